@@ -1,0 +1,51 @@
+#pragma once
+// Message boxes and common dialogs of the whole program go through this interface:
+// the Qt implementation shows real windows, the scripted one (ScriptedDialogs.h)
+// records every request and answers from a queue, so tests can assert the exact
+// German text, title, icon and buttons.
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    QString text;      // lines joined with "\r\n" as the program writes them
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    int defaultButton = 1; // 1-based position among the buttons
+};
+
+struct FileRequest {
+    QString title;
+    QString directory;   // initial folder
+    QString fileName;    // initial file name
+    QString filter;      // Qt filter string, e.g. "RTF-Dateien (*.rtf)"
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgAnswer message(const MessageRequest& request) = 0;
+    // Each returns the chosen path, or an empty string when the user cancelled.
+    virtual QString openFile(const FileRequest& request) = 0;
+    virtual QString saveFile(const FileRequest& request) = 0;
+    virtual QString chooseFolder(const FileRequest& request) = 0;
+};
+
+// The dialogs in use; the Qt implementation unless a test installed another.
+Dialogs& dialogs();
+// Installs d (not owned) as the dialogs in use; nullptr restores the default.
+void setDialogs(Dialogs* d);
+
+// Shorthand for the many plain boxes: message(text, title, icon, buttons, default).
+MsgAnswer msgBox(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1);
+
+} // namespace velto
