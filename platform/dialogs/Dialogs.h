@@ -4,6 +4,7 @@
 // records every request and answers from a queue, so tests can assert the exact
 // German text, title, icon and buttons.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace velto {
@@ -29,6 +30,33 @@ struct FileRequest {
     QString filter;      // Qt filter string, e.g. "RTF-Dateien (*.rtf)"
 };
 
+struct FontRequest {
+    QString title;
+    QString family;        // preselected font, empty for the system default
+    double pointSize = 0;  // preselected size, 0 for none
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool effects = false;  // offer underline and strike-out as well
+};
+
+struct FontChoice {
+    bool accepted = false; // false: the user cancelled, the other fields are those of the request
+    QString family;
+    double pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct InputRequest {
+    QString prompt;        // lines joined with "\r\n"
+    QString title;
+    QString defaultText;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -37,12 +65,23 @@ public:
     virtual QString openFile(const FileRequest& request) = 0;
     virtual QString saveFile(const FileRequest& request) = 0;
     virtual QString chooseFolder(const FileRequest& request) = 0;
+    // A font picker; cancelling gives accepted == false.
+    virtual FontChoice chooseFont(const FontRequest& request);
+    // A one-line text prompt; cancelling gives an empty string, as an empty entry does.
+    virtual QString inputText(const InputRequest& request);
 };
+
+// The answers of a button set in the order the buttons are shown (position 1 first).
+QList<MsgAnswer> msgButtonAnswers(MsgButtons buttons);
+// The answer of the given 1-based default position; the first button when out of range.
+MsgAnswer msgDefaultAnswer(MsgButtons buttons, int defaultButton);
 
 // The dialogs in use; the Qt implementation unless a test installed another.
 Dialogs& dialogs();
 // Installs d (not owned) as the dialogs in use; nullptr restores the default.
 void setDialogs(Dialogs* d);
+// What setDialogs installed, nullptr while the default is in use.
+Dialogs* installedDialogs();
 
 // Shorthand for the many plain boxes: message(text, title, icon, buttons, default).
 MsgAnswer msgBox(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,

@@ -1,0 +1,183 @@
+#include "platform/dialogs/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velto {
+
+namespace {
+
+// Without a widget application (a display-free tool or test that forgot to install
+// scripted dialogs) nothing can be shown: the caller gets the default answer.
+bool canShow()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    qWarning("velto: dialog requested without a widget application");
+    return false;
+}
+
+QWidget* owner()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+// The program joins lines with CR LF; a label wants plain LF.
+QString displayText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString buttonText(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok: return QStringLiteral("OK");
+    case MsgAnswer::Cancel: return QStringLiteral("Abbrechen");
+    case MsgAnswer::Yes: return QStringLiteral("Ja");
+    case MsgAnswer::No: return QStringLiteral("Nein");
+    case MsgAnswer::Retry: return QStringLiteral("Wiederholen");
+    case MsgAnswer::Abort: return QStringLiteral("Abbrechen");
+    case MsgAnswer::Ignore: return QStringLiteral("Ignorieren");
+    }
+    return {};
+}
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString startPath(const FileRequest& r)
+{
+    if (r.fileName.isEmpty())
+        return r.directory;
+    if (r.directory.isEmpty())
+        return r.fileName;
+    return QDir(r.directory).filePath(r.fileName);
+}
+
+} // namespace
+
+MsgAnswer QtDialogs::message(const MessageRequest& request)
+{
+    const QList<MsgAnswer> answers = msgButtonAnswers(request.buttons);
+    const MsgAnswer fallback = msgDefaultAnswer(request.buttons, request.defaultButton);
+    if (!canShow())
+        return fallback;
+
+    QMessageBox box(owner());
+    box.setWindowTitle(request.title);
+    box.setIcon(boxIcon(request.icon));
+    // Texts carry names from records and files: never let them be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(request.text));
+
+    QList<QPushButton*> buttons;
+    for (MsgAnswer a : answers)
+        // One role for all keeps the buttons in the program's order on every platform;
+        // default and Escape are set explicitly below.
+        buttons.append(box.addButton(buttonText(a), QMessageBox::ActionRole));
+    const int def = (request.defaultButton >= 1 && request.defaultButton <= answers.size())
+                        ? request.defaultButton - 1 : 0;
+    box.setDefaultButton(buttons.at(def));
+
+    // Escape closes the box only where there is a way out: Cancel, or the lone OK.
+    QPushButton* escape = nullptr;
+    if (answers.size() == 1)
+        escape = buttons.first();
+    for (int i = 0; i < answers.size(); ++i)
+        if (answers.at(i) == MsgAnswer::Cancel)
+            escape = buttons.at(i);
+    if (escape)
+        box.setEscapeButton(escape);
+
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (clicked == buttons.at(i))
+            return answers.at(i);
+    return escape ? answers.at(buttons.indexOf(escape)) : fallback;
+}
+
+QString QtDialogs::openFile(const FileRequest& request)
+{
+    if (!canShow())
+        return {};
+    return QFileDialog::getOpenFileName(owner(), request.title, startPath(request), request.filter);
+}
+
+QString QtDialogs::saveFile(const FileRequest& request)
+{
+    if (!canShow())
+        return {};
+    // The program asks about an existing file itself where it matters.
+    return QFileDialog::getSaveFileName(owner(), request.title, startPath(request), request.filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtDialogs::chooseFolder(const FileRequest& request)
+{
+    if (!canShow())
+        return {};
+    return QFileDialog::getExistingDirectory(owner(), request.title, request.directory,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+FontChoice QtDialogs::chooseFont(const FontRequest& request)
+{
+    FontChoice choice = Dialogs::chooseFont(request);
+    if (!canShow())
+        return choice;
+    QFont initial = QApplication::font();
+    if (!request.family.isEmpty())
+        initial.setFamily(request.family);
+    if (request.pointSize > 0)
+        initial.setPointSizeF(request.pointSize);
+    initial.setBold(request.bold);
+    initial.setItalic(request.italic);
+    initial.setUnderline(request.underline);
+    initial.setStrikeOut(request.strikeOut);
+
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, owner(), request.title);
+    if (!ok)
+        return choice;
+    choice.accepted = true;
+    choice.family = f.family();
+    choice.pointSize = f.pointSizeF();
+    choice.bold = f.bold();
+    choice.italic = f.italic();
+    // The Qt dialog always shows the effects; where none were offered they stay as asked.
+    if (request.effects) {
+        choice.underline = f.underline();
+        choice.strikeOut = f.strikeOut();
+    }
+    return choice;
+}
+
+QString QtDialogs::inputText(const InputRequest& request)
+{
+    if (!canShow())
+        return {};
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), request.title, displayText(request.prompt),
+                                               QLineEdit::Normal, request.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+} // namespace velto

@@ -1,0 +1,122 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+
+namespace velto {
+
+MsgAnswer ScriptedDialogs::message(const MessageRequest& request)
+{
+    Call c;
+    c.kind = Kind::Message;
+    c.message = request;
+    if (!messageAnswers.empty()) {
+        c.answer = messageAnswers.front();
+        messageAnswers.pop_front();
+    } else {
+        c.answer = msgDefaultAnswer(request.buttons, request.defaultButton);
+    }
+    calls.append(c);
+    return c.answer;
+}
+
+QString ScriptedDialogs::nextFile(Kind kind, const FileRequest& request)
+{
+    Call c;
+    c.kind = kind;
+    c.file = request;
+    if (!fileAnswers.empty()) {
+        c.result = fileAnswers.front();
+        fileAnswers.pop_front();
+    }
+    calls.append(c);
+    return c.result;
+}
+
+QString ScriptedDialogs::openFile(const FileRequest& request)
+{
+    return nextFile(Kind::OpenFile, request);
+}
+
+QString ScriptedDialogs::saveFile(const FileRequest& request)
+{
+    return nextFile(Kind::SaveFile, request);
+}
+
+QString ScriptedDialogs::chooseFolder(const FileRequest& request)
+{
+    return nextFile(Kind::ChooseFolder, request);
+}
+
+FontChoice ScriptedDialogs::chooseFont(const FontRequest& request)
+{
+    Call c;
+    c.kind = Kind::ChooseFont;
+    c.font = request;
+    FontChoice answer = Dialogs::chooseFont(request);
+    if (!fontAnswers.empty()) {
+        answer = fontAnswers.front();
+        fontAnswers.pop_front();
+    }
+    c.result = answer.accepted ? answer.family : QString();
+    calls.append(c);
+    return answer;
+}
+
+QString ScriptedDialogs::inputText(const InputRequest& request)
+{
+    Call c;
+    c.kind = Kind::InputText;
+    c.input = request;
+    if (!inputAnswers.empty()) {
+        c.result = inputAnswers.front();
+        inputAnswers.pop_front();
+    }
+    calls.append(c);
+    return c.result;
+}
+
+QList<MessageRequest> ScriptedDialogs::messages() const
+{
+    QList<MessageRequest> out;
+    for (const Call& c : calls)
+        if (c.kind == Kind::Message)
+            out.append(c.message);
+    return out;
+}
+
+QList<FileRequest> ScriptedDialogs::fileRequests() const
+{
+    QList<FileRequest> out;
+    for (const Call& c : calls)
+        if (c.kind == Kind::OpenFile || c.kind == Kind::SaveFile || c.kind == Kind::ChooseFolder)
+            out.append(c.file);
+    return out;
+}
+
+MessageRequest ScriptedDialogs::lastMessage() const
+{
+    for (auto it = calls.crbegin(); it != calls.crend(); ++it)
+        if (it->kind == Kind::Message)
+            return it->message;
+    return {};
+}
+
+void ScriptedDialogs::clear()
+{
+    calls.clear();
+    messageAnswers.clear();
+    fileAnswers.clear();
+    fontAnswers.clear();
+    inputAnswers.clear();
+}
+
+ScriptedDialogsGuard::ScriptedDialogsGuard()
+    : m_previous(installedDialogs())
+{
+    setDialogs(&m_dialogs);
+}
+
+ScriptedDialogsGuard::~ScriptedDialogsGuard()
+{
+    setDialogs(m_previous);
+}
+
+} // namespace velto

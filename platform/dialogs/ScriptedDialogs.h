@@ -1,0 +1,75 @@
+#pragma once
+// Dialogs for tests: every request is recorded in order, answers come from queues
+// the test fills beforehand. An empty queue answers a message box with its default
+// button and cancels every other dialog.
+#include "platform/dialogs/Dialogs.h"
+
+#include <QList>
+#include <deque>
+
+namespace velto {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, OpenFile, SaveFile, ChooseFolder, ChooseFont, InputText };
+
+    struct Call {
+        Kind kind = Kind::Message;
+        MessageRequest message; // for Kind::Message
+        FileRequest file;       // for OpenFile, SaveFile, ChooseFolder
+        FontRequest font;       // for ChooseFont
+        InputRequest input;     // for InputText
+        MsgAnswer answer = MsgAnswer::Ok; // what a message box answered
+        QString result;         // what a file, folder or input dialog answered
+    };
+
+    MsgAnswer message(const MessageRequest& request) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+    QString chooseFolder(const FileRequest& request) override;
+    FontChoice chooseFont(const FontRequest& request) override;
+    QString inputText(const InputRequest& request) override;
+
+    // Queues, consumed front first.
+    std::deque<MsgAnswer> messageAnswers;
+    std::deque<QString> fileAnswers;   // open, save and folder dialogs share one queue
+    std::deque<FontChoice> fontAnswers;
+    std::deque<QString> inputAnswers;
+
+    void answerMessage(MsgAnswer a) { messageAnswers.push_back(a); }
+    void answerFile(const QString& path) { fileAnswers.push_back(path); }
+    void answerInput(const QString& text) { inputAnswers.push_back(text); }
+    void answerFont(const FontChoice& f) { fontAnswers.push_back(f); }
+
+    // Everything asked so far, in order.
+    QList<Call> calls;
+    // Only the message boxes, in order.
+    QList<MessageRequest> messages() const;
+    // Only the file, folder requests, in order.
+    QList<FileRequest> fileRequests() const;
+    // The last message box; a default request when none was shown.
+    MessageRequest lastMessage() const;
+    void clear();
+
+private:
+    QString nextFile(Kind kind, const FileRequest& request);
+};
+
+// Installs a ScriptedDialogs for its lifetime and restores what was installed before.
+class ScriptedDialogsGuard {
+public:
+    ScriptedDialogsGuard();
+    ~ScriptedDialogsGuard();
+    ScriptedDialogsGuard(const ScriptedDialogsGuard&) = delete;
+    ScriptedDialogsGuard& operator=(const ScriptedDialogsGuard&) = delete;
+
+    ScriptedDialogs& operator*() { return m_dialogs; }
+    ScriptedDialogs* operator->() { return &m_dialogs; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
+
+private:
+    ScriptedDialogs m_dialogs;
+    Dialogs* m_previous = nullptr;
+};
+
+} // namespace velto

@@ -1,0 +1,132 @@
+// The on-screen message box: German button texts in the program's order, the default
+// button, the icon, plain-text rendering, and what Escape and closing answer.
+#include "platform/dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+
+using namespace velto;
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+    // Runs inspect on the box once it is shown; inspect must close it.
+    void whenShown(std::function<void(QMessageBox*)> inspect)
+    {
+        QTimer::singleShot(0, this, [this, inspect] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                whenShown(inspect); // not yet up
+                return;
+            }
+            inspect(box);
+        });
+    }
+
+    static QStringList buttonTexts(QMessageBox* box)
+    {
+        // Left to right as shown.
+        QList<QAbstractButton*> list = box->buttons();
+        std::sort(list.begin(), list.end(), [](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+        });
+        QStringList texts;
+        for (QAbstractButton* b : list)
+            texts << b->text();
+        return texts;
+    }
+
+    static QAbstractButton* buttonWithText(QMessageBox* box, const QString& text)
+    {
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+private slots:
+    void buttonSetsAndDefaults_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("def");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("defaultText");
+        QTest::newRow("ok") << int(MsgButtons::Ok) << 1 << QStringList{"OK"} << "OK";
+        QTest::newRow("okcancel") << int(MsgButtons::OkCancel) << 2 << QStringList{"OK", "Abbrechen"} << "Abbrechen";
+        QTest::newRow("yesno") << int(MsgButtons::YesNo) << 2 << QStringList{"Ja", "Nein"} << "Nein";
+        QTest::newRow("yesnocancel") << int(MsgButtons::YesNoCancel) << 1
+                                     << QStringList{"Ja", "Nein", "Abbrechen"} << "Ja";
+        QTest::newRow("retrycancel") << int(MsgButtons::RetryCancel) << 1
+                                     << QStringList{"Wiederholen", "Abbrechen"} << "Wiederholen";
+        QTest::newRow("abortretryignore") << int(MsgButtons::AbortRetryIgnore) << 2
+                                          << QStringList{"Abbrechen", "Wiederholen", "Ignorieren"} << "Wiederholen";
+    }
+
+    void buttonSetsAndDefaults()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, def);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, defaultText);
+        QStringList seen;
+        QString seenDefault;
+        whenShown([&](QMessageBox* box) {
+            QStringList t = buttonTexts(box);
+            seen = t;
+            seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->defaultButton()->click();
+        });
+        const MsgAnswer a = msgBox("Text", "Titel", MsgIcon::None, MsgButtons(buttons), def);
+        QCOMPARE(seen, texts);
+        QCOMPARE(seenDefault, defaultText);
+        QCOMPARE(a, msgDefaultAnswer(MsgButtons(buttons), def));
+    }
+
+    void titleIconAndPlainText()
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        whenShown([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            format = box->textFormat();
+            buttonWithText(box, "Nein")->click();
+        });
+        const MsgAnswer a = msgBox(QString::fromUtf8("Sie haben bereits eigene Bemerkungen erfasst!\r\n"
+                                                     "Wollen Sie den Text <b>beibehalten</b>?"),
+                                   "Bemerkungen", MsgIcon::Critical, MsgButtons::YesNo);
+        QCOMPARE(a, MsgAnswer::No);
+        QCOMPARE(title, QString("Bemerkungen"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, QString::fromUtf8("Sie haben bereits eigene Bemerkungen erfasst!\n"
+                                         "Wollen Sie den Text <b>beibehalten</b>?"));
+    }
+
+    void escapeAnswersCancelOrTheLoneOk()
+    {
+        whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(msgBox("x", "Disk Error", MsgIcon::None, MsgButtons::RetryCancel, 1), MsgAnswer::Cancel);
+        whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(msgBox("x", "t"), MsgAnswer::Ok);
+    }
+
+    void clickingAnswersThatButton()
+    {
+        whenShown([](QMessageBox* box) { buttonWithText(box, "Ignorieren")->click(); });
+        QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Ignore);
+        whenShown([](QMessageBox* box) { buttonWithText(box, "Abbrechen")->click(); });
+        QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Abort);
+    }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "test_qt_dialogs.moc"

@@ -1,0 +1,101 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+TEST(ScriptedDialogs, EmptyQueueAnswersWithTheDefaultButton)
+{
+    struct Case { MsgButtons buttons; int def; MsgAnswer expected; };
+    const Case cases[] = {
+        {MsgButtons::Ok, 1, MsgAnswer::Ok},
+        {MsgButtons::OkCancel, 2, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, 2, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, 3, MsgAnswer::Cancel},
+        {MsgButtons::RetryCancel, 1, MsgAnswer::Retry},   // "Laufwerk ist nicht bereit!"
+        {MsgButtons::RetryCancel, 2, MsgAnswer::Cancel},  // every other "Disk Error"
+        {MsgButtons::AbortRetryIgnore, 3, MsgAnswer::Ignore},
+        {MsgButtons::YesNo, 0, MsgAnswer::Yes},            // out of range: first button
+        {MsgButtons::OkCancel, 7, MsgAnswer::Ok},
+    };
+    ScriptedDialogsGuard guard;
+    for (const Case& c : cases)
+        EXPECT_EQ(msgBox("x", "t", MsgIcon::None, c.buttons, c.def), c.expected)
+            << int(c.buttons) << " " << c.def;
+    EXPECT_EQ(guard->calls.size(), qsizetype(std::size(cases)));
+}
+
+TEST(ScriptedDialogs, RecordsRequestsInOrderAndAnswersFromQueues)
+{
+    ScriptedDialogsGuard guard;
+    guard->answerMessage(MsgAnswer::Retry);
+    guard->answerFile("/tmp/a.rtf");
+    guard->answerInput("Neu");
+
+    const QString text = QString::fromUtf8("/d/x.DAT: Datei nicht gefunden!");
+    EXPECT_EQ(msgBox(text, "Disk Error", MsgIcon::None, MsgButtons::RetryCancel, 2), MsgAnswer::Retry);
+    FileRequest fr;
+    fr.title = "Datei laden";
+    fr.filter = "RTF-Dateien (*.rtf)";
+    EXPECT_EQ(dialogs().openFile(fr), "/tmp/a.rtf");
+    EXPECT_EQ(dialogs().saveFile(fr), QString()); // queue empty: cancelled
+    EXPECT_EQ(dialogs().chooseFolder(fr), QString());
+    InputRequest ir;
+    ir.title = "Verzeichnis anlegen";
+    EXPECT_EQ(dialogs().inputText(ir), "Neu");
+    EXPECT_EQ(dialogs().inputText(ir), QString());
+
+    using K = ScriptedDialogs::Kind;
+    ASSERT_EQ(guard->calls.size(), 6);
+    const K kinds[] = {K::Message, K::OpenFile, K::SaveFile, K::ChooseFolder, K::InputText, K::InputText};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(guard->calls[i].kind, kinds[i]) << i;
+    const MessageRequest m = guard->lastMessage();
+    EXPECT_EQ(m.text, text);
+    EXPECT_EQ(m.title, "Disk Error");
+    EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(m.defaultButton, 2);
+    EXPECT_EQ(guard->calls[0].answer, MsgAnswer::Retry);
+    EXPECT_EQ(guard->fileRequests().size(), 3);
+    EXPECT_EQ(guard->fileRequests()[0].filter, "RTF-Dateien (*.rtf)");
+    EXPECT_EQ(guard->messages().size(), 1);
+}
+
+TEST(ScriptedDialogs, FontDialogCancelKeepsTheRequestedFont)
+{
+    ScriptedDialogsGuard guard;
+    FontRequest r;
+    r.family = "Courier New";
+    r.pointSize = 10;
+    FontChoice c = dialogs().chooseFont(r);
+    EXPECT_FALSE(c.accepted);
+    EXPECT_EQ(c.family, "Courier New");
+    EXPECT_EQ(c.pointSize, 10);
+
+    FontChoice chosen;
+    chosen.accepted = true;
+    chosen.family = "Arial";
+    chosen.pointSize = 10.5;
+    guard->answerFont(chosen);
+    c = dialogs().chooseFont(r);
+    EXPECT_TRUE(c.accepted);
+    EXPECT_EQ(c.pointSize, 10.5);
+    EXPECT_EQ(guard->calls.back().font.family, "Courier New");
+}
+
+TEST(ScriptedDialogs, GuardsNestAndRestore)
+{
+    Dialogs* before = installedDialogs();
+    {
+        ScriptedDialogsGuard outer;
+        {
+            ScriptedDialogsGuard inner;
+            msgBox("inner", "t");
+            EXPECT_EQ(inner->calls.size(), 1);
+        }
+        msgBox("outer", "t");
+        ASSERT_EQ(outer->calls.size(), 1);
+        EXPECT_EQ(outer->lastMessage().text, "outer");
+    }
+    EXPECT_EQ(installedDialogs(), before);
+}
