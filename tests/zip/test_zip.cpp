@@ -1,0 +1,401 @@
+#include "platform/zip/ZipArchiv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+using namespace velto;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+// Every file below root, relative, sorted.
+QStringList allFiles(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+int pack(ZipArchiv& z, const QString& archive, const QString& folder, const QStringList& names)
+{
+    if (int rc = z.ArchivAnlegen(archive))
+        return rc;
+    z.PackOption = 0;
+    z.ArchivOrdner = folder;
+    for (const QString& n : names)
+        if (int rc = z.DateiHinzufuegen(folder + "/" + n))
+            return rc;
+    if (int rc = z.ArchivSchreiben())
+        return rc;
+    return z.ArchivSchliessen();
+}
+
+int unpack(ZipArchiv& z, const QString& archive, const QString& folder)
+{
+    if (int rc = z.ArchivOeffnen(archive))
+        return rc;
+    z.ArchivOrdner = folder;
+    z.EntpackOption = true;
+    if (int rc = z.AllesEntpacken())
+        return rc;
+    return z.ArchivSchliessen();
+}
+
+struct RawEntry {
+    QByteArray name;
+    QByteArray data;
+    bool symlink = false;
+};
+
+// An archive written directly with libzip, names exactly as given.
+void writeRawArchive(const QString& path, const QList<RawEntry>& entries, bool store = false)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const RawEntry& e : entries) {
+        zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t i = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(i, 0) << e.name.constData();
+        if (store)
+            zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        if (e.symlink)
+            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString src, dst, archive;
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        src = tmp.filePath("Daten_J25_1234_5a");
+        dst = tmp.filePath("ziel");
+        archive = tmp.filePath("J25_1234_5a.ZIP");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+    }
+};
+
+} // namespace
+
+TEST_F(ZipTest, PackAndUnpackRoundTripFlat)
+{
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big.append(char('A' + i % 23));
+    const QList<QPair<QString, QByteArray>> files = {
+        {"ALDATZ.DAT", QByteArray(622, ' ')},
+        {"DZSN.DAT", big},
+        {"TRENN.DAT", QByteArray()}, // empty files are packed too
+        {QString::fromUtf8("J_5a_01_Müller_1.rtf"), "{\\rtf1 x}"},
+    };
+    QStringList names;
+    for (const auto& f : files) {
+        writeFile(src + "/" + f.first, f.second);
+        names << f.first;
+    }
+    QDir(src).mkdir("sicherungen");
+    writeFile(src + "/sicherungen/old.ZIP", "not packed");
+
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, names), ZipOk);
+    EXPECT_TRUE(readFile(archive).startsWith("PK\x03\x04"));
+
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    QStringList stored;
+    for (const ZipEintrag& e : z.Eintraege()) {
+        stored << e.name;
+        EXPECT_EQ(e.name, e.dateiName);
+    }
+    z.ArchivSchliessen();
+    QStringList expected = names;
+    expected.sort();
+    stored.sort();
+    EXPECT_EQ(stored, expected);
+
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    EXPECT_EQ(allFiles(dst), expected);
+    for (const auto& f : files)
+        EXPECT_EQ(readFile(dst + "/" + f.first), f.second) << f.first.toStdString();
+}
+
+TEST_F(ZipTest, EmptyFolderGivesAValidEmptyArchive)
+{
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, {}), ZipOk);
+    ASSERT_TRUE(QFile::exists(archive));
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    EXPECT_TRUE(z.Eintraege().isEmpty());
+    EXPECT_EQ(z.AllesEntpacken(), ZipOk);
+    EXPECT_EQ(z.ArchivSchliessen(), ZipOk);
+}
+
+TEST_F(ZipTest, CreateAndAddFailures)
+{
+    ZipArchiv z;
+    // A medium that cannot take the file: nothing is created.
+    EXPECT_EQ(z.ArchivAnlegen(tmp.filePath("fehlt/x.zip")), ZipFehlerAnlegen);
+    EXPECT_EQ(z.ArchivAnlegen(QString()), ZipFehlerAnlegen);
+    EXPECT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipFehlerZustand);
+
+    writeFile(src + "/A.DAT", "a");
+    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    z.ArchivOrdner = src;
+    EXPECT_EQ(z.DateiHinzufuegen(src + "/FEHLT.DAT"), ZipFehlerDatei);
+    EXPECT_EQ(z.DateiHinzufuegen(src), ZipFehlerDatei); // a folder is no file
+    // Given up after the failure: no empty archive stays behind.
+    z.ArchivSchliessen();
+    EXPECT_FALSE(QFile::exists(archive));
+
+    // Packing again after a failure packs each file once.
+    writeFile(src + "/B.DAT", "b");
+    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipOk);
+    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    ASSERT_EQ(z.DateiHinzufuegen(src + "/A.DAT"), ZipOk);
+    ASSERT_EQ(z.DateiHinzufuegen(src + "/B.DAT"), ZipOk);
+    ASSERT_EQ(z.DateiHinzufuegen(src + "/B.DAT"), ZipOk);
+    ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+    ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(z.Eintraege().size(), 2);
+}
+
+TEST_F(ZipTest, FilesAreFoundAndReplacedWhateverTheCase)
+{
+    // The backup asks for "bemerk.dat"; the data set spells it "Bemerk.DAT".
+    writeFile(src + "/Bemerk.DAT", "neu");
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, {"bemerk.dat"}), ZipOk);
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    ASSERT_EQ(z.Eintraege().size(), 1);
+    EXPECT_EQ(z.Eintraege().first().name, "Bemerk.DAT");
+    z.ArchivSchliessen();
+
+    // Restoring into a folder that spells it "BEMERK.DAT" replaces that file.
+    writeFile(dst + "/BEMERK.DAT", "alt");
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    EXPECT_EQ(allFiles(dst), QStringList{"BEMERK.DAT"});
+    EXPECT_EQ(readFile(dst + "/BEMERK.DAT"), "neu");
+}
+
+TEST_F(ZipTest, SecondArchiveOfTheSamePathReplacesTheFirst)
+{
+    writeFile(src + "/A.DAT", "a");
+    writeFile(src + "/B.DAT", "b");
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, {"A.DAT", "B.DAT"}), ZipOk);
+    ASSERT_EQ(pack(z, archive, src, {"B.DAT"}), ZipOk);
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    ASSERT_EQ(z.Eintraege().size(), 1);
+    EXPECT_EQ(z.Eintraege().first().name, "B.DAT");
+}
+
+TEST(ZipFlatName, EntryNamesNeverLeaveTheFolder)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"ALDATZ.DAT", "ALDATZ.DAT"},
+        {"../evil.txt", "evil.txt"},
+        {"/etc/evil.txt", "evil.txt"},
+        {"C:\\Windows\\evil.txt", "evil.txt"},
+        {"C:evil.txt", "evil.txt"},
+        {"sub\\..\\..\\evil.txt", "evil.txt"},
+        {"a/b/c.rtf", "c.rtf"},
+        {"..", ""},
+        {"../..", ""},
+        {"dir/", ""},
+        {".", ""},
+        {"", ""},
+        {"x\ny", ""},
+        {"..evil", "..evil"}, // an ordinary name with dots stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zipFlatName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(ZipTest, HostileEntriesLandFlatInTheTargetOrAreSkipped)
+{
+    const QString inner = dst + "/inner";
+    QDir().mkpath(inner);
+    writeRawArchive(archive, {
+        {"../evil1.txt", "1"},
+        {"/tmp/evil2.txt", "2"},
+        {"C:\\evil3.txt", "3"},
+        {"sub/../../evil4.txt", "4"},
+        {"folder/", ""},
+        {"link", "/etc/passwd", true},
+        {"..", "5"},
+        {"ok.DAT", "ok"},
+    });
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    int skipped = 0;
+    for (const ZipEintrag& e : z.Eintraege())
+        skipped += e.dateiName.isEmpty();
+    EXPECT_EQ(skipped, 3); // the folder, the link and ".."
+    z.ArchivOrdner = inner;
+    ASSERT_EQ(z.AllesEntpacken(), ZipOk);
+    EXPECT_EQ(allFiles(dst), (QStringList{"inner/evil1.txt", "inner/evil2.txt", "inner/evil3.txt",
+                                          "inner/evil4.txt", "inner/ok.DAT"}));
+    EXPECT_FALSE(QFileInfo(inner + "/link").exists());
+    EXPECT_EQ(readFile(inner + "/evil3.txt"), "3");
+}
+
+TEST_F(ZipTest, ExtractionReplacesALinkInsteadOfFollowingIt)
+{
+    const QString outside = tmp.filePath("outside.txt");
+    writeFile(outside, "keep");
+    ASSERT_TRUE(QFile::link(outside, dst + "/A.DAT"));
+    writeRawArchive(archive, {{"A.DAT", "neu"}});
+    ZipArchiv z;
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    EXPECT_EQ(readFile(outside), "keep");
+    EXPECT_FALSE(QFileInfo(dst + "/A.DAT").isSymLink());
+    EXPECT_EQ(readFile(dst + "/A.DAT"), "neu");
+}
+
+TEST_F(ZipTest, DamagedOrMissingArchives)
+{
+    ZipArchiv z;
+    EXPECT_EQ(z.ArchivOeffnen(tmp.filePath("fehlt.zip")), ZipFehlerOeffnen);
+    EXPECT_EQ(z.ArchivOeffnen(src), ZipFehlerOeffnen); // a folder
+    writeFile(archive, "this is no zip archive at all, just text");
+    EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerOeffnen);
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZustand);
+
+    // Damaged data of a stored entry: the CRC check fails, no half file is left.
+    const QByteArray payload = "NUTZDATEN-NUTZDATEN-NUTZDATEN";
+    writeRawArchive(archive, {{"first.txt", "fine"}, {"B.DAT", payload}}, true);
+    QByteArray bytes = readFile(archive);
+    const qsizetype at = bytes.indexOf(payload);
+    ASSERT_GE(at, 0);
+    bytes[at + 3] = 'X';
+    writeFile(archive, bytes);
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerLesen);
+    EXPECT_EQ(allFiles(dst), QStringList{"first.txt"});
+}
+
+TEST_F(ZipTest, BoundsAgainstOversizedArchives)
+{
+    writeRawArchive(archive, {{"a", QByteArray(5000, 'a')}, {"b", QByteArray(5000, 'b')}, {"c", "c"}});
+    ZipArchiv z;
+    z.maxGesamtGroesse = 8000;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZuGross);
+    EXPECT_TRUE(allFiles(dst).isEmpty()); // checked before anything is written
+
+    z.maxGesamtGroesse = 20000;
+    z.maxEintraege = 2;
+    EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerZuGross);
+    z.maxEintraege = 3;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(z.AllesEntpacken(), ZipOk);
+}
+
+TEST_F(ZipTest, ProgressReportsFilesAndPercent)
+{
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        names << QString("F%1.DAT").arg(i, 2, 10, QLatin1Char('0'));
+        writeFile(src + "/" + names.last(), QByteArray(10000 + i, char('a' + i)));
+    }
+    ZipArchiv z;
+    QStringList seen;
+    QList<int> percents;
+    z.Fortschritt = [&] {
+        if (seen.isEmpty() || seen.last() != z.ProcessingFile())
+            seen << z.ProcessingFile();
+        percents << z.PercentDone();
+        // The handler may not start another operation while one runs.
+        EXPECT_EQ(z.ArchivSchliessen(), ZipFehlerZustand);
+    };
+    ASSERT_EQ(pack(z, archive, src, names), ZipOk);
+    EXPECT_EQ(seen, names);
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.last(), 100);
+
+    seen.clear();
+    percents.clear();
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    EXPECT_EQ(seen, names);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.last(), 100);
+}
+
+TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
+{
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        names << QString("F%1.DAT").arg(i);
+        writeFile(src + "/" + names.last(), QByteArray(1000, 'x'));
+    }
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, names), ZipOk);
+
+    // Cancelled while packing: no archive, not even an empty file.
+    const QString second = tmp.filePath("second.zip");
+    z.Fortschritt = [&] {
+        if (z.ProcessingFile() == "F3.DAT")
+            z.CancelOperation();
+    };
+    ASSERT_EQ(z.ArchivAnlegen(second), ZipOk);
+    for (const QString& n : names)
+        ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+    EXPECT_EQ(z.ArchivSchreiben(), ZipFehlerAbbruch);
+    EXPECT_FALSE(QFile::exists(second));
+
+    // Cancelled while unpacking: what was written stays, nothing half-written.
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerAbbruch);
+    EXPECT_EQ(allFiles(dst), (QStringList{"F0.DAT", "F1.DAT", "F2.DAT"}));
+    EXPECT_EQ(z.ArchivSchliessen(), ZipOk);
+
+    // The next operation starts uncancelled.
+    z.Fortschritt = nullptr;
+    EXPECT_EQ(unpack(z, archive, dst), ZipOk);
+    EXPECT_EQ(allFiles(dst).size(), 10);
+}
+
+TEST_F(ZipTest, ForeignArchiveWithFolderEntriesUnpacksFlat)
+{
+    // An archive made by zipping the data folder itself in a file manager.
+    writeRawArchive(archive, {{"Daten_J25_1234_5a/", ""},
+                              {"Daten_J25_1234_5a/ALDATZ.DAT", "school"},
+                              {"Daten_J25_1234_5a/KLAVERN.PNT", "classes"}});
+    ZipArchiv z;
+    ASSERT_EQ(unpack(z, archive, dst + "/neu"), ZipOk); // the target folder is made
+    EXPECT_EQ(allFiles(dst), (QStringList{"neu/ALDATZ.DAT", "neu/KLAVERN.PNT"}));
+}
