@@ -1,0 +1,489 @@
+#include "records/Dateien.h"
+
+#include "platform/codepage/CodePage.h"
+#include "records/Dateinamen.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velto {
+
+namespace {
+
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+DateiFehlerInfo layerError(int code, const QString& text)
+{
+    DateiFehlerInfo f;
+    f.code = code;
+    f.text = text;
+    return f;
+}
+
+bool folderExists(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    return QFileInfo(folder).isDir();
+}
+
+bool badName(const QString& path)
+{
+    return path.isEmpty() || path.contains(QChar(0)) || path.endsWith(QLatin1Char('/'));
+}
+
+// open(2) that also refuses folders, which a read-only open would accept.
+int openFile(const QString& path, int flags, int& err)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        err = EISDIR;
+        return -1;
+    }
+    err = 0;
+    return fd;
+}
+
+bool preadAll(int fd, char* buf, qint64 size, qint64 offset, qint64& got, int& err)
+{
+    got = 0;
+    while (got < size) {
+        const ssize_t r = ::pread(fd, buf + got, size_t(size - got), off_t(offset + got));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const char* buf, qint64 size, qint64 offset, int& err)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t r = ::pwrite(fd, buf + done, size_t(size - done), off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        done += r;
+    }
+    return true;
+}
+
+qint64 fdSize(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+} // namespace
+
+int FehlerCodeAusSystemfehler(int err, bool eingabe, bool ordnerVorhanden)
+{
+    switch (err) {
+    case 0: return FehlerKeiner;
+    case ENOENT: return eingabe && ordnerVorhanden ? FehlerNichtGefunden : FehlerPfad;
+    case ENOTDIR: return FehlerPfad;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return FehlerDateiname;
+    case EISDIR:
+    case EACCES:
+    case EPERM: return FehlerZugriff;
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN: return FehlerSchreibschutz;
+    case ENODEV:
+    case ENXIO: return FehlerGeraet;
+    case ENOMEDIUM: return FehlerNichtBereit;
+    case EIO: return FehlerDatentraeger;
+    default: return FehlerUnbekannt;
+    }
+}
+
+DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe)
+{
+    DateiFehlerInfo f;
+    f.code = FehlerCodeAusSystemfehler(err, eingabe, folderExists(path));
+    f.systemFehler = err;
+    f.text = systemText(err);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------
+// SatzDatei
+
+SatzDatei::~SatzDatei() { schliessen(); }
+
+SatzDatei::SatzDatei(SatzDatei&& o) noexcept
+    : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_error(std::move(o.m_error))
+{
+    o.m_fd = -1;
+}
+
+SatzDatei& SatzDatei::operator=(SatzDatei&& o) noexcept
+{
+    if (this != &o) {
+        schliessen();
+        m_fd = o.m_fd;
+        m_len = o.m_len;
+        m_path = std::move(o.m_path);
+        m_error = std::move(o.m_error);
+        o.m_fd = -1;
+    }
+    return *this;
+}
+
+bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
+{
+    schliessen();
+    m_error = {};
+    if (badName(path)) {
+        m_error = layerError(FehlerDateiname, QStringLiteral("Ungültiger Dateiname: \"%1\"").arg(path));
+        return false;
+    }
+    if (satzLaenge < 1 || satzLaenge > 32767) {
+        m_error = layerError(FehlerDatensatzLaenge, QStringLiteral("Ungültige Datensatzlänge %1").arg(satzLaenge));
+        return false;
+    }
+    const QString resolved = DateiPfad(path);
+    int err = 0;
+    const int fd = openFile(resolved, nurLesen ? O_RDONLY : (O_RDWR | O_CREAT), err);
+    if (fd < 0) {
+        m_error = DateiFehlerAusSystem(err, resolved, nurLesen);
+        return false;
+    }
+    m_fd = fd;
+    m_len = satzLaenge;
+    m_path = resolved;
+    return true;
+}
+
+void SatzDatei::schliessen()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 SatzDatei::laenge() const { return m_fd >= 0 ? fdSize(m_fd) : -1; }
+
+qint64 SatzDatei::anzahl() const
+{
+    const qint64 size = laenge();
+    return size > 0 && m_len > 0 ? size / m_len : 0;
+}
+
+bool SatzDatei::checkRecord(qint64 n, qsizetype size)
+{
+    m_error = {};
+    if (m_fd < 0) {
+        m_error = layerError(FehlerDateinameOderNummer, QStringLiteral("Die Datei ist nicht geöffnet."));
+        return false;
+    }
+    if (n < 1 || n > (qint64(1) << 40) / m_len) {
+        m_error = layerError(FehlerDatensatzNummer, QStringLiteral("Ungültige Datensatznummer %1 in %2").arg(n).arg(m_path));
+        return false;
+    }
+    if (size >= 0 && size != m_len) {
+        m_error = layerError(FehlerDatensatzLaenge,
+                             QStringLiteral("Datensatz mit %1 statt %2 Bytes für %3").arg(size).arg(m_len).arg(m_path));
+        return false;
+    }
+    return true;
+}
+
+bool SatzDatei::lesen(qint64 n, QByteArray& satz)
+{
+    satz.clear();
+    if (!checkRecord(n, -1))
+        return false;
+    QByteArray buf(m_len, '\0');
+    qint64 got = 0;
+    int err = 0;
+    if (!preadAll(m_fd, buf.data(), m_len, (n - 1) * m_len, got, err)) {
+        m_error = DateiFehlerAusSystem(err, m_path, false);
+        return false;
+    }
+    if (got == 0)
+        return false; // past the end: no record
+    satz = buf;       // a record cut short by the end of the file keeps zero bytes at its end
+    return true;
+}
+
+bool SatzDatei::schreiben(qint64 n, const QByteArray& satz)
+{
+    if (!checkRecord(n, satz.size()))
+        return false;
+    int err = 0;
+    if (!pwriteAll(m_fd, satz.constData(), m_len, (n - 1) * m_len, err)) {
+        m_error = DateiFehlerAusSystem(err, m_path, false);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// DateiTabelle
+
+struct DateiTabelle::Eintrag {
+    int modus = 0;
+    QString path;     // as opened (existing spelling)
+    QString identity; // canonical path, to find the same file under another number
+    int fd = -1;      // modes 1, 3, 5
+    SatzDatei satz;   // modes 4, 6
+    ListenLeser leser; // mode 2
+    qint64 inputSize = 0;
+
+    ~Eintrag()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+DateiTabelle::DateiTabelle() = default;
+DateiTabelle::~DateiTabelle() = default;
+
+DateiTabelle::Eintrag* DateiTabelle::eintrag(int nr) const
+{
+    auto it = m_files.find(nr);
+    return it == m_files.end() ? nullptr : it->second.get();
+}
+
+qint16 DateiTabelle::FreeFile() const
+{
+    for (int nr = 1; nr <= HoechsteNummer; ++nr)
+        if (!m_files.count(nr))
+            return qint16(nr);
+    return 0;
+}
+
+bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaenge)
+{
+    m_error = {};
+    if (nr < 1 || nr > HoechsteNummer) {
+        m_error = layerError(FehlerDateinameOderNummer, QStringLiteral("Ungültige Dateinummer %1").arg(nr));
+        return false;
+    }
+    if (m_files.count(nr)) {
+        m_error = layerError(FehlerBereitsOffen, QStringLiteral("Dateinummer %1 ist bereits vergeben").arg(nr));
+        return false;
+    }
+    if (modus < ModusAusgabe || modus > ModusWahlfreiGeteilt) {
+        m_error = layerError(FehlerModus, QStringLiteral("Ungültiger Dateimodus %1").arg(modus));
+        return false;
+    }
+    if (badName(path)) {
+        m_error = layerError(FehlerDateiname, QStringLiteral("Ungültiger Dateiname: \"%1\"").arg(path));
+        return false;
+    }
+
+    auto e = std::make_unique<Eintrag>();
+    e->modus = modus;
+    e->path = DateiPfad(path);
+    const QFileInfo fi(e->path);
+    e->identity = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+
+    // Output and append need the file to themselves; reading opens may share it.
+    const bool exclusive = modus == ModusAusgabe || modus == ModusAnhaengen;
+    for (const auto& [otherNr, other] : m_files) {
+        if (other->identity == e->identity && (exclusive || other->modus == ModusAusgabe || other->modus == ModusAnhaengen)) {
+            m_error = layerError(FehlerBereitsOffen, QStringLiteral("%1 ist bereits unter Nummer %2 geöffnet").arg(e->path).arg(otherNr));
+            return false;
+        }
+    }
+
+    int err = 0;
+    switch (modus) {
+    case ModusWahlfrei:
+    case ModusWahlfreiGeteilt:
+        if (!e->satz.oeffnen(e->path, satzLaenge)) {
+            m_error = e->satz.fehler();
+            return false;
+        }
+        break;
+    case ModusEingabe: {
+        const int fd = openFile(e->path, O_RDONLY, err);
+        if (fd < 0) {
+            m_error = DateiFehlerAusSystem(err, e->path, true);
+            return false;
+        }
+        QByteArray content;
+        char buf[65536];
+        for (;;) {
+            const ssize_t r = ::read(fd, buf, sizeof buf);
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                err = errno;
+                ::close(fd);
+                m_error = DateiFehlerAusSystem(err, e->path, true);
+                return false;
+            }
+            if (r == 0)
+                break;
+            content.append(buf, r);
+        }
+        ::close(fd);
+        e->inputSize = content.size();
+        e->leser = ListenLeser(content);
+        break;
+    }
+    case ModusAusgabe:
+    case ModusAnhaengen:
+    case ModusBinaer: {
+        const int flags = modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC)
+                          : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND)
+                                                    : (O_RDWR | O_CREAT);
+        e->fd = openFile(e->path, flags, err);
+        if (e->fd < 0) {
+            m_error = DateiFehlerAusSystem(err, e->path, false);
+            return false;
+        }
+        break;
+    }
+    }
+    if (!fi.exists())
+        e->identity = QFileInfo(e->path).canonicalFilePath();
+    m_files[nr] = std::move(e);
+    return true;
+}
+
+void DateiTabelle::schliessen(int nr) { m_files.erase(nr); }
+
+void DateiTabelle::alleSchliessen() { m_files.clear(); }
+
+bool DateiTabelle::istOffen(int nr) const { return eintrag(nr) != nullptr; }
+
+int DateiTabelle::modus(int nr) const
+{
+    const Eintrag* e = eintrag(nr);
+    return e ? e->modus : 0;
+}
+
+QString DateiTabelle::pfad(int nr) const
+{
+    const Eintrag* e = eintrag(nr);
+    return e ? e->path : QString();
+}
+
+qint64 DateiTabelle::laenge(int nr) const
+{
+    const Eintrag* e = eintrag(nr);
+    if (!e)
+        return -1;
+    if (e->modus == ModusWahlfrei || e->modus == ModusWahlfreiGeteilt)
+        return e->satz.laenge();
+    if (e->modus == ModusEingabe)
+        return e->inputSize;
+    return fdSize(e->fd);
+}
+
+SatzDatei* DateiTabelle::satzDatei(int nr)
+{
+    Eintrag* e = eintrag(nr);
+    return e && (e->modus == ModusWahlfrei || e->modus == ModusWahlfreiGeteilt) ? &e->satz : nullptr;
+}
+
+ListenLeser* DateiTabelle::leser(int nr)
+{
+    Eintrag* e = eintrag(nr);
+    return e && e->modus == ModusEingabe ? &e->leser : nullptr;
+}
+
+bool DateiTabelle::amEnde(int nr) const
+{
+    const Eintrag* e = eintrag(nr);
+    return !e || e->modus != ModusEingabe || e->leser.amEnde();
+}
+
+bool DateiTabelle::writeAll(int nr, const QByteArray& bytes)
+{
+    Eintrag* e = eintrag(nr);
+    if (!e || (e->modus != ModusAusgabe && e->modus != ModusAnhaengen)) {
+        m_error = layerError(FehlerModus, QStringLiteral("Datei %1 ist nicht zum Schreiben geöffnet").arg(nr));
+        return false;
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t r = ::write(e->fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            m_error = DateiFehlerAusSystem(errno, e->path, false);
+            return false;
+        }
+        done += r;
+    }
+    return true;
+}
+
+bool DateiTabelle::schreibeZeile(int nr, const QString& line)
+{
+    return writeAll(nr, codepage::toCp1252(line) + "\r\n");
+}
+
+bool DateiTabelle::schreibeText(int nr, const QString& text) { return writeAll(nr, codepage::toCp1252(text)); }
+
+bool DateiTabelle::liesBytes(int nr, qint64 pos, qint64 count, QByteArray& out)
+{
+    out.clear();
+    Eintrag* e = eintrag(nr);
+    if (!e || e->modus != ModusBinaer || pos < 1 || count < 0) {
+        m_error = layerError(FehlerModus, QStringLiteral("Datei %1 ist nicht binär geöffnet").arg(nr));
+        return false;
+    }
+    QByteArray buf(count, '\0');
+    qint64 got = 0;
+    int err = 0;
+    if (!preadAll(e->fd, buf.data(), count, pos - 1, got, err)) {
+        m_error = DateiFehlerAusSystem(err, e->path, false);
+        return false;
+    }
+    buf.truncate(got);
+    out = buf;
+    return true;
+}
+
+bool DateiTabelle::schreibeBytes(int nr, qint64 pos, const QByteArray& bytes)
+{
+    Eintrag* e = eintrag(nr);
+    if (!e || e->modus != ModusBinaer || pos < 1) {
+        m_error = layerError(FehlerModus, QStringLiteral("Datei %1 ist nicht binär geöffnet").arg(nr));
+        return false;
+    }
+    int err = 0;
+    if (!pwriteAll(e->fd, bytes.constData(), bytes.size(), pos - 1, err)) {
+        m_error = DateiFehlerAusSystem(err, e->path, false);
+        return false;
+    }
+    return true;
+}
+
+} // namespace velto

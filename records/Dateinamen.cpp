@@ -1,0 +1,143 @@
+#include "records/Dateinamen.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velto {
+
+QString MitSchraegstrich(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString DateiImOrdner(const QString& folder, const QString& name)
+{
+    const QString dir = MitSchraegstrich(folder);
+    const QString exact = dir + name;
+    if (name.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+    QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    if (!d.exists())
+        return exact;
+    QStringList entries = d.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + e;
+    return exact;
+}
+
+QString DateiPfad(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return DateiImOrdner(QString(), path);
+    return DateiImOrdner(path.left(slash + 1), path.mid(slash + 1));
+}
+
+bool DateiVorhanden(const QString& path)
+{
+    QFileInfo fi(DateiPfad(path));
+    return fi.exists() && fi.isFile();
+}
+
+qint64 DateiGroesse(const QString& path)
+{
+    QFileInfo fi(DateiPfad(path));
+    return fi.exists() && fi.isFile() ? fi.size() : -1;
+}
+
+QString SicherName(const QString& name)
+{
+    QString out = name;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            out[i] = QLatin1Char('-');
+        else if (c.unicode() < 32 || c.unicode() == 127)
+            out[i] = QLatin1Char('_');
+    }
+    // Runs of dots: ".." could name the parent folder once the name is joined to a path.
+    qsizetype i = 0;
+    while (i < out.size()) {
+        if (out.at(i) != QLatin1Char('.')) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < out.size() && out.at(j) == QLatin1Char('.'))
+            ++j;
+        if (j - i >= 2 || (i == 0 && j == out.size()))
+            for (qsizetype k = i; k < j; ++k)
+                out[k] = QLatin1Char('_');
+        i = j;
+    }
+    return out;
+}
+
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
+{
+    QSaveFile f(DateiPfad(path));
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(content) != content.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray TextZeilen(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += codepage::toCp1252(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool TextDateiSchreiben(const QString& path, const QStringList& lines, QString* error)
+{
+    return DateiErsetzen(path, TextZeilen(lines), error);
+}
+
+QStringList TextZeilenLesen(const QByteArray& bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            lines << codepage::fromCp1252(bytes.constData() + start, i - start);
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines << codepage::fromCp1252(bytes.constData() + start, n - start);
+    return lines;
+}
+
+} // namespace velto

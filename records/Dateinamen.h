@@ -1,0 +1,54 @@
+#pragma once
+// File names and whole-file writes shared by all parts of the program.
+//
+// Data sets come from Windows, where "BEMPERS.DAT" and "Bempers.DAT" are one file: a file
+// is found in its folder whatever the case of its name, and a new file gets the name as
+// the program spells it. Names built from record fields go through SicherName, and a file
+// that replaces another is written beside it and renamed over it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+// --- Case-insensitive names ---
+
+// The path of the file `name` in `folder` (which ends in "/"): the existing entry whose
+// name matches without regard to case (an exact match first), else folder + name as given.
+QString DateiImOrdner(const QString& folder, const QString& name);
+// The same for a full path: only the last part (the file name) is matched without case.
+QString DateiPfad(const QString& path);
+// Whether a file of that name exists in its folder, whatever the case of its name.
+bool DateiVorhanden(const QString& path);
+// The size in bytes of the file (found without regard to case), -1 when it does not exist.
+qint64 DateiGroesse(const QString& path);
+
+// --- Names built from record fields ---
+
+// Makes a text usable as one file or folder name inside a folder: "/" becomes "-" (as the
+// program has always written class names like "5/1"), "\" becomes "-" as well, control
+// characters and NUL become "_", and a run of two or more dots (or a name that is only
+// ".") becomes underscores, so no name can leave its folder. Ordinary names stay as they are.
+QString SicherName(const QString& name);
+// The program's name for the same helper.
+inline QString StrichName(const QString& name) { return SicherName(name); }
+
+// --- Whole-file writes ---
+
+// Writes `content` as the file `path` (its existing spelling is kept when one exists in
+// another case): into a temporary file of the same folder that is renamed over the old
+// file only when complete, so the old file survives any failure. On failure *error holds
+// the system's description.
+bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+// Text files of the program are Windows-1252 with CR LF line ends.
+QByteArray TextZeilen(const QStringList& lines);
+bool TextDateiSchreiben(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Splits Windows-1252 bytes into lines at CR LF, LF or CR; a last line without line end
+// counts, an empty last line after the final line end does not.
+QStringList TextZeilenLesen(const QByteArray& bytes);
+
+// A folder path with "/" at its end.
+QString MitSchraegstrich(const QString& folder);
+
+} // namespace velto

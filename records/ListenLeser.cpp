@@ -1,0 +1,116 @@
+#include "records/ListenLeser.h"
+
+#include "platform/codepage/CodePage.h"
+#include "records/Dateinamen.h"
+
+#include <QFile>
+
+namespace velto {
+
+ListenLeser::ListenLeser(const QByteArray& content) : m_data(content) {}
+
+bool ListenLeser::ladeDatei(const QString& path, QString* error)
+{
+    QFile f(DateiPfad(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    m_data = f.readAll();
+    m_pos = 0;
+    m_error.clear();
+    return true;
+}
+
+bool ListenLeser::atLineEnd() const
+{
+    return m_pos < m_data.size() && (m_data.at(m_pos) == '\r' || m_data.at(m_pos) == '\n');
+}
+
+void ListenLeser::skipLineEnd()
+{
+    if (m_pos >= m_data.size())
+        return;
+    if (m_data.at(m_pos) == '\r') {
+        ++m_pos;
+        if (m_pos < m_data.size() && m_data.at(m_pos) == '\n')
+            ++m_pos;
+    } else if (m_data.at(m_pos) == '\n') {
+        ++m_pos;
+    }
+}
+
+bool ListenLeser::element(QString& item)
+{
+    item.clear();
+    if (amEnde())
+        return false;
+    const qsizetype n = m_data.size();
+    while (m_pos < n && (m_data.at(m_pos) == ' ' || m_data.at(m_pos) == '\t'))
+        ++m_pos;
+    QByteArray raw;
+    if (m_pos < n && m_data.at(m_pos) == '"') {
+        ++m_pos;
+        const qsizetype start = m_pos;
+        while (m_pos < n && m_data.at(m_pos) != '"')
+            ++m_pos;
+        raw = m_data.mid(start, m_pos - start);
+        if (m_pos < n)
+            ++m_pos; // closing quote
+        while (m_pos < n && m_data.at(m_pos) != ',' && !atLineEnd())
+            ++m_pos;
+    } else {
+        const qsizetype start = m_pos;
+        while (m_pos < n && m_data.at(m_pos) != ',' && !atLineEnd())
+            ++m_pos;
+        raw = m_data.mid(start, m_pos - start);
+        while (!raw.isEmpty() && (raw.back() == ' ' || raw.back() == '\t'))
+            raw.chop(1);
+    }
+    if (m_pos < n && m_data.at(m_pos) == ',')
+        ++m_pos;
+    else
+        skipLineEnd();
+    item = codepage::fromCp1252(raw);
+    return true;
+}
+
+bool ListenLeser::zeile(QString& line)
+{
+    line.clear();
+    if (amEnde())
+        return false;
+    const qsizetype start = m_pos;
+    while (m_pos < m_data.size() && !atLineEnd())
+        ++m_pos;
+    line = codepage::fromCp1252(m_data.constData() + start, m_pos - start);
+    skipLineEnd();
+    return true;
+}
+
+bool ListenLeser::zahl(int& value, int min, int max, const QString& what)
+{
+    value = 0;
+    const QString name = what.isEmpty() ? QStringLiteral("Zahl") : what;
+    QString item;
+    if (!element(item)) {
+        m_error = QStringLiteral("%1 fehlt: die Datei endet vorher.").arg(name);
+        return false;
+    }
+    bool ok = false;
+    const qlonglong v = item.trimmed().toLongLong(&ok);
+    if (!ok) {
+        m_error = QStringLiteral("%1 ist keine Zahl: \"%2\".").arg(name, item);
+        return false;
+    }
+    if (v < min || v > max) {
+        m_error = QStringLiteral("%1 liegt außerhalb von %2 bis %3: %4.").arg(name).arg(min).arg(max).arg(v);
+        return false;
+    }
+    value = static_cast<int>(v);
+    m_error.clear();
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,50 @@
+#pragma once
+// The list-input reader of the program's sequential text files (TCLASSZ, TCNetz.TXT,
+// MASKE, HMSK.dat, the text-module exchange file): items separated by commas or line
+// ends, as the classic sequential "Input #" reads them.
+//
+// - Blanks and tabs before an item are skipped; an unquoted item runs to the next comma or
+//   line end and loses its trailing blanks.
+// - An item that begins with a double quote runs to the next double quote; the quotes are
+//   not part of it and commas between them belong to it. Anything after the closing quote
+//   up to the next comma or line end is dropped.
+// - A line end is CR LF, LF or CR; an empty line gives one empty item; a comma at the end
+//   of a line gives an empty item after it.
+// The bytes are Windows-1252; items come back as QStrings.
+#include <QByteArray>
+#include <QString>
+
+namespace velto {
+
+class ListenLeser {
+public:
+    ListenLeser() = default;
+    explicit ListenLeser(const QByteArray& content);
+
+    // Reads the whole file (found without regard to case); false when it cannot be read.
+    bool ladeDatei(const QString& path, QString* error = nullptr);
+
+    // The next item ("Input #"); false at the end of the data, item then empty.
+    bool element(QString& item);
+    // The rest of the current line ("Line Input #"); false at the end of the data.
+    bool zeile(QString& line);
+    // True when nothing is left to read ("EOF").
+    bool amEnde() const { return m_pos >= m_data.size(); }
+
+    // The next item as a whole number within min..max. A missing item, text that is not a
+    // number, or a number outside the range gives false and a German description in fehler().
+    bool zahl(int& value, int min, int max, const QString& what = QString());
+    QString fehler() const { return m_error; }
+
+    qsizetype position() const { return m_pos; }
+
+private:
+    bool atLineEnd() const;
+    void skipLineEnd();
+
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+} // namespace velto
