@@ -1,0 +1,274 @@
+#include "platform/spell/Spell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <hunspell/hunspell.hxx>
+
+#include <optional>
+#include <string>
+
+namespace velto::spell {
+
+namespace {
+
+SpellChecker* g_installed = nullptr;
+
+bool istWortzeichen(QChar c) { return c.isLetterOrNumber(); }
+
+// A word as it stands in a text, taken apart: what stands in front of its first letter or
+// digit, the word itself, and what stands behind its last. Optional hyphens are dropped.
+struct Zerlegt {
+    QString vorn;
+    QString kern;
+    QString hinten;
+};
+
+Zerlegt zerlege(const QString& wort)
+{
+    QString w;
+    w.reserve(wort.size());
+    for (QChar c : wort) {
+        if (c.unicode() != 31 && c.unicode() != 0x00AD)
+            w.append(c);
+    }
+    qsizetype a = 0;
+    while (a < w.size() && !istWortzeichen(w[a]))
+        ++a;
+    qsizetype e = w.size();
+    while (e > a && !istWortzeichen(w[e - 1]))
+        --e;
+    return {w.left(a), w.mid(a, e - a), w.mid(e)};
+}
+
+bool hatBuchstaben(const QString& s)
+{
+    for (QChar c : s) {
+        if (c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+// The 8 places where ISO 8859-15 differs from ISO 8859-1.
+struct Latin9 {
+    unsigned char byte;
+    char16_t zeichen;
+};
+constexpr Latin9 kLatin9[] = {{0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+                              {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+
+enum class Kodierung { Utf8, Latin1, Latin9, Unbekannt };
+
+Kodierung kodierungAus(const QString& name)
+{
+    QString n = name.toUpper();
+    n.remove(u'-');
+    n.remove(u'_');
+    if (n == u"UTF8")
+        return Kodierung::Utf8;
+    if (n == u"ISO88591" || n == u"LATIN1")
+        return Kodierung::Latin1;
+    if (n == u"ISO885915" || n == u"LATIN9")
+        return Kodierung::Latin9;
+    return Kodierung::Unbekannt;
+}
+
+} // namespace
+
+QStringList dictionarySearchPath()
+{
+    QStringList dirs;
+    const QString env = qEnvironmentVariable("DICPATH");
+    for (const QString& d : env.split(u':', Qt::SkipEmptyParts))
+        dirs.append(d);
+    dirs << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/local/share/hunspell")
+         << QStringLiteral("/usr/share/myspell/dicts") << QStringLiteral("/usr/share/myspell")
+         << QStringLiteral("/usr/local/share/myspell");
+    return dirs;
+}
+
+DictionaryFiles findDictionary(const QStringList& dirs, const QStringList& names)
+{
+    for (const QString& dir : dirs) {
+        const QDir d(dir);
+        for (const QString& name : names) {
+            const QFileInfo aff(d.filePath(name + QStringLiteral(".aff")));
+            const QFileInfo dic(d.filePath(name + QStringLiteral(".dic")));
+            if (aff.isFile() && aff.isReadable() && dic.isFile() && dic.isReadable())
+                return {aff.absoluteFilePath(), dic.absoluteFilePath()};
+        }
+    }
+    return {};
+}
+
+DictionaryFiles findGermanDictionary()
+{
+    return findDictionary(dictionarySearchPath(),
+                          {QStringLiteral("de_DE"), QStringLiteral("de_DE_frami")});
+}
+
+struct HunspellChecker::Impl {
+    std::unique_ptr<Hunspell> hunspell;
+    QString encodingName;
+    Kodierung kodierung = Kodierung::Unbekannt;
+
+    // The word in the dictionary's encoding; nothing when a character has no place in it
+    // (such a word cannot be in the dictionary).
+    std::optional<std::string> kodiere(const QString& s) const
+    {
+        if (s.contains(QChar(0)))
+            return std::nullopt;
+        switch (kodierung) {
+        case Kodierung::Utf8:
+            return s.toStdString();
+        case Kodierung::Latin1:
+        case Kodierung::Latin9: {
+            std::string out;
+            out.reserve(size_t(s.size()));
+            for (QChar c : s) {
+                const char16_t u = c.unicode();
+                bool ok = false;
+                if (kodierung == Kodierung::Latin9) {
+                    for (const Latin9& l : kLatin9) {
+                        if (l.zeichen == u) {
+                            out.push_back(char(l.byte));
+                            ok = true;
+                            break;
+                        }
+                        if (l.byte == u)
+                            return std::nullopt; // that byte means another character here
+                    }
+                }
+                if (!ok) {
+                    if (u > 0xFF)
+                        return std::nullopt;
+                    out.push_back(char(u));
+                }
+            }
+            return out;
+        }
+        case Kodierung::Unbekannt:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    QString dekodiere(const std::string& s) const
+    {
+        switch (kodierung) {
+        case Kodierung::Utf8:
+            return QString::fromStdString(s);
+        case Kodierung::Latin1:
+            return QString::fromLatin1(s.data(), qsizetype(s.size()));
+        case Kodierung::Latin9: {
+            QString out = QString::fromLatin1(s.data(), qsizetype(s.size()));
+            for (QChar& c : out) {
+                for (const Latin9& l : kLatin9) {
+                    if (c.unicode() == l.byte)
+                        c = QChar(l.zeichen);
+                }
+            }
+            return out;
+        }
+        case Kodierung::Unbekannt:
+            break;
+        }
+        return {};
+    }
+
+    bool spell(const QString& s) const
+    {
+        const auto k = kodiere(s);
+        return k && hunspell->spell(*k);
+    }
+
+    // One word without punctuation around it; "und/oder" is two words.
+    bool pruefeKern(const QString& kern, bool punktDahinter) const
+    {
+        if (kern.contains(u'/')) {
+            for (const QString& teil : kern.split(u'/', Qt::SkipEmptyParts)) {
+                const Zerlegt z = zerlege(teil);
+                if (hatBuchstaben(z.kern) && !spell(z.kern))
+                    return false;
+            }
+            return true;
+        }
+        // Hunspell knows abbreviations with their full stop ("usw.") and accepts a word
+        // followed by one; so a full stop behind the word goes along.
+        return spell(punktDahinter ? kern + u'.' : kern);
+    }
+};
+
+HunspellChecker::HunspellChecker(const DictionaryFiles& files) : d(std::make_unique<Impl>())
+{
+    const QFileInfo aff(files.aff), dic(files.dic);
+    if (!files.isValid() || !aff.isFile() || !aff.isReadable() || !dic.isFile() || !dic.isReadable())
+        return;
+    const QByteArray affPfad = QFile::encodeName(files.aff);
+    const QByteArray dicPfad = QFile::encodeName(files.dic);
+    auto h = std::make_unique<Hunspell>(affPfad.constData(), dicPfad.constData());
+    d->encodingName = QString::fromStdString(h->get_dict_encoding());
+    d->kodierung = kodierungAus(d->encodingName);
+    if (d->kodierung != Kodierung::Unbekannt)
+        d->hunspell = std::move(h);
+}
+
+HunspellChecker::~HunspellChecker() = default;
+
+bool HunspellChecker::isLoaded() const { return d->hunspell != nullptr; }
+
+QString HunspellChecker::encoding() const { return d->encodingName; }
+
+bool HunspellChecker::check(const QString& word)
+{
+    const Zerlegt z = zerlege(word);
+    if (!hatBuchstaben(z.kern))
+        return true;
+    if (!isLoaded())
+        return false;
+    return d->pruefeKern(z.kern, z.hinten.startsWith(u'.'));
+}
+
+QStringList HunspellChecker::suggest(const QString& word)
+{
+    QStringList out;
+    const Zerlegt z = zerlege(word);
+    if (!isLoaded() || !hatBuchstaben(z.kern))
+        return out;
+    const auto k = d->kodiere(z.kern);
+    if (!k)
+        return out;
+    for (const std::string& s : d->hunspell->suggest(*k)) {
+        const QString v = d->dekodiere(s);
+        // Parts of compounds ("-haus", "Haus-") are no words of their own.
+        if (v.isEmpty() || v.startsWith(u'-') || v.endsWith(u'-'))
+            continue;
+        const QString mit = z.vorn + v + z.hinten;
+        if (!out.contains(mit))
+            out.append(mit);
+    }
+    return out;
+}
+
+SpellChecker* checker()
+{
+    if (g_installed)
+        return g_installed;
+    // Loading the dictionary takes a noticeable moment, so it is done once per run.
+    static const std::unique_ptr<HunspellChecker> deutsch = []() -> std::unique_ptr<HunspellChecker> {
+        const DictionaryFiles f = findGermanDictionary();
+        if (!f.isValid())
+            return nullptr;
+        auto h = std::make_unique<HunspellChecker>(f);
+        if (!h->isLoaded())
+            return nullptr;
+        return h;
+    }();
+    return deutsch.get();
+}
+
+void setChecker(SpellChecker* c) { g_installed = c; }
+
+} // namespace velto::spell
