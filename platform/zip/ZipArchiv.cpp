@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -400,6 +401,11 @@ int ZipArchiv::AllesEntpacken()
     if (ArchivOrdner.isEmpty() || !(ziel.exists() || QDir().mkpath(ArchivOrdner)))
         return ZipFehlerZiel;
 
+    // Names already in the folder, by their case-folded form, listed once.
+    QHash<QString, QString> vorhanden;
+    for (const QString& n : ziel.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        vorhanden.insert(n.toCaseFolded(), n);
+
     m_busy = true;
     int result = ZipOk;
     quint64 erledigt = 0;
@@ -412,9 +418,8 @@ int ZipArchiv::AllesEntpacken()
             break;
         }
         // Replace a file of the same name whatever its case, as the data sets expect.
-        QString zielName = findeOhneGrossKlein(ziel, a.dateiName);
-        if (zielName.isEmpty())
-            zielName = a.dateiName;
+        const QString schluessel = a.dateiName.toCaseFolded();
+        const QString zielName = vorhanden.value(schluessel, a.dateiName);
         const QString zielPfad = ziel.filePath(zielName);
 
         zip_file_t* zf = zip_fopen_index(d->za, a.index, 0);
@@ -475,6 +480,7 @@ int ZipArchiv::AllesEntpacken()
             break;
         }
         tmp.setAutoRemove(false);
+        vorhanden.insert(schluessel, zielName);
     }
     if (result == ZipOk)
         report(m_processingFile, 1, 1, 1, 1);
