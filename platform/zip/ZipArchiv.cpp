@@ -310,7 +310,9 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     m_processingFile.clear();
     m_percentDone = 0;
     const QFileInfo fi(archivPfad);
-    if (archivPfad.isEmpty() || !isRegularFile(fi))
+    // An empty file is no archive (libzip would read it as one without entries, and the
+    // unpack would report success having written nothing).
+    if (archivPfad.isEmpty() || !isRegularFile(fi) || fi.size() == 0)
         return ZipFehlerOeffnen;
     int err = 0;
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);

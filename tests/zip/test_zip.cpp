@@ -142,8 +142,13 @@ TEST_F(ZipTest, PackAndUnpackRoundTripFlat)
 
     ASSERT_EQ(unpack(z, archive, dst), ZipOk);
     EXPECT_EQ(allFiles(dst), expected);
-    for (const auto& f : files)
+    for (const auto& f : files) {
         EXPECT_EQ(readFile(dst + "/" + f.first), f.second) << f.first.toStdString();
+        // Times survive within the two seconds a zip entry resolves.
+        const qint64 a = QFileInfo(src + "/" + f.first).lastModified().toSecsSinceEpoch();
+        const qint64 b = QFileInfo(dst + "/" + f.first).lastModified().toSecsSinceEpoch();
+        EXPECT_LE(std::abs(a - b), 2) << f.first.toStdString();
+    }
 }
 
 TEST_F(ZipTest, EmptyFolderGivesAValidEmptyArchive)
@@ -288,6 +293,8 @@ TEST_F(ZipTest, DamagedOrMissingArchives)
     EXPECT_EQ(z.ArchivOeffnen(tmp.filePath("fehlt.zip")), ZipFehlerOeffnen);
     EXPECT_EQ(z.ArchivOeffnen(src), ZipFehlerOeffnen); // a folder
     writeFile(archive, "this is no zip archive at all, just text");
+    EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerOeffnen);
+    writeFile(archive, ""); // e.g. left by a pack that was interrupted
     EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerOeffnen);
     EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZustand);
 
