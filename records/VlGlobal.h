@@ -5,10 +5,17 @@
 // One plain struct, grouped by topic. Layers add their own group (indexes, masks, print
 // settings, ...) with a comment line; keep each member's program name.
 #include "records/Dateien.h"
+#include "records/Saetze.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace velto {
+
+class Seitenanzeige; // the screen pager of line output (records/Zeilenausgabe.h)
 
 struct VlGlobal {
     // --- Folders; each ends in "/" ---
@@ -25,10 +32,52 @@ struct VlGlobal {
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
     qint16 DateiNrKLAVERN = 0;  // KLAVERN.PNT while the class directory is rewritten
 
+    // --- Record buffers: one per record file; every read of the file leaves its record here ---
+    SchuelerSatz AktSchueler; // DZSN.DAT
+    SchulSatz AktSchule;      // ALDATZ.DAT, record 1
+    KlassenSatz AktKlasse;    // KLALISTN.PNT, the class record read last
+    FachSatz AktFach;         // Faecher.DAT
+    FspSatz AktFsp;           // FspSt.DAT
+    FTextSatz AktFText;       // FTexte.DAT
+    ZFormSatz AktZForm;       // ZForm.DAT
+    BemerkSatz AktBemerk;     // Bemerk.DAT
+    BempersSatz AktBempers;   // BEMPERS.DAT
+    TrennSatz AktTrenn;       // Trenn.DAT
+    SchlSatz AktSchl;         // SCHL.DAT (program folder)
+
     // --- Hand-over flags between modal windows ---
     qint16 Abbruch = 0;   // -1: cancelled or failed
     qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
     qint16 KatalogNr = 0; // text-module catalogue handed to the picker
+
+    // --- Line output and print settings (PCLASS) ---
+    // AusgabeGeraet(1..6), element 0 unused: 1 the unit (0 printer, 1 screen pager, 2 text
+    // file), 3 the number of the open output file (0: none), 4 text-module list: -1 first
+    // male form only, 5 labels: -1 with the lower remark lines. All zero after a data-set load.
+    std::array<qint16, 7> AusgabeGeraet{};
+    qint16 DruckSchriftGroesse = 0; // points of positioned lines; above 12 for one line only
+    double DruckX = 0;              // twips from the left margin of the next positioned line
+    double DruckY = 0;              // twips from the top margin of the next positioned line
+    std::shared_ptr<Seitenanzeige> DrckScr; // the screen pager while a job shows pages
+    std::function<std::shared_ptr<Seitenanzeige>(VlGlobal&)> DrckScrFabrik; // set by the windows layer
+    double ZgnRandOben = 0;    // cm, top margin of positioned report printing
+    double ZgnRandLinks = 0;   // cm, left margin of report printing
+    double EtikBreite = 0;     // cm
+    double EtikHoehe = 0;      // cm
+    qint16 EtikProSpalte = 0;  // labels per column
+    double EtikRandOben = 0;   // cm
+    double EtikRandLinks = 0;  // cm
+    QString BemSchriftart;     // default font of remark texts
+    qint16 BemSchriftGroesse = 0;
+    qint16 BemAusrichtung = 0; // 0 left, 1 right, 2 centred, 3 justified
+    qint16 KeineVorschauWarnung = 0;
+    qint16 AutoTrennung = 0;
+    qint16 AutoSicherung = 0;
+    QString TransportLW;       // drive of the data transport, " " for none
+
+    // --- Subject table: FachKuerzel[i - 1] is the code of the subject at position i of
+    // the subject index (3 characters as stored) ---
+    QStringList FachKuerzel;
 };
 
 } // namespace velto

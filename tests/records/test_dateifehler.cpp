@@ -1,6 +1,7 @@
 // The file opener, its file-error box and the kept-open files.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
+#include "records/Pruefung.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,4 +242,29 @@ TEST(StammDateienOeffnen, MissingFolderFailsAndClosesAll)
     ASSERT_EQ(d->messages().size(), 1);
     EXPECT_EQ(d->lastMessage().text, g.DatPfad + "ALDATZ.DAT: Pfad nicht gefunden!");
     EXPECT_EQ(g.Dateien.FreeFile(), 1);
+}
+
+TEST(Pruefung, ValuesOutOfRangeAreReported)
+{
+    ScriptedDialogsGuard d;
+    EXPECT_TRUE(WertPruefen(172, 0, 172, "KLALISTN.PNT", "L_ANZAHL"));
+    EXPECT_TRUE(d->messages().isEmpty());
+    EXPECT_FALSE(WertPruefen(173, 0, 172, "KLALISTN.PNT", "L_ANZAHL"));
+    ASSERT_EQ(d->messages().size(), 1);
+    EXPECT_EQ(d->lastMessage().text,
+              QString::fromUtf8("Die Datei KLALISTN.PNT enthält einen ungültigen Wert:\r\nL_ANZAHL = 173 (erlaubt sind 0 bis 172)."));
+    EXPECT_EQ(d->lastMessage().title, "Externes Zeugnisprogramm");
+    EXPECT_EQ(d->lastMessage().icon, MsgIcon::Critical);
+}
+
+TEST(Pruefung, AtMost255Classes)
+{
+    ScriptedDialogsGuard d;
+    EXPECT_TRUE(KlasseAnlegbar(0));
+    EXPECT_TRUE(KlasseAnlegbar(254));
+    EXPECT_TRUE(d->messages().isEmpty());
+    EXPECT_FALSE(KlasseAnlegbar(255));
+    ASSERT_EQ(d->messages().size(), 1);
+    EXPECT_EQ(d->lastMessage().text, QString::fromUtf8("Es können höchstens 255 Klassen angelegt werden."));
+    EXPECT_EQ(d->lastMessage().title, "Externes Zeugnisprogramm");
 }

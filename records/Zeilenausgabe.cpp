@@ -1,0 +1,252 @@
+#include "records/Zeilenausgabe.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/printer/LinePrinter.h"
+#include "records/DateiOeffnen.h"
+
+namespace velto {
+
+namespace {
+
+bool istSeitenende(const QString& zeile)
+{
+    return !zeile.isEmpty() && zeile.at(0) == Seitenende;
+}
+
+void druckFehler(const LinePrinter& p)
+{
+    QString text = QStringLiteral("Fehler beim Druck");
+    if (!p.errorString().isEmpty())
+        text += QStringLiteral("\r\n") + p.errorString();
+    msgBox(text, QStringLiteral("Drucker"), MsgIcon::Critical);
+}
+
+// The pager of the running job; the first screen line of a job makes it.
+Seitenanzeige* seitenanzeige(VlGlobal& g)
+{
+    if (!g.DrckScr && g.DrckScrFabrik)
+        g.DrckScr = g.DrckScrFabrik(g);
+    return g.DrckScr.get();
+}
+
+// Writes one line to the output file; a failure gets the file-error box, whose Retry
+// writes the line again. False when the user gave up.
+bool dateiZeile(VlGlobal& g, const QString& zeile)
+{
+    const qint16 nr = g.AusgabeGeraet[3];
+    for (;;) {
+        if (g.Dateien.schreibeZeile(nr, zeile))
+            return true;
+        if (DateiFehler(g, g.Dateien.pfad(nr)) != 0)
+            return false;
+    }
+}
+
+enum class Seite { Weiter, Abbruch };
+
+// Shows the collected page; Abbruch closes the pager.
+Seite seiteZeigen(VlGlobal& g)
+{
+    Seitenanzeige* s = seitenanzeige(g);
+    if (!s) {
+        g.Rueckgabe = 1;
+    } else {
+        s->seiteZeigen();
+    }
+    if (g.Rueckgabe == 1) {
+        g.DrckScr.reset();
+        return Seite::Abbruch;
+    }
+    return Seite::Weiter;
+}
+
+bool bildschirmZeile(VlGlobal& g, const QString& zeile)
+{
+    Seitenanzeige* s = seitenanzeige(g);
+    if (!s)
+        return false;
+    s->zeileAnhaengen(zeile);
+    return true;
+}
+
+} // namespace
+
+qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile)
+{
+    switch (g.AusgabeGeraet[1]) {
+    case EinheitDrucker: {
+        LinePrinter& p = printer();
+        bool ok;
+        if (istSeitenende(zeile)) {
+            ok = p.newPage();
+        } else {
+            // With the fixed-pitch font: as many characters as fit on a line.
+            const double a = p.textWidth(QStringLiteral("a"));
+            const qsizetype n = a > 0 ? qsizetype(p.printableWidth() / a) : zeile.size();
+            ok = p.printLine(zeile.left(n));
+        }
+        if (!ok) {
+            druckFehler(p);
+            return -1;
+        }
+        break;
+    }
+    case EinheitBildschirm:
+        if (istSeitenende(zeile)) {
+            if (seiteZeigen(g) == Seite::Abbruch)
+                return -1;
+            zeile = QString(ListenZeilenBreite, QLatin1Char(' '));
+            if (g.DrckScr)
+                g.DrckScr->leeren();
+            return 0;
+        }
+        if (!bildschirmZeile(g, zeile))
+            return -1;
+        break;
+    case EinheitDatei:
+        if (!istSeitenende(zeile) && !dateiZeile(g, zeile))
+            return -1;
+        break;
+    default:
+        return 0;
+    }
+    zeile = QString(ListenZeilenBreite, QLatin1Char(' '));
+    return 0;
+}
+
+qint16 ZeugnisZeileAusgeben(VlGlobal& g, QString& zeile)
+{
+    switch (g.AusgabeGeraet[1]) {
+    case EinheitDrucker: {
+        LinePrinter& p = printer();
+        g.DruckY += g.ZgnRandOben * TwipsProCm;
+        p.setCurrentX(g.ZgnRandLinks * TwipsProCm + g.DruckX);
+        p.setCurrentY(g.DruckY);
+        p.setFontSize(g.DruckSchriftGroesse);
+        const bool ok = p.printLine(zeile);
+        if (g.DruckSchriftGroesse > 12) {
+            g.DruckSchriftGroesse = 12;
+            p.setFontSize(12);
+        }
+        if (!ok) {
+            druckFehler(p);
+            return -1;
+        }
+        break;
+    }
+    case EinheitBildschirm:
+        if (istSeitenende(zeile)) {
+            if (seiteZeigen(g) == Seite::Abbruch)
+                return -1;
+            // Each page of positioned output gets a fresh pager.
+            g.DrckScr.reset();
+            zeile = QString(ZeugnisZeilenBreite, QLatin1Char(' '));
+            return 0;
+        }
+        if (!bildschirmZeile(g, zeile))
+            return -1;
+        break;
+    case EinheitDatei:
+        if (!istSeitenende(zeile) && !dateiZeile(g, zeile))
+            return -1;
+        break;
+    default:
+        return 0;
+    }
+    zeile = QString(ZeugnisZeilenBreite, QLatin1Char(' '));
+    return 0;
+}
+
+QString ListenSchriftart(const QStringList& fonts)
+{
+    for (const QString& name : {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")})
+        if (fonts.contains(name))
+            return name;
+    return QString();
+}
+
+bool CourierPruefen(VlGlobal&)
+{
+    LinePrinter& p = printer();
+    const QString name = ListenSchriftart(p.fonts());
+    if (!name.isEmpty()) {
+        p.setFontName(name);
+        return true;
+    }
+    msgBox(QStringLiteral("Druckerschriftart Courier New nicht installiert!\r\nInstallieren!"),
+           QStringLiteral("Drucker"), MsgIcon::Critical);
+    return false;
+}
+
+void DrckwahlOk(VlGlobal& g, qint16 einheit)
+{
+    switch (einheit) {
+    case EinheitDrucker: {
+        g.AusgabeGeraet[1] = EinheitDrucker;
+        LinePrinter& p = printer();
+        FontRequest r;
+        r.family = ListenSchriftart(p.fonts());
+        if (!r.family.isEmpty())
+            r.pointSize = g.DruckSchriftGroesse;
+        // Cancelling the font dialog does not cancel the output: the preselection holds.
+        const FontChoice c = dialogs().chooseFont(r);
+        if (!c.family.isEmpty())
+            p.setFontName(c.family);
+        if (c.pointSize > 0)
+            p.setFontSize(c.pointSize);
+        break;
+    }
+    case EinheitBildschirm:
+        g.AusgabeGeraet[1] = EinheitBildschirm;
+        break;
+    case EinheitDatei: {
+        g.AusgabeGeraet[1] = EinheitDatei;
+        FileRequest r;
+        r.filter = QStringLiteral("Alle Dateien (*);;Text-Dateien (*.txt)");
+        const QString name = dialogs().saveFile(r).trimmed();
+        // A cancelled save dialog ends the choice quietly.
+        const qint16 nr = name.isEmpty() ? 0 : DateiOeffnen(g, name, ModusAusgabe, 0);
+        g.AusgabeGeraet[3] = nr > 0 ? nr : 0;
+        if (nr < 1) {
+            g.Rueckgabe = 1;
+            return;
+        }
+        break;
+    }
+    default:
+        g.Rueckgabe = 1;
+        return;
+    }
+    g.Rueckgabe = 0;
+}
+
+void DrckwahlAbbruch(VlGlobal& g)
+{
+    g.Rueckgabe = 1;
+}
+
+bool AusgabeAbschliessen(VlGlobal& g)
+{
+    switch (g.AusgabeGeraet[1]) {
+    case EinheitDrucker: {
+        LinePrinter& p = printer();
+        if (!p.endDoc()) {
+            druckFehler(p);
+            return false;
+        }
+        return true;
+    }
+    case EinheitBildschirm:
+        g.DrckScr.reset();
+        return true;
+    case EinheitDatei:
+        if (g.AusgabeGeraet[3] > 0)
+            g.Dateien.schliessen(g.AusgabeGeraet[3]);
+        g.AusgabeGeraet[3] = 0;
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,74 @@
+#pragma once
+// Line output of every list, label and line-printed report job: one line at a time to the
+// printer, to the screen pager or to a text file, as element 1 of AusgabeGeraet says.
+//
+// The caller builds each line in a string of fixed width (150 characters for lists, 80 for
+// positioned lines), hands it over and gets it back as blanks. A line that begins with the
+// form feed (code 12) ends a page.
+//
+// Calling order of a list job: DruckEinstLaden and the margins; CourierPruefen (stop on
+// false); DruckSchriftGroesse and the printer's font size; the choice window Drckwahl (stop
+// when Rueckgabe is 1); the lines (stop on -1); AusgabeAbschliessen.
+#include "records/VlGlobal.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+enum Ausgabeeinheit : qint16 { EinheitDrucker = 0, EinheitBildschirm = 1, EinheitDatei = 2 };
+
+constexpr int ListenZeilenBreite = 150;
+constexpr int ZeugnisZeilenBreite = 80;
+constexpr QChar Seitenende = QChar(12);
+constexpr double TwipsProCm = 567;
+
+// The screen pager "Ausgabe an Bildschirm" as the line routines use it; the windows layer
+// makes it through VlGlobal::DrckScrFabrik. Making it empties its page.
+class Seitenanzeige {
+public:
+    virtual ~Seitenanzeige() = default;
+    // Appends the line and a line break to the page being collected.
+    virtual void zeileAnhaengen(const QString& zeile) = 0;
+    // Empties the page.
+    virtual void leeren() = 0;
+    // Shows the page modally until the user goes on ("&Weiter": Rueckgabe 0) or cancels
+    // ("&Abbruch" or the window's close box: Rueckgabe 1).
+    virtual void seiteZeigen() = 0;
+};
+
+// One list line. Answers -1 when the user cancelled in the screen pager (the line is then
+// left as it was) or when the line could not be put out (a printer failure, or a file
+// write the user gave up on after the file-error box); otherwise 0 with the line reset to
+// 150 blanks. The printer cuts the line to the characters that fit its printable width.
+qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile);
+
+// One positioned line: on the printer at x = ZgnRandLinks cm + DruckX, y = DruckY after
+// ZgnRandOben cm has been added to DruckY (so the caller sets DruckY before every line),
+// in DruckSchriftGroesse points; a size above 12 applies to this one line only. Screen and
+// file as for list lines, except that the screen pager closes after each page. Answers as
+// ListenZeileAusgeben; the line is reset to 80 blanks.
+qint16 ZeugnisZeileAusgeben(VlGlobal& g, QString& zeile);
+
+// The fixed-pitch font the lists are laid out for, from the printer's font list: "Courier
+// New" where it is installed, else its metric twin "Liberation Mono"; empty when neither is.
+QString ListenSchriftart(const QStringList& fonts);
+
+// True when the printer offers the list font; it becomes the printer's font. Otherwise the
+// message "Druckerschriftart Courier New nicht installiert!" / "Installieren!" and false.
+bool CourierPruefen(VlGlobal& g);
+
+// "&Ok" of the choice window Drckwahl for the chosen unit: the printer asks for the font
+// (preselected: the list font in DruckSchriftGroesse; cancelling keeps the preselection),
+// the text file asks for its name and opens it (number in AusgabeGeraet(3)). Rueckgabe is
+// 0, or 1 when no output file could be opened.
+void DrckwahlOk(VlGlobal& g, qint16 einheit);
+// "&Abbruch" of Drckwahl: Rueckgabe 1.
+void DrckwahlAbbruch(VlGlobal& g);
+
+// Ends a job by its unit: the printer document is ended, the text file closed (and
+// AusgabeGeraet(3) set to 0), the screen pager closed. False when ending the printer
+// document failed (the user has been told).
+bool AusgabeAbschliessen(VlGlobal& g);
+
+} // namespace velto
