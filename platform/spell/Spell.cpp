@@ -51,6 +51,16 @@ bool hatBuchstaben(const QString& s)
     return false;
 }
 
+// Class names, dates and numbers ("5a", "3er", "Klasse5") are no words to check.
+bool hatZiffern(const QString& s)
+{
+    for (QChar c : s) {
+        if (c.isDigit())
+            return true;
+    }
+    return false;
+}
+
 // The 8 places where ISO 8859-15 differs from ISO 8859-1.
 struct Latin9 {
     unsigned char byte;
@@ -224,7 +234,7 @@ QString HunspellChecker::encoding() const { return d->encodingName; }
 bool HunspellChecker::check(const QString& word)
 {
     const Zerlegt z = zerlege(word);
-    if (!hatBuchstaben(z.kern))
+    if (!hatBuchstaben(z.kern) || hatZiffern(z.kern))
         return true;
     if (!isLoaded())
         return false;

@@ -3,8 +3,8 @@
 //
 // The program asks two things of a spell checker: is this word right, and what could be
 // meant instead. A word is passed as it stands in a text: punctuation around it, optional
-// hyphens (code 31 or U+00AD) inside it and a word without any letter (numbers, "-/-")
-// are no spelling errors; suggestions keep the punctuation that stood around the word, so
+// hyphens (code 31 or U+00AD) inside it, a word without any letter ("-/-") and a word
+// with a digit (numbers, class names such as "5a") are no spelling errors; suggestions keep the punctuation that stood around the word, so
 // that a word replaced by one keeps its brackets, quotes and commas.
 #include <QString>
 #include <QStringList>

@@ -193,6 +193,10 @@ TEST(Deutsch, PrueftWoerter)
         {"12", true},
         {"-/-", true},
         {"3,5", true},
+        // Words with digits are not checked: class names, counts.
+        {"5a", true},
+        {"3er", true},
+        {"Klasse5", true},
         // Two words joined by a slash.
         {"und/oder", true},
         {"und/odr", false},
