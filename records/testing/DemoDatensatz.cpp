@@ -1,0 +1,255 @@
+#include "records/testing/DemoDatensatz.h"
+
+#include "records/Dateinamen.h"
+#include "records/Texte.h"
+
+#include <QDir>
+
+namespace velto {
+
+namespace {
+
+struct Klasse {
+    const char* name;
+    int stufe;
+    const char* art;
+    const char* leitung;
+    const char* titel;
+    const char* geschlecht;
+    const char* fsp;
+    const char* stammraum;
+};
+
+struct Schueler {
+    const char* klasse;
+    const char* familienname;
+    const char* vornamen;
+    const char* rufname;
+    const char* geschlecht;
+    const char* geburtsdatum;
+    const char* geburtsort;
+    const char* religion;
+    QChar art;
+    const char* noten; // one grade character per subject slot
+};
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+void DemoDatensatzFuellen(DatensatzBauer& b)
+{
+    SchulSatz& s = b.schule();
+    s.setText(SchulSatz::S_SCHULART, "VS");
+    s.setText(SchulSatz::S_NUMMER, "4711");
+    s.setText(SchulSatz::S_AMTL_BEZ1, u("Grund- und Mittelschule am Lindenhof"));
+    s.setText(SchulSatz::S_AMTL_BEZ2, u("Demonstrationsschule für Velto"));
+    s.setText(SchulSatz::S_ORT, "Lindenau");
+    s.setText(SchulSatz::S_SCHULJAHR, "2024/25");
+    s.setText(SchulSatz::S_ZEUGNISDATUM, "25072025");
+    s.setText(SchulSatz::S_Z_UNTERZ1, "Dr. Eva Sommer");
+    s.setText(SchulSatz::S_TITEL_UNTERZ1, "Rektorin");
+    s.setText(SchulSatz::S_GESCHL_UNTERZ1, "W");
+    s.setText(SchulSatz::S_Z_UNTERZ2, "Paul Winter");
+    s.setText(SchulSatz::S_TITEL_UNTERZ2, "Konrektor");
+    s.setText(SchulSatz::S_GESCHL_UNTERZ2, "M");
+    s.setUnterschrift(false, false);
+    s.setText(SchulSatz::S_PASSWORT, "");
+    s.setZahl(SchulSatz::S_ZUGRIFFE, 0);
+
+    // Subjects: sort number, code, name; flags below.
+    const char* faecher[][3] = {
+        {"010", "K", "Katholische Religionslehre"}, {"011", "EV", "Evangelische Religionslehre"},
+        {"012", "ETH", "Ethik"},                     {"020", "D", "Deutsch"},
+        {"030", "M", "Mathematik"},                  {"040", "HSU", "Heimat- und Sachunterricht"},
+        {"050", "E", "Englisch"},                    {"060", "NT", "Natur und Technik"},
+        {"070", "GPG", "Geschichte/Politik/Geographie"}, {"080", "WIB", "Wirtschaft und Beruf"},
+        {"090", "SP", "Sport"},                      {"100", "MU", "Musik"},
+        {"110", "KU", "Kunst"},                      {"120", "WTG", "Werken/Textiles Gestalten"},
+        {"130", "INF", "Informatik"},                {"140", "F", "Französisch"}};
+    for (const auto& f : faecher) {
+        FachSatz& r = b.fach(f[0], f[1], u(f[2]));
+        const QString code = f[1];
+        r.setText(FachSatz::F_STATUS, " ");
+        r.setZahl(FachSatz::F_RELETH, code == "K" || code == "EV" || code == "ETH" ? 1 : 0);
+        r.setZahl(FachSatz::F_FREMDSPRACHE, code == "E" || code == "F" ? 1 : 0);
+        r.setZahl(FachSatz::F_WAHLPFLICHT, code == "F" ? 1 : 0);
+        r.setText(FachSatz::F_WAHLFACHART, code == "INF" ? "W" : " ");
+        r.setZahl(FachSatz::F_DIFF_SPORT, 0);
+        r.setText(FachSatz::F_BESONDERHEIT, " ");
+    }
+    b.fach("090", "SP", "Sport").setText(FachSatz::F_STATUS, "*"); // an old, deleted entry
+
+    // Subject tables; the religion slots apply per pupil (flag E).
+    const QStringList gs12 = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
+    const QStringList gs34 = {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
+    const QStringList ms = {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
+    b.faecherspiegel("000", "ohne Noten", {});
+    b.faecherspiegel("G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
+    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
+    b.faecherspiegel("M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
+    b.faecherspiegel("M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
+    b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
+
+    b.festerText("AL", "DUP", "Zweitschrift");
+    b.festerText("AL", "VG1", u("Die Erlaubnis zum Vorrücken in die nächsthöhere Jahrgangsstufe hat ***** erhalten."));
+    b.festerText("AL", "VG2", u("Die Erlaubnis zum Vorrücken in die nächsthöhere Jahrgangsstufe hat ***** nicht erhalten."));
+    b.festerText("VS", "001", u("***** hat regelmäßig am Unterricht teilgenommen."));
+
+    struct Form {
+        const char* name;
+        const char* text;
+        int zeichen, oben, unten, zeilen;
+        const char* art;
+    };
+    const Form formen[] = {{"VS_J1", "Jahreszeugnis 1. Jahrgangsstufe", 90, 14, 0, 0, "J"},
+                           {"VS_J3", "Jahreszeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "J"},
+                           {"VS_Z3", "Zwischenzeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "Z"},
+                           {"MS_J_", "Jahreszeugnis Mittelschule", 95, 4, 3, 13, "J"},
+                           {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"}};
+    for (const Form& f : formen) {
+        ZFormSatz& z = b.formular(f.name, u(f.text));
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setText(ZFormSatz::ZF_MASKE, QString("MASKE3") + f.art);
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, f.zeichen);
+        z.setZahl(ZFormSatz::ZF_BEM_OBEN, f.oben);
+        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, f.unten);
+        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, f.zeilen);
+        z.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
+        z.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
+        z.setText(ZFormSatz::ZF_ZEUGNISART, f.art);
+        z.setZahl(ZFormSatz::ZF_VORNAMEN, 1);
+        z.setZahl(ZFormSatz::ZF_PUNKTE, 1);
+        z.setText(ZFormSatz::ZF_FREI9, " ");
+        z.setText(ZFormSatz::ZF_FREI10, " ");
+    }
+
+    // Text modules: the first in list order is a social-behaviour module, so the library
+    // counts as a catalogue file.
+    struct Baustein {
+        const char* key;
+        const char* gruppe;
+        const char* m1;
+        const char* w1;
+    };
+    const Baustein bausteine[] = {
+        {"SV1", "ASOV_A", "Er verhielt sich stets hilfsbereit und rücksichtsvoll.",
+         "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."},
+        {"SV2", "ASOV_B", "Er hielt sich an die vereinbarten Regeln.", "Sie hielt sich an die vereinbarten Regeln."},
+        {"KO1", "BKOP_A", "Er arbeitete gern mit anderen zusammen.", "Sie arbeitete gern mit anderen zusammen."},
+        {"LA1", "CIUM_A", "Er beteiligte sich mit großem Interesse am Unterricht.",
+         "Sie beteiligte sich mit großem Interesse am Unterricht."},
+        {"LA2", "CKUA_B", "Seine Hausaufgaben erledigte er meist sorgfältig.",
+         "Ihre Hausaufgaben erledigte sie meist sorgfältig."},
+        {"D1", "D04DSE", "Er liest altersgemäße Texte flüssig und sinnerfassend.",
+         "Sie liest altersgemäße Texte flüssig und sinnerfassend."},
+        {"M1", "E01MZA", "Im Zahlenraum bis 100 rechnet er sicher.", "Im Zahlenraum bis 100 rechnet sie sicher."},
+        {"AL1", "Z_ALLG", "***** nahm regelmäßig an der Theater-AG teil.",
+         "***** nahm regelmäßig an der Theater-AG teil."}};
+    for (const Baustein& m : bausteine) {
+        const QString m1 = u(m.m1);
+        const QString w1 = u(m.w1);
+        QString m2 = m1;
+        QString w2 = w1;
+        m2[0] = m2[0].toLower();
+        w2[0] = w2[0].toLower();
+        b.baustein(m.key, m.gruppe, m1, w1, m2, w2).setText(BemerkSatz::BEM_STATUS, " ");
+    }
+
+    const char* trenn[][2] = {{"Zeugnis", "Zeug-nis"},           {"Mathematik", "Ma-the-ma-tik"},
+                              {"Sachunterricht", "Sach-un-ter-richt"}, {"befriedigend", "be-frie-di-gend"},
+                              {"ausreichend", "aus-rei-chend"},    {"Jahrgangsstufe", "Jahr-gangs-stu-fe"},
+                              {"hilfsbereit", "hilfs-be-reit"},    {"rücksichtsvoll", "rück-sichts-voll"},
+                              {"Unterricht", "Un-ter-richt"},      {"regelmäßig", "re-gel-mä-ßig"}};
+    for (const auto& t : trenn)
+        b.trennwort(u(t[0]), u(t[1])).setText(TrennSatz::TR_STATUS, " ");
+
+    const Klasse klassen[] = {
+        {"1a", 1, "G", "Anna Berger", "Lehrerin", "W", "G12", "E.01"},
+        {"2b", 2, "G", "Jonas Keller", "Lehrer", "M", "G12", "E.04"},
+        {"3a", 3, "G", "Maria Schäfer", "Lehrerin", "W", "G34", "1.02"},
+        {"4a", 4, "G", "Thomas Lang", "Studienrat", "M", "G34", "1.05"},
+        {"5/1", 5, "M", "Sabine Fröhlich", "Lehrerin", "W", "M05", "2.01"},
+        {"7M", 7, "MZ", "Frank Huber", "Konrektor", "M", "M79", "2.07"},
+        {"9a", 9, "M", "Claudia Neumann", "Fachlehrerin", "W", "M79", "2.09"}};
+    for (const Klasse& k : klassen) {
+        KlassenSatz* r = b.klasse(u(k.name), k.stufe);
+        if (!r)
+            continue;
+        r->setText(KlassenSatz::K_FREI1, " ");
+        r->setText(KlassenSatz::K_ART, k.art);
+        r->setText(KlassenSatz::K_UNTERR_ART, " ");
+        r->setText(KlassenSatz::K_LEITUNG, u(k.leitung));
+        r->setText(KlassenSatz::K_LEITUNG_TITEL, k.titel);
+        r->setText(KlassenSatz::K_LEITER_GESCHL, k.geschlecht);
+        r->setText(KlassenSatz::K_UNTERZEICHNER, "0");
+        r->setText(KlassenSatz::K_ZEUGNISDATUM, "");
+        r->setText(KlassenSatz::K_STAMMRAUM, k.stammraum);
+    }
+
+    const Schueler schueler[] = {
+        {"1a", "Bauer", "Lena Marie", "Lena", "W", "14032018", "Lindenau", "K", 'J', ""},
+        {"1a", "Özdemir", "Emre", "Emre", "M", "02112017", "Nürnberg", "ETH", 'J', ""},
+        {"1a", "Weiß", "Paul Friedrich", "Paul", "M", "21062018", "Lindenau", "EV", 'J', ""},
+        {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "K", 'J', ""},
+        {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "ETH", 'J', ""},
+        {"2b", "Schmidt", "Jonas", "Jonas", "M", "17082016", "Erlangen", "EV", 'J', ""},
+        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "K", 'J', "2..22123212"},
+        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "K", 'J', "1..11212111"},
+        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', ".2.32333223"},
+        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "K", 'U', "2..21223122"},
+        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "ETH", 'J', "..33434323"},
+        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', ".1.12121112"},
+        {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "K", 'J', "2..3232223221"},
+        {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', ".2.2121212112"},
+        {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "K", 'J', "3..3343333332"},
+        {"7M", "Wagner", "Leonie", "Leonie", "W", "29032012", "Lindenau", "K", 'Z', "2..2322322231"},
+        {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "ETH", 'J', "..43444334342"},
+        {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "K", 'A', "1..2121221211"},
+        {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "K", 'A', "3..3332433322"},
+        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', ".4.4454444343"}};
+    const QString klassenFsp[][2] = {{"1a", "G12"}, {"2b", "G12"}, {"3a", "G34"}, {"4a", "G34"},
+                                     {"5/1", "M05"}, {"7M", "M79"}, {"9a", "M79"}};
+    for (const Schueler& p : schueler) {
+        SchuelerSatz* r = b.schueler(u(p.klasse), u(p.familienname), u(p.rufname), p.geschlecht);
+        if (!r)
+            continue;
+        QString fsp = "000";
+        for (const auto& kf : klassenFsp)
+            if (kf[0] == u(p.klasse))
+                fsp = kf[1];
+        r->setText(SchuelerSatz::VORNAMEN, u(p.vornamen));
+        r->setText(SchuelerSatz::ANREDE, QString(p.geschlecht) == "W" ? "2" : "1");
+        r->setText(SchuelerSatz::GEBURTSDATUM, p.geburtsdatum);
+        r->setText(SchuelerSatz::GEBURTSORT, u(p.geburtsort));
+        r->setText(SchuelerSatz::BEKENNTNIS, QString(p.religion) == "K" ? "RK" : QString(p.religion) == "EV" ? "EV" : "OB");
+        r->setText(SchuelerSatz::FREMDSPRACHE1, r->zahl(SchuelerSatz::JAHRGANGSSTUFE) >= 3 ? "E" : "");
+        r->setText(SchuelerSatz::RELIGION_ETHIK, p.religion);
+        QString z = DatensatzBauer::leereZeugnisdaten(p.art, fsp);
+        const QString noten = p.noten;
+        for (int i = 0; i < noten.size() && i < 30; ++i)
+            z[4 + i] = noten.at(i);
+        r->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        r->setText(SchuelerSatz::VERSAEUMNISSE, "   2");
+        r->setText(SchuelerSatz::UNENTSCHULDIGT, "   0");
+    }
+}
+
+bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler)
+{
+    const QString prg = MitSchraegstrich(programFolder);
+    const QString dat = prg + QStringLiteral("Demodaten/");
+    const QString dok = prg + QStringLiteral("Dokumente/");
+    if (!QDir().mkpath(dat) || !QDir().mkpath(dok)) {
+        if (fehler)
+            *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dat);
+        return false;
+    }
+    DatensatzBauer b;
+    DemoDatensatzFuellen(b);
+    if (!b.schreiben(dat, QString(), fehler))
+        return false;
+    return TextDateiSchreiben(prg + QStringLiteral("TCLASSZ"), {dat, dok}, fehler);
+}
+
+} // namespace velto
