@@ -1,0 +1,97 @@
+#include "records/FEinstellung.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/DruckEinst.h"
+
+namespace velto {
+
+namespace {
+
+const QString Titel = QStringLiteral("Velto");
+
+bool beginntMitZiffer(const QString& zeile)
+{
+    return !zeile.isEmpty() && zeile.at(0) >= QLatin1Char('0') && zeile.at(0) <= QLatin1Char('9');
+}
+
+} // namespace
+
+void WerteZeileAus(FEinstellungLeser& leser, const QString& zeile)
+{
+    if (leser.groessenOffen && !beginntMitZiffer(zeile))
+        leser.groessenOffen = false;
+    if (leser.groessenOffen) {
+        if (zeile.contains(QLatin1Char(',')))
+            leser.groessenZeilen << zeile;
+        return;
+    }
+    const QStringList teile = zeile.split(QLatin1Char('='));
+    if (teile.size() < 2)
+        return;
+    const QString key = teile.at(0).trimmed();
+    if (!leser.werte.contains(key))
+        leser.werte.insert(key, teile.at(1).trimmed());
+}
+
+bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name)
+{
+    ListenLeser* l = g.Dateien.leser(nr);
+    if (!l)
+        return false;
+    const QString kopf = QLatin1Char('[') + name + QLatin1Char(']');
+    QString zeile;
+    while (l->zeile(zeile))
+        if (zeile.trimmed() == kopf)
+            return true;
+    return false;
+}
+
+bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
+{
+    const qint16 nr = DateiOeffnen(g, g.PrgPfad + QStringLiteral("F_Einstellung.txt"), ModusEingabe, 0);
+    if (nr <= 0) {
+        msgBox(QStringLiteral("Datei F_Einstellung.txt nicht gefunden!"), Titel);
+        return false;
+    }
+    if (!SucheAbschnitt(g, nr, name)) {
+        g.Dateien.schliessen(nr);
+        msgBox(QStringLiteral("Kein Eintrag zu [") + name + QStringLiteral("] in Datei F_Einstellung.txt gefunden!"),
+               Titel);
+        return false;
+    }
+    FEinstellungLeser leser;
+    ListenLeser* l = g.Dateien.leser(nr);
+    QString zeile;
+    while (l->zeile(zeile)) {
+        zeile = zeile.trimmed();
+        if (zeile.isEmpty())
+            continue;
+        if (zeile.startsWith(QLatin1Char('[')))
+            break;
+        if (zeile.startsWith(QLatin1Char('#')) || zeile.startsWith(QLatin1Char(';')))
+            continue;
+        WerteZeileAus(leser, zeile);
+    }
+    g.Dateien.schliessen(nr);
+
+    if (!leser.groessenZeilen.isEmpty()) {
+        block.Breiten.clear();
+        block.Hoehen.clear();
+        for (const QString& z : leser.groessenZeilen) {
+            const QStringList teile = z.split(QLatin1Char(','));
+            block.Breiten << FuehrendeZahl(teile.at(0), false);
+            block.Hoehen << FuehrendeZahl(teile.at(1), false);
+        }
+    }
+    block.Werte = leser.werte;
+    return true;
+}
+
+bool EinstellungIst(const F_Einst_Block& block, const QString& key, const QString& value)
+{
+    const auto it = block.Werte.constFind(key);
+    return it != block.Werte.constEnd() && *it == value;
+}
+
+} // namespace velto

@@ -1,0 +1,91 @@
+#include "records/Pfade.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velto {
+
+namespace {
+
+const QString Titel = QStringLiteral("Velto");
+const QString TclasszName = QStringLiteral("TCLASSZ");
+
+} // namespace
+
+bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad)
+{
+    QFile f(DateiImOrdner(folder, TclasszName));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList zeilen = TextZeilenLesen(f.readAll());
+    if (zeilen.isEmpty() || zeilen.at(0).trimmed().isEmpty())
+        return false;
+    datPfad = MitSchraegstrich(zeilen.at(0).trimmed());
+    dokPfad = zeilen.size() > 1 ? zeilen.at(1).trimmed() : QString();
+    if (!dokPfad.isEmpty())
+        dokPfad = MitSchraegstrich(dokPfad);
+    return true;
+}
+
+bool TclasszSchreiben(const QString& folder, const QString& datPfad, const QString& dokPfad, QString* fehler)
+{
+    QStringList zeilen{datPfad};
+    if (!dokPfad.isEmpty())
+        zeilen << dokPfad;
+    return TextDateiSchreiben(DateiImOrdner(folder, TclasszName), zeilen, fehler);
+}
+
+void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis)
+{
+    for (;;) {
+        FileRequest r;
+        r.directory = folder;
+        r.filter = QStringLiteral("Alle Datendateien (*.DAT *.dat)");
+        const QString pfad = dialogs().openFile(r).trimmed();
+        if (pfad.isEmpty()) {
+            ergebnis = -1;
+            return;
+        }
+        const QString name = pfad.mid(pfad.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.compare(QStringLiteral("ALDATZ.DAT"), Qt::CaseInsensitive) != 0) {
+            msgBox(QStringLiteral("Datendatei hat den Namen: ALDATZ.DAT"), Titel);
+            continue;
+        }
+        const QString ordner = pfad.left(pfad.size() - name.size());
+        if (QFileInfo(pfad).size() == 0) {
+            msgBox(QStringLiteral("Datendatei ist leer!"), Titel);
+            continue;
+        }
+        if (!TclasszSchreiben(folder, ordner, g.DokPfad)) {
+            msgBox(QStringLiteral("Datei Tclassz ist schreibgeschützt. Datendatei wechseln nicht möglich."),
+                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+            ergebnis = -1;
+            return;
+        }
+        g.DatPfad = ordner;
+        ergebnis = 0;
+        return;
+    }
+}
+
+bool ErstelleVerz(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    return QDir().mkpath(path);
+}
+
+bool PfadAnlegen(const QString& path)
+{
+    if (ErstelleVerz(path))
+        return true;
+    msgBox(QStringLiteral("Fehler bei Erstellen des Verzeichnisses auf dem Ziellaufwerk."), QStringLiteral("SETUP"),
+           MsgIcon::Warning);
+    return false;
+}
+
+} // namespace velto

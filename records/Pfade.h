@@ -1,0 +1,35 @@
+#pragma once
+// Folder services: the file TCLASSZ that names the data folder (line 1) and the documents
+// folder (line 2, only when there is one), the change of data set through its school-record
+// file, and the creation of whole folder paths. Names built from record fields for such
+// paths go through SicherName (records/Dateinamen.h), which StrichName is.
+#include "records/VlGlobal.h"
+
+#include <QString>
+
+namespace velto {
+
+// Reads TCLASSZ in folder by whole lines, so a folder path with a comma survives. The data
+// folder gets its "/" at the end. False when there is no TCLASSZ or it names no data folder.
+bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad);
+// Writes TCLASSZ in folder (replaced only when complete): the data folder, then the
+// documents folder when it is not empty. False with *fehler set when it could not be written.
+bool TclasszSchreiben(const QString& folder, const QString& datPfad, const QString& dokPfad,
+                      QString* fehler = nullptr);
+
+// The data-file change: the user picks the school-record file "ALDATZ.DAT" of another data
+// set (initial folder: folder); its folder becomes DatPfad and is written to TCLASSZ in
+// folder together with DokPfad. Result 0 on success, -1 when the user cancelled or TCLASSZ
+// could not be written ("Datei Tclassz ist schreibgeschützt. Datendatei wechseln nicht
+// möglich."); DatPfad then stays. A file of another name or an empty ALDATZ.DAT is refused
+// with its message and the dialog comes again.
+void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis);
+
+// Creates every folder of path that is missing (the current folder stays as it is). True
+// when the whole path exists afterwards; otherwise "Fehler bei Erstellen des Verzeichnisses
+// auf dem Ziellaufwerk." (title "SETUP") and false.
+bool PfadAnlegen(const QString& path);
+// The same without a message.
+bool ErstelleVerz(const QString& path);
+
+} // namespace velto

@@ -1,0 +1,79 @@
+#include "records/ui/DrckScr.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+DrckScr::DrckScr(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("DrckScr"));
+    setWindowTitle(QStringLiteral("Ausgabe an Bildschirm"));
+    Bild = new QPlainTextEdit(this);
+    Bild->setObjectName(QStringLiteral("Bild"));
+    Bild->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Bild->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Bild->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont f(ListenSchriftart(QFontDatabase::families()));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    Bild->setFont(f);
+    Bild->setMinimumSize(900, 500);
+
+    Command1 = new QPushButton(QStringLiteral("&Weiter"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(Command1);
+    knoepfe->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Bild);
+    layout->addLayout(knoepfe);
+
+    connect(Command1, &QPushButton::clicked, this, &DrckScr::weiter);
+    connect(Command2, &QPushButton::clicked, this, &DrckScr::reject);
+}
+
+void DrckScr::zeileAnhaengen(const QString& zeile)
+{
+    // Appends one paragraph; the text collected so far is not rebuilt.
+    Bild->appendPlainText(zeile);
+}
+
+void DrckScr::leeren()
+{
+    Bild->clear();
+}
+
+void DrckScr::seiteZeigen()
+{
+    Bild->moveCursor(QTextCursor::Start);
+    exec();
+}
+
+void DrckScr::weiter()
+{
+    m_g.Rueckgabe = 0;
+    accept();
+}
+
+void DrckScr::reject()
+{
+    // "&Abbruch", Escape and the close box all cancel the output.
+    m_g.Rueckgabe = 1;
+    QDialog::reject();
+}
+
+void DrckScrEinrichten(VlGlobal& g)
+{
+    g.DrckScrFabrik = [](VlGlobal& gl) { return std::make_shared<DrckScr>(gl); };
+}
+
+} // namespace velto

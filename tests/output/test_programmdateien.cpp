@@ -1,0 +1,35 @@
+// The text files the build puts into the program folder: the PCLASS master and
+// F_Einstellung.txt.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/DruckEinst.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+// The master copy the build puts into the program folder holds the defaults.
+TEST(PclassVorlage, ProgramFolderMasterHoldsTheDefaults)
+{
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+    ASSERT_TRUE(QFile::exists(g.DatPfad + "PCLASS"));
+    DruckEinstLaden(g);
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+    EXPECT_EQ(DruckEinstAusGlobal(g), DruckEinstellungen());
+    QFile f(g.DatPfad + "PCLASS");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), TextZeilen(DruckEinstZeilen(DruckEinstellungen())));
+}
+
+// The file shipped in the program folder is Windows-1252 with CR LF and reads without a fault.
+TEST(EinstellungenProgramm, ShippedFileIsReadable)
+{
+    QFile f(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/F_Einstellung.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_EQ(b.count("\r\n"), b.count('\n'));
+    EXPECT_TRUE(b.contains("H\xf6he")); // "Höhe" in Windows-1252
+}

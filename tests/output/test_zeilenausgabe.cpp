@@ -1,0 +1,353 @@
+// Line output to the printer (recording fake), the screen pager (a scripted pager) and a text
+// file, the choice of the unit and the list-font check.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "records/Zeilenausgabe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+// A screen pager that keeps its page and answers each showing from a queue.
+struct TestSeite : Seitenanzeige {
+    VlGlobal& g;
+    QStringList seite;
+    QList<QStringList> gezeigt;
+    std::deque<int> antworten; // 0 Weiter, 1 Abbruch; empty: Weiter
+    int* gemacht;
+    TestSeite(VlGlobal& g, int* gemacht) : g(g), gemacht(gemacht) { ++*gemacht; }
+    void zeileAnhaengen(const QString& z) override { seite << z; }
+    void leeren() override { seite.clear(); }
+    void seiteZeigen() override
+    {
+        gezeigt << seite;
+        g.Rueckgabe = antworten.empty() ? 0 : antworten.front();
+        if (!antworten.empty())
+            antworten.pop_front();
+    }
+};
+
+struct Ausgabe : ::testing::Test {
+    VlGlobal g;
+    RecordingPrinterGuard drucker;
+    ScriptedDialogsGuard dialoge;
+    int seitenGemacht = 0;
+    std::deque<int> antworten;
+    TestSeite* seite = nullptr; // the pager alive at the moment
+
+    void SetUp() override
+    {
+        g.DrckScrFabrik = [this](VlGlobal& gl) {
+            auto s = std::make_shared<TestSeite>(gl, &seitenGemacht);
+            s->antworten = antworten;
+            seite = s.get();
+            return s;
+        };
+        drucker->setFontName(QStringLiteral("Liberation Mono"));
+        drucker->setFontSize(10); // 120 twips a character: 80 on 17 cm
+    }
+    static QString zeile(const QString& text, int breite = ListenZeilenBreite)
+    {
+        return text.leftJustified(breite, QLatin1Char(' '));
+    }
+    static QString seitenende(int breite = ListenZeilenBreite) { return zeile(QString(QChar(12)) + "Rest", breite); }
+};
+
+QByteArray dateiInhalt(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+} // namespace
+
+TEST_F(Ausgabe, ListLineIsCutToThePrintableWidthOnThePrinterOnly)
+{
+    const QString lang = QString(100, QLatin1Char('x')) + QString(50, QLatin1Char('y'));
+    QString z = lang;
+    g.AusgabeGeraet[1] = EinheitDrucker;
+    EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_EQ(drucker->texts().size(), 1);
+    EXPECT_EQ(drucker->texts()[0].text, lang.left(80));
+    EXPECT_EQ(z, QString(150, QLatin1Char(' ')));
+
+    z = lang;
+    g.AusgabeGeraet[1] = EinheitBildschirm;
+    EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_TRUE(seite);
+    EXPECT_EQ(seite->seite, QStringList{lang});
+}
+
+// A page-end line, unit by unit: the printer starts a page, the pager shows its page and
+// empties it, the text file gets nothing. The rest of the line is dropped everywhere.
+TEST_F(Ausgabe, PageEndPerUnit)
+{
+    struct Fall {
+        qint16 einheit;
+        int neueSeiten;
+        int gezeigt;
+    } faelle[] = {{EinheitDrucker, 1, 0}, {EinheitBildschirm, 0, 1}, {EinheitDatei, 0, 0}};
+    QTemporaryDir dir;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.einheit);
+        drucker->events.clear();
+        g.AusgabeGeraet[1] = f.einheit;
+        if (f.einheit == EinheitDatei) {
+            dialoge->answerFile(dir.filePath("ff.txt"));
+            DrckwahlOk(g, EinheitDatei);
+            ASSERT_EQ(g.Rueckgabe, 0);
+        }
+        QString a = zeile("vorher");
+        QString ff = seitenende();
+        QString b = zeile("nachher");
+        EXPECT_EQ(ListenZeileAusgeben(g, a), 0);
+        EXPECT_EQ(ListenZeileAusgeben(g, ff), 0);
+        EXPECT_EQ(ff, QString(150, QLatin1Char(' ')));
+        EXPECT_EQ(ListenZeileAusgeben(g, b), 0);
+        EXPECT_EQ(drucker->pagesStarted(), f.neueSeiten);
+        if (f.einheit == EinheitDrucker) {
+            ASSERT_EQ(drucker->texts().size(), 2);
+            EXPECT_EQ(drucker->texts()[1].page, 2);
+        }
+        if (f.einheit == EinheitBildschirm) {
+            ASSERT_EQ(seite->gezeigt.size(), f.gezeigt);
+            EXPECT_EQ(seite->gezeigt[0], QStringList{zeile("vorher")});
+            EXPECT_EQ(seite->seite, QStringList{zeile("nachher")}); // a fresh page, same window
+            EXPECT_EQ(seitenGemacht, 1);
+        }
+        if (f.einheit == EinheitDatei) {
+            ASSERT_TRUE(AusgabeAbschliessen(g));
+            EXPECT_EQ(g.AusgabeGeraet[3], 0);
+            const QByteArray inhalt = dateiInhalt(dir.filePath("ff.txt"));
+            EXPECT_FALSE(inhalt.contains('\f'));
+            EXPECT_EQ(inhalt, (zeile("vorher") + "\r\n" + zeile("nachher") + "\r\n").toLatin1());
+        }
+        AusgabeAbschliessen(g);
+    }
+}
+
+TEST_F(Ausgabe, PagerCancelReturnsMinusOneAndClosesThePager)
+{
+    g.AusgabeGeraet[1] = EinheitBildschirm;
+    antworten = {0, 1}; // Weiter, then Abbruch
+    QString z = zeile("eins");
+    QString ff = seitenende();
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    EXPECT_EQ(ListenZeileAusgeben(g, ff), 0);
+    EXPECT_EQ(g.Rueckgabe, 0);
+    z = zeile("zwei");
+    ff = seitenende();
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    EXPECT_EQ(ListenZeileAusgeben(g, ff), -1);
+    EXPECT_EQ(g.Rueckgabe, 1);
+    EXPECT_EQ(ff, seitenende()); // left as it was
+    EXPECT_FALSE(g.DrckScr);     // closed
+}
+
+TEST_F(Ausgabe, PositionedLinesOnThePrinter)
+{
+    g.AusgabeGeraet[1] = EinheitDrucker;
+    g.ZgnRandOben = 1;    // 567 twips
+    g.ZgnRandLinks = 0.5; // 283.5 twips
+    g.DruckSchriftGroesse = 18;
+
+    // DruckY set by the caller before each line: same height for the same DruckY.
+    QString z = zeile("Zeugnis", ZeugnisZeilenBreite);
+    g.DruckX = 100;
+    g.DruckY = 1000;
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+    EXPECT_EQ(z, QString(80, QLatin1Char(' ')));
+    z = zeile("Name");
+    g.DruckX = 2000;
+    g.DruckY = 1000;
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+    // Not set again: one more top margin further down.
+    z = zeile("weiter");
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+
+    const auto t = drucker->texts();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_DOUBLE_EQ(t[0].y, 1567);
+    EXPECT_DOUBLE_EQ(t[1].y, 1567);
+    EXPECT_DOUBLE_EQ(t[2].y, 2134);
+    EXPECT_DOUBLE_EQ(g.DruckY, 2134);
+    EXPECT_DOUBLE_EQ(t[0].x, 383.5);
+    EXPECT_DOUBLE_EQ(t[1].x, 2283.5);
+    // 18 points for the first line only.
+    EXPECT_EQ(t[0].size, 18);
+    EXPECT_EQ(t[1].size, 12);
+    EXPECT_EQ(t[2].size, 12);
+    EXPECT_EQ(g.DruckSchriftGroesse, 12);
+    // A page-end line is printed like any other on the printer: pages are the caller's.
+    EXPECT_EQ(drucker->pagesStarted(), 0);
+}
+
+TEST_F(Ausgabe, PositionedLinesOnTheScreenGetAFreshPagerPerPage)
+{
+    g.AusgabeGeraet[1] = EinheitBildschirm;
+    QString z = zeile("eins", 80);
+    QString ff = seitenende(80);
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, ff), 0);
+    EXPECT_EQ(ff, QString(80, QLatin1Char(' ')));
+    EXPECT_FALSE(g.DrckScr);
+    z = zeile("zwei", 80);
+    ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+    EXPECT_EQ(seitenGemacht, 2);
+    EXPECT_EQ(seite->seite, QStringList{zeile("zwei", 80)});
+}
+
+TEST_F(Ausgabe, UnknownUnitLeavesTheLine)
+{
+    g.AusgabeGeraet[1] = 7;
+    QString z = "abc";
+    EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
+    EXPECT_EQ(ZeugnisZeileAusgeben(g, z), 0);
+    EXPECT_EQ(z, "abc");
+}
+
+TEST_F(Ausgabe, PrinterFailureIsReportedAndStopsTheJob)
+{
+    g.AusgabeGeraet[1] = EinheitDrucker;
+    drucker->failDrawing = true;
+    QString z = zeile("x");
+    EXPECT_EQ(ListenZeileAusgeben(g, z), -1);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->lastMessage().text.startsWith("Fehler beim Druck"));
+    z = zeile("x", 80);
+    EXPECT_EQ(ZeugnisZeileAusgeben(g, z), -1);
+}
+
+TEST_F(Ausgabe, FileWriteFailureAsksAndStopsOnCancel)
+{
+    QTemporaryDir dir;
+    dialoge->answerFile(dir.filePath("liste.txt"));
+    DrckwahlOk(g, EinheitDatei);
+    ASSERT_EQ(g.Rueckgabe, 0);
+    const qint16 nr = g.AusgabeGeraet[3];
+    g.Dateien.schliessen(nr); // the file is gone from under the job
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    QString z = zeile("x");
+    EXPECT_EQ(ListenZeileAusgeben(g, z), -1);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
+}
+
+// A whole list job to a text file: Windows-1252, CR LF, no form feeds, lines kept whole.
+TEST_F(Ausgabe, TextFileMatchesTheGoldenFile)
+{
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("Notenliste.txt");
+    dialoge->answerFile(ziel);
+    DrckwahlOk(g, EinheitDatei);
+    ASSERT_EQ(g.Rueckgabe, 0);
+    ASSERT_EQ(g.AusgabeGeraet[1], EinheitDatei);
+    ASSERT_GT(g.AusgabeGeraet[3], 0);
+
+    auto setze = [](QString& z, int spalte, const QString& text) { z.replace(spalte - 1, text.size(), text); };
+    QString z(ListenZeilenBreite, QLatin1Char(' '));
+    setze(z, 1, "Notenübersicht Klasse 5a");
+    setze(z, 60, "Schuljahr 2016/17");
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0); // an empty line
+    const QStringList namen{"Müller, Jörg", "Weiß, Änne", "Öztürk, Ümit"};
+    const QStringList noten{"1 2 2 3", "2 1 1 2", "3 3 2 4"};
+    for (int i = 0; i < namen.size(); ++i) {
+        setze(z, 1, QString::number(i + 1));
+        setze(z, 5, namen[i]);
+        setze(z, 40, noten[i]);
+        setze(z, 146, "Ende");
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    }
+    setze(z, 1, QString(QChar(12)) + "Seite 2 beginnt");
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    setze(z, 1, "Durchschnitt");
+    setze(z, 40, "2,17");
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+
+    const QString golden = QDir(qEnvironmentVariable("VELTO_SOURCE_DIR")).filePath("tests/output/golden/notenliste.txt");
+    EXPECT_EQ(dateiInhalt(ziel), dateiInhalt(golden));
+}
+
+TEST_F(Ausgabe, ChoiceWindowOk)
+{
+    // Printer: the font dialog preselects the list font in DruckSchriftGroesse; cancelling it
+    // keeps the preselection.
+    g.DruckSchriftGroesse = 9;
+    g.Rueckgabe = 1; // an earlier cancelled choice
+    DrckwahlOk(g, EinheitDrucker);
+    EXPECT_EQ(g.Rueckgabe, 0);
+    EXPECT_EQ(g.AusgabeGeraet[1], EinheitDrucker);
+    ASSERT_EQ(dialoge->calls.size(), 1);
+    EXPECT_EQ(dialoge->calls[0].font.family, "Liberation Mono");
+    EXPECT_EQ(dialoge->calls[0].font.pointSize, 9);
+    EXPECT_EQ(drucker->fontName(), "Liberation Mono");
+    EXPECT_EQ(drucker->fontSize(), 9);
+
+    FontChoice c;
+    c.accepted = true;
+    c.family = "Arial";
+    c.pointSize = 11;
+    dialoge->answerFont(c);
+    DrckwahlOk(g, EinheitDrucker);
+    EXPECT_EQ(drucker->fontName(), "Arial");
+    EXPECT_EQ(drucker->fontSize(), 11);
+    EXPECT_EQ(g.DruckSchriftGroesse, 9);
+
+    DrckwahlOk(g, EinheitBildschirm);
+    EXPECT_EQ(g.AusgabeGeraet[1], EinheitBildschirm);
+    EXPECT_EQ(g.Rueckgabe, 0);
+
+    // A cancelled save dialog: no file, Rueckgabe 1, no error box.
+    dialoge->clear();
+    DrckwahlOk(g, EinheitDatei);
+    EXPECT_EQ(g.Rueckgabe, 1);
+    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+
+    // A file that cannot be opened: the file-error box, then Rueckgabe 1.
+    dialoge->answerFile("/proc/velto-gibt-es-nicht/liste.txt");
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    DrckwahlOk(g, EinheitDatei);
+    EXPECT_EQ(g.Rueckgabe, 1);
+    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
+
+    DrckwahlAbbruch(g);
+    EXPECT_EQ(g.Rueckgabe, 1);
+}
+
+TEST_F(Ausgabe, ListFont)
+{
+    struct Fall {
+        QStringList fonts;
+        QString erwartet;
+    } faelle[] = {
+        {{"Arial", "Liberation Mono"}, "Liberation Mono"},
+        {{"Liberation Mono", "Courier New"}, "Courier New"},
+        {{"Courier", "Liberation Sans", "courier new"}, ""},
+        {{}, ""},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(ListenSchriftart(f.fonts), f.erwartet) << f.fonts.join(",").toStdString();
+
+    drucker->setFontName("Arial");
+    EXPECT_TRUE(CourierPruefen(g));
+    EXPECT_EQ(drucker->fontName(), "Liberation Mono");
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+
+    drucker->fontList = {"Arial", "Liberation Sans"};
+    EXPECT_FALSE(CourierPruefen(g));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const MessageRequest m = dialoge->lastMessage();
+    EXPECT_EQ(m.text, "Druckerschriftart Courier New nicht installiert!\r\nInstallieren!");
+    EXPECT_EQ(m.title, "Drucker");
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+}
