@@ -38,7 +38,6 @@ private slots:
     void tabMovesFocusAfterHandler()
     {
         Form f;
-        QVERIFY(QTest::qWaitForWindowExposed(&f.w) || true);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.a));
         // The one-key entry: the handler sends Tab while it still runs.
         QObject::connect(f.a, &QLineEdit::textEdited, f.a, [&] {
