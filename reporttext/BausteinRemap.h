@@ -1,0 +1,77 @@
+#pragma once
+// Keeping pupils' text-module references on their modules.
+//
+// A pupil's report data refers to text modules by their LIST POSITION in Bemerk.PNT order
+// (three characters each: the position as a two-character integer and a form character;
+// ZEUGNISDATEN Z_BEM1LISTE, 36 slots). A position is neither a record number nor a key, so
+// every change of that order would silently hand a pupil another module's text. Therefore
+// whoever changes the order moves the references along, through this one service:
+//
+//   BemerkFolge vorher = BemerkFolge::aufnehmen(g);   // before the change
+//   ... new module / delete / key or group change / rebuild / import ...
+//   BemerkFolge nachher = BemerkFolge::aufnehmen(g);  // after it, indexes reloaded
+//   BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, nachher));
+//
+// Which identity ties an old position to a new one depends on the change:
+// - the editor's changes keep every module's record number: PositionenNachSatznummer;
+// - the reorganisation renumbers the live records 1..n in their old record order:
+//   PositionenNachSatznummer with the old-to-new record numbers it assigned;
+// - the import of a module text file replaces the whole library: PositionenNachSchluessel
+//   (the folded key is the only identity the two libraries share).
+// A reference whose module is gone (deleted, or missing from the imported library) becomes
+// the empty reference; a reference that named no live module before (stale, out of range)
+// becomes empty as well, so that a later module cannot appear in its place.
+//
+// References are rewritten in every live pupil record of DZSN.DAT and in AktSchueler. The
+// first remark list holds module references unless the first remark is the pupil's own text
+// kept as personal remark lines (Z_EIGENEBEM1 "J" with a line count in Z_BEM1ANZ): those
+// slots are record numbers of BEMPERS.DAT and are left alone.
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace velto {
+
+// The list order at one moment: for list position p (1..anzahl()), the module's record
+// number and its folded key.
+struct BemerkFolge {
+    QVector<qint16> satzNr;      // satzNr[p - 1]
+    QVector<QString> schluessel; // folded key (Umlaute of the 6-character key), schluessel[p - 1]
+
+    int anzahl() const { return int(satzNr.size()); }
+
+    // The order of the shared list g.Bemerk; with mitSchluesseln the keys are read from
+    // Bemerk.DAT as well (needed for PositionenNachSchluessel only).
+    static BemerkFolge aufnehmen(VlGlobal& g, bool mitSchluesseln = false);
+};
+
+// neu[p] is the new list position of the module that stood at old position p, 0 when the
+// module is gone; index 0 is unused. Size: old count + 1.
+using PositionsAbbildung = QVector<qint16>;
+
+// By record number; `satzNrAltZuNeu` maps an old record number to the new one (the identity
+// when empty, as for the editor's changes).
+PositionsAbbildung PositionenNachSatznummer(const BemerkFolge& alt, const BemerkFolge& neu,
+                                            const std::function<int(int)>& satzNrAltZuNeu = {});
+// By folded key; when several new modules share a key, the first in list order is taken.
+PositionsAbbildung PositionenNachSchluessel(const BemerkFolge& alt, const BemerkFolge& neu);
+
+// True when the mapping moves or empties nothing (every old position keeps its place).
+bool IstIdentitaet(const PositionsAbbildung& abb);
+
+// Rewrites one reference list (3-character slots) by the mapping; true when it changed.
+// An empty reference is two zero characters followed by "0".
+bool VerweiseUmstellen(QString& liste, const PositionsAbbildung& abb);
+
+// Rewrites the module references of one pupil record; true when it changed.
+bool SchuelerVerweiseUmstellen(SchuelerSatz& s, const PositionsAbbildung& abb);
+
+// Rewrites every live pupil record of DZSN.DAT (only those that change are written) and
+// AktSchueler. False after a file error (the file-error box has been shown); records
+// before the failure are rewritten already.
+bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb);
+
+} // namespace velto

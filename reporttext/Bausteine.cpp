@@ -1,0 +1,456 @@
+#include "reporttext/Bausteine.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "records/Einordnen.h"
+#include "records/Texte.h"
+#include "records/Zeiger.h"
+#include "records/ZeugnisDienste.h"
+#include "reporttext/BausteinRemap.h"
+
+namespace velto {
+
+namespace {
+
+const QString kTitel = QStringLiteral("Bemerkungen");
+
+QString bemerkPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, QStringLiteral("Bemerk.DAT")); }
+
+Zeigerliste& liste(VlGlobal& g) { return ZeigerlisteVon(g, ZeigerArt::Bemerk); }
+Zeigerliste& slListe(VlGlobal& g) { return ZeigerlisteVon(g, ZeigerArt::BemerkSl); }
+
+QString ohneBlanks(const QString& s)
+{
+    qsizetype a = 0;
+    qsizetype e = s.size();
+    while (a < e && s.at(a) == QLatin1Char(' '))
+        ++a;
+    while (e > a && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(a, e - a);
+}
+
+QString form(const BemerkSatz& s, int feld) { return ohneBlanks(s.text(feld)); }
+
+QString auf6(const QString& schluessel) { return schluessel.leftJustified(6, QLatin1Char(' '), true); }
+
+// Bemerk.DAT opened under a free number kept in DateiNrBemerk for one operation.
+class BemerkDatei {
+public:
+    explicit BemerkDatei(VlGlobal& g) : m_g(g)
+    {
+        m_nr = DateiOeffnen(g, bemerkPfad(g), ModusWahlfrei, BemerkSatz::Laenge);
+        if (m_nr > 0)
+            g.DateiNrBemerk = m_nr;
+    }
+    ~BemerkDatei() { schliessen(); }
+    bool offen() const { return m_nr > 0; }
+    bool lesen(int satzNr, BemerkSatz& s) { return offen() && SatzLesen(m_g, m_nr, satzNr, s); }
+    bool schreiben(int satzNr, const BemerkSatz& s) { return offen() && SatzSchreiben(m_g, m_nr, satzNr, s); }
+    void schliessen()
+    {
+        if (m_nr > 0) {
+            m_g.Dateien.schliessen(m_nr);
+            if (m_g.DateiNrBemerk == m_nr)
+                m_g.DateiNrBemerk = 0;
+            m_nr = 0;
+        }
+    }
+
+private:
+    VlGlobal& m_g;
+    qint16 m_nr = 0;
+};
+
+// The list position of record number nr, 0 when it is not live.
+int positionVonSatz(VlGlobal& g, int nr)
+{
+    const Zeigerliste& L = liste(g);
+    for (int p = 1; p <= L.Anzahl; ++p) {
+        if (L.slot(p) == nr)
+            return p;
+    }
+    return 0;
+}
+
+// Takes slot i out of a list's live part: the later live slots move up by one.
+void slotEntfernen(Zeigerliste& L, int i)
+{
+    for (int k = i; k < L.Anzahl; ++k)
+        L.Index[size_t(k)] = L.Index[size_t(k + 1)];
+    L.Index[size_t(L.Anzahl)] = 0;
+    --L.Anzahl;
+}
+
+// Saves BemerkSl.PNT; with no live module the file is emptied so it names none.
+bool slSpeichern(VlGlobal& g)
+{
+    Zeigerliste& S = slListe(g);
+    if (S.Anzahl > 0)
+        return BemSlZeigerSpeichern(g);
+    const QString pfad = ZeigerDateiPfad(g, ZeigerArt::BemerkSl);
+    QString fehler;
+    while (!DateiErsetzen(pfad, QByteArray(), &fehler)) {
+        if (msgBox(QStringLiteral("Datei ") + pfad + QStringLiteral(" kann nicht geschrieben werden.\r\n") + fehler,
+                   QStringLiteral("Disk Error"), MsgIcon::Critical, MsgButtons::RetryCancel)
+            != MsgAnswer::Retry)
+            return false;
+    }
+    return true;
+}
+
+// Saves both orders and loads them again; on a failure the lists are reloaded from the
+// files as they are, so memory never claims what the disk does not hold.
+bool beideSpeichern(VlGlobal& g)
+{
+    const bool ok = BemZeigerSpeichern(g) && slSpeichern(g);
+    BemZeigerLaden(g);
+    BemSlZeigerLaden(g);
+    return ok;
+}
+
+void schluesselExistiert()
+{
+    msgBox(QStringLiteral("Schluessel existiert schon!"), kTitel);
+}
+
+} // namespace
+
+// --- Form choice ---
+
+bool IstMaennlich(const SchuelerSatz& schueler)
+{
+    return schueler.text(SchuelerSatz::GESCHLECHT) == QLatin1String("M");
+}
+
+QString BausteinForm(const BemerkSatz& s, bool maennlich, const QString& formZeichen, const QString& vorigesEnde)
+{
+    const QString m1 = form(s, BemerkSatz::BEM_MAENNLICH1);
+    if (formZeichen == QLatin1String("<"))
+        return maennlich ? m1 : form(s, BemerkSatz::BEM_WEIBLICH1);
+    if (formZeichen == QLatin1String(">"))
+        return form(s, maennlich ? BemerkSatz::BEM_MAENNLICH2 : BemerkSatz::BEM_WEIBLICH2);
+
+    const bool satzzeichen = vorigesEnde == QLatin1String(",") || vorigesEnde == QLatin1String(".")
+        || vorigesEnde == QLatin1String(";") || vorigesEnde == QLatin1String("!");
+    if (maennlich) {
+        if (satzzeichen) {
+            const QString m2 = form(s, BemerkSatz::BEM_MAENNLICH2);
+            if (!m2.isEmpty())
+                return m2;
+        }
+        return m1;
+    }
+    if (satzzeichen) {
+        const QString w2 = form(s, BemerkSatz::BEM_WEIBLICH2);
+        if (!w2.isEmpty())
+            return w2;
+    }
+    const QString w1 = form(s, BemerkSatz::BEM_WEIBLICH1);
+    return w1.isEmpty() ? m1 : w1;
+}
+
+// --- Reading ---
+
+qint16& BemerkPos(VlGlobal& g) { return liste(g).Pos; }
+
+int BemerkAnzahl(VlGlobal& g) { return liste(g).Anzahl; }
+
+bool BausteinLesen(VlGlobal& g, int position)
+{
+    const Zeigerliste& L = liste(g);
+    const int nr = position >= 1 && position <= L.Anzahl ? L.slot(position) : 0;
+    if (nr < 1) {
+        g.AktBemerk.leeren();
+        return false;
+    }
+    BemerkDatei d(g);
+    if (!d.lesen(nr, g.AktBemerk) || g.AktBemerk.geloescht()) {
+        g.AktBemerk.leeren();
+        return false;
+    }
+    return true;
+}
+
+void Baustein(VlGlobal& g, int position, const QString& vorigesEnde, const QString& formZeichen, QString& text)
+{
+    if (!BausteinLesen(g, position)) {
+        text.clear();
+        return;
+    }
+    text = BausteinForm(g.AktBemerk, IstMaennlich(g.AktSchueler), formZeichen, vorigesEnde);
+}
+
+QString BZ2BS(VlGlobal& g, int position)
+{
+    if (!BausteinLesen(g, position))
+        return QString();
+    return ohneBlanks(g.AktBemerk.text(BemerkSatz::BEM_SCHLUESSEL));
+}
+
+int BausteinPosition(VlGlobal& g, const QString& schluessel)
+{
+    QString k = auf6(schluessel);
+    const int r = BemSlSuchen(g, k);
+    if (r < 1)
+        return 0;
+    const int nr = slListe(g).slot(r);
+    if (nr < 1 || g.AktBemerk.geloescht())
+        return 0;
+    // The module's place in the list order; a key order out of step with the list order
+    // finds nothing rather than another module.
+    const int p = positionVonSatz(g, nr);
+    if (p < 1)
+        g.AktBemerk.leeren();
+    return p;
+}
+
+// --- Expansion ---
+
+void AllePlatzhalter(VlGlobal& g, QString& text)
+{
+    // Platzhalter fills one placeholder per call; a module may hold several. The count is
+    // taken beforehand, so a name that itself looks like a placeholder cannot loop.
+    int anzahl = int(text.count(QLatin1String("*****")) + text.count(QLatin1String("+++++")));
+    while (anzahl-- > 0) {
+        const QString vorher = text;
+        Platzhalter(g, text);
+        if (text == vorher)
+            break;
+    }
+}
+
+void ErsetzeBausteine(VlGlobal& g, QString& folge, QString& vorher)
+{
+    QString r;
+    qsizetype j = 1; // position 0 holds the opening "#"
+    while (j < folge.size()) {
+        const qsizetype h = folge.indexOf(QLatin1Char('#'), j);
+        if (h < 0)
+            break;
+        if (h > j) {
+            QString k = folge.mid(j, h - j);
+            QString suffix;
+            if (k.size() > 1 && (k.endsWith(QLatin1Char('<')) || k.endsWith(QLatin1Char('>')))) {
+                suffix = k.right(1);
+                k.chop(1);
+            }
+            const int n = BausteinPosition(g, k);
+            if (n < 1) {
+                msgBox(QStringLiteral("Falscher Schlüssel für Textbausteine: ") + k, kTitel);
+            } else {
+                QString m;
+                Baustein(g, n, vorher, suffix, m);
+                m = ohneBlanks(m);
+                AllePlatzhalter(g, m);
+                r += m + QLatin1Char(' ');
+                vorher = m.isEmpty() ? QString() : QString(m.back());
+            }
+        }
+        j = h + 1;
+    }
+    folge = r;
+}
+
+// --- Changes ---
+
+bool SchluesselVorhanden(VlGlobal& g, const QString& schluessel, int ausser)
+{
+    QString k = auf6(schluessel);
+    const QString gefaltet = UmlauteKopie(k);
+    int r = BemSlSuchen(g, k);
+    if (r < 1)
+        return false;
+    const int ausserNr = ausser >= 1 ? liste(g).slot(ausser) : 0;
+    const Zeigerliste& S = slListe(g);
+    BemerkDatei d(g);
+    BemerkSatz s;
+    for (; r <= S.Anzahl; ++r) {
+        const int nr = S.slot(r);
+        if (!d.lesen(nr, s))
+            return false;
+        if (UmlauteKopie(s.text(BemerkSatz::BEM_SCHLUESSEL)) != gefaltet)
+            return false;
+        if (nr != ausserNr && !s.geloescht())
+            return true;
+    }
+    return false;
+}
+
+bool BemerkSlNeuAufbauen(VlGlobal& g)
+{
+    Zeigerliste& L = liste(g);
+    Zeigerliste& S = slListe(g);
+    const qint16 pos = L.Pos;
+    S.leeren();
+    {
+        BemerkDatei d(g);
+        if (!d.offen())
+            return false;
+        for (int p = 1; p <= L.Anzahl; ++p) {
+            const int nr = L.slot(p);
+            if (!d.lesen(nr, g.AktBemerk))
+                return false;
+            L.Pos = qint16(nr); // BemSlEinordnen inserts the number held in BemerkPos
+            if (!BemSlEinordnen(g)) {
+                L.Pos = pos;
+                return false;
+            }
+        }
+        S.Max = S.Anzahl;
+    }
+    L.Pos = pos;
+    const bool ok = slSpeichern(g);
+    BemSlZeigerLaden(g);
+    return ok;
+}
+
+bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz)
+{
+    if (SchluesselVorhanden(g, satz.text(BemerkSatz::BEM_SCHLUESSEL))) {
+        schluesselExistiert();
+        return false;
+    }
+    const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    if (!BemNeuerSatz(g))
+        return false;
+    g.AktBemerk = satz;
+    g.AktBemerk.setText(BemerkSatz::BEM_STATUS, QStringLiteral(" "));
+    if (!BemEinordnen(g))
+        return false;
+    const int nr = liste(g).slot(liste(g).Pos);
+
+    if (!BemZeigerSpeichern(g)) {
+        BemZeigerLaden(g); // back to what the disk holds
+        return false;
+    }
+    BemZeigerLaden(g);
+    const bool slOk = BemerkSlNeuAufbauen(g);
+    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    BemerkPos(g) = qint16(positionVonSatz(g, nr));
+    return slOk;
+}
+
+bool BausteinLoeschen(VlGlobal& g, int position)
+{
+    Zeigerliste& L = liste(g);
+    Zeigerliste& S = slListe(g);
+    if (position < 1 || position > L.Anzahl || L.Gesperrt || S.Gesperrt)
+        return false;
+    const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    const int nr = L.slot(position);
+    {
+        BemerkDatei d(g);
+        if (!d.lesen(nr, g.AktBemerk))
+            return false;
+        g.AktBemerk.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
+        if (!d.schreiben(nr, g.AktBemerk))
+            return false;
+    }
+    // List order: the later live slots move up; the freed number goes into the first slot
+    // behind the live part, so it is the first to be reused.
+    const int letzter = L.Anzahl;
+    slotEntfernen(L, position);
+    L.Index[size_t(letzter)] = qint16(-nr);
+
+    // Key order: the module leaves it.
+    int j = 0;
+    for (int i = 1; i <= S.Anzahl; ++i) {
+        if (S.slot(i) == nr) {
+            j = i;
+            break;
+        }
+    }
+    bool ok = true;
+    if (j > 0) {
+        slotEntfernen(S, j);
+        S.Max = S.Anzahl;
+        ok = beideSpeichern(g);
+    } else {
+        // The key order did not hold it: it was out of step; build it anew.
+        ok = BemZeigerSpeichern(g);
+        BemZeigerLaden(g);
+        ok = BemerkSlNeuAufbauen(g) && ok;
+    }
+    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    return ok;
+}
+
+bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
+{
+    Zeigerliste& L = liste(g);
+    Zeigerliste& S = slListe(g);
+    if (position < 1 || position > L.Anzahl)
+        return false;
+    const int nr = L.slot(position);
+    BemerkSatz alt;
+    {
+        BemerkDatei d(g);
+        if (!d.lesen(nr, alt))
+            return false;
+    }
+    BemerkSatz neu = alt;
+    for (int f : {BemerkSatz::BEM_SCHLUESSEL, BemerkSatz::BEM_GRUPPE, BemerkSatz::BEM_MAENNLICH1,
+                  BemerkSatz::BEM_WEIBLICH1, BemerkSatz::BEM_MAENNLICH2, BemerkSatz::BEM_WEIBLICH2})
+        neu.setBytes(f, satz.bytes(f));
+
+    const bool neuOrdnen = BemSchluessel(neu) != BemSchluessel(alt) || BemSlSchluessel(neu) != BemSlSchluessel(alt);
+    if (neuOrdnen && SchluesselVorhanden(g, neu.text(BemerkSatz::BEM_SCHLUESSEL), position)) {
+        schluesselExistiert();
+        return false;
+    }
+    if (!neuOrdnen) {
+        BemerkDatei d(g);
+        g.AktBemerk = neu;
+        return d.schreiben(nr, neu);
+    }
+    if (L.Gesperrt || S.Gesperrt) {
+        BemerkDatei d(g);
+        g.AktBemerk = neu;
+        return d.schreiben(nr, neu);
+    }
+
+    // A changed key or group: out of both orders, then in again where the new keys belong,
+    // under the same record number.
+    const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    const int letzter = L.Anzahl;
+    slotEntfernen(L, position);
+    L.Index[size_t(letzter)] = qint16(-nr);
+    for (int i = 1; i <= S.Anzahl; ++i) {
+        if (S.slot(i) == nr) {
+            slotEntfernen(S, i);
+            S.Max = S.Anzahl;
+            break;
+        }
+    }
+    bool ok = BemNeuerSatz(g); // takes back the number just freed
+    if (ok) {
+        g.AktBemerk = neu;
+        ok = BemEinordnen(g); // writes the record and puts it into the list order
+    }
+    if (ok) {
+        BemerkDatei d(g); // BemSlEinordnen compares through the open file
+        g.AktBemerk = neu;
+        const qint16 pos = L.Pos;
+        L.Pos = qint16(nr);
+        ok = BemSlEinordnen(g);
+        S.Max = S.Anzahl;
+        L.Pos = pos;
+    }
+    if (!ok) {
+        // Back to the orders on disk; the record itself is as the editor wrote it.
+        BemZeigerLaden(g);
+        BemSlZeigerLaden(g);
+        return false;
+    }
+    ok = beideSpeichern(g);
+    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    BemerkPos(g) = qint16(positionVonSatz(g, nr));
+    g.AktBemerk = neu;
+    return ok;
+}
+
+qint64 BemerkDateiGroesse(const VlGlobal& g) { return std::max<qint64>(0, DateiGroesse(bemerkPfad(g))); }
+
+} // namespace velto

@@ -1,0 +1,165 @@
+#include "reporttext/Bemerkungsdateien.h"
+
+#include "records/Dateinamen.h"
+#include "reporttext/Textwerk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace velto {
+
+QString BemerkungsdateiName(const QString& art, const QString& klasse, int listenPos, const QString& familienname,
+                            int feld)
+{
+    return SicherName(art + QLatin1Char('_') + textwerk::trim(klasse) + QLatin1Char('_') + QString::number(listenPos)
+                      + QLatin1Char('_') + textwerk::trim(familienname) + QLatin1Char('_') + QString::number(feld)
+                      + QStringLiteral(".RTF"));
+}
+
+QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>& alteListe,
+                                        const QList<int>& neueListe,
+                                        const std::function<QString(int satzNr)>& familienname)
+{
+    QList<BemerkungsUmzug> umzuege;
+    for (int i = 0; i < alteListe.size(); ++i) {
+        const int satzNr = alteListe.at(i);
+        const int neu = int(neueListe.indexOf(satzNr)) + 1; // 0 when it left the list
+        if (neu == i + 1)
+            continue;
+        const QString name = familienname ? familienname(satzNr) : QString();
+        umzuege << BemerkungsUmzug{klasse, i + 1, name, klasse, neu, name};
+    }
+    return umzuege;
+}
+
+namespace {
+
+std::filesystem::path fsPfad(const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); }
+
+bool umbenennen(const QString& von, const QString& nach, QString* fehler)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPfad(von), fsPfad(nach), ec);
+    if (ec && fehler)
+        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, QString::fromLocal8Bit(ec.message().c_str()));
+    return !ec;
+}
+
+struct Verschiebung {
+    QString alt;    // full path now
+    QString temp;   // full path while moved aside
+    QString neu;    // file name it gets (empty: delete)
+    bool beiseite = false;
+    bool fertig = false;
+};
+
+} // namespace
+
+bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege, QString* fehler)
+{
+    if (umzuege.isEmpty())
+        return true;
+    const QString ordner = MitSchraegstrich(datPfad);
+    const QStringList dateien = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    static const QRegularExpression feldTeil(QStringLiteral("^([0-9]+)\\.rtf$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+
+    QList<Verschiebung> plan;
+    for (const QString& datei : dateien) {
+        if (datei.size() < 3 || datei.at(1) != QLatin1Char('_'))
+            continue;
+        const QString art = datei.left(1);
+        for (const BemerkungsUmzug& u : umzuege) {
+            const QString anfang = SicherName(art + QLatin1Char('_') + textwerk::trim(u.klasseAlt) + QLatin1Char('_')
+                                              + QString::number(u.posAlt) + QLatin1Char('_')
+                                              + textwerk::trim(u.nameAlt) + QLatin1Char('_'));
+            if (!datei.startsWith(anfang, Qt::CaseInsensitive))
+                continue;
+            const QRegularExpressionMatch m = feldTeil.match(datei.mid(anfang.size()));
+            if (!m.hasMatch())
+                continue;
+            Verschiebung v;
+            v.alt = ordner + datei;
+            if (u.posNeu > 0)
+                v.neu = BemerkungsdateiName(art.toUpper(), u.klasseNeu, u.posNeu, u.nameNeu, m.captured(1).toInt());
+            plan << v;
+            break;
+        }
+    }
+    if (plan.isEmpty())
+        return true;
+
+    // Aside first, so that swapped or rotated positions cannot overwrite each other.
+    static std::atomic<int> zaehler{0};
+    const QString kennung = QStringLiteral(".umzug-%1-").arg(QCoreApplication::applicationPid());
+    for (int i = 0; i < plan.size(); ++i) {
+        Verschiebung& v = plan[i];
+        v.temp = ordner + kennung + QString::number(zaehler++) + QStringLiteral(".tmp");
+        if (!umbenennen(v.alt, v.temp, fehler)) {
+            for (int k = 0; k < i; ++k)
+                umbenennen(plan[k].temp, plan[k].alt, nullptr);
+            return false;
+        }
+        v.beiseite = true;
+    }
+    bool ok = true;
+    for (Verschiebung& v : plan) {
+        if (v.neu.isEmpty())
+            continue;
+        if (!umbenennen(v.temp, DateiImOrdner(ordner, v.neu), fehler)) {
+            ok = false;
+            break;
+        }
+        v.fertig = true;
+    }
+    if (!ok) {
+        // Put back what has not reached its new name, where its old name is free.
+        for (Verschiebung& v : plan)
+            if (v.beiseite && !v.fertig && !QFile::exists(v.alt))
+                umbenennen(v.temp, v.alt, nullptr);
+        return false;
+    }
+    for (const Verschiebung& v : plan)
+        if (v.neu.isEmpty())
+            QFile::remove(v.temp);
+    return true;
+}
+
+QString LeererBausteinSlot() { return QString(2, QChar(0)) + QLatin1Char('0'); }
+
+bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
+                        const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
+                        QString* fehler)
+{
+    const QString J = QStringLiteral("J");
+    const QString N = QStringLiteral("N");
+    if (eigen == N) {
+        // Back to (or still) text modules. A first field whose stored flag was never set
+        // takes its module slots as well, or the modules just chosen would be lost.
+        if (erstesFeld) {
+            QString neu = bausteinSlots;
+            for (int i = 0; i < 36; ++i)
+                neu += LeererBausteinSlot();
+            liste = neu.left(108);
+            anzahl = QString(QChar(0));
+            eigen = N;
+        } else if (vorher == J) {
+            anzahl = QString(QChar(0));
+        }
+        return true;
+    }
+
+    const QByteArray inhalt = rtf ? rtf(erstesFeld ? 1 : 0) : QByteArray();
+    if (!DateiErsetzen(DateiPfad(datei), inhalt, fehler))
+        return false;
+    anzahl = QString(QChar(0));
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,83 @@
+#pragma once
+// Remark files: a pupil's own text of one remark field, kept as a rich-text file in the data
+// folder, and the one helper that keeps these files with their pupils.
+//
+// A remark file is named by report kind, class, the pupil's position in the class list,
+// family name and field index, joined by "_", ending in ".RTF":
+//     J_7-a_3_Beispiel_1.RTF   (annual report, class "7/a", position 3, first field)
+// The name part goes through the safe-name helper (SicherName): "/" becomes "-", and nothing
+// in a class or family name can lead out of the data folder. The folder itself is untouched.
+//
+// Because the list position is part of the name, every change of a class list that moves
+// pupils (re-sorting, removing an entry, moving a pupil to another class, renaming the class
+// or a pupil) must move the pupils' remark files along: BemerkungsdateienUmziehen is the one
+// place that does it, for the class editor, the index rebuild and the list operations alike.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace velto {
+
+struct VlGlobal;
+
+// The file name (without folder) of a remark file. klasse and familienname are used with
+// blanks trimmed; the position is written without blanks.
+QString BemerkungsdateiName(const QString& art, const QString& klasse, int listenPos, const QString& familienname,
+                            int feld);
+
+// --- Moving remark files with their pupils ---
+
+// One pupil whose name parts change: where its files are named now, and where they belong.
+// posNeu 0 means the pupil has left the list: its files are deleted, so that no pupil who
+// later comes to that place under the same family name inherits them.
+struct BemerkungsUmzug {
+    QString klasseAlt;
+    int posAlt = 0;
+    QString nameAlt;
+    QString klasseNeu;
+    int posNeu = 0;
+    QString nameNeu;
+};
+
+// The moves for a class list that changed from `alteListe` to `neueListe` (record numbers
+// of the pupils in list order; an entry absent from the new list has left it). familienname
+// gives the family name of a record number. Pupils whose position does not change need no
+// move and are left out.
+QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>& alteListe,
+                                        const QList<int>& neueListe,
+                                        const std::function<QString(int satzNr)>& familienname);
+
+// Renames the remark files (every report kind and field index, names matched without regard
+// to case) of the pupils in `umzuege` inside datPfad. Positions may be swapped or rotated:
+// the files are first moved aside under temporary names and then to their new names, an
+// existing file of a new name being replaced. On a failure the files moved so far are put
+// back where possible; *fehler describes the failure.
+bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege,
+                               QString* fehler = nullptr);
+
+// --- Saving a remark field (the first and second fields of ZeugnJ and ZeugnLB57) ---
+
+// An empty slot of the text-module slot lists: two characters of code 0, then "0".
+QString LeererBausteinSlot();
+
+// The document of a remark field as RTF, by field index (1 the first field, 0 the second).
+using BemerkungsfeldRtf = std::function<QByteArray(int feld)>;
+
+// Brings a remark field's entries up to date when the pupil is saved.
+//   vorher: the own-text flag stored so far ("J" own text, "N" text modules);
+//   eigen:  the new flag, in; the flag to store, out;
+//   anzahl, liste: the field's count character and slot list, in and out;
+//   bausteinSlots: for the first field, the slots of the text modules now in the field;
+//   datei: the path of the field's remark file.
+// "N" then "N": the first field's entries are reset (module slots, then empty slots, cut to
+// 108 characters; count 0; flag "N"); the second field stays. "J" then "N": the same reset
+// for the first field, count 0 for both. Every other pair saves the field's document into its
+// remark file (written beside it and renamed over an old one) and sets the count to 0, so that
+// no lines stored earlier are printed instead of the own text. False when the file could not
+// be written (*fehler tells why); the entries are left as they came then.
+bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
+                        const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
+                        QString* fehler = nullptr);
+
+} // namespace velto

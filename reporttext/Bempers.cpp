@@ -1,0 +1,273 @@
+#include "reporttext/Bempers.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/Texte.h"
+#include "reporttext/Textwerk.h"
+#include "reporttext/Zeilen.h"
+
+#include <QSet>
+
+namespace velto {
+
+namespace {
+
+const QString TitelBemerkungen = QStringLiteral("Bemerkungen");
+
+// BEMPERS.DAT opened for one operation under a free number (DateiNrBempers meanwhile),
+// closed again when the object goes.
+class BempersDatei {
+public:
+    explicit BempersDatei(VlGlobal& g) : m_g(g)
+    {
+        m_nr = DateiOeffnen(g, g.DatPfad + QString::fromLatin1(BempersDateiName), ModusWahlfrei, BempersSatz::Laenge);
+        if (m_nr > 0)
+            g.DateiNrBempers = m_nr;
+    }
+    ~BempersDatei()
+    {
+        if (m_nr > 0)
+            m_g.Dateien.schliessen(m_nr);
+    }
+    bool offen() const { return m_nr > 0; }
+    qint64 saetze() const
+    {
+        SatzDatei* d = m_g.Dateien.satzDatei(m_nr);
+        return d ? d->anzahl() : 0;
+    }
+    bool lesen(qint64 n, BempersSatz& s) { return SatzLesen(m_g, m_nr, n, s); }
+    bool schreiben(qint64 n, const BempersSatz& s) { return SatzSchreiben(m_g, m_nr, n, s); }
+
+    // The header; an empty file gets one first (highest record 1, no free record). The
+    // values are held to what the file can hold: a highest number below 1 counts as 1, a
+    // free-list head outside 2..highest as an empty list.
+    bool kopf(int& hoechste, int& frei)
+    {
+        BempersSatz k;
+        if (saetze() == 0) {
+            k.setKopf(1, 0);
+            if (!schreiben(1, k))
+                return false;
+        }
+        if (!lesen(1, k))
+            return false;
+        hoechste = k.kopfHoechsteNr();
+        if (hoechste < 1)
+            hoechste = 1;
+        frei = k.kopfErsterFreier();
+        if (frei < 2 || frei > hoechste)
+            frei = 0;
+        return true;
+    }
+    bool kopfSchreiben(int hoechste, int frei)
+    {
+        BempersSatz k;
+        if (!lesen(1, k))
+            return false;
+        k.setKopf(hoechste, frei);
+        return schreiben(1, k);
+    }
+
+    // The records on the free list, followed from the head until it ends, leaves the range
+    // or comes back to a record already seen.
+    bool freieSaetze(int hoechste, int frei, QSet<int>& menge)
+    {
+        int n = frei;
+        while (n >= 2 && n <= hoechste && !menge.contains(n)) {
+            menge.insert(n);
+            BempersSatz s;
+            if (!lesen(n, s))
+                return false;
+            n = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
+        }
+        return true;
+    }
+
+private:
+    VlGlobal& m_g;
+    qint16 m_nr = 0;
+};
+
+int zeichenCode(QChar c) { return static_cast<unsigned char>(codepage::toCp1252(c)); }
+
+// The record number in slot i (from 1) of a slot list; 0 past its end.
+int slotNr(const QString& liste, int i)
+{
+    if (3 * i - 1 > liste.size())
+        return 0;
+    return StrZuInt(liste.mid(3 * i - 3, 2));
+}
+
+bool istEigen(const BempersSatz& s, qint32 schuelerNr) { return s.zahl(BempersSatz::SCHUELERNR) == schuelerNr; }
+
+// Puts the pupil's lines of the slot list on the free list (in the open file).
+bool freigeben(BempersDatei& f, qint32 schuelerNr, int anzahl, const QString& liste, int hoechste, int& frei)
+{
+    QSet<int> schonFrei;
+    if (!f.freieSaetze(hoechste, frei, schonFrei))
+        return false;
+    const int n = qMin(anzahl, int(liste.size() / 3));
+    for (int i = 1; i <= n; ++i) {
+        const int nr = slotNr(liste, i);
+        if (nr < 2 || nr > hoechste || schonFrei.contains(nr))
+            continue;
+        BempersSatz s;
+        if (!f.lesen(nr, s))
+            return false;
+        if (!istEigen(s, schuelerNr))
+            continue;
+        s.setZahl(BempersSatz::SCHUELERNR, 0);
+        s.setZahl(BempersSatz::ZEILE, 0);
+        s.setText(BempersSatz::ZEILENTEXT, QString());
+        QByteArray t = s.bytes(BempersSatz::ZEILENTEXT);
+        t.replace(0, 2, IntZuBytes(frei));
+        s.setBytes(BempersSatz::ZEILENTEXT, t);
+        if (!f.schreiben(nr, s))
+            return false;
+        schonFrei.insert(nr);
+        frei = nr;
+    }
+    return true;
+}
+
+} // namespace
+
+QString BempersDefektText(const VlGlobal& g)
+{
+    const SchuelerSatz& s = g.AktSchueler;
+    return QString::fromUtf8("Datei der Persönlichen Bemerkungen defekt!") + QStringLiteral("\r\n")
+        + QStringLiteral("Bitte Reorganisieren!") + QStringLiteral("\r\n") + s.wert(SchuelerSatz::FAMILIENNAME)
+        + QLatin1Char(' ') + s.wert(SchuelerSatz::RUFNAME) + QLatin1Char(' ') + s.wert(SchuelerSatz::KLASSE);
+}
+
+bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
+                   bool* abgeschnitten)
+{
+    const int platz = qMin(int(liste.size() / 3), 255);
+
+    // The lines, as many as the slot list can refer to.
+    QStringList zeilen;
+    QString t = text;
+    bool mehr = false;
+    for (;;) {
+        QString rest;
+        ZeileTrennen(t, rest, breite, false);
+        if (zeilen.size() == platz) {
+            mehr = true;
+            break;
+        }
+        zeilen << t;
+        if (textwerk::nurBlanks(rest))
+            break;
+        t = rest;
+    }
+    if (abgeschnitten)
+        *abgeschnitten = mehr;
+
+    const int alteAnzahl = anzahl;
+    BempersDatei f(g);
+    if (!f.offen())
+        return false;
+    int hoechste = 0;
+    int frei = 0;
+    if (!f.kopf(hoechste, frei))
+        return false;
+    const qint32 schuelerNr = g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR);
+    if (!freigeben(f, schuelerNr, alteAnzahl, liste, hoechste, frei))
+        return false;
+
+    anzahl = 0;
+    QSet<int> vergeben;
+    bool ok = true;
+    for (int i = 1; i <= zeilen.size(); ++i) {
+        int nr = 0;
+        if (frei != 0) {
+            nr = frei;
+            BempersSatz s;
+            if (!f.lesen(nr, s)) {
+                ok = false;
+                break;
+            }
+            vergeben.insert(nr);
+            int naechster = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
+            if (naechster < 2 || naechster > hoechste || vergeben.contains(naechster))
+                naechster = 0;
+            frei = naechster;
+        } else {
+            if (hoechste >= BempersHoechsteNr) {
+                f.kopfSchreiben(hoechste, frei);
+                msgBox(QString::fromUtf8("Datei der Persönlichen Bemerkungen ist voll!") + QStringLiteral("\r\n")
+                           + QStringLiteral("Bitte Reorganisieren!"),
+                       TitelBemerkungen, MsgIcon::Critical);
+                return false;
+            }
+            nr = ++hoechste;
+            vergeben.insert(nr);
+        }
+        BempersSatz s;
+        s.setZahl(BempersSatz::SCHUELERNR, schuelerNr);
+        s.setZahl(BempersSatz::ZEILE, erstesFeld ? i : i + 50);
+        s.setText(BempersSatz::ZEILENTEXT, textwerk::ltrim(zeilen.at(i - 1)));
+        if (!f.schreiben(nr, s)) {
+            ok = false;
+            break;
+        }
+        liste.replace(3 * i - 3, 3, IntZuStr(nr) + QLatin1Char('0'));
+        anzahl = i;
+    }
+    if (!f.kopfSchreiben(hoechste, frei))
+        return false;
+    return ok;
+}
+
+bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
+{
+    BempersDatei f(g);
+    if (!f.offen())
+        return false;
+    int hoechste = 0;
+    int frei = 0;
+    if (!f.kopf(hoechste, frei))
+        return false;
+    if (!freigeben(f, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste, hoechste, frei))
+        return false;
+    return f.kopfSchreiben(hoechste, frei);
+}
+
+QString LadeBempers(VlGlobal& g)
+{
+    const QString engl = g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG);
+    if (engl.isEmpty())
+        return QString();
+    int n = zeichenCode(engl.at(0));
+    if (n == 0 || n >= 7)
+        return QString();
+    n = qMin(n, 4); // the field has four slots
+    BempersDatei f(g);
+    if (!f.offen())
+        return QString();
+    const qint64 saetze = f.saetze();
+    const qint32 schuelerNr = g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR);
+    QString ergebnis;
+    for (int i = 1; i <= n; ++i) {
+        const int nr = StrZuInt(engl.mid(3 * i - 2, 2));
+        BempersSatz s;
+        bool eigen = false;
+        if (nr >= 2 && nr <= saetze) {
+            if (!f.lesen(nr, s))
+                return ergebnis;
+            eigen = istEigen(s, schuelerNr);
+        }
+        if (!eigen) {
+            msgBox(BempersDefektText(g), TitelBemerkungen, MsgIcon::Critical);
+            continue;
+        }
+        ergebnis += textwerk::trim(s.text(BempersSatz::ZEILENTEXT));
+        if (!ergebnis.endsWith(QLatin1Char('\n')))
+            ergebnis += QLatin1Char(' ');
+    }
+    return ergebnis;
+}
+
+} // namespace velto

@@ -1,0 +1,58 @@
+#pragma once
+// Personal remark lines: a pupil's own remark text kept as numbered lines of 74 characters
+// in BEMPERS.DAT, referred to from the pupil's record.
+//
+// BEMPERS.DAT holds 80-byte records (BempersSatz). Record 1 is the header: the highest
+// record number handed out so far and the head of the list of free records, each a
+// two-character integer. A line record carries its owner's pupil number, its line number
+// (1, 2, ... for the first remark field, 51, 52, ... for the others) and the text.
+//
+// The pupil's record refers to its lines by a count (the character whose code is the number
+// of lines) and a list of 3-character slots, each the record number as a two-character
+// integer followed by "0". A line counts as the pupil's only while its owner number is the
+// pupil's: a line of someone else means the file and the pupil records disagree.
+//
+// When a remark is stored again, the pupil's old lines go back on the free list and the new
+// lines take freed records first, so the file does not grow with every save.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velto {
+
+struct VlGlobal;
+
+// The file name as the program spells it.
+inline constexpr const char* BempersDateiName = "BEMPERS.DAT";
+// The highest record number the two-character integers of the header and slots can hold.
+inline constexpr int BempersHoechsteNr = 32767;
+
+// Stores `text` as lines of `breite` characters (cut at blanks, no hyphenation) for the
+// current pupil (AktSchueler), one record per line, and writes their slots into `liste` from
+// its first character on; `anzahl` becomes the number of lines stored. On entry `anzahl` is
+// the number of lines `liste` refers to now: those of them that belong to the pupil are
+// freed first. erstesFeld numbers the lines 1, 2, ..., otherwise 51, 52, .... At most
+// liste.size() / 3 lines are stored; *abgeschnitten (when given) tells whether the text
+// needed more. An empty text gives one blank line. A BEMPERS.DAT without header gets one.
+// False when the file could not be opened, read or written, or is full (after the message
+// "Datei der Persönlichen Bemerkungen ist voll!"); lines stored before the failure keep
+// their slots and count.
+bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
+                   bool* abgeschnitten = nullptr);
+
+// Frees the lines of a slot list (count `anzahl`) that belong to the current pupil; lines
+// of other pupils and records already free are left alone. False when the file failed.
+bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste);
+
+// The remark on the English grade of the current pupil (ENGLBEMERKUNG: count character, then
+// four slots) as one text: each line trimmed and followed by one blank (none after a line
+// that ends with a line feed). A count of 0 or of 7 and more gives "" without opening the
+// file; a damaged count of 5 or 6 reads the four slots there are. A line of another pupil is
+// left out after the message "Datei der Persönlichen Bemerkungen defekt!" (title
+// "Bemerkungen").
+QString LadeBempers(VlGlobal& g);
+
+// The message shown for a line that belongs to another pupil than the current one.
+QString BempersDefektText(const VlGlobal& g);
+
+} // namespace velto

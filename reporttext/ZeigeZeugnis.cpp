@@ -1,0 +1,190 @@
+#include "reporttext/ZeigeZeugnis.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/VlGlobal.h"
+#include "reporttext/Textwerk.h"
+
+namespace velto {
+
+QString ZeugnisFensterName(ZeugnisFenster f)
+{
+    switch (f) {
+    case ZeugnisFenster::Keins: return QString();
+    case ZeugnisFenster::ZeugnGJ: return QStringLiteral("ZeugnGJ");
+    case ZeugnisFenster::Zeugnis_G_ZZ12_JZ1: return QStringLiteral("Zeugnis_G_ZZ12_JZ1");
+    case ZeugnisFenster::Zeugnis_G_ZZ3_JZ34: return QStringLiteral("Zeugnis_G_ZZ3_JZ34");
+    case ZeugnisFenster::Zeugnis_G_UZ4: return QStringLiteral("Zeugnis_G_UZ4");
+    case ZeugnisFenster::Info_4: return QStringLiteral("Info_4");
+    case ZeugnisFenster::ZeugnGJ3: return QStringLiteral("ZeugnGJ3");
+    case ZeugnisFenster::ZeugnGU4: return QStringLiteral("ZeugnGU4");
+    case ZeugnisFenster::ZeugnGJ1: return QStringLiteral("ZeugnGJ1");
+    case ZeugnisFenster::ZeugnGB: return QStringLiteral("ZeugnGB");
+    case ZeugnisFenster::ZeugnGW: return QStringLiteral("ZeugnGW");
+    case ZeugnisFenster::ZeugnLB3: return QStringLiteral("ZeugnLB3");
+    case ZeugnisFenster::ZeugnLB57: return QStringLiteral("ZeugnLB57");
+    case ZeugnisFenster::ZeugnJ: return QStringLiteral("ZeugnJ");
+    }
+    return QString();
+}
+
+bool IstEinstellungsFenster(ZeugnisFenster f)
+{
+    return f == ZeugnisFenster::Zeugnis_G_ZZ12_JZ1 || f == ZeugnisFenster::Zeugnis_G_ZZ3_JZ34
+        || f == ZeugnisFenster::Zeugnis_G_UZ4;
+}
+
+bool SchuljahrAb(const QString& schuljahr, int jahrgangsstufe)
+{
+    return textwerk::val(schuljahr.left(4)) - jahrgangsstufe > 2011;
+}
+
+bool SchuljahrAb(const VlGlobal& g, int jahrgangsstufe)
+{
+    return SchuljahrAb(g.AktSchule.text(SchulSatz::S_SCHULJAHR), jahrgangsstufe);
+}
+
+ZeugnisWahl ZeugnisFensterWaehlen(const QString& schulart, int stufe, const QString& fsp, const QString& art,
+                                  bool spaeterJahrgang, qint16 seite)
+{
+    using F = ZeugnisFenster;
+    ZeugnisWahl w;
+    auto einstellung = [&](F f, const char* abschnitt) {
+        w.fenster = f;
+        w.abschnitt = QString::fromLatin1(abschnitt);
+        w.seite = seite;
+        return w;
+    };
+    auto laden = [&](F f) {
+        w.fenster = f;
+        return w;
+    };
+    auto mitSeitenwechsel = [&](F f) {
+        w.fenster = f;
+        w.zweiteSeite = seite == 1;
+        return w;
+    };
+
+    const QString zweig = fsp.mid(1, 2);
+    const bool J = art == QLatin1String("J");
+    const bool Z = art == QLatin1String("Z");
+    const bool U = art == QLatin1String("U");
+
+    if (fsp == QLatin1String("000"))
+        return laden(F::ZeugnGJ);
+
+    if (schulart == QLatin1String("VS")) {
+        if (stufe <= 2)
+            return einstellung(F::Zeugnis_G_ZZ12_JZ1, J && stufe == 2 ? "Zeugnis_G_JZ2" : "Zeugnis_G_ZZ12_JZ1");
+        if (stufe <= 4) {
+            if (spaeterJahrgang) {
+                if (U)
+                    return einstellung(F::Zeugnis_G_UZ4, "Zeugnis_G_UZ4");
+                if (Z && stufe == 4)
+                    return laden(F::Info_4);
+                return einstellung(F::Zeugnis_G_ZZ3_JZ34, "Zeugnis_G_ZZ3_JZ34");
+            }
+            if (U)
+                return mitSeitenwechsel(F::ZeugnGU4);
+            if (Z && stufe == 4)
+                return laden(F::Info_4);
+            return mitSeitenwechsel(F::ZeugnGJ3);
+        }
+        return laden(F::ZeugnJ);
+    }
+
+    if (schulart == QLatin1String("SVS")) {
+        if (zweig == QLatin1String("GB"))
+            return laden(F::ZeugnGB);
+        if (zweig == QLatin1String("GW"))
+            return laden(F::ZeugnGW);
+        const bool lb = zweig == QLatin1String("LB");
+        if (stufe <= 2) {
+            if (lb && ((J && (stufe == 1 || stufe == 2)) || Z))
+                return laden(F::ZeugnGJ1);
+            return w;
+        }
+        if (stufe <= 4) {
+            if (lb && (Z || J))
+                return laden(F::ZeugnLB3);
+            return w;
+        }
+        if (stufe <= 9) {
+            if (Z || J || art == QLatin1String("A") || art == QLatin1String("E"))
+                return lb ? laden(F::ZeugnLB57) : w;
+            if (U)
+                return laden(F::ZeugnJ);
+            return w;
+        }
+    }
+    return laden(F::ZeugnJ);
+}
+
+ZeugnisWahl ZeugnisFensterWaehlen(const VlGlobal& g, const QString& fsp, const QString& art, qint16 seite)
+{
+    const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
+    const int stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
+    const bool spaeter = schulart == QLatin1String("VS") && (stufe == 3 || stufe == 4) && fsp != QLatin1String("000")
+        ? SchuljahrAb(g, stufe)
+        : false;
+    return ZeugnisFensterWaehlen(schulart, stufe, fsp, art, spaeter, seite);
+}
+
+// --- Register and loop ---
+
+void ZeugnisFensterRegister::anmelden(ZeugnisFenster f, FensterOeffner oeffner)
+{
+    if (f == ZeugnisFenster::Keins)
+        return;
+    if (oeffner)
+        m_oeffner[f] = std::move(oeffner);
+    else
+        m_oeffner.erase(f);
+}
+
+void ZeugnisFensterRegister::abmelden(ZeugnisFenster f) { m_oeffner.erase(f); }
+
+bool ZeugnisFensterRegister::angemeldet(ZeugnisFenster f) const { return m_oeffner.count(f) != 0; }
+
+const FensterOeffner* ZeugnisFensterRegister::oeffner(ZeugnisFenster f) const
+{
+    auto it = m_oeffner.find(f);
+    return it == m_oeffner.end() ? nullptr : &it->second;
+}
+
+ZeugnisFensterRegister& zeugnisFensterRegister()
+{
+    static ZeugnisFensterRegister r;
+    return r;
+}
+
+QString NochNichtErfassbarText()
+{
+    return QString::fromUtf8("Diese Zeugnisart kann noch nicht erfasst werden.");
+}
+
+bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const SchuelerLeser& lesen,
+                  const QString& fsp, const QString& art, qint16 seite)
+{
+    SchuelerWahl aktuell{fsp, art};
+    qint16 aktSeite = seite;
+    for (;;) {
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, aktuell.fsp, aktuell.art, aktSeite);
+        if (wahl.fenster == ZeugnisFenster::Keins)
+            return true;
+        const FensterOeffner* oeffner = fenster.oeffner(wahl.fenster);
+        if (!oeffner) {
+            msgBox(NochNichtErfassbarText(), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Information);
+            return true;
+        }
+        const FensterErgebnis e = (*oeffner)(g, wahl);
+        if (!e.weiter)
+            return true;
+        aktSeite = e.seite;
+        SchuelerWahl naechster;
+        if (!lesen || !lesen(g, e.listenPos, naechster))
+            return true;
+        aktuell = naechster;
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,224 @@
+// Personal remark lines in BEMPERS.DAT.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateien.h"
+#include "records/Texte.h"
+#include "records/VlGlobal.h"
+#include "reporttext/Bempers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+class BempersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        g.DatPfad = dir.path() + QLatin1Char('/');
+        g.AktSchueler.setZahl(SchuelerSatz::SCHUELERNR, 4711);
+        g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, "Beispiel");
+        g.AktSchueler.setText(SchuelerSatz::RUFNAME, "Anna");
+        g.AktSchueler.setText(SchuelerSatz::KLASSE, "7/a");
+    }
+
+    QString pfad() const { return g.DatPfad + QString::fromLatin1(BempersDateiName); }
+
+    // Writes records: the header and further records given as (number, owner, line, text).
+    struct Zeile {
+        int nr;
+        qint32 schueler;
+        int zeile;
+        QByteArray text; // raw ZEILENTEXT start (for free-list links)
+    };
+    void schreibeDatei(int hoechste, int frei, const QList<Zeile>& zeilen)
+    {
+        SatzDatei d;
+        ASSERT_TRUE(d.oeffnen(pfad(), 80));
+        BempersSatz k;
+        k.setKopf(hoechste, frei);
+        ASSERT_TRUE(d.schreiben(1, k));
+        for (const Zeile& z : zeilen) {
+            BempersSatz s;
+            s.setZahl(BempersSatz::SCHUELERNR, z.schueler);
+            s.setZahl(BempersSatz::ZEILE, z.zeile);
+            QByteArray t = s.bytes(BempersSatz::ZEILENTEXT);
+            t.replace(0, z.text.size(), z.text);
+            s.setBytes(BempersSatz::ZEILENTEXT, t);
+            ASSERT_TRUE(d.schreiben(z.nr, s));
+        }
+    }
+    BempersSatz satz(int nr)
+    {
+        SatzDatei d;
+        EXPECT_TRUE(d.oeffnen(pfad(), 80, true));
+        BempersSatz s;
+        d.lesen(nr, s);
+        return s;
+    }
+    qint64 saetze()
+    {
+        SatzDatei d;
+        EXPECT_TRUE(d.oeffnen(pfad(), 80, true));
+        return d.anzahl();
+    }
+    static QList<int> slotNummern(const QString& liste, int n)
+    {
+        QList<int> r;
+        for (int i = 1; i <= n; ++i) {
+            r << StrZuInt(liste.mid(3 * i - 3, 2));
+            EXPECT_EQ(liste.at(3 * i - 1), QLatin1Char('0'));
+        }
+        return r;
+    }
+
+    QTemporaryDir dir;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+};
+
+const QString DreiZeilen = QStringLiteral("Erste Zeile passt hier. Zweite Zeile passt auch. Dritte.");
+
+} // namespace
+
+// Free list empty, highest 120: a three-line remark takes 121, 122, 123.
+TEST_F(BempersTest, TakesNewRecordsAtTheEnd)
+{
+    schreibeDatei(120, 0, {});
+    QString text = DreiZeilen;
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, text, anzahl, liste, true, 24));
+    EXPECT_EQ(anzahl, 3);
+    EXPECT_EQ(slotNummern(liste, 3), QList<int>({121, 122, 123}));
+    EXPECT_EQ(liste.mid(9), QString(99, QLatin1Char(' '))); // the rest of the list untouched
+    EXPECT_EQ(satz(1).kopfHoechsteNr(), 123);
+    EXPECT_EQ(satz(1).kopfErsterFreier(), 0);
+    const BempersSatz s = satz(122);
+    EXPECT_EQ(s.zahl(BempersSatz::SCHUELERNR), 4711);
+    EXPECT_EQ(s.zahl(BempersSatz::ZEILE), 2);
+    EXPECT_EQ(s.text(BempersSatz::ZEILENTEXT), QStringLiteral("Zweite Zeile passt auch.").leftJustified(74));
+    // Other fields number their lines from 51.
+    anzahl = 0;
+    QString liste2(44, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, QStringLiteral("kurz"), anzahl, liste2, false, 74));
+    EXPECT_EQ(anzahl, 1);
+    EXPECT_EQ(satz(124).zahl(BempersSatz::ZEILE), 51);
+}
+
+// Free list 40 -> 41 -> end: a three-line remark takes 40, 41, then highest + 1.
+TEST_F(BempersTest, TakesFreedRecordsFirst)
+{
+    schreibeDatei(120, 40, {{40, 0, 0, IntZuBytes(41)}, {41, 0, 0, IntZuBytes(0)}});
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, liste, true, 24));
+    EXPECT_EQ(slotNummern(liste, 3), QList<int>({40, 41, 121}));
+    EXPECT_EQ(satz(1).kopfErsterFreier(), 0);
+    EXPECT_EQ(satz(1).kopfHoechsteNr(), 121);
+}
+
+// Storing a remark again frees the pupil's old lines, so the file does not grow; lines that
+// belong to another pupil are left alone.
+TEST_F(BempersTest, ReplacingFreesOldLines)
+{
+    schreibeDatei(10, 0, {{9, 999, 1, "fremd"}});
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, liste, true, 24));
+    EXPECT_EQ(slotNummern(liste, 3), QList<int>({11, 12, 13}));
+    // Pretend the list also points at the other pupil's record 9.
+    liste.replace(9, 3, IntZuStr(9) + QLatin1Char('0'));
+    anzahl = 4;
+    for (int runde = 0; runde < 5; ++runde)
+        ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, liste, true, 24));
+    EXPECT_EQ(anzahl, 3);
+    EXPECT_EQ(saetze(), 13);
+    EXPECT_EQ(satz(1).kopfHoechsteNr(), 13);
+    EXPECT_EQ(satz(9).zahl(BempersSatz::SCHUELERNR), 999);
+    // A shorter remark leaves the surplus record on the free list.
+    ASSERT_TRUE(BemerkSpalten(g, QStringLiteral("kurz"), anzahl, liste, true, 24));
+    EXPECT_EQ(anzahl, 1);
+    const int frei = satz(1).kopfErsterFreier();
+    EXPECT_TRUE(frei >= 11 && frei <= 13);
+    EXPECT_EQ(satz(frei).zahl(BempersSatz::SCHUELERNR), 0);
+}
+
+TEST_F(BempersTest, EdgeCasesOfTheText)
+{
+    // An empty file gets its header first; record 1 is never handed out.
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, QString(), anzahl, liste, true, 74));
+    EXPECT_EQ(anzahl, 1); // an empty text gives one blank line
+    EXPECT_EQ(slotNummern(liste, 1), QList<int>({2}));
+    EXPECT_EQ(satz(1).kopfHoechsteNr(), 2);
+    EXPECT_EQ(satz(2).text(BempersSatz::ZEILENTEXT), QString(74, QLatin1Char(' ')));
+
+    // The slot list bounds the number of lines: the English-grade list has four slots.
+    QString engl(12, QLatin1Char(' '));
+    anzahl = 0;
+    bool abgeschnitten = false;
+    ASSERT_TRUE(BemerkSpalten(g, QStringLiteral("a b c d e f g h"), anzahl, engl, false, 2, &abgeschnitten));
+    EXPECT_EQ(anzahl, 4);
+    EXPECT_TRUE(abgeschnitten);
+    EXPECT_EQ(engl.size(), 12);
+}
+
+TEST_F(BempersTest, DamagedHeaderAndFreeListAreNotFollowed)
+{
+    // The head points past the highest record, and a free record points to itself.
+    schreibeDatei(5, 77, {{3, 0, 0, IntZuBytes(3)}});
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, liste, true, 24));
+    EXPECT_EQ(slotNummern(liste, 3), QList<int>({6, 7, 8}));
+    schreibeDatei(8, 3, {{3, 0, 0, IntZuBytes(3)}});
+    anzahl = 0;
+    ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, liste, true, 24));
+    EXPECT_EQ(slotNummern(liste, 3), QList<int>({3, 9, 10}));
+}
+
+TEST_F(BempersTest, FullFileIsReported)
+{
+    schreibeDatei(BempersHoechsteNr, 0, {});
+    int anzahl = 0;
+    QString liste(108, QLatin1Char(' '));
+    EXPECT_FALSE(BemerkSpalten(g, QStringLiteral("x"), anzahl, liste, true, 74));
+    EXPECT_EQ(anzahl, 0);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().title, "Bemerkungen");
+}
+
+// The English-grade remark: lines joined, a line of another pupil reported and left out.
+TEST_F(BempersTest, LadeBempersJoinsOwnLines)
+{
+    schreibeDatei(12, 0,
+                  {{10, 4711, 51, "  Erste Zeile  "}, {11, 999, 52, "fremd"}, {12, 4711, 53, "Dritte"}});
+    QString engl = QString(QChar(3)) + IntZuStr(10) + "0" + IntZuStr(11) + "0" + IntZuStr(12) + "0" + "   ";
+    g.AktSchueler.setText(SchuelerSatz::ENGLBEMERKUNG, engl);
+    EXPECT_EQ(LadeBempers(g), "Erste Zeile Dritte ");
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text,
+              QString::fromUtf8("Datei der Persönlichen Bemerkungen defekt!\r\nBitte Reorganisieren!\r\nBeispiel Anna 7/a"));
+    EXPECT_EQ(dialoge->lastMessage().title, "Bemerkungen");
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Critical);
+}
+
+TEST_F(BempersTest, LadeBempersCounts)
+{
+    // Count 0, or 7 and more: empty, and the file is not even created.
+    for (int n : {0, 7, 200}) {
+        g.AktSchueler.setText(SchuelerSatz::ENGLBEMERKUNG, QString(QChar(n)) + QString(12, QLatin1Char(' ')));
+        EXPECT_EQ(LadeBempers(g), "");
+    }
+    EXPECT_FALSE(QFile::exists(pfad()));
+    // A damaged count of 6 reads the four slots there are.
+    schreibeDatei(5, 0, {{2, 4711, 51, "a"}, {3, 4711, 52, "b"}, {4, 4711, 53, "c"}, {5, 4711, 54, "d"}});
+    g.AktSchueler.setText(SchuelerSatz::ENGLBEMERKUNG,
+                          QString(QChar(6)) + IntZuStr(2) + "0" + IntZuStr(3) + "0" + IntZuStr(4) + "0" + IntZuStr(5) + "0");
+    EXPECT_EQ(LadeBempers(g), "a b c d ");
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}
