@@ -1,0 +1,779 @@
+#include "platform/richtext/Document.h"
+
+#include "platform/richtext/Images.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+#include "platform/richtext/Units.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <cmath>
+
+namespace velto::richtext {
+
+struct Document::Paged {
+    std::vector<quint64> key;
+    std::unique_ptr<SafeTextDocument> doc;
+    int top = 0;
+    int bottom = 0;
+    int pageCount = 1;
+};
+
+Document::Document(QObject* parent)
+    : QObject(parent)
+    , ctx_(std::make_unique<FlowContext>())
+    , body_(std::make_unique<TextFlow>(ctx_.get()))
+{
+    body_->setTextWidth(textWidth());
+}
+
+Document::~Document() = default;
+
+// ---------------------------------------------------------------- geometry
+
+int Document::textWidth() const
+{
+    return std::max(1, paperWidth_ - margins_[0] - margins_[2]);
+}
+
+void Document::geometryChanged()
+{
+    ++geometryRev_;
+    const int w = textWidth();
+    body_->setTextWidth(w);
+    for (auto& [kind, flow] : headers_)
+        flow->setTextWidth(w);
+}
+
+void Document::setPapierBreite(int twips)
+{
+    paperWidth_ = std::max(1, twips);
+    geometryChanged();
+}
+
+void Document::setPapierHoehe(int twips)
+{
+    paperHeight_ = std::max(1, twips);
+    geometryChanged();
+}
+
+void Document::setRandLinks(int twips)
+{
+    margins_[0] = std::max(0, twips);
+    geometryChanged();
+}
+
+void Document::setRandOben(int twips)
+{
+    margins_[1] = std::max(0, twips);
+    geometryChanged();
+}
+
+void Document::setRandRechts(int twips)
+{
+    margins_[2] = std::max(0, twips);
+    geometryChanged();
+}
+
+void Document::setRandUnten(int twips)
+{
+    margins_[3] = std::max(0, twips);
+    geometryChanged();
+}
+
+int Document::DokumentAttribut(int index) const
+{
+    const auto it = attributes_.find(index);
+    return it == attributes_.end() ? -1 : it->second;
+}
+
+void Document::setDokumentAttribut(int index, int value)
+{
+    if (index < 0)
+        return;
+    attributes_[index] = value;
+}
+
+// ---------------------------------------------------------------- headers and footers
+
+void Document::setKopfFussArten(int kinds)
+{
+    headerKinds_ = kinds & 15;
+    for (int k : {1, 2, 4, 8}) {
+        if (headerKinds_ & k)
+            kopfFuss(k);
+    }
+    ++geometryRev_;
+}
+
+int Document::KopfFussAbstand(int part) const
+{
+    if (part == kopffuss::Kopf || part == kopffuss::KopfErsteSeite)
+        return headerDistance_;
+    if (part == kopffuss::Fuss || part == kopffuss::FussErsteSeite)
+        return footerDistance_;
+    return 0;
+}
+
+void Document::setKopfFussAbstand(int part, int twips)
+{
+    twips = std::max(0, twips);
+    if (part == kopffuss::Kopf || part == kopffuss::KopfErsteSeite)
+        headerDistance_ = twips;
+    else if (part == kopffuss::Fuss || part == kopffuss::FussErsteSeite)
+        footerDistance_ = twips;
+    ++geometryRev_;
+}
+
+TextFlow* Document::kopfFuss(int kind)
+{
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 8)
+        return nullptr;
+    auto& slot = headers_[kind];
+    if (!slot) {
+        slot = std::make_unique<TextFlow>(ctx_.get());
+        slot->setTextWidth(textWidth());
+    }
+    return slot.get();
+}
+
+const TextFlow* Document::kopfFuss(int kind) const
+{
+    const auto it = headers_.find(kind);
+    return it == headers_.end() ? nullptr : it->second.get();
+}
+
+// ---------------------------------------------------------------- images
+
+QString Document::ImageFilters()
+{
+    return QStringLiteral("Bilddateien (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp"
+                          "|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap (*.bmp)|*.bmp");
+}
+
+QString Document::addImageData(const QByteArray& data, QString* error)
+{
+    const ReadLimits limits;
+    auto image = decodeImage(data, ImageLimits{limits.maxImageBytes, limits.maxImagePixels}, error);
+    if (!image)
+        return {};
+    const QString name = ctx_->addImage(std::move(*image));
+    return name;
+}
+
+QString Document::addImageFile(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Die Bilddatei kann nicht geöffnet werden.");
+        return {};
+    }
+    if (f.size() > ReadLimits{}.maxImageBytes) {
+        if (error)
+            *error = QStringLiteral("Das Bild ist zu groß.");
+        return {};
+    }
+    return addImageData(f.readAll(), error);
+}
+
+QSize Document::imageSizeTwips(const QString& name) const
+{
+    const auto it = ctx_->images.constFind(name);
+    return it == ctx_->images.cend() ? QSize() : naturalSizeTwips(it->image);
+}
+
+bool Document::BildAlsZeichen(int position, const QString& name, int scaleX, int scaleY)
+{
+    const QSize natural = imageSizeTwips(name);
+    if (natural.isEmpty() || scaleX <= 0 || scaleY <= 0)
+        return false;
+    return body_->insertImage(position, name, qRound(natural.width() * scaleX / 100.0),
+                              qRound(natural.height() * scaleY / 100.0));
+}
+
+bool Document::BildFest(int page, int x, int y, const QString& name, int scaleX, int scaleY)
+{
+    const QSize natural = imageSizeTwips(name);
+    if (natural.isEmpty() || scaleX <= 0 || scaleY <= 0)
+        return false;
+    // Anchor: the first position of the page, so that the image stays with that page.
+    int anchor = body_->length();
+    const Paged& pg = paged();
+    page = std::clamp(page, 1, pg.pageCount);
+    for (const TextFlow::Line& l : body_->lines()) {
+        if (pageOfPosition(l.start) >= page) {
+            anchor = l.start;
+            break;
+        }
+    }
+    auto f = std::make_unique<Fixed>();
+    f->name = name;
+    f->anchor = QTextCursor(body_->qt());
+    f->anchor.setPosition(anchor);
+    f->x = x;
+    f->y = y;
+    f->width = qRound(natural.width() * scaleX / 100.0);
+    f->height = qRound(natural.height() * scaleY / 100.0);
+    fixed_.push_back(std::move(f));
+    ++geometryRev_;
+    return true;
+}
+
+std::vector<Document::FixedImage> Document::fixedImages() const
+{
+    std::vector<FixedImage> out;
+    for (const auto& f : fixed_)
+        out.push_back({f->name, pageOfPosition(f->anchor.position()), f->x, f->y, f->width, f->height});
+    return out;
+}
+
+bool Document::removeFixedImage(int index)
+{
+    if (index < 0 || index >= int(fixed_.size()))
+        return false;
+    fixed_.erase(fixed_.begin() + index);
+    ++geometryRev_;
+    return true;
+}
+
+// ---------------------------------------------------------------- pages
+
+quint64 Document::contentRevision() const
+{
+    quint64 r = body_->revision() * 31 + geometryRev_;
+    for (const auto& [kind, flow] : headers_)
+        r = r * 131 + flow->revision() + kind;
+    return r;
+}
+
+const Document::Paged& Document::paged() const
+{
+    std::vector<quint64> key{body_->revision(), geometryRev_, quint64(paperWidth_), quint64(paperHeight_),
+                             quint64(quintptr(body_->qt()))};
+    for (const auto& [kind, flow] : headers_) {
+        key.push_back(quint64(kind));
+        key.push_back(flow->revision());
+        key.push_back(quint64(quintptr(flow->qt())));
+    }
+    if (paged_ && paged_->key == key)
+        return *paged_;
+
+    auto pg = std::make_unique<Paged>();
+    pg->key = key;
+    // Header and footer space: the body starts below the highest header and ends above the
+    // highest footer when they reach into the margins.
+    int top = margins_[1];
+    int bottom = margins_[3];
+    for (const auto& [kind, flow] : headers_) {
+        if (!(headerKinds_ & kind) || flow->isEmpty())
+            continue;
+        const int h = flow->TextAusdehnung()[1];
+        if (kind == kopffuss::Kopf || kind == kopffuss::KopfErsteSeite)
+            top = std::max(top, headerDistance_ + h);
+        else
+            bottom = std::max(bottom, footerDistance_ + h);
+    }
+    if (top + bottom > paperHeight_ - 240) { // keep room for one line per page
+        top = std::min(top, paperHeight_ / 2 - 120);
+        bottom = std::min(bottom, paperHeight_ / 2 - 120);
+    }
+    pg->top = std::max(0, top);
+    pg->bottom = std::max(0, bottom);
+
+    auto doc = std::make_unique<SafeTextDocument>();
+    prepareQtDocument(doc.get());
+    doc->setDefaultFont(body_->qt()->defaultFont());
+    doc->setDefaultTextOption(body_->qt()->defaultTextOption());
+    ctx_->registerImages(doc.get());
+    {
+        QTextCursor c(doc.get());
+        c.insertFragment(QTextDocumentFragment(body_->qt()));
+        // The first paragraph keeps its own format.
+        QTextCursor first(doc.get());
+        first.setBlockFormat(body_->qt()->begin().blockFormat());
+    }
+    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
+    ff.setLeftMargin(toQtLength(margins_[0]));
+    ff.setRightMargin(toQtLength(margins_[2]));
+    ff.setTopMargin(toQtLength(pg->top));
+    ff.setBottomMargin(toQtLength(pg->bottom));
+    ff.setBorder(0);
+    ff.setPadding(0);
+    doc->rootFrame()->setFrameFormat(ff);
+    doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
+    ensureLaidOut(doc.get());
+    pg->pageCount = std::max(1, doc->pageCount());
+    pg->doc = std::move(doc);
+    paged_ = std::move(pg);
+    return *paged_;
+}
+
+int Document::SeitenZahl() const
+{
+    return paged().pageCount;
+}
+
+int Document::pageOfPosition(int position) const
+{
+    const Paged& pg = paged();
+    QTextDocument* doc = pg.doc.get();
+    position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
+    const QTextBlock b = doc->findBlock(position);
+    if (!b.isValid())
+        return 1;
+    const QRectF br = doc->documentLayout()->blockBoundingRect(b);
+    const QTextLayout* tl = b.layout();
+    double y = br.y();
+    const int inBlock = position - b.position();
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        if (inBlock >= line.textStart() || i == 0)
+            y = br.y() + line.y();
+    }
+    const int page = int(std::floor(y / paperHeight_)) + 1;
+    return std::clamp(page, 1, pg.pageCount);
+}
+
+std::array<int, 3> Document::eingabePosition(int position) const
+{
+    position = std::clamp(position, 0, body_->length());
+    const int line = body_->lineOfPosition(position);
+    const int start = std::max(0, body_->ZeilenAnfang(line));
+    return {pageOfPosition(position), line + 1, position - start};
+}
+
+int Document::positionAus(const std::array<int, 3>& plc) const
+{
+    const auto& lines = body_->lines();
+    if (lines.empty())
+        return 0;
+    const int line = plc[1];
+    if (line < 1)
+        return 0;
+    if (line > int(lines.size()))
+        return body_->length();
+    const TextFlow::Line& l = lines[line - 1];
+    return l.start + std::clamp(plc[2], 0, l.length);
+}
+
+namespace {
+
+struct FrameProps {
+    int sides = 0;
+    int width = 20;
+    int distance = 0;
+    bool dbl = false;
+    bool connected = true;
+    bool operator==(const FrameProps&) const = default;
+};
+
+FrameProps frameOf(const QTextBlockFormat& bf)
+{
+    FrameProps p;
+    p.sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
+    p.width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
+    p.distance = bf.intProperty(prop::FrameDistance);
+    p.dbl = bf.boolProperty(prop::FrameDouble);
+    p.connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
+    return p;
+}
+
+void drawFrameLine(QPainter* p, QPointF a, QPointF b, const FrameProps& f, QPointF outward)
+{
+    const double w = std::max(1, f.width);
+    p->setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap));
+    if (!f.dbl) {
+        p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+        return;
+    }
+    p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+    p->drawLine(a + outward * (w * 2.5), b + outward * (w * 2.5));
+}
+
+} // namespace
+
+// Paragraph frames of a laid-out document: consecutive paragraphs with the same connected
+// frame share one box; each page gets its own piece of a box. pageHeight 0: no pages.
+static void drawParagraphFrames(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    struct Piece {
+        QRectF box;
+        FrameProps props;
+        QList<double> tabs;
+    };
+    std::vector<Piece> pieces;
+    FrameProps current;
+    QTextFrame* currentFrame = nullptr;
+    bool open = false;
+    auto pageOf = [&](double y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
+    int lastPage = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const FrameProps fp = frameOf(bf);
+        QTextFrame* fr = QTextCursor(b).currentFrame();
+        if (fp.sides == 0) {
+            open = false;
+            continue;
+        }
+        const bool extend = open && fp.connected && fp == current && fr == currentFrame;
+        const QRectF br = layout->blockBoundingRect(b);
+        const QTextLayout* tl = b.layout();
+        const double left = br.x() + bf.leftMargin();
+        const double right = br.x() + br.width() - bf.rightMargin();
+        QList<double> tabs;
+        for (const auto& t : bf.tabPositions())
+            tabs.append(br.x() + fromQtLength(t.position));
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = br.y() + line.y();
+            const QRectF r(left, top, right - left, line.height());
+            const int page = pageOf(top);
+            if (!pieces.empty() && (extend || i > 0) && page == lastPage) {
+                pieces.back().box = pieces.back().box.united(r);
+            } else {
+                pieces.push_back({r, fp, tabs});
+            }
+            lastPage = page;
+        }
+        open = true;
+        current = fp;
+        currentFrame = fr;
+    }
+    painter->save();
+    for (const Piece& pc : pieces) {
+        const double d = pc.props.distance;
+        const QRectF box = pc.box.adjusted(-d, -d, d, d);
+        if (!box.intersects(clip))
+            continue;
+        const int s = pc.props.sides;
+        if (s & frame::Top)
+            drawFrameLine(painter, box.topLeft(), box.topRight(), pc.props, QPointF(0, -1));
+        if (s & frame::Bottom)
+            drawFrameLine(painter, box.bottomLeft(), box.bottomRight(), pc.props, QPointF(0, 1));
+        if (s & frame::Left)
+            drawFrameLine(painter, box.topLeft(), box.bottomLeft(), pc.props, QPointF(-1, 0));
+        if (s & frame::Right)
+            drawFrameLine(painter, box.topRight(), box.bottomRight(), pc.props, QPointF(1, 0));
+        if (s & frame::TabLines) {
+            for (double x : pc.tabs) {
+                if (x > box.left() && x < box.right()) {
+                    painter->setPen(QPen(Qt::black, std::max(1, pc.props.width)));
+                    painter->drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+                }
+            }
+        }
+    }
+    painter->restore();
+}
+
+void Document::drawPage(QPainter* painter, int page) const
+{
+    const Paged& pg = paged();
+    if (page < 1 || page > pg.pageCount)
+        return;
+    const double W = paperWidth_;
+    const double H = paperHeight_;
+    painter->save();
+    painter->setClipRect(QRectF(0, 0, W, H), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+
+    auto drawFlow = [&](const TextFlow* flow, double x, double y) {
+        painter->save();
+        painter->translate(x, y);
+        ctx.clip = QRectF(0, 0, flow->textWidth(), H);
+        flow->qt()->documentLayout()->draw(painter, ctx);
+        drawParagraphFrames(painter, flow->qt(), ctx.clip, 0);
+        painter->restore();
+    };
+
+    const bool firstPage = page == 1;
+    int headerKind = 0;
+    if (firstPage && (headerKinds_ & kopffuss::KopfErsteSeite))
+        headerKind = kopffuss::KopfErsteSeite;
+    else if (headerKinds_ & kopffuss::Kopf)
+        headerKind = kopffuss::Kopf;
+    int footerKind = 0;
+    if (firstPage && (headerKinds_ & kopffuss::FussErsteSeite))
+        footerKind = kopffuss::FussErsteSeite;
+    else if (headerKinds_ & kopffuss::Fuss)
+        footerKind = kopffuss::Fuss;
+    if (const TextFlow* h = headerKind ? kopfFuss(headerKind) : nullptr)
+        drawFlow(h, margins_[0], headerDistance_);
+    if (const TextFlow* f = footerKind ? kopfFuss(footerKind) : nullptr) {
+        const double h = f->TextAusdehnung()[1];
+        drawFlow(f, margins_[0], H - footerDistance_ - h);
+    }
+
+    painter->save();
+    const double top = (page - 1) * H;
+    painter->translate(0, -top);
+    ctx.clip = QRectF(0, top, W, H);
+    pg.doc->documentLayout()->draw(painter, ctx);
+    drawParagraphFrames(painter, pg.doc.get(), ctx.clip, H);
+    painter->restore();
+
+    for (const auto& f : fixed_) {
+        if (pageOfPosition(f->anchor.position()) != page)
+            continue;
+        const auto it = ctx_->images.constFind(f->name);
+        if (it != ctx_->images.cend())
+            painter->drawImage(QRectF(f->x, f->y, f->width, f->height), it->image);
+    }
+    painter->restore();
+}
+
+void Document::SeiteDrucken(QPainter* painter, int page, double zoomPercent) const
+{
+    if (!painter || !painter->device())
+        return;
+    const double sx = painter->device()->logicalDpiX() / double(LayoutDpi) * zoomPercent / 100.0;
+    const double sy = painter->device()->logicalDpiY() / double(LayoutDpi) * zoomPercent / 100.0;
+    painter->save();
+    painter->scale(sx, sy);
+    drawPage(painter, page);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------- content moves
+
+void Document::takeContent(Document& other)
+{
+    std::swap(ctx_, other.ctx_);
+    std::swap(body_, other.body_);
+    std::swap(headers_, other.headers_);
+    std::swap(headerKinds_, other.headerKinds_);
+    std::swap(headerDistance_, other.headerDistance_);
+    std::swap(footerDistance_, other.footerDistance_);
+    std::swap(attributes_, other.attributes_);
+    std::swap(fixed_, other.fixed_);
+    geometryChanged();
+    other.geometryChanged();
+    paged_.reset();
+    emit contentReplaced();
+}
+
+void Document::insertBody(Document& other, int position)
+{
+    QTextDocument* src = other.body_->qt();
+    // Images get names of this document, fields fresh ids.
+    QHash<QString, QString> names;
+    for (auto it = other.ctx_->images.cbegin(); it != other.ctx_->images.cend(); ++it)
+        names.insert(it.key(), ctx_->addImage(it.value()));
+    QHash<int, int> ids;
+    auto newId = [&](int old) {
+        auto it = ids.find(old);
+        if (it == ids.end())
+            it = ids.insert(old, ctx_->takeFieldId());
+        return it.value();
+    };
+    {
+        QTextCursor c(src);
+        c.beginEditBlock();
+        for (QTextBlock b = src->begin(); b.isValid(); b = b.next()) {
+            std::vector<std::pair<QTextFragment, QTextCharFormat>> changes;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QTextCharFormat f = it.fragment().charFormat();
+                bool change = false;
+                if (const int id = f.intProperty(prop::FieldId); id > 0) {
+                    f.setProperty(prop::FieldId, newId(id));
+                    change = true;
+                }
+                if (f.isImageFormat()) {
+                    QTextImageFormat img = f.toImageFormat();
+                    if (names.contains(img.name())) {
+                        img.setName(names.value(img.name()));
+                        f = img;
+                        change = true;
+                    }
+                }
+                if (change)
+                    changes.emplace_back(it.fragment(), f);
+            }
+            for (auto& [fr, f] : changes) {
+                c.setPosition(fr.position());
+                c.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+                c.setCharFormat(f);
+            }
+        }
+        c.endEditBlock();
+    }
+    const auto empties = other.body_->emptyFields();
+    position = std::clamp(position, 0, body_->length());
+    ctx_->registerImages(body_->qt());
+    QTextCursor at(body_->qt());
+    at.setPosition(position);
+    at.insertFragment(QTextDocumentFragment(src));
+    for (const auto& e : empties)
+        body_->addEmptyField(newId(e.id), position + e.position, e.format);
+}
+
+// ---------------------------------------------------------------- files
+
+Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& limits)
+{
+    Document read;
+    read.paperWidth_ = paperWidth_;
+    read.paperHeight_ = paperHeight_;
+    read.margins_ = margins_;
+    read.geometryChanged();
+    RtfReader reader(limits);
+    const Result r = reader.read(rtf, read);
+    if (!r)
+        return r;
+    if (insertAt < 0)
+        takeContent(read);
+    else
+        insertBody(read, insertAt);
+    return {};
+}
+
+QByteArray Document::rtf() const
+{
+    return RtfWriter().write(*this);
+}
+
+QByteArray Document::rtf(int start, int length) const
+{
+    auto [s, l] = body_->clampRange(start, length);
+    if (s == 0 && l == body_->length())
+        return rtf();
+    Document part;
+    part.paperWidth_ = paperWidth_;
+    part.paperHeight_ = paperHeight_;
+    part.margins_ = margins_;
+    part.geometryChanged();
+    part.ctx_->images = ctx_->images;
+    part.ctx_->registerImages(part.body_->qt());
+    QTextCursor sel(body_->qt());
+    sel.setPosition(s);
+    sel.setPosition(s + l, QTextCursor::KeepAnchor);
+    QTextCursor(part.body_->qt()).insertFragment(QTextDocumentFragment(sel));
+    for (const auto& e : body_->emptyFields()) {
+        if (e.position >= s && e.position <= s + l)
+            part.body_->addEmptyField(e.id, e.position - s, e.format);
+    }
+    return RtfWriter().write(part);
+}
+
+Result Document::DateiLaden(const QString& path, int format, int insertAt)
+{
+    if (format != FormatRtf)
+        return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht geladen werden."));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
+    const ReadLimits limits;
+    if (f.size() > limits.maxInputBytes)
+        return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
+    return ladeRtf(f.read(limits.maxInputBytes + 1), insertAt, limits);
+}
+
+static Result writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
+    return {};
+}
+
+Result Document::DateiSpeichern(const QString& path, int format) const
+{
+    return DateiSpeichern(path, format, 0, -1);
+}
+
+Result Document::DateiSpeichern(const QString& path, int format, int start, int length) const
+{
+    if (format == FormatRtf)
+        return writeFile(path, rtf(start, length));
+    if (format == FormatPdf)
+        return speicherePdf(path);
+    return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht gespeichert werden."));
+}
+
+static void writePdf(const Document& doc, QIODevice* device)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(LayoutDpi);
+    writer.setCreator(QStringLiteral("Velto"));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0),
+                                               QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    const int pages = doc.SeitenZahl();
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1)
+            writer.newPage();
+        doc.drawPage(&painter, p);
+    }
+    painter.end();
+}
+
+QByteArray Document::pdf() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writePdf(*this, &buffer);
+    return buffer.data();
+}
+
+Result Document::speicherePdf(const QString& path) const
+{
+    return writeFile(path, pdf());
+}
+
+Result Document::drucke(QPrinter& printer, const PrintOptions& options) const
+{
+    const int pages = SeitenZahl();
+    const int from = std::max(1, options.fromPage);
+    const int to = options.toPage <= 0 ? pages : std::min(pages, options.toPage);
+    if (from > to)
+        return Result::failure(QStringLiteral("Die gewählten Seiten gibt es nicht."));
+    const int copies = std::clamp(options.copies, 1, 999);
+    const int count = to - from + 1;
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(paperWidth_ / 20.0, paperHeight_ / 20.0), QPageSize::Point,
+                                                QString(), QPageSize::FuzzyMatch),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const bool duplex = options.duplex && count > 1;
+    if (duplex)
+        printer.setDuplex(QPrinter::DuplexLongSide);
+    printer.setCopyCount(1);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return Result::failure(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
+    bool first = true;
+    for (int c = 0; c < copies; ++c) {
+        for (int p = from; p <= to; ++p) {
+            if (!first && !printer.newPage()) {
+                painter.end();
+                return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
+            }
+            first = false;
+            SeiteDrucken(&painter, p, 100);
+        }
+        // A new copy starts on a front side.
+        if (duplex && (count % 2) == 1 && c + 1 < copies)
+            printer.newPage();
+    }
+    if (!painter.end())
+        return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
+    return {};
+}
+
+} // namespace velto::richtext

@@ -1,0 +1,186 @@
+#pragma once
+// A rich-text document: the body, its headers and footers, the page geometry, values kept in
+// the file, images at fixed places on a page; read and written as RTF, laid out in pages,
+// drawn onto any paint device, saved as PDF and printed.
+//
+// All lengths are twips. The body and the headers and footers are laid out at the text
+// width (paper width less the left and right margins); pages add the paper height, the
+// margins and the header and footer space, and never change a line break.
+#include "platform/richtext/TextFlow.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <map>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace velto::richtext {
+
+// File formats of DateiLaden and DateiSpeichern.
+inline constexpr int FormatRtf = 5;
+inline constexpr int FormatPdf = 12;
+
+// Header and footer kinds (bits of KopfFussArten).
+namespace kopffuss {
+inline constexpr int Kopf = 1;
+inline constexpr int KopfErsteSeite = 2;
+inline constexpr int Fuss = 4;
+inline constexpr int FussErsteSeite = 8;
+} // namespace kopffuss
+
+struct Result {
+    bool ok = true;
+    QString error; // German, for a message box
+
+    static Result failure(QString message) { return Result{false, std::move(message)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Bounds for reading RTF from outside.
+struct ReadLimits {
+    qint64 maxInputBytes = 64ll * 1024 * 1024;
+    int maxGroupDepth = 256;
+    qint64 maxImageBytes = 16ll * 1024 * 1024;      // one image, decoded
+    qint64 maxAllImageBytes = 64ll * 1024 * 1024;   // all images of the document
+    qint64 maxImagePixels = 40ll * 1000 * 1000;     // width times height
+    qint64 maxTextCharacters = 16ll * 1024 * 1024;
+    int maxTableColumns = 63;
+    qint64 maxTableCells = 200000;
+};
+
+struct PrintOptions {
+    int fromPage = 1;
+    int toPage = 0; // 0: the last page
+    int copies = 1;
+    bool duplex = false; // long edge, when the document has more than one page
+};
+
+class Document : public QObject {
+    Q_OBJECT
+public:
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    TextFlow& body() { return *body_; }
+    const TextFlow& body() const { return *body_; }
+
+    // ---- page geometry
+    int PapierBreite() const { return paperWidth_; }
+    int PapierHoehe() const { return paperHeight_; }
+    int RandLinks() const { return margins_[0]; }
+    int RandOben() const { return margins_[1]; }
+    int RandRechts() const { return margins_[2]; }
+    int RandUnten() const { return margins_[3]; }
+    void setPapierBreite(int twips);
+    void setPapierHoehe(int twips);
+    void setRandLinks(int twips);
+    void setRandOben(int twips);
+    void setRandRechts(int twips);
+    void setRandUnten(int twips);
+    int textWidth() const;
+
+    // Values kept in the saved file. 0 to 5 are the page geometry the file was saved with
+    // (paper width and height, left, top, right and bottom margin); -1 when not stored.
+    int DokumentAttribut(int index) const;
+    void setDokumentAttribut(int index, int value);
+    const std::map<int, int>& dokumentAttribute() const { return attributes_; }
+
+    // ---- headers and footers
+    int KopfFussArten() const { return headerKinds_; }
+    void setKopfFussArten(int kinds);
+    // part 1 (header) or 4 (footer): distance from the page edge in twips.
+    int KopfFussAbstand(int part) const;
+    void setKopfFussAbstand(int part, int twips);
+    // The text of a header or footer kind (1, 2, 4, 8); created on demand.
+    TextFlow* kopfFuss(int kind);
+    const TextFlow* kopfFuss(int kind) const; // nullptr when it was never created
+
+    // ---- images
+    // Image file types that are read, as a file-dialog filter.
+    static QString ImageFilters();
+    // Reads an image from a file or from bytes within the read limits; returns its name in
+    // the document, empty on failure (with the reason in error).
+    QString addImageFile(const QString& path, QString* error = nullptr);
+    QString addImageData(const QByteArray& data, QString* error = nullptr);
+    QSize imageSizeTwips(const QString& name) const; // natural size at the image's resolution
+    // As a character at a position of the body, scaled in percent.
+    bool BildAlsZeichen(int position, const QString& name, int scaleX = 100, int scaleY = 100);
+
+    struct FixedImage {
+        QString name;
+        int page = 1;
+        int x = 0, y = 0, width = 0, height = 0; // twips from the page's top left corner
+    };
+    // At a fixed place on a page (page counted from 1); the image stays on the page whose
+    // text holds its anchor.
+    bool BildFest(int page, int x, int y, const QString& name, int scaleX = 100, int scaleY = 100);
+    std::vector<FixedImage> fixedImages() const;
+    bool removeFixedImage(int index);
+
+    // ---- pages
+    int SeitenZahl() const;
+    // Page, line and column of a body position: page and line count from 1, the line over
+    // the whole body, the column from 0 within the line.
+    std::array<int, 3> eingabePosition(int position) const;
+    int positionAus(const std::array<int, 3>& pageLineColumn) const;
+    int pageOfPosition(int position) const;
+    // Draws page n (from 1) with the painter's unit being one twip and its origin at the
+    // top left corner of the paper.
+    void drawPage(QPainter* painter, int page) const;
+    // Draws page n onto the painter's device at its resolution, scaled by zoom percent.
+    void SeiteDrucken(QPainter* painter, int page, double zoomPercent = 100) const;
+
+    // ---- files
+    Result ladeRtf(const QByteArray& rtf, int insertAt = -1, const ReadLimits& limits = {});
+    // RTF of the whole document, or of a range of the body (length -1: to the end).
+    QByteArray rtf() const;
+    QByteArray rtf(int start, int length) const;
+    Result DateiLaden(const QString& path, int format = FormatRtf, int insertAt = -1);
+    Result DateiSpeichern(const QString& path, int format = FormatRtf) const;
+    Result DateiSpeichern(const QString& path, int format, int start, int length) const;
+    QByteArray pdf() const;
+    Result speicherePdf(const QString& path) const;
+    Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
+
+    // Moves everything but the page geometry over from another document.
+    void takeContent(Document& other);
+    // Inserts the body of another document at a body position.
+    void insertBody(Document& other, int position);
+
+signals:
+    // The Qt documents of the flows were replaced (after a file was loaded).
+    void contentReplaced();
+
+private:
+    friend class RtfReader;
+    friend class RtfParse;
+    friend class RtfWriter;
+    struct Paged;
+    struct Fixed {
+        QString name;
+        QTextCursor anchor; // in the body: the image stays on the page of this position
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const Paged& paged() const;
+    void geometryChanged();
+    quint64 contentRevision() const;
+
+    std::unique_ptr<FlowContext> ctx_;
+    std::unique_ptr<TextFlow> body_;
+    std::map<int, std::unique_ptr<TextFlow>> headers_;
+    int paperWidth_ = 11906;
+    int paperHeight_ = 16837;
+    std::array<int, 4> margins_{0, 0, 0, 0};
+    int headerKinds_ = 0;
+    int headerDistance_ = 720;
+    int footerDistance_ = 720;
+    std::map<int, int> attributes_;
+    std::vector<std::unique_ptr<Fixed>> fixed_;
+    quint64 geometryRev_ = 0;
+    mutable std::unique_ptr<Paged> paged_;
+};
+
+} // namespace velto::richtext

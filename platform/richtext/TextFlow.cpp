@@ -1,0 +1,1239 @@
+#include "platform/richtext/TextFlow.h"
+
+#include "platform/richtext/Fonts.h"
+#include "platform/richtext/PlainText.h"
+#include "platform/richtext/Units.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
+#include <set>
+
+namespace velto::richtext {
+
+QVariant SafeTextDocument::loadResource(int, const QUrl&)
+{
+    return {};
+}
+
+void ensureLaidOut(QTextDocument* doc)
+{
+    // Qt lays large documents out in steps on a timer; counting the pages finishes the layout.
+    (void)doc->documentLayout()->pageCount();
+}
+
+void prepareQtDocument(QTextDocument* doc)
+{
+    setUpFonts();
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setUseDesignMetrics(true);
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(defaultFont());
+    QTextOption option = doc->defaultTextOption();
+    option.setTabStopDistance(toQtLength(720));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc->setDefaultTextOption(option);
+}
+
+QString FlowContext::addImage(StoredImage image)
+{
+    const QString name = QStringLiteral("velto-bild:%1").arg(nextImage++);
+    images.insert(name, std::move(image));
+    return name;
+}
+
+void FlowContext::registerImages(QTextDocument* doc) const
+{
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), QVariant(it.value().image));
+}
+
+namespace {
+
+bool isAnchorBlock(const QTextBlock& b)
+{
+    // A paragraph that is empty and ends where a table starts: Qt lays it out without height.
+    if (b.length() != 1)
+        return false;
+    return b.document()->characterAt(b.position()).unicode() == FrameStart;
+}
+
+void collectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(child))
+            out.push_back(t);
+        collectTables(child, out);
+    }
+}
+
+Alignment alignmentOf(const QTextBlockFormat& bf)
+{
+    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignJustify)
+        return Alignment::Justify;
+    if (a & Qt::AlignHCenter)
+        return Alignment::Center;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing))
+        return Alignment::Right;
+    return Alignment::Left;
+}
+
+Qt::Alignment qtAlignment(Alignment a)
+{
+    switch (a) {
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case Alignment::Center:
+        return Qt::AlignHCenter;
+    case Alignment::Justify:
+        return Qt::AlignJustify;
+    case Alignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+LineSpacing lineSpacingOf(const QTextBlockFormat& bf)
+{
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        return {LineSpacing::Proportional, roundTwips(bf.lineHeight())};
+    case QTextBlockFormat::FixedHeight:
+        return {LineSpacing::Exactly, roundTwips(fromQtLength(bf.lineHeight()))};
+    case QTextBlockFormat::MinimumHeight:
+        return {LineSpacing::AtLeast, roundTwips(fromQtLength(bf.lineHeight()))};
+    default:
+        return {LineSpacing::Proportional, 100};
+    }
+}
+
+int frameBitsOf(const QTextBlockFormat& bf)
+{
+    const int sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
+    if (sides == 0)
+        return 0;
+    int bits = sides;
+    bits |= bf.boolProperty(prop::FrameDouble) ? frame::DoubleLines : frame::SingleLines;
+    const bool connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
+    if (connected)
+        bits |= frame::Connected;
+    return bits;
+}
+
+ParaAttributes paraOf(const QTextBlockFormat& bf)
+{
+    ParaAttributes p;
+    p.alignment = alignmentOf(bf);
+    p.lineSpacing = lineSpacingOf(bf);
+    p.leftIndent = roundTwips(bf.leftMargin());
+    p.rightIndent = roundTwips(bf.rightMargin());
+    p.firstIndent = roundTwips(bf.textIndent());
+    p.spaceBefore = roundTwips(fromQtLength(bf.topMargin()));
+    p.spaceAfter = roundTwips(fromQtLength(bf.bottomMargin()));
+    QList<TabStop> tabs;
+    for (const QTextOption::Tab& t : bf.tabPositions()) {
+        TabStop s;
+        s.position = roundTwips(fromQtLength(t.position));
+        switch (t.type) {
+        case QTextOption::RightTab:
+            s.kind = TabStop::Right;
+            break;
+        case QTextOption::CenterTab:
+            s.kind = TabStop::Center;
+            break;
+        case QTextOption::DelimiterTab:
+            s.kind = TabStop::Decimal;
+            break;
+        default:
+            s.kind = TabStop::Left;
+            break;
+        }
+        tabs.append(s);
+    }
+    p.tabs = tabs;
+    p.keepTogether = bf.nonBreakableLines();
+    p.keepWithNext = bf.boolProperty(prop::KeepWithNext);
+    p.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+    p.frameBits = frameBitsOf(bf);
+    p.frameWidth = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
+    p.frameDistance = bf.intProperty(prop::FrameDistance);
+    return p;
+}
+
+template <typename T>
+void fold(std::optional<T>& acc, const std::optional<T>& v, bool first)
+{
+    if (first)
+        acc = v;
+    else if (acc && !(v && *acc == *v))
+        acc.reset();
+}
+
+CharAttributes charOf(const QTextCharFormat& f, const QFont& defaultFont)
+{
+    CharAttributes a;
+    const QStringList families = f.fontFamilies().toStringList();
+    a.family = !families.isEmpty() ? families.first() : defaultFont.family();
+    a.pointSize = f.fontPointSize() > 0 ? f.fontPointSize() : defaultFont.pointSizeF();
+    a.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : defaultFont.bold();
+    a.italic = f.fontItalic();
+    a.underline = f.fontUnderline();
+    a.strikeOut = f.fontStrikeOut();
+    a.color = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+    a.background = f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color() : QColor();
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        a.verticalPosition = 1;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        a.verticalPosition = 2;
+        break;
+    default:
+        a.verticalPosition = 0;
+        break;
+    }
+    return a;
+}
+
+void applyChar(QTextCharFormat& f, const CharAttributes& a)
+{
+    if (a.family)
+        f.setFontFamilies(QStringList{*a.family});
+    if (a.pointSize && *a.pointSize > 0)
+        f.setFontPointSize(*a.pointSize);
+    if (a.bold)
+        f.setFontWeight(*a.bold ? QFont::Bold : QFont::Normal);
+    if (a.italic)
+        f.setFontItalic(*a.italic);
+    if (a.underline)
+        f.setFontUnderline(*a.underline);
+    if (a.strikeOut)
+        f.setFontStrikeOut(*a.strikeOut);
+    if (a.color) {
+        if (a.color->isValid())
+            f.setForeground(*a.color);
+        else
+            f.clearForeground();
+    }
+    if (a.background) {
+        if (a.background->isValid())
+            f.setBackground(*a.background);
+        else
+            f.clearBackground();
+    }
+    if (a.verticalPosition) {
+        f.setVerticalAlignment(*a.verticalPosition == 1   ? QTextCharFormat::AlignSuperScript
+                               : *a.verticalPosition == 2 ? QTextCharFormat::AlignSubScript
+                                                          : QTextCharFormat::AlignNormal);
+    }
+}
+
+void applyPara(QTextBlockFormat& bf, const ParaAttributes& p)
+{
+    if (p.alignment)
+        bf.setAlignment(qtAlignment(*p.alignment));
+    if (p.lineSpacing) {
+        const LineSpacing& ls = *p.lineSpacing;
+        if (ls.rule == LineSpacing::Proportional) {
+            if (ls.value == 100 || ls.value <= 0)
+                bf.setLineHeight(0, QTextBlockFormat::SingleHeight);
+            else
+                bf.setLineHeight(ls.value, QTextBlockFormat::ProportionalHeight);
+        } else {
+            bf.setLineHeight(toQtLength(std::max(0, ls.value)), ls.rule == LineSpacing::Exactly
+                                                                    ? QTextBlockFormat::FixedHeight
+                                                                    : QTextBlockFormat::MinimumHeight);
+        }
+    }
+    if (p.leftIndent)
+        bf.setLeftMargin(*p.leftIndent);
+    if (p.rightIndent)
+        bf.setRightMargin(*p.rightIndent);
+    if (p.firstIndent)
+        bf.setTextIndent(*p.firstIndent);
+    if (p.spaceBefore)
+        bf.setTopMargin(toQtLength(*p.spaceBefore));
+    if (p.spaceAfter)
+        bf.setBottomMargin(toQtLength(*p.spaceAfter));
+    if (p.tabs) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop& s : *p.tabs) {
+            QTextOption::TabType type = QTextOption::LeftTab;
+            QChar delimiter;
+            switch (s.kind) {
+            case TabStop::Right:
+                type = QTextOption::RightTab;
+                break;
+            case TabStop::Center:
+                type = QTextOption::CenterTab;
+                break;
+            case TabStop::Decimal:
+                type = QTextOption::DelimiterTab;
+                delimiter = QChar(u',');
+                break;
+            case TabStop::Left:
+                break;
+            }
+            tabs.append(QTextOption::Tab(toQtLength(s.position), type, delimiter));
+        }
+        bf.setTabPositions(tabs);
+    }
+    if (p.keepTogether)
+        bf.setNonBreakableLines(*p.keepTogether);
+    if (p.keepWithNext) {
+        if (*p.keepWithNext)
+            bf.setProperty(prop::KeepWithNext, true);
+        else
+            bf.clearProperty(prop::KeepWithNext);
+    }
+    if (p.pageBreakBefore)
+        bf.setPageBreakPolicy(*p.pageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+    if (p.frameBits) {
+        const int bits = *p.frameBits;
+        const int sides = bits & (frame::Sides | frame::TabLines);
+        if (sides == 0) {
+            bf.clearProperty(prop::FrameSides);
+            bf.clearProperty(prop::FrameDouble);
+            bf.clearProperty(prop::FrameConnected);
+        } else {
+            bf.setProperty(prop::FrameSides, sides);
+            bf.setProperty(prop::FrameDouble, (bits & frame::DoubleLines) != 0);
+            bf.setProperty(prop::FrameConnected, (bits & frame::Connected) != 0);
+        }
+    }
+    if (p.frameWidth)
+        bf.setProperty(prop::FrameWidth, std::max(0, *p.frameWidth));
+    if (p.frameDistance)
+        bf.setProperty(prop::FrameDistance, std::max(0, *p.frameDistance));
+}
+
+} // namespace
+
+void applyCharAttributes(QTextCharFormat& format, const CharAttributes& attributes)
+{
+    applyChar(format, attributes);
+}
+
+void applyParaAttributes(QTextBlockFormat& format, const ParaAttributes& attributes)
+{
+    applyPara(format, attributes);
+}
+
+// ---------------------------------------------------------------- TextFlow
+
+TextFlow::TextFlow(FlowContext* context)
+    : ctx_(context)
+    , doc_(std::make_unique<SafeTextDocument>())
+{
+    prepareQtDocument(doc_.get());
+    doc_->setTextWidth(textWidth_);
+    connectDocument();
+}
+
+TextFlow::~TextFlow() = default;
+
+void TextFlow::connectDocument()
+{
+    QObject::connect(doc_.get(), &QTextDocument::contentsChange, doc_.get(), [this](int, int, int) { changed(); });
+}
+
+void TextFlow::changed()
+{
+    ++revision_;
+}
+
+void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
+{
+    anchors_.clear();
+    doc_ = std::move(doc);
+    prepareQtDocument(doc_.get());
+    doc_->setTextWidth(textWidth_);
+    ctx_->registerImages(doc_.get());
+    connectDocument();
+    changed();
+}
+
+void TextFlow::setTextWidth(int twips)
+{
+    twips = std::max(1, twips);
+    if (twips == textWidth_)
+        return;
+    textWidth_ = twips;
+    doc_->setTextWidth(twips);
+    changed();
+}
+
+// ---------------------------------------------------------------- plain text
+
+int TextFlow::length() const
+{
+    return doc_->characterCount() - 1;
+}
+
+QString TextFlow::text() const
+{
+    if (textRev_ != revision_) {
+        text_ = plainFromModel(doc_->toRawText());
+        textRev_ = revision_;
+    }
+    return text_;
+}
+
+std::pair<int, int> TextFlow::clampRange(int start, int len) const
+{
+    const int n = length();
+    start = std::clamp(start, 0, n);
+    if (len < 0 || len > n - start)
+        len = n - start;
+    return {start, len};
+}
+
+QString TextFlow::textRange(int start, int len) const
+{
+    auto [s, l] = clampRange(start, len);
+    return text().mid(s, l);
+}
+
+QTextCharFormat TextFlow::plainTextFormat(const QTextCharFormat& f)
+{
+    QTextCharFormat out = f;
+    if (out.isImageFormat() || out.objectType() != QTextFormat::NoObject) {
+        out.clearProperty(QTextFormat::ObjectType);
+        out.clearProperty(QTextFormat::ImageName);
+        out.clearProperty(QTextFormat::ImageWidth);
+        out.clearProperty(QTextFormat::ImageHeight);
+        out.clearProperty(QTextFormat::ImageQuality);
+        out.setObjectType(QTextFormat::NoObject);
+    }
+    out.clearProperty(prop::FieldId);
+    out.clearProperty(prop::FieldInstruction);
+    out.clearProperty(QTextFormat::AnchorHref);
+    out.clearProperty(QTextFormat::IsAnchor);
+    out.clearProperty(QTextFormat::AnchorName);
+    return QTextCharFormat(out);
+}
+
+QTextCharFormat TextFlow::formatAt(int position) const
+{
+    const int n = length();
+    if (n == 0)
+        return doc_->begin().charFormat();
+    position = std::clamp(position, 0, n - 1);
+    const QTextBlock block = doc_->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        if (fr.position() <= position && position < fr.position() + fr.length())
+            return fr.charFormat();
+    }
+    // The position is a paragraph separator: the cursor's format there.
+    QTextCursor c(doc_.get());
+    c.setPosition(position);
+    return c.charFormat();
+}
+
+int TextFlow::replaceRange(int start, int len, const QString& plain)
+{
+    auto [s, l] = clampRange(start, len);
+    QTextCharFormat base;
+    if (l > 0) {
+        base = formatAt(s);
+    } else {
+        QTextCursor at(doc_.get());
+        at.setPosition(s);
+        base = at.charFormat();
+    }
+    // The new text belongs to a field only when it stays inside that field.
+    int keepId = 0;
+    for (const FieldSpan& f : fieldCache()) {
+        if (f.length == 0)
+            continue;
+        const int fe = f.start + f.length;
+        if (l > 0 ? (f.start <= s && s + l <= fe) : (f.start < s && s < fe)) {
+            keepId = f.id;
+            break;
+        }
+    }
+    const QString instruction = base.stringProperty(prop::FieldInstruction);
+    QTextCharFormat fmt = plainTextFormat(base);
+    if (keepId) {
+        fmt.setProperty(prop::FieldId, keepId);
+        if (!instruction.isEmpty())
+            fmt.setProperty(prop::FieldInstruction, instruction);
+    }
+    QTextCursor c(doc_.get());
+    c.setPosition(s);
+    c.setPosition(s + l, QTextCursor::KeepAnchor);
+    const QString model = modelFromPlain(plain);
+    if (model.isEmpty()) {
+        c.removeSelectedText();
+    } else {
+        c.insertText(model, fmt);
+    }
+    return c.position();
+}
+
+void TextFlow::setText(const QString& plain)
+{
+    QTextBlockFormat bf = doc_->begin().blockFormat();
+    QTextCharFormat cf = plainTextFormat(formatAt(0));
+    anchors_.clear();
+    QTextCursor c(doc_.get());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(bf);
+    c.setBlockCharFormat(cf);
+    const QString model = modelFromPlain(plain);
+    if (!model.isEmpty())
+        c.insertText(model, cf);
+    c.endEditBlock();
+    changed();
+}
+
+int TextFlow::find(const QString& what, int start, bool backward, bool caseSensitive) const
+{
+    if (what.isEmpty())
+        return -1;
+    const QString t = text();
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (backward) {
+        if (start <= 0)
+            return -1;
+        const int from = std::min<int>(start - 1, t.size() - 1);
+        return int(t.lastIndexOf(what, from, cs));
+    }
+    if (start < 0)
+        start = 0;
+    if (start > t.size())
+        return -1;
+    return int(t.indexOf(what, start, cs));
+}
+
+// ---------------------------------------------------------------- formats
+
+void TextFlow::modifyCharFormats(int start, int len, const std::function<void(QTextCharFormat&)>& fn)
+{
+    auto [s, l] = clampRange(start, len);
+    if (l == 0)
+        return;
+    const int end = s + l;
+    struct Piece {
+        int from, to;
+        QTextCharFormat fmt;
+    };
+    std::vector<Piece> pieces;
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < end; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int from = std::max(s, fr.position());
+            const int to = std::min(end, fr.position() + fr.length());
+            if (from >= to)
+                continue;
+            QTextCharFormat f = fr.charFormat();
+            fn(f);
+            pieces.push_back({from, to, f});
+        }
+    }
+    QTextCursor c(doc_.get());
+    c.beginEditBlock();
+    for (const Piece& p : pieces) {
+        c.setPosition(p.from);
+        c.setPosition(p.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(p.fmt);
+    }
+    c.endEditBlock();
+}
+
+CharAttributes TextFlow::charAttributes(int start, int len) const
+{
+    auto [s, l] = clampRange(start, len);
+    const QFont df = doc_->defaultFont();
+    if (l == 0) {
+        QTextCursor c(doc_.get());
+        c.setPosition(s);
+        return charOf(c.charFormat(), df);
+    }
+    CharAttributes acc;
+    bool first = true;
+    const int end = s + l;
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < end; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (fr.position() + fr.length() <= s || fr.position() >= end)
+                continue;
+            const CharAttributes a = charOf(fr.charFormat(), df);
+            fold(acc.family, a.family, first);
+            fold(acc.pointSize, a.pointSize, first);
+            fold(acc.bold, a.bold, first);
+            fold(acc.italic, a.italic, first);
+            fold(acc.underline, a.underline, first);
+            fold(acc.strikeOut, a.strikeOut, first);
+            fold(acc.color, a.color, first);
+            fold(acc.background, a.background, first);
+            fold(acc.verticalPosition, a.verticalPosition, first);
+            first = false;
+        }
+    }
+    if (first) { // only paragraph separators in the range
+        QTextCursor c(doc_.get());
+        c.setPosition(s);
+        return charOf(c.charFormat(), df);
+    }
+    return acc;
+}
+
+void TextFlow::setCharAttributes(int start, int len, const CharAttributes& a)
+{
+    modifyCharFormats(start, len, [&](QTextCharFormat& f) { applyChar(f, a); });
+}
+
+ParaAttributes TextFlow::paraAttributes(int start, int len) const
+{
+    auto [s, l] = clampRange(start, len);
+    const QTextBlock last = doc_->findBlock(l > 0 ? s + l - 1 : s);
+    ParaAttributes acc;
+    bool first = true;
+    for (QTextBlock b = doc_->findBlock(s); b.isValid(); b = b.next()) {
+        const ParaAttributes p = paraOf(b.blockFormat());
+        fold(acc.alignment, p.alignment, first);
+        fold(acc.lineSpacing, p.lineSpacing, first);
+        fold(acc.leftIndent, p.leftIndent, first);
+        fold(acc.rightIndent, p.rightIndent, first);
+        fold(acc.firstIndent, p.firstIndent, first);
+        fold(acc.spaceBefore, p.spaceBefore, first);
+        fold(acc.spaceAfter, p.spaceAfter, first);
+        fold(acc.tabs, p.tabs, first);
+        fold(acc.keepTogether, p.keepTogether, first);
+        fold(acc.keepWithNext, p.keepWithNext, first);
+        fold(acc.pageBreakBefore, p.pageBreakBefore, first);
+        fold(acc.frameBits, p.frameBits, first);
+        fold(acc.frameWidth, p.frameWidth, first);
+        fold(acc.frameDistance, p.frameDistance, first);
+        first = false;
+        if (b == last)
+            break;
+    }
+    return acc;
+}
+
+void TextFlow::setParaAttributes(int start, int len, const ParaAttributes& p)
+{
+    auto [s, l] = clampRange(start, len);
+    const QTextBlock last = doc_->findBlock(l > 0 ? s + l - 1 : s);
+    QTextCursor c(doc_.get());
+    c.beginEditBlock();
+    for (QTextBlock b = doc_->findBlock(s); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        applyPara(bf, p);
+        c.setPosition(b.position());
+        c.setBlockFormat(bf);
+        if (b == last)
+            break;
+    }
+    c.endEditBlock();
+}
+
+void TextFlow::applyFrameBits(int start, int len, int value)
+{
+    const int on = value & 0xFF;
+    const int off = (value >> 8) & 0xFF;
+    auto [s, l] = clampRange(start, len);
+    const QTextBlock last = doc_->findBlock(l > 0 ? s + l - 1 : s);
+    QTextCursor c(doc_.get());
+    c.beginEditBlock();
+    for (QTextBlock b = doc_->findBlock(s); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        int sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
+        bool dbl = bf.boolProperty(prop::FrameDouble);
+        bool connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
+        sides = (sides | (on & (frame::Sides | frame::TabLines))) & ~(off & (frame::Sides | frame::TabLines));
+        if (on & frame::DoubleLines)
+            dbl = true;
+        else if (on & frame::SingleLines)
+            dbl = false;
+        if (off & frame::DoubleLines)
+            dbl = false;
+        if (on & frame::Connected)
+            connected = true;
+        if (off & frame::Connected)
+            connected = false;
+        if (sides == 0) {
+            bf.clearProperty(prop::FrameSides);
+            bf.clearProperty(prop::FrameDouble);
+        } else {
+            bf.setProperty(prop::FrameSides, sides);
+            bf.setProperty(prop::FrameDouble, dbl);
+        }
+        bf.setProperty(prop::FrameConnected, connected);
+        c.setPosition(b.position());
+        c.setBlockFormat(bf);
+        if (b == last)
+            break;
+    }
+    c.endEditBlock();
+}
+
+// ---------------------------------------------------------------- fields
+
+const std::vector<TextFlow::FieldSpan>& TextFlow::fieldCache() const
+{
+    if (fieldsRev_ == revision_)
+        return fields_;
+    fields_.clear();
+    std::set<int> seen;
+    FieldSpan run;
+    auto flush = [&] {
+        if (run.id > 0 && run.length > 0 && !seen.count(run.id)) {
+            fields_.push_back(run);
+            seen.insert(run.id);
+        }
+        run = FieldSpan{};
+    };
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int id = fr.charFormat().intProperty(prop::FieldId);
+            if (id > 0 && id == run.id) {
+                const int end = run.start + run.length;
+                const bool adjacent = end == fr.position()
+                    || (end + 1 == fr.position()
+                        && doc_->characterAt(end).unicode() == QChar::ParagraphSeparator);
+                if (adjacent) {
+                    run.length = fr.position() + fr.length() - run.start;
+                    continue;
+                }
+            }
+            flush();
+            if (id > 0)
+                run = FieldSpan{id, fr.position(), fr.length()};
+        }
+    }
+    flush();
+    for (const Anchor& a : anchors_) {
+        if (!seen.count(a.id)) {
+            fields_.push_back(FieldSpan{a.id, a.cursor.position(), 0});
+            seen.insert(a.id);
+        }
+    }
+    std::stable_sort(fields_.begin(), fields_.end(), [](const FieldSpan& x, const FieldSpan& y) {
+        if (x.start != y.start)
+            return x.start < y.start;
+        return x.length < y.length;
+    });
+    fieldsRev_ = revision_;
+    return fields_;
+}
+
+QList<TextFlow::FieldSpan> TextFlow::fields() const
+{
+    const auto& f = fieldCache();
+    return QList<FieldSpan>(f.begin(), f.end());
+}
+
+int TextFlow::FeldNaechstes(int id) const
+{
+    const auto& f = fieldCache();
+    if (f.empty())
+        return 0;
+    if (id == 0)
+        return f.front().id;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i].id == id)
+            return i + 1 < f.size() ? f[i + 1].id : 0;
+    }
+    return 0;
+}
+
+namespace {
+const TextFlow::FieldSpan* findSpan(const std::vector<TextFlow::FieldSpan>& f, int id)
+{
+    for (const auto& s : f) {
+        if (s.id == id)
+            return &s;
+    }
+    return nullptr;
+}
+} // namespace
+
+QString TextFlow::FeldText(int id) const
+{
+    const FieldSpan* s = findSpan(fieldCache(), id);
+    return s ? textRange(s->start, s->length) : QString();
+}
+
+int TextFlow::FeldAnfang(int id) const
+{
+    const FieldSpan* s = findSpan(fieldCache(), id);
+    return s ? s->start + 1 : 0;
+}
+
+int TextFlow::FeldEnde(int id) const
+{
+    const FieldSpan* s = findSpan(fieldCache(), id);
+    return s ? s->start + s->length : 0;
+}
+
+QString TextFlow::fieldInstruction(int id) const
+{
+    const FieldSpan* s = findSpan(fieldCache(), id);
+    if (!s)
+        return {};
+    if (s->length == 0) {
+        const int i = anchorIndex(id);
+        return i >= 0 ? anchors_[i].format.stringProperty(prop::FieldInstruction) : QString();
+    }
+    return formatAt(s->start).stringProperty(prop::FieldInstruction);
+}
+
+int TextFlow::anchorIndex(int id) const
+{
+    for (size_t i = 0; i < anchors_.size(); ++i) {
+        if (anchors_[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+int TextFlow::fieldAt(int position, bool atEnd) const
+{
+    for (const FieldSpan& s : fieldCache()) {
+        if (s.start <= position && (position < s.start + s.length || (atEnd && position == s.start + s.length)))
+            return s.id;
+    }
+    return 0;
+}
+
+bool TextFlow::setFeldText(int id, const QString& newText)
+{
+    const FieldSpan* sp = findSpan(fieldCache(), id);
+    if (!sp)
+        return false;
+    const FieldSpan span = *sp;
+    const QString model = modelFromPlain(newText);
+    if (span.length > 0) {
+        QTextCharFormat fmt = TextFlow::plainTextFormat(formatAt(span.start));
+        fmt.setProperty(prop::FieldId, id);
+        const QString instruction = formatAt(span.start).stringProperty(prop::FieldInstruction);
+        if (!instruction.isEmpty())
+            fmt.setProperty(prop::FieldInstruction, instruction);
+        QTextCursor c(doc_.get());
+        c.setPosition(span.start);
+        c.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        if (model.isEmpty()) {
+            c.removeSelectedText();
+            addEmptyField(id, span.start, fmt);
+        } else {
+            c.insertText(model, fmt);
+        }
+    } else {
+        const int i = anchorIndex(id);
+        if (i < 0)
+            return false;
+        if (model.isEmpty())
+            return true;
+        const Anchor a = anchors_[i];
+        anchors_.erase(anchors_.begin() + i);
+        QTextCharFormat fmt = a.format;
+        fmt.setProperty(prop::FieldId, id);
+        QTextCursor c(doc_.get());
+        c.setPosition(a.cursor.position());
+        c.insertText(model, fmt);
+    }
+    changed();
+    return true;
+}
+
+int TextFlow::FeldEinfuegen(int start, int len, const QString& newText, const QString& instruction)
+{
+    auto [s, l] = clampRange(start, len);
+    for (const FieldSpan& f : fieldCache()) {
+        const int fe = f.start + f.length;
+        const bool overlaps = l > 0 ? (f.start < s + l && s < fe && f.length > 0) : (f.start < s && s < fe);
+        if (overlaps)
+            return 0;
+    }
+    QTextCharFormat base;
+    if (l > 0) {
+        base = formatAt(s);
+    } else {
+        QTextCursor at(doc_.get());
+        at.setPosition(s);
+        base = at.charFormat();
+    }
+    QTextCharFormat fmt = plainTextFormat(base);
+    const int id = ctx_->takeFieldId();
+    fmt.setProperty(prop::FieldId, id);
+    if (!instruction.isEmpty())
+        fmt.setProperty(prop::FieldInstruction, instruction);
+    const QString model = modelFromPlain(newText);
+    QTextCursor c(doc_.get());
+    c.setPosition(s);
+    c.setPosition(s + l, QTextCursor::KeepAnchor);
+    if (!model.isEmpty()) {
+        c.insertText(model, fmt);
+    } else if (l > 0) {
+        modifyCharFormats(s, l, [&](QTextCharFormat& f) {
+            f.setProperty(prop::FieldId, id);
+            if (!instruction.isEmpty())
+                f.setProperty(prop::FieldInstruction, instruction);
+            else
+                f.clearProperty(prop::FieldInstruction);
+        });
+    } else {
+        addEmptyField(id, s, fmt);
+    }
+    changed();
+    return id;
+}
+
+bool TextFlow::FeldLoeschen(int id, bool keepText)
+{
+    const FieldSpan* sp = findSpan(fieldCache(), id);
+    if (!sp)
+        return false;
+    const FieldSpan span = *sp;
+    if (span.length == 0) {
+        const int i = anchorIndex(id);
+        if (i >= 0)
+            anchors_.erase(anchors_.begin() + i);
+    } else if (keepText) {
+        modifyCharFormats(span.start, span.length, [&](QTextCharFormat& f) {
+            if (f.intProperty(prop::FieldId) == id) {
+                f.clearProperty(prop::FieldId);
+                f.clearProperty(prop::FieldInstruction);
+            }
+        });
+    } else {
+        QTextCursor c(doc_.get());
+        c.setPosition(span.start);
+        c.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    changed();
+    return true;
+}
+
+void TextFlow::renumberDuplicateFields()
+{
+    // Runs whose id is taken by an earlier run get a fresh id each.
+    struct Fix {
+        int from, to, id;
+    };
+    std::vector<Fix> fixes;
+    std::set<int> firstSeen;
+    int runId = 0, runEnd = -1;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int id = fr.charFormat().intProperty(prop::FieldId);
+            if (id <= 0)
+                continue;
+            const bool continues = id == runId && (fr.position() == runEnd || fr.position() == runEnd + 1);
+            if (!continues) {
+                runId = id;
+                if (firstSeen.count(id))
+                    fixes.push_back({fr.position(), fr.position() + fr.length(), ctx_->takeFieldId()});
+                else
+                    firstSeen.insert(id);
+            } else if (!fixes.empty() && fixes.back().to == runEnd) {
+                fixes.back().to = fr.position() + fr.length();
+            }
+            runEnd = fr.position() + fr.length();
+        }
+    }
+    for (const Fix& f : fixes) {
+        modifyCharFormats(f.from, f.to - f.from, [&](QTextCharFormat& fmt) { fmt.setProperty(prop::FieldId, f.id); });
+    }
+    if (!fixes.empty())
+        changed();
+}
+
+std::vector<TextFlow::EmptyField> TextFlow::emptyFields() const
+{
+    std::vector<EmptyField> out;
+    for (const Anchor& a : anchors_)
+        out.push_back({a.id, a.cursor.position(), a.format});
+    return out;
+}
+
+void TextFlow::addEmptyField(int id, int position, const QTextCharFormat& format)
+{
+    QTextCursor c(doc_.get());
+    c.setPosition(std::clamp(position, 0, length()));
+    QTextCharFormat f = plainTextFormat(format);
+    f.setProperty(prop::FieldId, id);
+    const QString instruction = format.stringProperty(prop::FieldInstruction);
+    if (!instruction.isEmpty())
+        f.setProperty(prop::FieldInstruction, instruction);
+    anchors_.push_back({id, c, f});
+    if (id >= ctx_->nextFieldId)
+        ctx_->nextFieldId = id + 1;
+    changed();
+}
+
+// ---------------------------------------------------------------- tables
+
+int TextFlow::tableCount() const
+{
+    if (tablesRev_ != revision_) {
+        tables_.clear();
+        collectTables(doc_->rootFrame(), tables_);
+        tablesRev_ = revision_;
+    }
+    return int(tables_.size());
+}
+
+QTextTable* TextFlow::table(int number) const
+{
+    if (number < 1 || number > tableCount())
+        return nullptr;
+    return tables_[number - 1];
+}
+
+int TextFlow::tableAt(int position) const
+{
+    QTextCursor c(doc_.get());
+    c.setPosition(std::clamp(position, 0, length()));
+    QTextTable* t = c.currentTable();
+    if (!t)
+        return 0;
+    const int n = tableCount();
+    for (int i = 0; i < n; ++i) {
+        if (tables_[i] == t)
+            return i + 1;
+    }
+    return 0;
+}
+
+int TextFlow::rowAt(int position) const
+{
+    QTextTable* t = table(tableAt(position));
+    if (!t)
+        return 0;
+    return t->cellAt(std::clamp(position, 0, length())).row() + 1;
+}
+
+int TextFlow::columnAt(int position) const
+{
+    QTextTable* t = table(tableAt(position));
+    if (!t)
+        return 0;
+    const QTextTableCell cell = t->cellAt(std::clamp(position, 0, length()));
+    if (!cell.isValid())
+        return 0;
+    const int r = cell.row();
+    int ordinal = 0;
+    for (int gc = 0; gc < t->columns(); ++gc) {
+        const QTextTableCell c = t->cellAt(r, gc);
+        if (c.column() != gc)
+            continue;
+        ++ordinal;
+        if (c == cell)
+            return ordinal;
+    }
+    return 0;
+}
+
+QTextTableCell TextFlow::cellAt(int number, int row, int column) const
+{
+    QTextTable* t = table(number);
+    if (!t || row < 1 || row > t->rows() || column < 1)
+        return {};
+    int ordinal = 0;
+    for (int gc = 0; gc < t->columns(); ++gc) {
+        const QTextTableCell c = t->cellAt(row - 1, gc);
+        if (c.column() != gc)
+            continue;
+        if (++ordinal == column)
+            return c;
+    }
+    return {};
+}
+
+int TextFlow::tableRows(int number) const
+{
+    QTextTable* t = table(number);
+    return t ? t->rows() : 0;
+}
+
+int TextFlow::tableColumns(int number) const
+{
+    QTextTable* t = table(number);
+    return t ? t->columns() : 0;
+}
+
+QString TextFlow::cellText(int number, int row, int column) const
+{
+    const QTextTableCell c = cellAt(number, row, column);
+    if (!c.isValid())
+        return {};
+    return textRange(c.firstPosition(), c.lastPosition() - c.firstPosition());
+}
+
+bool TextFlow::setCellText(int number, int row, int column, const QString& newText)
+{
+    const QTextTableCell c = cellAt(number, row, column);
+    if (!c.isValid())
+        return false;
+    replaceRange(c.firstPosition(), c.lastPosition() - c.firstPosition(), newText);
+    return true;
+}
+
+int TextFlow::cellStart(int number, int row, int column) const
+{
+    const QTextTableCell c = cellAt(number, row, column);
+    return c.isValid() ? c.firstPosition() + 1 : 0;
+}
+
+int TextFlow::cellLength(int number, int row, int column) const
+{
+    const QTextTableCell c = cellAt(number, row, column);
+    return c.isValid() ? c.lastPosition() - c.firstPosition() : -1;
+}
+
+int TextFlow::insertTable(int position, int rows, int columns, int width)
+{
+    rows = std::clamp(rows, 1, 1000);
+    columns = std::clamp(columns, 1, 63);
+    if (width <= 0)
+        width = textWidth_;
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(0);
+    tf.setMargin(0);
+    tf.setBorderCollapse(true);
+    QList<QTextLength> widths;
+    for (int i = 0; i < columns; ++i)
+        widths.append(QTextLength(QTextLength::FixedLength, toQtLength(double(width) / columns)));
+    tf.setColumnWidthConstraints(widths);
+    QTextCursor c(doc_.get());
+    c.setPosition(std::clamp(position, 0, length()));
+    c.beginEditBlock();
+    QTextTable* t = c.insertTable(rows, columns, tf);
+    for (int r = 0; r < rows; ++r) {
+        for (int col = 0; col < columns; ++col) {
+            QTextTableCell cell = t->cellAt(r, col);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const double line = toQtLength(10);
+            cf.setBorder(line);
+            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cf.setBorderBrush(QColor(Qt::black));
+            cf.setLeftPadding(toQtLength(108));
+            cf.setRightPadding(toQtLength(108));
+            cell.setFormat(cf);
+        }
+    }
+    c.endEditBlock();
+    const int n = tableCount();
+    for (int i = 0; i < n; ++i) {
+        if (tables_[i] == t)
+            return i + 1;
+    }
+    return 0;
+}
+
+bool TextFlow::removeTable(int number)
+{
+    QTextTable* t = table(number);
+    if (!t)
+        return false;
+    QTextCursor c(doc_.get());
+    c.setPosition(t->firstPosition() - 1);
+    c.setPosition(t->lastPosition() + 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    return true;
+}
+
+// ---------------------------------------------------------------- images
+
+bool TextFlow::insertImage(int position, const QString& name, int width, int height)
+{
+    const auto it = ctx_->images.constFind(name);
+    if (it == ctx_->images.cend() || width <= 0 || height <= 0)
+        return false;
+    doc_->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(it->image));
+    QTextCursor c(doc_.get());
+    c.setPosition(std::clamp(position, 0, length()));
+    QTextImageFormat f;
+    const QTextCharFormat around = plainTextFormat(c.charFormat());
+    f.merge(around);
+    f.setName(name);
+    f.setWidth(toQtLength(width));
+    f.setHeight(toQtLength(height));
+    c.insertImage(f);
+    return true;
+}
+
+// ---------------------------------------------------------------- lines
+
+const std::vector<TextFlow::Line>& TextFlow::lines() const
+{
+    if (linesRev_ == revision_)
+        return lines_;
+    lines_.clear();
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    ensureLaidOut(doc_.get());
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        if (isAnchorBlock(b))
+            continue;
+        const QRectF br = layout->blockBoundingRect(b);
+        const QTextLayout* tl = b.layout();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            lines_.push_back(Line{b.position() + line.textStart(), line.textLength(), br.x() + line.x(),
+                                  br.y() + line.y(), line.naturalTextWidth(), line.height()});
+        }
+    }
+    linesRev_ = revision_;
+    return lines_;
+}
+
+int TextFlow::ZeilenZahl() const
+{
+    return int(lines().size());
+}
+
+int TextFlow::ZeilenAnfang(int line) const
+{
+    const auto& l = lines();
+    if (line < 0 || line >= int(l.size()))
+        return -1;
+    return l[line].start;
+}
+
+std::array<int, 4> TextFlow::ZeilenAusdehnung(int line) const
+{
+    const auto& l = lines();
+    if (line < 0 || line >= int(l.size()))
+        return {0, 0, 0, 0};
+    const Line& x = l[line];
+    return {roundTwips(x.x), roundTwips(x.y), roundTwips(x.width), roundTwips(x.height)};
+}
+
+std::array<int, 2> TextFlow::TextAusdehnung() const
+{
+    ensureLaidOut(doc_.get());
+    const QSizeF size = doc_->documentLayout()->documentSize();
+    double width = 0;
+    for (const Line& l : lines())
+        width = std::max(width, l.x + l.width);
+    return {roundTwips(width), roundTwips(size.height())};
+}
+
+int TextFlow::lineOfPosition(int position) const
+{
+    const auto& l = lines();
+    if (l.empty())
+        return 0;
+    auto it = std::upper_bound(l.begin(), l.end(), position, [](int pos, const Line& x) { return pos < x.start; });
+    if (it == l.begin())
+        return 0;
+    return int(it - l.begin()) - 1;
+}
+
+} // namespace velto::richtext

@@ -1,0 +1,208 @@
+#pragma once
+// One flow of rich text: the body of a document, or one of its headers and footers.
+//
+// Positions count characters of the plain text from 0 (see PlainText.h); every position of
+// the flow is one character of text(). A flow is laid out on the 1440-dpi layout device at
+// its text width, without pages; line metrics are in twips.
+//
+// Text fields: a field is a run of characters that carry the field's id; its text is the
+// run's text. An empty field has no characters and is kept as an anchor at a position.
+// Field ids are unique within a document and survive text replacement, save and load.
+//
+// Tables are numbered 1, 2, ... in document order; rows and columns count from 1, a column
+// being the n-th cell of the row (a merged cell counts once).
+#include "platform/richtext/Formats.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTextTable;
+class QTextTableCell;
+
+namespace velto::richtext {
+
+// A QTextDocument that never fetches a resource from outside: images live in the document.
+class SafeTextDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// Prepares a Qt document for layout in twips (device, metrics, default font, no margin).
+void prepareQtDocument(QTextDocument* doc);
+// Finishes a layout that Qt would otherwise complete later on a timer.
+void ensureLaidOut(QTextDocument* doc);
+
+struct StoredImage {
+    QByteArray data;   // the bytes as read (PNG or JPEG), written back unchanged
+    QByteArray format; // "png" or "jpeg"
+    QImage image;
+};
+
+// What the flows of one document share: id counters and the images.
+struct FlowContext {
+    int nextFieldId = 1;
+    QHash<QString, StoredImage> images;
+    int nextImage = 1;
+
+    int takeFieldId() { return nextFieldId++; }
+    // Stores an image and returns its resource name.
+    QString addImage(StoredImage image);
+    void registerImages(QTextDocument* doc) const;
+};
+
+class TextFlow {
+public:
+    explicit TextFlow(FlowContext* context);
+    ~TextFlow();
+    TextFlow(const TextFlow&) = delete;
+    TextFlow& operator=(const TextFlow&) = delete;
+
+    QTextDocument* qt() const { return doc_.get(); }
+    FlowContext* context() const { return ctx_; }
+    // Replaces the Qt document (after reading a file); the flow takes ownership.
+    void adoptDocument(std::unique_ptr<QTextDocument> doc);
+    // Counts every change of content, format or layout width.
+    quint64 revision() const { return revision_; }
+
+    void setTextWidth(int twips);
+    int textWidth() const { return textWidth_; }
+
+    // ---- plain text
+    int length() const;
+    QString text() const;
+    void setText(const QString& plain);
+    QString textRange(int start, int length) const;
+    // Replaces [start, start+length) with plain text in the formatting found at start;
+    // returns the position behind the inserted text.
+    int replaceRange(int start, int length, const QString& plain);
+    // Position of the first match at or after start (forward), or of the last match that
+    // begins before start (backward); -1 when there is none.
+    int find(const QString& what, int start, bool backward, bool caseSensitive = true) const;
+    // Clamps a range to the flow; length -1 reaches to the end.
+    std::pair<int, int> clampRange(int start, int length) const;
+    bool isEmpty() const { return length() == 0; }
+
+    // ---- formats
+    CharAttributes charAttributes(int start, int length) const;
+    void setCharAttributes(int start, int length, const CharAttributes& attributes);
+    ParaAttributes paraAttributes(int start, int length) const;
+    void setParaAttributes(int start, int length, const ParaAttributes& attributes);
+    // Frame bits written as the frame dialog does: the low byte switches parts on, the high
+    // byte (part bit times 256) switches them off.
+    void applyFrameBits(int start, int length, int value);
+
+    // ---- text fields
+    struct FieldSpan {
+        int id = 0;
+        int start = 0;
+        int length = 0;
+    };
+    QList<FieldSpan> fields() const; // in document order
+    int FeldNaechstes(int id) const; // 0 gives the first; 0 after the last
+    QString FeldText(int id) const;
+    bool setFeldText(int id, const QString& text);
+    // A new field over [start, start+length): with a text, the text replaces the range; with
+    // an empty text the range's characters become the field's text. Returns the new id, 0
+    // when the range overlaps another field.
+    int FeldEinfuegen(int start, int length, const QString& text, const QString& instruction = {});
+    // Deletes the field; keepText leaves its characters as ordinary text.
+    bool FeldLoeschen(int id, bool keepText);
+    int FeldAnfang(int id) const; // first character, counted from 1; 0 when there is no field
+    int FeldEnde(int id) const;   // last character, counted from 1
+    // The field that holds the character at position (or, with atEnd, ends right there).
+    int fieldAt(int position, bool atEnd = false) const;
+    QString fieldInstruction(int id) const; // empty for our own text marks
+    // Gives fresh ids to runs that repeat an id (after text was copied inside the flow).
+    void renumberDuplicateFields();
+
+    // Empty fields, for reader and writer.
+    struct EmptyField {
+        int id;
+        int position;
+        QTextCharFormat format;
+    };
+    std::vector<EmptyField> emptyFields() const;
+    void addEmptyField(int id, int position, const QTextCharFormat& format);
+
+    // ---- tables
+    int tableCount() const;
+    QTextTable* table(int number) const; // nullptr when there is none
+    int tableAt(int position) const;     // 0: none (the innermost table)
+    int rowAt(int position) const;       // 0: not in a table
+    int columnAt(int position) const;
+    int tableRows(int number) const;
+    int tableColumns(int number) const;
+    QString cellText(int number, int row, int column) const;
+    bool setCellText(int number, int row, int column, const QString& text);
+    int cellStart(int number, int row, int column) const;  // counted from 1; 0 when none
+    int cellLength(int number, int row, int column) const; // -1 when none
+    int insertTable(int position, int rows, int columns, int width);
+    bool removeTable(int number);
+
+    // ---- images
+    // Inserts a stored image as a character, sized in twips.
+    bool insertImage(int position, const QString& name, int width, int height);
+
+    // ---- lines (layout at the text width)
+    int ZeilenZahl() const;
+    int ZeilenAnfang(int line) const;                 // -1 when there is no such line
+    std::array<int, 4> ZeilenAusdehnung(int line) const; // x, y, width of the text, height
+    std::array<int, 2> TextAusdehnung() const;        // used width, used height
+    int lineOfPosition(int position) const;           // from 0
+
+    struct Line {
+        int start;
+        int length;
+        double x, y, width, height;
+    };
+    const std::vector<Line>& lines() const;
+
+    // Character format at a position (of the character there; at the end the one before).
+    QTextCharFormat formatAt(int position) const;
+    // A character format for new text derived from f: no image, no field.
+    static QTextCharFormat plainTextFormat(const QTextCharFormat& f);
+
+private:
+    void connectDocument();
+    void changed();
+    QTextTableCell cellAt(int number, int row, int column) const;
+    void modifyCharFormats(int start, int length, const std::function<void(QTextCharFormat&)>& fn);
+    const std::vector<FieldSpan>& fieldCache() const;
+    int anchorIndex(int id) const;
+
+    FlowContext* ctx_;
+    std::unique_ptr<QTextDocument> doc_;
+    int textWidth_ = 11906;
+    quint64 revision_ = 0;
+
+    struct Anchor {
+        int id;
+        QTextCursor cursor;
+        QTextCharFormat format;
+    };
+    std::vector<Anchor> anchors_;
+
+    mutable quint64 linesRev_ = ~0ull;
+    mutable std::vector<Line> lines_;
+    mutable quint64 fieldsRev_ = ~0ull;
+    mutable std::vector<FieldSpan> fields_;
+    mutable quint64 tablesRev_ = ~0ull;
+    mutable std::vector<QTextTable*> tables_;
+    mutable quint64 textRev_ = ~0ull;
+    mutable QString text_;
+};
+
+} // namespace velto::richtext
