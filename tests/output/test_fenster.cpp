@@ -1,0 +1,138 @@
+// The choice window Drckwahl and the screen pager DrckScr on screen.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "records/ui/DrckScr.h"
+#include "records/ui/Drckwahl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace velto;
+
+class FensterTest : public QObject {
+    Q_OBJECT
+
+    // Runs act on the modal window once it is up.
+    void wennOffen(std::function<void(QWidget*)> act)
+    {
+        QTimer::singleShot(0, this, [this, act] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) {
+                wennOffen(act);
+                return;
+            }
+            act(w);
+        });
+    }
+
+private slots:
+    void choiceWindowLooksAndAnswers()
+    {
+        VlGlobal g;
+        ScriptedDialogsGuard dialoge;
+        RecordingPrinterGuard drucker;
+        {
+            Drckwahl w(g);
+            QCOMPARE(w.windowTitle(), QStringLiteral("Ausgabeeinheit wählen"));
+            QVERIFY(w.opt_Drucker->isChecked());
+            QCOMPARE(w.opt_Drucker->text(), QStringLiteral("1. Drucker"));
+            QCOMPARE(w.Opt_Bildschirm->text(), QStringLiteral("2. Bildschirm"));
+            QCOMPARE(w.Opt_Datei->text(), QStringLiteral("3. Datei"));
+            QCOMPARE(w.Command1->text(), QStringLiteral("&Ok"));
+            QCOMPARE(w.Command2->text(), QStringLiteral("&Abbruch"));
+            QVERIFY(w.Command1->isDefault());
+        }
+        // Screen chosen and confirmed after a cancelled choice.
+        g.Rueckgabe = 1;
+        wennOffen([](QWidget* w) {
+            auto* d = qobject_cast<Drckwahl*>(w);
+            d->Opt_Bildschirm->setChecked(true);
+            d->Command1->click();
+        });
+        DrckwahlZeigen(g);
+        QCOMPARE(g.Rueckgabe, qint16(0));
+        QCOMPARE(g.AusgabeGeraet[1], qint16(EinheitBildschirm));
+
+        // Escape cancels.
+        wennOffen([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        DrckwahlZeigen(g);
+        QCOMPARE(g.Rueckgabe, qint16(1));
+
+        // A text file whose save dialog was cancelled: the window closes with Rueckgabe 1.
+        wennOffen([](QWidget* w) {
+            auto* d = qobject_cast<Drckwahl*>(w);
+            d->Opt_Datei->setChecked(true);
+            d->Command1->click();
+        });
+        DrckwahlZeigen(g);
+        QCOMPARE(g.Rueckgabe, qint16(1));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void pagerShowsPagesAndCancels()
+    {
+        VlGlobal g;
+        DrckScrEinrichten(g);
+        g.AusgabeGeraet[1] = EinheitBildschirm;
+        QString z = QStringLiteral("Zeile 1").leftJustified(150);
+        QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
+        z = QStringLiteral("Zeile 2").leftJustified(150);
+        QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
+        auto* scr = dynamic_cast<DrckScr*>(g.DrckScr.get());
+        QVERIFY(scr);
+        QCOMPARE(scr->windowTitle(), QStringLiteral("Ausgabe an Bildschirm"));
+        QCOMPARE(scr->Command1->text(), QStringLiteral("&Weiter"));
+        QCOMPARE(scr->Command2->text(), QStringLiteral("&Abbruch"));
+        QVERIFY(scr->Bild->font().bold());
+        QCOMPARE(scr->Bild->font().pointSizeF(), 8.25);
+
+        QString gezeigt;
+        wennOffen([&gezeigt](QWidget* w) {
+            auto* s = qobject_cast<DrckScr*>(w);
+            gezeigt = s->Bild->toPlainText();
+            s->Command1->click();
+        });
+        QString ff = QString(QChar(12));
+        QCOMPARE(ListenZeileAusgeben(g, ff), qint16(0));
+        QCOMPARE(gezeigt, QStringLiteral("Zeile 1").leftJustified(150) + "\n" + QStringLiteral("Zeile 2").leftJustified(150));
+        QCOMPARE(g.Rueckgabe, qint16(0));
+        QVERIFY(scr->Bild->toPlainText().isEmpty());
+        QVERIFY(!scr->isVisible());
+
+        // The close box cancels like "&Abbruch".
+        z = QStringLiteral("Zeile 3");
+        QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
+        wennOffen([](QWidget* w) { w->close(); });
+        ff = QString(QChar(12));
+        QCOMPARE(ListenZeileAusgeben(g, ff), qint16(-1));
+        QCOMPARE(g.Rueckgabe, qint16(1));
+        QVERIFY(!g.DrckScr);
+    }
+
+    // Lines are appended, never the whole page rebuilt: a long page stays fast.
+    void pagerAppendsLines()
+    {
+        VlGlobal g;
+        DrckScrEinrichten(g);
+        g.AusgabeGeraet[1] = EinheitBildschirm;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 5000; ++i) {
+            QString z = QStringLiteral("Zeile %1").arg(i).leftJustified(150);
+            QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
+        }
+        auto* scr = dynamic_cast<DrckScr*>(g.DrckScr.get());
+        QCOMPARE(scr->Bild->blockCount(), 5000);
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+};
+
+QTEST_MAIN(FensterTest)
+#include "test_fenster.moc"
