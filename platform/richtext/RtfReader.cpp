@@ -311,7 +311,7 @@ struct RtfParse::Builder {
     {
         if (blockFresh) {
             cursor.setBlockFormat(p.block);
-            cursor.setBlockCharFormat(p.mark);
+            cursor.mergeBlockCharFormat(p.mark); // merge: the mark of a cell's first paragraph also holds the cell format
         } else {
             cursor.insertBlock(p.block, p.mark);
         }
@@ -548,7 +548,7 @@ struct RtfParse::Builder {
                 for (const Para& p : paras) {
                     if (first) {
                         cursor.setBlockFormat(p.block);
-                        cursor.setBlockCharFormat(p.mark);
+                        cursor.mergeBlockCharFormat(p.mark); // merge: the mark of a cell's first paragraph also holds the cell format
                     } else {
                         cursor.insertBlock(p.block, p.mark);
                     }
@@ -606,7 +606,7 @@ struct RtfParse::Builder {
             emitPara(current);
         } else if (!lastEndedByPar && blockFresh) {
             cursor.setBlockFormat(current.block);
-            cursor.setBlockCharFormat(current.mark);
+            cursor.mergeBlockCharFormat(current.mark);
         }
         current = Para{};
         return true;
@@ -1214,7 +1214,9 @@ void RtfParse::controlWord(const QByteArray& w, bool hasParam, long long param, 
             dest(st_.dest == Dest::UserProps ? Dest::StaticVal : Dest::Skip);
             propValue_.clear();
         } else if (starred && w == "vltabrahmen") {
-            pa.tabLines = true;
+            // The group ends right away; the paragraph it describes is the enclosing one.
+            if (!stack_.empty())
+                stack_.back().para.tabLines = true;
             dest(Dest::Skip);
         } else {
             // Everything else, and every unknown destination marked with \*, is skipped:

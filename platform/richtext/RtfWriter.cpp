@@ -186,6 +186,8 @@ void RtfWriter::writeParagraphProps(const QTextBlock& block, bool inCell)
     out_ += "\\pard\\plain";
     if (inCell)
         word(out_, "intbl");
+    if (bf.intProperty(prop::FrameSides) & frame::TabLines)
+        out_ += "{\\*\\vltabrahmen}"; // our own: lines at the tab stops inside the frame
     const ParaAttributes p = flow_->paraAttributes(block.position(), 0);
     switch (*p.alignment) {
     case Alignment::Right:
@@ -263,10 +265,10 @@ void RtfWriter::writeParagraphProps(const QTextBlock& block, bool inCell)
             out_ += style;
             num(out_, "brdrw", std::clamp(*p.frameWidth, 1, 255));
         }
-        if (bits & frame::TabLines)
-            out_ += "{\\*\\vltabrahmen}";
     }
-    out_ += ' ';
+    // A space ends the last control word; after a group it would be text.
+    if (!out_.endsWith('}'))
+        out_ += ' ';
 }
 
 void RtfWriter::writeImage(const QString& name, double widthTwips, double heightTwips)
@@ -379,10 +381,37 @@ void RtfWriter::writeBlock(const QTextBlock& block, bool inCell, bool lastInCell
             }
             continue;
         }
-        out_ += '{';
-        writeCharProps(f);
-        writeText(fr.text());
-        out_ += '}';
+        // Empty fields inside the run split it.
+        const QString text = fr.text();
+        int from = 0;
+        while (from < text.size()) {
+            int to = int(text.size());
+            if (nextAnchor_ < anchors_.size()) {
+                const int at = anchors_[nextAnchor_].position - fr.position();
+                if (at > from && at < to)
+                    to = at;
+            }
+            out_ += '{';
+            writeCharProps(f);
+            writeText(text.mid(from, to - from));
+            out_ += '}';
+            from = to;
+            if (from < text.size()) {
+                if (openField_)
+                    out_ += "}}"; // an empty field never sits inside another field
+                const int reopen = openField_;
+                openField_ = 0;
+                emitAnchorsUpTo(fr.position() + from);
+                if (reopen) {
+                    out_ += "{\\field{\\*\\fldinst ";
+                    out_ += MarkInstruction;
+                    out_ += ' ';
+                    out_ += QByteArray::number(reopen);
+                    out_ += "}{\\fldrslt ";
+                    openField_ = reopen;
+                }
+            }
+        }
     }
     // A field that runs on into the next paragraph stays open across the paragraph mark.
     bool keepOpen = false;
@@ -397,10 +426,8 @@ void RtfWriter::writeBlock(const QTextBlock& block, bool inCell, bool lastInCell
     // The paragraph mark carries the paragraph's own character format (height of an empty line).
     out_ += "\\plain";
     writeCharProps(block.charFormat());
-    if (lastInCell)
-        out_ += "\\cell";
-    else if (!lastInFlow)
-        out_ += "\\par";
+    // Every paragraph ends with its mark; the last mark ends the last paragraph.
+    out_ += lastInCell ? "\\cell" : "\\par";
     out_ += '\n';
 }
 

@@ -930,9 +930,14 @@ void TextFlow::renumberDuplicateFields()
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             const int id = fr.charFormat().intProperty(prop::FieldId);
-            if (id <= 0)
+            if (id <= 0) {
+                runId = 0;
                 continue;
-            const bool continues = id == runId && (fr.position() == runEnd || fr.position() == runEnd + 1);
+            }
+            const bool continues = id == runId
+                && (fr.position() == runEnd
+                    || (fr.position() == runEnd + 1
+                        && doc_->characterAt(runEnd).unicode() == QChar::ParagraphSeparator));
             if (!continues) {
                 runId = id;
                 if (firstSeen.count(id))

@@ -42,12 +42,13 @@ void GuiEnvironment::TearDown()
 static const ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-static QString charText(const QTextCharFormat& f)
+static QString charText(const QTextCharFormat& f, const QFont& df)
 {
+    // Attributes as they take effect: what a format leaves open comes from the default font.
     QStringList p;
     const QStringList fam = f.fontFamilies().toStringList();
-    p << (fam.isEmpty() ? QStringLiteral("-") : fam.first());
-    p << QString::number(f.fontPointSize());
+    p << (fam.isEmpty() ? df.family() : fam.first());
+    p << QString::number(f.fontPointSize() > 0 ? f.fontPointSize() : df.pointSizeF());
     if (f.fontWeight() >= QFont::DemiBold)
         p << QStringLiteral("b");
     if (f.fontItalic())
@@ -106,7 +107,7 @@ QString describeFlow(const TextFlow& flow)
     QTextDocument* doc = flow.qt();
     out << QStringLiteral("text[%1]").arg(flow.text().replace(u'\n', QStringLiteral("\\n")));
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        QString line = QStringLiteral("block@%1 %2 mark(%3)").arg(b.position()).arg(paraText(flow, b.position()), charText(b.charFormat()));
+        QString line = QStringLiteral("block@%1 %2 mark(%3)").arg(b.position()).arg(paraText(flow, b.position()), charText(b.charFormat(), doc->defaultFont()));
         if (QTextTable* t = QTextCursor(b).currentTable()) {
             const QTextTableCell c = t->cellAt(b.position());
             line += QStringLiteral(" cell(%1,%2 span %3x%4)").arg(c.row()).arg(c.column()).arg(c.rowSpan()).arg(c.columnSpan());
@@ -116,7 +117,7 @@ QString describeFlow(const TextFlow& flow)
             const QTextFragment fr = it.fragment();
             QString t = fr.text();
             t.replace(QChar(0xFFFC), QStringLiteral("<obj>"));
-            out << QStringLiteral("  run@%1 [%2] %3").arg(fr.position()).arg(t, charText(fr.charFormat()));
+            out << QStringLiteral("  run@%1 [%2] %3").arg(fr.position()).arg(t, charText(fr.charFormat(), doc->defaultFont()));
         }
     }
     for (const auto& f : flow.fields())

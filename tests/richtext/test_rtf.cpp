@@ -1,0 +1,429 @@
+// RTF: round trips per feature (write, read, compare the model), reading what other
+// programs write, and RTF from outside that is broken or hostile.
+#include "RichTextTestSupport.h"
+
+#include "platform/richtext/Document.h"
+#include "platform/richtext/Images.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+
+using namespace velto::richtext;
+using velto::richtext::test::describe;
+using velto::richtext::test::readRtf;
+using velto::richtext::test::roundTrip;
+
+namespace {
+
+void expectRoundTrip(const Document& doc)
+{
+    auto back = roundTrip(doc);
+    EXPECT_EQ(describe(*back), describe(doc));
+    // And the written form is stable.
+    EXPECT_EQ(back->rtf(), doc.rtf());
+}
+
+TEST(RichTextRtf, CharacterFormatsRoundTrip)
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("Arial fett kursiv unterstrichen durch rot gelb hoch tief Times Courier"));
+    auto set = [&](const QString& word, auto fn) {
+        const int at = t.find(word, 0, false);
+        CharAttributes a;
+        fn(a);
+        t.setCharAttributes(at, word.size(), a);
+    };
+    set(QStringLiteral("fett"), [](CharAttributes& a) { a.bold = true; });
+    set(QStringLiteral("kursiv"), [](CharAttributes& a) { a.italic = true; a.pointSize = 10.5; });
+    set(QStringLiteral("unterstrichen"), [](CharAttributes& a) { a.underline = true; });
+    set(QStringLiteral("durch"), [](CharAttributes& a) { a.strikeOut = true; });
+    set(QStringLiteral("rot"), [](CharAttributes& a) { a.color = QColor(200, 0, 0); });
+    set(QStringLiteral("gelb"), [](CharAttributes& a) { a.background = QColor(255, 255, 0); });
+    set(QStringLiteral("hoch"), [](CharAttributes& a) { a.verticalPosition = 1; });
+    set(QStringLiteral("tief"), [](CharAttributes& a) { a.verticalPosition = 2; });
+    set(QStringLiteral("Times"), [](CharAttributes& a) { a.family = QStringLiteral("Times New Roman"); a.pointSize = 14; });
+    set(QStringLiteral("Courier"), [](CharAttributes& a) { a.family = QStringLiteral("Courier New"); a.pointSize = 8; });
+    expectRoundTrip(doc);
+}
+
+TEST(RichTextRtf, ParagraphFormatsRoundTrip)
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("links\nrechts\nmitte\nblock\neinzug\nabstand\nanderthalb\ngenau\nmindestens\ntabs\nrahmen\n"));
+    auto para = [&](int n, auto fn) {
+        int pos = 0;
+        for (int i = 0; i < n; ++i)
+            pos = t.find(QStringLiteral("\n"), pos, false) + 1;
+        ParaAttributes p;
+        fn(p);
+        t.setParaAttributes(pos, 0, p);
+    };
+    para(1, [](ParaAttributes& p) { p.alignment = Alignment::Right; });
+    para(2, [](ParaAttributes& p) { p.alignment = Alignment::Center; });
+    para(3, [](ParaAttributes& p) { p.alignment = Alignment::Justify; });
+    para(4, [](ParaAttributes& p) { p.leftIndent = 567; p.rightIndent = 283; p.firstIndent = -283; });
+    para(5, [](ParaAttributes& p) { p.spaceBefore = 240; p.spaceAfter = 120; p.keepTogether = true; p.keepWithNext = true; });
+    para(6, [](ParaAttributes& p) { p.lineSpacing = LineSpacing{LineSpacing::Proportional, 150}; });
+    para(7, [](ParaAttributes& p) { p.lineSpacing = LineSpacing{LineSpacing::Exactly, 300}; });
+    para(8, [](ParaAttributes& p) { p.lineSpacing = LineSpacing{LineSpacing::AtLeast, 400}; p.pageBreakBefore = true; });
+    para(9, [](ParaAttributes& p) {
+        p.tabs = QList<TabStop>{{1134, TabStop::Left}, {3402, TabStop::Center}, {5670, TabStop::Right}, {7938, TabStop::Decimal}};
+    });
+    para(10, [](ParaAttributes& p) {
+        p.frameBits = frame::Sides | frame::DoubleLines | frame::Connected;
+        p.frameWidth = 30;
+        p.frameDistance = 80;
+    });
+    t.applyFrameBits(t.length(), 0, frame::Top | frame::TabLines);
+    expectRoundTrip(doc);
+}
+
+TEST(RichTextRtf, BreaksTabsAndOptionalHyphensRoundTrip)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("Zeile") + QChar(11) + QStringLiteral("neu\ta\n\nLeis") + QChar(31)
+                       + QStringLiteral("tungs") + QChar(31) + QStringLiteral("bereit\u00A0schaft \u2011 {\\}"));
+    auto back = roundTrip(doc);
+    EXPECT_EQ(back->body().text(), doc.body().text());
+    EXPECT_TRUE(doc.rtf().contains("Leis\\-tungs\\-bereit\\~schaft \\_ \\{\\\\\\}"));
+    EXPECT_TRUE(doc.rtf().contains("Zeile}{") || doc.rtf().contains("Zeile\\line"));
+}
+
+TEST(RichTextRtf, WindowsCodePageAndUnicodeRoundTrip)
+{
+    Document doc;
+    const QString text = QStringLiteral("Prüfung „Größe“ – 5 € · Ωmega ☺ 𝄞");
+    doc.body().setText(text);
+    const QByteArray rtf = doc.rtf();
+    // ANSI text stays 7-bit: Windows-1252 as \'xx, the rest as \uN with a fallback.
+    for (const char c : rtf)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+    EXPECT_TRUE(rtf.contains("Pr\\'fcfung \\'84Gr\\'f6\\'dfe\\'93 \\'96 5 \\'80 \\'b7 \\u937?mega \\u9786?"));
+    auto back = roundTrip(doc);
+    EXPECT_EQ(back->body().text(), text);
+}
+
+TEST(RichTextRtf, ReadsCodePagesAndUnicodeFallbacks)
+{
+    // \ucN counts the fallback characters to skip; \'xx in a fallback is one character;
+    // a DOS font (\fcharset255) reads its bytes in code page 437.
+    auto doc = readRtf("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset255 Terminal;}}"
+                       "\\f0 \\'e4\\'f6\\'fc\\'df \\u8364\\'80 {\\uc2\\u937 OX} \\uc0\\u9786 ok {\\f1 \\'81\\'84}\\par}");
+    EXPECT_EQ(doc->body().text(), QStringLiteral("äöüß € Ω ☺ok üä"));
+}
+
+TEST(RichTextRtf, UnknownDestinationsAndWordExtrasAreSkipped)
+{
+    auto doc = readRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial{\\*\\falt Helvetica};}}"
+        "{\\*\\generator Some Writer;}{\\info{\\title Titel}{\\author X}}"
+        "{\\stylesheet{\\s0 Normal;}}{\\*\\listtable{\\list\\listid1}}{\\*\\themedata 0102}"
+        "{\\*\\unknowndestination with text}"
+        "\\pard\\plain A{\\*\\bkmkstart m1}B{\\*\\bkmkend m1}C{\\footnote Fussnote}D"
+        "{\\listtext \\'95\\tab}E{\\*\\pn\\pnlvlblt}F{\\nonesttables X}\\par}");
+    EXPECT_EQ(doc->body().text(), QStringLiteral("ABCD\u2022\tEF"));
+}
+
+TEST(RichTextRtf, TablesWithBordersShadingAndWidthsRoundTrip)
+{
+    auto doc = readRtf("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red230\\green230\\blue230;}"
+                       "\\pard Vorher\\par"
+                       "\\trowd\\trgaph70\\trleft200"
+                       "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrdb\\brdrw30\\clbrdrr\\brdrs\\brdrw15\\brdrcf1"
+                       "\\clcbpat2\\clvertalc\\cellx3000\\cellx8000"
+                       "\\pard\\intbl\\qc Fach\\cell\\pard\\intbl Note\\par zweiter Absatz\\cell\\row"
+                       "\\pard Nachher\\par}");
+    const TextFlow& t = doc->body();
+    ASSERT_EQ(t.tableCount(), 1);
+    EXPECT_EQ(t.text(), QStringLiteral("Vorher\nFach\nNote\nzweiter Absatz\nNachher"));
+    const QTextTable* table = t.table(1);
+    const QTextTableCellFormat cf = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(qRound(cf.bottomBorder() * 15), 30);
+    EXPECT_EQ(cf.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    EXPECT_EQ(cf.rightBorderBrush().color(), QColor(0, 0, 255));
+    EXPECT_EQ(cf.background().color(), QColor(230, 230, 230));
+    EXPECT_EQ(cf.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    EXPECT_EQ(qRound(cf.leftPadding() * 15), 70);
+    EXPECT_EQ(*t.paraAttributes(t.cellStart(1, 1, 1) - 1, 0).alignment, Alignment::Center);
+    expectRoundTrip(*doc);
+}
+
+TEST(RichTextRtf, HeadersAndFootersWithFirstPageVariantsRoundTrip)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("Rumpf"));
+    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::KopfErsteSeite | kopffuss::Fuss | kopffuss::FussErsteSeite);
+    doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Kopf"));
+    doc.kopfFuss(kopffuss::KopfErsteSeite)->setText(QStringLiteral("Erster Kopf\nzweite Zeile"));
+    doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Fuß"));
+    doc.kopfFuss(kopffuss::FussErsteSeite)->setText(QStringLiteral("Erster Fuß"));
+    doc.kopfFuss(kopffuss::Fuss)->FeldEinfuegen(0, 0, QStringLiteral("Seite"));
+    doc.setKopfFussAbstand(kopffuss::Kopf, 567);
+    doc.setKopfFussAbstand(kopffuss::Fuss, 400);
+    expectRoundTrip(doc);
+
+    // Header and footer only: no first-page variants.
+    Document plain;
+    plain.body().setText(QStringLiteral("x"));
+    plain.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
+    plain.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("K"));
+    plain.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("F"));
+    EXPECT_FALSE(plain.rtf().contains("\\titlepg"));
+    expectRoundTrip(plain);
+}
+
+TEST(RichTextRtf, ImagesRoundTrip)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("Bild:  und "));
+    const QString png = doc.addImageData(test::samplePng());
+    const QString jpeg = doc.addImageData(test::sampleJpeg());
+    ASSERT_FALSE(png.isEmpty());
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_EQ(doc.imageSizeTwips(png), QSize(60, 45)); // 4 x 3 pixels at 96 dpi
+    ASSERT_TRUE(doc.BildAlsZeichen(6, png, 200, 100));
+    ASSERT_TRUE(doc.BildAlsZeichen(doc.body().length(), jpeg));
+    EXPECT_EQ(doc.body().text(), QStringLiteral("Bild: \uFFFC und \uFFFC"));
+    const QByteArray rtf = doc.rtf();
+    EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal45"));
+    EXPECT_TRUE(rtf.contains("{\\pict\\jpegblip"));
+    // The JPEG keeps its bytes.
+    EXPECT_TRUE(rtf.contains(test::sampleJpeg().toHex().left(64)));
+    expectRoundTrip(doc);
+}
+
+TEST(RichTextRtf, ReadsDeviceIndependentBitmaps)
+{
+    // A 2 x 1 DIB, 24 bits, bottom-up: blue, red.
+    QByteArray dib(40, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(0, 40);
+    put32(4, 2);
+    put32(8, 1);
+    dib[12] = 1;
+    dib[14] = 24;
+    dib.append(QByteArray::fromHex("ff00000000ff0000")); // two pixels and row padding
+    auto doc = readRtf("{\\rtf1 {\\pict\\dibitmap0\\picwgoal300\\pichgoal150 " + dib.toHex() + "}\\par}");
+    ASSERT_EQ(doc->body().text(), QStringLiteral("\uFFFC"));
+    const QByteArray rtf = doc->rtf();
+    EXPECT_TRUE(rtf.contains("\\pngblip\\picw2\\pich1\\picwgoal300\\pichgoal150")); // written as PNG
+    // Metafiles cannot be drawn: skipped.
+    auto wmf = readRtf("{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0102030405}b\\par}");
+    EXPECT_EQ(wmf->body().text(), QStringLiteral("ab"));
+}
+
+TEST(RichTextRtf, FixedImagesRoundTrip)
+{
+    Document doc;
+    doc.setRandOben(1134);
+    doc.body().setText(QStringLiteral("Text"));
+    const QString png = doc.addImageData(test::samplePng());
+    ASSERT_TRUE(doc.BildFest(1, 1000, 1000, png, 500, 500));
+    const auto fixed = doc.fixedImages();
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_EQ(fixed[0].page, 1);
+    EXPECT_EQ(fixed[0].width, 300);
+    EXPECT_EQ(fixed[0].height, 225);
+    EXPECT_TRUE(doc.rtf().contains("{\\shp{\\*\\shpinst\\shpleft1000\\shptop1000\\shpright1300\\shpbottom1225"));
+    expectRoundTrip(doc);
+}
+
+TEST(RichTextRtf, PageGeometryAndDocumentValuesAreKeptInTheFile)
+{
+    Document doc;
+    doc.setPapierBreite(11906);
+    doc.setPapierHoehe(16837);
+    doc.setRandLinks(1134);
+    doc.setRandOben(851);
+    doc.setRandRechts(1000);
+    doc.setRandUnten(700);
+    doc.setDokumentAttribut(7, 42);
+    doc.body().setText(QStringLiteral("x"));
+    Document back;
+    ASSERT_TRUE(back.ladeRtf(doc.rtf()).ok);
+    EXPECT_EQ(back.DokumentAttribut(0), 11906);
+    EXPECT_EQ(back.DokumentAttribut(1), 16837);
+    EXPECT_EQ(back.DokumentAttribut(2), 1134);
+    EXPECT_EQ(back.DokumentAttribut(3), 851);
+    EXPECT_EQ(back.DokumentAttribut(4), 1000);
+    EXPECT_EQ(back.DokumentAttribut(5), 700);
+    EXPECT_EQ(back.DokumentAttribut(7), 42);
+    EXPECT_EQ(back.DokumentAttribut(6), -1);
+    // Loading does not change the page of the control: the caller restores it.
+    EXPECT_EQ(back.RandLinks(), 0);
+    EXPECT_EQ(back.PapierBreite(), 11906);
+}
+
+TEST(RichTextRtf, PageBreaksAndSections)
+{
+    auto doc = readRtf("{\\rtf1 eins\\page zwei\\par\\pard drei\\sect\\sectd vier\\par}");
+    const TextFlow& t = doc->body();
+    EXPECT_EQ(t.text(), QStringLiteral("eins\nzwei\ndrei\nvier"));
+    EXPECT_FALSE(*t.paraAttributes(0, 0).pageBreakBefore);
+    EXPECT_TRUE(*t.paraAttributes(5, 0).pageBreakBefore);
+    EXPECT_FALSE(*t.paraAttributes(10, 0).pageBreakBefore);
+    EXPECT_TRUE(*t.paraAttributes(15, 0).pageBreakBefore);
+    EXPECT_EQ(doc->SeitenZahl(), 3);
+}
+
+TEST(RichTextRtf, LastParagraphMarkEndsTheLastParagraph)
+{
+    EXPECT_EQ(readRtf("{\\rtf1 A\\par}")->body().text(), QStringLiteral("A"));
+    EXPECT_EQ(readRtf("{\\rtf1 A\\par\\par}")->body().text(), QStringLiteral("A\n"));
+    EXPECT_EQ(readRtf("{\\rtf1 A\\par B}")->body().text(), QStringLiteral("A\nB"));
+    EXPECT_EQ(readRtf("{\\rtf1 }")->body().text(), QString());
+    auto centred = readRtf("{\\rtf1 \\pard\\qc}");
+    EXPECT_EQ(*centred->body().paraAttributes(0, 0).alignment, Alignment::Center);
+    // And the writer keeps every paragraph, empty ones included.
+    for (const QString& text : {QStringLiteral("A"), QStringLiteral("A\n"), QStringLiteral("\n\n"), QString()}) {
+        Document d;
+        d.body().setText(text);
+        EXPECT_EQ(roundTrip(d)->body().text(), text);
+    }
+}
+
+TEST(RichTextRtf, RangesAndInsertion)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("eins zwei drei"));
+    CharAttributes bold;
+    bold.bold = true;
+    doc.body().setCharAttributes(5, 4, bold);
+    doc.body().FeldEinfuegen(10, 4, QString());
+    // The RTF of a range holds that range only, with its formats and fields.
+    const QByteArray part = doc.rtf(5, 9);
+    auto piece = readRtf(part);
+    EXPECT_EQ(piece->body().text(), QStringLiteral("zwei drei"));
+    EXPECT_EQ(piece->body().charAttributes(0, 4).bold, std::optional<bool>(true));
+    EXPECT_EQ(piece->body().FeldText(piece->body().FeldNaechstes(0)), QStringLiteral("drei"));
+    // Inserting RTF at a position keeps the document and gives the new field its own id.
+    ASSERT_TRUE(doc.ladeRtf(part, 0).ok);
+    EXPECT_EQ(doc.body().text(), QStringLiteral("zwei dreieins zwei drei"));
+    const int first = doc.body().FeldNaechstes(0);
+    const int second = doc.body().FeldNaechstes(first);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(doc.body().FeldText(first), QStringLiteral("drei"));
+    EXPECT_EQ(doc.body().FeldText(second), QStringLiteral("drei"));
+    EXPECT_EQ(doc.body().charAttributes(0, 4).bold, std::optional<bool>(true));
+}
+
+TEST(RichTextRtf, FilesAreWrittenWholeAndReadBack)
+{
+    QTemporaryDir dir;
+    Document doc;
+    doc.body().setText(QStringLiteral("Bemerkung"));
+    const QString path = dir.filePath(QStringLiteral("J_5a_1_Huber_0.RTF"));
+    ASSERT_TRUE(doc.DateiSpeichern(path, FormatRtf).ok);
+    Document back;
+    ASSERT_TRUE(back.DateiLaden(path, FormatRtf).ok);
+    EXPECT_EQ(back.body().text(), QStringLiteral("Bemerkung"));
+    EXPECT_FALSE(back.DateiLaden(dir.filePath(QStringLiteral("fehlt.rtf"))).ok);
+    EXPECT_FALSE(back.DateiLaden(path, FormatPdf).ok);
+    EXPECT_FALSE(doc.DateiSpeichern(dir.filePath(QStringLiteral("x.txt")), 1).ok);
+    EXPECT_FALSE(doc.DateiSpeichern(dir.filePath(QStringLiteral("kein/ordner.rtf")), FormatRtf).ok);
+    EXPECT_EQ(back.body().text(), QStringLiteral("Bemerkung"));
+}
+
+// ------------------------------------------------------------------ RTF from outside
+
+TEST(RichTextRtfUntrusted, BrokenFilesFailClearlyAndChangeNothing)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("bleibt"));
+    const struct {
+        QByteArray rtf;
+        const char* reason;
+    } cases[] = {
+        {"", "kein RTF"},
+        {"Hallo", "kein RTF"},
+        {"{\\rtf1 abgeschnitten", "unvollständig"},
+        {"{\\rtf1 {\\b offen}", "unvollständig"},
+        {"{\\rtf1 {\\pict\\bin99999 ab}}", "unvollständig"},
+        {QByteArray("{\\rtf1 ") + QByteArray(300, '{') + QByteArray(300, '}') + "}", "verschachtelt"},
+    };
+    for (const auto& c : cases) {
+        const Result r = doc.ladeRtf(c.rtf);
+        EXPECT_FALSE(r.ok) << c.rtf.left(40).toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.reason))) << r.error.toStdString();
+        EXPECT_EQ(doc.body().text(), QStringLiteral("bleibt"));
+    }
+    // Text behind the document's closing brace is not read; a byte-order mark is allowed.
+    EXPECT_EQ(readRtf("\xEF\xBB\xBF {\\rtf1 ok}garbage{")->body().text(), QStringLiteral("ok"));
+}
+
+TEST(RichTextRtfUntrusted, SizesAreBounded)
+{
+    ReadLimits small;
+    small.maxInputBytes = 2000;
+    small.maxImageBytes = 200;
+    small.maxAllImageBytes = 300;
+    small.maxTextCharacters = 50;
+    Document doc;
+    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + QByteArray(3000, 'x') + "}", -1, small).ok);
+    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + QByteArray(60, 'x') + "}", -1, small).ok);
+    // An image over the bound for one image is left out; over the bound for all, the file fails.
+    const QByteArray png = test::samplePng();
+    ASSERT_LT(png.size(), 150);
+    const QByteArray big = "{\\pict\\pngblip " + QByteArray(2 * 201, 'a') + "}";
+    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 a" + big + "b}", -1, small).ok);
+    EXPECT_EQ(doc.body().text(), QStringLiteral("ab"));
+    const QByteArray one = "{\\pict\\pngblip " + png.toHex() + "}";
+    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + one + one + one + "}", -1, small).ok);
+    // Images with absurd dimensions are not decoded.
+    QByteArray header = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    header += QByteArray::fromHex("00010000000100000806000000"); // 65536 x 65536
+    EXPECT_FALSE(decodeImage(header, ImageLimits{}).has_value());
+}
+
+TEST(RichTextRtfUntrusted, NoLinkedFileIsReadAndNoObjectRun)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("geheim.txt"));
+    {
+        QFile f(secret);
+        f.open(QIODevice::WriteOnly);
+        f.write("GEHEIM");
+    }
+    const QByteArray path = secret.toUtf8();
+    auto doc = readRtf("{\\rtf1 {\\field{\\*\\fldinst INCLUDETEXT \"" + path + "\"}{\\fldrslt alt}}"
+                       "{\\field{\\*\\fldinst INCLUDEPICTURE \"" + path + "\" \\\\d}{\\fldrslt }}"
+                       "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata 0102ff}{\\result Ergebnis}}"
+                       "{\\*\\template " + path + "}\\par}");
+    EXPECT_EQ(doc->body().text(), QStringLiteral("altErgebnis"));
+    EXPECT_FALSE(doc->rtf().contains("GEHEIM"));
+    // An image name that points into the file system is never loaded.
+    QTextDocument* qt = doc->body().qt();
+    EXPECT_FALSE(qt->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(secret)).isValid());
+}
+
+TEST(RichTextRtfUntrusted, OddButReadableInput)
+{
+    const QByteArray cases[] = {
+        "{\\rtf1 \\fs-20 \\li99999999999999 \\sl-99999999 \\cellx-5 \\trowd\\cellx0\\cellx0 x\\cell\\row}",
+        "{\\rtf1 \\u-1 \\u99999999 \\uc99 \\u65 abc \\bin0 \\'zz\\' \\'a}",
+        "{\\rtf1 {\\field}{\\field{\\fldrslt}}{\\fldrslt x}{\\*\\fldinst y}\\cell\\cell\\row\\row\\nestcell\\nestrow}",
+        "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}{\\shprslt alt}}}",
+        "{\\rtf1 {\\header {\\header x}}{\\footer\\par\\par}{\\headerf y}\\titlepg}",
+        "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz123 x}",
+        "{\\rtf1 \\trowd\\clvmrg\\cellx100\\clvmgf\\cellx200 a\\cell b\\cell\\row \\trowd\\clvmrg\\cellx200 c\\cell\\row}",
+    };
+    for (const QByteArray& rtf : cases) {
+        Document doc;
+        const Result r = doc.ladeRtf(rtf);
+        EXPECT_TRUE(r.ok) << rtf.toStdString() << " " << r.error.toStdString();
+        // Whatever was read lays out, writes and reads again.
+        (void)doc.SeitenZahl();
+        (void)doc.body().TextAusdehnung();
+        Document again;
+        EXPECT_TRUE(again.ladeRtf(doc.rtf()).ok) << rtf.toStdString();
+    }
+}
+
+} // namespace
