@@ -60,10 +60,23 @@ bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
                Titel);
         return false;
     }
-    FEinstellungLeser leser;
+    QStringList zeilen;
     ListenLeser* l = g.Dateien.leser(nr);
     QString zeile;
     while (l->zeile(zeile)) {
+        if (zeile.trimmed().startsWith(QLatin1Char('[')))
+            break;
+        zeilen << zeile;
+    }
+    g.Dateien.schliessen(nr);
+    AbschnittAuswerten(zeilen, block);
+    return true;
+}
+
+void AbschnittAuswerten(const QStringList& zeilen, F_Einst_Block& block)
+{
+    FEinstellungLeser leser;
+    for (QString zeile : zeilen) {
         zeile = zeile.trimmed();
         if (zeile.isEmpty())
             continue;
@@ -73,8 +86,6 @@ bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
             continue;
         WerteZeileAus(leser, zeile);
     }
-    g.Dateien.schliessen(nr);
-
     if (!leser.groessenZeilen.isEmpty()) {
         block.Breiten.clear();
         block.Hoehen.clear();
@@ -85,7 +96,6 @@ bool LiesEinstellungen(VlGlobal& g, const QString& name, F_Einst_Block& block)
         }
     }
     block.Werte = leser.werte;
-    return true;
 }
 
 bool EinstellungIst(const F_Einst_Block& block, const QString& key, const QString& value)

@@ -31,6 +31,10 @@ struct FEinstellungLeser {
 // comma, a key line without "=" and a repeated key (the first value stands) are skipped.
 void WerteZeileAus(FEinstellungLeser& leser, const QString& zeile);
 
+// Reads the lines of a section that follow its header (up to the next line beginning with
+// "[", or the end) into block, as LiesEinstellungen does.
+void AbschnittAuswerten(const QStringList& zeilen, F_Einst_Block& block);
+
 // Moves the input file opened under nr behind the header line "[name]" (matched exactly,
 // case included). False when the file has no such section.
 bool SucheAbschnitt(VlGlobal& g, qint16 nr, const QString& name);
