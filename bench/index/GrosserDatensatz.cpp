@@ -1,0 +1,117 @@
+#include "GrosserDatensatz.h"
+
+#include "records/testing/DatensatzBauer.h"
+
+namespace velto::bench {
+
+namespace {
+
+// A small fixed mixing function: the same data set on every run and machine.
+quint32 mix(quint32 x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+const QStringList& silben()
+{
+    static const QStringList s = {"Mei",  "Mül", "ler", "Schmi", "dt", "Wag",  "ner", "Be",  "cker", "Hof",
+                                  "mann", "Kö",  "nig", "Grö",   "ße", "Wei",  "ß",   "Zim", "mer",  "Brä",
+                                  "Sch",  "ulz", "Ha",  "se",    "Lu", "dwig", "Ö",   "zer", "Fu",   "chs"};
+    return s;
+}
+
+QString ausSilben(quint32 h, int anzahl)
+{
+    QString out;
+    for (int k = 0; k < anzahl; ++k) {
+        out += silben().at(int(h % quint32(silben().size())));
+        h = mix(h + 0x9e3779b9U);
+    }
+    return out;
+}
+
+} // namespace
+
+QString Familienname(int i)
+{
+    // About 600 distinct family names among 2,000 pupils: many share one.
+    const quint32 h = mix(quint32(i % 600) * 2654435761U + 1U);
+    QString n = ausSilben(h, 2 + int(h % 2));
+    n = n.left(1).toUpper() + n.mid(1).toLower();
+    return n.left(30);
+}
+
+QString Rufname(int i)
+{
+    static const QStringList r = {"Anna", "Ben",   "Clara", "David", "Emma", "Finn",   "Greta", "Hannes",
+                                  "Ida",  "Jonas", "Lena",  "Max",   "Mia",  "Noah",   "Ole",   "Paul",
+                                  "Lea",  "Tim",   "Zoë",   "Jürgen"};
+    return r.at(int(mix(quint32(i) + 7U) % quint32(r.size())));
+}
+
+QString Wort(int i)
+{
+    // Distinct words: syllables plus the number in letters, so no two fold alike.
+    QString w = ausSilben(mix(quint32(i) + 11U), 2).toLower();
+    int n = i;
+    do {
+        w += QChar('a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return w.left(30);
+}
+
+QString BausteinSchluessel(int i)
+{
+    // Keys as teachers type them, some in lower case; six characters at most.
+    const QString k = QString("%1%2").arg(QChar('A' + (mix(quint32(i)) % 26))).arg(i, 5, 10, QChar('0'));
+    return (i % 7 == 0) ? k.toLower() : k;
+}
+
+bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, const GrosserDatensatz& umfang)
+{
+    DatensatzBauer b;
+    b.schule().setText(SchulSatz::S_SCHULART, "GY");
+    b.schule().setText(SchulSatz::S_NUMMER, "0815");
+    b.schule().setText(SchulSatz::S_AMTL_BEZ1, "Gymnasium am Markt");
+    QStringList klassen;
+    for (int k = 0; k < umfang.klassen; ++k) {
+        const QString name = QString("%1%2").arg(5 + k / 8).arg(QChar('a' + k % 8));
+        klassen << name;
+        b.klasse(name, 5 + k / 8);
+    }
+    for (int i = 0; i < umfang.schueler; ++i) {
+        const QString klasse = klassen.at(i % klassen.size());
+        if (!b.schueler(klasse, Familienname(i), Rufname(i), i % 2 ? "M" : "W"))
+            return false;
+    }
+    const char* faecher[] = {"D", "M", "E", "F", "L", "B", "C", "PH", "G", "EK", "K", "MU", "SP", "ETH", "EV"};
+    for (int f = 0; f < 15; ++f)
+        b.fach(QString("%1").arg(10 * (f + 1), 3, 10, QChar('0')), faecher[f], QString("Fach %1").arg(faecher[f]));
+    for (int t = 0; t < 40; ++t)
+        b.faecherspiegel(QString("G%1").arg(t), QString("Fächerspiegel %1").arg(t), {"D", "M", "E", "F", "SP"});
+    for (int t = 0; t < 200; ++t)
+        b.festerText(t % 2 ? "GY" : "RS", QString::number(t), QString("Fester Text %1").arg(t));
+    for (int t = 0; t < 60; ++t)
+        b.formular(QString("F%1").arg(t, 3, 10, QChar('0')), QString("Formular %1").arg(t));
+    for (int i = 0; i < umfang.bausteine; ++i) {
+        const QString gruppe = QString("G%1").arg(i % 40, 2, 10, QChar('0'));
+        b.baustein(BausteinSchluessel(i), gruppe, QString("Er arbeitet %1 mit.").arg(i),
+                   QString("Sie arbeitet %1 mit.").arg(i), QString("Er zeigt %1.").arg(i),
+                   QString("Sie zeigt %1.").arg(i));
+    }
+    for (int i = 0; i < umfang.trennwoerter; ++i) {
+        const QString w = Wort(i);
+        b.trennwort(w, w.left(3) + "-" + w.mid(3));
+    }
+    for (int k = 0; k < 500; ++k)
+        b.schluessel(QString("%1").arg(k % 30, 3, 10, QChar('0')), QString::number(k), QString("Schlüssel %1").arg(k));
+    return b.schreiben(datPfad, prgPfad);
+}
+
+} // namespace velto::bench

@@ -1,0 +1,27 @@
+#pragma once
+// A large data set for the benchmarks, written through the fixture builder: 2,000 pupils in
+// 80 classes, 10,000 text modules, 10,000 hyphenation words, and a few subjects, subject
+// tables, fixed texts, report forms and keys. Names are made up from syllables (with
+// umlauts and ß), so that keys repeat and fold as real ones do. Deterministic.
+#include <QString>
+#include <QStringList>
+
+namespace velto::bench {
+
+struct GrosserDatensatz {
+    int klassen = 80;
+    int schueler = 2000;
+    int bausteine = 10000;
+    int trennwoerter = 10000;
+};
+
+// Writes the data set into datPfad and the key file into prgPfad (both must exist).
+bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, const GrosserDatensatz& umfang = {});
+
+// The made-up family names and words the generator uses, for searches over them.
+QString Familienname(int i);
+QString Rufname(int i);
+QString Wort(int i);
+QString BausteinSchluessel(int i);
+
+} // namespace velto::bench

@@ -1,0 +1,81 @@
+#pragma once
+// A new record of an indexed file is added in two calls: the allocation (SchuelerNeuerSatz
+// and its sisters) chooses the record number, reusing the most recently freed one when the
+// index has one; the caller fills the record buffer; the sorted insert (SchuelerEinordnen
+// and its sisters) writes the record from the buffer under that number and enters the
+// number into the index where its sort key belongs. The caller then saves the index
+// (records/Zeiger.h) and usually loads it again.
+//
+// Both work in memory; the index on disk is behind until it is saved. An insert reads about
+// log2(U) + 3 records and moves the slots behind the new one up by one; records arriving in
+// key order cost one comparison each.
+#include "records/Zeiger.h"
+
+namespace velto {
+
+// --- Allocation ---
+
+// Pos = Anzahl + 1, and slot Pos holds the record number of the new record: the freed number
+// stored there made positive, or Max + 1 (Max grows) when no freed number is left. False,
+// with a message and nothing changed, when the index is locked or would need more than
+// 32767 slots. Not for BemerkSl (its slots are set by BemSlEinordnen).
+bool ZeigerNeuerSatz(VlGlobal& g, ZeigerArt art);
+
+inline bool SchuelerNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::DZSN); }
+inline bool FachNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::Faecher); }
+inline bool FspStNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::FspSt); }
+inline bool FTextNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::FTexte); }
+inline bool SchlNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::SCHL); }
+inline bool TrennNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::Trenn); }
+inline bool ZFormNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::ZForm); }
+inline bool BemNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::Bemerk); }
+
+// Gives back the number of an allocation that is not followed by an insert (a refused or
+// cancelled new record): a number never used before is dropped again (Max shrinks), a
+// reused one is negated again, so the next allocation finds the index as before and no live
+// slot is left behind. Does nothing when no allocation is pending.
+void NeuerSatzZuruecknehmen(VlGlobal& g, ZeigerArt art);
+
+// --- Sorted insert ---
+
+// Expects the allocation just before and the new record in the record buffer. Writes the
+// buffer as the record whose number slot Pos holds, then enters that number at the first
+// slot whose key is not smaller than the new key (so a new key goes in front of equal
+// keys); Anzahl grows by 1 and Pos is the new record's slot. The buffer then holds the last
+// record the insert read (callers that want the new record read it again). False after a
+// file error (Cancel in the file-error box) or without a pending allocation; the allocation
+// is then taken back. For pupils use SchuelerEinordnen, which also lists the pupil in his
+// class.
+bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art);
+
+inline bool FachEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Faecher); }
+inline bool FspStEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::FspSt); }
+inline bool FTextEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::FTexte); }
+inline bool SchlEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::SCHL); }
+inline bool TrennEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Trenn); }
+inline bool ZFormEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::ZForm); }
+inline bool BemEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Bemerk); }
+
+// The pupil insert: looks the pupil's class (KLASSE of AktSchueler) up in the class
+// directory, appends the new record number to that class's pupil list in KLALISTN.PNT
+// (kept open under DateiNrKLALISTN), then does the sorted insert into DZSN.PNT.
+//
+// Refused, with nothing written and the allocation taken back (false):
+// - a class missing from the directory: "Falscher Klassenname: " + class, CR LF,
+//   "Schüler wird nicht eingeordnet!" (title "externes Zeugnisprogramm");
+// - a class whose list already holds 172 pupils: "Die Klasse " + class + " hat bereits 172
+//   Schüler.", CR LF, "Schüler wird nicht eingeordnet!" (same title), so that no pupil is
+//   indexed without being listed.
+// When the insert into DZSN.PNT fails after the class list was written, the pupil is taken
+// off the list again.
+bool SchuelerEinordnen(VlGlobal& g);
+
+// The second text-module order: inserts the record number held in Bemerk.Pos (BemerkPos)
+// at the place of the folded module key of AktBemerk in BemerkSl.PNT's list (BemerkSl.Anzahl
+// grows by 1; a new key goes in front of equal keys). Reads the records it compares through
+// the text-module file the caller keeps open under DateiNrBemerk (or opens it itself when
+// that number holds no open Bemerk.DAT); writes no record. False, with a message, when the
+// list would need more than 32767 slots or is locked.
+bool BemSlEinordnen(VlGlobal& g);
+
+} // namespace velto

@@ -1,0 +1,303 @@
+#include "records/Klassen.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "records/Pruefung.h"
+#include "records/Texte.h"
+#include "records/Zeiger.h"
+#include "records/ZeigerIntern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+const QString kKlavern = QStringLiteral("KLAVERN.PNT");
+const QString kKlalistn = QStringLiteral("KLALISTN.PNT");
+
+QString achtZeichen(const QString& name) { return name.leftJustified(8, QLatin1Char(' '), true); }
+
+template <class V>
+void groesse(V& v, int n)
+{
+    v.resize(size_t(n) + 1);
+}
+
+} // namespace
+
+// --- Class directory --------------------------------------------------------------------
+
+bool KlVerzLaden(VlGlobal& g)
+{
+    const qint16 nr = DateiOeffnen(g, g.DatPfad + kKlavern, ModusWahlfrei, KlVerzEintrag::Laenge);
+    if (nr <= 0) {
+        g.Dateien.alleSchliessen();
+        return false;
+    }
+    const qint64 n = g.Dateien.laenge(nr) / KlVerzEintrag::Laenge;
+    if (!WertPruefen(n, 0, MaxKlassen, kKlavern, QStringLiteral("Anzahl der Klassen"))) {
+        g.Dateien.alleSchliessen();
+        return false;
+    }
+    std::vector<QString> namen(size_t(n) + 1);
+    std::vector<quint8> satzNr(size_t(n) + 1, 0);
+    std::vector<quint8> pos(size_t(n) + 1, 0);
+    KlVerzEintrag e;
+    for (int i = 1; i <= n; ++i) {
+        if (!SatzLesen(g, nr, i, e)) {
+            g.Dateien.alleSchliessen();
+            return false;
+        }
+        namen[size_t(i)] = e.text(KlVerzEintrag::KlVerzName);
+        satzNr[size_t(i)] = quint8(e.zahl(KlVerzEintrag::KlVerzSatzNr));
+        pos[size_t(i)] = quint8(e.zahl(KlVerzEintrag::KlVerzPos));
+        if (!WertPruefen(satzNr[size_t(i)], 1, MaxKlassen, kKlavern,
+                         QStringLiteral("Satznummer der Klasse %1").arg(namen[size_t(i)].trimmed()))) {
+            g.Dateien.alleSchliessen();
+            return false;
+        }
+    }
+    g.Dateien.schliessen(nr);
+
+    // An empty directory empties the arrays too, so that no class of the data set loaded
+    // before stays reachable.
+    g.KlVerzAnzahl = qint16(n);
+    g.KlVerzName = std::move(namen);
+    g.KlVerzSatzNr = std::move(satzNr);
+    g.KlVerzPos = std::move(pos);
+    g.KlVerzOrdnung.assign(size_t(n) + 1, 0);
+    return true;
+}
+
+bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::vector<quint8>& satzNr,
+                     const std::vector<quint8>& pos, int anzahl)
+{
+    if (!WertPruefen(anzahl, 0, MaxKlassen, kKlavern, QStringLiteral("Anzahl der Klassen")))
+        return false;
+    const size_t noetig = size_t(anzahl) + 1;
+    if (anzahl > 0 && (namen.size() < noetig || satzNr.size() < noetig || pos.size() < noetig))
+        return false;
+    QByteArray bytes;
+    bytes.reserve(anzahl * KlVerzEintrag::Laenge);
+    KlVerzEintrag e;
+    for (int i = 1; i <= anzahl; ++i) {
+        if (!WertPruefen(satzNr[size_t(i)], 1, MaxKlassen, kKlavern,
+                         QStringLiteral("Satznummer der Klasse %1").arg(namen[size_t(i)].trimmed())))
+            return false;
+        e.leeren();
+        e.setText(KlVerzEintrag::KlVerzName, achtZeichen(namen[size_t(i)]));
+        e.setZahl(KlVerzEintrag::KlVerzSatzNr, satzNr[size_t(i)]);
+        e.setZahl(KlVerzEintrag::KlVerzPos, pos[size_t(i)]);
+        bytes += e.roh();
+    }
+    const QString path = DateiImOrdner(g.DatPfad, kKlavern);
+    for (;;) {
+        QString fehler;
+        if (DateiErsetzen(path, bytes, &fehler))
+            return true;
+        if (!zeiger::SchreibfehlerWiederholen(path, fehler))
+            return false;
+    }
+}
+
+qint16 SucheKlasse(QString& name, const std::vector<QString>& namen, int anzahl)
+{
+    name = achtZeichen(name);
+    const int n = std::min<int>(anzahl, int(namen.size()) - 1);
+    for (int i = 1; i <= n; ++i)
+        if (namen[size_t(i)] == name)
+            return qint16(i);
+    return 0;
+}
+
+bool KlasseAnlegen(VlGlobal& g, const QString& name, quint8 pos)
+{
+    if (!KlasseAnlegbar(g.KlVerzAnzahl))
+        return false;
+    const int n = g.KlVerzAnzahl + 1;
+    groesse(g.KlVerzName, n);
+    groesse(g.KlVerzSatzNr, n);
+    groesse(g.KlVerzPos, n);
+    groesse(g.KlVerzOrdnung, n);
+    g.KlVerzName[size_t(n)] = achtZeichen(name);
+    g.KlVerzSatzNr[size_t(n)] = quint8(n);
+    g.KlVerzPos[size_t(n)] = pos;
+
+    g.AktKlasse.neueListe();
+    if (!SatzSchreiben(g, g.DateiNrKLALISTN, n, g.AktKlasse)) {
+        groesse(g.KlVerzName, n - 1);
+        groesse(g.KlVerzSatzNr, n - 1);
+        groesse(g.KlVerzPos, n - 1);
+        groesse(g.KlVerzOrdnung, n - 1);
+        return false;
+    }
+    g.KlVerzAnzahl = qint16(n);
+    return true;
+}
+
+// --- Pupil lists ------------------------------------------------------------------------
+
+bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, KlListe& codes)
+{
+    if (satzNr < 1 || !SatzLesen(g, g.DateiNrKLALISTN, satzNr, g.AktKlasse))
+        return false;
+    const KlassenSatz& k = g.AktKlasse;
+    const int n = k.zahl(KlassenSatz::L_ANZAHL);
+    if (!WertPruefen(n, 0, KlassenSatz::MaxSchueler, kKlalistn,
+                     QStringLiteral("Schülerzahl der Klasse %1").arg(k.wert(KlassenSatz::K_NAME))))
+        return false;
+    for (int i = 1; i <= n; ++i) {
+        const int r = k.satzNr(i);
+        if (!WertPruefen(r, 1, Zeigerliste::Grenze, kKlalistn,
+                         QStringLiteral("Schüler %1 der Klasse %2").arg(i).arg(k.wert(KlassenSatz::K_NAME))))
+            return false;
+    }
+    anzahl = qint16(n);
+    ordnung.ordnung = k.zahl(KlassenSatz::L_ORDNUNG);
+    ordnung.sortiert = k.zahl(KlassenSatz::L_SORTIERT);
+    codes.fill(0);
+    for (int i = 1; i <= n; ++i)
+        codes[size_t(i)] = qint16(k.satzNr(i));
+    return true;
+}
+
+bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes)
+{
+    if (satzNr < 1 || anzahl < 0 || anzahl > KlassenSatz::MaxSchueler)
+        return false;
+    if (!SatzLesen(g, g.DateiNrKLALISTN, satzNr, g.AktKlasse))
+        return false;
+    KlassenSatz& k = g.AktKlasse;
+    k.setZahl(KlassenSatz::L_ANZAHL, anzahl);
+    k.setZahl(KlassenSatz::L_ORDNUNG, ordnung.ordnung);
+    k.setZahl(KlassenSatz::L_SORTIERT, ordnung.sortiert);
+    for (int i = 1; i <= anzahl; ++i)
+        k.setSatzNr(i, codes[size_t(i)]);
+    return SatzSchreiben(g, g.DateiNrKLALISTN, satzNr, k);
+}
+
+void ListeAnfuegen(int satzNr, qint16& anzahl, KlListe& codes, qint16& ueberlauf)
+{
+    ueberlauf = 0;
+    if (anzahl + 1 > KlassenSatz::MaxSchueler || anzahl < 0) {
+        ueberlauf = 1;
+        return;
+    }
+    ++anzahl;
+    codes[size_t(anzahl)] = qint16(satzNr);
+}
+
+void ListenEintragLoeschen(int satzNr, qint16& anzahl, int& sortiert, int& ordnung, KlListe& codes)
+{
+    const int n = std::clamp<int>(anzahl, 0, KlassenSatz::MaxSchueler);
+    int p = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (codes[size_t(i)] == satzNr) {
+            p = i;
+            break;
+        }
+    }
+    if (p == 0)
+        return;
+    for (int i = p; i < n; ++i)
+        codes[size_t(i)] = codes[size_t(i) + 1];
+    codes[size_t(n)] = 0;
+    anzahl = qint16(n - 1);
+    if (sortiert != 0) {
+        if (sortiert >= p)
+            --sortiert;
+        if (ordnung < 255 && ordnung >= p)
+            --ordnung;
+    }
+}
+
+// --- Lists for the windows --------------------------------------------------------------
+
+void KlassenInListe(const VlGlobal& g, ListenZiel& liste)
+{
+    const int n = std::min<int>(g.KlVerzAnzahl, int(g.KlVerzName.size()) - 1);
+    for (int i = 1; i <= n; ++i)
+        liste.hinzufuegen(g.KlVerzName[size_t(i)]);
+}
+
+bool SchuelerInListe(VlGlobal& g, int klassenPos, ListenZiel& liste)
+{
+    liste.leeren();
+    g.KlSchuelerAnz = 0;
+    if (klassenPos < 1 || klassenPos > g.KlVerzAnzahl || size_t(klassenPos) >= g.KlVerzSatzNr.size())
+        return false;
+
+    zeiger::Datendatei d;
+    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
+        return false;
+    qint16 anzahl = 0;
+    KlOrdnung ordnung;
+    if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klassenPos)], anzahl, ordnung, g.KlListeCodes))
+        return false;
+    if (g.KlSchuelerSatzNr.size() < size_t(anzahl) + 1)
+        g.KlSchuelerSatzNr.resize(size_t(anzahl) + 1, 0);
+    const QByteArray& leer = zeiger::LeerSatz(ZeigerArt::DZSN);
+    QByteArray satz;
+    for (int i = 1; i <= anzahl; ++i) {
+        const qint16 r = g.KlListeCodes[size_t(i)];
+        g.DZSN.Pos = r;
+        g.KlSchuelerSatzNr[size_t(i)] = r;
+        if (!d.lesen(r, satz, leer))
+            return false;
+        g.AktSchueler.setRoh(satz);
+        liste.hinzufuegen(g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + QLatin1Char(' ') +
+                          g.AktSchueler.wert(SchuelerSatz::RUFNAME));
+    }
+    g.KlSchuelerAnz = anzahl;
+    if (anzahl > 0)
+        liste.auswaehlen(0);
+    return true;
+}
+
+int SucheSchueler(VlGlobal& g, QString& prefix, ListenZiel& liste)
+{
+    const int s = SucheDZSN(g, prefix);
+    if (s < 1) {
+        msgBox(QStringLiteral("Keinen Schüler gefunden!"), QStringLiteral("Schülersuche"));
+        return 0;
+    }
+    // The list's lines and the current list's positions must match: start both afresh.
+    liste.leeren();
+    g.KlSchuelerAnz = 0;
+    zeiger::Datendatei d;
+    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
+        return 0;
+    const QByteArray& leer = zeiger::LeerSatz(ZeigerArt::DZSN);
+    QByteArray satz;
+    int n = 0;
+    for (int i = s; i <= g.DZSN.Anzahl; ++i) {
+        const qint16 r = g.DZSN.slot(i);
+        if (!d.lesen(r, satz, leer))
+            break;
+        g.AktSchueler.setRoh(satz);
+        if (!SKeyDZSN(g.AktSchueler).startsWith(prefix))
+            break;
+        liste.hinzufuegen(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME) + QLatin1Char('|') +
+                          g.AktSchueler.text(SchuelerSatz::RUFNAME));
+        ++n;
+        if (g.KlSchuelerSatzNr.size() < size_t(n) + 1)
+            g.KlSchuelerSatzNr.resize(size_t(n) + 1, 0);
+        g.KlSchuelerSatzNr[size_t(n)] = r;
+        g.KlSchuelerAnz = qint16(n);
+    }
+    if (liste.anzahl() > 0)
+        liste.auswaehlen(0);
+    return n;
+}
+
+qint16 GroessererWert(double a, double b)
+{
+    // Rounded half to even, as a conversion to a 16-bit number has always rounded.
+    const double m = a > b ? a : b;
+    return qint16(std::clamp(std::nearbyint(m), -32768.0, 32767.0));
+}
+
+} // namespace velto

@@ -1,0 +1,131 @@
+#include "records/LadeDaten.h"
+
+#include "platform/printer/LinePrinter.h"
+#include "records/DateiOeffnen.h"
+#include "records/Klassen.h"
+#include "records/Zeiger.h"
+#include "records/ZeigerIntern.h"
+
+namespace velto {
+
+const std::array<QString, 9>& NotenWorteTexte()
+{
+    static const std::array<QString, 9> worte = {
+        QStringLiteral("---------------"),
+        QStringLiteral(" 1 sehr gut"),
+        QStringLiteral(" 2 gut"),
+        QStringLiteral(" 3 befriedigend"),
+        QStringLiteral(" 4 ausreichend"),
+        QStringLiteral(" 5 mangelhaft"),
+        QStringLiteral(" 6 ungenügend"),
+        QString(16, QLatin1Char(' ')),
+        QStringLiteral("   *)keine Note"),
+    };
+    return worte;
+}
+
+LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
+{
+    // 1. The pupil selection box must not go on showing pupils of another data set.
+    if (g.KlLstZSchliessen)
+        g.KlLstZSchliessen(g);
+
+    // 2. The shared tables, empty.
+    g.KlListeCodes.fill(0);
+    g.KlSchuelerSatzNr.assign(201, 0);
+    g.KlSchuelerAnz = 0; // the list it counted is gone
+    g.ZeugnisTeile.fill(QString());
+    g.AusgabeGeraet.fill(0);
+
+    // 3. The grade words.
+    g.NotenWorte = NotenWorteTexte();
+
+    // 4.
+    flag = 0;
+
+    // 5. The kept-open files; those of a load before are given back first.
+    for (qint16* nr : {&g.DateiNrALDATZ, &g.DateiNrKLALISTN}) {
+        if (*nr > 0)
+            g.Dateien.schliessen(*nr);
+        *nr = 0;
+    }
+    if (!StammDateienOeffnen(g))
+        return LadeErgebnis::Beenden;
+
+    // 6. The school record.
+    bool alles = SatzLesen(g, g.DateiNrALDATZ, 1, g.AktSchule);
+
+    // 7. The class directory.
+    if (!KlVerzLaden(g))
+        return LadeErgebnis::Beenden;
+
+    // 8. The indexes, in this order.
+    alles = LadePntSCHL(g) && alles;
+    alles = LadePntDZSN(g) && alles;
+    alles = LadePntFaecher(g) && alles;
+    alles = LadePntTrenn(g) && alles;
+    alles = LadePntFspSt(g) && alles;
+    alles = BemZeigerLaden(g) && alles;
+    alles = BemSlZeigerLaden(g) && alles;
+    alles = LadePntFTexte(g) && alles;
+    alles = LadePntZForm(g) && alles;
+    return alles ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
+}
+
+void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& t)
+{
+    using S = SchuelerSatz;
+    auto z = [&s](ZTeil teil) { return s.zeugnisdaten(teil); };
+    auto nullWennLeer = [](QString c) { return c == QLatin1String(" ") ? QStringLiteral("0") : c; };
+    t[0].clear();
+    t[1] = z(S::Z_ZEUGNISART);
+    t[2] = z(S::Z_FAECHERSPIEG);
+    t[3] = z(S::Z_NOTEN);
+    t[4] = z(S::Z_NOTEN_WPFL);
+    t[5] = z(S::Z_NOTEN_WF);
+    t[6] = z(S::Z_KLASSENZIEL);
+    t[7] = z(S::Z_SPORTBEFR);
+    t[8] = z(S::Z_EIGENEBEM1);
+    t[9] = z(S::Z_BEM1ANZ);
+    t[10] = z(S::Z_BEM1LISTE);
+    t[11] = z(S::Z_BEM2ANZ);
+    t[12] = z(S::Z_BEM2LISTE);
+    t[13] = z(S::Z_ART);
+    t[14] = z(S::Z_EIGENEBEM2);
+    t[15] = s.text(S::VERSAEUMNISSE);
+    t[16] = s.text(S::UNENTSCHULDIGT);
+    t[17] = s.text(S::EIGNUNG1);
+    t[18] = s.text(S::EIGNUNG2);
+    t[19] = s.text(S::EIGNUNG3);
+    t[20] = s.text(S::EIGNUNG4);
+    t[21] = s.text(S::DURCHSCHNITT);
+    t[22] = s.text(S::EIGNUNG5);
+    t[23] = s.text(S::EIGNUNG6);
+    t[24] = s.text(S::EIGNUNG7);
+    t[25] = nullWennLeer(z(S::Z_LEGASTHENIE));
+    t[26] = nullWennLeer(z(S::Z_LRS));
+    t[27] = z(S::Z_FSABGELEGT1);
+    t[28] = z(S::Z_FSABGELEGT2);
+    t[29] = z(S::Z_FSABGELEGT3);
+    t[30] = z(S::Z_FSABGELEGT4);
+}
+
+bool SchuelerLesen(VlGlobal& g, qint16 n)
+{
+    if (n < 1 || n > g.KlSchuelerAnz || size_t(n) >= g.KlSchuelerSatzNr.size())
+        return false;
+    const qint16 r = g.KlSchuelerSatzNr[size_t(n)];
+    zeiger::Datendatei d;
+    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::DZSN), SchuelerSatz::Laenge))
+        return false;
+    QByteArray satz;
+    if (!d.lesen(r, satz, zeiger::LeerSatz(ZeigerArt::DZSN)))
+        return false;
+    g.AktSchueler.setRoh(satz);
+    ZeugnisTeileAusSatz(g.AktSchueler, g.ZeugnisTeile);
+    return true;
+}
+
+bool DruckerVorhanden() { return !printer().deviceName().isEmpty(); }
+
+} // namespace velto

@@ -1,0 +1,41 @@
+#pragma once
+// Loading a data set and making a pupil the current pupil.
+//
+// LadeDaten makes the data folder g.DatPfad the current data set, in a fixed order: it
+// closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
+// tables, fills the grade words, clears the flag, opens the kept-open files, reads the school
+// record, loads the class directory and every pointer index. SchuelerLesen turns a position
+// of the current pupil list into AktSchueler and the 30 report parts ZeugnisTeile.
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+
+#include <array>
+
+namespace velto {
+
+enum class LadeErgebnis {
+    Geladen,   // everything loaded
+    Fehler,    // loaded, but an index could not be loaded (its message was shown)
+    Beenden    // a kept-open file or the class directory cannot be opened: end the program
+};
+
+// Every caller passes the shared abort flag g.Abbruch, which the load clears.
+LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag);
+
+// The grade words 0..8 ("---------------", " 1 sehr gut", ..., 16 blanks, "   *)keine Note").
+const std::array<QString, 9>& NotenWorteTexte();
+
+// Reads the pupil at position n (1..KlSchuelerAnz) of the current pupil list into
+// AktSchueler and fills ZeugnisTeile 1..30. Does not change KlSchuelerPos. False (nothing
+// changed) for a position outside the list, and after a file error.
+bool SchuelerLesen(VlGlobal& g, qint16 n);
+
+// The 30 report parts of a pupil record (element 0 unused): ZEUGNISDATEN split at its
+// boundaries, the absence, aptitude and average fields as stored, and the two flags of
+// positions 48 and 49 with a blank read as "0".
+void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& teile);
+
+// True when a printer to print on exists.
+bool DruckerVorhanden();
+
+} // namespace velto

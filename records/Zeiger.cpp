@@ -1,0 +1,444 @@
+#include "records/Zeiger.h"
+
+#include "platform/codepage/CodePage.h"
+#include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "records/Pruefung.h"
+#include "records/Texte.h"
+#include "records/ZeigerIntern.h"
+
+#include <QFile>
+
+namespace velto {
+
+namespace {
+
+struct Beschreibung {
+    const char* pnt;
+    const char* dat;
+    int satzLaenge;
+    bool programmOrdner;
+};
+
+const Beschreibung& beschreibung(ZeigerArt art)
+{
+    static const Beschreibung tabelle[] = {
+        {"DZSN.PNT", "DZSN.DAT", SchuelerSatz::Laenge, false},
+        {"Faecher.PNT", "Faecher.DAT", FachSatz::Laenge, false},
+        {"FspSt.PNT", "FspSt.DAT", FspSatz::Laenge, false},
+        {"FTexte.PNT", "FTexte.DAT", FTextSatz::Laenge, false},
+        {"SCHL.PNT", "SCHL.DAT", SchlSatz::Laenge, true},
+        {"Trenn.PNT", "Trenn.DAT", TrennSatz::Laenge, false},
+        {"ZForm.PNT", "ZForm.DAT", ZFormSatz::Laenge, false},
+        {"Bemerk.PNT", "Bemerk.DAT", BemerkSatz::Laenge, false},
+        {"BemerkSl.PNT", "Bemerk.DAT", BemerkSatz::Laenge, false},
+    };
+    return tabelle[int(art)];
+}
+
+// A text field of a raw record as the program reads it: all characters, blanks included.
+template <class R>
+QString feld(const char* satz, int f)
+{
+    const FeldInfo& info = R::felder()[size_t(f)];
+    return codepage::fromCp1252(satz + info.offset, info.width);
+}
+
+// VB's RTrim: trailing blanks only.
+QString rtrim(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+QString gefaltet(QString s)
+{
+    Umlaute(s);
+    return s;
+}
+
+QString keyRaw(ZeigerArt art, const char* p)
+{
+    switch (art) {
+    case ZeigerArt::DZSN:
+        return gefaltet(rtrim(feld<SchuelerSatz>(p, SchuelerSatz::FAMILIENNAME)) + QLatin1Char(' ') +
+                        rtrim(feld<SchuelerSatz>(p, SchuelerSatz::RUFNAME)));
+    case ZeigerArt::Faecher:
+        return gefaltet(feld<FachSatz>(p, FachSatz::F_SORTIERNR) + rtrim(feld<FachSatz>(p, FachSatz::F_KURZBEZ)));
+    case ZeigerArt::FspSt: return gefaltet(rtrim(feld<FspSatz>(p, FspSatz::FSP_SCHLUESSEL)));
+    case ZeigerArt::FTexte:
+        return gefaltet(feld<FTextSatz>(p, FTextSatz::FT_SCHULART) + rtrim(feld<FTextSatz>(p, FTextSatz::FT_SCHLUESSEL)));
+    case ZeigerArt::SCHL:
+        return gefaltet(feld<SchlSatz>(p, SchlSatz::Feldname) + rtrim(feld<SchlSatz>(p, SchlSatz::Schluessel)));
+    case ZeigerArt::Trenn: return gefaltet(feld<TrennSatz>(p, TrennSatz::TR_WORT));
+    case ZeigerArt::ZForm: return gefaltet(feld<ZFormSatz>(p, ZFormSatz::ZF_FORMULARNAME));
+    case ZeigerArt::Bemerk:
+        return gefaltet(feld<BemerkSatz>(p, BemerkSatz::BEM_GRUPPE) + feld<BemerkSatz>(p, BemerkSatz::BEM_SCHLUESSEL));
+    case ZeigerArt::BemerkSl: return gefaltet(feld<BemerkSatz>(p, BemerkSatz::BEM_SCHLUESSEL));
+    }
+    return QString();
+}
+
+enum class Regel { Anfang, Ganz };
+
+// What a search compares with the text: the key's first Len(text) characters, or the key.
+QString vergleichsteil(const QString& key, const QString& text, Regel regel)
+{
+    return regel == Regel::Anfang ? key.left(text.size()) : key;
+}
+
+int leerErgebnis(ZeigerArt art)
+{
+    switch (art) {
+    case ZeigerArt::Trenn:
+    case ZeigerArt::Bemerk:
+    case ZeigerArt::BemerkSl: return -1;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// --- Shared internals -------------------------------------------------------------------
+
+namespace zeiger {
+
+SatzBasis& Puffer(VlGlobal& g, ZeigerArt art)
+{
+    switch (art) {
+    case ZeigerArt::DZSN: return g.AktSchueler;
+    case ZeigerArt::Faecher: return g.AktFach;
+    case ZeigerArt::FspSt: return g.AktFsp;
+    case ZeigerArt::FTexte: return g.AktFText;
+    case ZeigerArt::SCHL: return g.AktSchl;
+    case ZeigerArt::Trenn: return g.AktTrenn;
+    case ZeigerArt::ZForm: return g.AktZForm;
+    case ZeigerArt::Bemerk:
+    case ZeigerArt::BemerkSl: return g.AktBemerk;
+    }
+    return g.AktSchueler;
+}
+
+const QByteArray& LeerSatz(ZeigerArt art)
+{
+    static const QByteArray leer[] = {
+        SchuelerSatz().roh(), FachSatz().roh(), FspSatz().roh(),    FTextSatz().roh(), SchlSatz().roh(),
+        TrennSatz().roh(),    ZFormSatz().roh(), BemerkSatz().roh(), BemerkSatz().roh(),
+    };
+    return leer[int(art)];
+}
+
+bool Datendatei::oeffnen(const QString& path, int satzLaenge)
+{
+    m_datei = &m_eigen;
+    for (;;) {
+        if (m_eigen.oeffnen(path, satzLaenge))
+            return true;
+        if (DateiFehler(path, m_eigen.fehler()) != 0) {
+            m_datei = nullptr;
+            return false;
+        }
+    }
+}
+
+bool Datendatei::leihen(VlGlobal& g, qint16 nr, int satzLaenge)
+{
+    SatzDatei* d = g.Dateien.satzDatei(nr);
+    if (!d || d->satzLaenge() != satzLaenge)
+        return false;
+    m_datei = d;
+    return true;
+}
+
+bool Datendatei::lesen(qint64 n, QByteArray& satz, const QByteArray& leer)
+{
+    if (n < 1 || !m_datei) {
+        satz = leer;
+        return m_datei != nullptr;
+    }
+    for (;;) {
+        if (m_datei->lesen(n, satz)) {
+            return true;
+        }
+        if (!m_datei->fehler().istFehler()) { // past the end
+            satz = leer;
+            return true;
+        }
+        if (DateiFehler(m_datei->pfad(), m_datei->fehler()) != 0)
+            return false;
+    }
+}
+
+bool Datendatei::schreiben(qint64 n, const QByteArray& satz)
+{
+    if (!m_datei)
+        return false;
+    for (;;) {
+        if (m_datei->schreiben(n, satz))
+            return true;
+        if (DateiFehler(m_datei->pfad(), m_datei->fehler()) != 0)
+            return false;
+    }
+}
+
+qint64 Datendatei::laenge() const { return m_datei ? m_datei->laenge() : -1; }
+
+void Datendatei::schliessen()
+{
+    m_eigen.schliessen();
+    m_datei = nullptr;
+}
+
+bool SchreibfehlerWiederholen(const QString& path, const QString& fehlerText)
+{
+    DateiFehlerInfo f;
+    f.code = FehlerUnbekannt;
+    f.text = fehlerText;
+    return DateiFehler(path, f) == 0;
+}
+
+} // namespace zeiger
+
+// --- Names and paths --------------------------------------------------------------------
+
+Zeigerliste& ZeigerlisteVon(VlGlobal& g, ZeigerArt art)
+{
+    switch (art) {
+    case ZeigerArt::DZSN: return g.DZSN;
+    case ZeigerArt::Faecher: return g.Faecher;
+    case ZeigerArt::FspSt: return g.FspSt;
+    case ZeigerArt::FTexte: return g.FTexte;
+    case ZeigerArt::SCHL: return g.SCHL;
+    case ZeigerArt::Trenn: return g.Trenn;
+    case ZeigerArt::ZForm: return g.ZForm;
+    case ZeigerArt::Bemerk: return g.Bemerk;
+    case ZeigerArt::BemerkSl: return g.BemerkSl;
+    }
+    return g.DZSN;
+}
+
+QString ZeigerDateiName(ZeigerArt art) { return QString::fromLatin1(beschreibung(art).pnt); }
+QString ZeigerDatenName(ZeigerArt art) { return QString::fromLatin1(beschreibung(art).dat); }
+int ZeigerSatzLaenge(ZeigerArt art) { return beschreibung(art).satzLaenge; }
+
+QString ZeigerDateiPfad(const VlGlobal& g, ZeigerArt art)
+{
+    const Beschreibung& b = beschreibung(art);
+    return DateiImOrdner(b.programmOrdner ? g.PrgPfad : g.DatPfad, QString::fromLatin1(b.pnt));
+}
+
+QString ZeigerDatenPfad(const VlGlobal& g, ZeigerArt art)
+{
+    const Beschreibung& b = beschreibung(art);
+    return DateiImOrdner(b.programmOrdner ? g.PrgPfad : g.DatPfad, QString::fromLatin1(b.dat));
+}
+
+// --- Sort keys --------------------------------------------------------------------------
+
+QString ZeigerSchluessel(ZeigerArt art, const QByteArray& satz)
+{
+    if (satz.size() != beschreibung(art).satzLaenge)
+        return keyRaw(art, zeiger::LeerSatz(art).constData());
+    return keyRaw(art, satz.constData());
+}
+
+QString SKeyDZSN(const SchuelerSatz& s) { return keyRaw(ZeigerArt::DZSN, s.roh().constData()); }
+QString SKeyFaecher(const FachSatz& s) { return keyRaw(ZeigerArt::Faecher, s.roh().constData()); }
+QString SKeyFspSt(const FspSatz& s) { return keyRaw(ZeigerArt::FspSt, s.roh().constData()); }
+QString SKeyFTexte(const FTextSatz& s) { return keyRaw(ZeigerArt::FTexte, s.roh().constData()); }
+QString SKeySCHL(const SchlSatz& s) { return keyRaw(ZeigerArt::SCHL, s.roh().constData()); }
+QString SKeyTrenn(const TrennSatz& s) { return keyRaw(ZeigerArt::Trenn, s.roh().constData()); }
+QString SKeyZForm(const ZFormSatz& s) { return keyRaw(ZeigerArt::ZForm, s.roh().constData()); }
+QString BemSchluessel(const BemerkSatz& s) { return keyRaw(ZeigerArt::Bemerk, s.roh().constData()); }
+QString BemSlSchluessel(const BemerkSatz& s) { return keyRaw(ZeigerArt::BemerkSl, s.roh().constData()); }
+
+// --- Loading ----------------------------------------------------------------------------
+
+bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    const QString name = ZeigerDateiName(art);
+    const QString path = ZeigerDateiPfad(g, art);
+    L.leeren();
+
+    // The open creates a missing file, as the program has always done.
+    zeiger::Datendatei d;
+    if (!d.oeffnen(path, 2)) {
+        L.Gesperrt = true;
+        return false;
+    }
+    d.schliessen();
+
+    QByteArray bytes;
+    for (;;) {
+        QFile f(DateiPfad(path));
+        if (f.open(QIODevice::ReadOnly)) {
+            bytes = f.readAll();
+            if (f.error() == QFileDevice::NoError)
+                break;
+        }
+        if (!zeiger::SchreibfehlerWiederholen(path, f.errorString())) {
+            L.Gesperrt = true;
+            return false;
+        }
+    }
+
+    qint64 t = bytes.size() / 2;
+    if (!WertPruefen(t, 0, Zeigerliste::Grenze, name, QStringLiteral("Anzahl der Einträge"))) {
+        L.Gesperrt = true;
+        t = Zeigerliste::Grenze;
+    }
+    const int T = int(t);
+    L.platzFuer(T);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    int U = 0;
+    for (int i = 1; i <= T; ++i) {
+        const qint16 v = qint16(quint16(p[2 * (i - 1)] | (p[2 * (i - 1) + 1] << 8)));
+        L.Index[size_t(i)] = v;
+        if (v > 0)
+            U = i;
+    }
+    L.Max = qint16(T);
+    L.Anzahl = qint16(art == ZeigerArt::BemerkSl ? T : U);
+
+    // Range checks: one message for the first value out of range.
+    if (!L.Gesperrt) {
+        for (int i = 1; i <= T; ++i) {
+            const int v = L.Index[size_t(i)];
+            int lo, hi;
+            if (art == ZeigerArt::BemerkSl) {
+                lo = 1;
+                hi = Zeigerliste::Grenze;
+            } else if (i <= U) {
+                lo = 1;
+                hi = T;
+            } else {
+                lo = -T;
+                hi = -1;
+            }
+            if (v < lo || v > hi) {
+                WertPruefen(v, lo, hi, name, QStringLiteral("Eintrag %1").arg(i));
+                L.Gesperrt = true;
+                break;
+            }
+        }
+    }
+    return !L.Gesperrt;
+}
+
+// --- Saving -----------------------------------------------------------------------------
+
+bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    const int T = art == ZeigerArt::BemerkSl ? L.Anzahl : L.Max;
+    if (T <= 0)
+        return true; // nothing to write; an existing file stays as it is
+    if (L.Gesperrt)
+        return false;
+    QByteArray bytes(2 * T, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    for (int i = 1; i <= T; ++i) {
+        const quint16 u = quint16(L.slot(i));
+        p[2 * (i - 1)] = u & 0xFF;
+        p[2 * (i - 1) + 1] = u >> 8;
+    }
+    const QString path = ZeigerDateiPfad(g, art);
+    for (;;) {
+        QString fehler;
+        if (DateiErsetzen(path, bytes, &fehler))
+            return true;
+        if (!zeiger::SchreibfehlerWiederholen(path, fehler))
+            return false;
+    }
+}
+
+// --- Searching --------------------------------------------------------------------------
+
+int ZeigerSuchen(VlGlobal& g, ZeigerArt art, QString& text)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    Umlaute(text);
+    const int U = L.Anzahl;
+    if (U <= 0)
+        return leerErgebnis(art);
+
+    Regel regel = Regel::Anfang;
+    if (art == ZeigerArt::FspSt) {
+        qsizetype a = 0;
+        while (a < text.size() && text.at(a) == QLatin1Char(' '))
+            ++a;
+        text = rtrim(text.mid(a));
+        regel = Regel::Ganz;
+    } else if (art == ZeigerArt::Trenn) {
+        text = text.leftJustified(30, QLatin1Char(' '), true);
+    }
+
+    zeiger::Datendatei d;
+    if (!d.oeffnen(ZeigerDatenPfad(g, art), beschreibung(art).satzLaenge))
+        return 0;
+    if (d.laenge() <= 0)
+        return 0; // an index over an empty data file: nothing can match
+
+    const QByteArray& leer = zeiger::LeerSatz(art);
+    SatzBasis& puffer = zeiger::Puffer(g, art);
+    QByteArray satz;
+    bool ok = true;
+    // The match part of the key of slot i; the record read stays in the buffer.
+    auto teil = [&](int i) {
+        if (!d.lesen(L.slot(i), satz, leer)) {
+            ok = false;
+            return QString();
+        }
+        puffer.setRoh(satz);
+        return vergleichsteil(keyRaw(art, satz.constData()), text, regel);
+    };
+
+    // The first slot whose match part is not smaller than the text.
+    int low = 1;
+    int high = U;
+    do {
+        const int middle = (low + high) / 2;
+        if (teil(middle) < text) {
+            if (U > 1)
+                low = middle + 1;
+        } else {
+            high = middle;
+        }
+        if (!ok)
+            return 0;
+    } while (low != high);
+
+    // Walk back over equal entries, then step forward to the first equal one.
+    while (low != 1 && teil(low) == text && ok)
+        --low;
+    if (!ok)
+        return 0;
+    if (teil(low) != text && low < U)
+        ++low;
+    const bool gefunden = teil(low) == text;
+    if (!ok)
+        return 0;
+    return gefunden ? low : 0;
+}
+
+// --- Text modules -----------------------------------------------------------------------
+
+bool BemSOVVorhanden(VlGlobal& g)
+{
+    if (g.Bemerk.Anzahl < 1)
+        return false;
+    zeiger::Datendatei d;
+    if (!d.oeffnen(ZeigerDatenPfad(g, ZeigerArt::Bemerk), BemerkSatz::Laenge))
+        return false;
+    QByteArray satz;
+    if (!d.lesen(g.Bemerk.slot(1), satz, zeiger::LeerSatz(ZeigerArt::Bemerk)))
+        return false;
+    g.AktBemerk.setRoh(satz);
+    return g.AktBemerk.text(BemerkSatz::BEM_GRUPPE).mid(1, 3) == QLatin1String("SOV");
+}
+
+} // namespace velto

@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the index operations (Zeiger.cpp, Einordnen.cpp, Klassen.cpp, LadeDaten.cpp):
+// the data file of an index opened for one operation, with the file-error box on failure.
+#include "records/Dateien.h"
+#include "records/Zeiger.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velto::zeiger {
+
+// The record buffer of the index's data file in the shared state.
+SatzBasis& Puffer(VlGlobal& g, ZeigerArt art);
+// The blank record of the index's data file.
+const QByteArray& LeerSatz(ZeigerArt art);
+
+// A record file opened for one operation. Every failure goes through the file-error box
+// (Retry repeats); after Cancel the operation gives up.
+class Datendatei {
+public:
+    // Opens path (created empty when missing). False after Cancel.
+    bool oeffnen(const QString& path, int satzLaenge);
+    // Borrows a file the caller keeps open under a number of the shared file table.
+    bool leihen(VlGlobal& g, qint16 nr, int satzLaenge);
+    // Record n; a record past the end, or a number below 1, gives `leer`. False after Cancel.
+    bool lesen(qint64 n, QByteArray& satz, const QByteArray& leer);
+    bool schreiben(qint64 n, const QByteArray& satz);
+    qint64 laenge() const;
+    void schliessen();
+
+private:
+    SatzDatei m_eigen;
+    SatzDatei* m_datei = nullptr;
+};
+
+// The file-error box for a failed whole-file write; true when the user chose Retry.
+bool SchreibfehlerWiederholen(const QString& path, const QString& fehlerText);
+
+} // namespace velto::zeiger

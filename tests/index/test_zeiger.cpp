@@ -1,0 +1,485 @@
+// Pointer indexes: loading, saving, the range checks of what a .PNT file holds, the key
+// builders, the eight searches and the first-text-module query.
+#include "IndexTest.h"
+
+#include "records/Einordnen.h"
+
+#include <random>
+
+using namespace velto;
+using velto::test::IndexTest;
+
+namespace {
+
+class Zeiger : public IndexTest {};
+
+} // namespace
+
+// --- Loading and saving -----------------------------------------------------------------
+
+TEST_F(Zeiger, LoadTable)
+{
+    struct Case {
+        const char* name;
+        ZeigerArt art;
+        std::vector<int> file; // slots on disk
+        int max, anzahl;
+        bool gesperrt;
+        bool message;
+    };
+    const Case cases[] = {
+        {"one live, two freed", ZeigerArt::DZSN, {3, -1, -2}, 3, 1, false, false},
+        {"all freed", ZeigerArt::DZSN, {-2, -1}, 2, 0, false, false},
+        {"empty file", ZeigerArt::Trenn, {}, 0, 0, false, false},
+        {"live in key order", ZeigerArt::ZForm, {2, 3, 1, -4}, 4, 3, false, false},
+        {"text-module key order: all live", ZeigerArt::BemerkSl, {3, 1, 2}, 3, 3, false, false},
+        {"freed number beyond the file", ZeigerArt::DZSN, {2, -5, -1}, 3, 1, true, true},
+        {"zero inside the live part", ZeigerArt::DZSN, {0, 1}, 2, 2, true, true},
+        {"zero in the free part", ZeigerArt::Faecher, {1, 0}, 2, 1, true, true},
+        {"live number beyond the file", ZeigerArt::FspSt, {1, 9}, 2, 2, true, true},
+        {"negative in key order", ZeigerArt::BemerkSl, {2, -1}, 2, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        const QString path = ZeigerDateiPfad(g, c.art);
+        writeBytes(path, pnt(c.file));
+        // Whatever a data set loaded before held must not survive.
+        setList(ZeigerlisteVon(g, c.art), {1, 2, 3, 4, 5, 6, 7}, 7);
+
+        EXPECT_EQ(ZeigerLaden(g, c.art), !c.gesperrt);
+        const Zeigerliste& L = ZeigerlisteVon(g, c.art);
+        EXPECT_EQ(L.Max, c.max);
+        EXPECT_EQ(L.Anzahl, c.anzahl);
+        EXPECT_EQ(L.Gesperrt, c.gesperrt);
+        EXPECT_EQ(slotsOf(L), c.file);
+        EXPECT_EQ(dialogs->messages().size(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_TRUE(dialogs->lastMessage().text.contains(ZeigerDateiName(c.art)));
+        }
+    }
+}
+
+TEST_F(Zeiger, LoadOddLengthAndMissingFile)
+{
+    writeBytes(dat("ZForm.PNT"), pnt({1, 2, -3}) + QByteArray(1, '\x07'));
+    EXPECT_TRUE(LadePntZForm(g));
+    EXPECT_EQ(g.ZForm.Max, 3);
+    EXPECT_EQ(g.ZForm.Anzahl, 2);
+
+    // A missing DZSN.PNT is created empty and loads as an empty index.
+    setList(g.DZSN, {4, 2, 1}, 3);
+    EXPECT_TRUE(LadePntDZSN(g));
+    EXPECT_TRUE(exists(dat("DZSN.PNT")));
+    EXPECT_EQ(bytes(dat("DZSN.PNT")).size(), 0);
+    EXPECT_EQ(g.DZSN.Max, 0);
+    EXPECT_EQ(g.DZSN.Anzahl, 0);
+
+    // The key file's index lives in the program folder.
+    EXPECT_TRUE(LadePntSCHL(g));
+    EXPECT_TRUE(exists(g.PrgPfad + "SCHL.PNT"));
+    EXPECT_FALSE(exists(dat("SCHL.PNT")));
+}
+
+TEST_F(Zeiger, LoadFindsTheFileWhateverTheCaseOfItsName)
+{
+    writeBytes(dat("bemerk.pnt"), pnt({2, 1}));
+    EXPECT_TRUE(BemZeigerLaden(g));
+    EXPECT_EQ(g.Bemerk.Anzahl, 2);
+    EXPECT_FALSE(exists(dat("Bemerk.PNT")));
+
+    g.Bemerk.Index[1] = 1;
+    g.Bemerk.Index[2] = 2;
+    EXPECT_TRUE(BemZeigerSpeichern(g));
+    EXPECT_EQ(bytes(dat("bemerk.pnt")), pnt({1, 2})); // the existing spelling is kept
+    EXPECT_FALSE(exists(dat("Bemerk.PNT")));
+}
+
+TEST_F(Zeiger, MoreSlotsThanTheFormatHoldsLockTheIndex)
+{
+    std::vector<int> sl(Zeigerliste::Grenze + 2);
+    for (size_t i = 0; i < sl.size(); ++i)
+        sl[i] = int(i % 30000) + 1;
+    const QByteArray before = pnt(sl);
+    writeBytes(dat("Trenn.PNT"), before);
+    EXPECT_FALSE(LadePntTrenn(g));
+    EXPECT_TRUE(g.Trenn.Gesperrt);
+    EXPECT_EQ(g.Trenn.Max, Zeigerliste::Grenze);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Trenn.PNT"));
+
+    // A locked index is never written back, so the file keeps what it held.
+    EXPECT_FALSE(SichPntTrenn(g));
+    EXPECT_EQ(bytes(dat("Trenn.PNT")), before);
+}
+
+TEST_F(Zeiger, SaveWritesTheSameBytesBack)
+{
+    const QByteArray file = pnt({3, -1, -2});
+    writeBytes(dat("DZSN.PNT"), file);
+    ASSERT_TRUE(LadePntDZSN(g));
+    writeBytes(dat("DZSN.PNT"), QByteArray("something else"));
+    EXPECT_TRUE(SichPntDZSN(g));
+    EXPECT_EQ(bytes(dat("DZSN.PNT")), file);
+
+    // BemerkSl.PNT: its count is its length.
+    setList(g.BemerkSl, {5, 4, 9, 9}, 2); // slots past the count carry no meaning
+    g.BemerkSl.Max = 4;
+    EXPECT_TRUE(BemSlZeigerSpeichern(g));
+    EXPECT_EQ(bytes(dat("BemerkSl.PNT")), pnt({5, 4}));
+}
+
+TEST_F(Zeiger, SavingAnIndexWithoutSlotsLeavesTheFileAlone)
+{
+    const QByteArray old = pnt({1, 2, 3});
+    for (ZeigerArt art : {ZeigerArt::DZSN, ZeigerArt::Faecher, ZeigerArt::FspSt, ZeigerArt::FTexte, ZeigerArt::SCHL,
+                          ZeigerArt::Trenn, ZeigerArt::ZForm, ZeigerArt::Bemerk, ZeigerArt::BemerkSl}) {
+        SCOPED_TRACE(ZeigerDateiName(art).toStdString());
+        writeBytes(ZeigerDateiPfad(g, art), old);
+        ZeigerlisteVon(g, art).leeren();
+        EXPECT_TRUE(ZeigerSpeichern(g, art));
+        EXPECT_EQ(bytes(ZeigerDateiPfad(g, art)), old);
+    }
+}
+
+TEST_F(Zeiger, ASaveThatCannotBeWrittenSaysSo)
+{
+    setList(g.ZForm, {1}, 1);
+    QDir(g.DatPfad).removeRecursively(); // the data folder has gone
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(SichPntZForm(g));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(dialogs->lastMessage().title, "Disk Error");
+    EXPECT_TRUE(dialogs->lastMessage().text.startsWith(dat("ZForm.PNT") + ": "));
+}
+
+// --- Sort keys --------------------------------------------------------------------------
+
+TEST_F(Zeiger, KeyBuilders)
+{
+    SchuelerSatz s = pupil(QString::fromUtf8("Müller"), QString::fromUtf8("Jörg"));
+    EXPECT_EQ(SKeyDZSN(s), "MUELLER JOERG");
+    s = pupil(QString::fromUtf8("Groß"), "Eva");
+    EXPECT_EQ(SKeyDZSN(s), "GROSS EVA");
+
+    FachSatz f;
+    f.setText(FachSatz::F_SORTIERNR, "1");
+    f.setText(FachSatz::F_KURZBEZ, "d");
+    EXPECT_EQ(SKeyFaecher(f), "1  D");
+
+    FspSatz fsp;
+    fsp.setText(FspSatz::FSP_SCHLUESSEL, "a1");
+    EXPECT_EQ(SKeyFspSt(fsp), "A1");
+
+    FTextSatz ft;
+    ft.setText(FTextSatz::FT_SCHLUESSEL, "7");
+    ft.setText(FTextSatz::FT_SCHULART, "gy");
+    EXPECT_EQ(SKeyFTexte(ft), "GY 7");
+
+    SchlSatz k;
+    k.setText(SchlSatz::Feldname, "012");
+    k.setText(SchlSatz::Schluessel, "w");
+    EXPECT_EQ(SKeySCHL(k), "012W");
+
+    EXPECT_EQ(SKeyTrenn(word(QString::fromUtf8("Größe"))),
+              QString("GROESSE") + QString(25, ' ')); // 30 characters with their blanks, then folded
+
+    ZFormSatz z;
+    z.setText(ZFormSatz::ZF_FORMULARNAME, "vs3");
+    EXPECT_EQ(SKeyZForm(z), "VS3       ");
+
+    const BemerkSatz b = module(QString::fromUtf8("üb1"), "grp");
+    EXPECT_EQ(BemSchluessel(b), "GRP   UEB1   ");
+    EXPECT_EQ(BemSlSchluessel(b), "UEB1   ");
+    EXPECT_EQ(b.text(BemerkSatz::BEM_SCHLUESSEL), QString::fromUtf8("üb1   ")); // record untouched
+
+    QString u = QString::fromUtf8("Übergröße");
+    EXPECT_EQ(Umlaute(u), "UEBERGROESSE");
+}
+
+// --- Searches ---------------------------------------------------------------------------
+
+TEST_F(Zeiger, PupilSearchByPrefix)
+{
+    writeRecords(dat("DZSN.DAT"), std::vector<SchuelerSatz>{pupil(QString::fromUtf8("Müller"), "Eva"),
+                                                            pupil("Meier", "Otto"), pupil("Meier", "Anna")});
+    writeBytes(dat("DZSN.PNT"), pnt({3, 2, 1}));
+    ASSERT_TRUE(LadePntDZSN(g));
+
+    struct Case {
+        QString text;
+        QString folded;
+        int slot;
+        QString buffer; // family and call name of AktSchueler after a hit
+    };
+    const Case cases[] = {
+        {"Me", "ME", 1, "Meier Anna"},
+        {"meier o", "MEIER O", 2, "Meier Otto"},
+        {QString::fromUtf8("Mü"), "MUE", 3, QString::fromUtf8("Müller Eva")},
+        {"MUELLER EVA", "MUELLER EVA", 3, QString::fromUtf8("Müller Eva")},
+        {"", "", 1, "Meier Anna"},
+        {"Mz", "MZ", 0, {}},
+        {"A", "A", 0, {}},
+        {"MUELLER EVAX", "MUELLER EVAX", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString text = c.text;
+        EXPECT_EQ(SucheDZSN(g, text), c.slot);
+        EXPECT_EQ(text, c.folded);
+        if (c.slot > 0) {
+            EXPECT_EQ(g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + " " + g.AktSchueler.wert(SchuelerSatz::RUFNAME),
+                      c.buffer);
+        }
+    }
+}
+
+TEST_F(Zeiger, EmptyIndexResults)
+{
+    struct Case {
+        ZeigerArt art;
+        int result;
+    };
+    const Case cases[] = {
+        {ZeigerArt::DZSN, 0},   {ZeigerArt::FspSt, 0},  {ZeigerArt::FTexte, 0},  {ZeigerArt::SCHL, 0},
+        {ZeigerArt::ZForm, 0},  {ZeigerArt::Trenn, -1}, {ZeigerArt::Bemerk, -1}, {ZeigerArt::BemerkSl, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ZeigerDateiName(c.art).toStdString());
+        ASSERT_TRUE(ZeigerLaden(g, c.art));
+        QString text = "abc";
+        EXPECT_EQ(ZeigerSuchen(g, c.art, text), c.result);
+        EXPECT_EQ(text, "ABC");
+        // An empty index is answered without opening the data file.
+        EXPECT_FALSE(exists(ZeigerDatenPfad(g, c.art)));
+    }
+}
+
+TEST_F(Zeiger, SearchOverAnEmptyDataFileFindsNothing)
+{
+    writeBytes(dat("DZSN.PNT"), pnt({1, 2}));
+    ASSERT_TRUE(LadePntDZSN(g));
+    writeBytes(dat("DZSN.DAT"), QByteArray());
+    QString text = "M";
+    EXPECT_EQ(SucheDZSN(g, text), 0);
+    // ... and a missing data file is created empty by the search.
+    QFile::remove(dat("DZSN.DAT"));
+    text = "M";
+    EXPECT_EQ(SucheDZSN(g, text), 0);
+    EXPECT_TRUE(exists(dat("DZSN.DAT")));
+}
+
+TEST_F(Zeiger, SubjectTableSearchMatchesTheWholeTrimmedCode)
+{
+    std::vector<FspSatz> recs(3);
+    const char* codes[] = {"A1", "A", "B2"};
+    for (int i = 0; i < 3; ++i) {
+        recs[size_t(i)].setText(FspSatz::FSP_STATUS, " ");
+        recs[size_t(i)].setText(FspSatz::FSP_SCHLUESSEL, codes[i]);
+    }
+    writeRecords(dat("FspSt.DAT"), recs);
+    writeBytes(dat("FspSt.PNT"), pnt({2, 1, 3}));
+    ASSERT_TRUE(LadePntFspSt(g));
+    struct Case {
+        QString text;
+        QString after;
+        int slot;
+    };
+    const Case cases[] = {
+        {"  a1 ", "A1", 2}, {"A", "A", 1}, {"b2", "B2", 3}, {"B", "B", 0}, {"A1X", "A1X", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString t = c.text;
+        EXPECT_EQ(SucheFspSt(g, t), c.slot);
+        EXPECT_EQ(t, c.after);
+    }
+    // Without the code "A" in the file, "A" finds nothing although "A1" starts with it.
+    writeBytes(dat("FspSt.PNT"), pnt({1, 3, -2}));
+    ASSERT_TRUE(LadePntFspSt(g));
+    QString a = "A";
+    EXPECT_EQ(SucheFspSt(g, a), 0);
+    QString a1 = " a1";
+    EXPECT_EQ(SucheFspSt(g, a1), 1);
+    EXPECT_EQ(g.AktFsp.wert(FspSatz::FSP_SCHLUESSEL), "A1");
+}
+
+TEST_F(Zeiger, HyphenationSearchMatchesTheWholeWord)
+{
+    writeRecords(dat("Trenn.DAT"), std::vector<TrennSatz>{word("Haustier"), word("Haus"), word("Hau")});
+    writeBytes(dat("Trenn.PNT"), pnt({3, 2, 1}));
+    ASSERT_TRUE(LadePntTrenn(g));
+    struct Case {
+        QString text;
+        int slot;
+    };
+    const Case cases[] = {{"Haus", 2}, {"haus", 2}, {"HAUSTIER", 3}, {"Hau", 1}, {"Ha", 0}, {"Haust", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString t = c.text;
+        EXPECT_EQ(SucheTrenn(g, t), c.slot);
+        EXPECT_EQ(t.size(), 30);
+        if (c.slot > 0) {
+            EXPECT_EQ(g.AktTrenn.wert(TrennSatz::TR_WORT).toUpper(), c.text.toUpper());
+        }
+    }
+}
+
+TEST_F(Zeiger, TextModuleSearches)
+{
+    // Keys as typed: the second order compares the folded key on both sides.
+    writeRecords(dat("Bemerk.DAT"), std::vector<BemerkSatz>{module("ab2", "G1"), module("AB1", "G2"),
+                                                           module(QString::fromUtf8("äx"), "G1")});
+    writeBytes(dat("Bemerk.PNT"), pnt({1, 3, 2}));    // G1AB2, G1AEX, G2AB1
+    writeBytes(dat("BemerkSl.PNT"), pnt({2, 1, 3}));  // AB1, AB2, AEX
+    ASSERT_TRUE(BemZeigerLaden(g));
+    ASSERT_TRUE(BemSlZeigerLaden(g));
+
+    struct Case {
+        ZeigerArt art;
+        QString text;
+        int slot;
+        QString key; // module key of AktBemerk after a hit
+    };
+    const Case cases[] = {
+        {ZeigerArt::Bemerk, "g1", 1, "ab2"},
+        {ZeigerArt::Bemerk, QString::fromUtf8("G1    ä"), 2, QString::fromUtf8("äx")},
+        {ZeigerArt::Bemerk, "G2", 3, "AB1"},
+        {ZeigerArt::Bemerk, "G3", 0, {}},
+        {ZeigerArt::BemerkSl, "ab", 1, "AB1"},
+        {ZeigerArt::BemerkSl, "AB2", 2, "ab2"},
+        {ZeigerArt::BemerkSl, QString::fromUtf8("Äx"), 3, QString::fromUtf8("äx")},
+        {ZeigerArt::BemerkSl, "AC", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString t = c.text;
+        EXPECT_EQ(ZeigerSuchen(g, c.art, t), c.slot);
+        if (c.slot > 0) {
+            EXPECT_EQ(g.AktBemerk.wert(BemerkSatz::BEM_SCHLUESSEL), c.key);
+        }
+    }
+}
+
+TEST_F(Zeiger, SearchAnswersTheFirstOfEqualKeys)
+{
+    // Equal keys in slots 2-5; whatever slot the halving lands on, the first one is answered.
+    std::vector<ZFormSatz> recs;
+    const char* names[] = {"A", "B", "B", "B", "B", "C", "D"};
+    for (const char* n : names) {
+        ZFormSatz z;
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setText(ZFormSatz::ZF_FORMULARNAME, n);
+        z.setText(ZFormSatz::ZF_KURZBESCHREIBUNG, QString("Nr %1").arg(recs.size() + 1));
+        recs.push_back(z);
+    }
+    writeRecords(dat("ZForm.DAT"), recs);
+    for (int live = 2; live <= 7; ++live) {
+        SCOPED_TRACE(live);
+        std::vector<int> sl;
+        for (int i = 1; i <= 7; ++i)
+            sl.push_back(i <= live ? i : -i);
+        writeBytes(dat("ZForm.PNT"), pnt(sl));
+        ASSERT_TRUE(LadePntZForm(g));
+        QString b = "b";
+        EXPECT_EQ(SucheZForm(g, b), 2);
+        EXPECT_EQ(g.AktZForm.wert(ZFormSatz::ZF_KURZBESCHREIBUNG), "Nr 2");
+    }
+}
+
+TEST_F(Zeiger, LockedIndexWithBadNumbersIsSearchedWithoutReadingThem)
+{
+    writeRecords(dat("DZSN.DAT"), std::vector<SchuelerSatz>{pupil("Meier", "Anna")});
+    writeBytes(dat("DZSN.PNT"), pnt({0, 1}));
+    EXPECT_FALSE(LadePntDZSN(g));
+    QString t = "MEIER";
+    EXPECT_EQ(SucheDZSN(g, t), 2);
+    EXPECT_EQ(dialogs->messages().size(), 1); // only the load's message, no file-error box
+}
+
+TEST_F(Zeiger, FirstTextModuleGroup)
+{
+    struct Case {
+        const char* gruppe;
+        bool sov;
+    };
+    const Case cases[] = {{" SOV  ", true}, {"XSOV12", true}, {"SOV   ", false}, {" sov  ", false}, {" SO   ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gruppe);
+        writeRecords(dat("Bemerk.DAT"), std::vector<BemerkSatz>{module("Z9", "ZZZ"), module("A1", c.gruppe)});
+        writeBytes(dat("Bemerk.PNT"), pnt({2, 1}));
+        ASSERT_TRUE(BemZeigerLaden(g));
+        EXPECT_EQ(BemSOVVorhanden(g), c.sov);
+        EXPECT_EQ(g.AktBemerk.wert(BemerkSatz::BEM_SCHLUESSEL), "A1");
+    }
+    // An empty library has no first module.
+    writeBytes(dat("Bemerk.PNT"), QByteArray());
+    ASSERT_TRUE(BemZeigerLaden(g));
+    EXPECT_FALSE(BemSOVVorhanden(g));
+}
+
+TEST_F(Zeiger, FirstTextModuleQueryLeavesAWindowsOpenFileOpen)
+{
+    writeRecords(dat("Bemerk.DAT"), std::vector<BemerkSatz>{module("A1", " SOV  ")});
+    writeBytes(dat("Bemerk.PNT"), pnt({1}));
+    ASSERT_TRUE(BemZeigerLaden(g));
+    g.DateiNrBemerk = g.Dateien.FreeFile();
+    ASSERT_TRUE(g.Dateien.oeffnen(g.DateiNrBemerk, dat("Bemerk.DAT"), ModusWahlfrei, BemerkSatz::Laenge));
+    EXPECT_TRUE(BemSOVVorhanden(g));
+    EXPECT_TRUE(g.Dateien.istOffen(g.DateiNrBemerk));
+}
+
+// --- Property: the answer is the first slot whose folded key starts with the text -------
+
+TEST_F(Zeiger, SearchPropertyOverRandomKeysWithDuplicates)
+{
+    const QStringList familien = {"Meier",  "Mayer", QString::fromUtf8("Müller"), "Mueller", "Muller", "Maier",
+                                  "meier",  "Ma",    QString::fromUtf8("Groß"),   "Gross",   "Grosz",  "Öz",
+                                  "Oez",    "Abel",  "Zander",                    "M"};
+    const QStringList rufnamen = {"Anna", "Otto", "Eva", QString::fromUtf8("Jürgen"), "Al", ""};
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto pick = [&rng](const QStringList& l) { return l.at(int(rng() % unsigned(l.size()))); };
+
+        QFile::remove(dat("DZSN.DAT"));
+        g.DZSN.leeren();
+        // The index is built by the sorted insert; keys repeat often.
+        const int n = 60 + int(rng() % 140);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(ZeigerNeuerSatz(g, ZeigerArt::DZSN));
+            g.AktSchueler = pupil(pick(familien), pick(rufnamen));
+            ASSERT_TRUE(ZeigerEinordnen(g, ZeigerArt::DZSN));
+        }
+        ASSERT_EQ(g.DZSN.Anzahl, n);
+        std::vector<QString> keys(size_t(n) + 1);
+        for (int i = 1; i <= n; ++i) {
+            keys[size_t(i)] = SKeyDZSN(readRecord<SchuelerSatz>(dat("DZSN.DAT"), g.DZSN.slot(i)));
+            if (i > 1) {
+                ASSERT_LE(keys[size_t(i - 1)], keys[size_t(i)]) << "slot " << i;
+            }
+        }
+
+        for (int q = 0; q < 200; ++q) {
+            QString text;
+            if (q % 3 == 0) {
+                text = pick(familien).left(int(rng() % 5)); // a short prefix, any case
+            } else {
+                const QString full = pick(familien) + " " + pick(rufnamen);
+                text = full.left(int(rng() % unsigned(full.size() + 2)));
+            }
+            QString folded = text;
+            Umlaute(folded);
+            int expected = 0;
+            for (int i = 1; i <= n && expected == 0; ++i)
+                if (keys[size_t(i)].startsWith(folded))
+                    expected = i;
+            QString arg = text;
+            const int got = SucheDZSN(g, arg);
+            ASSERT_EQ(got, expected) << "text \"" << text.toStdString() << "\"";
+            if (got > 0) {
+                EXPECT_EQ(SKeyDZSN(g.AktSchueler), keys[size_t(got)]);
+            }
+        }
+    }
+}
