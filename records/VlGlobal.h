@@ -5,15 +5,16 @@
 // One plain struct, grouped by topic. Layers add their own group (indexes, masks, print
 // settings, ...) with a comment line; keep each member's program name.
 #include "records/Dateien.h"
+#include "records/MaskenFeld.h"
 #include "records/Saetze.h"
-#include "records/Zeigerliste.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace velto {
 
@@ -47,36 +48,23 @@ struct VlGlobal {
     TrennSatz AktTrenn;       // Trenn.DAT
     SchlSatz AktSchl;         // SCHL.DAT (program folder)
 
-    // --- Pointer indexes (records/Zeiger.h, Einordnen.h). DZSNIndex(i), DZSNAnzahl, DZSNMax
-    // and DZSNPos are DZSN.Index[i], DZSN.Anzahl, DZSN.Max and DZSN.Pos, and so on. The two
-    // text-module orders share Bemerk.Pos (BemerkPos) and Bemerk.Max (BemerkMax);
-    // BemerkSl.Anzahl is both the count and the slots of BemerkSl.PNT ---
-    Zeigerliste DZSN, Faecher, FspSt, FTexte, SCHL, Trenn, ZForm, Bemerk, BemerkSl;
-
-    // --- Class directory, class lists and the current pupil list (records/Klassen.h).
-    // Arrays indexed from 1; element 0 is unused ---
-    qint16 KlVerzAnzahl = 0;
-    std::vector<QString> KlVerzName;   // eight characters with their trailing blanks
-    std::vector<quint8> KlVerzSatzNr;  // record number of the class in KLALISTN.PNT
-    std::vector<quint8> KlVerzPos;     // display position byte of the entry
-    std::vector<qint16> KlVerzOrdnung; // new order while the class-order window saves it
-    KlListe KlListeCodes{};            // the pupil list being worked on: record numbers 1..172
-    // DZSN.DAT record number of the pupil at position i (1..KlSchuelerAnz) of the current
-    // pupil list; 0..200 after a load, longer when a name search has more hits.
-    std::vector<qint16> KlSchuelerSatzNr = std::vector<qint16>(201, 0);
-    qint16 KlSchuelerAnz = 0;
-    qint16 KlSchuelerPos = 0; // 1-based position of the current pupil (class windows: class); 0 none
-
-    // --- The current pupil and the data-set load (records/LadeDaten.h) ---
-    std::array<QString, 31> ZeugnisTeile; // report parts 1..30 of the current pupil
-    std::array<QString, 9> NotenWorte;    // grade words 0..8
-    // Closes the pupil selection box KlLstZ when a data set is (re)loaded; set by its window.
-    std::function<void(VlGlobal&)> KlLstZSchliessen;
-
     // --- Hand-over flags between modal windows ---
     qint16 Abbruch = 0;   // -1: cancelled or failed
     qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
     qint16 KatalogNr = 0; // text-module catalogue handed to the picker
+
+    // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
+    QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
+    QString MaskenName;             // mask section a report-entry window loaded ("MASKE3J", "MASKE3Z")
+    QString HilfeDatei;             // help name of the window in front, e.g. "HSCHU.DAT"
+    qint16 AktFeldNr = 0;           // field being helped or validated
+    QString SchlWert;               // value handed to and from the key pick list
+    std::array<QString, 61> MaskenWerte; // field values of report-entry windows by field number 0..60
+    // Shows the key pick list modally for field AktFeldNr with SchlWert preselected and
+    // leaves Rueckgabe and SchlWert as its buttons set them; installed by the windows layer
+    // (records/ui/Schlbox.h), scripted in tests.
+    std::function<void(VlGlobal&)> SchlboxZeigen;
+    std::function<QDate()> Heute; // today's date for the date checks; empty: the system clock
 
     // --- Line output and print settings (PCLASS) ---
     // AusgabeGeraet(1..6), element 0 unused: 1 the unit (0 printer, 1 screen pager, 2 text
