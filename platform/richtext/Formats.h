@@ -20,6 +20,9 @@ inline constexpr int FrameDistance = QTextFormat::UserProperty + 12;   // twips
 inline constexpr int FrameDouble = QTextFormat::UserProperty + 13;     // bool
 inline constexpr int FrameConnected = QTextFormat::UserProperty + 14;  // bool
 inline constexpr int KeepWithNext = QTextFormat::UserProperty + 15;    // bool
+// Room the frame lines take above and below a framed paragraph, held in its spacing.
+inline constexpr int FrameRoomTop = QTextFormat::UserProperty + 16;    // twips
+inline constexpr int FrameRoomBottom = QTextFormat::UserProperty + 17; // twips
 inline constexpr int TableId = QTextFormat::UserProperty + 20;         // int, table format
 inline constexpr int TableLeft = QTextFormat::UserProperty + 21;       // twips, table format
 } // namespace prop

@@ -132,8 +132,8 @@ ParaAttributes paraOf(const QTextBlockFormat& bf)
     p.leftIndent = roundTwips(bf.leftMargin());
     p.rightIndent = roundTwips(bf.rightMargin());
     p.firstIndent = roundTwips(bf.textIndent());
-    p.spaceBefore = roundTwips(fromQtLength(bf.topMargin()));
-    p.spaceAfter = roundTwips(fromQtLength(bf.bottomMargin()));
+    p.spaceBefore = roundTwips(fromQtLength(bf.topMargin()) - bf.intProperty(prop::FrameRoomTop));
+    p.spaceAfter = roundTwips(fromQtLength(bf.bottomMargin()) - bf.intProperty(prop::FrameRoomBottom));
     QList<TabStop> tabs;
     for (const QTextOption::Tab& t : bf.tabPositions()) {
         TabStop s;
@@ -232,8 +232,38 @@ void applyChar(QTextCharFormat& f, const CharAttributes& a)
     }
 }
 
+// A framed paragraph keeps room for its frame lines above and below its text, as word
+// processors do; the room is held apart from the paragraph's own spacing.
+void removeFrameRoom(QTextBlockFormat& bf)
+{
+    const int top = bf.intProperty(prop::FrameRoomTop);
+    const int bottom = bf.intProperty(prop::FrameRoomBottom);
+    if (top)
+        bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - top)));
+    if (bottom)
+        bf.setBottomMargin(toQtLength(std::max(0.0, fromQtLength(bf.bottomMargin()) - bottom)));
+    bf.clearProperty(prop::FrameRoomTop);
+    bf.clearProperty(prop::FrameRoomBottom);
+}
+
+void addFrameRoom(QTextBlockFormat& bf)
+{
+    const int sides = bf.intProperty(prop::FrameSides);
+    const int width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
+    const int room = width + bf.intProperty(prop::FrameDistance);
+    if (sides & frame::Top) {
+        bf.setTopMargin(toQtLength(fromQtLength(bf.topMargin()) + room));
+        bf.setProperty(prop::FrameRoomTop, room);
+    }
+    if (sides & frame::Bottom) {
+        bf.setBottomMargin(toQtLength(fromQtLength(bf.bottomMargin()) + room));
+        bf.setProperty(prop::FrameRoomBottom, room);
+    }
+}
+
 void applyPara(QTextBlockFormat& bf, const ParaAttributes& p)
 {
+    removeFrameRoom(bf);
     if (p.alignment)
         bf.setAlignment(qtAlignment(*p.alignment));
     if (p.lineSpacing) {
@@ -309,6 +339,7 @@ void applyPara(QTextBlockFormat& bf, const ParaAttributes& p)
         bf.setProperty(prop::FrameWidth, std::max(0, *p.frameWidth));
     if (p.frameDistance)
         bf.setProperty(prop::FrameDistance, std::max(0, *p.frameDistance));
+    addFrameRoom(bf);
 }
 
 } // namespace
@@ -647,6 +678,7 @@ void TextFlow::applyFrameBits(int start, int len, int value)
     c.beginEditBlock();
     for (QTextBlock b = doc_->findBlock(s); b.isValid(); b = b.next()) {
         QTextBlockFormat bf = b.blockFormat();
+        removeFrameRoom(bf);
         int sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
         bool dbl = bf.boolProperty(prop::FrameDouble);
         bool connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
@@ -669,6 +701,7 @@ void TextFlow::applyFrameBits(int start, int len, int value)
             bf.setProperty(prop::FrameDouble, dbl);
         }
         bf.setProperty(prop::FrameConnected, connected);
+        addFrameRoom(bf);
         c.setPosition(b.position());
         c.setBlockFormat(bf);
         if (b == last)

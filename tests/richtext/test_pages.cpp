@@ -1,0 +1,228 @@
+// Pages: header and footer, pagination, PDF, printing with page range, copies and duplex,
+// drawing a page at a zoom onto any paint device.
+#include "RichTextTestSupport.h"
+
+#include "platform/richtext/Document.h"
+#include "platform/richtext/Units.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace velto::richtext;
+
+namespace {
+
+const QString Filler = QStringLiteral(
+    "Die Schülerin arbeitete im Unterricht aufmerksam mit und zeigte großes Interesse an allen Fächern. ");
+
+// A report card of two pages: header (a different one on the first page), footer, an image,
+// a table with a grade, and remark text that runs onto the second page.
+void buildCard(Document& doc, int paragraphs = 30)
+{
+    doc.setRandLinks(1134);
+    doc.setRandRechts(1134);
+    doc.setRandOben(1417);
+    doc.setRandUnten(1134);
+    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::KopfErsteSeite | kopffuss::Fuss);
+    doc.kopfFuss(kopffuss::KopfErsteSeite)->setText(QStringLiteral("Grundschule Musterstadt"));
+    doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Zeugnis für Anna Beispiel"));
+    doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Unterschrift der Klassenleitung"));
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("JAHRESZEUGNIS\n"));
+    const QString png = doc.addImageData(test::samplePng());
+    doc.BildAlsZeichen(t.length(), png, 1000, 1000);
+    const int table = t.insertTable(t.length(), 2, 2, 9000);
+    t.setCellText(table, 1, 1, QStringLiteral("Deutsch"));
+    t.setCellText(table, 1, 2, QStringLiteral("gut"));
+    t.setCellText(table, 2, 1, QStringLiteral("Mathematik"));
+    t.setCellText(table, 2, 2, QStringLiteral("sehr gut"));
+    QString remark;
+    for (int i = 0; i < paragraphs; ++i)
+        remark += QStringLiteral("\n") + Filler + Filler;
+    t.replaceRange(t.length(), 0, remark + QStringLiteral("\nENDE DER BEMERKUNG"));
+}
+
+TEST(RichTextPages, HeaderFooterImageAndTableOnTwoPages)
+{
+    Document doc;
+    buildCard(doc);
+    ASSERT_EQ(doc.SeitenZahl(), 2);
+    EXPECT_EQ(doc.pageOfPosition(0), 1);
+    EXPECT_EQ(doc.pageOfPosition(doc.body().length()), 2);
+
+    const QByteArray pdf = doc.pdf();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(test::pdfPageCount(pdf), 2);
+    EXPECT_TRUE(pdf.contains("/FontFile2")); // fonts are embedded
+
+    // Through a file of its own, as the editor saves it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("J_4a_3_Beispiel.pdf"));
+    ASSERT_TRUE(doc.DateiSpeichern(path, FormatPdf).ok);
+    EXPECT_EQ(QFileInfo(path).size(), pdf.size());
+
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed; the page texts are not checked";
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Grundschule Musterstadt")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Zeugnis für Anna Beispiel")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("JAHRESZEUGNIS")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Deutsch")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("sehr gut")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Unterschrift der Klassenleitung")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Zeugnis für Anna Beispiel")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Grundschule Musterstadt")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("ENDE DER BEMERKUNG")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Unterschrift der Klassenleitung")));
+    // The header comes first on a page, the footer last.
+    EXPECT_TRUE(pages[1].trimmed().startsWith(QStringLiteral("Zeugnis für Anna Beispiel")));
+    EXPECT_TRUE(pages[1].trimmed().endsWith(QStringLiteral("Unterschrift der Klassenleitung")));
+}
+
+TEST(RichTextPages, CardSurvivesRtfAndStillPrintsOnTwoPages)
+{
+    Document doc;
+    buildCard(doc);
+    auto back = test::roundTrip(doc);
+    EXPECT_EQ(test::describe(*back), test::describe(doc));
+    EXPECT_EQ(back->SeitenZahl(), 2);
+}
+
+TEST(RichTextPages, HeaderTallerThanTheMarginPushesTheText)
+{
+    Document doc;
+    doc.setRandOben(500);
+    doc.body().setText(QStringLiteral("Text"));
+    const int before = doc.SeitenZahl();
+    (void)before;
+    doc.setKopfFussArten(kopffuss::Kopf);
+    doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("eins\nzwei\ndrei"));
+    doc.setKopfFussAbstand(kopffuss::Kopf, 400);
+    // The text starts below the header: 400 + 3 lines of 276.
+    QImage page(11906 / 10, 16837 / 10, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(144 / 0.0254));
+    page.setDotsPerMeterY(qRound(144 / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        doc.SeiteDrucken(&p, 1, 100);
+    }
+    auto inkInRows = [&](int from, int to) {
+        int ink = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkInRows(0, 40), 0);     // above the header distance
+    EXPECT_GT(inkInRows(40, 123), 0);   // the header
+    EXPECT_GT(inkInRows(123, 152), 0);  // "Text" right below it
+    EXPECT_EQ(inkInRows(152, page.height()), 0);
+}
+
+TEST(RichTextPages, ZoomedPageOnAnImageAndFixedImages)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("Seite eins\nzwei"));
+    ParaAttributes br;
+    br.pageBreakBefore = true;
+    doc.body().setParaAttributes(11, 0, br);
+    ASSERT_EQ(doc.SeitenZahl(), 2);
+    const QString png = doc.addImageData(test::samplePng());
+    ASSERT_TRUE(doc.BildFest(2, 2000, 3000, png, 1000, 1000)); // 600 x 450 twips on page 2
+    ASSERT_EQ(doc.fixedImages().size(), 1u);
+    EXPECT_EQ(doc.fixedImages()[0].page, 2);
+
+    // Page 2 at 50 % on a 96-dpi image: one twip is 1/30 pixel.
+    QImage img(400, 600, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        doc.SeiteDrucken(&p, 2, 50);
+    }
+    const QRgb topLeft = img.pixel(2000 / 30 + 1, 3000 / 30 + 1);
+    EXPECT_GT(qRed(topLeft), 200);
+    EXPECT_LT(qGreen(topLeft), 80);
+    EXPECT_EQ(qGray(img.pixel(2000 / 30 + 15, 3000 / 30 + 10)), 255); // white part of the image
+    // Page 1 has no image, and a page that does not exist draws nothing.
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        doc.SeiteDrucken(&p, 1, 50);
+        doc.SeiteDrucken(&p, 3, 50);
+    }
+    EXPECT_EQ(img.pixel(2000 / 30 + 1, 3000 / 30 + 1), qRgb(255, 255, 255));
+}
+
+QByteArray printToPdf(const Document& doc, const PrintOptions& options, QString* error = nullptr)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+    const Result r = doc.drucke(printer, options);
+    if (error)
+        *error = r.error;
+    if (!r.ok)
+        return {};
+    QFile f(dir.filePath(QStringLiteral("p.pdf")));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST(RichTextPages, PrintingRangesCopiesAndDuplex)
+{
+    Document doc;
+    doc.body().setText(QStringLiteral("eins\nzwei\ndrei"));
+    ParaAttributes br;
+    br.pageBreakBefore = true;
+    doc.body().setParaAttributes(5, 0, br);
+    doc.body().setParaAttributes(10, 0, br);
+    ASSERT_EQ(doc.SeitenZahl(), 3);
+
+    // Pages 2 to 3 in two copies: 2, 3, 2, 3.
+    const QByteArray twoCopies = printToPdf(doc, PrintOptions{2, 3, 2, false});
+    EXPECT_EQ(test::pdfPageCount(twoCopies), 4);
+    if (test::havePdfToText()) {
+        QStringList texts;
+        for (const QString& p : test::pdfPages(twoCopies))
+            texts << p.trimmed();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("zwei"), QStringLiteral("drei"), QStringLiteral("zwei"), QStringLiteral("drei")}));
+    }
+    // Double-sided: each copy of an odd number of pages starts on a front side.
+    EXPECT_EQ(test::pdfPageCount(printToPdf(doc, PrintOptions{1, 0, 2, true})), 7);
+    EXPECT_EQ(test::pdfPageCount(printToPdf(doc, PrintOptions{1, 2, 2, true})), 4);
+    // A range beyond the document prints nothing and says so.
+    QString error;
+    EXPECT_TRUE(printToPdf(doc, PrintOptions{4, 5, 1, false}, &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RichTextPages, LongTablesAndKeepTogetherBreakCleanly)
+{
+    Document doc;
+    doc.setPapierHoehe(4000);
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("Liste"));
+    const int table = t.insertTable(t.length(), 40, 2, 6000);
+    for (int r = 1; r <= 40; ++r)
+        t.setCellText(table, r, 1, QStringLiteral("Zeile %1").arg(r));
+    EXPECT_GT(doc.SeitenZahl(), 2);
+    for (int r = 1; r <= 40; ++r)
+        EXPECT_EQ(t.cellText(table, r, 1), QStringLiteral("Zeile %1").arg(r));
+    const QByteArray pdf = doc.pdf();
+    EXPECT_EQ(test::pdfPageCount(pdf), doc.SeitenZahl());
+    if (test::havePdfToText()) {
+        const QString all = test::pdfPages(pdf).join(u'\n');
+        for (int r = 1; r <= 40; ++r)
+            EXPECT_TRUE(all.contains(QStringLiteral("Zeile %1\n").arg(r)) || all.contains(QStringLiteral("Zeile %1 ").arg(r))) << r;
+    }
+}
+
+} // namespace
