@@ -7,6 +7,7 @@
 #include "records/Dateien.h"
 #include "records/MaskenFeld.h"
 #include "records/Saetze.h"
+#include "records/Zeigerliste.h"
 
 #include <QDate>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velto {
 
@@ -47,6 +49,32 @@ struct VlGlobal {
     BempersSatz AktBempers;   // BEMPERS.DAT
     TrennSatz AktTrenn;       // Trenn.DAT
     SchlSatz AktSchl;         // SCHL.DAT (program folder)
+
+    // --- Pointer indexes (records/Zeiger.h, Einordnen.h). DZSNIndex(i), DZSNAnzahl, DZSNMax
+    // and DZSNPos are DZSN.Index[i], DZSN.Anzahl, DZSN.Max and DZSN.Pos, and so on. The two
+    // text-module orders share Bemerk.Pos (BemerkPos) and Bemerk.Max (BemerkMax);
+    // BemerkSl.Anzahl is both the count and the slots of BemerkSl.PNT ---
+    Zeigerliste DZSN, Faecher, FspSt, FTexte, SCHL, Trenn, ZForm, Bemerk, BemerkSl;
+
+    // --- Class directory, class lists and the current pupil list (records/Klassen.h).
+    // Arrays indexed from 1; element 0 is unused ---
+    qint16 KlVerzAnzahl = 0;
+    std::vector<QString> KlVerzName;   // eight characters with their trailing blanks
+    std::vector<quint8> KlVerzSatzNr;  // record number of the class in KLALISTN.PNT
+    std::vector<quint8> KlVerzPos;     // display position byte of the entry
+    std::vector<qint16> KlVerzOrdnung; // new order while the class-order window saves it
+    KlListe KlListeCodes{};            // the pupil list being worked on: record numbers 1..172
+    // DZSN.DAT record number of the pupil at position i (1..KlSchuelerAnz) of the current
+    // pupil list; 0..200 after a load, longer when a name search has more hits.
+    std::vector<qint16> KlSchuelerSatzNr = std::vector<qint16>(201, 0);
+    qint16 KlSchuelerAnz = 0;
+    qint16 KlSchuelerPos = 0; // 1-based position of the current pupil (class windows: class); 0 none
+
+    // --- The current pupil and the data-set load (records/LadeDaten.h) ---
+    std::array<QString, 31> ZeugnisTeile; // report parts 1..30 of the current pupil
+    std::array<QString, 9> NotenWorte;    // grade words 0..8
+    // Closes the pupil selection box KlLstZ when a data set is (re)loaded; set by its window.
+    std::function<void(VlGlobal&)> KlLstZSchliessen;
 
     // --- Hand-over flags between modal windows ---
     qint16 Abbruch = 0;   // -1: cancelled or failed
