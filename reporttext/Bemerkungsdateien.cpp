@@ -1,6 +1,9 @@
 #include "reporttext/Bemerkungsdateien.h"
 
 #include "records/Dateinamen.h"
+#include "records/DateiOeffnen.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
 #include "reporttext/Textwerk.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,13 @@ QString BemerkungsdateiName(const QString& art, const QString& klasse, int liste
     return SicherName(art + QLatin1Char('_') + textwerk::trim(klasse) + QLatin1Char('_') + QString::number(listenPos)
                       + QLatin1Char('_') + textwerk::trim(familienname) + QLatin1Char('_') + QString::number(feld)
                       + QStringLiteral(".RTF"));
+}
+
+QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld)
+{
+    return MitSchraegstrich(g.DatPfad)
+        + BemerkungsdateiName(g.ZeugnisTeile[1], g.AktKlasse.text(KlassenSatz::K_NAME), listenPos,
+                              g.AktSchueler.text(SchuelerSatz::FAMILIENNAME), feld);
 }
 
 QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>& alteListe,
@@ -131,6 +141,36 @@ bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmz
     return true;
 }
 
+bool BemerkungsdateienNachListe(VlGlobal& g, const QString& klasse, const QList<int>& alteListe,
+                                const QList<int>& neueListe, QString* fehler)
+{
+    QHash<int, QString> namen;
+    bool gelesen = true;
+    const qint16 f = DateiOeffnen(g, ZeigerDatenPfad(g, ZeigerArt::DZSN), ModusWahlfrei, SchuelerSatz::Laenge);
+    if (f <= 0)
+        gelesen = false;
+    for (int nr : alteListe) {
+        if (!gelesen)
+            break;
+        SchuelerSatz s;
+        if (nr < 1 || !SatzLesen(g, f, nr, s)) {
+            gelesen = nr < 1;
+            continue;
+        }
+        namen.insert(nr, s.text(SchuelerSatz::FAMILIENNAME));
+    }
+    if (f > 0)
+        g.Dateien.schliessen(f);
+    if (!gelesen) {
+        if (fehler)
+            *fehler = QStringLiteral("DZSN.DAT");
+        return false;
+    }
+    return BemerkungsdateienUmziehen(g.DatPfad, UmzuegeFuerListe(klasse, alteListe, neueListe,
+                                                                 [&](int nr) { return namen.value(nr); }),
+                                     fehler);
+}
+
 QString LeererBausteinSlot() { return QString(2, QChar(0)) + QLatin1Char('0'); }
 
 bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
@@ -160,6 +200,14 @@ bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, 
         return false;
     anzahl = QString(QChar(0));
     return true;
+}
+
+bool BemerkRtf(VlGlobal& g, QString& anzahl, QString& liste, QString& eigen, bool erstesFeld,
+               const QString& bausteinSlots, const BemerkungsfeldRtf& rtf, QString* fehler)
+{
+    const int feld = erstesFeld ? 1 : 0;
+    return BemerkRtfSpeichern(g.ZeugnisTeile[erstesFeld ? 8 : 14], eigen, anzahl, liste, erstesFeld, bausteinSlots,
+                              BemerkungsdateiPfad(g, g.KlSchuelerPos, feld), rtf, fehler);
 }
 
 } // namespace velto

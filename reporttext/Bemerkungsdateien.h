@@ -26,6 +26,11 @@ struct VlGlobal;
 QString BemerkungsdateiName(const QString& art, const QString& klasse, int listenPos, const QString& familienname,
                             int feld);
 
+// The full path of the current pupil's remark file for field `feld`: data folder, report kind
+// (report part 1), class (K_NAME of AktKlasse), the given list position and the family name.
+// The report-entry windows pass KlSchuelerPos, the printing side the position it prints.
+QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld);
+
 // --- Moving remark files with their pupils ---
 
 // One pupil whose name parts change: where its files are named now, and where they belong.
@@ -47,6 +52,13 @@ struct BemerkungsUmzug {
 QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>& alteListe,
                                         const QList<int>& neueListe,
                                         const std::function<QString(int satzNr)>& familienname);
+
+// The same for the current data set when the caller holds record numbers: the family names
+// are read from DZSN.DAT, and the files are moved at once. Call it after a class list has
+// been re-sorted or an entry removed (the class editor, the rebuild of the lists, sorting a
+// class), with the list before and after.
+bool BemerkungsdateienNachListe(VlGlobal& g, const QString& klasse, const QList<int>& alteListe,
+                                const QList<int>& neueListe, QString* fehler = nullptr);
 
 // Renames the remark files (every report kind and field index, names matched without regard
 // to case) of the pupils in `umzuege` inside datPfad. Positions may be swapped or rotated:
@@ -79,5 +91,10 @@ using BemerkungsfeldRtf = std::function<QByteArray(int feld)>;
 bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
                         const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
                         QString* fehler = nullptr);
+
+// The same for the current pupil at KlSchuelerPos: the stored flag is report part 8 (first
+// field) or 14 (second field).
+bool BemerkRtf(VlGlobal& g, QString& anzahl, QString& liste, QString& eigen, bool erstesFeld,
+               const QString& bausteinSlots, const BemerkungsfeldRtf& rtf, QString* fehler = nullptr);
 
 } // namespace velto

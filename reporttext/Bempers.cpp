@@ -3,6 +3,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "records/Texte.h"
 #include "reporttext/Textwerk.h"
 #include "reporttext/Zeilen.h"
@@ -268,6 +270,74 @@ QString LadeBempers(VlGlobal& g)
             ergebnis += QLatin1Char(' ');
     }
     return ergebnis;
+}
+
+void BempersRtf(VlGlobal& g, int druckPos, QStringList& zeilen, int& anzahl, const RtfKlartext& klartext,
+                const TrennMuster& muster)
+{
+    constexpr int MaxZeilen = 20;
+    while (zeilen.size() < MaxZeilen + 1)
+        zeilen << QString();
+    const QString anz = g.ZeugnisTeile[11];
+    const int n = anz.isEmpty() ? 0 : zeichenCode(anz.at(0));
+
+    if (n == 0) {
+        anzahl = 0;
+        const QString pfad = BemerkungsdateiPfad(g, druckPos, 0);
+        if (!DateiVorhanden(pfad) || !klartext)
+            return;
+        const std::optional<QString> gelesen = klartext(DateiPfad(pfad));
+        if (!gelesen)
+            return;
+        // Paragraph and line breaks are cut as carriage return and line feed; optional
+        // hyphens (character 31) are not printed.
+        QString text;
+        for (qsizetype i = 0; i < gelesen->size(); ++i) {
+            const QChar c = gelesen->at(i);
+            if (c.unicode() == 31)
+                continue;
+            if (c.unicode() == 11) {
+                text += QStringLiteral("\r\n");
+                continue;
+            }
+            if (c == QLatin1Char('\n') && (i == 0 || gelesen->at(i - 1) != QLatin1Char('\r')))
+                text += QLatin1Char('\r');
+            text += c;
+        }
+        for (int c = 1; c <= MaxZeilen; ++c) {
+            QString rest;
+            ZeileTrennen(text, rest, 74, true, muster);
+            zeilen[c] = text;
+            anzahl = c;
+            if (textwerk::nurBlanks(rest))
+                break;
+            text = rest;
+        }
+        return;
+    }
+
+    const QString liste = g.ZeugnisTeile[12];
+    const int slotAnzahl = qMin(qMin(n, int(liste.size() / 3)), MaxZeilen);
+    BempersDatei f(g);
+    if (!f.offen())
+        return;
+    const qint64 saetze = f.saetze();
+    const qint32 schuelerNr = g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR);
+    for (int i = 1; i <= slotAnzahl; ++i) {
+        const int nr = slotNr(liste, i);
+        BempersSatz s;
+        bool eigen = false;
+        if (nr >= 2 && nr <= saetze && f.lesen(nr, s))
+            eigen = istEigen(s, schuelerNr);
+        if (!eigen) {
+            msgBox(BempersDefektText(g), TitelBemerkungen, MsgIcon::Critical);
+            zeilen[i].clear();
+            anzahl = i - 1;
+            return;
+        }
+        zeilen[i] = s.text(BempersSatz::ZEILENTEXT);
+    }
+    anzahl = slotAnzahl;
 }
 
 } // namespace velto

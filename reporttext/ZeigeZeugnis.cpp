@@ -1,6 +1,7 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Textwerk.h"
 
@@ -185,6 +186,21 @@ bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const Schu
             return true;
         aktuell = naechster;
     }
+}
+
+bool SchuelerAnPosition(VlGlobal& g, int listenPos, SchuelerWahl& wahl)
+{
+    if (listenPos < 1 || listenPos > 32767 || !SchuelerLesen(g, static_cast<qint16>(listenPos)))
+        return false;
+    g.KlSchuelerPos = static_cast<qint16>(listenPos);
+    wahl.fsp = g.ZeugnisTeile[2];
+    wahl.art = g.ZeugnisTeile[1];
+    return true;
+}
+
+bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16 seite)
+{
+    return ZeigeZeugnis(g, zeugnisFensterRegister(), SchuelerAnPosition, fsp, art, seite);
 }
 
 } // namespace velto

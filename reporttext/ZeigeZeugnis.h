@@ -115,6 +115,10 @@ struct SchuelerWahl {
 };
 using SchuelerLeser = std::function<bool(VlGlobal& g, int listenPos, SchuelerWahl& wahl)>;
 
+// The reader of the running program: SchuelerLesen at that position of the current pupil
+// list, which then becomes the current position (KlSchuelerPos).
+bool SchuelerAnPosition(VlGlobal& g, int listenPos, SchuelerWahl& wahl);
+
 // The message shown when the chosen window kind is not registered.
 QString NochNichtErfassbarText();
 
@@ -126,5 +130,9 @@ QString NochNichtErfassbarText();
 // registered. Errors thrown by a window pass to the caller.
 bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const SchuelerLeser& lesen,
                   const QString& fsp, const QString& art, qint16 seite);
+
+// The dispatcher of the running program: the registered windows and SchuelerAnPosition.
+// The menu calls it for the chosen pupil with page 0.
+bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16 seite);
 
 } // namespace velto

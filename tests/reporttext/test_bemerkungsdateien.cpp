@@ -1,6 +1,8 @@
 // Remark files: names, saving a remark field, and keeping the files with their pupils.
 #include "records/Dateinamen.h"
+#include "records/Klassen.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "ZeugnisFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,4 +212,53 @@ TEST_F(UmzugTest, OtherClassAndName)
     EXPECT_EQ(lies(ordner() + "A_10-a_7_Neu_0.RTF"), "Alt0");
     EXPECT_EQ(lies(ordner() + "A_10-a_7_Neu_1.RTF"), "Alt1");
     EXPECT_EQ(dateien(ordner()).size(), 2);
+}
+
+// --- With a real class list: sorting a class, then moving the files along ---
+
+namespace {
+
+class KlasseSortierenTest : public velto::testing::ZeugnisFixture {};
+
+QList<int> liste(VlGlobal& g, int klassenSatz)
+{
+    qint16 anzahl = 0;
+    KlOrdnung ordnung;
+    KlListe codes{};
+    EXPECT_TRUE(KlListeLesen(g, klassenSatz, anzahl, ordnung, codes));
+    QList<int> r;
+    for (int i = 1; i <= anzahl; ++i)
+        r << codes[size_t(i)];
+    return r;
+}
+
+} // namespace
+
+TEST_F(KlasseSortierenTest, SortedClassKeepsRemarkFilesWithPupils)
+{
+    const QStringList namen{"Zander", "Adam", "Meier", "Berg"};
+    for (const QString& n : namen)
+        b.schueler("7/a", n, "Kim", "W");
+    laden();
+    // Each pupil's two remark files under its position before the sort.
+    const QList<int> vorher = liste(g, 1);
+    ASSERT_EQ(vorher.size(), 4);
+    for (int i = 0; i < namen.size(); ++i)
+        for (int feld : {0, 1})
+            schreib(daten + BemerkungsdateiName("J", "7/a", i + 1, namen.at(i), feld), namen.at(i).toUtf8());
+
+    ASSERT_TRUE(KlasseSchueler(g, 0, 1));
+    const QList<int> nachher = liste(g, 1);
+    ASSERT_NE(vorher, nachher);
+    ASSERT_TRUE(BemerkungsdateienNachListe(g, "7/a", vorher, nachher));
+
+    const QStringList sortiert{"Adam", "Berg", "Meier", "Zander"};
+    for (int i = 0; i < sortiert.size(); ++i)
+        for (int feld : {0, 1})
+            EXPECT_EQ(lies(daten + BemerkungsdateiName("J", "7/a", i + 1, sortiert.at(i), feld)), sortiert.at(i).toUtf8())
+                << sortiert.at(i).toStdString();
+    int rtf = 0;
+    for (const QString& d : dateien(daten))
+        rtf += d.endsWith(".RTF") ? 1 : 0;
+    EXPECT_EQ(rtf, 8);
 }

@@ -3,7 +3,11 @@
 #include "records/Dateien.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
+#include "platform/richtext/Document.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
+
+#include <QGuiApplication>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +15,23 @@
 using namespace velto;
 
 namespace {
+
+// Fonts and layout of the rich-text documents need the application object.
+class GuiUmgebung : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test";
+            static char* argv[] = {name, nullptr};
+            app = new QGuiApplication(argc, argv);
+        }
+    }
+    void TearDown() override { delete app; }
+    QGuiApplication* app = nullptr;
+};
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
 
 class BempersTest : public ::testing::Test {
 protected:
@@ -221,4 +242,104 @@ TEST_F(BempersTest, LadeBempersCounts)
                           QString(QChar(6)) + IntZuStr(2) + "0" + IntZuStr(3) + "0" + IntZuStr(4) + "0" + IntZuStr(5) + "0");
     EXPECT_EQ(LadeBempers(g), "a b c d ");
     EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+// --- Lines of the second remark field for printing ---
+
+class BempersRtfTest : public BempersTest {
+protected:
+    void SetUp() override
+    {
+        BempersTest::SetUp();
+        g.AktKlasse.setText(KlassenSatz::K_NAME, "7/a");
+        g.ZeugnisTeile[1] = "J";
+        g.ZeugnisTeile[11] = QString(QChar(0));
+        g.ZeugnisTeile[12] = QString(44, QLatin1Char(' '));
+        for (int i = 0; i < 21; ++i)
+            zeilen << QStringLiteral("vorher");
+    }
+    RtfKlartext klartext = [this](const QString& pfad) -> std::optional<QString> {
+        gelesen << pfad;
+        return text;
+    };
+    QStringList gelesen;
+    QString text;
+    QStringList zeilen;
+};
+
+TEST_F(BempersRtfTest, FromRemarkFile)
+{
+    int anzahl = 99;
+    BempersRtf(g, 3, zeilen, anzahl, klartext, {});
+    EXPECT_EQ(anzahl, 0); // no file, no lines
+    EXPECT_TRUE(gelesen.isEmpty());
+
+    QFile f(g.DatPfad + "J_7-a_3_Beispiel_0.RTF");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1 x}");
+    f.close();
+    text = QStringLiteral("Erster Ab\x1fsatz.\nZweiter Absatz, der etwas l") + QString(70, QLatin1Char('a')) + " ende";
+    BempersRtf(g, 3, zeilen, anzahl, klartext, {});
+    ASSERT_EQ(gelesen.size(), 1);
+    EXPECT_TRUE(gelesen.at(0).endsWith("J_7-a_3_Beispiel_0.RTF"));
+    ASSERT_EQ(anzahl, 4);
+    EXPECT_EQ(zeilen[1], QStringLiteral("Erster Absatz.\r\n").leftJustified(74));
+    EXPECT_EQ(zeilen[2], QStringLiteral("Zweiter Absatz, der etwas").leftJustified(74));
+    EXPECT_EQ(zeilen[3], (QStringLiteral("l") + QString(70, QLatin1Char('a'))).leftJustified(74));
+    EXPECT_EQ(zeilen[4], QStringLiteral("ende").leftJustified(74));
+    EXPECT_EQ(zeilen[5], "vorher");
+}
+
+TEST_F(BempersRtfTest, FromBempersLines)
+{
+    schreibeDatei(5, 0, {{3, 4711, 51, "Zeile eins"}, {4, 4711, 52, "Zeile zwei"}, {5, 999, 53, "fremd"}});
+    g.ZeugnisTeile[11] = QString(QChar(2));
+    g.ZeugnisTeile[12] = (IntZuStr(3) + "0" + IntZuStr(4) + "0").leftJustified(44);
+    int anzahl = 0;
+    BempersRtf(g, 3, zeilen, anzahl, klartext, {});
+    EXPECT_EQ(anzahl, 2);
+    EXPECT_EQ(zeilen[1], QStringLiteral("Zeile eins").leftJustified(74));
+    EXPECT_EQ(zeilen[2], QStringLiteral("Zeile zwei").leftJustified(74));
+    EXPECT_TRUE(gelesen.isEmpty());
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+
+    // A line of another pupil stops the reading; the lines before it stay.
+    g.ZeugnisTeile[11] = QString(QChar(3));
+    g.ZeugnisTeile[12] = (IntZuStr(3) + "0" + IntZuStr(5) + "0" + IntZuStr(4) + "0").leftJustified(44);
+    BempersRtf(g, 3, zeilen, anzahl, klartext, {});
+    EXPECT_EQ(anzahl, 1);
+    EXPECT_EQ(zeilen[2], "");
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().title, "Bemerkungen");
+}
+
+// The whole cycle: the field's document saved as the remark file, read back as plain text
+// and cut into printed lines.
+TEST_F(BempersRtfTest, SavedRemarkFilePrintsAsLines)
+{
+    richtext::Document feld;
+    feld.body().setText(QString::fromUtf8("Anna arbeitet fleißig mit.\nSie hilft gern."));
+    g.KlSchuelerPos = 3;
+    g.ZeugnisTeile[14] = "N";
+    QString eigen = "J", anzahl = QString(QChar(0)), liste = g.ZeugnisTeile[12];
+    ASSERT_TRUE(BemerkRtf(g, anzahl, liste, eigen, false, QString(), [&](int) { return feld.rtf(); }));
+    EXPECT_TRUE(QFile::exists(g.DatPfad + "J_7-a_3_Beispiel_0.RTF"));
+
+    int n = 0;
+    BempersRtf(g, 3, zeilen, n, RtfDateiKlartext, {});
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(zeilen[1], QString::fromUtf8("Anna arbeitet fleißig mit.\r\n").leftJustified(74));
+    EXPECT_EQ(zeilen[2], QStringLiteral("Sie hilft gern.").leftJustified(74));
+}
+
+TEST(RtfDateiKlartext, UnreadableFileGivesNothing)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.path() + "/kaputt.RTF";
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein RTF");
+    f.close();
+    EXPECT_FALSE(RtfDateiKlartext(pfad).has_value());
+    EXPECT_FALSE(RtfDateiKlartext(dir.path() + "/fehlt.RTF").has_value());
 }

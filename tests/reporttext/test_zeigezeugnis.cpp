@@ -1,7 +1,9 @@
 // Choosing the report-entry window and the dispatcher loop.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/VlGlobal.h"
+#include "records/Klassen.h"
 #include "reporttext/ZeigeZeugnis.h"
+#include "ZeugnisFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +230,45 @@ TEST(ZeigeZeugnis, LoopEndsWhenNextPupilCannotBeRead)
     reg.anmelden(F::ZeugnJ, protokollierend(p, [](int) { return FensterErgebnis::wechsel(5, 0); }));
     EXPECT_TRUE(ZeigeZeugnis(g, reg, [](VlGlobal&, int, SchuelerWahl&) { return false; }, "R07", "J", 0));
     EXPECT_EQ(p.geoeffnet.size(), 1);
+}
+
+// The reader of the running program moves the current position with the pupil.
+TEST(ZeigeZeugnis, ReaderTakesPupilFromCurrentList)
+{
+    VlGlobal g;
+    SchuelerWahl w;
+    EXPECT_FALSE(SchuelerAnPosition(g, 1, w)); // empty list
+    EXPECT_FALSE(SchuelerAnPosition(g, 0, w));
+    EXPECT_EQ(g.KlSchuelerPos, 0);
+}
+
+class ZeigeZeugnisDatensatz : public velto::testing::ZeugnisFixture {};
+
+// Through the real pupil list: the window moves to the second pupil, whose subject table
+// "000" brings the single-text window.
+TEST_F(ZeigeZeugnisDatensatz, MovesThroughClassList)
+{
+    b.schueler("7/a", "Adam", "Kim", "W")->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten('J', "G07"));
+    b.schueler("7/a", "Berg", "Lou", "M");
+    laden();
+    TextListe anzeige;
+    ASSERT_TRUE(SchuelerInListe(g, 1, anzeige));
+    SchuelerWahl erster;
+    ASSERT_TRUE(SchuelerAnPosition(g, 1, erster));
+    EXPECT_EQ(erster.fsp, "G07");
+    EXPECT_EQ(erster.art, "J");
+
+    ZeugnisFensterRegister reg;
+    QStringList gesehen;
+    reg.anmelden(F::ZeugnJ, [&](VlGlobal& gg, const ZeugnisWahl&) {
+        gesehen << gg.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
+        return FensterErgebnis::wechsel(2, 0);
+    });
+    reg.anmelden(F::ZeugnGJ, [&](VlGlobal& gg, const ZeugnisWahl&) {
+        gesehen << gg.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
+        return FensterErgebnis::geschlossen();
+    });
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, SchuelerAnPosition, erster.fsp, erster.art, 0));
+    EXPECT_EQ(gesehen, QStringList({"Adam", "Berg"}));
+    EXPECT_EQ(g.KlSchuelerPos, 2);
 }

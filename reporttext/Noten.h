@@ -1,0 +1,47 @@
+#pragma once
+// Grades of the current pupil and their printed form.
+//
+// A grade character of the report data is "1" to "6", "k" (no grade), "i", "-" or "."
+// (empty box), or anything an import left there. FachNote and WpflNote read a pupil's grade
+// through the pupil's subject table and compulsory-elective groups; NotenText prints a grade
+// character as digit or word; PruefeFach picks out the electives the subject file marks "N".
+#include <QString>
+#include <array>
+
+namespace velto {
+
+struct VlGlobal;
+struct FspFaecher;
+
+// Reads the pupil's subject table (report part 2) into AktFsp and unpacks its slots. A code
+// that is not in the subject-table file shows "Schüler hat keinen Fächerspiegel!" (title
+// "Zeugnis") and the table "000" is used instead, for this look-up only: the pupil's stored
+// code stays as it is. False when neither is there.
+bool SchuelerFaecherspiegel(VlGlobal& g, FspFaecher& faecher);
+
+// The grade of a subject by its slot among slots 1 to 20 of the pupil's subject table:
+// "1" to "4", else "" (other grades, no such slot, no table).
+QString FachNote(VlGlobal& g, const QString& code);
+
+// The grade of a compulsory elective from groups 1 to 3 of report part 4, as stored; "" when
+// no group holds the code.
+QString WpflNote(VlGlobal& g, const QString& code);
+
+// A grade character in print: the digit form for interim and transfer reports (report kind
+// "Z" or "U") or with `ziffer` set, else the word form, from the grade words NotenWorte:
+//   "1".."6"  -> "1".."6" / "sehr gut".."ungenügend"
+//   "-", "0", blank and anything else -> "---" / twelve dashes
+//   ".", "?", "7" -> "" ;  "8" -> "" / "*)keine Note"
+//   "k", "K" -> "*) keine Note" ;  "i", "I" -> "i.L."
+// An empty code counts as "-".
+QString NotenTextAus(const std::array<QString, 9>& notenWorte, const QString& code, const QString& art, bool ziffer);
+void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer);
+
+// The electives of the pupil (WAHLFACH1..4) whose subject carries "N" as "Besonderheit im
+// Zeugnis", at most two: their codes (3 characters each) and their grade characters from
+// `noten` (a copy of report part 5); their places in `noten` become "9". An elective missing
+// from the subject file is reported ("Das Fach ... befindet sich nicht in der Fächerdatei!")
+// and skipped.
+void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten);
+
+} // namespace velto
