@@ -26,7 +26,9 @@ flat = archive("flat_deflated.zip", [("ALDATZ.DAT", b" " * 622), ("KLAVERN.PNT",
 archive("flat_stored.zip", [("A.DAT", b"abc"), ("B.DAT", b"")], zipfile.ZIP_STORED)
 archive("traversal.zip", [("../evil.txt", b"1"), ("/abs/evil.txt", b"2"), ("C:\\win\\evil.txt", b"3"),
                           ("sub/../../evil.txt", b"4"), ("..", b"5")])
-archive("folders.zip", [("Daten_J25_1234_5a/", b""), ("Daten_J25_1234_5a/ALDATZ.DAT", b"x" * 100)])
+archive("folders.zip", [("Daten_J25_1234_5a/", b""), ("Daten_J25_1234_5a/ALDATZ.DAT", b"x" * 100),
+                        ("Daten_J25_1234_5a\\KLAVERN.PNT", b"y"), ("ALDATZ.DAT", b"z")])
+archive("traversal_after_good.zip", [("ok.DAT", b"ok"), ("sub/ok.rtf", b"ok"), ("sub/../x", b"1")])
 link = zipfile.ZipInfo("link")
 link.create_system = 3
 link.external_attr = (stat.S_IFLNK | 0o777) << 16

@@ -127,20 +127,31 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
     }
 }
 
-QString zipFlatName(const QString& entryName)
+ZipZiel zipZiel(const QString& entryName)
 {
+    ZipZiel z;
+    // Absolute and network paths, whichever separator the packing system used.
+    if (entryName.startsWith(QLatin1Char('/')) || entryName.startsWith(QLatin1Char('\\')))
+        return z;
+    if (entryName.size() >= 2 && entryName.at(1) == QLatin1Char(':') && isDriveLetter(entryName.at(0)))
+        return z;
+    for (QChar c : entryName)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return z;
     QString name = entryName;
-    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        name = name.mid(cut + 1);
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && isDriveLetter(name.at(0)))
-        name = name.mid(2);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return {};
-    for (QChar c : std::as_const(name))
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isNull())
-            return {};
-    return name;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool ordner = name.endsWith(QLatin1Char('/'));
+    QStringList teile;
+    for (const QString& t : name.split(QLatin1Char('/'))) {
+        if (t == QLatin1String(".."))
+            return z;
+        if (t.isEmpty() || t == QLatin1String("."))
+            continue;
+        teile << t;
+    }
+    z.pfad = teile.join(QLatin1Char('/'));
+    z.art = ordner || teile.isEmpty() ? ZipZiel::Ordner : ZipZiel::Datei;
+    return z;
 }
 
 ZipArchiv::ZipArchiv()
@@ -329,21 +340,118 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
 
 namespace {
 
-bool istOrdnerOderLink(zip_t* za, zip_uint64_t i, const QString& name)
+bool istLink(zip_t* za, zip_uint64_t i)
 {
-    if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
-        return true;
     zip_uint8_t opsys = 0;
     zip_uint32_t attr = 0;
-    if (zip_file_get_external_attributes(za, i, 0, &opsys, &attr) == 0 && opsys == ZIP_OPSYS_UNIX) {
-        const mode_t mode = mode_t(attr >> 16);
-        if (S_ISLNK(mode) || S_ISDIR(mode))
-            return true;
-    }
-    if ((attr & 0x10) != 0) // MS-DOS directory attribute
-        return true;
-    return false;
+    if (zip_file_get_external_attributes(za, i, 0, &opsys, &attr) != 0 || opsys != ZIP_OPSYS_UNIX)
+        return false;
+    return S_ISLNK(mode_t(attr >> 16));
 }
+
+bool istOrdnerEintrag(zip_t* za, zip_uint64_t i)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(za, i, 0, &opsys, &attr) != 0)
+        return false;
+    if (opsys == ZIP_OPSYS_UNIX && S_ISDIR(mode_t(attr >> 16)))
+        return true;
+    return (attr & 0x10) != 0; // MS-DOS directory attribute
+}
+
+// What an entry becomes below the target folder, from its name and its attributes.
+ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name)
+{
+    ZipZiel z = zipZiel(name);
+    if (z.art == ZipZiel::Unzulaessig)
+        return z;
+    if (istLink(za, i))
+        return {ZipZiel::Unzulaessig, QString()};
+    if (z.art == ZipZiel::Datei && istOrdnerEintrag(za, i))
+        z.art = ZipZiel::Ordner;
+    return z;
+}
+
+// The names in the folders below the target, by their case-folded form, each folder listed
+// once. Resolves an entry's relative path to the path on disk: an existing folder or file
+// of the same name whatever its case is taken, a link is never followed.
+class ZielOrdner {
+public:
+    explicit ZielOrdner(const QString& basis) : m_basis(basis) {}
+
+    // The full path for rel. Folder parts that exist must be real folders (no link); with
+    // anlegen the missing ones are made, otherwise the path is only checked. For a file
+    // (istDatei) the last part is matched against the files of its folder. False when a
+    // part is a link, a file where a folder is needed or cannot be made.
+    bool aufloesen(const QString& rel, bool istDatei, bool anlegen, QString& voll)
+    {
+        const QStringList teile = rel.split(QLatin1Char('/'));
+        QString ordner = m_basis;
+        const qsizetype ordnerTeile = istDatei ? teile.size() - 1 : teile.size();
+        for (qsizetype k = 0; k < ordnerTeile; ++k) {
+            const QString& teil = teile.at(k);
+            const QString schluessel = teil.toCaseFolded();
+            QHash<QString, QString>& namen = inhalt(ordner);
+            const auto it = namen.constFind(schluessel);
+            if (it != namen.constEnd()) {
+                const QString pfad = ordner + QLatin1Char('/') + it.value();
+                const QFileInfo fi(pfad);
+                if (fi.isSymLink() || !fi.isDir())
+                    return false;
+                ordner = pfad;
+                continue;
+            }
+            if (!anlegen) {
+                // Nothing below a folder still to be made exists yet.
+                voll.clear();
+                return true;
+            }
+            if (!QDir(ordner).mkdir(teil))
+                return false;
+            namen.insert(schluessel, teil);
+            ordner += QLatin1Char('/') + teil;
+        }
+        if (!istDatei) {
+            voll = ordner;
+            return true;
+        }
+        const QString& name = teile.last();
+        const QString schluessel = name.toCaseFolded();
+        QHash<QString, QString>& namen = inhalt(ordner);
+        const QString echt = namen.value(schluessel, name);
+        voll = ordner + QLatin1Char('/') + echt;
+        const QFileInfo fi(voll);
+        if (fi.exists() && fi.isDir() && !fi.isSymLink())
+            return false;
+        return true;
+    }
+
+    void merke(const QString& voll)
+    {
+        const QFileInfo fi(voll);
+        const QString ordner = fi.path();
+        if (m_inhalt.contains(ordner))
+            m_inhalt[ordner].insert(fi.fileName().toCaseFolded(), fi.fileName());
+    }
+
+private:
+    QHash<QString, QString>& inhalt(const QString& ordner)
+    {
+        auto it = m_inhalt.find(ordner);
+        if (it == m_inhalt.end()) {
+            QHash<QString, QString> namen;
+            for (const QString& n :
+                 QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                namen.insert(n.toCaseFolded(), n);
+            it = m_inhalt.insert(ordner, namen);
+        }
+        return it.value();
+    }
+
+    QString m_basis;
+    QHash<QString, QHash<QString, QString>> m_inhalt;
+};
 
 } // namespace
 
@@ -363,8 +471,11 @@ QList<ZipEintrag> ZipArchiv::Eintraege() const
             e.groesse = st.size;
         if (st.valid & ZIP_STAT_MTIME)
             e.geaendert = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-        if (!istOrdnerOderLink(d->za, zip_uint64_t(i), e.name))
-            e.dateiName = zipFlatName(e.name);
+        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), e.name);
+        e.unzulaessig = z.art == ZipZiel::Unzulaessig;
+        e.ordner = z.art == ZipZiel::Ordner;
+        if (z.art == ZipZiel::Datei)
+            e.dateiName = z.pfad;
         out.append(e);
     }
     return out;
@@ -376,53 +487,87 @@ int ZipArchiv::AllesEntpacken()
         return ZipFehlerZustand;
     m_cancel = false;
 
-    struct Aufgabe { zip_uint64_t index; QString dateiName; quint64 groesse; QDateTime geaendert; };
+    // Every entry is looked at before anything is written: one that is not allowed refuses
+    // the whole archive, as does one that would exceed the bounds.
+    struct Aufgabe { zip_uint64_t index; QString pfad; bool ordner; quint64 groesse; QDateTime geaendert; };
     std::vector<Aufgabe> aufgaben;
     quint64 gesamt = 0;
+    bool unzulaessig = false;
+    bool zuGross = false;
     const zip_int64_t n = zip_get_num_entries(d->za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (zip_stat_index(d->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
             || !(st.valid & ZIP_STAT_SIZE))
             return ZipFehlerLesen;
-        const QString name = QString::fromUtf8(st.name);
-        if (istOrdnerOderLink(d->za, zip_uint64_t(i), name))
+        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), QString::fromUtf8(st.name));
+        if (z.art == ZipZiel::Unzulaessig) {
+            unzulaessig = true;
             continue;
-        const QString flach = zipFlatName(name);
-        if (flach.isEmpty())
+        }
+        if (z.art == ZipZiel::Ordner) {
+            if (!z.pfad.isEmpty())
+                aufgaben.push_back({zip_uint64_t(i), z.pfad, true, 0, QDateTime()});
             continue;
-        if (st.size > maxGesamtGroesse - gesamt)
-            return ZipFehlerZuGross;
+        }
+        if (st.size > maxGesamtGroesse - gesamt) {
+            zuGross = true;
+            continue;
+        }
         gesamt += st.size;
-        aufgaben.push_back({zip_uint64_t(i), flach, st.size,
+        aufgaben.push_back({zip_uint64_t(i), z.pfad, false, st.size,
                             (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
                                                         : QDateTime()});
     }
-
-    QDir ziel(ArchivOrdner);
-    if (ArchivOrdner.isEmpty() || !(ziel.exists() || QDir().mkpath(ArchivOrdner)))
+    if (unzulaessig)
+        return ZipFehlerUnsicher;
+    if (zuGross)
+        return ZipFehlerZuGross;
+    if (ArchivOrdner.isEmpty())
         return ZipFehlerZiel;
 
-    // Names already in the folder, by their case-folded form, listed once.
-    QHash<QString, QString> vorhanden;
-    for (const QString& n : ziel.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        vorhanden.insert(n.toCaseFolded(), n);
+    // The target folder as it stands: a folder part that is a link or a file refuses the
+    // archive before anything is written.
+    const QString basis = QDir::cleanPath(ArchivOrdner);
+    {
+        ZielOrdner pruefung(basis);
+        QString voll;
+        for (const Aufgabe& a : aufgaben)
+            if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll))
+                return ZipFehlerZiel;
+    }
+    if (!(QDir(basis).exists() || QDir().mkpath(basis)))
+        return ZipFehlerZiel;
+    ZielOrdner ziel(basis);
+    qint64 dateien = 0;
+    for (const Aufgabe& a : aufgaben)
+        dateien += a.ordner ? 0 : 1;
 
     m_busy = true;
     int result = ZipOk;
     quint64 erledigt = 0;
+    qint64 k = -1;
     std::vector<char> puffer(kChunk);
-    for (size_t k = 0; k < aufgaben.size() && result == ZipOk; ++k) {
-        const Aufgabe& a = aufgaben[k];
-        report(a.dateiName, erledigt, gesamt, qint64(k), qint64(aufgaben.size()));
+    for (const Aufgabe& a : aufgaben) {
+        QString zielPfad;
+        if (a.ordner) {
+            if (!ziel.aufloesen(a.pfad, false, true, zielPfad)) {
+                result = ZipFehlerZiel;
+                break;
+            }
+            continue;
+        }
+        ++k;
+        report(a.pfad, erledigt, gesamt, k, dateien);
         if (m_cancel) {
             result = ZipFehlerAbbruch;
             break;
         }
         // Replace a file of the same name whatever its case, as the data sets expect.
-        const QString schluessel = a.dateiName.toCaseFolded();
-        const QString zielName = vorhanden.value(schluessel, a.dateiName);
-        const QString zielPfad = ziel.filePath(zielName);
+        if (!ziel.aufloesen(a.pfad, true, true, zielPfad)) {
+            result = ZipFehlerZiel;
+            break;
+        }
 
         zip_file_t* zf = zip_fopen_index(d->za, a.index, 0);
         if (!zf) {
@@ -431,7 +576,7 @@ int ZipArchiv::AllesEntpacken()
         }
         // Written beside the target and renamed over it: a failed entry never leaves a
         // half-written file, and a link at the target is replaced, not followed.
-        QTemporaryFile tmp(ziel.filePath(QStringLiteral(".velto-zip-XXXXXX")));
+        QTemporaryFile tmp(QFileInfo(zielPfad).path() + QStringLiteral("/.velto-zip-XXXXXX"));
         if (!tmp.open()) {
             zip_fclose(zf);
             result = ZipFehlerZiel;
@@ -460,7 +605,7 @@ int ZipArchiv::AllesEntpacken()
                 break;
             }
             erledigt += quint64(got);
-            report(a.dateiName, erledigt, gesamt, qint64(k), qint64(aufgaben.size()));
+            report(a.pfad, erledigt, gesamt, k, dateien);
         }
         zip_fclose(zf);
         if (result == ZipOk && geschrieben != a.groesse)
@@ -482,7 +627,7 @@ int ZipArchiv::AllesEntpacken()
             break;
         }
         tmp.setAutoRemove(false);
-        vorhanden.insert(schluessel, zielName);
+        ziel.merke(zielPfad);
     }
     if (result == ZipOk)
         report(m_processingFile, 1, 1, 1, 1);

@@ -12,10 +12,13 @@
 // yield to the event loop, but must neither start another operation on this object nor
 // destroy it.
 //
-// Archives read back come from outside: every entry lands as a plain file directly in
-// ArchivOrdner. Folder parts, "..", absolute paths, drive letters and backslashes in an
-// entry name are dropped, so nothing is ever written outside ArchivOrdner; folder and
-// link entries and names that leave nothing usable are skipped. Entry count and total
+// Archives read back come from outside. Before AllesEntpacken writes anything it looks at
+// every entry: an entry whose name holds a ".." part, begins with "/" or "\" (an absolute
+// or network path) or with a drive letter ("C:"), holds a control character, or that is a
+// symbolic link refuses the whole archive (ZipFehlerUnsicher) and nothing is written. Every
+// other entry lands below ArchivOrdner under its stored name: a plain name directly in it,
+// a name with folder parts ("/" or "\" between them) in those subfolders, which are made as
+// needed; a folder that is a link in ArchivOrdner is never followed. Entry count and total
 // unpacked size are bounded.
 #include <QDateTime>
 #include <QList>
@@ -37,11 +40,16 @@ enum ZipFehler : int {
     ZipFehlerAbbruch = 7,    // the operation was cancelled
     ZipFehlerZuGross = 8,    // more entries or more data than an archive of this program holds
     ZipFehlerZustand = 9,    // no archive open for this step, or an operation is running
+    ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner or is a link: nothing unpacked
 };
 
 struct ZipEintrag {
     QString name;      // as stored in the archive
-    QString dateiName; // the file AllesEntpacken writes in ArchivOrdner; empty when skipped
+    // Where AllesEntpacken writes the file, relative to ArchivOrdner with "/" between folder
+    // parts; empty for a folder entry and for an entry that refuses the archive.
+    QString dateiName;
+    bool ordner = false;      // a folder entry: AllesEntpacken makes the folder
+    bool unzulaessig = false; // this entry makes AllesEntpacken refuse the archive
     quint64 groesse = 0;
     QDateTime geaendert;
 };
@@ -76,8 +84,9 @@ public:
     int ArchivOeffnen(const QString& archivPfad);
     // The entries of the open archive.
     QList<ZipEintrag> Eintraege() const;
-    // Writes every file entry into ArchivOrdner (created when missing), replacing a file
-    // of the same name, whatever its case.
+    // Writes every file entry below ArchivOrdner (created when missing), replacing a file
+    // of the same name, whatever its case. ZipFehlerUnsicher, with nothing written and no
+    // folder made, when one entry is not allowed (see the top of this file).
     int AllesEntpacken();
 
     // Ends the current archive. An archive created but never written is dropped.
@@ -103,8 +112,14 @@ private:
     bool m_busy = false;
 };
 
-// The name an entry gets in the target folder: its last path part without a drive
-// prefix; empty when nothing usable remains ("", ".", "..", control characters).
-QString zipFlatName(const QString& entryName);
+// Where an entry's name puts it below the target folder, from its name alone.
+struct ZipZiel {
+    enum Art { Datei, Ordner, Unzulaessig };
+    Art art = Unzulaessig;
+    // Relative path with "/" between its parts; "." and empty parts are dropped. Empty for
+    // Unzulaessig and for a folder entry that names the target folder itself ("./").
+    QString pfad;
+};
+ZipZiel zipZiel(const QString& entryName);
 
 } // namespace velto

@@ -223,55 +223,107 @@ TEST_F(ZipTest, SecondArchiveOfTheSamePathReplacesTheFirst)
     EXPECT_EQ(z.Eintraege().first().name, "B.DAT");
 }
 
-TEST(ZipFlatName, EntryNamesNeverLeaveTheFolder)
+TEST(ZipZiel, WhereAnEntryNamePutsIt)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case { const char* in; ZipZiel::Art art; const char* pfad; };
     const Case cases[] = {
-        {"ALDATZ.DAT", "ALDATZ.DAT"},
-        {"../evil.txt", "evil.txt"},
-        {"/etc/evil.txt", "evil.txt"},
-        {"C:\\Windows\\evil.txt", "evil.txt"},
-        {"C:evil.txt", "evil.txt"},
-        {"sub\\..\\..\\evil.txt", "evil.txt"},
-        {"a/b/c.rtf", "c.rtf"},
-        {"..", ""},
-        {"../..", ""},
-        {"dir/", ""},
-        {".", ""},
-        {"", ""},
-        {"x\ny", ""},
-        {"..evil", "..evil"}, // an ordinary name with dots stays
+        {"ALDATZ.DAT", ZipZiel::Datei, "ALDATZ.DAT"},
+        {"..evil", ZipZiel::Datei, "..evil"}, // an ordinary name with dots stays
+        {"a/b/c.rtf", ZipZiel::Datei, "a/b/c.rtf"},
+        {"a\\b.rtf", ZipZiel::Datei, "a/b.rtf"}, // packed on Windows with backslashes
+        {"./a//b", ZipZiel::Datei, "a/b"},
+        {"dir/", ZipZiel::Ordner, "dir"},
+        {".", ZipZiel::Ordner, ""},
+        {"", ZipZiel::Ordner, ""},
+        {"../evil.txt", ZipZiel::Unzulaessig, ""},
+        {"..", ZipZiel::Unzulaessig, ""},
+        {"sub/../../evil.txt", ZipZiel::Unzulaessig, ""},
+        {"sub/../x", ZipZiel::Unzulaessig, ""}, // even when it would stay inside
+        {"sub\\..\\evil.txt", ZipZiel::Unzulaessig, ""},
+        {"/etc/evil.txt", ZipZiel::Unzulaessig, ""},
+        {"\\\\server\\share\\evil.txt", ZipZiel::Unzulaessig, ""},
+        {"C:\\Windows\\evil.txt", ZipZiel::Unzulaessig, ""},
+        {"c:evil.txt", ZipZiel::Unzulaessig, ""},
+        {"x\ny", ZipZiel::Unzulaessig, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(zipFlatName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    for (const Case& c : cases) {
+        const ZipZiel z = zipZiel(QString::fromUtf8(c.in));
+        EXPECT_EQ(z.art, c.art) << c.in;
+        EXPECT_EQ(z.pfad, QString::fromUtf8(c.pfad)) << c.in;
+    }
 }
 
-TEST_F(ZipTest, HostileEntriesLandFlatInTheTargetOrAreSkipped)
+TEST_F(ZipTest, HostileArchivesAreRefusedWithNothingWritten)
 {
-    const QString inner = dst + "/inner";
-    QDir().mkpath(inner);
-    writeRawArchive(archive, {
-        {"../evil1.txt", "1"},
-        {"/tmp/evil2.txt", "2"},
-        {"C:\\evil3.txt", "3"},
-        {"sub/../../evil4.txt", "4"},
-        {"folder/", ""},
+    const QString target = dst + "/inner"; // not made yet: a refused archive makes no folder
+    const QList<RawEntry> hostile = {
+        {"../evil.txt", "1"},
+        {"/tmp/velto-zip-test-evil.txt", "2"},
+        {"C:\\evil.txt", "3"},
+        {"sub/../../evil.txt", "4"},
+        {"..\\evil.txt", "5"},
         {"link", "/etc/passwd", true},
-        {"..", "5"},
-        {"ok.DAT", "ok"},
-    });
+        {"sub/link", "..", true},
+    };
+    for (const RawEntry& bad : hostile) {
+        // The good entry comes first: it must not be written either.
+        writeRawArchive(archive, {{"ok.DAT", "ok"}, {"sub/ok.rtf", "ok"}, bad});
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        int refused = 0;
+        for (const ZipEintrag& e : z.Eintraege()) {
+            refused += e.unzulaessig;
+            if (e.unzulaessig) {
+                EXPECT_TRUE(e.dateiName.isEmpty());
+            }
+        }
+        EXPECT_EQ(refused, 1) << bad.name.constData();
+        z.ArchivOrdner = target;
+        EXPECT_EQ(z.AllesEntpacken(), ZipFehlerUnsicher) << bad.name.constData();
+        EXPECT_EQ(z.ArchivSchliessen(), ZipOk);
+        EXPECT_FALSE(QFileInfo::exists(target)) << bad.name.constData();
+        EXPECT_EQ(allFiles(tmp.path()), (QStringList{"J25_1234_5a.ZIP"})) << bad.name.constData();
+        EXPECT_FALSE(QFileInfo::exists("/tmp/velto-zip-test-evil.txt"));
+    }
+}
+
+TEST_F(ZipTest, EntriesInSubfoldersKeepTheirFolders)
+{
+    // An archive made by zipping the data folder itself in a file manager, packed on
+    // Windows: folder names are kept below the target, backslashes read as separators.
+    writeRawArchive(archive, {{"Daten_J25_1234_5a/", ""},
+                              {"Daten_J25_1234_5a/ALDATZ.DAT", "school"},
+                              {"Daten_J25_1234_5a\\KLAVERN.PNT", "classes"},
+                              {"leer/", ""},
+                              {"ALDATZ.DAT", "top"}});
     ZipArchiv z;
     ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
-    int skipped = 0;
+    QStringList names;
     for (const ZipEintrag& e : z.Eintraege())
-        skipped += e.dateiName.isEmpty();
-    EXPECT_EQ(skipped, 3); // the folder, the link and ".."
-    z.ArchivOrdner = inner;
-    ASSERT_EQ(z.AllesEntpacken(), ZipOk);
-    EXPECT_EQ(allFiles(dst), (QStringList{"inner/evil1.txt", "inner/evil2.txt", "inner/evil3.txt",
-                                          "inner/evil4.txt", "inner/ok.DAT"}));
-    EXPECT_FALSE(QFileInfo(inner + "/link").exists());
-    EXPECT_EQ(readFile(inner + "/evil3.txt"), "3");
+        names << (e.ordner ? "<dir>" : e.dateiName);
+    EXPECT_EQ(names, (QStringList{"<dir>", "Daten_J25_1234_5a/ALDATZ.DAT", "Daten_J25_1234_5a/KLAVERN.PNT",
+                                  "<dir>", "ALDATZ.DAT"}));
+    z.ArchivSchliessen();
+    // A folder of the same name in other letter case is used, not doubled.
+    QDir().mkpath(dst + "/neu/DATEN_J25_1234_5A");
+    ASSERT_EQ(unpack(z, archive, dst + "/neu"), ZipOk);
+    EXPECT_EQ(allFiles(dst), (QStringList{"neu/ALDATZ.DAT", "neu/DATEN_J25_1234_5A/ALDATZ.DAT",
+                                          "neu/DATEN_J25_1234_5A/KLAVERN.PNT"}));
+    EXPECT_EQ(readFile(dst + "/neu/ALDATZ.DAT"), "top");
+    EXPECT_EQ(readFile(dst + "/neu/DATEN_J25_1234_5A/ALDATZ.DAT"), "school");
+    EXPECT_TRUE(QFileInfo(dst + "/neu/leer").isDir());
+}
+
+TEST_F(ZipTest, AFolderLinkInTheTargetIsNeverFollowed)
+{
+    const QString outside = tmp.filePath("outside");
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::link(outside, dst + "/sub"));
+    writeRawArchive(archive, {{"ok.DAT", "ok"}, {"SUB/evil.txt", "x"}});
+    ZipArchiv z;
+    EXPECT_EQ(unpack(z, archive, dst), ZipFehlerZiel);
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dst + "/ok.DAT")); // refused before anything is written
 }
 
 TEST_F(ZipTest, ExtractionReplacesALinkInsteadOfFollowingIt)
@@ -394,15 +446,4 @@ TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
     z.Fortschritt = nullptr;
     EXPECT_EQ(unpack(z, archive, dst), ZipOk);
     EXPECT_EQ(allFiles(dst).size(), 10);
-}
-
-TEST_F(ZipTest, ForeignArchiveWithFolderEntriesUnpacksFlat)
-{
-    // An archive made by zipping the data folder itself in a file manager.
-    writeRawArchive(archive, {{"Daten_J25_1234_5a/", ""},
-                              {"Daten_J25_1234_5a/ALDATZ.DAT", "school"},
-                              {"Daten_J25_1234_5a/KLAVERN.PNT", "classes"}});
-    ZipArchiv z;
-    ASSERT_EQ(unpack(z, archive, dst + "/neu"), ZipOk); // the target folder is made
-    EXPECT_EQ(allFiles(dst), (QStringList{"neu/ALDATZ.DAT", "neu/KLAVERN.PNT"}));
 }
