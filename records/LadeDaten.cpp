@@ -5,6 +5,7 @@
 #include "records/Klassen.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
+#include "records/ZeugnisDienste.h"
 
 namespace velto {
 
@@ -31,6 +32,8 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
         g.KlLstZSchliessen(g);
 
     // 2. The shared tables, empty.
+    g.MaskenFelder.clear();
+    g.MaskenWerte.fill(QString());
     g.KlListeCodes.fill(0);
     g.KlSchuelerSatzNr.assign(201, 0);
     g.KlSchuelerAnz = 0; // the list it counted is gone
@@ -63,6 +66,7 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     alles = LadePntSCHL(g) && alles;
     alles = LadePntDZSN(g) && alles;
     alles = LadePntFaecher(g) && alles;
+    alles = LadeFaecher(g) && alles; // the subject table, through the index just loaded
     alles = LadePntTrenn(g) && alles;
     alles = LadePntFspSt(g) && alles;
     alles = BemZeigerLaden(g) && alles;

@@ -45,6 +45,7 @@ TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
     g.AusgabeGeraet[1] = 2;
     g.KlSchuelerAnz = 9;
     g.ZeugnisTeile[3] = "alt";
+    g.MaskenWerte[5] = "alt";
     int hookCalls = 0;
     g.KlLstZSchliessen = [&](VlGlobal& gg) {
         ++hookCalls;
@@ -60,6 +61,7 @@ TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
     EXPECT_EQ(g.KlSchuelerAnz, 0);
     EXPECT_EQ(g.KlSchuelerSatzNr.size(), 201u);
     EXPECT_TRUE(g.ZeugnisTeile[3].isEmpty());
+    EXPECT_TRUE(g.MaskenWerte[5].isEmpty());
     EXPECT_EQ(g.AktSchule.wert(SchulSatz::S_NUMMER), "1234");
     EXPECT_GT(g.DateiNrALDATZ, 0);
     EXPECT_GT(g.DateiNrKLALISTN, 0);
@@ -152,12 +154,19 @@ TEST_F(LadeDatenTest, ABadIndexIsReportedAndTheRestLoaded)
 {
     fullDataSet();
     writeBytes(dat("Trenn.PNT"), pnt({1, 7}));
+    writeBytes(dat("ZForm.PNT"), pnt({-3}));
+    writeBytes(g.PrgPfad + "SCHL.PNT", pnt({0}));
     EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
-    ASSERT_EQ(dialogs->messages().size(), 1);
-    EXPECT_TRUE(dialogs->lastMessage().text.contains("Trenn.PNT"));
+    // One message each, in the order of loading.
+    const QList<MessageRequest> m = dialogs->messages();
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_TRUE(m[0].text.contains("SCHL.PNT"));
+    EXPECT_TRUE(m[1].text.contains("Trenn.PNT"));
+    EXPECT_TRUE(m[2].text.contains("ZForm.PNT"));
     EXPECT_TRUE(g.Trenn.Gesperrt);
-    EXPECT_EQ(g.ZForm.Anzahl, 1); // loaded after it
+    EXPECT_EQ(g.Bemerk.Anzahl, 1); // the others are loaded all the same
     EXPECT_EQ(g.DZSN.Anzahl, 2);
+    EXPECT_EQ(g.FachKuerzel, (QStringList{"D  ", "M  "})); // the subject table follows its index
 }
 
 // --- The current pupil ------------------------------------------------------------------
