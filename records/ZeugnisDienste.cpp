@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "records/DateiOeffnen.h"
 #include "records/Klassen.h"
+#include "records/Schluessel.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
 
@@ -86,10 +87,12 @@ const QString Vollname = QStringLiteral("+++++");
 
 QString anrede(VlGlobal& g)
 {
-    QString such = QStringLiteral("012") + g.AktSchueler.text(SchuelerSatz::ANREDE);
-    if (SucheSCHL(g, such) < 1)
+    // Only the key of exactly this code counts: a blank or unknown code must not take the
+    // salutation of another key that begins with it.
+    const auto text = SchlEintrag(g, 12, g.AktSchueler.text(SchuelerSatz::ANREDE));
+    if (!text)
         return QString();
-    const QString a = g.AktSchl.wert(SchlSatz::Entschluesselung);
+    const QString a = text->trimmed();
     return a == QLatin1String("keine") ? QString() : a;
 }
 

@@ -8,6 +8,7 @@
 #include "records/Maske.h"
 #include "records/Schluessel.h"
 #include "records/Zeiger.h"
+#include "records/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>
@@ -208,4 +209,34 @@ TEST_F(SchluesselTest, ValidationAgainstTheKeyFile)
     schlbox.antworten.push_back(std::nullopt);
     wert = "X";
     EXPECT_EQ(PruefeFeld(g, 2, wert), 1);
+}
+
+TEST(Anrede, SalutationOfExactlyTheCode)
+{
+    // Keys of category 12 whose codes begin with the pupil's one-character code: only the key
+    // of exactly that code gives the salutation.
+    Programmordner prg, dat;
+    DatensatzBauer b;
+    b.schluessel("012", "DR", "Dr.");
+    b.schluessel("012", "0", "keine");
+    b.schluessel("012", "2", "Frau");
+    b.schluessel("013", "1", "Herr");
+    ASSERT_TRUE(b.schreiben(dat.pfad(), prg.pfad()));
+    ScriptedDialogsGuard dlg;
+    VlGlobal g;
+    g.PrgPfad = prg.pfad();
+    ASSERT_TRUE(LadePntSCHL(g));
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, "Berg");
+    g.AktSchueler.setText(SchuelerSatz::RUFNAME, "Anna");
+    const struct {
+        const char* anrede;
+        const char* erwartet;
+    } faelle[] = {{"2", "Frau Berg"}, {"D", "Berg"}, {"0", "Berg"}, {" ", "Berg"}, {"1", "Berg"}};
+    for (const auto& f : faelle) {
+        g.AktSchueler.setText(SchuelerSatz::ANREDE, f.anrede);
+        QString t = "+++++";
+        Platzhalter(g, t);
+        EXPECT_EQ(t, QString(f.erwartet)) << f.anrede;
+    }
+    EXPECT_TRUE(dlg->messages().isEmpty());
 }
