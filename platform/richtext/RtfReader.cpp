@@ -20,7 +20,7 @@ namespace velto::richtext {
 
 namespace {
 
-constexpr int MaxLength = 31680 * 4; // bound for lengths in twips (88 inches)
+constexpr int MaxLength = 31680; // bound for lengths in twips (22 inches, the largest page)
 
 int clampLength(long long v)
 {
@@ -263,12 +263,17 @@ struct FixedAnchor {
 } // namespace
 
 struct RtfParse::Builder {
-    Builder(QTextDocument* d, const ReadLimits& l)
-        : doc(d)
-        , cursor(d)
+    // The text is built in a document without a layout: Qt would otherwise lay the text out
+    // again after every insertion. The flow takes the document over when reading is done.
+    explicit Builder(const ReadLimits& l)
+        : owned(std::make_unique<SafeTextDocument>())
+        , doc(owned.get())
+        , cursor(doc)
         , limits(l)
     {
+        doc->setUndoRedoEnabled(false);
     }
+    std::unique_ptr<QTextDocument> owned;
     QTextDocument* doc;
     QTextCursor cursor;
     const ReadLimits& limits;
@@ -351,7 +356,8 @@ struct RtfParse::Builder {
         std::vector<int> bounds;
         int minLeft = MaxLength;
         for (TableRow& row : rows) {
-            const size_t n = std::max(row.cells.size(), row.def.cells.size());
+            // A row has at least one cell, whatever the file says.
+            const size_t n = std::max<size_t>(1, std::max(row.cells.size(), row.def.cells.size()));
             while (row.def.cells.size() < n) {
                 CellDef d;
                 d.right = (row.def.cells.empty() ? row.def.left : row.def.cells.back().right) + 1440;
@@ -363,7 +369,7 @@ struct RtfParse::Builder {
             minLeft = std::min(minLeft, x);
             bounds.push_back(x);
             for (CellDef& d : row.def.cells) {
-                d.right = std::max(d.right, x + 10);
+                d.right = std::max(d.right, x + 1); // cells grow from left to right
                 x = d.right;
                 bounds.push_back(x);
             }
@@ -434,10 +440,10 @@ struct RtfParse::Builder {
 
         // Where the table goes: behind the previous paragraph's text, so that no empty
         // paragraph stands in front of it.
-        if (blockFresh && cursor.position() > 0
-            && doc->characterAt(cursor.position() - 1).unicode() == QChar::ParagraphSeparator) {
-            cursor.deletePreviousChar();
-        }
+        // An empty paragraph right before the table stays a paragraph of its own: the
+        // paragraph a table is inserted into becomes the invisible one Qt keeps in front.
+        if (!blockFresh && cursor.block().length() == 1)
+            cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
         QTextTable* table = cursor.insertTable(int(rows.size()), columns, tf);
 
         // Merges: horizontal spans and vertical runs.
@@ -619,8 +625,7 @@ RtfParse::Builder& RtfParse::builderFor(int flow)
 {
     auto& slot = builders_[flow];
     if (!slot) {
-        TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
-        slot = std::make_unique<Builder>(f->qt(), limits_);
+        slot = std::make_unique<Builder>(limits_);
         slot->colors = &colors_;
     }
     return *slot;
@@ -1887,6 +1892,12 @@ Result RtfParse::run(const QByteArray& data)
             continue;
         kinds |= k;
     }
+    for (auto& [flow, b] : builders_) {
+        TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
+        b->doc->setUndoRedoEnabled(true);
+        f->adoptDocument(std::move(b->owned));
+        b->doc = nullptr;
+    }
     doc_.setKopfFussArten(kinds);
     for (auto& [flow, b] : builders_) {
         TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
@@ -1905,10 +1916,6 @@ Result RtfParse::run(const QByteArray& data)
                 doc_.fixed_.push_back(std::move(fx));
             }
         }
-    }
-    for (const auto& [flow, b] : builders_) {
-        TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
-        f->qt()->clearUndoRedoStacks();
     }
     return {};
 }

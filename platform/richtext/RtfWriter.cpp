@@ -464,10 +464,9 @@ void RtfWriter::writeTable(QTextTable* table)
         QList<QTextTableCell> cells;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (!cell.isValid() || cell.column() != c) {
-                x += widths[c];
-                continue;
-            }
+            if (!cell.isValid() || cell.column() != c)
+                continue; // covered by a cell to the left, whose width took this column in
+
             cells.append(cell);
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
             if (cell.rowSpan() > 1)
@@ -540,8 +539,11 @@ void RtfWriter::writeFrame(QTextFrame* frame, bool inCell)
         if (!b.isValid())
             continue;
         const bool last = !b.next().isValid();
-        // The empty paragraph Qt keeps in front of a table is no paragraph of the text.
-        const bool anchorOnly = b.length() == 1 && b.document()->characterAt(b.position()).unicode() == FrameStart;
+        // The empty paragraph Qt keeps in front of a table is no paragraph of the text,
+        // except between two tables, where it keeps them apart.
+        const QTextDocument* d = b.document();
+        const bool anchorOnly = b.length() == 1 && d->characterAt(b.position()).unicode() == FrameStart
+            && (b.position() == 0 || d->characterAt(b.position() - 1).unicode() != FrameEnd);
         if (anchorOnly && !last) {
             writeFixedImages(b.position(), b.position());
             continue;
