@@ -80,6 +80,8 @@ struct VlGlobal {
     qint16 Abbruch = 0;   // -1: cancelled or failed
     qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
     qint16 KatalogNr = 0; // text-module catalogue handed to the picker
+    qint16 BmAufruf = 0;     // text-module picker: -1 multiple choice (remark fields), 0 single choice
+    QString BausteinEingabe; // keys the text-module picker hands back, "#" and the key for each
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n

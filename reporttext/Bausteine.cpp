@@ -6,7 +6,6 @@
 #include "records/Einordnen.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
 #include "reporttext/BausteinRemap.h"
 
 namespace velto {
@@ -117,6 +116,8 @@ void schluesselExistiert()
 
 } // namespace
 
+bool BemerkOrdnungenSpeichern(VlGlobal& g) { return beideSpeichern(g); }
+
 // --- Form choice ---
 
 bool IstMaennlich(const SchuelerSatz& schueler)
@@ -182,6 +183,22 @@ void Baustein(VlGlobal& g, int position, const QString& vorigesEnde, const QStri
     text = BausteinForm(g.AktBemerk, IstMaennlich(g.AktSchueler), formZeichen, vorigesEnde);
 }
 
+BausteinLeser::BausteinLeser(VlGlobal& g) : m_g(g)
+{
+    m_datei.oeffnen(bemerkPfad(g), BemerkSatz::Laenge, true);
+}
+
+bool BausteinLeser::lesen(int position, BemerkSatz& s)
+{
+    const Zeigerliste& L = liste(m_g);
+    const int nr = position >= 1 && position <= L.Anzahl ? L.slot(position) : 0;
+    if (nr < 1 || !m_datei.istOffen() || !m_datei.lesen(nr, s) || s.geloescht()) {
+        s.leeren();
+        return false;
+    }
+    return true;
+}
+
 QString BZ2BS(VlGlobal& g, int position)
 {
     if (!BausteinLesen(g, position))
@@ -206,51 +223,28 @@ int BausteinPosition(VlGlobal& g, const QString& schluessel)
     return p;
 }
 
-// --- Expansion ---
-
-void AllePlatzhalter(VlGlobal& g, QString& text)
+int BausteinSuche::position(const QString& schluessel)
 {
-    // Platzhalter fills one placeholder per call; a module may hold several. The count is
-    // taken beforehand, so a name that itself looks like a placeholder cannot loop.
-    int anzahl = int(text.count(QLatin1String("*****")) + text.count(QLatin1String("+++++")));
-    while (anzahl-- > 0) {
-        const QString vorher = text;
-        Platzhalter(g, text);
-        if (text == vorher)
-            break;
-    }
-}
-
-void ErsetzeBausteine(VlGlobal& g, QString& folge, QString& vorher)
-{
-    QString r;
-    qsizetype j = 1; // position 0 holds the opening "#"
-    while (j < folge.size()) {
-        const qsizetype h = folge.indexOf(QLatin1Char('#'), j);
-        if (h < 0)
-            break;
-        if (h > j) {
-            QString k = folge.mid(j, h - j);
-            QString suffix;
-            if (k.size() > 1 && (k.endsWith(QLatin1Char('<')) || k.endsWith(QLatin1Char('>')))) {
-                suffix = k.right(1);
-                k.chop(1);
-            }
-            const int n = BausteinPosition(g, k);
-            if (n < 1) {
-                msgBox(QStringLiteral("Falscher Schlüssel für Textbausteine: ") + k, kTitel);
-            } else {
-                QString m;
-                Baustein(g, n, vorher, suffix, m);
-                m = ohneBlanks(m);
-                AllePlatzhalter(g, m);
-                r += m + QLatin1Char(' ');
-                vorher = m.isEmpty() ? QString() : QString(m.back());
-            }
+    QString k = auf6(schluessel);
+    const int r = BemSlSuchen(m_g, k);
+    if (r < 1)
+        return 0;
+    const int nr = slListe(m_g).slot(r);
+    if (nr < 1 || m_g.AktBemerk.geloescht())
+        return 0;
+    if (m_posVonSatz.empty()) {
+        const Zeigerliste& L = liste(m_g);
+        m_posVonSatz.assign(size_t(std::max<int>(L.Max, 0)) + 1, 0);
+        for (int p = 1; p <= L.Anzahl; ++p) {
+            const int n = L.slot(p);
+            if (n >= 1 && n < int(m_posVonSatz.size()) && m_posVonSatz[size_t(n)] == 0)
+                m_posVonSatz[size_t(n)] = p;
         }
-        j = h + 1;
     }
-    folge = r;
+    const int p = nr < int(m_posVonSatz.size()) ? m_posVonSatz[size_t(nr)] : 0;
+    if (p < 1)
+        m_g.AktBemerk.leeren();
+    return p;
 }
 
 // --- Changes ---

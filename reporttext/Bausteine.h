@@ -17,6 +17,7 @@
 #include "records/VlGlobal.h"
 
 #include <QString>
+#include <vector>
 
 namespace velto {
 
@@ -51,6 +52,18 @@ bool BausteinLesen(VlGlobal& g, int position);
 // never another module's. Leaves the module in AktBemerk.
 void Baustein(VlGlobal& g, int position, const QString& vorigesEnde, const QString& formZeichen, QString& text);
 
+// Reads many modules through one open Bemerk.DAT (read only), for lists and filters.
+class BausteinLeser {
+public:
+    explicit BausteinLeser(VlGlobal& g);
+    // The module at list position `position`; false (s blank) outside the live modules.
+    bool lesen(int position, BemerkSatz& s);
+
+private:
+    VlGlobal& m_g;
+    SatzDatei m_datei;
+};
+
 // BZ2BS: the key of the module at a list position, blanks trimmed; empty when none.
 QString BZ2BS(VlGlobal& g, int position);
 
@@ -59,10 +72,22 @@ QString BZ2BS(VlGlobal& g, int position);
 // there is none. Leaves the module in AktBemerk when found.
 int BausteinPosition(VlGlobal& g, const QString& schluessel);
 
+// Many key look-ups in a row (the expansion of a key sequence): the same answers as
+// BausteinPosition, with the list position of a record number found in a table built once.
+class BausteinSuche {
+public:
+    explicit BausteinSuche(VlGlobal& g) : m_g(g) {}
+    int position(const QString& schluessel);
+
+private:
+    VlGlobal& m_g;
+    std::vector<int> m_posVonSatz; // list position by record number, built on first use
+};
+
 // --- Expansion ---
 
 // Fills every placeholder of a module text ("*****" the call name, "+++++" salutation and
-// name), not only the first: Platzhalter replaces one per call.
+// name) for the current pupil, not only the first.
 void AllePlatzhalter(VlGlobal& g, QString& text);
 
 // ErsetzeBausteine: `folge` is a key sequence "#key#key#" (text after the last "#" is
@@ -92,6 +117,10 @@ bool BausteinLoeschen(VlGlobal& g, int position);
 // both orders and puts it back where its new keys belong; then both are saved and the
 // pupils' references follow. BemerkPos becomes its (new) list position.
 bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz);
+
+// Saves both orders and loads them again (the editor does so whenever it closes). With no
+// live module BemerkSl.PNT is emptied, so that it names none.
+bool BemerkOrdnungenSpeichern(VlGlobal& g);
 
 // True when a live module other than the one at list position `ausser` has this key (padded
 // to 6, folded).

@@ -60,6 +60,11 @@ struct TastenAktion {
 // sequence and comes back as the last character of the last text (ErsetzeBausteine).
 using BausteinErsetzer = std::function<QString(const QString& folge, QString& vorher)>;
 
+struct VlGlobal;
+// The expansion through the data set's text-module library (ErsetzeBausteine): module texts in
+// the form for the current pupil (AktSchueler), placeholders filled, unknown keys reported.
+BausteinErsetzer BausteinErsetzerFuer(VlGlobal& g);
+
 // What differs between the windows.
 struct TastenmodusArt {
     // "(" may be typed into a key.
