@@ -249,14 +249,6 @@ bool Document::removeFixedImage(int index)
 
 // ---------------------------------------------------------------- pages
 
-quint64 Document::contentRevision() const
-{
-    quint64 r = body_->revision() * 31 + geometryRev_;
-    for (const auto& [kind, flow] : headers_)
-        r = r * 131 + flow->revision() + kind;
-    return r;
-}
-
 const Document::Paged& Document::paged() const
 {
     std::vector<quint64> key{body_->revision(), geometryRev_, quint64(paperWidth_), quint64(paperHeight_),
@@ -478,6 +470,21 @@ static void drawParagraphFrames(QPainter* painter, QTextDocument* doc, const QRe
     painter->restore();
 }
 
+void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = clip;
+    doc->documentLayout()->draw(painter, ctx);
+    drawParagraphFrames(painter, doc, clip, pageHeight);
+}
+
+void TextFlow::draw(QPainter* painter, const QRectF& clip) const
+{
+    ensureLaidOut(doc_.get());
+    drawLaidOut(painter, doc_.get(), clip, 0);
+}
+
 void Document::drawPage(QPainter* painter, int page) const
 {
     const Paged& pg = paged();
@@ -488,15 +495,10 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->save();
     painter->setClipRect(QRectF(0, 0, W, H), Qt::IntersectClip);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-
     auto drawFlow = [&](const TextFlow* flow, double x, double y) {
         painter->save();
         painter->translate(x, y);
-        ctx.clip = QRectF(0, 0, flow->textWidth(), H);
-        flow->qt()->documentLayout()->draw(painter, ctx);
-        drawParagraphFrames(painter, flow->qt(), ctx.clip, 0);
+        flow->draw(painter, QRectF(0, 0, flow->textWidth(), H));
         painter->restore();
     };
 
@@ -521,9 +523,7 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->save();
     const double top = (page - 1) * H;
     painter->translate(0, -top);
-    ctx.clip = QRectF(0, top, W, H);
-    pg.doc->documentLayout()->draw(painter, ctx);
-    drawParagraphFrames(painter, pg.doc.get(), ctx.clip, H);
+    drawLaidOut(painter, pg.doc.get(), QRectF(0, top, W, H), H);
     painter->restore();
 
     for (const auto& f : fixed_) {

@@ -166,7 +166,6 @@ private:
     };
     const Paged& paged() const;
     void geometryChanged();
-    quint64 contentRevision() const;
 
     std::unique_ptr<FlowContext> ctx_;
     std::unique_ptr<TextFlow> body_;

@@ -21,6 +21,8 @@ namespace velto::richtext {
 namespace {
 
 constexpr int MaxLength = 31680; // bound for lengths in twips (22 inches, the largest page)
+constexpr int MaxTableCoordinate = 1000000; // cell boundaries; wider tables get a plain grid
+constexpr int MaxTableWidth = 4 * MaxLength;
 
 int clampLength(long long v)
 {
@@ -376,7 +378,8 @@ struct RtfParse::Builder {
         }
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        bool uniform = int(bounds.size()) - 1 > limits.maxTableColumns;
+        bool uniform = int(bounds.size()) - 1 > limits.maxTableColumns
+            || bounds.back() - bounds.front() > MaxTableWidth;
         int columns = int(bounds.size()) - 1;
         if (uniform) {
             size_t most = 0;
@@ -430,7 +433,7 @@ struct RtfParse::Builder {
         tf.setCellPadding(0);
         tf.setMargin(0);
         tf.setBorderCollapse(true);
-        tf.setLeftMargin(toQtLength(std::max(0, minLeft)));
+        tf.setLeftMargin(toQtLength(std::clamp(minLeft, 0, MaxLength)));
         QList<QTextLength> widths;
         for (int c = 0; c < columns; ++c) {
             const double w = uniform ? 1440.0 : double(bounds[c + 1] - bounds[c]);
@@ -1674,7 +1677,7 @@ void RtfParse::controlWord(const QByteArray& w, bool hasParam, long long param, 
         return;
     }
     if (w == "trleft") {
-        b.rowDef.left = clampLength(param);
+        b.rowDef.left = int(std::clamp<long long>(param, -MaxTableCoordinate, MaxTableCoordinate));
         return;
     }
     if (w == "trpaddt") {
@@ -1718,7 +1721,7 @@ void RtfParse::controlWord(const QByteArray& w, bool hasParam, long long param, 
             b.rowDef.pending = CellDef{};
             return;
         }
-        cell.right = clampLength(param);
+        cell.right = int(std::clamp<long long>(param, -MaxTableCoordinate, MaxTableCoordinate));
         cell.borderTarget = -1;
         if (cell.hCont && !b.rowDef.cells.empty()) {
             // An old-style merged cell widens the cell before it.

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextTable;
 class QTextTableCell;
 
@@ -44,6 +45,9 @@ protected:
 void prepareQtDocument(QTextDocument* doc);
 // Finishes a layout that Qt would otherwise complete later on a timer.
 void ensureLaidOut(QTextDocument* doc);
+// Draws a laid-out Qt document and its paragraph frames (painter unit: one twip);
+// pageHeight 0 for a document without pages.
+void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight);
 
 struct StoredImage {
     QByteArray data;   // the bytes as read (PNG or JPEG), written back unchanged
@@ -169,6 +173,10 @@ public:
         double x, y, width, height;
     };
     const std::vector<Line>& lines() const;
+
+    // Draws the flow as laid out (text, tables, images, paragraph frames): the painter's unit
+    // is one twip and its origin the flow's top left corner; only what meets clip is drawn.
+    void draw(QPainter* painter, const QRectF& clip) const;
 
     // Character format at a position (of the character there; at the end the one before).
     QTextCharFormat formatAt(int position) const;

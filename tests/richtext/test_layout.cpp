@@ -256,4 +256,65 @@ TEST(RichTextLayout, SameLineBreaksOnScreenInPdfAndOnAPrinter)
     EXPECT_EQ(pdfLines(printerPdf), expected);
 }
 
+TEST(RichTextLayout, FramedParagraphsKeepRoomForTheirLines)
+{
+    Document doc;
+    remarkField(doc);
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("eins\nzwei\ndrei"));
+    const int plain = t.TextAusdehnung()[1];
+    ParaAttributes p;
+    p.frameBits = frame::Top | frame::Bottom | frame::SingleLines | frame::Connected;
+    p.frameWidth = 20;
+    p.frameDistance = 60;
+    p.spaceBefore = 50;
+    t.setParaAttributes(5, 0, p); // "zwei"
+    // Room for the line and its distance above and below; Qt lets the paragraph's own space
+    // before merge with it (the larger of neighbouring spacings counts).
+    EXPECT_EQ(t.TextAusdehnung()[1], plain + (50 + 80) + 80);
+    EXPECT_EQ(t.paraAttributes(5, 0).spaceBefore, std::optional<int>(50)); // its own spacing only
+    EXPECT_EQ(t.ZeilenAusdehnung(1)[1], 276 + 130);
+    t.applyFrameBits(5, 0, (frame::Top | frame::Bottom) << 8);
+    EXPECT_EQ(t.TextAusdehnung()[1], plain + 50);
+    EXPECT_EQ(t.paraAttributes(5, 0).spaceBefore, std::optional<int>(50));
+}
+
+TEST(RichTextLayout, AFlowDrawsItselfScaledOntoAnyDevice)
+{
+    Document doc;
+    remarkField(doc, 4 * TwipsPerCm);
+    doc.body().setText(Remark);
+    // A remark field on a 96-dpi screen: one twip is 1/15 pixel.
+    const auto size = doc.body().TextAusdehnung();
+    QImage screen(4 * TwipsPerCm / 15 + 10, size[1] / 15 + 10, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter p(&screen);
+    p.scale(1 / 15.0, 1 / 15.0);
+    doc.body().draw(&p, QRectF(0, 0, 4 * TwipsPerCm, size[1]));
+    p.end();
+    int ink = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            ink += qGray(screen.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(ink, 500);
+    // The last line ends inside the image: the whole text is there at this scale.
+    const int lastLineTop = doc.body().ZeilenAusdehnung(doc.body().ZeilenZahl() - 1)[1] / 15;
+    int inkBelow = 0;
+    for (int y = lastLineTop; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            inkBelow += qGray(screen.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(inkBelow, 0);
+}
+
+TEST(RichTextUnits, HalvesRoundToTheEvenNeighbour)
+{
+    EXPECT_EQ(roundHalfEven(1417.5), 1418); // 2.5 cm
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-0.5), 0);
+    EXPECT_EQ(roundHalfEven(566.9999), 567);
+}
+
 } // namespace
