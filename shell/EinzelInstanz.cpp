@@ -1,0 +1,92 @@
+#include "shell/EinzelInstanz.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+namespace velto {
+
+namespace {
+
+const QByteArray Anfrage = QByteArrayLiteral("aktivieren\n");
+
+QString standardSchluessel()
+{
+    QString benutzer = qEnvironmentVariable("USER");
+    if (benutzer.isEmpty())
+        benutzer = qEnvironmentVariable("USERNAME");
+    const QByteArray quelle = (QCoreApplication::applicationFilePath() + QLatin1Char('|') + benutzer).toUtf8();
+    return QStringLiteral("velto-")
+           + QString::fromLatin1(QCryptographicHash::hash(quelle, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+} // namespace
+
+QString BereitsGestartetText() { return QStringLiteral("Velto ist bereits gestartet."); }
+
+EinzelInstanz::EinzelInstanz(const QString& schluessel, const QString& ordner, QObject* parent)
+    : QObject(parent)
+    , m_schluessel(schluessel.isEmpty() ? standardSchluessel() : schluessel)
+    , m_ordner(ordner.isEmpty() ? QDir::tempPath() : ordner)
+{
+}
+
+EinzelInstanz::~EinzelInstanz()
+{
+    if (m_server)
+        m_server->close();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+bool EinzelInstanz::alleinig()
+{
+    if (m_lock && m_lock->isLocked())
+        return true;
+    m_lock = std::make_unique<QLockFile>(QDir(m_ordner).filePath(m_schluessel + QStringLiteral(".lock")));
+    // No stale time: only a lock whose process has died is taken over.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    // A socket file left by an instance that died would block listening.
+    QLocalServer::removeServer(m_schluessel);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &EinzelInstanz::verbindung);
+    m_server->listen(m_schluessel);
+    return true;
+}
+
+void EinzelInstanz::verbindung()
+{
+    while (QLocalSocket* s = m_server->nextPendingConnection()) {
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            if (s->readAll().contains(Anfrage.trimmed()))
+                emit aktivieren();
+            s->disconnectFromServer();
+        });
+    }
+}
+
+bool EinzelInstanz::andereAktivieren(int wartenMs)
+{
+    QLocalSocket s;
+    s.connectToServer(m_schluessel);
+    if (!s.waitForConnected(wartenMs))
+        return false;
+    s.write(Anfrage);
+    if (!s.waitForBytesWritten(wartenMs))
+        return false;
+    // The running instance hangs up once it has read the request.
+    if (s.state() != QLocalSocket::UnconnectedState)
+        s.waitForDisconnected(wartenMs);
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,170 @@
+#include "shell/Sicherung.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace velto {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString TitelTransport = QStringLiteral("Datentransport");
+const QString TitelSicherung = QStringLiteral("Datensicherung");
+
+QDate heuteVon(const VlGlobal& g) { return g.Heute ? g.Heute() : QDate::currentDate(); }
+
+bool ordnerErreichbar(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    return fi.isDir() && fi.isReadable();
+}
+
+// Until the data folder can be reached again: the medium message; false when the user gives up.
+bool mediumDa(const VlGlobal& g)
+{
+    while (!ordnerErreichbar(g.DatPfad)) {
+        if (msgBox(MediumFehltText(g.DatPfad), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning,
+                   MsgButtons::OkCancel)
+            != MsgAnswer::Ok)
+            return false;
+    }
+    return true;
+}
+
+void dateienSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+    g.DateiNrBempers = 0;
+    g.DateiNrBemerk = 0;
+    g.DateiNrKLAVERN = 0;
+}
+
+} // namespace
+
+QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute)
+{
+    const int m = heute.month();
+    const QString buchstabe = (m >= 10 || m <= 4) ? QStringLiteral("Z") : QStringLiteral("J");
+    const QString jahr = schuljahr.right(2);
+    const QString name = buchstabe + jahr + QLatin1Char('_') + schulNummer + QLatin1Char('_')
+                         + heute.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".ZIP");
+    return SicherName(name);
+}
+
+QString SicherungsPfad(const VlGlobal& g, const QDate& heute)
+{
+    return MitSchraegstrich(g.DatPfad) + QStringLiteral("sicherungen/")
+           + SicherungsName(g.AktSchule.text(SchulSatz::S_SCHULJAHR), g.AktSchule.text(SchulSatz::S_NUMMER), heute);
+}
+
+const QStringList& LeereDateienNamen()
+{
+    static const QStringList namen = {
+        QStringLiteral("ALDATZ.DAT"),  QStringLiteral("BEMPERS.DAT"), QStringLiteral("KLALISTN.PNT"),
+        QStringLiteral("KLAVERN.PNT"), QStringLiteral("FSPST.DAT"),   QStringLiteral("FSPST.PNT"),
+        QStringLiteral("FAECHER.DAT"), QStringLiteral("FAECHER.PNT"), QStringLiteral("FTEXTE.DAT"),
+        QStringLiteral("FTEXTE.PNT"),  QStringLiteral("ZFORM.DAT"),   QStringLiteral("ZFORM.PNT"),
+        QStringLiteral("DZSN.DAT"),    QStringLiteral("DZSN.PNT"),    QStringLiteral("TRENN.PNT"),
+        QStringLiteral("BEMERK.PNT"),  QStringLiteral("BEMERKSL.PNT"), QStringLiteral("TRENN.DAT"),
+        QStringLiteral("BEMERK.DAT"),
+    };
+    return namen;
+}
+
+bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
+{
+    const QString datOrdner = MitSchraegstrich(g.DatPfad);
+    PfadAnlegen(g.PrgPfad + QStringLiteral("sicherungen"));
+    PfadAnlegen(datOrdner + QStringLiteral("sicherungen"));
+
+    const QString archiv = SicherungsPfad(g, heute);
+    // Written beside the archive and renamed over it only when complete.
+    const QString teil = archiv + QStringLiteral(".part");
+
+    QStringList liste;
+    for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))
+        liste << fi.absoluteFilePath();
+
+    ZipArchiv zip;
+    if (zip.ArchivAnlegen(teil) > 0) {
+        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
+                   + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    zip.PackOption = 0;
+    zip.ArchivOrdner = g.DatPfad;
+    auto aufgeben = [&] {
+        zip.ArchivSchliessen();
+        QFile::remove(teil);
+        return false;
+    };
+    for (const QString& pfad : std::as_const(liste)) {
+        if (zip.DateiHinzufuegen(pfad) > 0) {
+            msgBox(QStringLiteral("Datei ") + pfad + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
+                       + QStringLiteral("Nochmal versuchen!"),
+                   TitelTransport, MsgIcon::Critical);
+            return aufgeben();
+        }
+    }
+    if (zip.ArchivSchreiben() > 0) {
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return aufgeben();
+    }
+    int fehler = zip.ArchivSchliessen();
+    if (fehler <= 0
+        && std::rename(QFile::encodeName(teil).constData(), QFile::encodeName(archiv).constData()) != 0)
+        fehler = ZipFehlerSchreiben;
+    if (fehler <= 0) {
+        msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),
+               TitelSicherung, MsgIcon::Warning);
+        return true;
+    }
+    QFile::remove(teil);
+    // The number with the blank its sign would take.
+    msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ")
+               + QLatin1Char(' ') + QString::number(fehler),
+           TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
+void LeereDateienLoeschen(VlGlobal& g)
+{
+    dateienSchliessen(g);
+    for (const QString& name : LeereDateienNamen()) {
+        const QFileInfo fi(DateiImOrdner(g.DatPfad, name));
+        if (fi.isFile() && !fi.isSymLink() && fi.size() == 0)
+            QFile::remove(fi.filePath());
+    }
+}
+
+QString MediumFehltText(const QString& datPfad)
+{
+    return QStringLiteral("Datendiskette ist nicht mehr in Laufwerk ") + datPfad + Crlf
+           + QStringLiteral("Bitte wieder einlegen!");
+}
+
+void Herunterfahren(VlGlobal& g)
+{
+    if (g.AutoSicherung != 0 && !g.DatPfad.isEmpty())
+        AutomatischeSicherung(g, heuteVon(g));
+    if (g.DatPfad.isEmpty() || !mediumDa(g)) {
+        dateienSchliessen(g);
+        return;
+    }
+    LeereDateienLoeschen(g);
+}
+
+} // namespace velto

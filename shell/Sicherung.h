@@ -1,0 +1,49 @@
+#pragma once
+// The end of a run: the automatic backup of the data folder into a zip archive (when the
+// print settings ask for it), the closing of all files and the deletion of data files that
+// have become empty.
+//
+// The archive lies in the data folder's "sicherungen" folder and is named by the report
+// period letter of today's month, the last two characters of the school year, the school
+// number and today's date: "Z26_1234_151125.ZIP". It is written under a temporary name and
+// renamed over an archive of the same day only when complete, so a failed backup never costs
+// the earlier one; whatever happens to the backup, the files are closed afterwards.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+struct VlGlobal;
+
+// The archive name: "Z" (October to April) or "J" by the month of heute, the last two
+// characters of the school-year field as stored, "_", the school number as stored (4
+// characters, blanks kept), "_", heute as ddMMyy, ".ZIP"; made safe as one file name
+// (SicherName), so no record field can move it out of its folder.
+QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute);
+// The full path of today's archive for the loaded school record: DatPfad + "sicherungen/" + name.
+QString SicherungsPfad(const VlGlobal& g, const QDate& heute);
+
+// The data files tested for emptiness at the end, in this order (19 names).
+const QStringList& LeereDateienNamen();
+
+// The backup: every file directly in the data folder, under its own name, into today's
+// archive. Each failure is told in its box (titles "Datentransport" and "Datensicherung");
+// success in "Zeugnisdaten wurden zur Sicherung nach" + path + " kopiert.". True when the
+// archive was written.
+bool AutomatischeSicherung(VlGlobal& g, const QDate& heute);
+
+// Closes all files, then deletes each file of LeereDateienNamen that lies in DatPfad (found
+// whatever the case of its name) with 0 bytes. Nothing else is deleted.
+void LeereDateienLoeschen(VlGlobal& g);
+
+// The medium message of the closing steps.
+QString MediumFehltText(const QString& datPfad);
+
+// MDIForm_Unload: the backup when AutoSicherung is set, then the closing steps: the data
+// folder must be reachable (otherwise the medium message asks for it again; OK tries
+// again, Abbrechen gives up and only closes the files), all files are closed and the empty
+// data files deleted.
+void Herunterfahren(VlGlobal& g);
+
+} // namespace velto

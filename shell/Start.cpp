@@ -1,0 +1,294 @@
+#include "shell/Start.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "records/DruckEinst.h"
+#include "records/LadeDaten.h"
+#include "records/Maske.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velto {
+
+namespace {
+
+const QString TitelExtern = QStringLiteral("Externes Zeugnisprogramm");
+const QString Crlf = QStringLiteral("\r\n");
+
+QDate heuteVon(const VlGlobal& g) { return g.Heute ? g.Heute() : QDate::currentDate(); }
+
+StartErgebnis beenden(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+    return StartErgebnis::Beenden;
+}
+
+enum class Transport { Entpackt, Abgebrochen, Ende };
+
+// The transport dialog in its unpack set-up. While the data transport has not registered it,
+// the user is told that no data set was found and offered the data-file dialog instead.
+Transport transportDialog(VlGlobal& g, const FensterRegister& fenster, int variante)
+{
+    FensterAufruf a;
+    a.einrichtung = EinrichtungEntpacken;
+    a.werte.insert(QStringLiteral("Caption"), variante == 1
+                                                  ? QStringLiteral("Zeugnisdaten auf eigenen Computer speichern...")
+                                                  : QStringLiteral("Zeugnisdaten auf eigenem Computer speichern..."));
+    a.werte.insert(QStringLiteral("Command2.Caption"),
+                   QStringLiteral("Speicherort für die mitgebrachten Zeugnisdaten suchen"));
+    a.werte.insert(QStringLiteral("Befehl1.Visible"), false);
+    a.werte.insert(QStringLiteral("Command3.Visible"), true);
+    a.werte.insert(QStringLiteral("Label3.Caption"), QStringLiteral("Sicherungsdatei der Zeugnisdaten"));
+    FensterAntwort antwort;
+    if (fenster.oeffnen(FensterSichDZS1, g, a, antwort))
+        return antwort.abgebrochen ? Transport::Abgebrochen : Transport::Entpackt;
+    if (msgBox(KeinDatensatzText(g.DatPfad), TitelExtern, MsgIcon::Information, MsgButtons::OkCancel) == MsgAnswer::Ok)
+        return Transport::Abgebrochen;
+    return Transport::Ende;
+}
+
+bool datendateiWaehlen(VlGlobal& g)
+{
+    g.Abbruch = 0;
+    DatendateiWechseln(g, g.BasisPfad, g.Abbruch);
+    return g.Abbruch == 0;
+}
+
+// Until the data folder holds a data set: the transport dialog, and the data-file dialog
+// when that was cancelled. False when the user gave up.
+bool datensatzBeschaffen(VlGlobal& g, const FensterRegister& fenster, int variante)
+{
+    for (;;) {
+        switch (transportDialog(g, fenster, variante)) {
+        case Transport::Ende:
+            return false;
+        case Transport::Abgebrochen:
+            if (!datendateiWaehlen(g))
+                return false;
+            break;
+        case Transport::Entpackt:
+            break;
+        }
+        if (DatensatzVorhanden(g.DatPfad))
+            return true;
+        variante = 2;
+    }
+}
+
+// Whatever the choice left in DatPfad: a folder without a data set is never loaded (its
+// record files would be created empty); the user picks one or gives up.
+bool datensatzSichern(VlGlobal& g)
+{
+    while (!DatensatzVorhanden(g.DatPfad)) {
+        if (msgBox(KeinDatensatzText(g.DatPfad), TitelExtern, MsgIcon::Information, MsgButtons::OkCancel)
+            != MsgAnswer::Ok)
+            return false;
+        if (!datendateiWaehlen(g))
+            return false;
+    }
+    return true;
+}
+
+// DatPfad + name exists and is not empty; a missing text-module or hyphenation file is
+// reported.
+bool datenDateiPruefen(const VlGlobal& g, const QString& name)
+{
+    if (DateiGroesse(g.DatPfad + name) > 0)
+        return true;
+    if (name == QLatin1String("BEMERK.DAT"))
+        msgBox(QStringLiteral("Es wurden keine Bemerkungsbausteine (Datei Bemerk.dat) im angegeben Datenpfad ") + g.DatPfad
+                   + QStringLiteral(" gefunden.") + Crlf + QStringLiteral("Bemerkungen können daher nur frei formuliert werden."),
+               TitelExtern, MsgIcon::Critical);
+    else if (name == QLatin1String("TRENN.DAT"))
+        msgBox(QStringLiteral("Es wurde kein Trenndatei (Datei Trenn.dat) im angegeben Datenpfad ") + g.DatPfad
+                   + QStringLiteral(" gefunden.") + Crlf + QStringLiteral("Automatisches Trennen ohne Trenndatei ist nicht möglich."),
+               TitelExtern, MsgIcon::Critical);
+    return false;
+}
+
+} // namespace
+
+QString Fenstertitel(int major, int minor, int revision)
+{
+    QString t = QStringLiteral("Velto %1-0%2").arg(major).arg(minor);
+    if (revision >= 2)
+        t += QStringLiteral(" Rev. %1").arg(revision);
+    return t + QStringLiteral(" - Externes Zeugnisprogramm");
+}
+
+QString ProgrammFenstertitel() { return Fenstertitel(VELTO_VERSION_MAJOR, VELTO_VERSION_MINOR, VELTO_VERSION_PATCH); }
+
+QString PrgPfadAus(const QString& programmOrdner) { return MitSchraegstrich(QDir::cleanPath(programmOrdner)); }
+
+QString BasisPfadAus(const QStringList& argumente, const QString& prgPfad)
+{
+    if (argumente.isEmpty() || argumente.first().isEmpty())
+        return prgPfad;
+    return MitSchraegstrich(QDir::cleanPath(QFileInfo(argumente.first()).absoluteFilePath()));
+}
+
+Startmodus StartmodusVon(const QString& basisPfad)
+{
+    return DateiVorhanden(basisPfad + QStringLiteral("TCNetz.TXT")) ? Startmodus::Netz : Startmodus::Lokal;
+}
+
+bool DatensatzVorhanden(const QString& datPfad)
+{
+    if (datPfad.isEmpty() || !QFileInfo(datPfad).isDir())
+        return false;
+    const QFileInfo schule(DateiImOrdner(datPfad, QStringLiteral("ALDATZ.DAT")));
+    return schule.isFile() && schule.size() > 0;
+}
+
+QString DatenMarker(const QDate& heute)
+{
+    QString zeitraum, jahr;
+    ZeugnisZeitraum(zeitraum, jahr, heute);
+    return QStringLiteral("Daten_") + zeitraum + jahr;
+}
+
+QStringList KandidatenOrdner(const QString& datPfad, const QString& basisPfad, const QString& marker)
+{
+    QString erster = datPfad;
+    if (erster.size() > 1 && erster.endsWith(QLatin1Char('/')))
+        erster.chop(1);
+    QStringList out{erster};
+    const QString ersterVergleich = QDir::cleanPath(erster);
+    if (basisPfad.isEmpty())
+        return out;
+    const QFileInfoList ordner = QDir(basisPfad).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& fi : ordner) {
+        const QString pfad = QDir::cleanPath(fi.absoluteFilePath());
+        if (QDir(pfad).entryList(QDir::Files).isEmpty())
+            continue;
+        if (pfad.compare(ersterVergleich, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!pfad.contains(marker, Qt::CaseSensitive))
+            continue;
+        out << pfad;
+    }
+    return out;
+}
+
+QStringList TcNetzOrdner(ListenLeser& leser)
+{
+    QStringList out;
+    QString item;
+    while (leser.element(item))
+        if (!item.isEmpty())
+            out << item;
+    return out;
+}
+
+void AuswahlUebernehmen(VlGlobal& g, const QString& eintrag) { g.DatPfad = MitSchraegstrich(eintrag); }
+
+bool AnderenSpeicherortWaehlen(VlGlobal& g) { return datendateiWaehlen(g); }
+
+QString KeinDatensatzText(const QString& datPfad)
+{
+    const QString zweite = QStringLiteral("Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+    if (datPfad.isEmpty())
+        return QStringLiteral("Es wurden keine Zeugnisdaten gefunden.") + Crlf + zweite;
+    return QStringLiteral("Im Ordner ") + datPfad + QStringLiteral(" wurden keine Zeugnisdaten (Datei ALDATZ.DAT) gefunden.")
+           + Crlf + zweite;
+}
+
+QString KeinDruckerText()
+{
+    return QStringLiteral("Keine Druckerinformationen verfügbar.") + Crlf
+           + QStringLiteral("Stellen Sie sicher, daß der Drucker ") + QStringLiteral("richtigt installiert ist.") + Crlf
+           + Crlf + QStringLiteral("Evtl. wurde noch gar kein Drucker installiert.") + Crlf + Crlf
+           + QStringLiteral("Sonst kann nicht mit Velto fehlerfrei gearbeitet werden.");
+}
+
+StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
+{
+    const FensterRegister& fenster = f.fenster ? *f.fenster : fensterRegister();
+    const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
+
+    if (StartmodusVon(g.BasisPfad) == Startmodus::Lokal) {
+        if (!DateiVorhanden(g.BasisPfad + QStringLiteral("TCLASSZ"))) {
+            // The dialog leaves DatPfad (and TCLASSZ in the start folder) naming the data set.
+            if (!datensatzBeschaffen(g, fenster, 1))
+                return beenden(g);
+        } else {
+            g.DokPfad.clear();
+            const qint16 nr = DateiOeffnen(g, g.BasisPfad + QStringLiteral("TCLASSZ"), ModusEingabe, 0);
+            if (nr <= 0)
+                return beenden(g);
+            g.Dateien.schliessen(nr);
+            QString dat, dok;
+            if (TclasszLesen(g.BasisPfad, dat, dok)) {
+                g.DatPfad = dat;
+                g.DokPfad = dok;
+            } else {
+                g.DatPfad.clear();
+            }
+            if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir()) {
+                g.DatPfad.clear();
+                if (!datensatzBeschaffen(g, fenster, 1))
+                    return beenden(g);
+            } else if (!DatensatzVorhanden(g.DatPfad)) {
+                if (!datensatzBeschaffen(g, fenster, 2))
+                    return beenden(g);
+            }
+        }
+        const QStringList kandidaten = KandidatenOrdner(g.DatPfad, g.BasisPfad, DatenMarker(heuteVon(g)));
+        if (f.auswahl && f.auswahl(g, kandidaten) == AuswahlErgebnis::Abgebrochen)
+            return beenden(g);
+    } else {
+        QStringList kandidaten;
+        const qint16 nr = DateiOeffnen(g, g.BasisPfad + QStringLiteral("TCNetz.TXT"), ModusEingabe, 0);
+        if (nr > 0) {
+            if (ListenLeser* leser = g.Dateien.leser(nr))
+                kandidaten = TcNetzOrdner(*leser);
+            g.Dateien.schliessen(nr);
+        }
+        if (!kandidaten.isEmpty() && f.auswahl && f.auswahl(g, kandidaten) == AuswahlErgebnis::Abgebrochen)
+            return beenden(g);
+    }
+    if (!datensatzSichern(g))
+        return beenden(g);
+
+    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+        return beenden(g);
+
+    g.Abbruch = 0;
+    if (f.passwort)
+        f.passwort(g);
+    if (g.Abbruch != 0)
+        return beenden(g);
+
+    // The print settings of a data set that has none yet come from the program folder.
+    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
+        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
+
+    const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
+    if (!drucker)
+        msgBox(KeinDruckerText(), AnwendungsTitel, MsgIcon::Critical);
+
+    DruckEinstLaden(g);
+
+    if (datenDateiPruefen(g, QStringLiteral("BEMERK.DAT"))) {
+        if (!datenDateiPruefen(g, QStringLiteral("BEMERK.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
+        if (!datenDateiPruefen(g, QStringLiteral("BEMERKSL.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
+    }
+    if (datenDateiPruefen(g, QStringLiteral("TRENN.DAT"))) {
+        if (!datenDateiPruefen(g, QStringLiteral("TRENN.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTrenn"));
+    }
+    befehl.ausfuehren(QStringLiteral("FspStUmstellung"));
+    return StartErgebnis::Bereit;
+}
+
+} // namespace velto

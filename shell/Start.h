@@ -1,0 +1,106 @@
+#pragma once
+// The start-up of the main window, apart from its windows: the caption, the program and
+// start folders, the start mode, the data folders offered for choice, and the sequence that
+// finds the data folder, loads the data set, asks for its password and prepares the run.
+//
+// Local mode (no "TCNetz.TXT" in the start folder): the data folder comes from TCLASSZ in the
+// start folder; without a usable one the transport dialog unpacks a data set brought along,
+// or the user picks one with the data-file dialog. The choice window then offers that folder
+// and the start folder's data folders of the current report period. Network mode: the
+// folders listed in "TCNetz.TXT" are offered. Only a folder with a non-empty "ALDATZ.DAT" is
+// ever loaded: whatever the choice left, the user is asked for a data set until there is one
+// or he gives up.
+#include "records/ListenLeser.h"
+#include "shell/Register.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velto {
+
+struct VlGlobal;
+
+// --- Caption ---
+
+// "Velto " + major + "-0" + minor, then " Rev. " + revision when it is 2 or more, then
+// " - Externes Zeugnisprogramm".
+QString Fenstertitel(int major, int minor, int revision);
+// The caption of this build of the program.
+QString ProgrammFenstertitel();
+
+// --- Folders ---
+
+// The program folder: the executable's folder with "/" at its end (a root keeps its one "/").
+QString PrgPfadAus(const QString& programmOrdner);
+// The start folder: the first command-line argument (arguments without the program's own
+// name) as an absolute folder ending in "/", so that a folder given without its trailing
+// separator still names the folder; without an argument the program folder.
+QString BasisPfadAus(const QStringList& argumente, const QString& prgPfad);
+
+enum class Startmodus { Lokal, Netz };
+// Network mode when the start folder holds "TCNetz.TXT" (whatever the case of its name).
+Startmodus StartmodusVon(const QString& basisPfad);
+
+// True when datPfad names an existing folder whose "ALDATZ.DAT" is longer than 0 bytes.
+bool DatensatzVorhanden(const QString& datPfad);
+
+// --- Candidates ---
+
+// "Daten_" + report period letter + two-digit year of the day (Daten_J26, Daten_Z26).
+QString DatenMarker(const QDate& heute);
+// The folders the choice window offers in local mode: first datPfad without its trailing
+// "/", then every subfolder of basisPfad (in name order) that holds at least one file, whose
+// path differs from the first entry whatever the case, and whose full path contains marker
+// (case-sensitive). Entries carry no trailing "/".
+QStringList KandidatenOrdner(const QString& datPfad, const QString& basisPfad, const QString& marker);
+// The data folders listed in "TCNetz.TXT", read to its end, in file order with duplicates
+// (items of the sequential-file syntax; an empty item names no folder and is left out).
+QStringList TcNetzOrdner(ListenLeser& leser);
+
+// --- The choice window's actions ---
+
+enum class AuswahlErgebnis {
+    Gewaehlt,    // DatPfad is the chosen folder (from the list or through the data-file dialog)
+    Abgebrochen, // "Abbrechen", or the data-file dialog after "Durchsuchen" was cancelled: end
+    Geschlossen  // the close box: DatPfad as it was
+};
+// OK or a double-click on an entry: DatPfad becomes the entry with "/" at its end.
+void AuswahlUebernehmen(VlGlobal& g, const QString& eintrag);
+// "Durchsuchen": the data-file dialog from the start folder; true when a data set was chosen
+// (DatPfad set, TCLASSZ in the start folder written), false when it was cancelled.
+bool AnderenSpeicherortWaehlen(VlGlobal& g);
+
+// --- The sequence ---
+
+// What the start-up shows; the windows layer fills it, tests script it.
+struct StartFenster {
+    // frmKlAuswahl with the candidates, the first selected, shown modally.
+    std::function<AuswahlErgebnis(VlGlobal& g, const QStringList& kandidaten)> auswahl;
+    // Pwort with its label set to "Datendateipfad: " + DatPfad, shown modally; leaves Abbruch.
+    std::function<void(VlGlobal& g)> passwort;
+    // Whether a printer exists; empty: DruckerVorhanden.
+    std::function<bool()> druckerVorhanden;
+    const BefehlsRegister* befehle = nullptr;  // empty: the program's register
+    const FensterRegister* fenster = nullptr;  // empty: the program's register
+};
+
+enum class StartErgebnis {
+    Bereit, // the data set is loaded and the main window takes menu commands
+    Beenden // the user gave up or a needed file failed: all files are closed, end the program
+};
+
+// Runs the start-up from the start mode on (g.PrgPfad and g.BasisPfad set): finds and
+// chooses the data folder, loads the data set (LadeDaten), asks for the password, copies the
+// program folder's PCLASS into a data folder without one, checks for a printer, reads the
+// print settings, has missing text-module and hyphenation indexes rebuilt ("menuRegTxt",
+// "menuRegTrenn") and the subject-table file upgraded ("FspStUmstellung").
+StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& fenster);
+
+// The message when no data set is found; datPfad may be empty.
+QString KeinDatensatzText(const QString& datPfad);
+// The printer message of the start-up.
+QString KeinDruckerText();
+
+} // namespace velto

@@ -1,0 +1,253 @@
+// The end of a run: the backup archive's name and contents, the deletion of empty data files,
+// the backup that fails without costing the earlier one, and the medium that is gone.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/DateiOeffnen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "shell/Sicherung.h"
+#include "shell/ShellFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using namespace velto::testing;
+
+TEST(SicherungsName, ByPeriodSchoolNumberAndDate)
+{
+    struct Case { const char* jahr; const char* nummer; QDate heute; const char* name; };
+    const Case cases[] = {
+        {"2025/26", "1234", QDate(2025, 11, 15), "Z26_1234_151125.ZIP"},
+        {"2025/26", "1234", QDate(2026, 6, 15), "J26_1234_150626.ZIP"},
+        {"2025/26", "1234", QDate(2026, 4, 30), "Z26_1234_300426.ZIP"},
+        {"2025/26", "1234", QDate(2025, 9, 1), "J26_1234_010925.ZIP"},
+        {"2025/26", "12  ", QDate(2025, 11, 15), "Z26_12  _151125.ZIP"}, // blanks kept
+        {"2025/26", "1/34", QDate(2025, 11, 15), "Z26_1-34_151125.ZIP"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SicherungsName(c.jahr, c.nummer, c.heute), QString::fromUtf8(c.name)) << c.name;
+    // Record fields can never move the archive out of its folder.
+    const QString boese = SicherungsName("/..", "..\\.", QDate(2025, 11, 15));
+    EXPECT_FALSE(boese.contains('/'));
+    EXPECT_FALSE(boese.contains('\\'));
+    EXPECT_FALSE(boese.contains(".."));
+    EXPECT_TRUE(boese.endsWith(".ZIP"));
+}
+
+TEST(SicherungsName, EmptyFileListHasNineteenNames)
+{
+    EXPECT_EQ(LeereDateienNamen().size(), 19);
+    EXPECT_EQ(LeereDateienNamen().first(), "ALDATZ.DAT");
+    EXPECT_EQ(LeereDateienNamen().last(), "BEMERK.DAT");
+}
+
+namespace {
+
+class SicherungTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString prg, dat;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+    const QDate heute{2025, 11, 15};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        prg = tmp.path() + "/prg/";
+        dat = tmp.path() + "/Daten_Z26_4a/";
+        QDir().mkpath(prg);
+        ASSERT_TRUE(datensatzSchreiben(dat, prg));
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.DatPfad = dat;
+        g.Heute = [this] { return heute; };
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        dialoge->clear();
+    }
+    QString archiv() const { return dat + "sicherungen/Z26_1234_151125.ZIP"; }
+    QStringList eintraege(const QString& pfad)
+    {
+        ZipArchiv z;
+        QStringList out;
+        if (z.ArchivOeffnen(pfad) != ZipOk)
+            return {"<kein Archiv>"};
+        for (const ZipEintrag& e : z.Eintraege())
+            out << e.name;
+        out.sort();
+        return out;
+    }
+    QStringList dateienImDatenordner()
+    {
+        return QDir(dat).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 x}"));
+    QDir().mkpath(dat + "Zeugnisdokument_4a");
+    ASSERT_TRUE(schreibeDatei(dat + "Zeugnisdokument_4a/Abel.pdf", "%PDF"));
+    g.AutoSicherung = 1;
+    const QStringList vorher = dateienImDatenordner();
+
+    Herunterfahren(g);
+
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    QStringList erwartet = vorher;
+    erwartet.sort();
+    EXPECT_EQ(eintraege(archiv()), erwartet);
+    EXPECT_TRUE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));
+    EXPECT_TRUE(QFileInfo(prg + "sicherungen").isDir());
+    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden), QStringList{"Z26_1234_151125.ZIP"});
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const MessageRequest m = dialoge->lastMessage();
+    EXPECT_EQ(m.text, "Zeugnisdaten wurden zur Sicherung nach\r\n" + archiv() + " kopiert.");
+    EXPECT_EQ(m.title, "Datensicherung");
+    EXPECT_EQ(m.icon, MsgIcon::Warning);
+    EXPECT_EQ(g.Dateien.FreeFile(), 1); // all files closed
+
+    // A second exit on the same day replaces the archive; earlier backups are not packed.
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    QFile::remove(dat + "J_4a_01_Abel_1.rtf");
+    Herunterfahren(g);
+    EXPECT_FALSE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));
+    EXPECT_FALSE(eintraege(archiv()).contains("Z26_1234_151125.ZIP"));
+}
+
+TEST_F(SicherungTest, NoArchiveWhenAutomaticBackupIsOff)
+{
+    g.AutoSicherung = 0;
+    ASSERT_EQ(QFileInfo(dat + "ZForm.DAT").size(), 0); // the data set has no report forms
+    Herunterfahren(g);
+    EXPECT_FALSE(QFileInfo::exists(dat + "sicherungen"));
+    EXPECT_FALSE(QFileInfo::exists(prg + "sicherungen"));
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+    // Empty data files are removed all the same.
+    EXPECT_FALSE(DateiVorhanden(dat + "ZFORM.DAT"));
+    EXPECT_TRUE(DateiVorhanden(dat + "ALDATZ.DAT"));
+}
+
+TEST_F(SicherungTest, OnlyEmptyListedFilesAreDeleted)
+{
+    g.Dateien.alleSchliessen();
+    // Empty in the fixture: no subject tables, fixed texts or report forms.
+    for (const char* n : {"FspSt.DAT", "FspSt.PNT", "FTexte.DAT", "FTexte.PNT", "ZForm.DAT", "ZForm.PNT"})
+        ASSERT_EQ(QFileInfo(dat + n).size(), 0) << n;
+    ASSERT_TRUE(QFile::remove(dat + "Trenn.DAT"));
+    ASSERT_TRUE(QFile::remove(dat + "Trenn.PNT"));
+    ASSERT_TRUE(schreibeDatei(dat + "trenn.dat", ""));    // listed, empty, in other letter case
+    ASSERT_TRUE(schreibeDatei(dat + "PCLASS", ""));       // not listed, empty
+    ASSERT_TRUE(schreibeDatei(dat + "leer.rtf", ""));     // not listed, empty
+    ASSERT_GT(QFileInfo(dat + "BEMPERS.DAT").size(), 0);  // listed, not empty
+    QDir().mkpath(dat + "sub");
+    ASSERT_TRUE(schreibeDatei(dat + "sub/DZSN.DAT", "")); // a listed name, but in a subfolder
+
+    LeereDateienLoeschen(g);
+
+    EXPECT_EQ(dateienImDatenordner(),
+              (QStringList{"ALDATZ.DAT", "BEMPERS.DAT", "Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT", "DZSN.DAT",
+                           "DZSN.PNT", "Faecher.DAT", "Faecher.PNT", "KLALISTN.PNT", "KLAVERN.PNT", "PCLASS",
+                           "leer.rtf"}));
+    EXPECT_TRUE(QFileInfo::exists(dat + "sub/DZSN.DAT"));
+}
+
+TEST_F(SicherungTest, FailedBackupKeepsTheEarlierArchiveAndStillClosesTheFiles)
+{
+    g.AutoSicherung = 1;
+    QDir().mkpath(dat + "sicherungen");
+    ASSERT_TRUE(schreibeDatei(archiv(), "frueheres Archiv"));
+    // The archive cannot be created where it is written first.
+    QDir().mkpath(archiv() + ".part/x");
+    const qint16 schule = g.DateiNrALDATZ;
+    ASSERT_TRUE(g.Dateien.istOffen(schule));
+
+    Herunterfahren(g);
+
+    EXPECT_EQ(liesDatei(archiv()), "frueheres Archiv");
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text,
+              "Datenträger ist schreibgeschützt!\r\nSchreibschutz entfernen und nochmal versuchen!");
+    EXPECT_EQ(dialoge->lastMessage().title, "Datentransport");
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Critical);
+    // The closing steps ran all the same.
+    EXPECT_FALSE(g.Dateien.istOffen(schule));
+    EXPECT_FALSE(DateiVorhanden(dat + "ZForm.DAT"));
+}
+
+TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
+{
+    g.AutoSicherung = 1;
+    // Something that is no archive stands under the day's name: the finished archive
+    // cannot replace it.
+    QDir().mkpath(archiv() + "/belegt");
+    Herunterfahren(g);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, "Daten konnten nicht gesichert werden! Fehlernummer:  3");
+    EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
+    EXPECT_TRUE(QFileInfo(archiv() + "/belegt").isDir());
+    EXPECT_FALSE(QFileInfo::exists(archiv() + ".part"));
+    EXPECT_EQ(g.Dateien.FreeFile(), 1);
+}
+
+namespace {
+
+// Answers message boxes through a function, so a test can act when one is shown.
+class HandelndeDialoge : public ScriptedDialogs {
+public:
+    std::function<MsgAnswer(const MessageRequest&)> handeln;
+    MsgAnswer message(const MessageRequest& r) override
+    {
+        ScriptedDialogs::message(r);
+        return handeln ? handeln(r) : MsgAnswer::Ok;
+    }
+};
+
+} // namespace
+
+TEST_F(SicherungTest, MissingMediumIsAskedForAgain)
+{
+    g.AutoSicherung = 0;
+    g.Dateien.alleSchliessen();
+    const QString weg = tmp.path() + "/herausgenommen";
+    ASSERT_TRUE(QDir().rename(dat.chopped(1), weg));
+
+    HandelndeDialoge d;
+    setDialogs(&d);
+    int gefragt = 0;
+    d.handeln = [&](const MessageRequest& r) {
+        EXPECT_EQ(r.text, "Datendiskette ist nicht mehr in Laufwerk " + dat + "\r\nBitte wieder einlegen!");
+        EXPECT_EQ(r.title, "Externes Zeugnisprogramm");
+        EXPECT_EQ(r.icon, MsgIcon::Warning);
+        EXPECT_EQ(r.buttons, MsgButtons::OkCancel);
+        // The first time the medium is still out; then it is put back.
+        if (++gefragt == 2)
+            QDir().rename(weg, dat.chopped(1));
+        return MsgAnswer::Ok;
+    };
+    Herunterfahren(g);
+    setDialogs(&dialoge.dialogs());
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_FALSE(DateiVorhanden(dat + "ZForm.DAT"));
+    EXPECT_TRUE(DateiVorhanden(dat + "ALDATZ.DAT"));
+}
+
+TEST_F(SicherungTest, MissingMediumCanBeGivenUp)
+{
+    g.AutoSicherung = 0;
+    const qint16 schule = g.DateiNrALDATZ;
+    const QString weg = tmp.path() + "/herausgenommen";
+    ASSERT_TRUE(QDir().rename(dat.chopped(1), weg));
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    Herunterfahren(g);
+    EXPECT_EQ(dialoge->messages().size(), 1);
+    EXPECT_FALSE(g.Dateien.istOffen(schule));
+    // Given up: nothing was deleted.
+    EXPECT_TRUE(QFileInfo::exists(weg + "/ZForm.DAT"));
+}

@@ -1,0 +1,398 @@
+// The main window's start-up without a display: caption, folders, start mode, the data
+// folders offered for choice, and the start sequence with scripted windows.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/DateiOeffnen.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+#include "shell/Start.h"
+#include "shell/ShellFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace velto;
+using namespace velto::testing;
+
+TEST(Fenstertitel, VersionTable)
+{
+    struct Case { int major, minor, rev; const char* titel; };
+    const Case cases[] = {
+        {1, 8, 0, "Velto 1-08 - Externes Zeugnisprogramm"},
+        {1, 8, 1, "Velto 1-08 - Externes Zeugnisprogramm"},
+        {1, 12, 2, "Velto 1-012 Rev. 2 - Externes Zeugnisprogramm"},
+        {0, 1, 15, "Velto 0-01 Rev. 15 - Externes Zeugnisprogramm"},
+        {10, 0, 0, "Velto 10-00 - Externes Zeugnisprogramm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Fenstertitel(c.major, c.minor, c.rev), QString::fromUtf8(c.titel)) << c.titel;
+    EXPECT_TRUE(ProgrammFenstertitel().startsWith("Velto "));
+    EXPECT_TRUE(ProgrammFenstertitel().endsWith(" - Externes Zeugnisprogramm"));
+}
+
+TEST(Startpfade, ProgramAndStartFolders)
+{
+    EXPECT_EQ(PrgPfadAus("/"), "/");
+    EXPECT_EQ(PrgPfadAus("/opt/velto"), "/opt/velto/");
+    EXPECT_EQ(PrgPfadAus("/opt/velto/"), "/opt/velto/");
+
+    const QString prg = "/opt/velto/";
+    EXPECT_EQ(BasisPfadAus({}, prg), prg);
+    EXPECT_EQ(BasisPfadAus({""}, prg), prg);
+    // Without its trailing separator the argument still names the folder, not files beside it.
+    EXPECT_EQ(BasisPfadAus({"/srv/schule"}, prg), "/srv/schule/");
+    EXPECT_EQ(BasisPfadAus({"/srv/schule/"}, prg), "/srv/schule/");
+    EXPECT_EQ(BasisPfadAus({"/srv/schule", "mehr"}, prg), "/srv/schule/");
+    EXPECT_EQ(BasisPfadAus({"rel"}, prg), QDir::currentPath() + "/rel/");
+}
+
+TEST(Startpfade, ModeAndDataSet)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    EXPECT_EQ(StartmodusVon(base), Startmodus::Lokal);
+    ASSERT_TRUE(schreibeDatei(base + "tcnetz.txt", ""));
+    EXPECT_EQ(StartmodusVon(base), Startmodus::Netz); // found whatever the case of its name
+
+    EXPECT_FALSE(DatensatzVorhanden(""));
+    EXPECT_FALSE(DatensatzVorhanden(base + "fehlt/"));
+    QDir().mkpath(base + "d");
+    EXPECT_FALSE(DatensatzVorhanden(base + "d/"));
+    ASSERT_TRUE(schreibeDatei(base + "d/Aldatz.dat", ""));
+    EXPECT_FALSE(DatensatzVorhanden(base + "d/")); // empty
+    ASSERT_TRUE(schreibeDatei(base + "d/Aldatz.dat", QByteArray(622, ' ')));
+    EXPECT_TRUE(DatensatzVorhanden(base + "d/"));
+}
+
+TEST(Kandidaten, MarkerFollowsTheReportPeriod)
+{
+    EXPECT_EQ(DatenMarker(QDate(2025, 11, 15)), "Daten_Z26");
+    EXPECT_EQ(DatenMarker(QDate(2026, 6, 15)), "Daten_J26");
+    EXPECT_EQ(DatenMarker(QDate(2026, 4, 30)), "Daten_Z26");
+    EXPECT_EQ(DatenMarker(QDate(2025, 8, 1)), "Daten_J26");
+}
+
+TEST(Kandidaten, SubfoldersOfTheStartFolder)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    auto ordner = [&](const QString& name, bool mitDatei) {
+        QDir().mkpath(base + name);
+        if (mitDatei) {
+            ASSERT_TRUE(schreibeDatei(base + name + "/ALDATZ.DAT", "x"));
+        }
+    };
+    ordner("Daten_J26_5b", true);         // offered
+    ordner("Daten_J26_5a", true);         // offered, before 5b
+    ordner("Daten_J26_leer", false);      // no file
+    ordner("daten_J26_7c", true);         // marker in other letter case
+    ordner("Daten_Z26_9a", true);         // other period
+    ordner("Daten_J26_KLASSE4", true);    // the current data folder in other letter case
+    ordner("Daten_J26_nurOrdner/sub", true); // only a subfolder holds a file
+    ordner("Daten_J26_4a", false);
+    ASSERT_TRUE(schreibeDatei(base + "Daten_J26_4a/.versteckt", "x")); // a hidden file counts as none
+
+    const QString dat = base + "Daten_J26_Klasse4/";
+    EXPECT_EQ(KandidatenOrdner(dat, base, "Daten_J26"),
+              (QStringList{base + "Daten_J26_Klasse4", base + "Daten_J26_5a", base + "Daten_J26_5b"}));
+
+    // The current data folder is always the first entry, whatever it is.
+    EXPECT_EQ(KandidatenOrdner(base + "woanders/", base, "Daten_X99"), QStringList{base + "woanders"});
+    EXPECT_EQ(KandidatenOrdner("/", base, "Daten_X99"), QStringList{"/"});
+}
+
+TEST(Kandidaten, NetworkFile)
+{
+    ListenLeser r(QByteArray("/srv/a,/srv/b\r\n\"/srv/c,d\"\r\n\r\n  /srv/e\r\n/srv/a\r\n"));
+    EXPECT_EQ(TcNetzOrdner(r), (QStringList{"/srv/a", "/srv/b", "/srv/c,d", "/srv/e", "/srv/a"}));
+    ListenLeser leer(QByteArray("\r\n"));
+    EXPECT_TRUE(TcNetzOrdner(leer).isEmpty());
+}
+
+namespace {
+
+// A start folder (also the program folder) with a data set in "Daten_J26_4a".
+class StartTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString prg, dat;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+    BefehlsRegister befehle;
+    FensterRegister fenster;
+    QStringList befehlLog;
+    QList<QStringList> auswahlLog;
+    AuswahlErgebnis auswahlAntwort = AuswahlErgebnis::Gewaehlt;
+    int auswahlZeile = 0;
+    int passwortAufrufe = 0;
+    qint16 passwortAbbruch = 0;
+    bool drucker = true;
+    QString altCwd;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        prg = tmp.path() + "/prg/";
+        dat = prg + "Daten_J26_4a/";
+        QDir().mkpath(prg);
+        ASSERT_TRUE(datensatzSchreiben(dat, prg));
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.Heute = [] { return QDate(2026, 3, 2); }; // period Z26
+        for (const char* name : {"menuRegTxt", "menuRegTrenn", "FspStUmstellung"})
+            befehle.anmelden(name, [this, name] { befehlLog << name; });
+        // Nothing may land in the working folder.
+        altCwd = QDir::currentPath();
+        QDir().mkpath(tmp.path() + "/cwd");
+        ASSERT_EQ(chdir(QFile::encodeName(tmp.path() + "/cwd").constData()), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(QDir(tmp.path() + "/cwd").isEmpty()) << "files were created in the working folder";
+        ASSERT_EQ(chdir(QFile::encodeName(altCwd).constData()), 0);
+    }
+
+    StartFenster startFenster()
+    {
+        StartFenster f;
+        f.auswahl = [this](VlGlobal& gg, const QStringList& k) {
+            auswahlLog << k;
+            if (auswahlAntwort == AuswahlErgebnis::Gewaehlt)
+                AuswahlUebernehmen(gg, k.at(auswahlZeile));
+            return auswahlAntwort;
+        };
+        f.passwort = [this](VlGlobal& gg) {
+            ++passwortAufrufe;
+            gg.Abbruch = passwortAbbruch;
+        };
+        f.druckerVorhanden = [this] { return drucker; };
+        f.befehle = &befehle;
+        f.fenster = &fenster;
+        return f;
+    }
+    StartErgebnis starten() { return Startvorgang(g, startFenster()); }
+    QStringList meldungen()
+    {
+        QStringList out;
+        for (const MessageRequest& m : dialoge->messages())
+            out << m.text;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(StartTest, LocalModeOffersTheDataFolderAndLoadsIt)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, prg + "Dokumente/"));
+    QDir().mkpath(prg + "Daten_Z26_5b");
+    ASSERT_TRUE(schreibeDatei(prg + "Daten_Z26_5b/ALDATZ.DAT", "x"));
+    ASSERT_TRUE(schreibeDatei(prg + "PCLASS", "\r\n 1 \r\n"));
+
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_EQ(auswahlLog.size(), 1);
+    EXPECT_EQ(auswahlLog.first(), (QStringList{prg + "Daten_J26_4a", prg + "Daten_Z26_5b"}));
+    EXPECT_EQ(g.DatPfad, dat);
+    EXPECT_EQ(g.DokPfad, prg + "Dokumente/");
+    EXPECT_EQ(g.AktSchule.wert(SchulSatz::S_NUMMER), "1234");
+    EXPECT_GT(g.DateiNrALDATZ, 0);
+    EXPECT_EQ(passwortAufrufe, 1);
+    // The program folder's print settings are copied into the data folder.
+    EXPECT_EQ(liesDatei(dat + "PCLASS"), liesDatei(prg + "PCLASS"));
+    EXPECT_DOUBLE_EQ(g.ZgnRandOben, 1);
+    EXPECT_EQ(befehlLog, QStringList{"FspStUmstellung"}); // every index is there
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join("|").toStdString();
+}
+
+TEST_F(StartTest, ExistingPrintSettingsAreKept)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    ASSERT_TRUE(schreibeDatei(prg + "PCLASS", "\r\n 1 \r\n"));
+    ASSERT_TRUE(schreibeDatei(dat + "pclass", "\r\n 2 \r\n"));
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(liesDatei(dat + "pclass"), "\r\n 2 \r\n");
+    EXPECT_FALSE(QFileInfo::exists(dat + "PCLASS"));
+    EXPECT_DOUBLE_EQ(g.ZgnRandOben, 2);
+}
+
+TEST_F(StartTest, StartFolderGivenWithoutSeparatorIsReadInside)
+{
+    // The start folder holds TCLASSZ; a file "startTCLASSZ" beside it must not be read.
+    const QString start = tmp.path() + "/start";
+    QDir().mkpath(start);
+    ASSERT_TRUE(TclasszSchreiben(start, dat, ""));
+    ASSERT_TRUE(schreibeDatei(tmp.path() + "/startTCLASSZ", "/gibt/es/nicht\r\n"));
+    g.BasisPfad = BasisPfadAus({start}, prg);
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(g.DatPfad, dat);
+}
+
+TEST_F(StartTest, CloseBoxOfTheChoiceKeepsTheDataFolder)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    auswahlAntwort = AuswahlErgebnis::Geschlossen;
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(g.DatPfad, dat);
+}
+
+TEST_F(StartTest, CancelledChoiceOrPasswordEndsWithFilesClosed)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    auswahlAntwort = AuswahlErgebnis::Abgebrochen;
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+    EXPECT_EQ(passwortAufrufe, 0);
+
+    auswahlAntwort = AuswahlErgebnis::Gewaehlt;
+    passwortAbbruch = -1;
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+    EXPECT_EQ(passwortAufrufe, 1);
+    EXPECT_EQ(g.DateiNrALDATZ, 0);
+    EXPECT_EQ(g.Dateien.FreeFile(), 1); // nothing left open
+    EXPECT_TRUE(befehlLog.isEmpty());
+}
+
+TEST_F(StartTest, NetworkModeOffersTheListedFoldersAndIgnoresTclassz)
+{
+    const QString zweiter = tmp.path() + "/netz/Klasse5";
+    ASSERT_TRUE(datensatzSchreiben(zweiter + "/"));
+    ASSERT_TRUE(schreibeDatei(prg + "TCNetz.TXT", (dat.chopped(1) + "\r\n\"" + zweiter + "\"\r\n").toUtf8()));
+    ASSERT_TRUE(TclasszSchreiben(prg, "/gibt/es/nicht/", "/doku/"));
+    g.DokPfad = "unberuehrt/";
+    auswahlZeile = 1;
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_EQ(auswahlLog.size(), 1);
+    EXPECT_EQ(auswahlLog.first(), (QStringList{dat.chopped(1), zweiter}));
+    EXPECT_EQ(g.DatPfad, zweiter + "/");
+    EXPECT_EQ(g.DokPfad, "unberuehrt/");
+}
+
+TEST_F(StartTest, EmptyNetworkFileNeverLeavesTheDataFolderUnset)
+{
+    ASSERT_TRUE(schreibeDatei(prg + "TCNetz.TXT", ""));
+    // No choice is shown; the user is told and may pick a data set, or give up.
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+    EXPECT_TRUE(auswahlLog.isEmpty());
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, "Es wurden keine Zeugnisdaten gefunden.\r\n"
+                                           "Bitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+    EXPECT_EQ(dialoge->lastMessage().buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(passwortAufrufe, 0);
+
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Ok);
+    dialoge->answerFile(dat + "ALDATZ.DAT");
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(g.DatPfad, dat);
+    ASSERT_EQ(dialoge->fileRequests().size(), 1);
+    EXPECT_EQ(dialoge->fileRequests().first().directory, prg);
+}
+
+TEST_F(StartTest, ChosenFolderWithoutDataSetIsNotLoaded)
+{
+    // The period's folder holds a file, but no school file.
+    QDir().mkpath(prg + "Daten_Z26_alt");
+    ASSERT_TRUE(schreibeDatei(prg + "Daten_Z26_alt/notiz.txt", "x"));
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    auswahlZeile = 1;
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+    EXPECT_EQ(dialoge->lastMessage().text, "Im Ordner " + prg + "Daten_Z26_alt/ wurden keine Zeugnisdaten "
+                                           "(Datei ALDATZ.DAT) gefunden.\r\nBitte wählen Sie die Datei ALDATZ.DAT "
+                                           "eines Datensatzes aus.");
+    EXPECT_FALSE(QFileInfo::exists(prg + "Daten_Z26_alt/KLALISTN.PNT"));
+}
+
+TEST_F(StartTest, WithoutTclasszTheTransportDialogIsOpened)
+{
+    QList<FensterAufruf> aufrufe;
+    fenster.anmelden(FensterSichDZS1, [&](VlGlobal& gg, const FensterAufruf& a) {
+        aufrufe << a;
+        // The user unpacks into the data folder; the dialog records it in the start folder.
+        gg.DatPfad = dat;
+        TclasszSchreiben(gg.BasisPfad, dat, "");
+        return FensterAntwort{};
+    });
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_EQ(aufrufe.size(), 1);
+    EXPECT_EQ(aufrufe.first().einrichtung, EinrichtungEntpacken);
+    EXPECT_EQ(aufrufe.first().werte.value("Caption").toString(), "Zeugnisdaten auf eigenen Computer speichern...");
+    EXPECT_EQ(aufrufe.first().werte.value("Command2.Caption").toString(),
+              "Speicherort für die mitgebrachten Zeugnisdaten suchen");
+    EXPECT_EQ(aufrufe.first().werte.value("Label3.Caption").toString(), "Sicherungsdatei der Zeugnisdaten");
+    EXPECT_FALSE(aufrufe.first().werte.value("Befehl1.Visible").toBool());
+    EXPECT_TRUE(aufrufe.first().werte.value("Command3.Visible").toBool());
+    EXPECT_EQ(g.DatPfad, dat);
+}
+
+TEST_F(StartTest, EmptySchoolFileLeadsIntoTheSecondVariantThenTheDataFileDialog)
+{
+    const QString leer = prg + "Leer/";
+    QDir().mkpath(leer);
+    ASSERT_TRUE(schreibeDatei(leer + "ALDATZ.DAT", ""));
+    ASSERT_TRUE(TclasszSchreiben(prg, leer, ""));
+    QStringList captions;
+    fenster.anmelden(FensterSichDZS1, [&](VlGlobal&, const FensterAufruf& a) {
+        captions << a.werte.value("Caption").toString();
+        return FensterAntwort{true}; // cancelled
+    });
+    dialoge->answerFile(dat + "ALDATZ.DAT");
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(captions, QStringList{"Zeugnisdaten auf eigenem Computer speichern..."});
+    EXPECT_EQ(g.DatPfad, dat);
+    // The choice was recorded in the start folder.
+    QString d, k;
+    ASSERT_TRUE(TclasszLesen(prg, d, k));
+    EXPECT_EQ(d, dat);
+
+    // Cancelled dialog and cancelled data-file dialog: the program ends.
+    ASSERT_TRUE(TclasszSchreiben(prg, leer, ""));
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+}
+
+TEST_F(StartTest, UntilTheTransportExistsTheUserIsToldPlainly)
+{
+    // No TCLASSZ and no transport dialog: the notice, then the data-file dialog.
+    dialoge->answerMessage(MsgAnswer::Ok);
+    dialoge->answerFile(dat + "ALDATZ.DAT");
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    EXPECT_EQ(dialoge->messages().first().text,
+              "Es wurden keine Zeugnisdaten gefunden.\r\nBitte wählen Sie die Datei ALDATZ.DAT eines Datensatzes aus.");
+    EXPECT_EQ(dialoge->messages().first().title, "Externes Zeugnisprogramm");
+    EXPECT_EQ(g.DatPfad, dat);
+    EXPECT_TRUE(DateiVorhanden(prg + "TCLASSZ"));
+
+    // A folder named in TCLASSZ that is gone is reported the same way.
+    ASSERT_TRUE(TclasszSchreiben(prg, prg + "weg/", ""));
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(starten(), StartErgebnis::Beenden);
+    EXPECT_EQ(dialoge->messages().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(prg + "weg"));
+}
+
+TEST_F(StartTest, MissingIndexesAreRebuiltAndMissingFilesReported)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    QFile::remove(dat + "Bemerk.PNT");
+    QFile::remove(dat + "Trenn.DAT");
+    QFile::remove(dat + "Trenn.PNT");
+    drucker = false;
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    // The load creates the missing index empty; both text-module tests see it so.
+    EXPECT_EQ(befehlLog, (QStringList{"menuRegTxt", "FspStUmstellung"}));
+    const QList<MessageRequest> m = dialoge->messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0].text, KeinDruckerText());
+    EXPECT_EQ(m[0].text, "Keine Druckerinformationen verfügbar.\r\nStellen Sie sicher, daß der Drucker richtigt "
+                         "installiert ist.\r\n\r\nEvtl. wurde noch gar kein Drucker installiert.\r\n\r\nSonst kann "
+                         "nicht mit Velto fehlerfrei gearbeitet werden.");
+    EXPECT_EQ(m[0].title, "Velto");
+    EXPECT_EQ(m[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(m[1].text, "Es wurde kein Trenndatei (Datei Trenn.dat) im angegeben Datenpfad " + dat
+                             + " gefunden.\r\nAutomatisches Trennen ohne Trenndatei ist nicht möglich.");
+    EXPECT_EQ(m[1].title, "Externes Zeugnisprogramm");
+}
