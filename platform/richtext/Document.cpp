@@ -550,11 +550,17 @@ void Document::SeiteDrucken(QPainter* painter, int page, double zoomPercent) con
 
 // ---------------------------------------------------------------- content moves
 
+
 void Document::takeContent(Document& other)
 {
-    std::swap(ctx_, other.ctx_);
-    std::swap(body_, other.body_);
-    std::swap(headers_, other.headers_);
+    // The flow objects stay; their contents change places, so that references to body()
+    // and to the headers stay valid.
+    std::swap(*ctx_, *other.ctx_);
+    body_->swapContent(*other.body_);
+    for (int k : {1, 2, 4, 8}) {
+        if (headers_.count(k) || other.headers_.count(k))
+            kopfFuss(k)->swapContent(*other.kopfFuss(k));
+    }
     std::swap(headerKinds_, other.headerKinds_);
     std::swap(headerDistance_, other.headerDistance_);
     std::swap(footerDistance_, other.footerDistance_);

@@ -388,6 +388,21 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
     changed();
 }
 
+void TextFlow::swapContent(TextFlow& other)
+{
+    std::swap(doc_, other.doc_);
+    std::swap(anchors_, other.anchors_);
+    doc_->setTextWidth(textWidth_);
+    other.doc_->setTextWidth(other.textWidth_);
+    // Each document reports its changes to the flow that now holds it.
+    QObject::disconnect(doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
+    QObject::disconnect(other.doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
+    connectDocument();
+    other.connectDocument();
+    changed();
+    other.changed();
+}
+
 void TextFlow::setTextWidth(int twips)
 {
     twips = std::max(1, twips);

@@ -78,6 +78,8 @@ public:
     FlowContext* context() const { return ctx_; }
     // Replaces the Qt document (after reading a file); the flow takes ownership.
     void adoptDocument(std::unique_ptr<QTextDocument> doc);
+    // Exchanges text, formats and fields with another flow; both keep their identity.
+    void swapContent(TextFlow& other);
     // Counts every change of content, format or layout width.
     quint64 revision() const { return revision_; }
 

@@ -331,6 +331,28 @@ TEST(RichTextRtf, FilesAreWrittenWholeAndReadBack)
     EXPECT_EQ(back.body().text(), QStringLiteral("Bemerkung"));
 }
 
+TEST(RichTextRtf, LoadingKeepsTheFlowsAndTellsAboutIt)
+{
+    Document doc;
+    TextFlow& body = doc.body();
+    TextFlow* header = doc.kopfFuss(kopffuss::Kopf);
+    int replaced = 0;
+    QObject::connect(&doc, &Document::contentReplaced, [&] { ++replaced; });
+    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 {\\header Kopf\\par}Rumpf\\par}").ok);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(&doc.body(), &body);
+    EXPECT_EQ(doc.kopfFuss(kopffuss::Kopf), header);
+    EXPECT_EQ(body.text(), QStringLiteral("Rumpf"));
+    EXPECT_EQ(header->text(), QStringLiteral("Kopf"));
+    // A second file without a header leaves an empty one behind, and the text is editable.
+    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 Neu\\par}").ok);
+    EXPECT_EQ(header->text(), QString());
+    EXPECT_EQ(doc.KopfFussArten(), 0);
+    body.replaceRange(body.length(), 0, QStringLiteral("!"));
+    EXPECT_EQ(body.text(), QStringLiteral("Neu!"));
+    EXPECT_EQ(body.TextAusdehnung()[1], 276);
+}
+
 // ------------------------------------------------------------------ RTF from outside
 
 TEST(RichTextRtfUntrusted, BrokenFilesFailClearlyAndChangeNothing)
