@@ -157,8 +157,7 @@ const TextFlow* Document::kopfFuss(int kind) const
 
 QString Document::ImageFilters()
 {
-    return QStringLiteral("Bilddateien (*.png;*.jpg;*.jpeg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp"
-                          "|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap (*.bmp)|*.bmp");
+    return QStringLiteral("Bilddateien (*.png *.jpg *.jpeg *.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Bitmap (*.bmp)");
 }
 
 QString Document::addImageData(const QByteArray& data, QString* error)

@@ -99,7 +99,7 @@ public:
     const TextFlow* kopfFuss(int kind) const; // nullptr when it was never created
 
     // ---- images
-    // Image file types that are read, as a file-dialog filter.
+    // Image file types that are read, as a Qt file-dialog filter (see platform/dialogs).
     static QString ImageFilters();
     // Reads an image from a file or from bytes within the read limits; returns its name in
     // the document, empty on failure (with the reason in error).

@@ -6,6 +6,7 @@
 #include "platform/richtext/Images.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
@@ -194,6 +195,32 @@ TEST(RichTextRtf, ImagesRoundTrip)
     // The JPEG keeps its bytes.
     EXPECT_TRUE(rtf.contains(test::sampleJpeg().toHex().left(64)));
     expectRoundTrip(doc);
+}
+
+TEST(RichTextRtf, ImageFilesAreReadWithinBounds)
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("siegel.bmp"));
+    QImage seal(8, 8, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    ASSERT_TRUE(seal.save(bmp, "BMP"));
+    const QString text = dir.filePath(QStringLiteral("kein_bild.png"));
+    {
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        f.write("kein Bild");
+    }
+    EXPECT_TRUE(Document::ImageFilters().contains(QStringLiteral("*.bmp")));
+    Document doc;
+    const QString name = doc.addImageFile(bmp);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_TRUE(doc.BildAlsZeichen(0, name));
+    EXPECT_TRUE(doc.rtf().contains("\\pngblip\\picw8\\pich8")); // a bitmap is kept as PNG
+    QString error;
+    EXPECT_TRUE(doc.addImageFile(text, &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(doc.addImageFile(dir.filePath(QStringLiteral("fehlt.png")), &error).isEmpty());
+    EXPECT_FALSE(doc.BildAlsZeichen(0, QStringLiteral("velto-bild:99")));
 }
 
 TEST(RichTextRtf, ReadsDeviceIndependentBitmaps)
