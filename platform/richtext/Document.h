@@ -91,7 +91,7 @@ public:
     // ---- headers and footers
     int KopfFussArten() const { return headerKinds_; }
     void setKopfFussArten(int kinds);
-    // part 1 (header) or 4 (footer): distance from the page edge in twips.
+    // Kind 1 (header) or 4 (footer): distance from the page edge in twips.
     int KopfFussAbstand(int part) const;
     void setKopfFussAbstand(int part, int twips);
     // The text of a header or footer kind (1, 2, 4, 8); created on demand.

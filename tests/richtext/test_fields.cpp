@@ -278,6 +278,16 @@ TEST(RichTextTables, CellsAreAddressedAndReplaced)
     EXPECT_EQ(back->body().text(), t.text());
     EXPECT_EQ(test::describe(*back), test::describe(doc));
 
+    // A cell's text as RTF (what a copy of the selection hands on) holds that text only,
+    // with its formats.
+    CharAttributes italic;
+    italic.italic = true;
+    t.setCharAttributes(t.cellStart(1, 1, 1) - 1, t.cellLength(1, 1, 1), italic);
+    auto cell = readRtf(doc.rtf(t.cellStart(1, 1, 1) - 1, t.cellLength(1, 1, 1)));
+    EXPECT_EQ(cell->body().text(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(cell->body().tableCount(), 0);
+    EXPECT_EQ(cell->body().charAttributes(0, -1).italic, std::optional<bool>(true));
+
     EXPECT_TRUE(t.removeTable(1));
     EXPECT_EQ(t.tableCount(), 0);
     EXPECT_EQ(t.text(), QStringLiteral("Vor der Tabelle"));
