@@ -54,7 +54,7 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     s.setText(SchulSatz::S_TITEL_UNTERZ2, "Konrektor");
     s.setText(SchulSatz::S_GESCHL_UNTERZ2, "M");
     s.setUnterschrift(false, false);
-    s.setText(SchulSatz::S_PASSWORT, "");
+    s.setText(SchulSatz::S_PASSWORT, "demo"); // the README names it
     s.setZahl(SchulSatz::S_ZUGRIFFE, 0);
 
     // Subjects: sort number, code, name; flags below.

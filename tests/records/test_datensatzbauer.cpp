@@ -166,7 +166,7 @@ TEST(DemoDatensatz, IsWrittenWithTclassz)
     EXPECT_TRUE(QFileInfo(p + "Dokumente").isDir());
     const SchulSatz s = record<SchulSatz>(p + "Demodaten/ALDATZ.DAT", 1);
     EXPECT_EQ(s.wert(SchulSatz::S_SCHULART), "VS");
-    EXPECT_EQ(s.wert(SchulSatz::S_PASSWORT), "");
+    EXPECT_EQ(s.wert(SchulSatz::S_PASSWORT), "demo");
     // Several grade levels, "000" among the subject tables.
     QSet<int> stufen;
     const int klassen = int(readAll(p + "Demodaten/KLAVERN.PNT").size() / 10);

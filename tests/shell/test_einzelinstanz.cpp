@@ -1,0 +1,56 @@
+// The single-instance guard: a second start finds the first, asks it to the front, and a
+// lock left by a dead instance is taken over.
+#include "shell/EinzelInstanz.h"
+
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+
+class TestEinzelInstanz : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zweiterStartHoltDenErstenNachVorn()
+    {
+        QTemporaryDir dir;
+        const QString key = QStringLiteral("velto-test-%1").arg(QCoreApplication::applicationPid());
+        auto erste = std::make_unique<EinzelInstanz>(key, dir.path());
+        QVERIFY(erste->alleinig());
+        QSignalSpy spy(erste.get(), &EinzelInstanz::aktivieren);
+
+        EinzelInstanz zweite(key, dir.path());
+        QVERIFY(!zweite.alleinig());
+        QVERIFY(zweite.andereAktivieren(200));
+        QVERIFY(spy.wait(2000));
+        QCOMPARE(spy.count(), 1);
+
+        // Once the first has ended, the next start runs alone.
+        erste.reset();
+        EinzelInstanz dritte(key, dir.path());
+        QVERIFY(dritte.alleinig());
+    }
+
+    void verwaisteSperreWirdUebernommen()
+    {
+        QTemporaryDir dir;
+        const QString key = QStringLiteral("velto-test-tot-%1").arg(QCoreApplication::applicationPid());
+        // The lock of an instance whose process no longer exists.
+        {
+            QFile f(dir.filePath(key + ".lock"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("2147483000\nvelto\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        EinzelInstanz i(key, dir.path());
+        QVERIFY(i.alleinig());
+        // Nobody listens for a dead instance.
+        EinzelInstanz j(key + "-niemand", dir.path());
+        QVERIFY(!j.andereAktivieren(200));
+    }
+};
+
+QTEST_MAIN(TestEinzelInstanz)
+#include "test_einzelinstanz.moc"
