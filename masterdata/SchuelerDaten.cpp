@@ -1,0 +1,251 @@
+#include "masterdata/SchuelerDaten.h"
+
+#include "masterdata/Satznavigator.h"
+#include "masterdata/Schuelerauswahl.h"
+#include "masterdata/Zugriff.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/Einordnen.h"
+#include "records/Feldpruefung.h"
+#include "records/Klassen.h"
+#include "records/Maske.h"
+#include "records/Zeiger.h"
+
+namespace velto {
+
+namespace {
+
+using S = SchuelerSatz;
+
+const int kBoxFeld[SchuelerMaske::Boxen] = {
+    S::KLASSE,        S::FAMILIENNAME,  S::VORNAMEN,      S::VORANGESTELLT, S::NACHGESTELLT,  S::RUFNAME,
+    S::GESCHLECHT,    S::ANREDE,        -1,               S::GEBURTSORT,    -1,               S::AUSBILDUNGSR,
+    S::RELIGION_ETHIK, S::FREMDSPRACHE1, S::FREMDSPRACHE2, S::FREMDSPRACHE3, S::FREMDSPRACHE4, S::WAHLPFLICHTF1,
+    S::WAHLPFLICHTF2, S::WAHLPFLICHTF3, S::WAHLPFLICHTF4, S::WAHLFACH1,     S::WAHLFACH2,     S::WAHLFACH3,
+    S::WAHLFACH4,     -1,
+};
+
+const ZTeil kFsp[4] = {S::Z_FSABGELEGT1, S::Z_FSABGELEGT2, S::Z_FSABGELEGT3, S::Z_FSABGELEGT4};
+
+QString merkmal(bool an) { return an ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString dzsnPfad(const VlGlobal& g) { return ZeigerDatenPfad(g, ZeigerArt::DZSN); }
+
+// The grade level as the box gives it: its leading number, 0 when it holds none.
+qint16 zahlAusBox(const QString& text) { return ZahlAlsInt16(ZahlAmAnfang(text)); }
+
+// The fields every box of the editor fills, for an edited pupil and for a new one.
+void boxenInSatz(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
+{
+    for (int i = 0; i < SchuelerMaske::Boxen; ++i) {
+        const int f = kBoxFeld[i];
+        if (f >= 0)
+            s.setText(f, m.cFieldData[size_t(i)]);
+    }
+    s.setText(S::GEBURTSDATUM, DatumNorm(m.cFieldData[8], heute));
+    s.setZahl(S::JAHRGANGSSTUFE, zahlAusBox(m.cFieldData[10]));
+    s.setZahl(S::AUSTRITT, m.Txt_Austritt ? 1 : 0);
+}
+
+} // namespace
+
+int SchuelerFeldVonBox(int box) { return box >= 0 && box < SchuelerMaske::Boxen ? kBoxFeld[box] : -1; }
+
+SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
+{
+    SchuelerMaske m;
+    for (int i = 0; i < SchuelerMaske::Boxen; ++i) {
+        const int f = kBoxFeld[i];
+        if (f >= 0)
+            m.cFieldData[size_t(i)] = s.text(f);
+    }
+    m.cFieldData[8] = DatumPunkteKopie(s.text(S::GEBURTSDATUM));
+    m.cFieldData[10] = QString::number(s.zahl(S::JAHRGANGSSTUFE));
+    m.cFieldData[25] = DatumPunkteKopie(s.text(S::ZEUGNISDATUM));
+    m.Txt_Austritt = s.zahl(S::AUSTRITT) != 0;
+    m.Check1 = s.zeugnisdaten(S::Z_LEGASTHENIE) == QLatin1String("1");
+    m.Check2 = s.zeugnisdaten(S::Z_LRS) == QLatin1String("1");
+    for (int k = 0; k < 4; ++k)
+        m.FspA[size_t(k)] = s.zeugnisdaten(kFsp[k]) == QLatin1String("1");
+    return m;
+}
+
+void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
+{
+    boxenInSatz(m, s, heute);
+    s.setText(S::ZEUGNISDATUM, DatumNorm(m.cFieldData[25], heute));
+    s.setZeugnisdaten(S::Z_LEGASTHENIE, merkmal(m.Check1));
+    s.setZeugnisdaten(S::Z_LRS, merkmal(m.Check2));
+    for (int k = 0; k < 4; ++k)
+        s.setZeugnisdaten(kFsp[k], merkmal(m.FspA[size_t(k)]));
+}
+
+SchuelerSatz NeuerSchuelerSatz(const SchuelerSatz& vorher, const SchuelerMaske& m, const QString& schulart,
+                               const QDate& heute)
+{
+    SchuelerSatz s = vorher;
+    boxenInSatz(m, s, heute);
+    s.setText(S::SATZSTATUS, QStringLiteral(" "));
+    s.setZahl(S::FREI2, 0);
+    s.setZahl(S::SCHUELERNR, 0);
+
+    // The report tail belongs to the pupil shown before: a new pupil starts without it.
+    for (int f : {int(S::BEKENNTNIS), int(S::PRUEFGESAMTNOTE), int(S::DURCHSCHNITT), int(S::ZEUGNISDATUM),
+                  int(S::ENGLISCHNOTE), int(S::EIGNUNG1), int(S::EIGNUNG2), int(S::EIGNUNG3), int(S::EIGNUNG4),
+                  int(S::EIGNUNG5), int(S::EIGNUNG6), int(S::EIGNUNG7), int(S::VERSAEUMNISSE),
+                  int(S::UNENTSCHULDIGT)})
+        s.setText(f, QString());
+    // No English remark: a count character of code 0.
+    s.setText(S::ENGLBEMERKUNG, QString(QChar(0)));
+    s.setZahl(S::VERMERK, 0);
+
+    const QChar nul(0);
+    const QString art = schulart.trimmed();
+    QString z = vorher.text(S::ZEUGNISDATEN);
+    QString n;
+    n += z.mid(0, 4);                                   // 1-4 report kind, subject table
+    n += QString(30, QLatin1Char('.'));                 // 5-34 no grades
+    n += QString(20, nul);                              // 35-54 electives and the two flags
+    n += z.mid(54, 2);                                  // 55, 56 class goal, sport exemption
+    n += (art == QLatin1String("VS") || art == QLatin1String("SVS")) ? QLatin1Char('J') : QLatin1Char('N'); // 57
+    n += nul;                                           // 58 count of the first remark list
+    for (int i = 0; i < 36; ++i)                        // 59-166 empty slots
+        n += QString(2, nul) + QLatin1Char('0');
+    n += nul;                                           // 167 count of the second remark list
+    n += QString(48, nul);                              // 168-215 second list, languages given up
+    n += z.mid(215, 3);                                 // 216-218 legal note
+    n += QLatin1Char('N');                              // 219
+    s.setText(S::ZEUGNISDATEN, n);
+    return s;
+}
+
+bool SchuelerMussfelderGefuellt(const SchuelerMaske& m)
+{
+    for (int i : {0, 1, 2, 5, 6, 8, 9, 10, 11, 12})
+        if (m.cFieldData[size_t(i)].isEmpty())
+            return false;
+    return true;
+}
+
+QString SchuelerZeile(const SchuelerSatz& s)
+{
+    return s.wert(S::FAMILIENNAME) + QLatin1Char(' ') + s.wert(S::RUFNAME);
+}
+
+QString SchuelerMussfeldText()
+{
+    return QStringLiteral("Die Felder\r\n"
+                          "Klasse, Name, Vornamen, Rufname, Geschlecht, Geburtsdatum, Geburtsort\r\n"
+                          "Jahrgangsstufe, Ausbldungsrichtung, besuchter Religionsunterricht\r\n"
+                          "sind Mussfelder!");
+}
+
+QString SchuelerNeuInfoText(const QString& zeugnisart, const QString& faecherspiegel)
+{
+    return QStringLiteral("Der neuerfasste Schüler wurde am Ende der Klassenliste eingereiht!\r\n"
+                          "vorbesetzte Zeugnisdaten: \r\n"
+                          "Zeugnisart: ") +
+           zeugnisart + QStringLiteral("\r\nFächerspiegel: ") + faecherspiegel;
+}
+
+bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m)
+{
+    const int pos = g.KlSchuelerPos;
+    if (pos < 1 || pos > g.KlSchuelerAnz || size_t(pos) >= g.KlSchuelerSatzNr.size())
+        return false;
+    const int r = g.KlSchuelerSatzNr[size_t(pos)];
+    if (!stamm::lesen(dzsnPfad(g), r, g.AktSchueler))
+        return false;
+    m = SchuelerInMaske(g.AktSchueler);
+    return true;
+}
+
+bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box)
+{
+    const int pos = g.KlSchuelerPos;
+    if (pos < 1 || pos > g.KlSchuelerAnz || size_t(pos) >= g.KlSchuelerSatzNr.size())
+        return false;
+    const int r = g.KlSchuelerSatzNr[size_t(pos)];
+    // Fields of other owners (report data written by a report-entry window since the pupil
+    // was shown) keep what the file holds now.
+    SchuelerSatz s;
+    if (!stamm::lesen(dzsnPfad(g), r, s))
+        return false;
+    const QString keyVorher = SKeyDZSN(s);
+    const QString rufVorher = s.wert(S::RUFNAME);
+    MaskeInSchueler(m, s, HeutigesDatum(g));
+    if (!stamm::schreiben(dzsnPfad(g), r, s))
+        return false;
+    g.AktSchueler = s;
+
+    if (SKeyDZSN(s) != keyVorher && !g.DZSN.Gesperrt) {
+        // The pupil index is sorted by family and call name: the entry moves along.
+        const int slot = ZeigerSlotVon(g.DZSN, r);
+        if (slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot) && SichPntDZSN(g))
+            LadePntDZSN(g);
+    }
+    if (box && s.wert(S::RUFNAME) != rufVorher)
+        box->setSchuelerZeile(pos - 1, SchuelerZeile(s));
+    return true;
+}
+
+NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box)
+{
+    if (!SchuelerMussfelderGefuellt(m)) {
+        msgBox(SchuelerMussfeldText(), AnwendungsTitel, MsgIcon::Critical);
+        return NeuErgebnis::Pflichtfeld;
+    }
+    const SchuelerSatz neu =
+        NeuerSchuelerSatz(g.AktSchueler, m, g.AktSchule.text(SchulSatz::S_SCHULART), HeutigesDatum(g));
+
+    if (!SchuelerNeuerSatz(g))
+        return NeuErgebnis::Abgelehnt;
+    const int t = g.DZSN.slot(g.DZSN.Pos);
+    g.AktSchueler = neu;
+    // Appends him to his class list and indexes him; a missing or full class is refused
+    // there with its message, and nothing is stored.
+    if (!SchuelerEinordnen(g))
+        return NeuErgebnis::Abgelehnt;
+    if (SichPntDZSN(g))
+        LadePntDZSN(g);
+    g.AktSchueler = neu;
+
+    // Only now that he is filed is he reported as filed.
+    msgBox(SchuelerNeuInfoText(neu.zeugnisdaten(S::Z_ZEUGNISART), neu.zeugnisdaten(S::Z_FAECHERSPIEG)),
+           AnwendungsTitel, MsgIcon::Information);
+
+    // His class becomes the current list, in the selection box too.
+    QString klasse = neu.text(S::KLASSE);
+    const int p = SucheKlasse(klasse, g.KlVerzName, g.KlVerzAnzahl);
+    Schuelerauswahl ohneBox(g);
+    Schuelerauswahl& b = box ? *box : ohneBox;
+    b.List1.leeren();
+    KlassenInListe(g, b.List1);
+    b.klasseKlick(p - 1);
+
+    qint16 anzahl = 0;
+    KlOrdnung ordnung;
+    if (p < 1 || !KlListeLesen(g, g.KlVerzSatzNr[size_t(p)], anzahl, ordnung, g.KlListeCodes))
+        return NeuErgebnis::Gespeichert;
+    b.List2.leeren();
+    if (g.KlSchuelerSatzNr.size() < size_t(anzahl) + 1)
+        g.KlSchuelerSatzNr.resize(size_t(anzahl) + 1, 0);
+    int neuPos = 0;
+    for (int i = 1; i <= anzahl; ++i) {
+        const int r = g.KlListeCodes[size_t(i)];
+        g.KlSchuelerSatzNr[size_t(i)] = qint16(r);
+        SchuelerSatz s;
+        stamm::lesen(dzsnPfad(g), r, s);
+        b.List2.hinzufuegen(SchuelerZeile(s) + (s.zahl(S::AUSTRITT) != 0 ? QLatin1Char('*') : QLatin1Char(' ')));
+        if (r == t && neuPos == 0)
+            neuPos = i;
+    }
+    g.KlSchuelerAnz = anzahl;
+    if (neuPos > 0) {
+        b.List2.auswaehlen(neuPos - 1);
+        g.KlSchuelerPos = qint16(neuPos);
+    }
+    b.aktualisieren();
+    return NeuErgebnis::Gespeichert;
+}
+
+} // namespace velto

@@ -1,0 +1,89 @@
+#pragma once
+// The pupil personal-data editor without its window: the 26 boxes and the check boxes of
+// F_SchueP as plain values, how they come from and go into a pupil record, the presets of a
+// new pupil, and the three routines SchuelerAnzeigen, SchuelerSpeichern and SchuelerNeu on
+// the current pupil list (KlSchuelerSatzNr, KlSchuelerAnz, KlSchuelerPos).
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+namespace velto {
+
+class Schuelerauswahl;
+
+// What the window shows of one pupil.
+struct SchuelerMaske {
+    static constexpr int Boxen = 26;
+    std::array<QString, Boxen> cFieldData; // box i is bound to field i + 1 of the mask "MASKEP"
+    bool Txt_Austritt = false;             // AUSTRITT
+    bool Check1 = false;                   // ZEUGNISDATEN 48, dyslexia
+    bool Check2 = false;                   // ZEUGNISDATEN 49, reading and spelling weakness
+    std::array<bool, 4> FspA{};            // ZEUGNISDATEN 212-215, foreign languages given up
+};
+
+// The text field of box i, or -1 for the boxes that are converted (8 birth date, 10 grade
+// level, 25 report date).
+int SchuelerFeldVonBox(int box);
+
+// The boxes and check boxes of a record: text fields with their stored trailing blanks, the
+// dates as DD.MM.YYYY (a blank date as an empty box), the grade level as decimal digits; a
+// flag position is checked only when it holds "1".
+SchuelerMaske SchuelerInMaske(const SchuelerSatz& s);
+
+// Puts the fields the editor owns into the record: boxes 0 to 7, 9 and 11 to 24 (cut or
+// padded), the birth date and the report date (DatumNorm), the grade level (the number in
+// box 10, 0 when it holds none), AUSTRITT and the flag positions 48, 49 and 212-215 ("1" or
+// "0"). Every other field keeps its bytes.
+void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute);
+
+// The record of a new pupil entered in the boxes, starting from the pupil shown before
+// (`vorher`): the personal fields from the boxes; SCHUELERNR and FREI2 0, status " ";
+// report kind, subject-table code, class goal, sport exemption, legal-note key and form
+// code taken over; no grades (".") and empty remark lists; the first remark counted as
+// own text ("J") in the school types VS and SVS, else "N"; the flags of the boxes are not
+// taken (a new pupil starts without them). The report tail starts clean: no examination
+// grade, average, English grade or English remark, aptitude marks, absences, note,
+// confession or report date of another pupil.
+SchuelerSatz NeuerSchuelerSatz(const SchuelerSatz& vorher, const SchuelerMaske& m, const QString& schulart,
+                               const QDate& heute);
+
+// The mandatory boxes of a new pupil (0, 1, 2, 5, 6, 8, 9, 10, 11, 12) are all filled; a
+// box holding only blanks counts as filled.
+bool SchuelerMussfelderGefuellt(const SchuelerMaske& m);
+
+// The line of a pupil in the selection box's class list: trimmed family name, a blank,
+// trimmed call name.
+QString SchuelerZeile(const SchuelerSatz& s);
+
+// --- The routines of the window ---
+
+// Reads the pupil at KlSchuelerPos of the current list into AktSchueler and fills m. False
+// (m unchanged) for a position outside the list or after a file error.
+bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m);
+
+// Stores the boxes into the pupil at KlSchuelerPos: the record is read again from the file
+// (so report data written meanwhile by another window survives), only the fields the
+// editor owns are replaced, and it is written. When the sort key (family and call name)
+// changed, the pupil's entry in DZSN.PNT moves to its new place and the index is saved.
+// When the call name changed, the pupil's line in the selection box follows (box may be
+// null). False after a file error.
+bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box);
+
+// Files a new pupil from the boxes, in the class of the pupil shown before (AktSchueler):
+// the mandatory check (message, result Pflichtfeld), the presets, the allocation and the
+// sorted insert that appends him to his class list (a missing class or a full class is
+// refused with its message: result Abgelehnt, nothing stored), the index saved, the
+// information message naming the report kind and subject table taken over, and the
+// selection box rebuilt on his class with him selected. The current list is his class's
+// list and KlSchuelerPos his (last) position.
+enum class NeuErgebnis { Gespeichert, Pflichtfeld, Abgelehnt };
+NeuErgebnis SchuelerNeu(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box);
+
+// The messages of the editor.
+QString SchuelerMussfeldText();
+QString SchuelerNeuInfoText(const QString& zeugnisart, const QString& faecherspiegel);
+
+} // namespace velto

@@ -1,0 +1,93 @@
+#pragma once
+// A data set in a temporary directory for the master-data tests: a data folder built with
+// the fixture builder, a program folder with the program's MASKE, HMSK.dat and key file
+// (copied from the build's program folder), and a fresh shared state loaded from them.
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/Maske.h"
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace velto::test {
+
+struct StammDaten {
+    QTemporaryDir tmp;
+    QString daten;
+    QString prg;
+    DatensatzBauer b;
+    VlGlobal g;
+
+    StammDaten()
+    {
+        QDir(tmp.path()).mkpath(QStringLiteral("daten"));
+        QDir(tmp.path()).mkpath(QStringLiteral("prg"));
+        daten = tmp.path() + QStringLiteral("/daten/");
+        prg = tmp.path() + QStringLiteral("/prg/");
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.Heute = [] { return QDate(2024, 11, 15); };
+        const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"})
+            QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("RS"));
+        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("0815"));
+    }
+
+    // Writes the data set (keys only when the test added some) and loads it.
+    bool laden()
+    {
+        if (!b.schreiben(daten, QString()))
+            return false;
+        qint16 flag = 0;
+        return LadeDaten(g, flag) == LadeErgebnis::Geladen;
+    }
+    bool ladenMitSchluesseln()
+    {
+        if (!b.schreiben(daten, prg))
+            return false;
+        qint16 flag = 0;
+        return LadeDaten(g, flag) == LadeErgebnis::Geladen;
+    }
+
+    QByteArray bytes(const QString& name) const
+    {
+        QFile f(DateiImOrdner(daten, name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray prgBytes(const QString& name) const
+    {
+        QFile f(DateiImOrdner(prg, name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Record n (from 1) of a record file of the data folder.
+    template <class R>
+    R satz(const QString& name, int n, bool programmOrdner = false) const
+    {
+        const QByteArray all = programmOrdner ? prgBytes(name) : bytes(name);
+        R r;
+        r.setRoh(all.mid(qsizetype(n - 1) * R::Laenge, R::Laenge));
+        return r;
+    }
+    // The slots of a .PNT file as numbers.
+    static QList<int> slotsVon(const QByteArray& pnt)
+    {
+        QList<int> l;
+        for (qsizetype i = 0; i + 1 < pnt.size(); i += 2)
+            l << int(qint16(quint16(quint8(pnt[i]) | (quint8(pnt[i + 1]) << 8))));
+        return l;
+    }
+};
+
+} // namespace velto::test
