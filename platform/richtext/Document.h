@@ -6,6 +6,19 @@
 // All lengths are twips. The body and the headers and footers are laid out at the text
 // width (paper width less the left and right margins); pages add the paper height, the
 // margins and the header and footer space, and never change a line break.
+//
+// The editing control keeps the caret, the selection and the text being edited (body or a
+// header or footer) and maps its members onto this model: text and SelText onto
+// TextFlow::text, textRange and replaceRange; Suchen onto find; the formats of a selection
+// onto charAttributes and paraAttributes (std::nullopt is "mixed"); the field members onto
+// the Feld... functions; tables and cells onto tableAt, rowAt, columnAt, cellStart,
+// cellLength, cellText; ZeilenZahl, ZeilenAnfang, ZeilenAusdehnung and TextAusdehnung onto
+// the flow; EingabePosition onto eingabePosition and positionAus; DateiLaden, DatenLaden
+// and the insertion of RTF onto ladeRtf (insertAt for "at the caret"); DateiSpeichern,
+// DatenHolen and the content as RTF onto rtf() and rtf(start, length); SeitenZahl,
+// SeiteDrucken (with the control's Zoom and DruckerDC) and printing onto the page members.
+// A file loaded keeps the flow objects (contentReplaced tells that their Qt documents were
+// exchanged).
 #include "platform/richtext/TextFlow.h"
 
 #include <QObject>
