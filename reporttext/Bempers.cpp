@@ -304,9 +304,10 @@ void BempersRtf(VlGlobal& g, int druckPos, QStringList& zeilen, int& anzahl, con
                 text += QLatin1Char('\r');
             text += c;
         }
+        const TrennMuster woerterbuch = muster ? muster : TrenndateiMuster(g);
         for (int c = 1; c <= MaxZeilen; ++c) {
             QString rest;
-            ZeileTrennen(text, rest, 74, true, muster);
+            ZeileTrennen(text, rest, 74, true, woerterbuch);
             zeilen[c] = text;
             anzahl = c;
             if (textwerk::nurBlanks(rest))

@@ -67,13 +67,14 @@ std::optional<QString> RtfDateiKlartext(const QString& pfad);
 // The lines of the current pupil's second remark field for printing, in zeilen[1..anzahl]
 // (the list grows to at least 21 elements). With a count of 0 in report part 11 they come
 // from the field's remark file (named with list position druckPos), read as plain text and
-// cut into lines of 74 characters with hyphenation from `muster`; no file gives no lines.
+// cut into lines of 74 characters with hyphenation from `muster` (without one, from the
+// dictionary Trenn.DAT: TrenndateiMuster); no file gives no lines.
 // Otherwise they are the BEMPERS.DAT lines of the slots in report part 12, 74 characters
 // each. At most 20 lines. A line of another pupil stops the reading after the message
 // "Datei der Persönlichen Bemerkungen defekt!": anzahl is then the number of lines read
 // before it.
 void BempersRtf(VlGlobal& g, int druckPos, QStringList& zeilen, int& anzahl, const RtfKlartext& klartext,
-                const TrennMuster& muster);
+                const TrennMuster& muster = {});
 
 // The message shown for a line that belongs to another pupil than the current one.
 QString BempersDefektText(const VlGlobal& g);

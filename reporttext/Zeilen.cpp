@@ -1,6 +1,7 @@
 #include "reporttext/Zeilen.h"
 
 #include "records/Texte.h"
+#include "records/Zeiger.h"
 #include "reporttext/Textwerk.h"
 
 #include <QList>
@@ -176,6 +177,21 @@ void ZeilenZuBlank(QString& text)
             return;
         text = blankTrim(text.left(lf)) + Blank + blankTrim(text.mid(lf + 1));
     }
+}
+
+std::optional<QString> TrennMusterLesen(VlGlobal& g, const QString& wort)
+{
+    QString schluessel = wort;
+    Satzzeichen(schluessel);
+    // A search that finds the word leaves its entry in AktTrenn.
+    if (SucheTrenn(g, schluessel) < 1)
+        return std::nullopt;
+    return blankRTrim(g.AktTrenn.text(TrennSatz::TR_TRENNUNG));
+}
+
+TrennMuster TrenndateiMuster(VlGlobal& g)
+{
+    return [&g](const QString& wort) { return TrennMusterLesen(g, wort); };
 }
 
 } // namespace velto

@@ -17,6 +17,18 @@ namespace velto {
 // compares whole words in the dictionary's folded key form.
 using TrennMuster = std::function<std::optional<QString>(const QString& wort)>;
 
+struct VlGlobal;
+
+// The look-up in the program's dictionary Trenn.DAT: the word without the characters
+// Satzzeichen removes, searched whole in the in-memory index (SucheTrenn). The pattern
+// TR_TRENNUNG of the entry without its trailing blanks; nothing when the word is not there
+// (or the dictionary is empty). The entry is left in AktTrenn.
+std::optional<QString> TrennMusterLesen(VlGlobal& g, const QString& wort);
+
+// TrennMusterLesen as the TrennMuster of line filling: what callers that are handed no
+// dictionary of their own use.
+TrennMuster TrenndateiMuster(VlGlobal& g);
+
 // Cuts one line of exactly `breite` characters off the front of `text`: `text` becomes the
 // line, `rest` what is left (trailing blanks removed; empty or blank when all fitted).
 // A carriage return and line feed inside the line ends it there (the pair stays in the
