@@ -129,7 +129,11 @@ bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmz
         v.fertig = true;
     }
     if (!ok) {
-        // Put back what has not reached its new name, where its old name is free.
+        // Take the files that reached their new names back aside, then put every file back
+        // under its old name (where that is free), so no file is left at another pupil's name.
+        for (Verschiebung& v : plan)
+            if (v.fertig && umbenennen(DateiImOrdner(ordner, v.neu), v.temp, nullptr))
+                v.fertig = false;
         for (Verschiebung& v : plan)
             if (v.beiseite && !v.fertig && !QFile::exists(v.alt))
                 umbenennen(v.temp, v.alt, nullptr);
