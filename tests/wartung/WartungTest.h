@@ -1,0 +1,131 @@
+#pragma once
+// Shared by the maintenance tests: a data folder and a program folder in a temporary
+// directory, a fresh shared state, scripted dialogs, whole-folder snapshots to prove that a
+// failed change left every file byte for byte as it was, and a file access that fails on
+// purpose.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/Saetze.h"
+#include "records/Texte.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+#include "shell/wartung/Austausch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace velto::test {
+
+// Fails the operation with number `bei` (counted from 0 over writes and renames). A failing
+// write leaves half its content behind, as a full disk does. With `vollAb` every write from
+// that operation on fails (the disk stays full), while renames still work.
+class Stoerung : public Dateizugriff {
+public:
+    int bei = -1;
+    bool vollAb = false;
+    int operationen = 0;
+    int fehlschlaege = 0;
+
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        const int i = operationen++;
+        if (i == bei || (vollAb && bei >= 0 && i >= bei)) {
+            ++fehlschlaege;
+            QFile f(pfad);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(inhalt.left(inhalt.size() / 2));
+            if (fehler)
+                *fehler = QStringLiteral("Auf dem Datenträger ist kein Platz mehr.");
+            return false;
+        }
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+    {
+        const int i = operationen++;
+        if (i == bei) {
+            ++fehlschlaege;
+            if (fehler)
+                *fehler = QStringLiteral("Umbenennen verweigert.");
+            return false;
+        }
+        return Dateizugriff::umbenennen(von, nach, fehler);
+    }
+};
+
+class WartungTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath(QStringLiteral("daten"));
+        QDir(tmp.path()).mkpath(QStringLiteral("prg"));
+        g.DatPfad = tmp.path() + QStringLiteral("/daten/");
+        g.PrgPfad = tmp.path() + QStringLiteral("/prg/");
+        g.BasisPfad = g.PrgPfad;
+        g.Heute = [] { return QDate(2026, 3, 17); };
+    }
+
+    QString dat(const QString& name) const { return g.DatPfad + name; }
+    QString prg(const QString& name) const { return g.PrgPfad + name; }
+
+public:
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString& path, const QByteArray& b)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+
+    // Every file of a folder (hidden ones too) with its content.
+    static QMap<QString, QByteArray> abbild(const QString& ordner)
+    {
+        QMap<QString, QByteArray> m;
+        const QDir d(ordner);
+        for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            m.insert(n, bytes(d.filePath(n)));
+        return m;
+    }
+
+    // Puts a folder back to a snapshot: files not in it are deleted.
+    static void wiederherstellen(const QString& ordner, const QMap<QString, QByteArray>& m)
+    {
+        QDir d(ordner);
+        for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(d.filePath(n));
+        for (auto it = m.begin(); it != m.end(); ++it)
+            writeBytes(d.filePath(it.key()), it.value());
+    }
+
+    // Slots of a .PNT content.
+    static std::vector<int> slotsOf(const QByteArray& b)
+    {
+        std::vector<int> out;
+        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+            out.push_back(StrZuInt(b.mid(i, 2)));
+        return out;
+    }
+
+protected:
+    // Loads the data set as the program does before a menu command.
+    void laden()
+    {
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    }
+
+    QTemporaryDir tmp;
+    VlGlobal g;
+    ScriptedDialogsGuard dialogs;
+};
+
+} // namespace velto::test
