@@ -1,0 +1,295 @@
+#include "shell/wartung/Bausteintextdatei.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/ListenLeser.h"
+#include "records/Texte.h"
+#include "shell/wartung/Austausch.h"
+
+#include <QFile>
+
+namespace velto {
+
+namespace {
+
+const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kFormen[4] = {BemerkSatz::BEM_MAENNLICH1, BemerkSatz::BEM_WEIBLICH1, BemerkSatz::BEM_MAENNLICH2,
+                            BemerkSatz::BEM_WEIBLICH2};
+
+const FeldInfo& feld(int f) { return BemerkSatz::felder()[size_t(f)]; }
+
+QByteArray ohneBlanks(QByteArray b)
+{
+    qsizetype a = 0;
+    while (a < b.size() && b.at(a) == ' ')
+        ++a;
+    qsizetype e = b.size();
+    while (e > a && b.at(e - 1) == ' ')
+        --e;
+    return b.mid(a, e - a);
+}
+
+void zeige(const WartungsUmgebung& u, const QString& text)
+{
+    if (u.status)
+        u.status(text);
+}
+
+// Whether reading `raw` (the bytes one item took, separator included) dropped or bent text:
+// text behind the closing quote, a quote never closed, or a line break inside the quotes.
+bool elementVerbogen(const QByteArray& raw)
+{
+    qsizetype i = 0;
+    while (i < raw.size() && (raw.at(i) == ' ' || raw.at(i) == '\t'))
+        ++i;
+    if (i >= raw.size() || raw.at(i) != '"')
+        return false;
+    const qsizetype zu = raw.indexOf('"', i + 1);
+    if (zu < 0)
+        return true;
+    const QByteArray innen = raw.mid(i + 1, zu - i - 1);
+    if (innen.contains('\r') || innen.contains('\n'))
+        return true;
+    QByteArray rest = raw.mid(zu + 1);
+    while (!rest.isEmpty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ','))
+        rest.chop(1);
+    for (char c : rest)
+        if (c != ' ' && c != '\t')
+            return true;
+    return false;
+}
+
+QString liste(const QStringList& namen)
+{
+    constexpr int kZeilen = 20;
+    QStringList out;
+    for (int i = 0; i < namen.size() && i < kZeilen; ++i)
+        out << QStringLiteral("   ") + namen.at(i);
+    if (namen.size() > kZeilen)
+        out << QStringLiteral("   ... und %1 weitere").arg(namen.size() - kZeilen);
+    return out.join(kCrLf);
+}
+
+bool ueberschreibenFragen(const QString& text)
+{
+    return msgBox(text + QLatin1Char('\n') + QStringLiteral("Soll sie überschrieben werden?"), QString(), MsgIcon::None,
+                  MsgButtons::YesNo, 2)
+        == MsgAnswer::Yes;
+}
+
+} // namespace
+
+QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat, QStringList* nichtDarstellbar)
+{
+    QByteArray out;
+    const int n = int(bemerkDat.size() / BemerkSatz::Laenge);
+    const FeldInfo& fk = feld(BemerkSatz::BEM_SCHLUESSEL);
+    const FeldInfo& fg = feld(BemerkSatz::BEM_GRUPPE);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray satz = bemerkDat.mid(qsizetype(i) * BemerkSatz::Laenge, BemerkSatz::Laenge);
+        if (satz.at(0) == '*')
+            continue; // a deleted module would come back to life in the import
+        const QByteArray schluessel = satz.mid(fk.offset, fk.width);
+        const QByteArray gruppe = satz.mid(fg.offset, fg.width);
+        bool verlust = schluessel.contains(',') || schluessel.contains('"') || gruppe.contains(',')
+            || gruppe.contains('"');
+        out += schluessel + "\r\n" + gruppe + "\r\n";
+        for (int f : kFormen) {
+            const QByteArray form = ohneBlanks(satz.mid(feld(f).offset, feld(f).width));
+            verlust = verlust || form.contains('"') || form.contains('\r') || form.contains('\n');
+            out += '"' + form + "\"\r\n";
+        }
+        if (verlust && nichtDarstellbar) {
+            BemerkSatz s;
+            s.setRoh(satz);
+            *nichtDarstellbar << s.wert(BemerkSatz::BEM_SCHLUESSEL);
+        }
+    }
+    return out;
+}
+
+bool BausteinTextLesen(const QByteArray& text, BausteinTextInhalt& inhalt)
+{
+    inhalt = BausteinTextInhalt{};
+    ListenLeser leser(text);
+    QStringList elemente;
+    QList<bool> verbogen;
+    while (!leser.amEnde()) {
+        const qsizetype von = leser.position();
+        QString e;
+        leser.element(e);
+        elemente << e;
+        verbogen << elementVerbogen(text.mid(von, leser.position() - von));
+    }
+    // Empty lines after the last block are no module.
+    while (elemente.size() % 6 != 0 && elemente.last().isEmpty() && !verbogen.last()) {
+        elemente.removeLast();
+        verbogen.removeLast();
+    }
+    if (elemente.size() % 6 != 0) {
+        inhalt.restElemente = int(elemente.size() % 6);
+        return false;
+    }
+
+    const int breiten[6] = {feld(BemerkSatz::BEM_SCHLUESSEL).width, feld(BemerkSatz::BEM_GRUPPE).width,
+                            feld(kFormen[0]).width, feld(kFormen[1]).width, feld(kFormen[2]).width,
+                            feld(kFormen[3]).width};
+    for (qsizetype b = 0; b < elemente.size(); b += 6) {
+        BemerkSatz s;
+        s.setText(BemerkSatz::BEM_STATUS, QStringLiteral(" "));
+        s.setText(BemerkSatz::BEM_SCHLUESSEL, AnsiGross(elemente.at(b)));
+        s.setText(BemerkSatz::BEM_GRUPPE, elemente.at(b + 1));
+        for (int f = 0; f < 4; ++f)
+            s.setText(kFormen[f], elemente.at(b + 2 + f));
+        bool gekuerzt = false;
+        for (int k = 0; k < 6; ++k)
+            gekuerzt = gekuerzt || verbogen.at(b + k) || elemente.at(b + k).size() > breiten[k];
+        if (gekuerzt) {
+            const QString name = s.wert(BemerkSatz::BEM_SCHLUESSEL);
+            inhalt.gekuerzt << (name.isEmpty() ? QStringLiteral("Baustein %1").arg(b / 6 + 1) : name);
+        }
+        inhalt.bausteine << s;
+    }
+    return true;
+}
+
+QByteArray BausteinDaten(const QList<BemerkSatz>& bausteine)
+{
+    QByteArray d;
+    d.reserve(bausteine.size() * BemerkSatz::Laenge);
+    for (const BemerkSatz& s : bausteine)
+        d += s.roh();
+    return d;
+}
+
+FileRequest BausteinDateiDialog(const VlGlobal& g, const QString& titel)
+{
+    FileRequest r;
+    r.title = titel;
+    QString ordner = g.DatPfad;
+    if (ordner.size() >= 3 && (ordner.endsWith(QLatin1Char('/')) || ordner.endsWith(QLatin1Char('\\'))))
+        ordner.chop(1);
+    r.directory = ordner;
+    r.fileName = QStringLiteral("bem.txt");
+    r.filter = QStringLiteral("Text Dateien (*.txt);;Alle Dateien (*.*)");
+    return r;
+}
+
+bool TextdateiAusBausteinen(VlGlobal& g, const WartungsUmgebung& u)
+{
+    const QString pfad = dialogs().saveFile(BausteinDateiDialog(g, QStringLiteral("Erzeugen Textdatei aus Textbausteine")));
+    if (pfad.isEmpty())
+        return false;
+    if (QFile::exists(pfad) && !ueberschreibenFragen(QStringLiteral("Die Datei %1 existiert bereits!").arg(pfad)))
+        return false;
+
+    zeige(u, QStringLiteral("Erstelle Sicherungsdatei"));
+    QByteArray bemerk;
+    const QString bemerkPfad = ZeigerDatenPfad(g, ZeigerArt::Bemerk);
+    if (QFile::exists(bemerkPfad)) {
+        QFile f(bemerkPfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            zeige(u, QString());
+            msgBox(QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(bemerkPfad) + kCrLf + f.errorString(),
+                   kTitel, MsgIcon::Critical);
+            return false;
+        }
+        bemerk = f.readAll();
+    }
+    zeige(u, QStringLiteral("Erstelle Textdatei. Bitte warten....."));
+    QStringList nichtDarstellbar;
+    const QByteArray text = BausteinTextErzeugen(bemerk, &nichtDarstellbar);
+
+    DateiAustausch a(u.dateien);
+    a.ersetzen(pfad, text);
+    QString fehler;
+    const bool ok = a.ausfuehren(&fehler);
+    if (ok)
+        a.abschliessen();
+    zeige(u, QString());
+    if (!ok) {
+        msgBox(QStringLiteral("Die Textdatei %1 konnte nicht geschrieben werden.").arg(pfad) + kCrLf + fehler, kTitel,
+               MsgIcon::Critical);
+        return false;
+    }
+    if (!nichtDarstellbar.isEmpty())
+        msgBox(QStringLiteral("Diese Textbausteine enthalten Anführungszeichen, Zeilenumbrüche oder (im Schlüssel oder "
+                              "in der Gruppe) Kommas, die die Textdatei nicht unverändert wiedergeben kann:")
+                   + kCrLf + liste(nichtDarstellbar) + kCrLf
+                   + QStringLiteral("Beim Einlesen dieser Datei würden sie verändert."),
+               kTitel, MsgIcon::Warning);
+    return true;
+}
+
+bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
+{
+    const QString bemerkPfad = ZeigerDatenPfad(g, ZeigerArt::Bemerk);
+    if (QFile::exists(bemerkPfad)
+        && !ueberschreibenFragen(QStringLiteral("Eine Textbausteinedatei %1 existiert bereits!").arg(bemerkPfad)))
+        return false;
+    const QString pfad = dialogs().openFile(BausteinDateiDialog(g, QStringLiteral("Erzeugen Textbausteine aus Textdatei")));
+    if (pfad.isEmpty())
+        return false;
+
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        msgBox(QStringLiteral("Die Textdatei %1 konnte nicht gelesen werden.").arg(pfad) + kCrLf + f.errorString(),
+               kTitel, MsgIcon::Critical);
+        return false;
+    }
+    const QByteArray text = f.readAll();
+    f.close();
+
+    zeige(u, QStringLiteral("Erstelle Sicherungsdatei"));
+    BausteinTextInhalt inhalt;
+    if (!BausteinTextLesen(text, inhalt)) {
+        zeige(u, QString());
+        msgBox(QStringLiteral("Die Textdatei %1 ist unvollständig: ihr letzter Baustein hat nur %2 der 6 Zeilen.")
+                       .arg(pfad)
+                       .arg(inhalt.restElemente)
+                   + kCrLf + QStringLiteral("Die Textbausteine wurden nicht ersetzt."),
+               kTitel, MsgIcon::Warning);
+        return false;
+    }
+    if (inhalt.bausteine.size() > Zeigerliste::Grenze) {
+        zeige(u, QString());
+        msgBox(QStringLiteral("Die Textdatei %1 enthält %2 Textbausteine, höchstens %3 sind möglich.")
+                       .arg(pfad)
+                       .arg(inhalt.bausteine.size())
+                       .arg(Zeigerliste::Grenze)
+                   + kCrLf + QStringLiteral("Die Textbausteine wurden nicht ersetzt."),
+               kTitel, MsgIcon::Warning);
+        return false;
+    }
+
+    zeige(u, QStringLiteral("Erstelle Indexdatei. Bitte warten....."));
+    const BausteinBibliothek bib = BausteinBibliothek::aus(BausteinDaten(inhalt.bausteine));
+    // The two libraries share no record numbers: a pupil's reference finds its module again
+    // by key. Without a usable old order the references are left as they are.
+    PositionsAbbildung abb;
+    if (BemerkFolgeBrauchbar(g))
+        abb = PositionenNachSchluessel(BemerkFolge::aufnehmen(g, true), bib.folge(true));
+
+    int betroffen = 0;
+    QString fehler;
+    const bool ok = BausteinBibliothekErsetzen(g, bib, abb, u, &betroffen, &fehler);
+    zeige(u, QString());
+    if (!ok) {
+        msgBox(SchreibfehlerText(ZeigerDatenName(ZeigerArt::Bemerk), fehler), kTitel, MsgIcon::Critical);
+        return false;
+    }
+    if (betroffen > 0)
+        msgBox(QStringLiteral("Schüler, deren Bemerkungen auf Textbausteine verwiesen, die in der Textdatei fehlen: %1")
+                       .arg(betroffen)
+                   + kCrLf + QStringLiteral("Diese Verweise wurden geleert."),
+               kTitel, MsgIcon::Information);
+    if (!inhalt.gekuerzt.isEmpty())
+        msgBox(QStringLiteral("Von diesen Textbausteinen wurde beim Einlesen Text abgeschnitten, den das Format nicht "
+                              "aufnehmen kann (zu lang, Anführungszeichen oder Zeilenumbruch):")
+                   + kCrLf + liste(inhalt.gekuerzt),
+               kTitel, MsgIcon::Warning);
+    return true;
+}
+
+} // namespace velto

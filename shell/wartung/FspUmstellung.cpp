@@ -1,0 +1,128 @@
+#include "shell/wartung/FspUmstellung.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Maske.h"
+#include "shell/wartung/Austausch.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace velto {
+
+namespace {
+
+constexpr int kSlots = 30;
+constexpr int kAltSlot = 7;   // code 3, flag E 2, flag D 2
+constexpr int kNeuSlot = 10;  // code 3, flag E 2, flag D 2, weight 3
+constexpr int kAltText = 214;
+constexpr int kNeuText = 304;
+constexpr int kTextLaenge = 50;
+constexpr int kErkennung = 17; // flag E of slot 2 in the new layout
+
+qint16 int16An(const QByteArray& b, int off)
+{
+    return qint16(quint8(b.at(off)) | (quint8(b.at(off + 1)) << 8));
+}
+
+bool istStatus(char c) { return c == ' ' || c == '*'; }
+
+} // namespace
+
+QString FspSicherungName() { return QStringLiteral("FspSt.DAT.bak"); }
+
+QByteArray FspSatzUmstellen(const QByteArray& alt)
+{
+    QByteArray neu(FspSatz::Laenge, ' ');
+    neu.replace(0, 4, alt.left(4)); // status and code
+    for (int k = 0; k < kSlots; ++k) {
+        const int a = 4 + kAltSlot * k;
+        const int n = 4 + kNeuSlot * k;
+        neu.replace(n, kAltSlot, alt.mid(a, kAltSlot));
+        // bytes n + 7 .. n + 9: the weight, blank
+    }
+    neu.replace(kNeuText, kTextLaenge, alt.mid(kAltText, kTextLaenge));
+    return neu;
+}
+
+FspDateiArt FspDateiPruefen(const QByteArray& inhalt)
+{
+    if (inhalt.size() < kErkennung + 2)
+        return FspDateiArt::Neu;
+    if (int16An(inhalt, kErkennung) <= 2)
+        return FspDateiArt::Neu;
+    const qsizetype n = inhalt.size();
+    if (n % FspSatzAltLaenge != 0)
+        return FspDateiArt::Unpassend;
+    if (n % FspSatz::Laenge == 0) {
+        // Whole records of either length: only if every old record starts with a status byte.
+        for (qsizetype off = 0; off < n; off += FspSatzAltLaenge)
+            if (!istStatus(inhalt.at(off)))
+                return FspDateiArt::Unpassend;
+    }
+    return FspDateiArt::Alt;
+}
+
+Neuaufbau FspDateiUmstellen(const QByteArray& alt)
+{
+    QByteArray umgestellt;
+    const int n = int(alt.size() / FspSatzAltLaenge);
+    umgestellt.reserve(qsizetype(n) * FspSatz::Laenge);
+    for (int i = 0; i < n; ++i)
+        umgestellt += FspSatzUmstellen(alt.mid(qsizetype(i) * FspSatzAltLaenge, FspSatzAltLaenge));
+    // Deleted records are dropped and the rest keyed as the rebuild does it.
+    Neuaufbau nb = SatzdateiNeuAufbauen(umgestellt, FspSatz::Laenge,
+                                        [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::FspSt, s); });
+    return nb;
+}
+
+UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
+{
+    const QString pfad = ZeigerDatenPfad(g, ZeigerArt::FspSt);
+    if (!QFile::exists(pfad))
+        return UmstellErgebnis::NichtNoetig;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return UmstellErgebnis::NichtNoetig; // the data-set load reports files it cannot open
+    const QByteArray alt = f.readAll();
+    f.close();
+
+    switch (FspDateiPruefen(alt)) {
+    case FspDateiArt::Neu:
+        return UmstellErgebnis::NichtNoetig;
+    case FspDateiArt::Unpassend:
+        msgBox(QStringLiteral("Die Fächerspiegeldatei %1 hat nicht die Länge einer Datei im alten Format und wird nicht umgestellt.")
+                   .arg(pfad),
+               AnwendungsTitel, MsgIcon::Warning);
+        return UmstellErgebnis::Abgelehnt;
+    case FspDateiArt::Alt:
+        break;
+    }
+
+    msgBox(QStringLiteral("Alte Fächerspiegeldatei"), AnwendungsTitel);
+    if (u.status)
+        u.status(QStringLiteral("Erstelle Sicherungsdatei"));
+    const Neuaufbau nb = FspDateiUmstellen(alt);
+    if (u.status)
+        u.status(QStringLiteral("Erstelle Indexdatei. Bitte warten....."));
+
+    DateiAustausch a(u.dateien);
+    a.ersetzen(pfad, nb.daten, DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspSicherungName()));
+    a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::FspSt), ZeigerBytes(nb.ordnung));
+    QString fehler;
+    const bool ok = a.ausfuehren(&fehler);
+    if (ok) {
+        a.abschliessen();
+        LadePntFspSt(g);
+    }
+    if (u.status)
+        u.status(QString());
+    if (!ok) {
+        msgBox(SchreibfehlerText(ZeigerDatenName(ZeigerArt::FspSt), fehler), QStringLiteral("Externes Zeugnisprogramm"),
+               MsgIcon::Critical);
+        return UmstellErgebnis::Fehler;
+    }
+    return UmstellErgebnis::Umgestellt;
+}
+
+} // namespace velto
