@@ -1,12 +1,9 @@
 #pragma once
-// A data folder with a hyphenation dictionary built through the fixture builder, and the
-// application object that fonts and layout need.
-#include "records/VlGlobal.h"
-#include "records/Zeiger.h"
-#include "records/testing/DatensatzBauer.h"
+// The dictionary fixture for the GoogleTest programs, with the application object that fonts
+// and layout need.
+#include "TrennDaten.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -30,27 +27,6 @@ public:
     }
     void TearDown() override { delete app; }
     QGuiApplication* app = nullptr;
-};
-
-struct TrennDaten {
-    QTemporaryDir dir;
-    VlGlobal g;
-    DatensatzBauer bauer;
-
-    QString pfad() const { return dir.path() + QLatin1Char('/'); }
-    TrennDaten& wort(const QString& w, const QString& trennung)
-    {
-        bauer.trennwort(w, trennung);
-        return *this;
-    }
-    // Writes the data set and loads the dictionary's index.
-    bool schreiben()
-    {
-        if (!bauer.schreiben(dir.path()))
-            return false;
-        g.DatPfad = pfad();
-        return LadePntTrenn(g);
-    }
 };
 
 } // namespace velto::testing
