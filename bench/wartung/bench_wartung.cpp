@@ -1,0 +1,112 @@
+// What a user waits for in the maintenance menu, on the large data set (2,000 pupils in 80
+// classes, 10,000 text modules): rebuilding the text-module library with both indexes, the
+// same when its list order was stale (every pupil's references are then looked at), and
+// rebuilding the class records with the pupil file and the class directory. Each run starts
+// from a fresh copy of the data set; the copy is not timed.
+#include "GrosserDatensatz.h"
+
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/LadeDaten.h"
+#include "shell/wartung/Reorganisation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace velto;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir tmp;
+    QString vorlage;
+    QString prgPfad;
+    bool ok = false;
+    Fixture()
+    {
+        vorlage = tmp.path() + "/vorlage/";
+        prgPfad = tmp.path() + "/prg/";
+        QDir().mkpath(vorlage);
+        QDir().mkpath(prgPfad);
+        ok = velto::bench::GrosserDatensatzSchreiben(vorlage, prgPfad);
+    }
+    static Fixture& get()
+    {
+        static Fixture f;
+        return f;
+    }
+    // A fresh copy of the data set in its own folder.
+    QString kopie(int n, bool bemerkVerdreht = false)
+    {
+        const QString ziel = tmp.path() + QStringLiteral("/lauf%1/").arg(n);
+        QDir(ziel).removeRecursively();
+        QDir().mkpath(ziel);
+        for (const QString& name : QDir(vorlage).entryList(QDir::Files))
+            QFile::copy(vorlage + name, ziel + name);
+        if (bemerkVerdreht) {
+            // The list order of a library whose keys were changed without re-sorting.
+            QFile f(ziel + "Bemerk.PNT");
+            f.open(QIODevice::ReadWrite);
+            QByteArray b = f.readAll();
+            QByteArray r;
+            for (qsizetype i = b.size() - 2; i >= 0; i -= 2)
+                r += b.mid(i, 2);
+            f.seek(0);
+            f.write(r);
+        }
+        return ziel;
+    }
+};
+
+template <class Befehl>
+void lauf(benchmark::State& state, bool verdreht, Befehl befehl)
+{
+    Fixture& f = Fixture::get();
+    if (!f.ok) {
+        state.SkipWithError("data set not written");
+        return;
+    }
+    ScriptedDialogsGuard dialogs;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VlGlobal g;
+        g.DatPfad = f.kopie(++n, verdreht);
+        g.PrgPfad = f.prgPfad;
+        if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        state.ResumeTiming();
+        if (befehl(g) != ReorgErgebnis::Fertig) {
+            state.SkipWithError("rebuild failed");
+            return;
+        }
+        state.PauseTiming();
+        g.Dateien.alleSchliessen();
+        QDir(g.DatPfad).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TextbausteineReorganisieren(benchmark::State& state)
+{
+    lauf(state, false, [](VlGlobal& g) { return TextbausteineReorganisieren(g); });
+}
+BENCHMARK(BM_TextbausteineReorganisieren)->Unit(benchmark::kMillisecond);
+
+void BM_TextbausteineReorganisierenVerdreht(benchmark::State& state)
+{
+    lauf(state, true, [](VlGlobal& g) { return TextbausteineReorganisieren(g); });
+}
+BENCHMARK(BM_TextbausteineReorganisierenVerdreht)->Unit(benchmark::kMillisecond);
+
+void BM_KlassenReorganisieren(benchmark::State& state)
+{
+    lauf(state, false, [](VlGlobal& g) { return KlassenReorganisieren(g); });
+}
+BENCHMARK(BM_KlassenReorganisieren)->Unit(benchmark::kMillisecond);
+
+} // namespace
