@@ -1,0 +1,281 @@
+#include "shell/wartung/Menuebefehle.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/printer/LinePrinter.h"
+#include "records/Dateinamen.h"
+#include "records/DruckEinst.h"
+#include "records/LadeDaten.h"
+#include "records/Maske.h"
+#include "records/Pfade.h"
+#include "records/Zeilenausgabe.h"
+#include "shell/wartung/BausteinListe.h"
+#include "shell/wartung/Bausteintextdatei.h"
+#include "shell/wartung/FspUmstellung.h"
+
+#include <QFile>
+
+namespace velto {
+
+namespace {
+
+const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
+const QString kCrLf = QStringLiteral("\r\n");
+
+void alleSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+    g.DateiNrKLAVERN = 0;
+    g.DateiNrBemerk = 0;
+    g.DateiNrBempers = 0;
+}
+
+bool fensterOeffnen(VlGlobal& g, const MenueUmgebung& u, const QString& name, const FensterAufruf& a,
+                    FensterAntwort& antwort)
+{
+    const FensterRegister& fenster = u.fenster ? *u.fenster : fensterRegister();
+    return fenster.oeffnen(name, g, a, antwort);
+}
+
+} // namespace
+
+// --- Registering ------------------------------------------------------------------------------
+
+QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const WartungsUmgebung& u,
+                                    const std::function<void()>& beenden)
+{
+    QStringList namen;
+    auto anmelden = [&](const QString& name, BefehlsRegister::Befehl b) {
+        r.anmelden(name, std::move(b));
+        namen << name;
+    };
+    VlGlobal* gp = &g;
+    const struct {
+        const char* name;
+        ZeigerArt art;
+    } einzeln[] = {{"menuRegSchl", ZeigerArt::SCHL},   {"menuRegTrenn", ZeigerArt::Trenn},
+                   {"menuRegFach", ZeigerArt::Faecher}, {"menuRegFsp", ZeigerArt::FspSt},
+                   {"menuRegEinst", ZeigerArt::ZForm},  {"menuRegFTxt", ZeigerArt::FTexte}};
+    for (const auto& e : einzeln) {
+        const ZeigerArt art = e.art;
+        anmelden(QString::fromLatin1(e.name), [gp, art, u] { DateiReorganisieren(*gp, art, u); });
+    }
+    anmelden(QStringLiteral("menuRegTxt"), [gp, u] { TextbausteineReorganisieren(*gp, u); });
+    anmelden(QStringLiteral("menuRegKlV"), [gp, u, beenden] {
+        if (KlassenReorganisieren(*gp, u) == ReorgErgebnis::Beenden && beenden)
+            beenden();
+    });
+    anmelden(QStringLiteral("menuRegErz"), [gp, u] { BausteineAusTextdatei(*gp, u); });
+    anmelden(QStringLiteral("menuRegErzT"), [gp, u] { TextdateiAusBausteinen(*gp, u); });
+    anmelden(QStringLiteral("FspStUmstellung"), [gp, u] { FspStUmstellung(*gp, u); });
+    anmelden(QStringLiteral("menuHilfeUPdwld"), [] { UpdateHinweis(); });
+    return namen;
+}
+
+QStringList MenueFensterBefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const MenueUmgebung& u,
+                                        const std::function<void()>& beenden)
+{
+    QStringList namen;
+    VlGlobal* gp = &g;
+    for (const MenuePunkt& p : MenueTabelle()) {
+        if (p.art != MenueArt::Fenster)
+            continue;
+        const MenuePunkt punkt = p;
+        r.anmelden(p.name, [gp, punkt, u, beenden] {
+            if (MenueFensterOeffnen(*gp, punkt, u) == MenueErgebnis::Beenden && beenden)
+                beenden();
+        });
+        namen << p.name;
+    }
+    return namen;
+}
+
+// --- Report entry -----------------------------------------------------------------------------
+
+QString ZeugnisartFehlerText()
+{
+    return QStringLiteral("Zeugnisdaten wurden vor dem Export aus TARVO nicht vorbereitet!") + kCrLf
+        + QStringLiteral("Bearbeitung dieses Schülers nicht möglich");
+}
+
+bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatcher& dispatcher)
+{
+    alleSchliessen(g);
+    g.KlSchuelerPos = 0;
+    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+        return false;
+
+    qint16 seite = 0; // one page variable for the whole command, not reset between pupils
+    FensterAufruf auswahl;
+    auswahl.einrichtung = EinrichtungZeugnisse;
+    auswahl.werte.insert(QStringLiteral("Caption"), QStringLiteral("Beginn bei Schüler:"));
+    for (;;) {
+        FensterAntwort antwort;
+        if (!fensterOeffnen(g, u, FensterKlLstZ, auswahl, antwort) || antwort.abgebrochen)
+            return true;
+        if (!SchuelerLesen(g, g.KlSchuelerPos))
+            return true;
+        static const QStringList arten{"J", "Z", "A", "E", "U", "B"};
+        if (!arten.contains(g.ZeugnisTeile[1])) {
+            msgBox(ZeugnisartFehlerText(), kTitel, MsgIcon::Critical);
+            return true;
+        }
+        if (dispatcher)
+            dispatcher(g, g.ZeugnisTeile[2], g.ZeugnisTeile[1], seite);
+    }
+}
+
+// --- Report-card batches ----------------------------------------------------------------------
+
+FensterAufruf StapelAufruf(Stapel s)
+{
+    const bool pdf = s == Stapel::PdfEinzelne || s == Stapel::PdfAlle;
+    const bool alle = s == Stapel::PdfAlle || s == Stapel::BlankoAlle;
+    FensterAufruf a;
+    a.einrichtung = EinrichtungStapel;
+    a.werte.insert(QStringLiteral("Command1.Caption"),
+                   pdf ? QStringLiteral("Druck in PDF-Datei") : QStringLiteral("Blankodruck"));
+    a.werte.insert(QStringLiteral("Frame1.Visible"), true);
+    a.werte.insert(QStringLiteral("Frame2.Visible"), !pdf);
+    a.werte.insert(QStringLiteral("Command3.Visible"), false);
+    a.werte.insert(QStringLiteral("AlleSchueler"), alle ? QStringLiteral("1") : QStringLiteral("0"));
+    a.werte.insert(QStringLiteral("Etik"), pdf ? QStringLiteral("6") : QStringLiteral("7"));
+    return a;
+}
+
+QString PdfListeKopf(const VlGlobal& g)
+{
+    // Only the class name becomes a safe folder name ("/" in it turns into "-"); the path
+    // around it stays as it is.
+    const QString ordner = MitSchraegstrich(g.DatPfad)
+        + SicherName(QStringLiteral("Zeugnisdokument_") + g.AktKlasse.text(KlassenSatz::K_NAME).trimmed())
+        + QLatin1Char('/');
+    return QStringLiteral("Folgende Schüler wurden in Ordner ") + ordner + QStringLiteral(" ausgedruckt:") + kCrLf;
+}
+
+void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen)
+{
+    const bool pdf = s == Stapel::PdfEinzelne || s == Stapel::PdfAlle;
+    g.DruckLaeuft = -1;
+    if (pdf)
+        g.PdfListe.clear();
+    const FensterAufruf aufruf = StapelAufruf(s);
+    for (;;) {
+        g.AusgabeGeraet[1] = EinheitDrucker;
+        g.AlsZweitschrift = 0;
+        g.Abbruch = 0;
+        FensterAntwort antwort;
+        if (!fensterOeffnen(g, u, FensterKlLstA, aufruf, antwort))
+            return;
+        if (g.Abbruch == -1)
+            break;
+    }
+    if (pdf && !g.PdfListe.isEmpty() && zeigen)
+        zeigen(g, PdfListeKopf(g) + g.PdfListe);
+}
+
+// --- Labels and class lists -------------------------------------------------------------------
+
+void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, const AusgabeWahl& wahl)
+{
+    int etik = 0;
+    switch (l) {
+    case KlassenListe::EtikettenOben:
+    case KlassenListe::EtikettenAlle:
+        DruckEinstLaden(g);
+        g.ZgnRandOben = g.EtikRandOben;
+        g.ZgnRandLinks = g.EtikRandLinks;
+        if (!CourierPruefen(g))
+            return;
+        g.DruckSchriftGroesse = 9;
+        printer().setFontSize(9);
+        g.AusgabeGeraet[1] = EinheitDrucker;
+        g.AusgabeGeraet[5] = l == KlassenListe::EtikettenAlle ? -1 : 0;
+        etik = 1;
+        break;
+    case KlassenListe::Leistungsbilanz:
+    case KlassenListe::Notendurchschnitte: {
+        DruckEinstLaden(g);
+        g.ZgnRandOben = 0;
+        g.ZgnRandLinks = 0;
+        if (!CourierPruefen(g))
+            return;
+        const bool bilanz = l == KlassenListe::Leistungsbilanz;
+        const int groesse = !bilanz || g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("GY") ? 10 : 9;
+        g.DruckSchriftGroesse = qint16(groesse);
+        printer().setFontSize(groesse);
+        g.Rueckgabe = 0;
+        if (wahl)
+            wahl(g);
+        if (g.Rueckgabe == 1)
+            return;
+        etik = bilanz ? 3 : 2;
+        break;
+    }
+    case KlassenListe::Bemerkungen: {
+        const MsgAnswer a = msgBox(QStringLiteral("Nur Vorschau?"), QStringLiteral("Wahl der Ausgabeeinheit!"),
+                                   MsgIcon::None, MsgButtons::YesNoCancel);
+        if (a == MsgAnswer::Cancel)
+            return;
+        g.AusgabeGeraet[1] = a == MsgAnswer::Yes ? EinheitBildschirm : EinheitDrucker;
+        etik = 4;
+        break;
+    }
+    }
+    FensterAufruf a;
+    a.einrichtung = EinrichtungListe;
+    a.werte.insert(QStringLiteral("AlleSchueler"), QStringLiteral("1"));
+    a.werte.insert(QStringLiteral("Etik"), QString::number(etik));
+    a.werte.insert(QStringLiteral("Command3.Visible"), false);
+    FensterAntwort antwort;
+    fensterOeffnen(g, u, FensterKlLstA, a, antwort);
+}
+
+// --- Text-module list -------------------------------------------------------------------------
+
+void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl)
+{
+    g.Rueckgabe = 0;
+    if (wahl)
+        wahl(g);
+    if (g.Rueckgabe == 1)
+        return;
+    g.AusgabeGeraet[4] = nurErsteForm ? -1 : 0;
+    BausteinListeDrucken(g);
+}
+
+// --- Data-file change -------------------------------------------------------------------------
+
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(VlGlobal&)>& passwort,
+                                        const std::function<void(VlGlobal&)>& abschluss)
+{
+    const QString start = g.BasisPfad.isEmpty() ? g.PrgPfad : g.BasisPfad;
+    const QString vorher = g.DatPfad;
+    alleSchliessen(g);
+    g.Abbruch = 0;
+    DatendateiWechseln(g, start, g.Abbruch);
+    if (g.Abbruch != 0) {
+        g.DatPfad = vorher;
+        return LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
+    }
+    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+        return WechselErgebnis::Beenden;
+    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
+        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
+
+    g.Abbruch = 0;
+    if (passwort)
+        passwort(g);
+    if (g.Abbruch != 0) {
+        alleSchliessen(g);
+        return WechselErgebnis::Beenden;
+    }
+    // A data set opened here gets what the start-up gives one: printer check, print settings,
+    // missing indexes rebuilt, an old subject-table file converted.
+    if (abschluss)
+        abschluss(g);
+    return WechselErgebnis::Gewechselt;
+}
+
+} // namespace velto

@@ -1,0 +1,102 @@
+#pragma once
+// The main-menu commands with logic of their own, apart from their windows: the
+// reorganisation menu, the report-entry loop, the report-card batches (PDF and blank forms),
+// the class-wide label and list prints, the text-module list, the data-file change and the
+// update notice. Windows of other parts are reached through the window register (by program
+// name, with their set-up as named values); the few small windows of the record layer come
+// in as functions, so that everything here runs without a display.
+#include "shell/wartung/Menue.h"
+#include "shell/wartung/Reorganisation.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace velto {
+
+// --- Registering ---
+
+// Registers the reorganisation commands ("menuRegSchl" ... "menuRegErzT"), the start-up's
+// subject-table upgrade ("FspStUmstellung") and the update notice ("menuHilfeUPdwld").
+// `beenden` is called when the program cannot go on (the data set cannot be opened again
+// after the class rebuild). Answers the names registered.
+QStringList WartungsbefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const WartungsUmgebung& u,
+                                    const std::function<void()>& beenden);
+
+// Registers a command for every window item of the menu table (MenueFensterOeffnen), so that
+// the main window reaches them by item name. `beenden` is called when a mask section is
+// missing. Answers the names registered.
+QStringList MenueFensterBefehleAnmelden(VlGlobal& g, BefehlsRegister& r, const MenueUmgebung& u,
+                                        const std::function<void()>& beenden);
+
+// --- Report entry ---
+
+// The report-entry dispatcher as the loop calls it: fsp and art of the current pupil, and the
+// one page variable of the whole command.
+using ZeugnisDispatcher = std::function<void(VlGlobal& g, const QString& fsp, const QString& art, qint16& seite)>;
+
+// The window name and caption of the pupil selection box in report entry.
+inline const QString FensterKlLstZ = QStringLiteral("KlLstZ");
+inline const QString EinrichtungZeugnisse = QStringLiteral("Zeugnisse");
+
+// "&Erfassen/Ändern": closes all files and loads the data set again, then: the pupil
+// selection box "Beginn bei Schüler:" (window KlLstZ; cancelled: the command ends), the
+// chosen pupil read (SchuelerLesen at KlSchuelerPos), a report kind outside J, Z, A, E, U, B
+// ends the command with its error box, else the dispatcher; and again from the selection
+// box. False when the data set could not be loaded (the program ends).
+bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatcher& dispatcher);
+QString ZeugnisartFehlerText();
+
+// --- Report-card batches ---
+
+enum class Stapel { PdfEinzelne, PdfAlle, BlankoEinzelne, BlankoAlle };
+
+inline const QString FensterKlLstA = QStringLiteral("KlLstA");
+inline const QString EinrichtungStapel = QStringLiteral("Stapel"); // discarded after each run
+inline const QString EinrichtungListe = QStringLiteral("Liste");   // stays loaded
+
+// The set-up of the class selection window for a batch: "Command1.Caption", "AlleSchueler",
+// "Etik", "Frame1.Visible", "Frame2.Visible", "Command3.Visible".
+FensterAufruf StapelAufruf(Stapel s);
+
+// Shows a text in the screen page DrckScr (its text box Bild), modally.
+using TextZeigen = std::function<void(VlGlobal& g, const QString& text)>;
+
+// The four batch commands: DruckLaeuft -1 (PDF: PdfListe emptied), then the class selection
+// window again and again until it leaves Abbruch at -1; for PDF a non-empty PdfListe is shown
+// under its header line.
+void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen);
+// The header line of the PDF result list: the folder of the class loaded last.
+QString PdfListeKopf(const VlGlobal& g);
+
+// --- Labels and class lists ---
+
+enum class KlassenListe { EtikettenOben, EtikettenAlle, Leistungsbilanz, Notendurchschnitte, Bemerkungen };
+
+// The output-device choice Drckwahl, shown modally; leaves Rueckgabe (1: cancelled).
+using AusgabeWahl = std::function<void(VlGlobal& g)>;
+
+// The label and list commands: print settings, margins, the list font, its size, the output
+// unit, further values, then the class selection window with the job number.
+void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, const AusgabeWahl& wahl);
+
+// --- Text-module list ---
+
+// "&nur erste männliche Form" / "&alle Formen": the output-device choice, then the list.
+void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl);
+
+// --- Data-file change ---
+
+enum class WechselErgebnis {
+    Gewechselt, // the other data set is loaded, its password given and the start-up's tail run
+    Zurueck,    // cancelled: the data set before is loaded again
+    Beenden     // the password prompt was cancelled, or no data set can be opened: end at once
+};
+
+// "Datendatei &wechseln": the data-file dialog from the start folder, the new data set loaded
+// (with the program folder's PCLASS where it has none), its password asked (`passwort` shows
+// the prompt and leaves Abbruch), then the tail of the start-up (`abschluss`: printer check,
+// print settings, index repairs, subject-table upgrade), as for a data set opened at start.
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(VlGlobal&)>& passwort,
+                                        const std::function<void(VlGlobal&)>& abschluss);
+
+} // namespace velto

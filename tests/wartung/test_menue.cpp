@@ -1,0 +1,315 @@
+// The main menu as data and its routing: every item with its caption and shortcut, and every
+// window item routed to its mask section, window, set-up and follow-up through a window
+// register the test fills.
+#include "WartungTest.h"
+
+#include "records/Maske.h"
+#include "records/Zeiger.h"
+#include "shell/wartung/Menue.h"
+#include "shell/wartung/Menuebefehle.h"
+
+using namespace velto;
+using namespace velto::test;
+
+namespace {
+
+class Menue : public WartungTest {
+protected:
+    struct Aufruf {
+        QString fenster;
+        QString einrichtung;
+        QString maske; // the mask section loaded when the window opened
+    };
+    QList<Aufruf> aufrufe;
+    QStringList geladeneMasken;
+    QString letzteMaske;
+    FensterRegister fenster;
+    BefehlsRegister befehle;
+
+    MenueUmgebung umgebung()
+    {
+        MenueUmgebung u;
+        u.fenster = &fenster;
+        u.befehle = &befehle;
+        u.maskeLaden = [this](VlGlobal&, const QString& m) {
+            geladeneMasken << m;
+            letzteMaske = m;
+            return true;
+        };
+        return u;
+    }
+    // The ZForm and FTexte indexes in memory as their editors leave them.
+    void setList()
+    {
+        g.ZForm.leeren();
+        g.ZForm.platzFuer(3);
+        g.ZForm.Index[1] = 2;
+        g.ZForm.Index[2] = 1;
+        g.ZForm.Index[3] = -3;
+        g.ZForm.Max = 3;
+        g.ZForm.Anzahl = 2;
+        g.FTexte.leeren();
+        g.FTexte.platzFuer(1);
+        g.FTexte.Index[1] = 1;
+        g.FTexte.Max = 1;
+        g.FTexte.Anzahl = 1;
+    }
+    void anmelden(const QString& name, std::function<void()> wasTun = {})
+    {
+        fenster.anmelden(name, [this, name, wasTun](VlGlobal&, const FensterAufruf& a) {
+            aufrufe << Aufruf{name, a.einrichtung, letzteMaske};
+            letzteMaske.clear();
+            if (wasTun)
+                wasTun();
+            return FensterAntwort{};
+        });
+    }
+};
+
+TEST_F(Menue, TheMenuBarInOrder)
+{
+    QStringList menues;
+    for (const MenuePunkt& p : MenueTabelle())
+        if (p.ebene == 0)
+            menues << p.titel;
+    EXPECT_EQ(menues, QStringList({"&Datei", "&Bearbeiten", "&Zeugnisse", "D&rucken", "Daten&transport",
+                                   "Daten&sicherung", "Re&organisation", "&Hilfe", "&Zeugnisbetreuer"}));
+    QStringList namen;
+    for (const MenuePunkt& p : MenueTabelle()) {
+        EXPECT_FALSE(namen.contains(p.name)) << p.name.toStdString();
+        namen << p.name;
+        EXPECT_TRUE(p.name.startsWith("menu")) << p.name.toStdString();
+        EXPECT_EQ(p.art == MenueArt::Trennstrich, p.titel == "-") << p.name.toStdString();
+    }
+    EXPECT_EQ(namen.size(), 77);
+}
+
+TEST_F(Menue, CaptionsAndShortcuts)
+{
+    struct Fall {
+        const char* name;
+        const char* titel;
+        const char* kuerzel;
+        int ebene;
+    };
+    const Fall faelle[] = {
+        {"menuDateiSchl", "Schlüsseldatei  &bearbeiten", "", 1},
+        {"menuDateiPw", "&Paßwort ändern", "", 1},
+        {"menuBearbeitenAusschn", "&Ausschneiden", "Shift+Del", 1},
+        {"menuBearbeitenKop", "&Kopieren", "Ctrl+Ins", 1},
+        {"menuBearbeitenEins", "&Einsetzen", "Shift+Ins", 1},
+        {"menuBearbeitenEnt", "Ent&fernen", "Ctrl+X", 1},
+        {"menuZeugnTxtdruckE", "&nur erste männliche Form", "", 3},
+        {"menuZeugnTxtdruckA", "&alle Formen", "", 3},
+        {"menuZeugnDruckenPDF", "Zeugnisse (in PDF-Dateien)", "", 1},
+        {"menuZeugnDruckenPDF_E", "&Einzelne Schüler einer Klasse", "", 2},
+        {"menuDrEtikettenA", "&Auch untere Bemerkungenzeilen", "", 2},
+        {"menuDrLeistBilanz", "&Leistungbilanz", "", 1},
+        {"menuRegErz", "Er&zeugen Textbausteine aus Textdatei", "", 1},
+        {"menuRegErzT", "Erzeu&gen Textdatei aus Textbausteine", "", 1},
+        {"menuSystemBZHolN", "Zurückholen der Zeugnisdaten im Netz", "", 1},
+        {"menuSystembetreuer", "&Zeugnisbetreuer", "", 0},
+        {"menuZeugnisschr", "&Zeugnisse", "", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const MenuePunkt* p = MenuePunktNamens(f.name);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->titel, QString::fromUtf8(f.titel));
+        EXPECT_EQ(p->kuerzel, QString::fromUtf8(f.kuerzel));
+        EXPECT_EQ(p->ebene, f.ebene);
+    }
+    // No other item has a shortcut.
+    int mitKuerzel = 0;
+    for (const MenuePunkt& p : MenueTabelle())
+        mitKuerzel += !p.kuerzel.isEmpty();
+    EXPECT_EQ(mitKuerzel, 4);
+}
+
+TEST_F(Menue, EveryWindowItemIsRoutedToItsMaskAndWindow)
+{
+    struct Route {
+        const char* name;
+        const char* maske;
+        const char* fenster;
+        const char* einrichtung;
+    };
+    const Route routen[] = {
+        {"menuDateiSchule", "MASKSCHU", "F_Schule", ""},
+        {"menuDateiKlassen", "", "F_Klassen", ""},
+        {"menuDateiSchueler", "", "F_SchueP", ""},
+        {"menuDateiSchl", "", "SchlForm", ""},
+        {"menuDatei_TX_Control", "", "TxWord", ""},
+        {"menuZeugnTxtbearb", "", "BmEd", ""},
+        {"menuZeugnschrFaecher", "MASKFACH", "FaecherForm", ""},
+        {"menuZeugnschrFaecherspiegel", "MASKKOMB", "FspStForm", ""},
+        {"menuZeugnEinstellungen", "MASKEINS", "ZgnFForm", ""},
+        {"menuZeugnschrFesteZeugnistexte", "MASKFTXT", "FTexteForm", ""},
+        {"menuDatenSan", "", "SichDZS1", "Packen"},
+        {"menuDatenSaus", "", "SichDZS1", "Entpacken"},
+        {"menuDatenSPDF", "", "frmSichPDF", ""},
+        {"menuDatSichAn", "", "SichDZS1", "Sichern"},
+        {"menuDatSichVon", "", "SichDZS1", "Zurueckholen"},
+        {"menuSystembAus", "", "ZurueckS", ""},
+        {"menuSystembRueck", "", "ErzDZS1", ""},
+        {"menuSystembVertlN", "", "frmVertN", ""},
+        {"menuSystemBZHolN", "", "frmZholN", ""},
+    };
+    writeBytes(prg("TcNetzSB.TXT"), "\"\\\\server\\klassen\"\r\n");
+    int fensterPunkte = 0;
+    for (const MenuePunkt& p : MenueTabelle())
+        fensterPunkte += p.art == MenueArt::Fenster;
+    EXPECT_EQ(fensterPunkte, int(std::size(routen)));
+
+    for (const Route& r : routen) {
+        SCOPED_TRACE(r.name);
+        const MenuePunkt* p = MenuePunktNamens(r.name);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->art, MenueArt::Fenster);
+        // Not registered: not available, and nothing happens.
+        aufrufe.clear();
+        geladeneMasken.clear();
+        EXPECT_FALSE(MenuePunktVerfuegbar(*p, umgebung()));
+        EXPECT_EQ(MenueBefehl(g, r.name, umgebung()), MenueErgebnis::NichtVerfuegbar);
+        EXPECT_TRUE(aufrufe.isEmpty());
+        EXPECT_TRUE(geladeneMasken.isEmpty());
+
+        anmelden(r.fenster);
+        EXPECT_TRUE(MenuePunktVerfuegbar(*p, umgebung()));
+        EXPECT_EQ(MenueBefehl(g, r.name, umgebung()), MenueErgebnis::Ausgefuehrt);
+        ASSERT_EQ(aufrufe.size(), 1);
+        EXPECT_EQ(aufrufe[0].fenster, r.fenster);
+        EXPECT_EQ(aufrufe[0].einrichtung, r.einrichtung);
+        EXPECT_EQ(aufrufe[0].maske, r.maske); // loaded right before the window
+        fenster.abmelden(r.fenster);
+    }
+}
+
+TEST_F(Menue, CommandsOfTheirOwnNeedTheirCommandAndTheWindowTheyUse)
+{
+    const MenuePunkt* p = MenuePunktNamens("menuZeugnDruckenPDF_A");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->art, MenueArt::Befehl);
+    EXPECT_EQ(p->fenster, "KlLstA");
+    int gelaufen = 0;
+    befehle.anmelden("menuZeugnDruckenPDF_A", [&] { ++gelaufen; });
+    EXPECT_FALSE(MenuePunktVerfuegbar(*p, umgebung())); // the class selection does not exist yet
+    EXPECT_EQ(MenueBefehl(g, "menuZeugnDruckenPDF_A", umgebung()), MenueErgebnis::NichtVerfuegbar);
+    anmelden("KlLstA");
+    EXPECT_TRUE(MenuePunktVerfuegbar(*p, umgebung()));
+    EXPECT_EQ(MenueBefehl(g, "menuZeugnDruckenPDF_A", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_EQ(gelaufen, 1);
+
+    // Items without an action are always there and do nothing; separators and menus too.
+    EXPECT_TRUE(MenuePunktVerfuegbar(*MenuePunktNamens("menuBearbeitenKop"), umgebung()));
+    EXPECT_EQ(MenueBefehl(g, "menuBearbeitenKop", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_TRUE(MenuePunktVerfuegbar(*MenuePunktNamens("menuDateiStr1"), umgebung()));
+    EXPECT_FALSE(MenuePunktVerfuegbar(*MenuePunktNamens("menuRegTxt"), umgebung()));
+}
+
+TEST_F(Menue, AMissingMaskSectionEndsTheProgramBeforeTheWindow)
+{
+    anmelden("F_Schule");
+    MenueUmgebung u = umgebung();
+    u.maskeLaden = [](VlGlobal&, const QString&) { return false; };
+    EXPECT_EQ(MenueBefehl(g, "menuDateiSchule", u), MenueErgebnis::Beenden);
+    EXPECT_TRUE(aufrufe.isEmpty());
+
+    int beendet = 0;
+    BefehlsRegister r;
+    MenueFensterBefehleAnmelden(g, r, u, [&] { ++beendet; });
+    EXPECT_TRUE(r.ausfuehren("menuDateiSchule"));
+    EXPECT_EQ(beendet, 1);
+}
+
+TEST_F(Menue, FollowUpsWriteAndReloadTheIndexes)
+{
+    // The editors leave their indexes in memory; the command writes them and loads them again.
+    setList();
+    anmelden("ZgnFForm");
+    anmelden("FTexteForm");
+    ASSERT_EQ(MenueBefehl(g, "menuZeugnEinstellungen", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_EQ(slotsOf(bytes(dat("ZForm.PNT"))), std::vector<int>({2, 1, -3}));
+    EXPECT_EQ(g.ZForm.Anzahl, 2);
+    ASSERT_EQ(MenueBefehl(g, "menuZeugnschrFesteZeugnistexte", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_EQ(slotsOf(bytes(dat("FTexte.PNT"))), std::vector<int>({1}));
+
+    // The key-file editor saves SCHL.PNT itself; the command loads it again.
+    anmelden("SchlForm", [this] { writeBytes(prg("SCHL.PNT"), QByteArray::fromHex("02000100")); });
+    ASSERT_EQ(MenueBefehl(g, "menuDateiSchl", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_EQ(g.SCHL.Anzahl, 2);
+    EXPECT_EQ(g.SCHL.slot(1), 2);
+}
+
+TEST_F(Menue, NetworkCommandsNeedTheirListFile)
+{
+    anmelden("frmVertN");
+    EXPECT_EQ(MenueBefehl(g, "menuSystembVertlN", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_TRUE(aufrufe.isEmpty());
+    const MessageRequest m = dialogs->lastMessage();
+    EXPECT_EQ(m.text, "TextDatei: TcNetzSB.TXT fehlt!");
+    EXPECT_EQ(m.title, "Velto");
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+
+    writeBytes(prg("tcnetzsb.txt"), "\"x\"\r\n"); // found whatever the case of its name
+    EXPECT_EQ(MenueBefehl(g, "menuSystembVertlN", umgebung()), MenueErgebnis::Ausgefuehrt);
+    EXPECT_EQ(aufrufe.size(), 1);
+}
+
+TEST_F(Menue, TheProgramFolderHoldsEveryMaskSectionTheMenuLoads)
+{
+    g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    for (const MenuePunkt& p : MenueTabelle()) {
+        if (p.maske.isEmpty())
+            continue;
+        SCOPED_TRACE(p.maske.toStdString());
+        EXPECT_TRUE(LadeMaske(g, p.maske));
+        EXPECT_FALSE(g.MaskenFelder.isEmpty());
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(Menue, UpdateNotice)
+{
+    UpdateHinweis();
+    const MessageRequest m = dialogs->lastMessage();
+    EXPECT_EQ(m.title, "Velto - Update");
+    EXPECT_EQ(m.icon, MsgIcon::Information);
+    EXPECT_TRUE(m.text.startsWith("Bitte laden Sie die Installationsdatei der jeweils aktuellen Vollversion von Velto "
+                                  "von der Webseite\r\r"));
+    EXPECT_TRUE(m.text.endsWith("\r\rherunter und installieren Sie diese."));
+    EXPECT_FALSE(m.text.contains('\n'));
+}
+
+TEST_F(Menue, TheMaintenanceCommandsAreRegisteredUnderTheirItemNames)
+{
+    BefehlsRegister r;
+    WartungsUmgebung u;
+    const QStringList namen = WartungsbefehleAnmelden(g, r, u, {});
+    EXPECT_EQ(namen, QStringList({"menuRegSchl", "menuRegTrenn", "menuRegFach", "menuRegFsp", "menuRegEinst",
+                                  "menuRegFTxt", "menuRegTxt", "menuRegKlV", "menuRegErz", "menuRegErzT",
+                                  "FspStUmstellung", "menuHilfeUPdwld"}));
+    for (const QString& n : namen) {
+        const MenuePunkt* p = MenuePunktNamens(n);
+        if (n == "FspStUmstellung") {
+            EXPECT_FALSE(p);
+            continue;
+        }
+        ASSERT_TRUE(p) << n.toStdString();
+        EXPECT_EQ(p->art, MenueArt::Befehl);
+        MenueUmgebung mu;
+        mu.befehle = &r;
+        mu.fenster = &fenster;
+        EXPECT_TRUE(MenuePunktVerfuegbar(*p, mu));
+    }
+    // One of them through the register: the subject file is rebuilt.
+    FachSatz f;
+    f.setText(FachSatz::F_SORTIERNR, "010");
+    FachSatz weg = f;
+    weg.setText(FachSatz::F_STATUS, "*");
+    writeBytes(dat("Faecher.DAT"), weg.roh() + f.roh());
+    EXPECT_TRUE(r.ausfuehren("menuRegFach"));
+    EXPECT_EQ(bytes(dat("Faecher.DAT")), f.roh());
+}
+
+} // namespace
