@@ -1,0 +1,42 @@
+#pragma once
+// KlaBox ("Klasse:"): the pick list of the classes in directory order. "&Ok" (or a
+// double-click) leaves the chosen class's position in KlSchuelerPos and Abbruch 0;
+// "&abbrechen", Esc and the close box leave Abbruch -1.
+#include "records/VlGlobal.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace velto {
+
+class KlaBox : public QDialog {
+    Q_OBJECT
+public:
+    // Loading: the class names, the first one selected, KlSchuelerPos 1.
+    explicit KlaBox(VlGlobal& g, QWidget* parent = nullptr);
+
+    // Fills the list again from the class directory and selects the first class (the class
+    // order window does this after it stored a new order).
+    void fuellen();
+    // Sets Abbruch 0 and shows the box modally; Abbruch tells how it was left.
+    void zeigen();
+
+    QListWidget* List1 = nullptr;
+    QPushButton* Ok = nullptr;
+    QPushButton* Abbrechen = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ok();
+
+    VlGlobal& m_g;
+};
+
+} // namespace velto

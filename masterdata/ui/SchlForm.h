@@ -1,0 +1,57 @@
+#pragma once
+// SchlForm ("Schlüsselverwaltung"): the key-file editor over SCHL.DAT of the program folder,
+// and SchlSuchForm ("Schlüssel"), its search list. Three free-text fields (category, code,
+// text), no mask; every move writes the shown key back, a changed category or code moves
+// the key to its sorted place at once (so key-text look-ups keep finding it), and a
+// category and code another key has already are refused. A read-only key file is reported
+// once per write and the window stays usable. An empty key file opens in the new-entry
+// state.
+#include "masterdata/FachDaten.h"
+#include "masterdata/Satznavigator.h"
+#include "masterdata/ui/StammEditor.h"
+#include "masterdata/ui/SuchForm.h"
+
+namespace velto {
+
+class SchlSuchForm : public SuchForm {
+    Q_OBJECT
+public:
+    SchlSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent = nullptr);
+};
+
+class SchlForm : public StammEditor {
+    Q_OBJECT
+public:
+    explicit SchlForm(VlGlobal& g, QWidget* parent = nullptr);
+    ~SchlForm() override;
+
+    // Shows the window modally; afterwards the key index is loaded again from SCHL.PNT.
+    static void Zeigen(VlGlobal& g, QWidget* parent = nullptr);
+
+    SchlMaske maske() const;
+    Satznavigator<SchlSatz>& navigator() { return m_nav; }
+
+protected:
+    int anzahl() const override;
+    int position() const override;
+    void setPosition(int p) override;
+    void satzAnzeigen() override;
+    bool satzSpeichern() override;
+    void suchen() override;
+    void neu() override;
+    void speichern() override;
+    void abbrechen() override;
+    void loeschen() override;
+    void schliessenKnopf() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void feldLeeren();
+    bool doppelt(const SchlSatz& s, int ausser);
+    void entladen();
+
+    Satznavigator<SchlSatz> m_nav;
+    bool m_entladen = false;
+};
+
+} // namespace velto

@@ -1,0 +1,331 @@
+#include "masterdata/ui/StammEditor.h"
+
+#include "platform/dialogs/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+QPushButton* knopf(const QString& text, const char* name, QWidget* parent, QBoxLayout* l)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    if (l)
+        l->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+StammEditor::StammEditor(VlGlobal& g, const Beschriftung& b, QWidget* parent) : QDialog(parent), m_g(g), m_b(b)
+{
+    auto* haupt = new QVBoxLayout(this);
+
+    Menue = new QMenuBar(this);
+    haupt->setMenuBar(Menue);
+    QMenu* mbearb = Menue->addMenu(QStringLiteral("&Bearbeiten"));
+    mbearbAus = mbearb->addAction(b.menuAusschneiden);
+    mbearbAus->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    mbearbEin = mbearb->addAction(b.menuEinfuegen);
+    mbearbEin->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    mbearbKop = mbearb->addAction(b.menuKopieren);
+    mbearbKop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    connect(mbearbAus, &QAction::triggered, this, [this] { bearbeitenMenue(0); });
+    connect(mbearbEin, &QAction::triggered, this, [this] { bearbeitenMenue(1); });
+    connect(mbearbKop, &QAction::triggered, this, [this] { bearbeitenMenue(2); });
+
+    QMenu* daten = Menue->addMenu(QStringLiteral("&Datensatz"));
+    menuDatenSF = new QAction(b.menuFolgender, this);
+    menuDatenSF->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    menuDatenSV = new QAction(b.menuVorheriger, this);
+    menuDatenSV->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    menuDatenSE = new QAction(b.menuErster, this);
+    menuDatenSE->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    menuDatenSL = new QAction(b.menuLetzter, this);
+    menuDatenSL->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    menuDatenSS = new QAction(b.menuSuchen, this);
+    menuDatenSS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    if (b.suchenAlsDritter)
+        daten->addActions({menuDatenSF, menuDatenSV, menuDatenSS, menuDatenSE, menuDatenSL});
+    else
+        daten->addActions({menuDatenSF, menuDatenSV, menuDatenSE, menuDatenSL, menuDatenSS});
+    connect(menuDatenSF, &QAction::triggered, this, &StammEditor::naechsterSatz);
+    connect(menuDatenSV, &QAction::triggered, this, &StammEditor::vorherigerSatz);
+    connect(menuDatenSE, &QAction::triggered, this, &StammEditor::ersterSatz);
+    connect(menuDatenSL, &QAction::triggered, this, &StammEditor::letzterSatz);
+    connect(menuDatenSS, &QAction::triggered, this, &StammEditor::sucheSatz);
+
+    auto* mitte = new QHBoxLayout;
+    m_inhalt = new QVBoxLayout;
+    mitte->addLayout(m_inhalt, 1);
+    if (b.rollbalken) {
+        VScroll1 = new QScrollBar(Qt::Vertical, this);
+        VScroll1->setObjectName(QStringLiteral("VScroll1"));
+        VScroll1->setSingleStep(1);
+        VScroll1->setPageStep(1);
+        mitte->addWidget(VScroll1);
+        connect(VScroll1, &QScrollBar::valueChanged, this, &StammEditor::rollbalkenGeaendert);
+    }
+    haupt->addLayout(mitte, 1);
+
+    auto* unten = new QHBoxLayout;
+    EditPicture = new QWidget(this);
+    EditPicture->setObjectName(QStringLiteral("EditPicture"));
+    auto* el = new QHBoxLayout(EditPicture);
+    el->setContentsMargins(0, 0, 0, 0);
+    m_editLeiste = el;
+    NewButton = knopf(b.neu, "NewButton", EditPicture, el);
+    if (!b.loeschen.isEmpty())
+        Bef_Loeschen = knopf(b.loeschen, "Bef_Loeschen", EditPicture, el);
+    FirstButton = knopf(QStringLiteral("|<"), "FirstButton", EditPicture, el);
+    PreviousButton = knopf(QStringLiteral("&<"), "PreviousButton", EditPicture, el);
+    SeekButton = knopf(b.suchen, "SeekButton", EditPicture, el);
+    NextButton = knopf(QStringLiteral("&>"), "NextButton", EditPicture, el);
+    LastButton = knopf(QStringLiteral(">|"), "LastButton", EditPicture, el);
+    CloseButton = knopf(b.schliessen, "CloseButton", EditPicture, el);
+    unten->addWidget(EditPicture);
+
+    NewPicture = new QWidget(this);
+    NewPicture->setObjectName(QStringLiteral("NewPicture"));
+    auto* nl = new QHBoxLayout(NewPicture);
+    nl->setContentsMargins(0, 0, 0, 0);
+    UpdateButton = knopf(b.speichern, "UpdateButton", NewPicture, nl);
+    CancelButton = knopf(b.abbrechen, "CancelButton", NewPicture, nl);
+    unten->addWidget(NewPicture);
+    unten->addStretch(1);
+    haupt->addLayout(unten);
+
+    EditButton = knopf(b.bearbeiten, "EditButton", this, nullptr);
+    EditButton->hide();
+
+    connect(NewButton, &QPushButton::clicked, this, [this] {
+        if (m_bearbeiten && offenesFeldPruefen())
+            neu();
+    });
+    if (Bef_Loeschen)
+        connect(Bef_Loeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    connect(FirstButton, &QPushButton::clicked, this, &StammEditor::ersterSatz);
+    connect(PreviousButton, &QPushButton::clicked, this, &StammEditor::vorherigerSatz);
+    connect(SeekButton, &QPushButton::clicked, this, &StammEditor::sucheSatz);
+    connect(NextButton, &QPushButton::clicked, this, &StammEditor::naechsterSatz);
+    connect(LastButton, &QPushButton::clicked, this, &StammEditor::letzterSatz);
+    connect(CloseButton, &QPushButton::clicked, this, [this] {
+        if (offenesFeldPruefen())
+            schliessenKnopf();
+    });
+    connect(UpdateButton, &QPushButton::clicked, this, [this] {
+        if (m_neu && offenesFeldPruefen())
+            speichern();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        if (m_neu)
+            abbrechen();
+    });
+    connect(EditButton, &QPushButton::clicked, this, &StammEditor::bearbeitenModus);
+}
+
+void StammEditor::binden(const MaskenBindung::Optionen& o)
+{
+    if (!m_bindung)
+        m_bindung = new MaskenBindung(m_g, o, this);
+}
+
+QLineEdit* StammEditor::neueBox(int feldNr, QLabel* schlLabel)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("cFieldData%1").arg(cFieldData.size()));
+    cFieldData << box;
+    if (m_bindung)
+        m_bindung->binde(box, feldNr, schlLabel);
+    // The filter of the window runs before the binding's: menu keys win over the box's own.
+    box->installEventFilter(this);
+    return box;
+}
+
+bool StammEditor::offenesFeldPruefen() { return !m_bindung || m_bindung->pruefeOffenesFeld(); }
+
+void StammEditor::boxenZeigen(const QStringList& texte)
+{
+    for (int i = 0; i < cFieldData.size() && i < texte.size(); ++i)
+        cFieldData.at(i)->setText(texte.at(i));
+    if (!m_bindung)
+        return;
+    for (int i = 0; i < m_bindung->anzahl(); ++i)
+        m_bindung->zeigeSchlText(i);
+    const int f = m_bindung->indexVon(QApplication::focusWidget());
+    if (f >= 0)
+        m_bindung->setAlterWert(m_bindung->text(f));
+    m_bindung->setGeaendert(false);
+}
+
+QStringList StammEditor::boxenTexte() const
+{
+    QStringList l;
+    for (QLineEdit* b : cFieldData)
+        l << b->text();
+    return l;
+}
+
+void StammEditor::bearbeitenModus()
+{
+    m_bearbeiten = true;
+    m_neu = false;
+    NewPicture->hide();
+    EditPicture->show();
+    if (VScroll1) {
+        rollbalkenEinrichten();
+        VScroll1->show();
+    }
+    for (QAction* a : {menuDatenSF, menuDatenSV, menuDatenSE, menuDatenSL, menuDatenSS})
+        a->setEnabled(true);
+}
+
+void StammEditor::neuModus()
+{
+    m_bearbeiten = false;
+    m_neu = true;
+    EditPicture->hide();
+    NewPicture->show();
+    if (VScroll1)
+        VScroll1->hide();
+    // The moves would store the entry over the record shown before.
+    for (QAction* a : {menuDatenSF, menuDatenSV, menuDatenSE, menuDatenSL, menuDatenSS})
+        a->setEnabled(false);
+}
+
+void StammEditor::rollbalkenEinrichten()
+{
+    if (!VScroll1)
+        return;
+    m_rollbalkenIntern = true;
+    VScroll1->setMinimum(1);
+    VScroll1->setMaximum(qMax(1, anzahl()));
+    VScroll1->setValue(qMax(1, position()));
+    m_rollbalkenIntern = false;
+}
+
+void StammEditor::rollbalkenGeaendert(int wert)
+{
+    if (m_rollbalkenIntern || !m_bearbeiten || wert == position())
+        return;
+    if (!offenesFeldPruefen() || !satzSpeichern()) {
+        rollbalkenEinrichten();
+        return;
+    }
+    setPosition(wert);
+    satzAnzeigen();
+    if (!cFieldData.isEmpty())
+        cFieldData.first()->setFocus();
+}
+
+void StammEditor::zeigePosition(int p)
+{
+    setPosition(p);
+    satzAnzeigen();
+    rollbalkenEinrichten();
+}
+
+void StammEditor::ersterSatz()
+{
+    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzSpeichern())
+        return;
+    zeigePosition(1);
+}
+
+void StammEditor::letzterSatz()
+{
+    if (!m_bearbeiten || anzahl() < 1 || !offenesFeldPruefen() || !satzSpeichern())
+        return;
+    zeigePosition(anzahl());
+}
+
+void StammEditor::naechsterSatz()
+{
+    if (!m_bearbeiten || anzahl() < 1)
+        return;
+    if (position() >= anzahl()) {
+        msgBox(QStringLiteral("Letzter Datensatz!"), m_b.titel, MsgIcon::Warning);
+        return;
+    }
+    if (!offenesFeldPruefen() || !satzSpeichern())
+        return;
+    zeigePosition(position() + 1);
+}
+
+void StammEditor::vorherigerSatz()
+{
+    if (!m_bearbeiten || anzahl() < 1)
+        return;
+    if (position() <= 1) {
+        msgBox(QStringLiteral("Erster Datensatz!"), m_b.titel, MsgIcon::Warning);
+        return;
+    }
+    if (!offenesFeldPruefen() || !satzSpeichern())
+        return;
+    zeigePosition(position() - 1);
+}
+
+void StammEditor::sucheSatz()
+{
+    if (!m_bearbeiten || !offenesFeldPruefen())
+        return;
+    suchen();
+    rollbalkenEinrichten();
+}
+
+void StammEditor::bearbeitenMenue(int was)
+{
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || (was != 2 && !m_b.ausschneidenEinfuegen))
+        return;
+    QClipboard* cb = QApplication::clipboard();
+    if (was == 1) {
+        if (!box->isReadOnly())
+            box->insert(cb->text());
+        return;
+    }
+    cb->clear();
+    cb->setText(box->selectedText());
+    if (was == 0 && !box->isReadOnly())
+        box->del();
+}
+
+bool StammEditor::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && cFieldData.contains(qobject_cast<QLineEdit*>(o))) {
+        // The menu's keys win over the boxes' own: Ctrl+V is the previous record, not paste.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence seq(k->keyCombination());
+        for (QAction* a : {mbearbAus, mbearbEin, mbearbKop, menuDatenSF, menuDatenSV, menuDatenSE, menuDatenSL,
+                           menuDatenSS}) {
+            if (a->shortcut() == seq)
+                return true;
+        }
+    }
+    if (!m_bindung && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int i = cFieldData.indexOf(qobject_cast<QLineEdit*>(o));
+        if (i >= 0 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            // Return moves on to the next box, from the last to the first.
+            cFieldData.at((i + 1) % cFieldData.size())->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace velto
