@@ -209,10 +209,36 @@ QString KeinDruckerText()
            + QStringLiteral("Sonst kann nicht mit Velto fehlerfrei gearbeitet werden.");
 }
 
+void StartAbschluss(VlGlobal& g, const StartFenster& f)
+{
+    const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
+
+    // The print settings of a data set that has none yet come from the program folder.
+    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
+        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
+
+    const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
+    if (!drucker)
+        msgBox(KeinDruckerText(), AnwendungsTitel, MsgIcon::Critical);
+
+    DruckEinstLaden(g);
+
+    if (datenDateiPruefen(g, QStringLiteral("BEMERK.DAT"))) {
+        if (!datenDateiPruefen(g, QStringLiteral("BEMERK.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
+        if (!datenDateiPruefen(g, QStringLiteral("BEMERKSL.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
+    }
+    if (datenDateiPruefen(g, QStringLiteral("TRENN.DAT"))) {
+        if (!datenDateiPruefen(g, QStringLiteral("TRENN.PNT")))
+            befehl.ausfuehren(QStringLiteral("menuRegTrenn"));
+    }
+    befehl.ausfuehren(QStringLiteral("FspStUmstellung"));
+}
+
 StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
 {
     const FensterRegister& fenster = f.fenster ? *f.fenster : fensterRegister();
-    const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
 
     if (StartmodusVon(g.BasisPfad) == Startmodus::Lokal) {
         if (!DateiVorhanden(g.BasisPfad + QStringLiteral("TCLASSZ"))) {
@@ -267,27 +293,7 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
     if (g.Abbruch != 0)
         return beenden(g);
 
-    // The print settings of a data set that has none yet come from the program folder.
-    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
-        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
-
-    const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
-    if (!drucker)
-        msgBox(KeinDruckerText(), AnwendungsTitel, MsgIcon::Critical);
-
-    DruckEinstLaden(g);
-
-    if (datenDateiPruefen(g, QStringLiteral("BEMERK.DAT"))) {
-        if (!datenDateiPruefen(g, QStringLiteral("BEMERK.PNT")))
-            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
-        if (!datenDateiPruefen(g, QStringLiteral("BEMERKSL.PNT")))
-            befehl.ausfuehren(QStringLiteral("menuRegTxt"));
-    }
-    if (datenDateiPruefen(g, QStringLiteral("TRENN.DAT"))) {
-        if (!datenDateiPruefen(g, QStringLiteral("TRENN.PNT")))
-            befehl.ausfuehren(QStringLiteral("menuRegTrenn"));
-    }
-    befehl.ausfuehren(QStringLiteral("FspStUmstellung"));
+    StartAbschluss(g, f);
     return StartErgebnis::Bereit;
 }
 
