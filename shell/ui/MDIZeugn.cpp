@@ -6,6 +6,7 @@
 #include "shell/ui/FrmKlAuswahl.h"
 #include "shell/ui/Paendern.h"
 #include "shell/ui/Pwort.h"
+#include "shell/wartung/ui/Hauptmenue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,16 @@ MDIZeugn::MDIZeugn(VlGlobal& g, QWidget* parent)
 
     menueAufbauen();
     eigeneBefehleAnmelden();
+
+    // The commands of the maintenance, report-entry and print items and the windows they use.
+    HauptfensterAnschluss anschluss;
+    anschluss.fenster = this;
+    anschluss.statusZeigen = [this](const QString& text) { statusZeigen(text); };
+    anschluss.statusVerbergen = [this] { statusVerbergen(); };
+    anschluss.passwort = [this](VlGlobal& g) { PasswortAbfragen(g, this); };
+    anschluss.beenden = [this] { sofortBeenden(); };
+    m_eigeneBefehle << HauptmenueEinrichten(m_g, anschluss);
+    MenueVerfuegbarkeitAktualisieren(menuBar());
 }
 
 MDIZeugn::~MDIZeugn()

@@ -1,0 +1,200 @@
+#include "shell/wartung/ui/Hauptmenue.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/ui/DrckScr.h"
+#include "records/ui/Drckwahl.h"
+#include "reporttext/ZeigeZeugnis.h"
+#include "reporttext/ui/BmEd.h"
+#include "shell/Register.h"
+#include "shell/Start.h"
+#include "shell/wartung/Menue.h"
+#include "shell/wartung/Menuebefehle.h"
+#include "shell/wartung/ui/FrmInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace velto {
+
+namespace {
+
+const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
+
+void aktualisieren(const QList<QAction*>& aktionen)
+{
+    for (QAction* a : aktionen) {
+        const MenuePunkt* p = MenuePunktNamens(a->objectName());
+        if (!p || (p->art != MenueArt::Fenster && p->art != MenueArt::Befehl))
+            continue;
+        const bool da = MenuePunktVerfuegbar(*p);
+        a->setEnabled(da);
+        a->setToolTip(da ? QString() : NichtVerfuegbarText());
+        a->setStatusTip(da ? QString() : NichtVerfuegbarText());
+    }
+}
+
+QMenu* neuesMenue(QMenu* m, const MenuePunkt& p)
+{
+    m->setObjectName(p.name);
+    m->menuAction()->setObjectName(p.name);
+    m->setToolTipsVisible(true);
+    QObject::connect(m, &QMenu::aboutToShow, m, [m] { aktualisieren(m->actions()); });
+    return m;
+}
+
+} // namespace
+
+void HauptmenueAufbauen(QMenuBar* leiste, const std::function<void(const QString&)>& ausfuehren)
+{
+    QMenu* ebenen[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (const MenuePunkt& p : MenueTabelle()) {
+        if (p.ebene == 0) {
+            ebenen[0] = neuesMenue(leiste->addMenu(p.titel), p);
+            continue;
+        }
+        QMenu* oben = p.ebene <= 3 ? ebenen[p.ebene - 1] : nullptr;
+        if (!oben)
+            continue;
+        switch (p.art) {
+        case MenueArt::Untermenue:
+            ebenen[p.ebene] = neuesMenue(oben->addMenu(p.titel), p);
+            break;
+        case MenueArt::Trennstrich:
+            oben->addSeparator()->setObjectName(p.name);
+            break;
+        default: {
+            QAction* a = oben->addAction(p.titel);
+            a->setObjectName(p.name);
+            if (!p.kuerzel.isEmpty())
+                a->setShortcut(QKeySequence(p.kuerzel, QKeySequence::PortableText));
+            const QString name = p.name;
+            QObject::connect(a, &QAction::triggered, leiste, [ausfuehren, name] {
+                if (ausfuehren)
+                    ausfuehren(name);
+            });
+            break;
+        }
+        }
+    }
+    MenueVerfuegbarkeitAktualisieren(leiste);
+}
+
+void MenueVerfuegbarkeitAktualisieren(QMenuBar* leiste) { aktualisieren(leiste->findChildren<QAction*>()); }
+
+bool PclassGeschuetzt(const QString& prgPfad)
+{
+    const QString pfad = DateiPfad(prgPfad + QStringLiteral("PCLASS"));
+    const QFileInfo fi(pfad);
+    // The file's own read-only mark counts, whoever runs the program.
+    return fi.exists() && (!(fi.permissions() & QFileDevice::WriteOwner) || fi.isHidden());
+}
+
+QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
+{
+    QStringList namen;
+    BefehlsRegister& r = befehle();
+    VlGlobal* gp = &g;
+    QPointer<QWidget> eltern = a.fenster;
+    const std::function<void()> beenden = a.beenden ? a.beenden : [] {};
+    auto anmelden = [&](const QString& name, BefehlsRegister::Befehl b) {
+        r.anmelden(name, std::move(b));
+        namen << name;
+    };
+
+    // Line output shows its pages in the screen pager.
+    DrckScrEinrichten(g);
+
+    // The status strip: each new text replaces the one before; the hourglass stays until the
+    // command hides the strip.
+    auto sichtbar = std::make_shared<bool>(false);
+    WartungsUmgebung u;
+    u.status = [a, sichtbar](const QString& text) {
+        if (*sichtbar && a.statusVerbergen)
+            a.statusVerbergen();
+        *sichtbar = !text.isEmpty();
+        if (*sichtbar && a.statusZeigen) {
+            a.statusZeigen(text);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    namen << WartungsbefehleAnmelden(g, r, u, beenden);
+    namen << MenueFensterBefehleAnmelden(g, r, MenueUmgebung{}, beenden);
+
+    // --- Report entry and the text-module list ---
+    anmelden(QStringLiteral("menuZeugnschrAlle"), [gp, beenden] {
+        const bool geladen = ZeugnisseErfassen(*gp, MenueUmgebung{},
+                                               [](VlGlobal& gl, const QString& fsp, const QString& art, qint16& seite) {
+                                                   ZeigeZeugnis(gl, fsp, art, seite);
+                                               });
+        if (!geladen)
+            beenden();
+    });
+    const AusgabeWahl wahl = [eltern](VlGlobal& gl) { DrckwahlZeigen(gl, eltern); };
+    anmelden(QStringLiteral("menuZeugnTxtdruckE"), [gp, wahl] { BausteinListeBefehl(*gp, true, wahl); });
+    anmelden(QStringLiteral("menuZeugnTxtdruckA"), [gp, wahl] { BausteinListeBefehl(*gp, false, wahl); });
+
+    // --- Batches and class lists ---
+    const TextZeigen zeigen = [eltern](VlGlobal& gl, const QString& text) {
+        DrckScr d(gl, eltern);
+        d.Bild->setPlainText(text);
+        d.exec();
+    };
+    const struct {
+        const char* name;
+        Stapel s;
+    } stapel[] = {{"menuZeugnDruckenWE", Stapel::BlankoEinzelne},
+                  {"menuZeugnDruckenWA", Stapel::BlankoAlle},
+                  {"menuZeugnDruckenPDF_E", Stapel::PdfEinzelne},
+                  {"menuZeugnDruckenPDF_A", Stapel::PdfAlle}};
+    for (const auto& e : stapel) {
+        const Stapel s = e.s;
+        anmelden(QString::fromLatin1(e.name), [gp, s, zeigen] { ZeugnisStapelDrucken(*gp, s, MenueUmgebung{}, zeigen); });
+    }
+    const struct {
+        const char* name;
+        KlassenListe l;
+    } listen[] = {{"menuDrEtikettenE", KlassenListe::EtikettenOben},
+                  {"menuDrEtikettenA", KlassenListe::EtikettenAlle},
+                  {"menuDrLeistBilanz", KlassenListe::Leistungsbilanz},
+                  {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
+                  {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
+    for (const auto& e : listen) {
+        const KlassenListe l = e.l;
+        anmelden(QString::fromLatin1(e.name), [gp, l, wahl] { KlassenListeDrucken(*gp, l, MenueUmgebung{}, wahl); });
+    }
+    anmelden(QStringLiteral("menuDrEinst"), [gp] {
+        if (PclassGeschuetzt(gp->PrgPfad))
+            msgBox(QStringLiteral("Datei Pclass ist schreibgeschützt.\r\nÄnderungen der Druckeinstellung sind nicht möglich."),
+                   kTitel, MsgIcon::Warning);
+        FensterAntwort antwort;
+        fensterRegister().oeffnen(QStringLiteral("DrckEstg"), *gp, FensterAufruf{}, antwort);
+    });
+
+    // --- Data-file change and the about box ---
+    const auto passwort = a.passwort;
+    anmelden(QStringLiteral("menuDateiDW"), [gp, passwort, beenden] {
+        const WechselErgebnis e =
+            DatendateiWechselBefehl(*gp, passwort, [](VlGlobal& gl) { StartAbschluss(gl, StartFenster{}); });
+        if (e == WechselErgebnis::Beenden)
+            beenden();
+    });
+    anmelden(QStringLiteral("menuHilfeInfo"), [gp, eltern] { FrmInfoZeigen(*gp, eltern); });
+
+    // --- Windows of other parts that exist already ---
+    FensterRegister& fenster = fensterRegister();
+    if (!fenster.angemeldet(QStringLiteral("BmEd")))
+        fenster.anmelden(QStringLiteral("BmEd"), [eltern](VlGlobal& gl, const FensterAufruf&) {
+            BmEd::Zeigen(gl, eltern);
+            return FensterAntwort{};
+        });
+    return namen;
+}
+
+} // namespace velto

@@ -1,0 +1,45 @@
+#pragma once
+// The main window's menu bar built from the menu table (shell/wartung/Menue.h), and the
+// commands of the maintenance, report-entry and print items with the small windows they use.
+//
+// An item whose window (or command) nobody has registered yet is shown disabled, with a
+// tooltip that the function is not available yet; the state is looked at again each time a
+// menu opens, so windows registered later become available at once.
+#include "records/VlGlobal.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMenuBar;
+class QWidget;
+
+namespace velto {
+
+// Builds every menu, submenu, item and separator into the bar; an item runs `ausfuehren` with
+// its name. Item actions and menus carry the item names as object names.
+void HauptmenueAufbauen(QMenuBar* leiste, const std::function<void(const QString& name)>& ausfuehren);
+// Sets every item enabled or disabled (with its tooltip) by what is registered now.
+void MenueVerfuegbarkeitAktualisieren(QMenuBar* leiste);
+
+// What the commands need of the main window.
+struct HauptfensterAnschluss {
+    QWidget* fenster = nullptr;                           // parent of the windows opened
+    std::function<void(const QString& text)> statusZeigen; // status strip with the hourglass
+    std::function<void()> statusVerbergen;
+    std::function<void(VlGlobal& g)> passwort;            // the password prompt; leaves Abbruch
+    std::function<void()> beenden;                        // ends the run at once
+};
+
+// Registers the commands of the menu items this part carries (reorganisation, exchange file,
+// text-module list, report entry, batches, label and list prints, print settings, data-file
+// change, update notice, about box), a command for every window item, the start-up's
+// subject-table upgrade, and the windows at hand that the menu opens (the text-module editor).
+// Lets line output show its screen pager. Answers the command names registered.
+QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a);
+
+// True when the program folder's PCLASS exists and is marked read-only (or hidden): changes of
+// the print settings could not be saved there.
+bool PclassGeschuetzt(const QString& prgPfad);
+
+} // namespace velto
