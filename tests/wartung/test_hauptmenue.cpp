@@ -106,7 +106,9 @@ private slots:
         MDIZeugn w(g);
         // Items this part carries are available; windows of later parts are not.
         for (const char* da : {"menuRegTxt", "menuRegKlV", "menuRegErz", "menuZeugnTxtdruckE", "menuZeugnTxtbearb",
-                               "menuHilfeInfo", "menuHilfeUPdwld", "menuDateiDW", "menuDateiEnde", "menuDateiPw"})
+                               "menuHilfeInfo", "menuHilfeUPdwld", "menuDateiDW", "menuDateiEnde", "menuDateiPw",
+                               "menuDateiSchule", "menuDateiKlassen", "menuDateiSchueler", "menuDateiSchl",
+                               "menuZeugnschrFaecher", "menuZeugnschrAlle"})
             QVERIFY2(w.menuEintrag(da)->isEnabled(), da);
         for (const char* fehlt : {"menuDatei_TX_Control", "menuZeugnDruckenPDF_E", "menuDrEinst", "menuDatenSan",
                                   "menuSystembAus", "menuDatSichBausteine"}) {

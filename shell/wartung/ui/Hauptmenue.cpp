@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/ui/DrckScr.h"
+#include "masterdata/ui/Stammdaten.h"
 #include "records/ui/Drckwahl.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "reporttext/ui/BmEd.h"
@@ -102,7 +103,11 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
     BefehlsRegister& r = befehle();
     VlGlobal* gp = &g;
     QPointer<QWidget> eltern = a.fenster;
-    const std::function<void()> beenden = a.beenden ? a.beenden : [] {};
+    // Commands and windows stay registered longer than a main window may live.
+    const std::function<void()> beenden = [eltern, b = a.beenden] {
+        if (eltern && b)
+            b();
+    };
     auto anmelden = [&](const QString& name, BefehlsRegister::Befehl b) {
         r.anmelden(name, std::move(b));
         namen << name;
@@ -189,11 +194,32 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
 
     // --- Windows of other parts that exist already ---
     FensterRegister& fenster = fensterRegister();
-    if (!fenster.angemeldet(QStringLiteral("BmEd")))
-        fenster.anmelden(QStringLiteral("BmEd"), [eltern](VlGlobal& gl, const FensterAufruf&) {
-            BmEd::Zeigen(gl, eltern);
+    fenster.anmelden(QStringLiteral("BmEd"), [eltern](VlGlobal& gl, const FensterAufruf&) {
+        BmEd::Zeigen(gl, eltern);
+        return FensterAntwort{};
+    });
+    // The master-data editors; each returns false when its mask section is missing.
+    auto stamm = [&fenster, eltern, beenden](const QString& name, std::function<bool(VlGlobal&, QWidget*)> zeigen) {
+        fenster.anmelden(name, [eltern, beenden, zeigen](VlGlobal& gl, const FensterAufruf&) {
+            if (!zeigen(gl, eltern))
+                beenden();
             return FensterAntwort{};
         });
+    };
+    stamm(QStringLiteral("F_Schule"), [](VlGlobal& gl, QWidget* w) { return F_Schule::Zeigen(gl, w); });
+    stamm(QStringLiteral("F_Klassen"), [](VlGlobal& gl, QWidget* w) { return KlassenBefehl(gl, w); });
+    stamm(QStringLiteral("F_SchueP"), [](VlGlobal& gl, QWidget* w) { return SchuelerBefehl(gl, w); });
+    stamm(QStringLiteral("FaecherForm"), [](VlGlobal& gl, QWidget* w) { return FaecherForm::Zeigen(gl, w); });
+    stamm(QStringLiteral("SchlForm"), [](VlGlobal& gl, QWidget* w) {
+        SchlForm::Zeigen(gl, w);
+        return true;
+    });
+    // The pupil selection box of report entry: OK (1) hands the chosen pupil's position back.
+    fenster.anmelden(FensterKlLstZ, [](VlGlobal& gl, const FensterAufruf& aufruf) {
+        FensterAntwort antwort;
+        antwort.abgebrochen = KlLstZ::Zeigen(gl, aufruf.werte.value(QStringLiteral("Caption")).toString()) != 1;
+        return antwort;
+    });
     return namen;
 }
 

@@ -34,7 +34,8 @@ struct HauptfensterAnschluss {
 // Registers the commands of the menu items this part carries (reorganisation, exchange file,
 // text-module list, report entry, batches, label and list prints, print settings, data-file
 // change, update notice, about box), a command for every window item, the start-up's
-// subject-table upgrade, and the windows at hand that the menu opens (the text-module editor).
+// subject-table upgrade, and the windows at hand that the menu opens (the master-data editors,
+// the pupil selection box of report entry, the text-module editor).
 // Lets line output show its screen pager. Answers the command names registered.
 QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a);
 
