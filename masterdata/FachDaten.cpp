@@ -1,5 +1,7 @@
 #include "masterdata/FachDaten.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "records/DateiOeffnen.h"
 #include "records/Maske.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
@@ -86,5 +88,16 @@ QString SchlSuchZeile(const SchlSatz& s)
 }
 
 QString SchlCode(const QByteArray& satz) { return ZeigerSchluessel(ZeigerArt::SCHL, satz); }
+
+bool SchlDateiFehler(const QString& pfad, const DateiFehlerInfo& fehler)
+{
+    if (fehler.code == FehlerSchreibschutz || fehler.code == FehlerZugriff) {
+        msgBox(QStringLiteral("Schlüsseldatei auf nur zum Lesen gesetzt\r\n"
+                              "Geänderte Daten können nicht abgespeichert werden!"),
+               QStringLiteral("Schlüsseldatei"), MsgIcon::Critical);
+        return false;
+    }
+    return DateiFehler(pfad, fehler) == 0;
+}
 
 } // namespace velto

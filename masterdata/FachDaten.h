@@ -2,6 +2,7 @@
 // The subject editor and the key-file editor without their windows: the boxes of one
 // record as plain values, how they come from and go into the record, the lines of the two
 // search lists and the codes their duplicate tests compare.
+#include "records/Dateien.h"
 #include "records/Saetze.h"
 
 #include <QByteArray>
@@ -51,5 +52,9 @@ bool SchlPflichtLeer(const SchlMaske& m);
 QString SchlSuchZeile(const SchlSatz& s);
 // The code two keys must not share: category and code, as the sort key compares them.
 QString SchlCode(const QByteArray& satz);
+// What the key-file editor does when SCHL.DAT cannot be read or written: a read-only key
+// file (or program folder) is reported with "Schlüsseldatei auf nur zum Lesen gesetzt" and
+// not retried; any other failure goes to the file-error box. True: try again.
+bool SchlDateiFehler(const QString& pfad, const DateiFehlerInfo& fehler);
 
 } // namespace velto

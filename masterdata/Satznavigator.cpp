@@ -244,7 +244,7 @@ bool NavigatorBasis::loeschen()
 
 bool NavigatorBasis::doppelt(const QByteArray& satz, int ausserSatzNr) const
 {
-    if (!m_duplikat)
+    if (!m_duplikat || anzahl() == 0)
         return false;
     const QString code = m_duplikat(satz);
     bool gefunden = false;

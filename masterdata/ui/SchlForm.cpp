@@ -2,7 +2,6 @@
 
 #include "masterdata/ui/Fenster.h"
 #include "platform/dialogs/Dialogs.h"
-#include "records/DateiOeffnen.h"
 #include "records/Zeiger.h"
 
 #include <QApplication>
@@ -49,19 +48,6 @@ QStringList suchZeilen(NavigatorBasis& nav)
     return zeilen;
 }
 
-// A read-only key file (or program folder) is reported instead of the retry box; other
-// failures go to the file-error box.
-bool schreibschutzRegel(const QString& pfad, const DateiFehlerInfo& f)
-{
-    if (f.code == FehlerSchreibschutz || f.code == FehlerZugriff) {
-        msgBox(QStringLiteral("Schlüsseldatei auf nur zum Lesen gesetzt\r\n"
-                              "Geänderte Daten können nicht abgespeichert werden!"),
-               kTitel, MsgIcon::Critical);
-        return false;
-    }
-    return DateiFehler(pfad, f) == 0;
-}
-
 } // namespace
 
 SchlSuchForm::SchlSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent)
@@ -77,7 +63,7 @@ SchlForm::SchlForm(VlGlobal& g, QWidget* parent)
     setWindowTitle(QStringLiteral("Schlüsselverwaltung"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     m_nav.setDuplikatSchluessel(SchlCode);
-    m_nav.setFehlerRegel(schreibschutzRegel);
+    m_nav.setFehlerRegel(SchlDateiFehler);
 
     auto* r = new QGridLayout;
     const char* titel[3] = {"Feldn&ame", "&Schlüssel", "&Entschlüsselung"};

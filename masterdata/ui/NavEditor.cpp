@@ -1,0 +1,191 @@
+#include "masterdata/ui/NavEditor.h"
+
+#include "platform/dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace velto {
+
+NavEditor::NavEditor(VlGlobal& g, const Beschriftung& b, ZeigerArt art, SatzBasis& puffer,
+                     const QByteArray& leerSatz, const Muster& muster, QWidget* parent)
+    : StammEditor(g, b, parent), m_nav(g, art, puffer, leerSatz), m_puffer(puffer), m_muster(muster)
+{
+    if (m_muster.code)
+        m_nav.setDuplikatSchluessel(m_muster.code);
+}
+
+NavEditor::~NavEditor() { entladen(); }
+
+void NavEditor::starten(const QString& hilfeName)
+{
+    m_g.HilfeDatei = hilfeName;
+    m_nav.laden();
+    if (m_nav.leer()) {
+        leerZustand();
+    } else {
+        satzAnzeigen();
+        bearbeitenModus();
+    }
+    if (Bef_Loeschen)
+        Bef_Loeschen->setEnabled(true);
+    ersteBoxFokus();
+}
+
+void NavEditor::ersteBoxFokus()
+{
+    if (bindung() && bindung()->box(0))
+        bindung()->box(0)->setFocus();
+    else if (!cFieldData.isEmpty())
+        cFieldData.first()->setFocus();
+}
+
+int NavEditor::anzahl() const { return m_nav.anzahl(); }
+int NavEditor::position() const { return m_nav.pos(); }
+void NavEditor::setPosition(int p) { m_nav.setPos(p); }
+
+void NavEditor::satzAnzeigen()
+{
+    if (m_nav.satzNr() <= 0) {
+        // No index slot with a record: nothing is read.
+        alleLeeren();
+        return;
+    }
+    m_nav.lesen();
+    satzInBoxen();
+}
+
+void NavEditor::leerZustand()
+{
+    alleLeeren();
+    neuModus();
+}
+
+bool NavEditor::doppelt(int ausserSatzNr)
+{
+    if (!m_muster.code || !m_nav.doppelt(m_puffer.roh(), ausserSatzNr))
+        return false;
+    msgBox(m_muster.doppeltMeldung, m_b.titel, MsgIcon::Warning);
+    ersteBoxFokus();
+    return true;
+}
+
+bool NavEditor::satzSpeichern()
+{
+    if (m_nav.satzNr() <= 0)
+        return true;
+    // The stored record, so that bytes no box shows are written as they are.
+    if (!m_nav.lesen())
+        return false;
+    const QString codeVorher = m_muster.code ? m_muster.code(m_puffer.roh()) : QString();
+    boxenInSatz();
+    if (m_muster.code && m_muster.code(m_puffer.roh()) != codeVorher && doppelt(m_nav.satzNr()))
+        return false;
+    return m_nav.schreiben();
+}
+
+void NavEditor::neu()
+{
+    if (!satzSpeichern())
+        return;
+    neuLeeren();
+    // Emptying the boxes counts as a change: leaving the first box checks it.
+    if (bindung())
+        bindung()->setGeaendert(true);
+    neuModus();
+    if (Bef_Loeschen)
+        Bef_Loeschen->setEnabled(true);
+    ersteBoxFokus();
+}
+
+void NavEditor::speichern()
+{
+    if (pflichtLeer()) {
+        QApplication::beep();
+        msgBox(QStringLiteral("Achtung ! - Felder dürfen nicht leer sein !"), QStringLiteral("Fehler"));
+        ersteBoxFokus();
+        return;
+    }
+    if (Bearbeitungsmodus()) {
+        if (!satzSpeichern())
+            return;
+    } else if (Neuanlage()) {
+        // The buffer still holds the record shown before "&Neu" (or the blank record): the
+        // fields without a box come from it.
+        boxenInSatz();
+        if (doppelt(0))
+            return;
+        if (!m_nav.neu())
+            return;
+    }
+    bearbeitenModus();
+    satzAnzeigen();
+}
+
+void NavEditor::abbrechen()
+{
+    m_nav.indexSichern();
+    if (m_nav.leer()) {
+        leerZustand();
+    } else {
+        m_nav.setPos(1);
+        bearbeitenModus();
+        satzAnzeigen();
+    }
+    ersteBoxFokus();
+}
+
+void NavEditor::loeschen()
+{
+    QApplication::beep();
+    if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
+               MsgIcon::None, MsgButtons::OkCancel) == MsgAnswer::Ok &&
+        m_nav.loeschen()) {
+        if (m_nav.leer()) {
+            leerZustand();
+        } else {
+            m_nav.setPos(1);
+            bearbeitenModus();
+            satzAnzeigen();
+        }
+    }
+    ersteBoxFokus();
+}
+
+void NavEditor::suchen()
+{
+    if (!satzSpeichern())
+        return;
+    const int vorher = m_nav.pos();
+    suchListeZeigen();
+    if (m_g.Rueckgabe == 1)
+        m_nav.setPos(vorher);
+    satzAnzeigen();
+}
+
+void NavEditor::schliessenKnopf()
+{
+    if (Bearbeitungsmodus() && !satzSpeichern())
+        return;
+    entladen();
+    accept();
+}
+
+void NavEditor::entladen()
+{
+    if (m_entladen)
+        return;
+    m_entladen = true;
+    m_nav.indexSichern();
+}
+
+void NavEditor::closeEvent(QCloseEvent* e)
+{
+    // The close box writes nothing of the boxes; the index is written as always.
+    entladen();
+    StammEditor::closeEvent(e);
+}
+
+} // namespace velto

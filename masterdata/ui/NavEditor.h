@@ -1,0 +1,90 @@
+#pragma once
+// The record editors of subject tables, fixed texts and report forms share one way of
+// working on top of the editor base: one indexed record file walked through the record
+// navigator, the shown record written back at every move, search, "&Neu" and close, a new
+// record filed in key order (reusing the most recently freed number), cancel and delete
+// returning to the first record, and the index written when the window goes.
+//
+// What differs between them is said by the window: how its boxes show and fill the record
+// buffer, which boxes "&Neu" empties, which boxes Save needs, and its pick list.
+//
+// Beyond the plain pattern:
+// - a record whose code another live record already has is refused with a message (the
+//   look-ups of the report windows would only ever find one of them); an old pair of
+//   duplicates may stay as long as neither changes its code;
+// - with no record to show (an empty file, or the last record deleted) the window shows
+//   empty boxes in the new-entry state instead of reading an index slot that holds no
+//   record; what is typed there can be saved as the first record;
+// - a record that cannot be read again or written stops the move, so the boxes keep the
+//   edits.
+#include "masterdata/Satznavigator.h"
+#include "masterdata/ui/StammEditor.h"
+
+#include <functional>
+
+namespace velto {
+
+class NavEditor : public StammEditor {
+    Q_OBJECT
+public:
+    // The code two records must not share (empty: no test), and the message that refuses
+    // a duplicate (title: the title of the move messages).
+    struct Muster {
+        std::function<QString(const QByteArray& satz)> code;
+        QString doppeltMeldung;
+    };
+
+    ~NavEditor() override;
+
+    NavigatorBasis& navigator() { return m_nav; }
+
+protected:
+    NavEditor(VlGlobal& g, const Beschriftung& b, ZeigerArt art, SatzBasis& puffer, const QByteArray& leerSatz,
+              const Muster& muster, QWidget* parent = nullptr);
+
+    // Called at the end of the window's constructor: the help name, the index loaded, the
+    // first record shown in the edit state (or empty boxes in the new-entry state).
+    void starten(const QString& hilfeName);
+
+    // --- What the window says ---
+    // Fills the boxes from the record buffer (as showing does: nothing counts as changed).
+    virtual void satzInBoxen() = 0;
+    // Copies the boxes into the record buffer.
+    virtual void boxenInSatz() = 0;
+    // "&Neu": empties the boxes a new record starts without.
+    virtual void neuLeeren() = 0;
+    // Nothing to show: every box empty.
+    virtual void alleLeeren() = 0;
+    // One of the boxes Save needs is empty.
+    virtual bool pflichtLeer() const = 0;
+    // Shows the pick list modally; it leaves Rueckgabe and the index's Pos.
+    virtual void suchListeZeigen() = 0;
+
+    // --- The editor base's roles ---
+    int anzahl() const override;
+    int position() const override;
+    void setPosition(int p) override;
+    void satzAnzeigen() override;
+    bool satzSpeichern() override;
+    void suchen() override;
+    void neu() override;
+    void speichern() override;
+    void abbrechen() override;
+    void loeschen() override;
+    void schliessenKnopf() override;
+    void closeEvent(QCloseEvent* e) override;
+
+    void ersteBoxFokus();
+
+private:
+    bool doppelt(int ausserSatzNr);
+    void leerZustand();
+    void entladen();
+
+    NavigatorBasis m_nav;
+    SatzBasis& m_puffer;
+    Muster m_muster;
+    bool m_entladen = false;
+};
+
+} // namespace velto
