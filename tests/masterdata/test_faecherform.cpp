@@ -8,6 +8,7 @@
 #include "records/Maske.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +231,45 @@ private slots:
         });
         f.menuDatenSS->trigger();
         QCOMPARE(t.g.Faecher.Pos, qint16(1));
+        f.close();
+    }
+
+    // F1 in a key box shows the pick list; a taken key and its text land in the box and the
+    // label. The edit menu works on the box that has the focus.
+    void hilfeUndBearbeitenMenue()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        daten(t);
+        QVERIFY(t.laden());
+        QVERIFY(LadeMaske(t.g, "MASKFACH"));
+        int aufrufe = 0;
+        t.g.SchlboxZeigen = [&](VlGlobal& g) {
+            ++aufrufe;
+            QCOMPARE(g.AktFeldNr, qint16(8));
+            g.SchlWert = QStringLiteral("W Wahlunterricht");
+            g.Rueckgabe = 0;
+        };
+        FaecherForm f(t.g);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.cFieldData[7]->setFocus();
+        QTest::keyClicks(f.cFieldData[7], "x");
+        QTest::keyClick(f.cFieldData[7], Qt::Key_F1);
+        QCOMPARE(aufrufe, 1);
+        QCOMPARE(f.cFieldData[7]->text(), QStringLiteral("W"));
+        QCOMPARE(f.EntSchlLbl[0]->text().trimmed(), QStringLiteral("Wahlunterricht"));
+        QTest::mouseClick(f.NextButton, Qt::LeftButton);
+        QCOMPARE(t.satz<FachSatz>("Faecher.DAT", 1).text(FachSatz::F_WAHLFACHART), QStringLiteral("W"));
+
+        f.cFieldData[6]->setFocus();
+        f.cFieldData[6]->setText("Mathe");
+        f.cFieldData[6]->selectAll();
+        QTest::keyClick(f.cFieldData[6], Qt::Key_Delete, Qt::ShiftModifier); // "&Ausschneiden"
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Mathe"));
+        QVERIFY(f.cFieldData[6]->text().isEmpty());
+        QTest::keyClick(f.cFieldData[6], Qt::Key_Insert, Qt::ShiftModifier); // "&Einfügen"
+        QCOMPARE(f.cFieldData[6]->text(), QStringLiteral("Mathe"));
         f.close();
     }
 

@@ -11,6 +11,7 @@
 #include "records/Zeiger.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -173,6 +174,28 @@ private slots:
         QTest::mouseClick(f.UpdateButton, Qt::LeftButton);
         QCOMPARE(index(t), QList<int>({1, 2, 4, 5, 6, 7, 11, 8, 9, 10, 3}));
         QCOMPARE(t.prgBytes("SCHL.DAT").size(), 11 * SchlSatz::Laenge);
+        f.close();
+    }
+
+    // Cut and paste have no action in the key editor; copy works.
+    void bearbeitenMenue()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        schluessel(t);
+        QVERIFY(t.ladenMitSchluesseln());
+        SchlForm f(t.g);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QApplication::clipboard()->setText("Ablage");
+        f.cFieldData[2]->setFocus();
+        f.cFieldData[2]->selectAll();
+        QTest::keyClick(f.cFieldData[2], Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(f.cFieldData[2]->text().trimmed(), QString::fromUtf8("männlich"));
+        QTest::keyClick(f.cFieldData[2], Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f.cFieldData[2]->text().trimmed(), QString::fromUtf8("männlich"));
+        QTest::keyClick(f.cFieldData[2], Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text().trimmed(), QString::fromUtf8("männlich"));
         f.close();
     }
 
