@@ -121,6 +121,11 @@ struct VlGlobal {
     qint16 AutoSicherung = 0;
     QString TransportLW;       // drive of the data transport, " " for none
 
+    // --- Editor window (editor/ui/TxWord.h) and the renderer around it ---
+    qint16 TxGeaendert = 0; // -1: the editor window's document changed since it was filled, opened or saved
+    qint16 MassEinheit = 0; // unit of the page-setup dialog: 1 inch, 2 centimetres; the editor window sets 2
+    qint16 DruckPos = 0;    // list position of the pupil handed to the renderer last
+
     // --- Subject table: FachKuerzel[i - 1] is the code of the subject at position i of
     // the subject index (3 characters as stored) ---
     QStringList FachKuerzel;
