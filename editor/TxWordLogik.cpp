@@ -1,0 +1,175 @@
+#include "editor/TxWordLogik.h"
+
+#include "records/Dateinamen.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+
+#include <QFileInfo>
+
+namespace velto {
+
+const QList<TxKnopf>& TxWordKnoepfe()
+{
+    static const QList<TxKnopf> knoepfe{
+        {QStringLiteral("Save"), QStringLiteral("Speichern als Dokument..."), true},
+        {QStringLiteral("Open"), QStringLiteral("Öffnen"), true},
+        {QStringLiteral("Print"), QStringLiteral("Drucken"), true},
+        {QStringLiteral("Preview"), QStringLiteral("Seitenansicht"), true},
+        {QStringLiteral("Cut"), QStringLiteral("Ausschneiden"), true},
+        {QStringLiteral("Copy"), QStringLiteral("Kopieren"), true},
+        {QStringLiteral("Paste"), QStringLiteral("Einfügen"), true},
+        {QStringLiteral("Undo"), QStringLiteral("Rückgängig"), true},
+        {QStringLiteral("Redo"), QStringLiteral("Wiederherstellen"), true},
+        {QStringLiteral("Find"), QStringLiteral("Suchen"), true},
+        {QStringLiteral("BemSave"), QStringLiteral("Bemerkungen in Bemerkungsdateien speichern"), false},
+        {QStringLiteral("HeaderProperties"), QStringLiteral("Kopf- und Fußzeileneigenschaften"), false},
+        {QStringLiteral("SwitchBetweenHeaderAndFooter"),
+         QStringLiteral("Zwischen Kopf- und Fußzeilen hin- und herschalten"), false},
+    };
+    return knoepfe;
+}
+
+TxKnopfStand ToolbarRegeln(const TxZustand& z)
+{
+    TxKnopfStand s;
+    if (z.sichtbar) {
+        for (const char* k : {"Save", "Print", "Preview", "Find"})
+            s.knoepfe[QString::fromLatin1(k)] = true;
+        s.knoepfe[QStringLiteral("Cut")] = z.kannKopieren;
+        s.knoepfe[QStringLiteral("Copy")] = z.kannKopieren;
+        s.knoepfe[QStringLiteral("Paste")] = z.kannEinfuegen;
+        s.knoepfe[QStringLiteral("Undo")] = z.undoArt != 0;
+        s.knoepfe[QStringLiteral("Redo")] = z.redoArt != 0;
+    } else {
+        for (const char* k : {"Save", "Cut", "Copy", "Paste", "Print", "Preview", "Find", "Undo", "Redo"})
+            s.knoepfe[QString::fromLatin1(k)] = false;
+    }
+    if (!z.hatName) {
+        s.knoepfe[QStringLiteral("Undo")] = false;
+        s.knoepfe[QStringLiteral("Redo")] = false;
+        s.menueRueckgaengig = false;
+        s.menueWiederholen = false;
+    }
+    return s;
+}
+
+TxBearbeitenStand BearbeitenRegeln(const TxZustand& z)
+{
+    TxBearbeitenStand s;
+    s.rueckgaengig = z.hatName && z.undoArt != 0;
+    s.wiederholen = z.hatName && z.redoArt != 0;
+    s.ausschneiden = z.kannKopieren;
+    s.kopieren = z.kannKopieren;
+    s.einfuegen = z.kannEinfuegen;
+    return s;
+}
+
+SchliessFrage SchliessFrageFuer(const QString& dokumentName, qint16 txGeaendert, qint16 keineVorschauWarnung)
+{
+    if (txGeaendert == 0)
+        return SchliessFrage::Keine;
+    if (!dokumentName.isEmpty())
+        return SchliessFrage::Speichern;
+    if (keineVorschauWarnung == 0)
+        return SchliessFrage::Vorschauwarnung;
+    return SchliessFrage::Keine;
+}
+
+MessageRequest SchliessMeldung(SchliessFrage frage, const QString& dokumentName)
+{
+    MessageRequest m;
+    m.title = TxWordTitel;
+    m.buttons = MsgButtons::YesNoCancel;
+    if (frage == SchliessFrage::Speichern) {
+        m.text = QStringLiteral("Der Text in [") + dokumentName
+                 + QStringLiteral("] wurde geändert.\r\nWollen Sie die Änderungen speichern?");
+        m.icon = MsgIcon::Warning;
+    } else {
+        m.text = QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?");
+        m.icon = MsgIcon::Information;
+    }
+    return m;
+}
+
+SchliessSchritt SchliessAntwort(SchliessFrage frage, MsgAnswer antwort)
+{
+    if (frage == SchliessFrage::Keine)
+        return SchliessSchritt::Schliessen;
+    if (antwort == MsgAnswer::Cancel)
+        return SchliessSchritt::OffenLassen;
+    if (antwort == MsgAnswer::No)
+        return SchliessSchritt::Schliessen;
+    if (antwort == MsgAnswer::Yes)
+        return frage == SchliessFrage::Speichern ? SchliessSchritt::SpeichernDannSchliessen
+                                                 : SchliessSchritt::WarnungAbstellen;
+    return SchliessSchritt::OffenLassen;
+}
+
+MessageRequest OeffnenMeldung(const QString& dokumentName)
+{
+    MessageRequest m;
+    m.title = TxWordTitel;
+    m.buttons = MsgButtons::YesNoCancel;
+    m.icon = MsgIcon::Warning;
+    m.text = (dokumentName.isEmpty() ? QStringLiteral("Der Text wurde geändert.")
+                                     : QStringLiteral("Der Text in [") + dokumentName
+                                           + QStringLiteral("] wurde geändert."))
+             + QStringLiteral("\r\nWollen Sie die Änderungen speichern?");
+    return m;
+}
+
+KopfFussBeginn KopfFussBeginnen(int kopfFussArten)
+{
+    KopfFussBeginn b;
+    b.arten = kopfFussArten == 0 ? 5 : kopfFussArten;
+    b.art = (b.arten & 2) ? 2 : 1;
+    return b;
+}
+
+int KopfFussWechsel(int kopfFussAktiv)
+{
+    switch (kopfFussAktiv) {
+    case 1: return 4;
+    case 4: return 1;
+    case 2: return 8;
+    case 8: return 2;
+    default: return kopfFussAktiv;
+    }
+}
+
+QString RtfFilter() { return QStringLiteral("Rich Text Format (*.rtf)"); }
+QString OeffnenFilter() { return RtfFilter(); }
+QString SpeichernFilter() { return QStringLiteral("Rich Text Format (*.rtf);;PDF Format (*.pdf)"); }
+
+int FormatAusDateiname(const QString& name)
+{
+    const QString endung = QFileInfo(name).suffix().toLower();
+    if (endung == QStringLiteral("rtf"))
+        return 5;
+    if (endung == QStringLiteral("pdf"))
+        return 12;
+    return 0;
+}
+
+QString DateinameMitEndung(const QString& name, int format)
+{
+    if (name.isEmpty() || FormatAusDateiname(name) != 0)
+        return name;
+    return name + (format == 12 ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
+}
+
+std::optional<QString> DokumentVorschlag(const VlGlobal& g)
+{
+    const QString klasse = g.AktKlasse.wert(KlassenSatz::K_NAME);
+    const QString ordner = MitSchraegstrich(g.DatPfad) + SicherName(QStringLiteral("Zeugnisdokument_") + klasse)
+                           + QLatin1Char('/');
+    if (!PfadAnlegen(ordner))
+        return std::nullopt;
+    const QString art = g.ZeugnisTeile[1];
+    const QString familie = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
+    return ordner
+           + SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(g.DruckPos)
+                        + QLatin1Char('_') + familie);
+}
+
+} // namespace velto
