@@ -59,6 +59,9 @@ void NavEditor::satzAnzeigen()
 
 void NavEditor::leerZustand()
 {
+    // The record buffer becomes the blank record (no slot is read), so that a first record
+    // takes nothing from a record of another time.
+    m_nav.lesen();
     alleLeeren();
     neuModus();
 }
