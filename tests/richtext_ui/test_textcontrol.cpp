@@ -390,6 +390,28 @@ private slots:
         waehle(b, 0, 5);
         QCOMPARE(b.SchriftFett(), 0);
 
+        // Pasted into a centred paragraph: the paragraph stays centred; pasted paragraphs
+        // keep their breaks.
+        TextControl z;
+        z.setText(QStringLiteral("links\nMitte der Zeile"));
+        z.setSelStart(10);
+        z.setAuswahlFormatieren(true);
+        z.setAusrichtung(2);
+        waehle(b, 0, 5);
+        b.Clip(2);
+        z.setSelStart(7);
+        z.Clip(3);
+        QCOMPARE(z.text(), QStringLiteral("links\nMHalloitte der Zeile"));
+        QCOMPARE(z.Ausrichtung(), 2);
+        z.setSelStart(0);
+        QCOMPARE(z.Ausrichtung(), 0);
+        z.setText(QStringLiteral("Absatz eins\nAbsatz zwei"));
+        waehle(z, 0, -1);
+        z.Clip(2);
+        z.setSelStart(7);
+        z.Clip(3);
+        QCOMPARE(z.text(), QStringLiteral("Absatz Absatz eins\nAbsatz zweieins\nAbsatz zwei"));
+
         // Keys of the control itself copy rich text.
         waehle(a, 0, 4);
         QTest::keyClick(&a, Qt::Key_C, Qt::ControlModifier);
@@ -703,6 +725,62 @@ private slots:
             d.uebernehmen();
         }
         QCOMPARE(c.bildGroesse(0), QSize(1202, 601));
+    }
+
+    void tabellenUndTasten()
+    {
+        TextControl c;
+        c.setText(QStringLiteral("vor\nnach"));
+        c.setSelStart(3);
+        QCOMPARE(c.TabelleEinfuegen(2, 2), 1);
+        QCOMPARE(c.UndoArt(), 1);
+        QCOMPARE(c.ZeileAnPosition(), 1);
+        QTest::keyClicks(&c, QStringLiteral("A1"));
+        QCOMPARE(c.ZellText(1, 1, 1), QStringLiteral("A1"));
+        // Backspace at the start of a cell and Delete at its end leave the table alone.
+        QTest::keyClick(&c, Qt::Key_Home);
+        QTest::keyClick(&c, Qt::Key_Backspace);
+        QTest::keyClick(&c, Qt::Key_End);
+        QTest::keyClick(&c, Qt::Key_Delete);
+        QCOMPARE(c.ZellText(1, 1, 1), QStringLiteral("A1"));
+        QCOMPARE(c.TabellenZeilen(1), 2);
+        // A selection from before the table into it is replaced without harm.
+        const QString vorher = c.text();
+        waehle(c, 1, 4);
+        c.setSelText(QStringLiteral("x"));
+        QVERIFY(c.text().size() <= vorher.size());
+        c.Undo();
+        QCOMPARE(c.text(), vorher);
+        // Undo takes the typing, then the table back.
+        c.Undo();
+        QCOMPARE(c.ZellText(1, 1, 1), QString());
+        c.Undo();
+        QCOMPARE(c.TabelleAnPosition(), 0);
+        QCOMPARE(c.text(), QStringLiteral("vor\nnach"));
+        c.Redo();
+        QCOMPARE(c.TabellenSpalten(1), 2);
+
+        // Moving by lines and words.
+        TextControl z;
+        z.setText(QStringLiteral("erste Zeile\nzweite Zeile"));
+        z.setSelStart(2);
+        QTest::keyClick(&z, Qt::Key_Down);
+        QCOMPARE(z.SelStart(), 14);
+        QTest::keyClick(&z, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(z.SelText(), QStringLiteral("eite "));
+        QTest::keyClick(&z, Qt::Key_Up);
+        QCOMPARE(z.EingabePosition()[1], 1);
+        QTest::keyClick(&z, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(z.SelStart(), 24);
+        QTest::keyClick(&z, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(z.text(), QStringLiteral("erste Zeile\nzweite "));
+        QTest::keyClick(&z, Qt::Key_Return);
+        QTest::keyClick(&z, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(z.text(), QStringLiteral("erste Zeile\nzweite \n\x0b"));
+        QTest::keyClick(&z, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(z.SelLength(), z.text().size());
+        QTest::keyClick(&z, Qt::Key_Tab);
+        QCOMPARE(z.text(), QStringLiteral("\t"));
     }
 
     void kopfUndFusszeileBearbeiten()

@@ -1,5 +1,6 @@
 #include "platform/richtext/ui/TextControl.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
@@ -580,26 +581,34 @@ void TextControl::setSelRTF(const QByteArray& data)
         fuegeRtfEin(data);
         return;
     }
-    ersetzeAuswahl(QString::fromUtf8(data), data.isEmpty() ? undoart::Loeschen : undoart::Eingabe);
+    // Bytes that are no RTF are plain text of the program: Windows-1252.
+    ersetzeAuswahl(codepage::fromCp1252(data), data.isEmpty() ? undoart::Loeschen : undoart::Eingabe);
 }
 
 void TextControl::setSelRTF(const QString& data)
 {
     if (istRtf(data.toLatin1())) {
-        fuegeRtfEin(data.toUtf8());
+        fuegeRtfEin(codepage::toCp1252(data));
         return;
     }
     ersetzeAuswahl(data, data.isEmpty() ? undoart::Loeschen : undoart::Eingabe);
 }
 
-void TextControl::fuegeRtfEin(const QByteArray& rtf)
+Result TextControl::fuegeRtfEin(const QByteArray& rtf)
 {
     Document gelesen;
     gelesen.setPapierBreite(doc_->PapierBreite());
     gelesen.setRandLinks(doc_->RandLinks());
     gelesen.setRandRechts(doc_->RandRechts());
-    if (!gelesen.ladeRtf(rtf))
-        return;
+    const Result r = gelesen.ladeRtf(rtf);
+    if (!r)
+        return r;
+    fuegeDokumentEin(gelesen);
+    return {};
+}
+
+void TextControl::fuegeDokumentEin(Document& gelesen)
+{
     const int s = SelStart();
     const int l = SelLength();
     if (flow_ != &doc_->body()) {
@@ -628,14 +637,8 @@ Result TextControl::DatenLaden(const QByteArray& daten, int format, bool anDerEi
 {
     if (format != FormatRtf)
         return Result::failure(QStringLiteral("Dieses Datenformat kann nicht geladen werden."));
-    if (anDerEinfuegemarke) {
-        Document probe;
-        const Result r = probe.ladeRtf(daten);
-        if (!r)
-            return r;
-        fuegeRtfEin(daten);
-        return {};
-    }
+    if (anDerEinfuegemarke)
+        return fuegeRtfEin(daten);
     ++inAenderung_;
     const Result r = doc_->ladeRtf(daten);
     --inAenderung_;
@@ -651,10 +654,13 @@ Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDer
 {
     if (anDerEinfuegemarke) {
         Document gelesen;
+        gelesen.setPapierBreite(doc_->PapierBreite());
+        gelesen.setRandLinks(doc_->RandLinks());
+        gelesen.setRandRechts(doc_->RandRechts());
         const Result r = gelesen.DateiLaden(datei, format);
         if (!r)
             return r;
-        fuegeRtfEin(gelesen.rtf());
+        fuegeDokumentEin(gelesen);
         return {};
     }
     ++inAenderung_;
@@ -1450,11 +1456,8 @@ void TextControl::fuegeEin(const QMimeData* daten)
     for (const QString& format : {kRtfMime, kRtfMimeAlt}) {
         if (daten->hasFormat(format)) {
             const QByteArray rtf = daten->data(format);
-            Document probe;
-            if (istRtf(rtf) && probe.ladeRtf(rtf)) {
-                fuegeRtfEin(rtf);
+            if (istRtf(rtf) && fuegeRtfEin(rtf))
                 return;
-            }
         }
     }
     if (daten->hasText())

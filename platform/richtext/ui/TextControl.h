@@ -397,7 +397,8 @@ private:
     void loescheZeichen(bool vorwaerts, bool wort);
     bool loeschbar(int von, int bis) const;
     void ersetzeAuswahl(const QString& text, int art);
-    void fuegeRtfEin(const QByteArray& rtf);
+    Result fuegeRtfEin(const QByteArray& rtf);
+    void fuegeDokumentEin(Document& gelesen);
     QByteArray rtfBereich(int start, int laenge) const;
     QMimeData* auswahlAlsMime() const;
     void fuegeEin(const QMimeData* daten);
