@@ -13,13 +13,12 @@ function(velto_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# velto_gtest(NAME SOURCES ... [LIBS ...]) - a GoogleTest executable under CTest.
-function(velto_gtest name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+# One test executable under CTest, run offscreen with the program folder at hand.
+function(_velto_test name libs)
+  add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${libs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
@@ -27,18 +26,16 @@ function(velto_gtest name)
     TIMEOUT 600)
 endfunction()
 
-# velto_qtest(NAME SOURCES ... [LIBS ...]) - a QtTest executable for widgets, run offscreen.
+# velto_gtest(NAME SOURCES ... [LIBS ...]) - a GoogleTest executable for logic.
+function(velto_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  _velto_test(${name} "${A_LIBS};GTest::gtest;GTest::gtest_main" ${A_SOURCES})
+endfunction()
+
+# velto_qtest(NAME SOURCES ... [LIBS ...]) - a QtTest executable for widgets.
 function(velto_qtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test Qt6::Widgets)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELTO_PROGRAM_DIR=${VELTO_BIN_DIR};VELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 600)
+  _velto_test(${name} "${A_LIBS};Qt6::Test;Qt6::Widgets" ${A_SOURCES})
 endfunction()
 
 # velto_fuzz(NAME SOURCES ... [LIBS ...])
