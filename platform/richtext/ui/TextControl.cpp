@@ -177,6 +177,8 @@ TextControl::~TextControl()
     if (verbunden_)
         disconnect(verbunden_, nullptr, this, nullptr);
     disconnect(doc_.get(), nullptr, this, nullptr);
+    if (QClipboard* cb = QGuiApplication::clipboard())
+        disconnect(cb, nullptr, this, nullptr);
 }
 
 TextFlow& TextControl::flow()
@@ -1718,6 +1720,10 @@ void TextControl::zeichneSteuerzeichen(QPainter& p, const QRectF& clip) const
     for (QTextBlock b = qd->begin(); b.isValid(); b = b.next()) {
         const QRectF br = qd->documentLayout()->blockBoundingRect(b);
         if (br.bottom() < clip.top() || br.top() > clip.bottom())
+            continue;
+        // The empty paragraph in front of a table takes no room and shows no mark.
+        if (b.length() == 1 && qd->characterAt(b.position()).unicode() == FrameStart
+            && QTextCursor(b).currentTable() != QTextCursor(qd->findBlock(b.position() + 1)).currentTable())
             continue;
         const QString s = b.text();
         const QTextLayout* tl = b.layout();
