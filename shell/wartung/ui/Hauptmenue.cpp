@@ -3,7 +3,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/ui/DrckScr.h"
+#include "masterdata/ui/FTexteForm.h"
+#include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/Stammdaten.h"
+#include "masterdata/ui/ZgnFForm.h"
 #include "records/ui/Drckwahl.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "reporttext/ui/BmEd.h"
@@ -214,6 +217,9 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         SchlForm::Zeigen(gl, w);
         return true;
     });
+    stamm(QStringLiteral("FspStForm"), [](VlGlobal& gl, QWidget* w) { return FspStForm::Zeigen(gl, w); });
+    stamm(QStringLiteral("ZgnFForm"), [](VlGlobal& gl, QWidget* w) { return ZgnFForm::Zeigen(gl, w); });
+    stamm(QStringLiteral("FTexteForm"), [](VlGlobal& gl, QWidget* w) { return FTexteForm::Zeigen(gl, w); });
     // The pupil selection box of report entry: OK (1) hands the chosen pupil's position back.
     fenster.anmelden(FensterKlLstZ, [](VlGlobal& gl, const FensterAufruf& aufruf) {
         FensterAntwort antwort;
