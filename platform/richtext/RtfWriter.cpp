@@ -416,7 +416,11 @@ void RtfWriter::writeBlock(const QTextBlock& block, bool inCell, bool lastInCell
     // A field that runs on into the next paragraph stays open across the paragraph mark.
     bool keepOpen = false;
     if (openField_ && !lastInCell && !lastInFlow && doc->characterAt(end).unicode() == QChar::ParagraphSeparator) {
-        const QTextBlock next = block.next();
+        // Empty paragraphs inside the field keep it open as well.
+        QTextBlock next = block.next();
+        while (next.isValid() && next.begin() == next.end() && next.length() == 1
+               && doc->characterAt(next.position()).unicode() == QChar::ParagraphSeparator)
+            next = next.next();
         if (next.isValid() && next.begin() != next.end())
             keepOpen = next.begin().fragment().charFormat().intProperty(prop::FieldId) == openField_;
     }

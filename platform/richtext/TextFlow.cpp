@@ -61,6 +61,18 @@ bool isAnchorBlock(const QTextBlock& b)
     return b.document()->characterAt(b.position()).unicode() == FrameStart;
 }
 
+// Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.
+bool onlyParagraphBreaks(const QTextDocument* doc, int from, int to)
+{
+    if (to < from)
+        return false;
+    for (int i = from; i < to; ++i) {
+        if (doc->characterAt(i).unicode() != QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
 void collectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
 {
     for (QTextFrame* child : frame->childFrames()) {
@@ -747,9 +759,7 @@ const std::vector<TextFlow::FieldSpan>& TextFlow::fieldCache() const
             const int id = fr.charFormat().intProperty(prop::FieldId);
             if (id > 0 && id == run.id) {
                 const int end = run.start + run.length;
-                const bool adjacent = end == fr.position()
-                    || (end + 1 == fr.position()
-                        && doc_->characterAt(end).unicode() == QChar::ParagraphSeparator);
+                const bool adjacent = onlyParagraphBreaks(doc_.get(), end, fr.position());
                 if (adjacent) {
                     run.length = fr.position() + fr.length() - run.start;
                     continue;
@@ -982,10 +992,7 @@ void TextFlow::renumberDuplicateFields()
                 runId = 0;
                 continue;
             }
-            const bool continues = id == runId
-                && (fr.position() == runEnd
-                    || (fr.position() == runEnd + 1
-                        && doc_->characterAt(runEnd).unicode() == QChar::ParagraphSeparator));
+            const bool continues = id == runId && onlyParagraphBreaks(doc_.get(), runEnd, fr.position());
             if (!continues) {
                 runId = id;
                 if (firstSeen.count(id))

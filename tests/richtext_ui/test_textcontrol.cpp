@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -492,6 +493,27 @@ private slots:
         QVERIFY(c.FeldLoeschen(true));
         QCOMPARE(c.text(), QStringLiteral("Name: Huber, Klasse: 4a"));
         QCOMPARE(c.FeldNaechstes(0, 0), klasse);
+        // Paragraphs typed into a field, empty ones among them, stay in the field, also
+        // through the content as data.
+        c.setSelStart(-1);
+        c.setSelText(QStringLiteral(" "));
+        const int absatz = c.FeldEinfuegen(QStringLiteral("AB"));
+        QVERIFY(absatz > 0);
+        c.setSelStart(25);
+        QTest::keyClick(&c, Qt::Key_Return);
+        QTest::keyClick(&c, Qt::Key_Return);
+        QCOMPARE(c.FeldText(absatz), QStringLiteral("A\n\nB"));
+        TextControl absaetze;
+        QVERIFY(absaetze.DatenLaden(c.DatenHolen(5, false)));
+        int gefunden = 0;
+        for (int id = absaetze.FeldNaechstes(0, 0); id; id = absaetze.FeldNaechstes(id, 0))
+            gefunden += absaetze.FeldText(id) == QStringLiteral("A\n\nB");
+        QCOMPARE(gefunden, 1);
+        c.Undo();
+        c.Undo();
+        c.Undo();
+        QCOMPARE(c.text(), QStringLiteral("Name: Huber, Klasse: 4a"));
+
         // A selection over a field makes no second field there.
         waehle(c, 20, 3);
         QCOMPARE(c.FeldEinfuegen(QString()), 0);
@@ -781,6 +803,113 @@ private slots:
         QCOMPARE(z.SelLength(), z.text().size());
         QTest::keyClick(&z, Qt::Key_Tab);
         QCOMPARE(z.text(), QStringLiteral("\t"));
+    }
+
+    // Many mixed edits, then every step undone and redone: the text goes back to where it
+    // started and forward to where it ended, whatever the kinds and merges on the way.
+    void undoUndRedoUeberVieleGemischteSchritte_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        for (quint32 saat : {12345u, 777u, 4242u, 99u, 31337u})
+            QTest::newRow(qPrintable(QString::number(saat))) << saat;
+    }
+
+    void undoUndRedoUeberVieleGemischteSchritte()
+    {
+        QFETCH(quint32, saat);
+        TextControl c;
+        const QString anfang = QStringLiteral("Anfang des Textes\nzweiter Absatz mit Wörtern\ndritter");
+        c.setText(anfang);
+        quint32 zufall = saat;
+        auto naechste = [&](int n) {
+            zufall = zufall * 1103515245u + 12345u;
+            return int((zufall >> 16) % quint32(n));
+        };
+        c.setAuswahlFormatieren(true);
+        for (int i = 0; i < 300; ++i) {
+            const int laenge = c.text().size();
+            switch (naechste(12)) {
+            case 0:
+                c.setSelStart(naechste(laenge + 1));
+                break;
+            case 1:
+                waehle(c, naechste(laenge + 1), naechste(6));
+                break;
+            case 2:
+                QTest::keyClicks(&c, QStringLiteral("ab"));
+                break;
+            case 3:
+                QTest::keyClick(&c, Qt::Key_Backspace);
+                break;
+            case 4:
+                QTest::keyClick(&c, Qt::Key_Delete);
+                break;
+            case 5:
+                c.setSchriftFett(naechste(2));
+                break;
+            case 6:
+                c.setSelText(naechste(2) ? QStringLiteral("X\nY") : QString());
+                break;
+            case 7:
+                c.Clip(2);
+                c.setSelStart(naechste(laenge + 1));
+                c.Clip(3);
+                break;
+            case 8:
+                c.setAusrichtung(naechste(4));
+                break;
+            case 9:
+                QTest::keyClick(&c, Qt::Key_Return);
+                break;
+            case 10:
+                c.FeldEinfuegen(naechste(2) ? QStringLiteral("Feld") : QString());
+                break;
+            case 11:
+                if (const int id = c.FeldNaechstes(0, 0))
+                    c.setFeldText(id, naechste(2) ? QStringLiteral("neu") : QStringLiteral("anders\nzwei"));
+                break;
+            }
+        }
+        // Text, bold per character and the fields with text (fields without text are no
+        // characters and take no part in undo).
+        auto beschreibe = [&c] {
+            QString d = c.text() + QLatin1Char('|');
+            const TextFlow& f = c.flow();
+            for (int i = 0; i < f.length(); ++i)
+                d += f.charAttributes(i, 1).bold.value_or(false) ? QLatin1Char('b') : QLatin1Char('.');
+            QSet<int> ids;
+            for (const TextFlow::FieldSpan& s : f.fields()) {
+                if (s.length > 0) {
+                    d += QStringLiteral("|%1:%2:%3").arg(s.id).arg(s.start).arg(s.length);
+                    if (ids.contains(s.id))
+                        d += QStringLiteral("(doppelt)");
+                    ids.insert(s.id);
+                }
+            }
+            return d;
+        };
+        const QString ende = beschreibe();
+        int schritte = 0;
+        while (c.UndoArt() != 0) {
+            c.Undo();
+            ++schritte;
+        }
+        QVERIFY(schritte > 50);
+        QCOMPARE(c.text(), anfang);
+        waehle(c, 0, -1);
+        QCOMPARE(c.SchriftFett(), 0);
+        while (c.RedoArt() != 0)
+            c.Redo();
+        QCOMPARE(beschreibe(), ende);
+        QVERIFY(!ende.contains(QStringLiteral("doppelt")));
+        // Every field is one piece: the RTF names each id once.
+        const QString rtf = QString::fromLatin1(c.DatenHolen(5, false));
+        QSet<QString> marken;
+        static const QRegularExpression marke(QStringLiteral("VELTOMARKE (\\d+)"));
+        for (const auto& m : marke.globalMatch(rtf)) {
+            QVERIFY2(!marken.contains(m.captured(1)), qPrintable(m.captured(0)));
+            marken.insert(m.captured(1));
+        }
     }
 
     void kopfUndFusszeileBearbeiten()

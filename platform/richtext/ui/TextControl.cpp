@@ -618,12 +618,31 @@ void TextControl::fuegeDokumentEin(Document& gelesen)
         ersetzeAuswahl(gelesen.body().text(), undoart::Eingabe);
         return;
     }
+    // Pasted into the middle of a field, the text becomes part of that field, so the field
+    // stays one piece (the fields it brings along become its text).
+    int feld = 0;
+    for (const TextFlow::FieldSpan& f : flow_->fields()) {
+        if (f.length > 0 && f.start < s && s + l < f.start + f.length) {
+            feld = f.id;
+            break;
+        }
+    }
+    const QString anweisung = feld ? flow_->fieldInstruction(feld) : QString();
     aendere(undoart::Eingabe, [&] {
         if (l > 0)
             flow_->replaceRange(s, l, QString());
         const int vorher = flow_->length();
         doc_->insertBody(gelesen, s);
         const int ende = s + (flow_->length() - vorher);
+        if (feld && ende > s) {
+            QTextCursor c(flow_->qt());
+            c.setPosition(s);
+            c.setPosition(ende, QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setProperty(prop::FieldId, feld);
+            f.setProperty(prop::FieldInstruction, anweisung);
+            c.mergeCharFormat(f);
+        }
         cursor_.setPosition(ende);
     });
 }
