@@ -1,0 +1,110 @@
+#include "editor/ui/Druckdienst.h"
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace velto {
+
+namespace {
+DruckerFabrik& fabrik()
+{
+    static DruckerFabrik f;
+    return f;
+}
+DruckDialogFn& druckDialog()
+{
+    static DruckDialogFn f;
+    return f;
+}
+SpeichernDialogFn& speichernDialog()
+{
+    static SpeichernDialogFn f;
+    return f;
+}
+DruckBeobachter& beobachter()
+{
+    static DruckBeobachter f;
+    return f;
+}
+} // namespace
+
+void setDruckerFabrik(DruckerFabrik f) { fabrik() = std::move(f); }
+
+std::shared_ptr<QPrinter> neuerDrucker()
+{
+    if (fabrik())
+        return fabrik()();
+    return std::make_shared<QPrinter>(QPrinter::HighResolution);
+}
+
+bool kannDuplex(const QPrinter& drucker)
+{
+    if (drucker.outputFormat() != QPrinter::NativeFormat)
+        return false;
+    const QPrinterInfo info(drucker);
+    if (info.isNull())
+        return false;
+    const QList<QPrinter::DuplexMode> arten = info.supportedDuplexModes();
+    return arten.contains(QPrinter::DuplexLongSide) || arten.contains(QPrinter::DuplexAuto);
+}
+
+void setDruckBeobachter(DruckBeobachter f) { beobachter() = std::move(f); }
+
+richtext::Result druckeDokument(const richtext::Document& dokument, QPrinter& drucker,
+                                const richtext::PrintOptions& optionen)
+{
+    if (beobachter())
+        beobachter()(optionen);
+    return dokument.drucke(drucker, optionen);
+}
+
+void setDruckDialog(DruckDialogFn f) { druckDialog() = std::move(f); }
+
+bool zeigeDruckDialog(QPrinter& drucker, DruckWahl& wahl, int maxSeite, QWidget* eltern)
+{
+    if (druckDialog())
+        return druckDialog()(drucker, wahl, maxSeite, eltern);
+    drucker.setCopyCount(1);
+    drucker.setFromTo(1, maxSeite);
+    QPrintDialog d(&drucker, eltern);
+    d.setMinMax(1, maxSeite);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintToFile, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    wahl.seitenGewaehlt = d.printRange() == QAbstractPrintDialog::PageRange;
+    wahl.von = wahl.seitenGewaehlt ? d.fromPage() : 1;
+    wahl.bis = wahl.seitenGewaehlt ? d.toPage() : maxSeite;
+    wahl.kopien = std::max(1, drucker.copyCount());
+    return true;
+}
+
+void setSpeichernDialog(SpeichernDialogFn f) { speichernDialog() = std::move(f); }
+
+SpeicherWahl zeigeSpeichernDialog(const FileRequest& anfrage, QWidget* eltern)
+{
+    if (speichernDialog())
+        return speichernDialog()(anfrage, eltern);
+    SpeicherWahl w;
+    if (installedDialogs() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        w.datei = dialogs().saveFile(anfrage);
+        return w;
+    }
+    const QStringList filter = anfrage.filter.split(QStringLiteral(";;"));
+    QString start = anfrage.directory;
+    if (!anfrage.fileName.isEmpty())
+        start = anfrage.directory.isEmpty() ? anfrage.fileName : QDir(anfrage.directory).filePath(anfrage.fileName);
+    QString gewaehlt = filter.value(0);
+    w.datei = QFileDialog::getSaveFileName(eltern, anfrage.title, start, anfrage.filter, &gewaehlt);
+    w.filter = std::max<int>(0, filter.indexOf(gewaehlt));
+    return w;
+}
+
+} // namespace velto
