@@ -108,9 +108,9 @@ private slots:
         for (const char* da : {"menuRegTxt", "menuRegKlV", "menuRegErz", "menuZeugnTxtdruckE", "menuZeugnTxtbearb",
                                "menuHilfeInfo", "menuHilfeUPdwld", "menuDateiDW", "menuDateiEnde", "menuDateiPw",
                                "menuDateiSchule", "menuDateiKlassen", "menuDateiSchueler", "menuDateiSchl",
-                               "menuZeugnschrFaecher", "menuZeugnschrAlle"})
+                               "menuZeugnschrFaecher", "menuZeugnschrAlle", "menuDatei_TX_Control"})
             QVERIFY2(w.menuEintrag(da)->isEnabled(), da);
-        for (const char* fehlt : {"menuDatei_TX_Control", "menuZeugnDruckenPDF_E", "menuDrEinst", "menuDatenSan",
+        for (const char* fehlt : {"menuZeugnDruckenPDF_E", "menuDrEinst", "menuDatenSan",
                                   "menuSystembAus", "menuDatSichBausteine"}) {
             QVERIFY2(!w.menuEintrag(fehlt)->isEnabled(), fehlt);
             QCOMPARE(w.menuEintrag(fehlt)->toolTip(), NichtVerfuegbarText());

@@ -1,5 +1,6 @@
 #include "shell/wartung/ui/Hauptmenue.h"
 
+#include "editor/ui/TxWord.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/ui/DrckScr.h"
@@ -225,6 +226,11 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         FensterAntwort antwort;
         antwort.abgebrochen = KlLstZ::Zeigen(gl, aufruf.werte.value(QStringLiteral("Caption")).toString()) != 1;
         return antwort;
+    });
+    // The editor window as a free editor on an empty document, discarded when it closes.
+    fenster.anmelden(QStringLiteral("TxWord"), [eltern](VlGlobal& gl, const FensterAufruf&) {
+        TxWord::ZeigeEditor(gl, eltern);
+        return FensterAntwort{};
     });
     return namen;
 }

@@ -1,0 +1,93 @@
+// The editor window from the main menu on the demo installation: "&TxWord-Editor" opens it
+// empty and maximised; the sample document of the program folder opens in it with its two
+// pages, its header and its image, and the window closes without a question.
+#include "TxHilfe.h"
+
+#include "editor/ui/TxWord.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DemoDatensatz.h"
+#include "shell/ui/MDIZeugn.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+using namespace velto::test;
+
+namespace {
+QByteArray lesen(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestTxWordDemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hauptmenueOeffnetDenEditorMitDemDemodokument()
+    {
+        // The demo data set as the build writes it, and the program folder's sample document.
+        QTemporaryDir tmp;
+        const QString prg = tmp.path() + QStringLiteral("/Programm/");
+        QVERIFY(DemoDatensatzAnlegen(prg));
+        const QString quelle = qEnvironmentVariable("VELTO_SOURCE_DIR") + QStringLiteral("/data/program/Beispieldokument.rtf");
+        const QByteArray beispiel = lesen(quelle);
+        QVERIFY(!beispiel.isEmpty());
+        const QString installiert = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QStringLiteral("/Beispieldokument.rtf");
+        if (QFile::exists(installiert))
+            QCOMPARE(lesen(installiert), beispiel); // the build ships it as it is
+        QVERIFY(QFile::copy(quelle, prg + QStringLiteral("Beispieldokument.rtf")));
+
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        g.PrgPfad = g.BasisPfad = prg;
+        g.DatPfad = prg + QStringLiteral("Demodaten/");
+        qint16 flag = 0;
+        QCOMPARE(LadeDaten(g, flag), LadeErgebnis::Geladen);
+
+        MDIZeugn haupt(g);
+        QAction* eintrag = haupt.menuEintrag(QStringLiteral("menuDatei_TX_Control"));
+        QVERIFY(eintrag);
+        QVERIFY(eintrag->isEnabled());
+
+        dlg->answerFile(prg + QStringLiteral("Beispieldokument.rtf"));
+        bool gesehen = false;
+        imDialog<TxWord>([&](TxWord* w) {
+            gesehen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("TxWord-Editor"));
+            QVERIFY(w->isMaximized());
+            QVERIFY(w->TXTextControl1->text().isEmpty());
+            QVERIFY(w->mnuFile_Load->isEnabled());
+            w->mnuFile_Load->trigger();
+            richtext::TextControl& tx = *w->TXTextControl1;
+            QCOMPARE(w->DokumentName, prg + QStringLiteral("Beispieldokument.rtf"));
+            QCOMPARE(tx.SeitenZahl(), 2);
+            QVERIFY(tx.KopfFussArten() & 1);
+            QVERIFY(tx.dokument().kopfFuss(1)->text().startsWith(QStringLiteral("Grundschule Velto-Demo")));
+            QVERIFY(!tx.dokument().body().context()->images.isEmpty());
+            QCOMPARE(tx.RandLinks(), 1417);
+            QVERIFY(w->TMvorhanden(QStringLiteral("Klasse")));
+            // The window shows it: the text control paints the first page with its image.
+            const QImage bild = w->grab().toImage();
+            QVERIFY(!bild.isNull());
+            QCOMPARE(g.TxGeaendert, qint16(0));
+            w->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
+        });
+        eintrag->trigger();
+        QVERIFY(gesehen);
+        QVERIFY(dlg->messages().isEmpty());
+        // Discarded when it has closed.
+        QVERIFY(!TxWord::instanz());
+    }
+};
+
+QTEST_MAIN(TestTxWordDemo)
+#include "test_txword_demo.moc"
