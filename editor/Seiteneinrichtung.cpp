@@ -194,7 +194,9 @@ void SeiteEinrichtenModell::oeffnen(const Seitenmasse& seite)
     setzeTwips(Unten, seite.unten);
     setzeTwips(Breite, seite.breite);
     setzeTwips(Hoehe, seite.hoehe);
-    erkennePapier();
+    // The list shows the size that fits; the fields keep the page's own values, so "Ok" on
+    // an unchanged page writes exactly what it had.
+    m_papier = ErkennePapierformat(seite.breite, seite.hoehe);
 }
 
 void SeiteEinrichtenModell::setText(Feld f, const QString& text)

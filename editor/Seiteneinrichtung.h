@@ -83,7 +83,8 @@ public:
     QString fehler() const;
     QString einheitText() const { return EinheitText(m_einheit); }
 
-    // Fills the fields from the page and selects the paper size that fits.
+    // Fills the fields from the page and selects the paper size that fits (a page within
+    // 9 twips of a standard size keeps its own values until a size field is left).
     void oeffnen(const Seitenmasse& seite);
 
     QString text(Feld f) const { return m_texte[f]; }

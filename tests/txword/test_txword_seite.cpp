@@ -137,6 +137,20 @@ TEST(SeiteEinrichten, OpensAnA4PageAndOkOnTheUnchangedPageKeepsItsExactTwips)
     EXPECT_EQ(d.ergebnis().links, 1417);
 }
 
+TEST(SeiteEinrichten, APageNearAStandardSizeKeepsItsOwnValuesOnOk)
+{
+    SeiteEinrichtenModell d(EinheitCm);
+    const Seitenmasse fast{11900, 16840, 1134, 1134, 1134, 1134};
+    d.oeffnen(fast);
+    EXPECT_EQ(d.papier(), 0);
+    EXPECT_EQ(d.text(SeiteEinrichtenModell::Breite), QStringLiteral("20,99"));
+    EXPECT_EQ(d.ergebnis(), fast);
+    // Leaving the width field snaps to the size the list shows.
+    d.erkennePapier();
+    EXPECT_EQ(d.ergebnis().breite, 11906);
+    EXPECT_EQ(d.ergebnis().hoehe, 16837);
+}
+
 TEST(SeiteEinrichten, ChoosingAPaperSizeWritesItsSizeInTheUnit)
 {
     SeiteEinrichtenModell cm(EinheitCm);
