@@ -5,6 +5,7 @@
 
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -75,7 +76,8 @@ private slots:
             QVERIFY(!tx.dokument().body().context()->images.isEmpty());
             QCOMPARE(tx.RandLinks(), 1417);
             QVERIFY(w->TMvorhanden(QStringLiteral("Klasse")));
-            // The window shows it: the text control paints the first page with its image.
+            // The window shows it: the status bar tells two pages, the control paints the text.
+            QTRY_VERIFY(w->TXStatusBar1->text().contains(QStringLiteral("von 2")));
             const QImage bild = w->grab().toImage();
             QVERIFY(!bild.isNull());
             QCOMPARE(g.TxGeaendert, qint16(0));
