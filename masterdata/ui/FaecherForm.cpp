@@ -1,16 +1,12 @@
 #include "masterdata/ui/FaecherForm.h"
 
 #include "masterdata/ui/Fenster.h"
-#include "platform/dialogs/Dialogs.h"
 #include "records/Maske.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace velto {
 
@@ -38,6 +34,20 @@ QStringList suchZeilen(NavigatorBasis& nav)
     return zeilen;
 }
 
+NavEditor::Muster muster()
+{
+    NavEditor::Muster m;
+    m.code = FachCode;
+    m.doppeltMeldung = QStringLiteral("Kurzbezeichnung existiert schon!");
+    m.doppeltBox = 1;
+    // A new subject is made of its boxes and switches alone.
+    m.neuAusLeersatz = true;
+    m.fehlerUebergehen = true;
+    m.neuGeaendert = false;
+    m.abbruchFokus = false;
+    return m;
+}
+
 SuchForm::Einrichtung suchEinrichtung()
 {
     SuchForm::Einrichtung e;
@@ -54,11 +64,10 @@ FachSuchForm::FachSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent)
 }
 
 FaecherForm::FaecherForm(VlGlobal& g, QWidget* parent)
-    : StammEditor(g, beschriftung(), parent), m_nav(g, ZeigerArt::Faecher, g.AktFach)
+    : NavEditor(g, beschriftung(), ZeigerArt::Faecher, g.AktFach, FachSatz().roh(), muster(), parent)
 {
     setObjectName(QStringLiteral("FaecherForm"));
     setWindowTitle(kTitel);
-    m_nav.setDuplikatSchluessel(FachCode);
 
     MaskenBindung::Optionen o;
     o.aufMaxLaengeKuerzen = true;
@@ -95,21 +104,9 @@ FaecherForm::FaecherForm(VlGlobal& g, QWidget* parent)
     r->addWidget(Txt_F_RelEth, 3, 3);
     inhalt()->addLayout(r);
 
-    m_g.HilfeDatei = QStringLiteral("HFACH.DAT");
-    m_nav.laden();
-    if (m_nav.leer()) {
-        // Nothing to show: the window starts with a new subject.
-        maskeLeeren();
-        neuModus();
-    } else {
-        satzAnzeigen();
-        bearbeitenModus();
-    }
+    starten(QStringLiteral("HFACH.DAT"));
     fenster::zentrieren(this);
-    cFieldData[0]->setFocus();
 }
-
-FaecherForm::~FaecherForm() { entladen(); }
 
 bool FaecherForm::Zeigen(VlGlobal& g, QWidget* parent)
 {
@@ -119,10 +116,6 @@ bool FaecherForm::Zeigen(VlGlobal& g, QWidget* parent)
     f.exec();
     return true;
 }
-
-int FaecherForm::anzahl() const { return m_nav.anzahl(); }
-int FaecherForm::position() const { return m_nav.pos(); }
-void FaecherForm::setPosition(int p) { m_nav.setPos(p); }
 
 FachMaske FaecherForm::maske() const
 {
@@ -136,10 +129,9 @@ FachMaske FaecherForm::maske() const
     return m;
 }
 
-void FaecherForm::satzAnzeigen()
+void FaecherForm::satzInBoxen()
 {
-    m_nav.lesen();
-    const FachMaske m = FachInMaske(m_nav.satz());
+    const FachMaske m = FachInMaske(m_g.AktFach);
     QStringList t;
     for (const QString& s : m.cFieldData)
         t << s;
@@ -150,30 +142,9 @@ void FaecherForm::satzAnzeigen()
     Txt_F_RelEth->setChecked(m.Txt_F_RelEth);
 }
 
-bool FaecherForm::doppelt(const FachSatz& s, int ausser)
-{
-    if (!m_nav.doppelt(s.roh(), ausser))
-        return false;
-    msgBox(QStringLiteral("Kurzbezeichnung existiert schon!"), kTitel, MsgIcon::Warning);
-    cFieldData[1]->setFocus();
-    return true;
-}
+void FaecherForm::boxenInSatz() { MaskeInFach(maske(), m_g.AktFach); }
 
-bool FaecherForm::satzSpeichern()
-{
-    if (m_nav.satzNr() <= 0)
-        return true;
-    m_nav.lesen();
-    const QString codeVorher = FachCode(m_nav.satz().roh());
-    MaskeInFach(maske(), m_nav.satz());
-    // A code that another subject has already is refused; an old duplicate may stay.
-    if (FachCode(m_nav.satz().roh()) != codeVorher && doppelt(m_nav.satz(), m_nav.satzNr()))
-        return false;
-    m_nav.schreiben();
-    return true;
-}
-
-void FaecherForm::maskeLeeren()
+void FaecherForm::neuLeeren()
 {
     QStringList leer;
     for (int i = 0; i < FachMaske::Boxen; ++i)
@@ -181,110 +152,16 @@ void FaecherForm::maskeLeeren()
     boxenZeigen(leer);
     for (QCheckBox* c : {Txt_F_Wahlpflicht, Txt_F_Fremdsprache, Txt_F_Diff_Sport, Txt_F_RelEth})
         c->setChecked(false);
-    if (Bef_Loeschen)
-        Bef_Loeschen->setEnabled(true);
-    cFieldData[0]->setFocus();
 }
 
-void FaecherForm::neu()
-{
-    if (!satzSpeichern())
-        return;
-    maskeLeeren();
-    neuModus();
-    cFieldData[0]->setFocus();
-}
+void FaecherForm::alleLeeren() { neuLeeren(); }
 
-void FaecherForm::speichern()
-{
-    const FachMaske m = maske();
-    if (FachPflichtLeer(m)) {
-        QApplication::beep();
-        msgBox(QStringLiteral("Achtung ! - Felder dürfen nicht leer sein !"), QStringLiteral("Fehler"));
-        cFieldData[0]->setFocus();
-        return;
-    }
-    if (Bearbeitungsmodus()) {
-        if (!satzSpeichern())
-            return;
-    } else if (Neuanlage()) {
-        FachSatz s;
-        MaskeInFach(m, s);
-        if (doppelt(s, 0))
-            return;
-        m_g.AktFach = s;
-        if (!m_nav.neu())
-            return;
-    }
-    bearbeitenModus();
-    satzAnzeigen();
-}
+bool FaecherForm::pflichtLeer() const { return FachPflichtLeer(maske()); }
 
-void FaecherForm::abbrechen()
+void FaecherForm::suchListeZeigen()
 {
-    m_nav.indexSichern();
-    if (m_nav.leer()) {
-        maskeLeeren();
-        return;
-    }
-    m_nav.setPos(1);
-    bearbeitenModus();
-    satzAnzeigen();
-}
-
-void FaecherForm::loeschen()
-{
-    QApplication::beep();
-    if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
-               MsgIcon::None, MsgButtons::OkCancel) == MsgAnswer::Ok) {
-        m_nav.loeschen();
-        if (m_nav.leer()) {
-            maskeLeeren();
-            neuModus();
-        } else {
-            bearbeitenModus();
-            m_nav.setPos(1);
-            satzAnzeigen();
-        }
-    }
-    cFieldData[0]->setFocus();
-}
-
-void FaecherForm::suchen()
-{
-    if (!satzSpeichern())
-        return;
-    const int vorher = m_nav.pos();
-    {
-        FachSuchForm f(m_g, m_nav, this);
-        f.exec();
-    }
-    if (m_g.Rueckgabe == 1)
-        m_nav.setPos(vorher);
-    satzAnzeigen();
-}
-
-void FaecherForm::schliessenKnopf()
-{
-    if (Bearbeitungsmodus() && !satzSpeichern())
-        return;
-    entladen();
-    accept();
-}
-
-void FaecherForm::entladen()
-{
-    if (m_entladen)
-        return;
-    m_entladen = true;
-    m_nav.indexSichern();
-}
-
-void FaecherForm::closeEvent(QCloseEvent* e)
-{
-    // Closing by the title bar writes nothing of the boxes; the index is saved as always.
-    entladen();
-    StammEditor::closeEvent(e);
+    FachSuchForm f(m_g, navigator(), this);
+    f.exec();
 }
 
 } // namespace velto

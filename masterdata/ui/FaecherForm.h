@@ -5,8 +5,7 @@
 // place at once. A code another subject has already is refused. An empty subject file opens
 // in the new-entry state.
 #include "masterdata/FachDaten.h"
-#include "masterdata/Satznavigator.h"
-#include "masterdata/ui/StammEditor.h"
+#include "masterdata/ui/NavEditor.h"
 #include "masterdata/ui/SuchForm.h"
 
 #include <array>
@@ -22,12 +21,11 @@ public:
     FachSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent = nullptr);
 };
 
-class FaecherForm : public StammEditor {
+class FaecherForm : public NavEditor {
     Q_OBJECT
 public:
     // Loads the window on the first subject; the mask "MASKFACH" must be loaded.
     explicit FaecherForm(VlGlobal& g, QWidget* parent = nullptr);
-    ~FaecherForm() override;
 
     // Loads the mask "MASKFACH" and shows the window modally.
     static bool Zeigen(VlGlobal& g, QWidget* parent = nullptr);
@@ -39,29 +37,14 @@ public:
     std::array<QLabel*, 2> EntSchlLbl{};
 
     FachMaske maske() const;
-    Satznavigator<FachSatz>& navigator() { return m_nav; }
 
 protected:
-    int anzahl() const override;
-    int position() const override;
-    void setPosition(int p) override;
-    void satzAnzeigen() override;
-    bool satzSpeichern() override;
-    void suchen() override;
-    void neu() override;
-    void speichern() override;
-    void abbrechen() override;
-    void loeschen() override;
-    void schliessenKnopf() override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void maskeLeeren();
-    bool doppelt(const FachSatz& s, int ausser);
-    void entladen();
-
-    Satznavigator<FachSatz> m_nav;
-    bool m_entladen = false;
+    void satzInBoxen() override;
+    void boxenInSatz() override;
+    void neuLeeren() override;
+    void alleLeeren() override;
+    bool pflichtLeer() const override;
+    void suchListeZeigen() override;
 };
 
 } // namespace velto

@@ -11,7 +11,8 @@ namespace velto {
 
 NavEditor::NavEditor(VlGlobal& g, const Beschriftung& b, ZeigerArt art, SatzBasis& puffer,
                      const QByteArray& leerSatz, const Muster& muster, QWidget* parent)
-    : StammEditor(g, b, parent), m_nav(g, art, puffer, leerSatz), m_puffer(puffer), m_muster(muster)
+    : StammEditor(g, b, parent), m_nav(g, art, puffer, leerSatz), m_puffer(puffer), m_leerSatz(leerSatz),
+      m_muster(muster)
 {
     if (m_muster.code)
         m_nav.setDuplikatSchluessel(m_muster.code);
@@ -21,7 +22,8 @@ NavEditor::~NavEditor() { entladen(); }
 
 void NavEditor::starten(const QString& hilfeName)
 {
-    m_g.HilfeDatei = hilfeName;
+    if (!hilfeName.isNull())
+        m_g.HilfeDatei = hilfeName;
     m_nav.laden();
     if (m_nav.leer()) {
         leerZustand();
@@ -71,7 +73,10 @@ bool NavEditor::doppelt(int ausserSatzNr)
     if (!m_muster.code || !m_nav.doppelt(m_puffer.roh(), ausserSatzNr))
         return false;
     msgBox(m_muster.doppeltMeldung, m_b.titel, MsgIcon::Warning);
-    ersteBoxFokus();
+    if (m_muster.doppeltBox >= 0 && m_muster.doppeltBox < cFieldData.size())
+        cFieldData[m_muster.doppeltBox]->setFocus();
+    else
+        ersteBoxFokus();
     return true;
 }
 
@@ -80,13 +85,13 @@ bool NavEditor::satzSpeichern()
     if (m_nav.satzNr() <= 0)
         return true;
     // The stored record, so that bytes no box shows are written as they are.
-    if (!m_nav.lesen())
+    if (!m_nav.lesen() && !m_muster.fehlerUebergehen)
         return false;
     const QString codeVorher = m_muster.code ? m_muster.code(m_puffer.roh()) : QString();
     boxenInSatz();
     if (m_muster.code && m_muster.code(m_puffer.roh()) != codeVorher && doppelt(m_nav.satzNr()))
         return false;
-    return m_nav.schreiben();
+    return m_nav.schreiben() || m_muster.fehlerUebergehen;
 }
 
 void NavEditor::neu()
@@ -95,7 +100,7 @@ void NavEditor::neu()
         return;
     neuLeeren();
     // Emptying the boxes counts as a change: leaving the first box checks it.
-    if (bindung())
+    if (m_muster.neuGeaendert && bindung())
         bindung()->setGeaendert(true);
     neuModus();
     if (Bef_Loeschen)
@@ -116,7 +121,9 @@ void NavEditor::speichern()
             return;
     } else if (Neuanlage()) {
         // The buffer still holds the record shown before "&Neu" (or the blank record): the
-        // fields without a box come from it.
+        // fields without a box come from it, unless the window starts from the blank record.
+        if (m_muster.neuAusLeersatz)
+            m_puffer.setRoh(m_leerSatz);
         boxenInSatz();
         if (doppelt(0))
             return;
@@ -124,7 +131,8 @@ void NavEditor::speichern()
             return;
     }
     bearbeitenModus();
-    satzAnzeigen();
+    if (m_muster.nachSpeichernZeigen)
+        satzAnzeigen();
 }
 
 void NavEditor::abbrechen()
@@ -132,12 +140,14 @@ void NavEditor::abbrechen()
     m_nav.indexSichern();
     if (m_nav.leer()) {
         leerZustand();
-    } else {
-        m_nav.setPos(1);
-        bearbeitenModus();
-        satzAnzeigen();
+        ersteBoxFokus();
+        return;
     }
-    ersteBoxFokus();
+    m_nav.setPos(1);
+    bearbeitenModus();
+    satzAnzeigen();
+    if (m_muster.abbruchFokus)
+        ersteBoxFokus();
 }
 
 void NavEditor::loeschen()
@@ -145,7 +155,7 @@ void NavEditor::loeschen()
     QApplication::beep();
     if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
                MsgIcon::None, MsgButtons::OkCancel) == MsgAnswer::Ok &&
-        m_nav.loeschen()) {
+        (m_nav.loeschen() || m_muster.fehlerUebergehen)) {
         if (m_nav.leer()) {
             leerZustand();
         } else {

@@ -1,8 +1,8 @@
 #pragma once
-// The record editors of subject tables, fixed texts and report forms share one way of
-// working on top of the editor base: one indexed record file walked through the record
-// navigator, the shown record written back at every move, search, "&Neu" and close, a new
-// record filed in key order (reusing the most recently freed number), cancel and delete
+// The record editors of subjects, keys, subject tables, fixed texts and report forms share
+// one way of working on top of the editor base: one indexed record file walked through the
+// record navigator, the shown record written back at every move, search, "&Neu" and close, a
+// new record filed in key order (reusing the most recently freed number), cancel and delete
 // returning to the first record, and the index written when the window goes.
 //
 // What differs between them is said by the window: how its boxes show and fill the record
@@ -16,7 +16,7 @@
 //   empty boxes in the new-entry state instead of reading an index slot that holds no
 //   record; what is typed there can be saved as the first record;
 // - a record that cannot be read again or written stops the move, so the boxes keep the
-//   edits.
+//   edits (unless the window's Muster says to go on).
 #include "masterdata/Satznavigator.h"
 #include "masterdata/ui/StammEditor.h"
 
@@ -32,6 +32,21 @@ public:
     struct Muster {
         std::function<QString(const QByteArray& satz)> code;
         QString doppeltMeldung;
+        // The box that takes the focus after the duplicate message (-1: the first box).
+        int doppeltBox = -1;
+        // A new record is made of the blank record and the boxes, instead of taking the
+        // fields without a box from the record shown before "&Neu".
+        bool neuAusLeersatz = false;
+        // A record that cannot be read again, written or deleted has been reported by the
+        // record layer and the window goes on as if it had been (the key file may be
+        // read-only), instead of stopping the move.
+        bool fehlerUebergehen = false;
+        // "&Neu" counts its emptied boxes as changed, so that leaving the first box checks it.
+        bool neuGeaendert = true;
+        // Save shows the stored record again.
+        bool nachSpeichernZeigen = true;
+        // Cancel puts the focus on the first box also when a record is shown again.
+        bool abbruchFokus = true;
     };
 
     ~NavEditor() override;
@@ -42,8 +57,9 @@ protected:
     NavEditor(VlGlobal& g, const Beschriftung& b, ZeigerArt art, SatzBasis& puffer, const QByteArray& leerSatz,
               const Muster& muster, QWidget* parent = nullptr);
 
-    // Called at the end of the window's constructor: the help name, the index loaded, the
-    // first record shown in the edit state (or empty boxes in the new-entry state).
+    // Called at the end of the window's constructor: the help name (a null name leaves the
+    // help file as it is), the index loaded, the first record shown in the edit state (or
+    // empty boxes in the new-entry state).
     void starten(const QString& hilfeName);
 
     // --- What the window says ---
@@ -83,6 +99,7 @@ private:
 
     NavigatorBasis m_nav;
     SatzBasis& m_puffer;
+    QByteArray m_leerSatz;
     Muster m_muster;
     bool m_entladen = false;
 };

@@ -7,8 +7,7 @@
 // once per write and the window stays usable. An empty key file opens in the new-entry
 // state.
 #include "masterdata/FachDaten.h"
-#include "masterdata/Satznavigator.h"
-#include "masterdata/ui/StammEditor.h"
+#include "masterdata/ui/NavEditor.h"
 #include "masterdata/ui/SuchForm.h"
 
 namespace velto {
@@ -19,39 +18,23 @@ public:
     SchlSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent = nullptr);
 };
 
-class SchlForm : public StammEditor {
+class SchlForm : public NavEditor {
     Q_OBJECT
 public:
     explicit SchlForm(VlGlobal& g, QWidget* parent = nullptr);
-    ~SchlForm() override;
 
     // Shows the window modally; afterwards the key index is loaded again from SCHL.PNT.
     static void Zeigen(VlGlobal& g, QWidget* parent = nullptr);
 
     SchlMaske maske() const;
-    Satznavigator<SchlSatz>& navigator() { return m_nav; }
 
 protected:
-    int anzahl() const override;
-    int position() const override;
-    void setPosition(int p) override;
-    void satzAnzeigen() override;
-    bool satzSpeichern() override;
-    void suchen() override;
-    void neu() override;
-    void speichern() override;
-    void abbrechen() override;
-    void loeschen() override;
-    void schliessenKnopf() override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void feldLeeren();
-    bool doppelt(const SchlSatz& s, int ausser);
-    void entladen();
-
-    Satznavigator<SchlSatz> m_nav;
-    bool m_entladen = false;
+    void satzInBoxen() override;
+    void boxenInSatz() override;
+    void neuLeeren() override;
+    void alleLeeren() override;
+    bool pflichtLeer() const override;
+    void suchListeZeigen() override;
 };
 
 } // namespace velto
