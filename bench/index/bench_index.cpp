@@ -1,7 +1,7 @@
 // What a user waits for in the record layer: loading a large data set (2,000 pupils in 80
 // classes, 10,000 text modules, 10,000 hyphenation words), the pupil prefix search, and
 // filling an empty text-module library with 10,000 modules by sorted insert.
-#include "GrosserDatensatz.h"
+#include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Einordnen.h"
@@ -19,25 +19,7 @@ using namespace velto;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir tmp;
-    QString datPfad;
-    QString prgPfad;
-    bool ok = false;
-    Fixture()
-    {
-        datPfad = tmp.path() + "/daten/";
-        prgPfad = tmp.path() + "/prg/";
-        QDir().mkpath(datPfad);
-        QDir().mkpath(prgPfad);
-        ok = velto::bench::GrosserDatensatzSchreiben(datPfad, prgPfad);
-    }
-    static Fixture& get()
-    {
-        static Fixture f;
-        return f;
-    }
-};
+using Fixture = velto::bench::DatensatzOrdner;
 
 void BM_LadeDaten(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // What a user waits for in the report texts when a whole class or school is printed: per
 // pupil the remark-block sentences and the grade grid, over the 2,000 pupils of the large
 // data set; and cutting long remarks into printed lines.
-#include "GrosserDatensatz.h"
+#include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Klassen.h"
@@ -10,8 +10,6 @@
 #include "reporttext/FaecherListe.h"
 #include "reporttext/Zeilen.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,25 +17,7 @@ using namespace velto;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir tmp;
-    QString datPfad;
-    QString prgPfad;
-    bool ok = false;
-    Fixture()
-    {
-        datPfad = tmp.path() + "/daten/";
-        prgPfad = tmp.path() + "/prg/";
-        QDir().mkpath(datPfad);
-        QDir().mkpath(prgPfad);
-        ok = velto::bench::GrosserDatensatzSchreiben(datPfad, prgPfad);
-    }
-    static Fixture& get()
-    {
-        static Fixture f;
-        return f;
-    }
-};
+using Fixture = velto::bench::DatensatzOrdner;
 
 // Every pupil of every class: read, sentences of the remark block, grade grid.
 void BM_SaetzeUndNotenraster(benchmark::State& state)

@@ -3,7 +3,7 @@
 // same when its list order was stale (every pupil's references are then looked at), and
 // rebuilding the class records with the pupil file and the class directory. Each run starts
 // from a fresh copy of the data set; the copy is not timed.
-#include "GrosserDatensatz.h"
+#include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,51 +18,34 @@ using namespace velto;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir tmp;
-    QString vorlage;
-    QString prgPfad;
-    bool ok = false;
-    Fixture()
-    {
-        vorlage = tmp.path() + "/vorlage/";
-        prgPfad = tmp.path() + "/prg/";
-        QDir().mkpath(vorlage);
-        QDir().mkpath(prgPfad);
-        ok = velto::bench::GrosserDatensatzSchreiben(vorlage, prgPfad);
+using velto::bench::DatensatzOrdner;
+
+// A fresh copy of the data set in its own folder.
+QString kopie(DatensatzOrdner& f, int n, bool bemerkVerdreht = false)
+{
+    const QString ziel = f.tmp.path() + QStringLiteral("/lauf%1/").arg(n);
+    QDir(ziel).removeRecursively();
+    QDir().mkpath(ziel);
+    for (const QString& name : QDir(f.datPfad).entryList(QDir::Files))
+        QFile::copy(f.datPfad + name, ziel + name);
+    if (bemerkVerdreht) {
+        // The list order of a library whose keys were changed without re-sorting.
+        QFile pnt(ziel + "Bemerk.PNT");
+        pnt.open(QIODevice::ReadWrite);
+        QByteArray b = pnt.readAll();
+        QByteArray r;
+        for (qsizetype i = b.size() - 2; i >= 0; i -= 2)
+            r += b.mid(i, 2);
+        pnt.seek(0);
+        pnt.write(r);
     }
-    static Fixture& get()
-    {
-        static Fixture f;
-        return f;
-    }
-    // A fresh copy of the data set in its own folder.
-    QString kopie(int n, bool bemerkVerdreht = false)
-    {
-        const QString ziel = tmp.path() + QStringLiteral("/lauf%1/").arg(n);
-        QDir(ziel).removeRecursively();
-        QDir().mkpath(ziel);
-        for (const QString& name : QDir(vorlage).entryList(QDir::Files))
-            QFile::copy(vorlage + name, ziel + name);
-        if (bemerkVerdreht) {
-            // The list order of a library whose keys were changed without re-sorting.
-            QFile f(ziel + "Bemerk.PNT");
-            f.open(QIODevice::ReadWrite);
-            QByteArray b = f.readAll();
-            QByteArray r;
-            for (qsizetype i = b.size() - 2; i >= 0; i -= 2)
-                r += b.mid(i, 2);
-            f.seek(0);
-            f.write(r);
-        }
-        return ziel;
-    }
-};
+    return ziel;
+}
 
 template <class Befehl>
 void lauf(benchmark::State& state, bool verdreht, Befehl befehl)
 {
-    Fixture& f = Fixture::get();
+    DatensatzOrdner& f = DatensatzOrdner::get();
     if (!f.ok) {
         state.SkipWithError("data set not written");
         return;
@@ -73,7 +55,7 @@ void lauf(benchmark::State& state, bool verdreht, Befehl befehl)
     for (auto _ : state) {
         state.PauseTiming();
         VlGlobal g;
-        g.DatPfad = f.kopie(++n, verdreht);
+        g.DatPfad = kopie(f, ++n, verdreht);
         g.PrgPfad = f.prgPfad;
         if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden) {
             state.SkipWithError("load failed");

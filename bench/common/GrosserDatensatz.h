@@ -5,6 +5,7 @@
 // umlauts and ß), so that keys repeat and fold as real ones do. Deterministic.
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace velto::bench {
 
@@ -17,6 +18,20 @@ struct GrosserDatensatz {
 
 // Writes the data set into datPfad and the key file into prgPfad (both must exist).
 bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, const GrosserDatensatz& umfang = {});
+
+// The data set written once per program into a temporary folder: the data in datPfad
+// ("daten/"), the key file in prgPfad ("prg/"). ok is false when it could not be written.
+struct DatensatzOrdner {
+    QTemporaryDir tmp;
+    QString datPfad;
+    QString prgPfad;
+    bool ok = false;
+
+    static DatensatzOrdner& get();
+
+private:
+    DatensatzOrdner();
+};
 
 // The made-up family names and words the generator uses, for searches over them.
 QString Familienname(int i);

@@ -1,6 +1,8 @@
-#include "GrosserDatensatz.h"
+#include "bench/common/GrosserDatensatz.h"
 
 #include "records/testing/DatensatzBauer.h"
+
+#include <QDir>
 
 namespace velto::bench {
 
@@ -112,6 +114,21 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
     for (int k = 0; k < 500; ++k)
         b.schluessel(QString("%1").arg(k % 30, 3, 10, QChar('0')), QString::number(k), QString("Schlüssel %1").arg(k));
     return b.schreiben(datPfad, prgPfad);
+}
+
+DatensatzOrdner::DatensatzOrdner()
+{
+    datPfad = tmp.path() + "/daten/";
+    prgPfad = tmp.path() + "/prg/";
+    QDir().mkpath(datPfad);
+    QDir().mkpath(prgPfad);
+    ok = GrosserDatensatzSchreiben(datPfad, prgPfad);
+}
+
+DatensatzOrdner& DatensatzOrdner::get()
+{
+    static DatensatzOrdner f;
+    return f;
 }
 
 } // namespace velto::bench
