@@ -56,9 +56,11 @@ namespace {
 bool isAnchorBlock(const QTextBlock& b)
 {
     // A paragraph that is empty and ends where a table starts: Qt lays it out without height.
-    if (b.length() != 1)
+    // An empty table cell ends where the next cell starts, with the same character, but it is
+    // a laid-out line of its own.
+    if (b.length() != 1 || b.document()->characterAt(b.position()).unicode() != FrameStart)
         return false;
-    return b.document()->characterAt(b.position()).unicode() == FrameStart;
+    return QTextCursor(b).currentTable() == nullptr;
 }
 
 // Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.

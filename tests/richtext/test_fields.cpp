@@ -321,3 +321,20 @@ TEST(RichTextTables, MergedCellsCountOncePerRow)
 }
 
 } // namespace
+
+TEST(RichTextTables, EmptyCellsHaveTheirLines)
+{
+    // Every cell is laid out as at least one line, empty or not; line counts and the line of a
+    // position must not skip the empty ones.
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("Vor der Tabelle"));
+    ASSERT_EQ(t.insertTable(t.length(), 1, 3, 9000), 1);
+    ASSERT_TRUE(t.setCellText(1, 1, 2, QStringLiteral("Mitte")));
+    const int zeilen = t.ZeilenZahl();
+    ASSERT_TRUE(t.setCellText(1, 1, 1, QStringLiteral("Links")));
+    ASSERT_TRUE(t.setCellText(1, 1, 3, QStringLiteral("Rechts")));
+    EXPECT_EQ(t.ZeilenZahl(), zeilen);
+    const int mitte = t.cellStart(1, 1, 2) - 1;
+    EXPECT_EQ(t.ZeilenAnfang(t.lineOfPosition(mitte)), mitte);
+}
