@@ -56,7 +56,8 @@ void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis)
             continue;
         }
         const QString ordner = pfad.left(pfad.size() - name.size());
-        if (QFileInfo(pfad).size() == 0) {
+        // The dialog may hand back the name in other letters than the file has on disk.
+        if (DateiGroesse(pfad) <= 0) {
             msgBox(QStringLiteral("Datendatei ist leer!"), Titel);
             continue;
         }

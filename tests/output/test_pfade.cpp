@@ -95,6 +95,13 @@ TEST_F(Ordner, DataFileChange)
     ASSERT_EQ(dialoge->fileRequests().size(), 3);
     EXPECT_EQ(dialoge->fileRequests()[0].directory, basis);
 
+    // A name typed in other letters than the file has on disk is the same file.
+    dialoge->clear();
+    dialoge->answerFile(dir.path() + "/klein/ALDATZ.DAT");
+    DatendateiWechseln(g, basis, ergebnis);
+    EXPECT_EQ(ergebnis, 0);
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+
     // Cancelled: DatPfad stays.
     dialoge->clear();
     DatendateiWechseln(g, basis, ergebnis);
