@@ -164,12 +164,11 @@ QString NochNichtErfassbarText()
 }
 
 bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const SchuelerLeser& lesen,
-                  const QString& fsp, const QString& art, qint16 seite)
+                  const QString& fsp, const QString& art, qint16& seite)
 {
     SchuelerWahl aktuell{fsp, art};
-    qint16 aktSeite = seite;
     for (;;) {
-        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, aktuell.fsp, aktuell.art, aktSeite);
+        const ZeugnisWahl wahl = ZeugnisFensterWaehlen(g, aktuell.fsp, aktuell.art, seite);
         if (wahl.fenster == ZeugnisFenster::Keins)
             return true;
         const FensterOeffner* oeffner = fenster.oeffner(wahl.fenster);
@@ -180,7 +179,7 @@ bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const Schu
         const FensterErgebnis e = (*oeffner)(g, wahl);
         if (!e.weiter)
             return true;
-        aktSeite = e.seite;
+        seite = e.seite;
         SchuelerWahl naechster;
         if (!lesen || !lesen(g, e.listenPos, naechster))
             return true;
@@ -198,7 +197,7 @@ bool SchuelerAnPosition(VlGlobal& g, int listenPos, SchuelerWahl& wahl)
     return true;
 }
 
-bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16 seite)
+bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16& seite)
 {
     return ZeigeZeugnis(g, zeugnisFensterRegister(), SchuelerAnPosition, fsp, art, seite);
 }

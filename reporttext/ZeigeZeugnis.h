@@ -127,12 +127,14 @@ QString NochNichtErfassbarText();
 // another pupil, reads that pupil with `lesen` and chooses again. Returns true when the last
 // window has closed, at once when no window fits (nothing is shown then), or after telling
 // the user that this report kind cannot be entered yet when the chosen window has not been
-// registered. Errors thrown by a window pass to the caller.
+// registered. Errors thrown by a window pass to the caller. seite is the page the first
+// window opens on; it is left holding the page handed on by the last move.
 bool ZeigeZeugnis(VlGlobal& g, const ZeugnisFensterRegister& fenster, const SchuelerLeser& lesen,
-                  const QString& fsp, const QString& art, qint16 seite);
+                  const QString& fsp, const QString& art, qint16& seite);
 
 // The dispatcher of the running program: the registered windows and SchuelerAnPosition.
-// The menu calls it for the chosen pupil with page 0.
-bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16 seite);
+// The report-entry command keeps one page number for its whole run: it starts at 0 and
+// carries the page the last window moved on from to the next pupil.
+bool ZeigeZeugnis(VlGlobal& g, const QString& fsp, const QString& art, qint16& seite);
 
 } // namespace velto

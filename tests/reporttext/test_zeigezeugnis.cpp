@@ -185,7 +185,8 @@ TEST(ZeigeZeugnis, LoopMovesFromPupilToPupil)
         w = pos == 2 ? SchuelerWahl{"G04", "U"} : SchuelerWahl{"000", "J"};
         return true;
     };
-    EXPECT_TRUE(ZeigeZeugnis(g, reg, lesen, "G03", "J", 0));
+    qint16 seite = 0;
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, lesen, "G03", "J", seite));
     EXPECT_EQ(p.geoeffnet, QStringList({"ZeugnGJ3||0|0", "ZeugnGU4||0|1", "ZeugnGJ||0|0"}));
     EXPECT_EQ(gelesen, QList<int>({2, 3}));
     EXPECT_EQ(maxTiefe, 1);
@@ -201,7 +202,8 @@ TEST(ZeigeZeugnis, LoopWithoutFittingWindowReturnsAtOnce)
     ZeugnisFensterRegister reg;
     Protokoll p;
     reg.anmelden(F::ZeugnJ, protokollierend(p, [](int) { return FensterErgebnis::geschlossen(); }));
-    EXPECT_TRUE(ZeigeZeugnis(g, reg, {}, "SLB", "U", 0));
+    qint16 seite = 0;
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, {}, "SLB", "U", seite));
     EXPECT_TRUE(p.geoeffnet.isEmpty());
     EXPECT_TRUE(d->messages().isEmpty());
 }
@@ -213,7 +215,8 @@ TEST(ZeigeZeugnis, LoopTellsWhenWindowKindIsNotThereYet)
     setzeSchule(g, "GY", "2015/16");
     g.AktSchueler.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 7);
     ZeugnisFensterRegister reg;
-    EXPECT_TRUE(ZeigeZeugnis(g, reg, {}, "G07", "J", 0));
+    qint16 seite = 0;
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, {}, "G07", "J", seite));
     ASSERT_EQ(d->messages().size(), 1);
     EXPECT_EQ(d->lastMessage().text, NochNichtErfassbarText());
     EXPECT_EQ(d->lastMessage().title, "Externes Zeugnisprogramm");
@@ -227,9 +230,12 @@ TEST(ZeigeZeugnis, LoopEndsWhenNextPupilCannotBeRead)
     g.AktSchueler.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 7);
     ZeugnisFensterRegister reg;
     Protokoll p;
-    reg.anmelden(F::ZeugnJ, protokollierend(p, [](int) { return FensterErgebnis::wechsel(5, 0); }));
-    EXPECT_TRUE(ZeigeZeugnis(g, reg, [](VlGlobal&, int, SchuelerWahl&) { return false; }, "R07", "J", 0));
+    qint16 seite = 0;
+    reg.anmelden(F::ZeugnJ, protokollierend(p, [](int) { return FensterErgebnis::wechsel(5, 1); }));
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, [](VlGlobal&, int, SchuelerWahl&) { return false; }, "R07", "J", seite));
     EXPECT_EQ(p.geoeffnet.size(), 1);
+    // The page the window moved on from stays with the command for its next pupil.
+    EXPECT_EQ(seite, 1);
 }
 
 // The reader of the running program moves the current position with the pupil.
@@ -268,7 +274,8 @@ TEST_F(ZeigeZeugnisDatensatz, MovesThroughClassList)
         gesehen << gg.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
         return FensterErgebnis::geschlossen();
     });
-    EXPECT_TRUE(ZeigeZeugnis(g, reg, SchuelerAnPosition, erster.fsp, erster.art, 0));
+    qint16 seite = 0;
+    EXPECT_TRUE(ZeigeZeugnis(g, reg, SchuelerAnPosition, erster.fsp, erster.art, seite));
     EXPECT_EQ(gesehen, QStringList({"Adam", "Berg"}));
     EXPECT_EQ(g.KlSchuelerPos, 2);
 }
