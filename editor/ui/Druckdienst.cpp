@@ -1,10 +1,6 @@
 #include "editor/ui/Druckdienst.h"
 
 #include <QAbstractPrintDialog>
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,11 +16,6 @@ DruckerFabrik& fabrik()
 DruckDialogFn& druckDialog()
 {
     static DruckDialogFn f;
-    return f;
-}
-SpeichernDialogFn& speichernDialog()
-{
-    static SpeichernDialogFn f;
     return f;
 }
 DruckBeobachter& beobachter()
@@ -84,27 +75,6 @@ bool zeigeDruckDialog(QPrinter& drucker, DruckWahl& wahl, int maxSeite, QWidget*
     wahl.bis = wahl.seitenGewaehlt ? d.toPage() : maxSeite;
     wahl.kopien = std::max(1, drucker.copyCount());
     return true;
-}
-
-void setSpeichernDialog(SpeichernDialogFn f) { speichernDialog() = std::move(f); }
-
-SpeicherWahl zeigeSpeichernDialog(const FileRequest& anfrage, QWidget* eltern)
-{
-    if (speichernDialog())
-        return speichernDialog()(anfrage, eltern);
-    SpeicherWahl w;
-    if (installedDialogs() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        w.datei = dialogs().saveFile(anfrage);
-        return w;
-    }
-    const QStringList filter = anfrage.filter.split(QStringLiteral(";;"));
-    QString start = anfrage.directory;
-    if (!anfrage.fileName.isEmpty())
-        start = anfrage.directory.isEmpty() ? anfrage.fileName : QDir(anfrage.directory).filePath(anfrage.fileName);
-    QString gewaehlt = filter.value(0);
-    w.datei = QFileDialog::getSaveFileName(eltern, anfrage.title, start, anfrage.filter, &gewaehlt);
-    w.filter = std::max<int>(0, filter.indexOf(gewaehlt));
-    return w;
 }
 
 } // namespace velto

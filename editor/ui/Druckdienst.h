@@ -1,7 +1,7 @@
 #pragma once
-// Printer, print dialog and the save dialog with a choice of format, as the editor window
-// and its preview use them. Each goes through a replaceable function, so tests print into a
-// PDF file and answer the dialogs without a display.
+// Printer and print dialog, as the editor window and its preview use them. Each goes through
+// a replaceable function, so tests print into a PDF file and answer the dialog without a
+// display. (The save dialog with a choice of format is the program's dialogs' saveFileAs.)
 //
 // Printing never changes the system's default printer: a job takes the default printer (or
 // the one chosen in the print dialog) for itself only.
@@ -44,17 +44,5 @@ struct DruckWahl {
 using DruckDialogFn = std::function<bool(QPrinter& drucker, DruckWahl& wahl, int maxSeite, QWidget* eltern)>;
 void setDruckDialog(DruckDialogFn dialog); // empty: the Qt print dialog again
 bool zeigeDruckDialog(QPrinter& drucker, DruckWahl& wahl, int maxSeite, QWidget* eltern);
-
-// A save dialog that also tells which of its filters was chosen (0 = the first). An empty
-// file name: cancelled.
-struct SpeicherWahl {
-    QString datei;
-    int filter = 0;
-};
-using SpeichernDialogFn = std::function<SpeicherWahl(const FileRequest& anfrage, QWidget* eltern)>;
-// Empty: with dialogs installed for tests their saveFile answers (first filter), else the
-// Qt file dialog with its overwrite question.
-void setSpeichernDialog(SpeichernDialogFn dialog);
-SpeicherWahl zeigeSpeichernDialog(const FileRequest& anfrage, QWidget* eltern);
 
 } // namespace velto

@@ -437,14 +437,16 @@ bool TxWord::SpeichernAls()
         anfrage.directory = QFileInfo(DokumentName).absolutePath();
         anfrage.fileName = QFileInfo(DokumentName).fileName();
     }
-    const SpeicherWahl wahl = zeigeSpeichernDialog(anfrage, this);
-    if (wahl.datei.isEmpty()) {
+    anfrage.confirmOverwrite = true;
+    const SaveChoice wahl = dialogs().saveFileAs(anfrage);
+    if (wahl.path.isEmpty()) {
         DokumentName = vorher;
         return false;
     }
     // A name without ".rtf" or ".pdf" gets the extension of the chosen type.
-    const QString datei = DateinameMitEndung(wahl.datei, wahl.filter == 1 ? richtext::FormatPdf : richtext::FormatRtf);
-    if (datei != wahl.datei && QFileInfo::exists(datei)) {
+    const bool pdf = fileFilterEntries(anfrage.filter).indexOf(wahl.selectedFilter) == 1;
+    const QString datei = DateinameMitEndung(wahl.path, pdf ? richtext::FormatPdf : richtext::FormatRtf);
+    if (datei != wahl.path && QFileInfo::exists(datei)) {
         const MsgAnswer a = msgBox(QStringLiteral("Die Datei ") + datei
                                        + QStringLiteral(" ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?"),
                                    QStringLiteral("Speichern Unter"), MsgIcon::Warning, MsgButtons::YesNo, 2);
@@ -474,10 +476,11 @@ bool TxWord::speichernMitDialog()
         anfrage.directory = QFileInfo(DokumentName).absolutePath();
         anfrage.fileName = QFileInfo(DokumentName).fileName();
     }
-    const SpeicherWahl wahl = zeigeSpeichernDialog(anfrage, this);
-    if (wahl.datei.isEmpty())
+    anfrage.confirmOverwrite = true;
+    const SaveChoice wahl = dialogs().saveFileAs(anfrage);
+    if (wahl.path.isEmpty())
         return false;
-    const QString datei = DateinameMitEndung(wahl.datei, richtext::FormatRtf);
+    const QString datei = DateinameMitEndung(wahl.path, richtext::FormatRtf);
     const richtext::Result r = save(datei, richtext::FormatRtf);
     if (!r) {
         msgBox(r.error, TxWordTitel, MsgIcon::Warning, MsgButtons::Ok);

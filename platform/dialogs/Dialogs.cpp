@@ -55,6 +55,22 @@ QString Dialogs::inputText(const InputRequest&)
     return {};
 }
 
+SaveChoice Dialogs::saveFileAs(const FileRequest& request)
+{
+    SaveChoice c;
+    c.path = saveFile(request);
+    if (!c.path.isEmpty())
+        c.selectedFilter = fileFilterEntries(request.filter).value(0);
+    return c;
+}
+
+QStringList fileFilterEntries(const QString& filter)
+{
+    if (filter.isEmpty())
+        return {};
+    return filter.split(QStringLiteral(";;"));
+}
+
 QList<MsgAnswer> msgButtonAnswers(MsgButtons buttons)
 {
     switch (buttons) {

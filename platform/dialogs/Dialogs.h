@@ -28,6 +28,13 @@ struct FileRequest {
     QString directory;   // initial folder
     QString fileName;    // initial file name
     QString filter;      // Qt filter string, e.g. "RTF-Dateien (*.rtf)"
+    bool confirmOverwrite = false; // save only: the dialog itself asks before replacing a file
+};
+
+// What a save dialog with several file types answered.
+struct SaveChoice {
+    QString path;           // empty: the user cancelled
+    QString selectedFilter; // the entry of the filter string the user had chosen
 };
 
 struct FontRequest {
@@ -65,6 +72,9 @@ public:
     virtual QString openFile(const FileRequest& request) = 0;
     virtual QString saveFile(const FileRequest& request) = 0;
     virtual QString chooseFolder(const FileRequest& request) = 0;
+    // A save dialog that also reports the chosen file type. By default saveFile's answer
+    // with the first filter entry.
+    virtual SaveChoice saveFileAs(const FileRequest& request);
     // A font picker; cancelling gives accepted == false.
     virtual FontChoice chooseFont(const FontRequest& request);
     // A one-line text prompt; cancelling gives an empty string, as an empty entry does.
@@ -75,6 +85,8 @@ public:
 QList<MsgAnswer> msgButtonAnswers(MsgButtons buttons);
 // The answer of the given 1-based default position; the first button when out of range.
 MsgAnswer msgDefaultAnswer(MsgButtons buttons, int defaultButton);
+// The entries of a ";;"-separated filter string.
+QStringList fileFilterEntries(const QString& filter);
 
 // The dialogs in use; the Qt implementation unless a test installed another.
 Dialogs& dialogs();

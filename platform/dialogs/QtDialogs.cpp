@@ -127,7 +127,22 @@ QString QtDialogs::saveFile(const FileRequest& request)
         return {};
     // The program asks about an existing file itself where it matters.
     return QFileDialog::getSaveFileName(owner(), request.title, startPath(request), request.filter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+                                        nullptr, request.confirmOverwrite ? QFileDialog::Options()
+                                                                          : QFileDialog::DontConfirmOverwrite);
+}
+
+SaveChoice QtDialogs::saveFileAs(const FileRequest& request)
+{
+    SaveChoice c;
+    if (!canShow())
+        return c;
+    QString selected = fileFilterEntries(request.filter).value(0);
+    c.path = QFileDialog::getSaveFileName(owner(), request.title, startPath(request), request.filter,
+                                          &selected, request.confirmOverwrite ? QFileDialog::Options()
+                                                                              : QFileDialog::DontConfirmOverwrite);
+    if (!c.path.isEmpty())
+        c.selectedFilter = selected;
+    return c;
 }
 
 QString QtDialogs::chooseFolder(const FileRequest& request)

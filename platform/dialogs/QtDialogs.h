@@ -10,6 +10,7 @@ public:
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
     QString chooseFolder(const FileRequest& request) override;
+    SaveChoice saveFileAs(const FileRequest& request) override;
     FontChoice chooseFont(const FontRequest& request) override;
     QString inputText(const InputRequest& request) override;
 };

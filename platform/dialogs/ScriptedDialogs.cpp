@@ -45,6 +45,27 @@ QString ScriptedDialogs::chooseFolder(const FileRequest& request)
     return nextFile(Kind::ChooseFolder, request);
 }
 
+SaveChoice ScriptedDialogs::saveFileAs(const FileRequest& request)
+{
+    if (saveAsAnswers.empty()) {
+        SaveChoice c;
+        c.path = nextFile(Kind::SaveFileAs, request);
+        if (!c.path.isEmpty())
+            c.selectedFilter = fileFilterEntries(request.filter).value(0);
+        calls.last().selectedFilter = c.selectedFilter;
+        return c;
+    }
+    Call c;
+    c.kind = Kind::SaveFileAs;
+    c.file = request;
+    const SaveChoice answer = saveAsAnswers.front();
+    saveAsAnswers.pop_front();
+    c.result = answer.path;
+    c.selectedFilter = answer.path.isEmpty() ? QString() : answer.selectedFilter;
+    calls.append(c);
+    return SaveChoice{c.result, c.selectedFilter};
+}
+
 FontChoice ScriptedDialogs::chooseFont(const FontRequest& request)
 {
     Call c;
@@ -86,7 +107,8 @@ QList<FileRequest> ScriptedDialogs::fileRequests() const
 {
     QList<FileRequest> out;
     for (const Call& c : calls)
-        if (c.kind == Kind::OpenFile || c.kind == Kind::SaveFile || c.kind == Kind::ChooseFolder)
+        if (c.kind == Kind::OpenFile || c.kind == Kind::SaveFile || c.kind == Kind::SaveFileAs
+            || c.kind == Kind::ChooseFolder)
             out.append(c.file);
     return out;
 }

@@ -11,22 +11,24 @@ namespace velto {
 
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, OpenFile, SaveFile, ChooseFolder, ChooseFont, InputText };
+    enum class Kind { Message, OpenFile, SaveFile, ChooseFolder, ChooseFont, InputText, SaveFileAs };
 
     struct Call {
         Kind kind = Kind::Message;
         MessageRequest message; // for Kind::Message
-        FileRequest file;       // for OpenFile, SaveFile, ChooseFolder
+        FileRequest file;       // for OpenFile, SaveFile, SaveFileAs, ChooseFolder
         FontRequest font;       // for ChooseFont
         InputRequest input;     // for InputText
         MsgAnswer answer = MsgAnswer::Ok; // what a message box answered
         QString result;         // what a file, folder or input dialog answered
+        QString selectedFilter; // what a SaveFileAs answered as file type
     };
 
     MsgAnswer message(const MessageRequest& request) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
     QString chooseFolder(const FileRequest& request) override;
+    SaveChoice saveFileAs(const FileRequest& request) override;
     FontChoice chooseFont(const FontRequest& request) override;
     QString inputText(const InputRequest& request) override;
 
@@ -35,17 +37,24 @@ public:
     std::deque<QString> fileAnswers;   // open, save and folder dialogs share one queue
     std::deque<FontChoice> fontAnswers;
     std::deque<QString> inputAnswers;
+    // Save-as answers; when empty, saveFileAs takes the next fileAnswers entry with the
+    // first filter entry, so tests that only queue paths keep working.
+    std::deque<SaveChoice> saveAsAnswers;
 
     void answerMessage(MsgAnswer a) { messageAnswers.push_back(a); }
     void answerFile(const QString& path) { fileAnswers.push_back(path); }
     void answerInput(const QString& text) { inputAnswers.push_back(text); }
     void answerFont(const FontChoice& f) { fontAnswers.push_back(f); }
+    void answerSaveAs(const QString& path, const QString& selectedFilter)
+    {
+        saveAsAnswers.push_back(SaveChoice{path, selectedFilter});
+    }
 
     // Everything asked so far, in order.
     QList<Call> calls;
     // Only the message boxes, in order.
     QList<MessageRequest> messages() const;
-    // Only the file, folder requests, in order.
+    // Only the file, save-as and folder requests, in order.
     QList<FileRequest> fileRequests() const;
     // The last message box; a default request when none was shown.
     MessageRequest lastMessage() const;

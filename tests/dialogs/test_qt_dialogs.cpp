@@ -3,6 +3,8 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -125,6 +127,49 @@ private slots:
         QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Ignore);
         whenShown([](QMessageBox* box) { buttonWithText(box, "Abbrechen")->click(); });
         QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Abort);
+    }
+
+    void saveAsReportsTheChosenFileType()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        FileRequest fr;
+        fr.title = "Speichern Unter";
+        fr.directory = tmp.path();
+        fr.fileName = "Zeugnis";
+        fr.filter = "Rich Text Format (*.rtf);;PDF Format (*.pdf)";
+        QString shownFilter;
+        std::function<void()> pick;
+        pick = [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(10, this, pick);
+                return;
+            }
+            shownFilter = d->selectedNameFilter();
+            d->selectNameFilter("PDF Format (*.pdf)");
+            d->selectFile(tmp.filePath("Zeugnis"));
+            static_cast<QDialog*>(d)->accept(); // QFileDialog::accept checks the name first
+        };
+        QTimer::singleShot(0, this, pick);
+        const SaveChoice c = dialogs().saveFileAs(fr);
+        QCOMPARE(shownFilter, QString("Rich Text Format (*.rtf)")); // the first type preselected
+        QCOMPARE(c.selectedFilter, QString("PDF Format (*.pdf)"));
+        QCOMPARE(QFileInfo(c.path).fileName().left(7), QString("Zeugnis"));
+
+        std::function<void()> cancel;
+        cancel = [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                QTimer::singleShot(10, this, cancel);
+                return;
+            }
+            d->reject();
+        };
+        QTimer::singleShot(0, this, cancel);
+        const SaveChoice none = dialogs().saveFileAs(fr);
+        QVERIFY(none.path.isEmpty());
+        QVERIFY(none.selectedFilter.isEmpty());
     }
 };
 

@@ -99,3 +99,58 @@ TEST(ScriptedDialogs, GuardsNestAndRestore)
     }
     EXPECT_EQ(installedDialogs(), before);
 }
+
+TEST(ScriptedDialogs, SaveAsReportsTheChosenFileType)
+{
+    ScriptedDialogsGuard guard;
+    FileRequest fr;
+    fr.title = "Speichern Unter";
+    fr.filter = "Rich Text Format (*.rtf);;PDF Format (*.pdf)";
+    fr.confirmOverwrite = true;
+
+    guard->answerSaveAs("/tmp/b", "PDF Format (*.pdf)");
+    guard->answerSaveAs(QString(), "PDF Format (*.pdf)"); // cancelled: no file type either
+    guard->answerFile("/tmp/c.rtf");                       // a plain path: the first type
+
+    const SaveChoice pdf = dialogs().saveFileAs(fr);
+    EXPECT_EQ(pdf.path, "/tmp/b");
+    EXPECT_EQ(pdf.selectedFilter, "PDF Format (*.pdf)");
+    const SaveChoice cancelled = dialogs().saveFileAs(fr);
+    EXPECT_TRUE(cancelled.path.isEmpty());
+    EXPECT_TRUE(cancelled.selectedFilter.isEmpty());
+    const SaveChoice plain = dialogs().saveFileAs(fr);
+    EXPECT_EQ(plain.path, "/tmp/c.rtf");
+    EXPECT_EQ(plain.selectedFilter, "Rich Text Format (*.rtf)");
+    const SaveChoice empty = dialogs().saveFileAs(fr); // both queues empty: cancelled
+    EXPECT_TRUE(empty.path.isEmpty());
+    EXPECT_TRUE(empty.selectedFilter.isEmpty());
+
+    ASSERT_EQ(guard->calls.size(), 4);
+    for (const ScriptedDialogs::Call& c : guard->calls)
+        EXPECT_EQ(c.kind, ScriptedDialogs::Kind::SaveFileAs);
+    EXPECT_EQ(guard->calls[0].selectedFilter, "PDF Format (*.pdf)");
+    EXPECT_EQ(guard->calls[2].selectedFilter, "Rich Text Format (*.rtf)");
+    ASSERT_EQ(guard->fileRequests().size(), 4);
+    EXPECT_TRUE(guard->fileRequests()[0].confirmOverwrite);
+    EXPECT_EQ(guard->fileRequests()[0].title, "Speichern Unter");
+}
+
+TEST(ScriptedDialogs, OtherDialogsGetSaveAsFromTheirSaveFile)
+{
+    // A fake that only knows saveFile still answers saveFileAs, with the first file type.
+    struct OnlySave : Dialogs {
+        MsgAnswer message(const MessageRequest&) override { return MsgAnswer::Ok; }
+        QString openFile(const FileRequest&) override { return {}; }
+        QString saveFile(const FileRequest& r) override { return r.fileName; }
+        QString chooseFolder(const FileRequest&) override { return {}; }
+    } d;
+    FileRequest fr;
+    fr.filter = "A (*.a);;B (*.b)";
+    fr.fileName = "/x/y.a";
+    EXPECT_EQ(d.saveFileAs(fr).path, "/x/y.a");
+    EXPECT_EQ(d.saveFileAs(fr).selectedFilter, "A (*.a)");
+    fr.fileName.clear();
+    EXPECT_TRUE(d.saveFileAs(fr).selectedFilter.isEmpty());
+    EXPECT_EQ(fileFilterEntries("A (*.a);;B (*.b)"), QStringList({"A (*.a)", "B (*.b)"}));
+    EXPECT_TRUE(fileFilterEntries(QString()).isEmpty());
+}

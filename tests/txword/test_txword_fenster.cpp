@@ -95,7 +95,6 @@ private slots:
             w->DokumentName.clear();
             QVERIFY(TxWord::entladen());
         }
-        setSpeichernDialog({});
         setDruckerFabrik({});
         setDruckDialog({});
         setDruckBeobachter({});
@@ -356,16 +355,14 @@ private slots:
         g->ZeugnisTeile[1] = QStringLiteral("J");
         g->DruckPos = 3;
 
-        QList<FileRequest> anfragen;
-        int filter = 0;
-        setSpeichernDialog([&](const FileRequest& a, QWidget*) {
-            anfragen << a;
-            return SpeicherWahl{QDir(a.directory).filePath(a.fileName), filter};
-        });
         // RTF: the proposed name has no extension; the chosen type adds it.
-        QVERIFY(w.SpeichernAls());
         const QString ordner = tmp.filePath(QStringLiteral("Zeugnisdokument_5-a"));
+        (*dlg)->answerSaveAs(ordner + QStringLiteral("/J_5-a_3_Huber"), QStringLiteral("Rich Text Format (*.rtf)"));
+        QVERIFY(w.SpeichernAls());
+        const QList<FileRequest> anfragen = (*dlg)->fileRequests();
         QCOMPARE(anfragen.size(), 1);
+        QCOMPARE((*dlg)->calls.last().kind, ScriptedDialogs::Kind::SaveFileAs);
+        QVERIFY(anfragen[0].confirmOverwrite);
         QCOMPARE(anfragen[0].title, QStringLiteral("Speichern Unter"));
         QCOMPARE(anfragen[0].filter, QStringLiteral("Rich Text Format (*.rtf);;PDF Format (*.pdf)"));
         QCOMPARE(anfragen[0].fileName, QStringLiteral("J_5-a_3_Huber"));
@@ -394,7 +391,7 @@ private slots:
         QVERIFY(w.DokumentName.isEmpty());
 
         // PDF.
-        filter = 1;
+        (*dlg)->answerSaveAs(ordner + QStringLiteral("/J_5-a_3_Huber"), QStringLiteral("PDF Format (*.pdf)"));
         QVERIFY(w.SpeichernAls());
         QFile pdf(ordner + QStringLiteral("/J_5-a_3_Huber.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -405,9 +402,7 @@ private slots:
         // A failed save is told and clears nothing.
         tx.setText(QStringLiteral("weiter"));
         w.DokumentName = tmp.filePath(QStringLiteral("offen.rtf"));
-        setSpeichernDialog([&](const FileRequest&, QWidget*) {
-            return SpeicherWahl{tmp.filePath(QStringLiteral("fehlt/x.rtf")), 0};
-        });
+        (*dlg)->answerSaveAs(tmp.filePath(QStringLiteral("fehlt/x.rtf")), QStringLiteral("Rich Text Format (*.rtf)"));
         QVERIFY(!w.SpeichernAls());
         QCOMPARE((*dlg)->messages().size(), 1);
         QCOMPARE((*dlg)->lastMessage().title, QStringLiteral("Velto"));
@@ -415,13 +410,12 @@ private slots:
         QCOMPARE(w.DokumentName, tmp.filePath(QStringLiteral("offen.rtf")));
 
         // A cancelled dialog changes nothing either.
-        setSpeichernDialog([&](const FileRequest&, QWidget*) { return SpeicherWahl{}; });
+        (*dlg)->answerSaveAs(QString(), QStringLiteral("PDF Format (*.pdf)"));
         QVERIFY(!w.SpeichernAls());
         QCOMPARE(g->TxGeaendert, qint16(-1));
         QCOMPARE(w.DokumentName, tmp.filePath(QStringLiteral("offen.rtf")));
 
         // Through the program's dialogs (as the toolbar button does it): a name with ".pdf".
-        setSpeichernDialog({});
         (*dlg)->answerFile(tmp.filePath(QStringLiteral("Ausgabe.PDF")));
         w.knopf("Save")->trigger();
         QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("Ausgabe.PDF"))));
