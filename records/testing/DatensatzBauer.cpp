@@ -1,4 +1,5 @@
 #include "records/testing/DatensatzBauer.h"
+#include "records/Zeiger.h"
 
 #include "records/Dateinamen.h"
 #include "records/Pruefung.h"
@@ -11,13 +12,6 @@
 namespace velto {
 
 namespace {
-
-QString rtrim(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
 
 template <class R>
 QByteArray recordFile(const std::deque<R>& records)
@@ -222,26 +216,8 @@ bool DatensatzBauer::schreiben(const QString& datPfad, const QString& prgPfad, Q
             klassen[i].setSatzNr(p, p <= liste.size() ? liste.at(p - 1) : 0);
     }
 
-    auto keyDZSN = [](const SchuelerSatz& s) {
-        return UmlauteKopie(rtrim(s.text(SchuelerSatz::FAMILIENNAME)) + QLatin1Char(' ') + rtrim(s.text(SchuelerSatz::RUFNAME)));
-    };
-    auto keyFaecher = [](const FachSatz& f) {
-        return UmlauteKopie(f.text(FachSatz::F_SORTIERNR) + rtrim(f.text(FachSatz::F_KURZBEZ)));
-    };
-    auto keyFsp = [](const FspSatz& f) { return UmlauteKopie(rtrim(f.text(FspSatz::FSP_SCHLUESSEL))); };
-    auto keyFTexte = [](const FTextSatz& t) {
-        return UmlauteKopie(t.text(FTextSatz::FT_SCHULART) + rtrim(t.text(FTextSatz::FT_SCHLUESSEL)));
-    };
-    auto keyTrenn = [](const TrennSatz& t) { return UmlauteKopie(t.text(TrennSatz::TR_WORT)).left(30); };
-    auto keyZForm = [](const ZFormSatz& z) { return UmlauteKopie(z.text(ZFormSatz::ZF_FORMULARNAME)); };
-    auto keyBemerk = [](const BemerkSatz& b) {
-        return UmlauteKopie(b.text(BemerkSatz::BEM_GRUPPE) + b.text(BemerkSatz::BEM_SCHLUESSEL));
-    };
-    auto keyBemerkSl = [](const BemerkSatz& b) { return UmlauteKopie(b.text(BemerkSatz::BEM_SCHLUESSEL)); };
-    auto keySchl = [](const SchlSatz& s) {
-        return UmlauteKopie(s.text(SchlSatz::Feldname) + rtrim(s.text(SchlSatz::Schluessel)));
-    };
-
+    // The indexes are ordered by the record layer's own sort keys, so a built data set is
+    // exactly what the program's sorted inserts would have produced.
     BempersSatz kopf;
     kopf.setKopf(1 + int(m_bempers.size()), 0);
     QByteArray bempers = kopf.roh() + recordFile(m_bempers);
@@ -250,27 +226,27 @@ bool DatensatzBauer::schreiben(const QString& datPfad, const QString& prgPfad, Q
                     put(QStringLiteral("KLAVERN.PNT"), verz) &&
                     put(QStringLiteral("KLALISTN.PNT"), recordFile(klassen)) &&
                     put(QStringLiteral("DZSN.DAT"), recordFile(m_schueler)) &&
-                    put(QStringLiteral("DZSN.PNT"), pointerIndex(m_schueler, keyDZSN)) &&
+                    put(QStringLiteral("DZSN.PNT"), pointerIndex(m_schueler, SKeyDZSN)) &&
                     put(QStringLiteral("Faecher.DAT"), recordFile(m_faecher)) &&
-                    put(QStringLiteral("Faecher.PNT"), pointerIndex(m_faecher, keyFaecher)) &&
+                    put(QStringLiteral("Faecher.PNT"), pointerIndex(m_faecher, SKeyFaecher)) &&
                     put(QStringLiteral("FspSt.DAT"), recordFile(m_fsp)) &&
-                    put(QStringLiteral("FspSt.PNT"), pointerIndex(m_fsp, keyFsp)) &&
+                    put(QStringLiteral("FspSt.PNT"), pointerIndex(m_fsp, SKeyFspSt)) &&
                     put(QStringLiteral("FTexte.DAT"), recordFile(m_ftexte)) &&
-                    put(QStringLiteral("FTexte.PNT"), pointerIndex(m_ftexte, keyFTexte)) &&
+                    put(QStringLiteral("FTexte.PNT"), pointerIndex(m_ftexte, SKeyFTexte)) &&
                     put(QStringLiteral("ZForm.DAT"), recordFile(m_zform)) &&
-                    put(QStringLiteral("ZForm.PNT"), pointerIndex(m_zform, keyZForm)) &&
+                    put(QStringLiteral("ZForm.PNT"), pointerIndex(m_zform, SKeyZForm)) &&
                     put(QStringLiteral("Bemerk.DAT"), recordFile(m_bemerk)) &&
-                    put(QStringLiteral("Bemerk.PNT"), pointerIndex(m_bemerk, keyBemerk)) &&
-                    put(QStringLiteral("BemerkSl.PNT"), pointerIndex(m_bemerk, keyBemerkSl, false)) &&
+                    put(QStringLiteral("Bemerk.PNT"), pointerIndex(m_bemerk, BemSchluessel)) &&
+                    put(QStringLiteral("BemerkSl.PNT"), pointerIndex(m_bemerk, BemSlSchluessel, false)) &&
                     put(QStringLiteral("Trenn.DAT"), recordFile(m_trenn)) &&
-                    put(QStringLiteral("Trenn.PNT"), pointerIndex(m_trenn, keyTrenn)) &&
+                    put(QStringLiteral("Trenn.PNT"), pointerIndex(m_trenn, SKeyTrenn)) &&
                     put(QStringLiteral("BEMPERS.DAT"), bempers);
     if (!ok)
         return false;
     if (!prgPfad.isEmpty() && !m_schl.empty()) {
         const QString prg = MitSchraegstrich(prgPfad);
         return DateiErsetzen(prg + QStringLiteral("SCHL.DAT"), recordFile(m_schl), fehler) &&
-               DateiErsetzen(prg + QStringLiteral("SCHL.PNT"), pointerIndex(m_schl, keySchl), fehler);
+               DateiErsetzen(prg + QStringLiteral("SCHL.PNT"), pointerIndex(m_schl, SKeySCHL), fehler);
     }
     return true;
 }
