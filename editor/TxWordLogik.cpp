@@ -87,6 +87,8 @@ MessageRequest SchliessMeldung(SchliessFrage frage, const QString& dokumentName)
     } else {
         m.text = QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?");
         m.icon = MsgIcon::Information;
+        // "Ja" and "Nein" both close and drop the text; Return must keep it.
+        m.defaultButton = 3;
     }
     return m;
 }
