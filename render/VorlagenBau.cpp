@@ -112,17 +112,17 @@ public:
             b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             c_.setBlockFormat(b);
         }
-        QTextTableFormat tf;
-        tf.setBorder(0);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(0);
-        tf.setMargin(0);
-        tf.setBorderCollapse(true);
+        int gesamt = 0;
         QList<QTextLength> w;
-        for (int x : breiten)
+        for (int x : breiten) {
+            gesamt += x;
             w << QTextLength(QTextLength::FixedLength, toQtLength(x));
+        }
+        richtext::TextFlow& flow = doc_.body();
+        QTextTable* t = flow.table(flow.insertTable(c_.position(), int(zeilen.size()), int(breiten.size()), gesamt));
+        QTextTableFormat tf = t->format();
         tf.setColumnWidthConstraints(w);
-        QTextTable* t = c_.insertTable(int(zeilen.size()), int(breiten.size()), tf);
+        t->setFormat(tf);
         for (int r = 0; r < zeilen.size(); ++r) {
             for (int k = 0; k < breiten.size(); ++k) {
                 const Zelle z = zeilen[r].value(k);
