@@ -20,11 +20,21 @@ namespace {
 
 bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
 {
-    // Schulart|Arten|Abschnitt|bloecke or felder|noten or -|F/Z/Zus|Klassenart
+    // Schulart|Arten|Abschnitt|bloecke or felder|noten or -|F/Z/Zus|Klassenart[|Stufen]
     const QStringList t = wert.split(QLatin1Char('|'));
-    if (t.size() != 7) {
-        fehler = QStringLiteral("eine Zeile braucht sieben Teile");
+    if (t.size() != 7 && t.size() != 8) {
+        fehler = QStringLiteral("eine Zeile braucht sieben oder acht Teile");
         return false;
+    }
+    if (t.size() == 8) {
+        const QStringList st = t[7].trimmed().split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        z.stufeVon = st.value(0).toInt(&ok1);
+        z.stufeBis = st.size() == 2 ? st[1].toInt(&ok2) : (ok2 = ok1, z.stufeVon);
+        if (st.size() > 2 || !ok1 || !ok2 || z.stufeVon < 1 || z.stufeBis < z.stufeVon) {
+            fehler = QStringLiteral("Jahrgangsstufen \"von-bis\" oder eine Stufe erwartet");
+            return false;
+        }
     }
     z.schulart = t[0].trimmed();
     z.arten = t[1].trimmed();
@@ -315,7 +325,9 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                 mindestens(m, QStringLiteral("Fach%1").arg(i));
                 mindestens(m, QStringLiteral("Note%1").arg(i));
             }
-            if (z.zweigzeilen > 0) {
+            // The branch caption and grade are filled only below grade 10 and without EIGNUNG5 1;
+            // elsewhere a mark would keep its name on the printed card.
+            if (z.zweigzeilen > 0 && z.klassenart != QLatin1String("V") && z.stufeVon < 10) {
                 mindestens(m, QStringLiteral("BoZ_E"));
                 mindestens(m, QStringLiteral("BoZ"));
             }

@@ -33,6 +33,7 @@ struct VorlagenZeile {
     bool notenMarken = false;
     int fachzeilen = 0, zweigzeilen = 0, zusatzzeilen = 0;
     QString klassenart;      // "MK", "PK", "EX", "V" (EIGNUNG5 1) or empty
+    int stufeVon = 1, stufeBis = 13; // grade levels the row can take
 };
 
 struct Vorlage {

@@ -350,7 +350,10 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
             faecherTabelle(b, linien(1, fz));
         }
         if (zw > 0) {
-            b.absatz(m(QStringLiteral("BoZ_E")) + QStringLiteral("   ") + m(QStringLiteral("BoZ")), ueberschrift());
+            b.absatz(b.erwartet(QStringLiteral("BoZ"))
+                         ? m(QStringLiteral("BoZ_E")) + QStringLiteral("   ") + m(QStringLiteral("BoZ"))
+                         : QStringLiteral("Berufsorientierende Zweige"),
+                     ueberschrift());
             faecherTabelle(b, linien(14, 13 + zw));
         }
         if (zu > 0) {

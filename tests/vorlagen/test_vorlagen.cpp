@@ -13,6 +13,9 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+// Messages in failures as text.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace velto;
 using namespace velto::render;
 
@@ -94,6 +97,8 @@ TEST(Vorlagentabelle, RowsDecideMarksCountsAndRemarkPlaces)
         {"Z_VSNZ8B.rtf", "Fach11", 1}, {"Z_VSNZ8B.rtf", "Fach12", 0}, {"Z_VSNZ8B.rtf", "MKlasse", 1},
         {"Z_VSNZ8B.rtf", "BoZ", 1},
         {"Z_VSNZ5B.rtf", "BoZ", 0}, {"Z_VSNZ5B.rtf", "Fach14", 0},
+        // Branch lines without their caption and grade: grade 10, and the EIGNUNG5 classes.
+        {"Z_VS_Z0B.rtf", "Fach17", 1}, {"Z_VS_Z0B.rtf", "BoZ_E", 0}, {"Z_VS_ZVB.rtf", "BoZ", 0},
         {"JZGYMNEU.rtf", "F4", 1}, {"ZZGYMNEU.rtf", "F1", 0}, {"JZGYMNEU.rtf", "Note18", 1},
         {"JZGYMNEU.rtf", "Fach17", 1}, {"JZGYMNEU.rtf", "Fach16", 0}, {"JZGYMNEU.rtf", "Ausbild_Richt", 1},
         {"Z_RS_J_B.rtf", "Note27", 1}, {"Z_RS_J_B.rtf", "Fach28", 1}, {"Z_RS_J_B.rtf", "WPF", 1},
@@ -136,6 +141,7 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
     } faelle[] = {
         {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4|-\n", "Zeile 2"},
         {"[A.rtf]\nzeile=XX|Z|-|bloecke|-|9/4/2|-\n", "unbekannte Schulart"},
+        {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4/2|-|10-9\n", "Jahrgangsstufen"},
         {"[A.rtf]\nzeile=VS|Z|-|felder|-|0/0/0|-\n", "Abschnitt"},
         {"[A.rtf]\n[A.rtf]\n", "doppelt"},
         {"titel=x\n", "vor der ersten Vorlage"},
