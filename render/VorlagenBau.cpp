@@ -454,6 +454,12 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
         b.absatz(k, text);
 
     // ---- place, date and signatures
+    if (!zeugnis) {
+        // What is appended to the form takes the format of its last paragraph.
+        Stil weiter;
+        weiter.davor = 240;
+        b.absatz(QString(), weiter);
+    }
     if (zeugnis) {
         Stil ort;
         ort.davor = 360;
