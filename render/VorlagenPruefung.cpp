@@ -51,7 +51,8 @@ int zeilenHoehe(const richtext::Document& doc, QTextTable* table, int zeile)
 bool alsWort(const QString& text, const QString& wort)
 {
     const QRegularExpression re(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(wort)
-                                + QStringLiteral("(?![\\w])"));
+                                + QStringLiteral("(?![\\w])"),
+                                QRegularExpression::UseUnicodePropertiesOption);
     return re.match(text).hasMatch();
 }
 
