@@ -103,15 +103,10 @@ public:
     };
 
     // A table of rows of cells with fixed column widths; returns it.
-    QTextTable* tabelle(const QList<int>& breiten, const QList<QList<Zelle>>& zeilen, bool seitenumbruch = false)
+    QTextTable* tabelle(const QList<int>& breiten, const QList<QList<Zelle>>& zeilen)
     {
         if (!frei_)
             c_.insertBlock(QTextBlockFormat{});
-        if (seitenumbruch) {
-            QTextBlockFormat b = c_.blockFormat();
-            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c_.setBlockFormat(b);
-        }
         int gesamt = 0;
         QList<QTextLength> w;
         for (int x : breiten) {

@@ -3,7 +3,6 @@
 //   mkvorlagen <Vorlagen.txt> <F_Einstellung.txt> <Zielordner>
 #include "render/VorlagenBau.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,7 +11,8 @@ using namespace velto::render;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // fonts for the layout
     if (argc != 4) {
         std::fprintf(stderr, "usage: mkvorlagen <Vorlagen.txt> <F_Einstellung.txt> <Zielordner>\n");
