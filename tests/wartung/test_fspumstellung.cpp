@@ -166,9 +166,11 @@ TEST_F(FspUmstellung, AFailedWriteLeavesTheOldFileAsItWas)
     WartungsUmgebung u;
     u.dateien = &zaehlen;
     ASSERT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Umgestellt);
-    ASSERT_EQ(zaehlen.operationen, 6);
+    // 2 writes, the journal written and renamed into place, 2 old files aside, 2 new ones in
+    // place; then the old file becomes the backup, which a later load would finish as well.
+    ASSERT_EQ(zaehlen.operationen, 9);
     wiederherstellen(g.DatPfad, vorher);
-    for (int k = 0; k < zaehlen.operationen; ++k) {
+    for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         Stoerung s;
         s.bei = k;
@@ -176,6 +178,25 @@ TEST_F(FspUmstellung, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Fehler);
         EXPECT_EQ(abbild(g.DatPfad), vorher);
     }
+}
+
+TEST_F(FspUmstellung, AFailedUpgradeKeepsAnEarlierBackup)
+{
+    writeBytes(dat("FspSt.DAT"), alt);
+    writeBytes(dat("FspSt.DAT.bak"), "eine frühere Sicherung");
+    writeBytes(dat("FspSt.PNT"), QByteArray::fromHex("01000300feff"));
+    const auto vorher = abbild(g.DatPfad);
+    Stoerung s;
+    s.bei = 7; // the index's rename into place, after the old file went aside
+    WartungsUmgebung u;
+    u.dateien = &s;
+    EXPECT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Fehler);
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("unverändert")));
+
+    // Done, the old file replaces the earlier backup.
+    EXPECT_EQ(FspStUmstellung(g), UmstellErgebnis::Umgestellt);
+    EXPECT_EQ(bytes(dat("FspSt.DAT.bak")), alt);
 }
 
 } // namespace
