@@ -1,5 +1,6 @@
 // The upgrade of a subject-table file from 264-byte to 354-byte records.
 #include "WartungTest.h"
+#include "journal/Absturz.h"
 
 #include "shell/wartung/FspUmstellung.h"
 
@@ -193,6 +194,24 @@ TEST_F(FspUmstellung, AFailedUpgradeKeepsAnEarlierBackup)
     EXPECT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Fehler);
     EXPECT_EQ(abbild(g.DatPfad), vorher);
     EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("unverändert")));
+
+    // Killed at any step: the next load leaves the old file and the earlier backup, or the
+    // new file with the old one as the backup.
+    Absturz zaehlen;
+    u.dateien = &zaehlen;
+    ASSERT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Umgestellt);
+    const auto nachher = abbild(g.DatPfad);
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        wiederherstellen(g.DatPfad, vorher);
+        Absturz tod(k);
+        u.dateien = &tod;
+        FspStUmstellung(g, u);
+        EXPECT_NE(JournalWiederherstellen(g.DatPfad).ergebnis, JournalBericht::Fehler);
+        const auto jetzt = abbild(g.DatPfad);
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher);
+    }
+    wiederherstellen(g.DatPfad, vorher);
 
     // Done, the old file replaces the earlier backup.
     EXPECT_EQ(FspStUmstellung(g), UmstellErgebnis::Umgestellt);

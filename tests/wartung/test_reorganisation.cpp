@@ -534,6 +534,22 @@ protected:
         laden();
     }
     void bemerkung(const QString& name) { writeBytes(dat(name), ("{\\rtf1 " + name + "}").toLatin1()); }
+    // An undisturbed rebuild through `fs`; the number of its file operations.
+    template <class Zugriff>
+    int operationen(Zugriff& fs)
+    {
+        WartungsUmgebung u;
+        u.dateien = &fs;
+        EXPECT_EQ(KlassenReorganisieren(g, u), ReorgErgebnis::Fertig);
+        return fs.operationen;
+    }
+    // The data set with remark files of two pupils who move.
+    void mitBemerkungen()
+    {
+        schreiben();
+        bemerkung("J_5a_1_Adam_1.RTF");
+        bemerkung("J_5a_3_Zeller_1.RTF");
+    }
 
     DatensatzBauer bauer;
 };
@@ -638,18 +654,14 @@ TEST_F(Klassen, AClassBeyond172PupilsStopsTheRebuild)
 
 TEST_F(Klassen, AFailedWriteLeavesClassesPupilsAndRemarkFilesAsTheyWere)
 {
-    schreiben();
-    bemerkung("J_5a_1_Adam_1.RTF");
-    bemerkung("J_5a_3_Zeller_1.RTF");
+    mitBemerkungen();
     const auto vorher = abbild(g.DatPfad);
     Stoerung zaehlen;
-    WartungsUmgebung u;
-    u.dateien = &zaehlen;
-    ASSERT_EQ(KlassenReorganisieren(g, u), ReorgErgebnis::Fertig);
     // Four files and two remark files: written, old aside, new in place; the journal.
-    ASSERT_EQ(zaehlen.operationen, 20);
+    ASSERT_EQ(operationen(zaehlen), 20);
     wiederherstellen(g.DatPfad, vorher);
 
+    WartungsUmgebung u;
     for (bool voll : {false, true}) {
         for (int k = 0; k < zaehlen.operationen; ++k) {
             SCOPED_TRACE(k);
@@ -666,9 +678,7 @@ TEST_F(Klassen, AFailedWriteLeavesClassesPupilsAndRemarkFilesAsTheyWere)
 
 TEST_F(Klassen, RemarkFilesThatCannotMoveTakeTheRebuildBack)
 {
-    schreiben();
-    bemerkung("J_5a_1_Adam_1.RTF");
-    bemerkung("J_5a_3_Zeller_1.RTF");
+    mitBemerkungen();
     // One file cannot reach its new name, a folder stands there: first Adam's, then Zeller's.
     // The remark files move in the same change as the lists, so nothing is changed.
     for (const QString& gesperrt : {QStringLiteral("J_5a_2_Adam_1.RTF"), QStringLiteral("J_5a_1_Zeller_1.RTF")}) {
@@ -687,17 +697,14 @@ TEST_F(Klassen, RemarkFilesThatCannotMoveTakeTheRebuildBack)
 
 TEST_F(Klassen, AKillAtEveryStepIsRecoveredByTheNextLoad)
 {
-    schreiben();
-    bemerkung("J_5a_1_Adam_1.RTF");
-    bemerkung("J_5a_3_Zeller_1.RTF");
+    mitBemerkungen();
     const auto vorher = abbild(g.DatPfad);
     Absturz zaehlen;
-    WartungsUmgebung u;
-    u.dateien = &zaehlen;
-    ASSERT_EQ(KlassenReorganisieren(g, u), ReorgErgebnis::Fertig);
+    operationen(zaehlen);
     const auto nachher = abbild(g.DatPfad);
     ASSERT_NE(nachher, vorher);
 
+    WartungsUmgebung u;
     for (int k = 0; k < zaehlen.operationen; ++k) {
         SCOPED_TRACE(k);
         wiederherstellen(g.DatPfad, vorher);
