@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <atomic>
+#include <unistd.h>
 
 namespace velto {
 
@@ -91,7 +93,7 @@ void DateiAustausch::ersetzen(const QString& ziel, const QByteArray& inhalt, con
 void DateiAustausch::uebernehmen(const QString& ziel, const QString& quelle)
 {
     Eintrag e;
-    e.ziel = vorhanden(ziel);
+    e.ziel = ziel;
     e.neu = quelle;
     e.schreiben = false;
     m_eintraege << e;
@@ -121,7 +123,7 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
     m_ordner = m_ordnerVorgabe.isEmpty() ? QFileInfo(m_eintraege.first().ziel).path() : QDir::cleanPath(m_ordnerVorgabe);
     plan = JournalPlan();
     plan.beschreibung = m_beschreibung;
-    QStringList gesehen;
+    QSet<QString> gesehen;
     for (Eintrag& e : m_eintraege) {
         const QString name = QFileInfo(e.ziel).fileName();
         if (e.art == JournalEintrag::Ersetzen && e.schreiben)
@@ -146,7 +148,7 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
                 *fehler = QStringLiteral("%1 soll zweimal ersetzt werden.").arg(e.ziel);
             return false;
         }
-        gesehen << schluessel;
+        gesehen.insert(schluessel);
         plan.eintraege << j;
     }
     for (const QString& o : m_staging)
@@ -349,6 +351,12 @@ void AenderungsKlammer::abschliessen()
     if (!m_offen)
         return;
     m_offen = false;
+    // The files changed in place must be on the disk before the way back goes.
+    for (const JournalEintrag& e : m_plan.eintraege) {
+        QFile f(QDir(m_ordner).filePath(e.ziel));
+        if (f.open(QIODevice::ReadOnly))
+            ::fsync(f.handle());
+    }
     // The journal first: without it the copies are side files that a load sweeps away,
     // while copies gone before their journal would make a load take back only a part.
     if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalZurueckName)))

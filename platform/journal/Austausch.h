@@ -38,8 +38,8 @@ public:
     // the same folder, ending in ".bak"), the old file is kept under that name instead of being
     // deleted; an older copy of that name is replaced only once the whole change stands.
     void ersetzen(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = QString());
-    // The file `ziel` is to become the complete, synced file `quelle`, which lies in a staging
-    // folder of the change (see stagingOrdner).
+    // The file `ziel` (a full path, spelt as the file on disk is) is to become the complete,
+    // synced file `quelle`, which lies in a staging folder of the change (see stagingOrdner).
     void uebernehmen(const QString& ziel, const QString& quelle);
     // The file `ziel` goes with the change.
     void entfernen(const QString& ziel);

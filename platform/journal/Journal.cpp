@@ -16,6 +16,8 @@ namespace {
 const QByteArray kKopf = QByteArrayLiteral("velto-journal 1");
 const QByteArray kEnde = QByteArrayLiteral("ende");
 const QString kCrLf = QStringLiteral("\r\n");
+// More than the plan of the largest archive takes; a longer file is no journal of ours.
+constexpr qint64 kMaxJournal = qint64(64) << 20;
 
 QString systemFehler() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -323,7 +325,7 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
             continue;
         QFile f(pfad);
         JournalPlan plan;
-        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.read(1 << 20), plan)) {
+        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.read(kMaxJournal), plan)) {
             b.ergebnis = JournalBericht::Fehler;
             b.fehler = QStringLiteral("Die Datei %1 ist beschädigt oder nicht lesbar.").arg(pfad);
             return b;

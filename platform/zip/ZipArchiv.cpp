@@ -436,14 +436,6 @@ public:
         return true;
     }
 
-    void merke(const QString& voll)
-    {
-        const QFileInfo fi(voll);
-        const QString ordner = fi.path();
-        if (m_inhalt.contains(ordner))
-            m_inhalt[ordner].insert(fi.fileName().toCaseFolded(), fi.fileName());
-    }
-
 private:
     QHash<QString, QString>& inhalt(const QString& ordner)
     {
