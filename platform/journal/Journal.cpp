@@ -360,9 +360,11 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
         }
         reste = true;
     }
-    if (reste && b.ergebnis == JournalBericht::Nichts)
-        b.ergebnis = JournalBericht::Verworfen;
-    fs.ordnerSichern(ordner);
+    if (reste) {
+        fs.ordnerSichern(ordner);
+        if (b.ergebnis == JournalBericht::Nichts)
+            b.ergebnis = JournalBericht::Verworfen;
+    }
     return b;
 }
 

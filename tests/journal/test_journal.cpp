@@ -115,6 +115,40 @@ TEST_F(Journal, AKillAtEveryStepOfASwapIsRecoveredToWhollyOldOrWhollyNew)
     }
 }
 
+TEST_F(Journal, ARecoveryThatIsKilledItselfIsFinishedByTheNextOne)
+{
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    {
+        DateiAustausch a(&zaehlen);
+        planen(a);
+        ASSERT_TRUE(a.ausfuehren());
+    }
+    const Abbild nachher = abbild();
+    // Stopped in the middle of the swap (forward) and in the middle of taking it back.
+    for (const bool zurueck : {false, true}) {
+        for (int j = 0;; ++j) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(zurueck).arg(j).toStdString());
+            zuruecksetzen(vorher);
+            {
+                Absturz tod(9); // the second file's old one moved aside
+                DateiAustausch a(&tod);
+                planen(a);
+                a.ausfuehren();
+            }
+            if (zurueck)
+                QFile::rename(pfad(JournalDateiName), pfad(JournalZurueckName));
+            Absturz wieder(j);
+            JournalWiederherstellen(ordner, &wieder);
+            EXPECT_NE(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Fehler);
+            const Abbild jetzt = abbild();
+            EXPECT_EQ(jetzt, zurueck ? vorher : nachher);
+            if (!wieder.tot())
+                break;
+        }
+    }
+}
+
 TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
 {
     const Abbild vorher = abbild();
