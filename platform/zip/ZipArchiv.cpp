@@ -377,6 +377,12 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name)
         return z;
     if (istLink(za, i))
         return {ZipZiel::Unzulaessig, QString()};
+    // The journal and the side files of a change are the program's own: an archive never
+    // brings them.
+    for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (IstAustauschDatei(teil))
+            return {ZipZiel::Unzulaessig, QString()};
+    }
     if (z.art == ZipZiel::Datei && istOrdnerEintrag(za, i))
         z.art = ZipZiel::Ordner;
     return z;
@@ -506,14 +512,9 @@ int ZipArchiv::AllesEntpacken()
             || !(st.valid & ZIP_STAT_SIZE))
             return ZipFehlerLesen;
         const ZipZiel z = zielVon(d->za, zip_uint64_t(i), QString::fromUtf8(st.name));
-        // The journal and the side files of a change are the program's own: an archive never
-        // brings them.
-        bool eigene = false;
-        for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            eigene = eigene || IstAustauschDatei(teil);
+        for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts))
             zuLang = zuLang || QFile::encodeName(teil).size() > kMaxNamenLaenge;
-        }
-        if (z.art == ZipZiel::Unzulaessig || eigene) {
+        if (z.art == ZipZiel::Unzulaessig) {
             unzulaessig = true;
             continue;
         }

@@ -571,6 +571,7 @@ TEST_F(Alles, ADamagedArchiveLeavesTheTargetByteIdentical)
         {"zu langer Name", {{"ALDATZ.DAT", "neu"}, {lang + ".DAT", "x"}}, ZipFehlerZiel},
         {"Gross/klein doppelt", {{"ALDATZ.DAT", "neu"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}, ZipFehlerDoppelt},
         {"Datei und Ordner gleich", {{"x/a.rtf", "a"}, {"X", "datei"}}, ZipFehlerDoppelt},
+        {"Datei, dann Ordner gleichen Namens", {{"ALDATZ.DAT", "neu"}, {"X", "datei"}, {"x/a.rtf", "a"}}, ZipFehlerDoppelt},
         {"Journal im Archiv", {{"ALDATZ.DAT", "neu"}, {".velto-journal", "x"}}, ZipFehlerUnsicher},
     };
     for (const Fall& f : faelle) {
