@@ -395,6 +395,9 @@ class ZielOrdner {
 public:
     explicit ZielOrdner(const QString& basis) : m_basis(basis) {}
 
+    // The folders made, in the order they were made.
+    const QStringList& angelegt() const { return m_angelegt; }
+
     // The full path for rel. Folder parts that exist must be real folders (no link); with
     // anlegen the missing ones are made, otherwise the path is only checked. For a file
     // (istDatei) the last part is matched against the files of its folder. False when a
@@ -424,6 +427,7 @@ public:
             }
             if (!QDir(ordner).mkdir(teil))
                 return false;
+            m_angelegt << ordner + QLatin1Char('/') + teil;
             namen.insert(schluessel, teil);
             ordner += QLatin1Char('/') + teil;
         }
@@ -457,6 +461,7 @@ private:
     }
 
     QString m_basis;
+    QStringList m_angelegt;
     QHash<QString, QHash<QString, QString>> m_inhalt;
 };
 
@@ -694,6 +699,11 @@ int ZipArchiv::AllesEntpacken()
         }
         if (result == ZipOk && !bereit.isEmpty() && !austausch.ausfuehren())
             result = ZipFehlerZiel;
+        if (result != ZipOk) {
+            // Folders made for the entries go again, the deepest first.
+            for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
+                QDir().rmdir(ziel.angelegt().at(i));
+        }
         if (result == ZipOk)
             austausch.abschliessen();
     }

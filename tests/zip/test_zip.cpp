@@ -608,6 +608,18 @@ TEST_F(Alles, AnArchiveThatUnpacksToAGibibyteIsRefused)
     EXPECT_EQ(abbild(dst), vorher);
 }
 
+TEST_F(Alles, AFailedSwapTakesBackTheFoldersItMade)
+{
+    writeRawArchive(archive, {{"neu/tief/a.rtf", "a"}, {"ALDATZ.DAT", "neu"}});
+    Absturz tod(0); // the swap's first write fails
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    z.dateizugriff = &tod;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZiel);
+    EXPECT_EQ(abbild(dst), vorher);
+}
+
 TEST_F(Alles, AKillAtEveryStepOfTheSwapIsRecoveredByTheNextLoad)
 {
     writeRawArchive(archive, {{"aldatz.dat", "neue Schule"}, {"DZSN.DAT", "neue Schueler"}, {"Neu.PNT", "neu"}});
