@@ -111,6 +111,9 @@ void daten(StammDaten& t)
     s->setText(SchuelerSatz::GEBURTSDATUM, "01022010");
     t.b.fach("010", "D", "Deutsch");
     t.b.fach("020", "Sk", "Sozialkunde und Wirtschaftslehre");
+    // More subjects than the search list shows at once: its scroll bar takes room too.
+    for (int i = 0; i < 20; ++i)
+        t.b.fach(QStringLiteral("%1").arg(100 + i), QStringLiteral("W%1").arg(i), QStringLiteral("Wahlfach Wirtschaftsinformatik %1").arg(i));
     t.b.faecherspiegel("G10", "Gymnasium 10, naturwissenschaftlich-technologisch", {"D", "Sk"});
     t.b.festerText("GY", "001", "Gymnasium");
     t.b.formular("GY_J_", "Gymnasium Jahreszeugnis");
