@@ -1,6 +1,6 @@
-// The master-data windows at the default font: every caption, check box, button and key
-// text is as wide as its text, and no caption lies over a box. With VELTO_BILDER set to a
-// folder, each window is saved there as a picture to look at.
+// The master-data windows and the key pick list at the default font: every caption, check
+// box, button, list line and key text is as wide as its text, and no caption lies over a
+// box. With VELTO_BILDER set to a folder, each window is saved there as a picture.
 #include "StammFixture.h"
 #include "masterdata/ui/F_Klassen.h"
 #include "masterdata/ui/F_SchueP.h"
@@ -14,6 +14,7 @@
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Maske.h"
+#include "records/ui/Schlbox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -57,6 +58,9 @@ QStringList maengel(QWidget* fenster)
                 m << QStringLiteral("abgeschnitten: \"%1\"").arg(b->text());
             if (qobject_cast<QCheckBox*>(w))
                 teile << w;
+        } else if (auto* liste = qobject_cast<QListWidget*>(w)) {
+            if (liste->horizontalScrollBar()->maximum() > 0)
+                m << QStringLiteral("Zeilen abgeschnitten: %1").arg(liste->objectName());
         } else if (qobject_cast<QLineEdit*>(w) && !qobject_cast<QLineEdit*>(w->parentWidget())) {
             teile << w;
         }
@@ -140,6 +144,12 @@ private slots:
         QTest::newRow("FTexteForm") << "MASKFTXT" << F([](VlGlobal& g) { return new FTexteForm(g); });
         QTest::newRow("ZgnFForm") << "MASKEINS" << F([](VlGlobal& g) { return new ZgnFForm(g); });
         QTest::newRow("SchlForm") << "" << F([](VlGlobal& g) { return new SchlForm(g); });
+        // The key pick list of the training direction, the longest key texts of the pupil.
+        QTest::newRow("Schlbox") << "MASKEP" << F([](VlGlobal& g) {
+            g.AktFeldNr = 12;
+            g.SchlWert = QStringLiteral("NTG");
+            return new Schlbox(g);
+        });
     }
 
     void fenster()
