@@ -172,7 +172,7 @@ bool MaskenBindung::pruefen(int index)
         ok = PruefeFeld(m_g, n, wert) == 0;
 
     if (ok) {
-        const QString gezeigt = m_opt.angenommenGetrimmt ? wert.trimmed() : wert;
+        const QString gezeigt = ohneAuffuellung(m_opt.angenommenGetrimmt ? wert.trimmed() : wert);
         setzeIntern(index, gezeigt);
         m_alterWert = gezeigt;
         zeigeSchlText(index);
@@ -201,6 +201,7 @@ void MaskenBindung::hilfe(int index)
     const QString name = m_hilfename.isEmpty() ? m_g.HilfeDatei : m_hilfename;
     const bool genommen = FeldHilfe(m_g, name, n, wert) == 0;
     if (genommen) {
+        wert = ohneAuffuellung(wert);
         setzeIntern(index, wert);
         m_alterWert = wert;
         zeigeSchlText(index);
