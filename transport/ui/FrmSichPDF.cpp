@@ -1,0 +1,144 @@
+#include "transport/ui/FrmSichPDF.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/VlGlobal.h"
+#include "transport/Laufwerke.h"
+#include "transport/Transport.h"
+#include "transport/ui/OrdnerWahl.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velto {
+
+frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("frmSichPDF"));
+    resize(757, 509);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(8.25);
+    setFont(f);
+    auto* haupt = new QVBoxLayout(this);
+    Label8 = new QLabel(this);
+    Label8->setWordWrap(true);
+    haupt->addWidget(Label8);
+    auto* mitte = new QHBoxLayout;
+    auto* links = new QGroupBox(this);
+    auto* ll = new QVBoxLayout(links);
+    Label3 = new QLabel(links);
+    Label3->setWordWrap(true);
+    Label9 = new QLabel(QStringLiteral("Ordner des Wechseldatenträgers"), links);
+    Label4 = new QLabel(links);
+    Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label4->setWordWrap(true);
+    QFont fest(QStringLiteral("Courier New"));
+    fest.setStyleHint(QFont::Monospace);
+    fest.setBold(true);
+    Label4->setFont(fest);
+    ll->addWidget(Label3);
+    ll->addWidget(Label9);
+    ll->addWidget(Label4);
+    ll->addStretch(1);
+    auto* rechts = new QGroupBox(this);
+    auto* rl = new QVBoxLayout(rechts);
+    Label7 = new QLabel(rechts);
+    Label7->setWordWrap(true);
+    Label1 = new QLabel(rechts);
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Ordner = new OrdnerWahl(rechts);
+    Befehl1 = new QPushButton(rechts);
+    Befehl1->setVisible(false);
+    rl->addWidget(Label7);
+    rl->addWidget(Label1);
+    rl->addWidget(Ordner, 1);
+    rl->addWidget(Befehl1);
+    mitte->addWidget(links, 1);
+    mitte->addWidget(rechts, 1);
+    haupt->addLayout(mitte, 1);
+    auto* unten = new QHBoxLayout;
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    unten->addWidget(ProgressBar1, 1);
+    unten->addStretch();
+    unten->addWidget(Befehl2);
+    haupt->addLayout(unten);
+
+    connect(Ordner, &OrdnerWahl::ordnerGeaendert, this, &frmSichPDF::quelleGeaendert);
+    connect(Befehl1, &QPushButton::clicked, this, &frmSichPDF::kopieren);
+    connect(Befehl2, &QPushButton::clicked, this, &QDialog::reject);
+
+    QString name = DatensatzArchivName(m_g, m_g.Heute ? m_g.Heute() : QDate::currentDate());
+    if (name.endsWith(QLatin1String(".ZIP")))
+        name.chop(4);
+    m_transportName = name;
+    // Without a documents folder nothing is proposed: the user picks one or the copy says
+    // that there is nothing to copy.
+    const QString q = DokumentQuelle(m_g);
+    if (!q.isEmpty())
+        Ordner->setOrdner(q);
+    m_quelle = q;
+    Label1->setText(q);
+    Label4->setText(ziel());
+}
+
+QString frmSichPDF::SLwUFixed() const { return velto::SLwUFixed(m_g); }
+
+QString frmSichPDF::ziel() const
+{
+    QString lw = SLwUFixed();
+    if (lw.isEmpty())
+        lw = SicherLW();
+    return DokumentZiel(lw, m_transportName, m_quelle);
+}
+
+void frmSichPDF::quelleGeaendert(const QString& ordner)
+{
+    m_quelle = ordner;
+    Label1->setText(ordner);
+    Label4->setText(ziel());
+}
+
+void frmSichPDF::einrichten()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    setWindowTitle(QStringLiteral("Fertige PDF-Zeugnisse in die Schule mitnehmen"));
+    Befehl1->setText(QStringLiteral("Fertige PDF-Zeugnisse für den Transport zur Schule speichern"));
+    Befehl1->setVisible(true);
+    Label7->setText(QStringLiteral("Wo sind die fertigen PDF-Zeugnisse auf Ihrem Computer gepeichert?"));
+    Label3->setText(QStringLiteral("Die fertigen PDF-Zeugnisse werden für den Transport in diesem Ordner gespeichert:"));
+    Label8->setText(QStringLiteral("Sie haben die PDF-Zeugnisse fertig und wollen sie mit in die Schule nehmen, um sie beim "
+                                   "Zeugnisbetreuer abzugeben:")
+                    + crlf + crlf + QStringLiteral("1.Wählen Sie zunächt aus, wo Sie die fertigen Zeugnisse gespeichert haben.")
+                    + crlf + crlf + QStringLiteral("2.Klicken Sie auf die Schaltfläche: Fertige Zeugnisse für den Transport ..."));
+}
+
+void frmSichPDF::kopieren()
+{
+    ProgressBar1->setValue(50);
+    const QString z = ziel();
+    Label4->setText(z);
+    if (DokumenteKopieren(m_g, m_quelle, z)) {
+        ProgressBar1->setValue(100);
+        accept();
+        return;
+    }
+    ProgressBar1->setValue(0);
+}
+
+void DokumenteMitnehmen(VlGlobal& g, QWidget* parent)
+{
+    frmSichPDF w(g, parent);
+    if (w.SLwUFixed().isEmpty()) {
+        msgBox(QStringLiteral("Kein Wechseldatenträger vorhanden!") + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("Legen Sie einen Wechseldatenträger ein und starten Sie neu!"),
+               QStringLiteral("Datentransport"), MsgIcon::Critical);
+        return;
+    }
+    w.einrichten();
+    w.exec();
+}
+
+} // namespace velto
