@@ -142,7 +142,7 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     const QFileInfo ziel(archivPfad);
     const QString neben = ziel.absolutePath() + QLatin1Char('/') + AustauschNebenPraefix + ziel.fileName();
     Dateizugriff& fs = zugriff(u);
-    auto weg = [&] { fs.entfernen(neben); };
+    auto weg = [&] { QFile::remove(neben); };
 
     ZipArchiv z;
     if (u.fortschritt)
@@ -635,6 +635,11 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
         return zurueck(QStringLiteral("Das Verzeichnis der zurückgeholten Trenndatei ist beschädigt."));
     }
     klammer.abschliessen();
+    // A journal that could not be removed would take the restore back at the next load.
+    for (const QString& j : {JournalDateiName, JournalZurueckName}) {
+        if (AustauschPfadDa(g.DatPfad + j))
+            return melden(QStringLiteral("Die Sicherung konnte nicht abgeschlossen werden."));
+    }
     msgBox(a.zurueckErfolg, a.titelZurueck, MsgIcon::Information);
     if (!verloren.isEmpty())
         msgBox(QStringLiteral("Bei folgenden Schülern fehlen Bausteine, die in der Sicherung nicht enthalten sind; ihre "
