@@ -482,20 +482,19 @@ QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& ab
         s.setRoh(daten.mid(qsizetype(i) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
         if (s.geloescht())
             continue;
-        SchuelerSatz neu = s;
-        if (!SchuelerVerweiseUmstellen(neu, abb))
-            continue;
-        auto belegt = [](const SchuelerSatz& x) {
-            const QByteArray zd = x.bytes(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN]);
-            int zahl = 0;
-            const int start = SchuelerSatz::Z_BEM1LISTE.pos - 1;
-            for (int k = start; k + 3 <= start + SchuelerSatz::Z_BEM1LISTE.len && k + 1 < zd.size(); k += 3) {
-                if (qint16(quint8(zd[k]) | (quint8(zd[k + 1]) << 8)) >= 1)
-                    ++zahl;
-            }
-            return zahl;
-        };
-        if (belegt(neu) < belegt(s))
+        SchuelerSatz kopie = s;
+        if (!SchuelerVerweiseUmstellen(kopie, abb))
+            continue; // nothing moves, or the slots are personal remark lines
+        // References that named a live module before and name none now.
+        const QByteArray zd = s.bytes(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN]);
+        const int start = SchuelerSatz::Z_BEM1LISTE.pos - 1;
+        int weg = 0;
+        for (int k = start; k + 3 <= start + SchuelerSatz::Z_BEM1LISTE.len && k + 1 < zd.size(); k += 3) {
+            const int pos = qint16(quint8(zd[k]) | (quint8(zd[k + 1]) << 8));
+            if (pos >= 1 && pos < abb.size() && abb[pos] == 0)
+                ++weg;
+        }
+        if (weg > 0)
             namen << (s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(", ")
                       + s.text(SchuelerSatz::VORNAMEN).trimmed());
     }
@@ -628,7 +627,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
             return zurueck(QStringLiteral("Die Verzeichnisse der zurückgeholten Bausteine sind beschädigt."));
         const PositionsAbbildung abb = PositionenNachSchluessel(vorher, BemerkFolge::aufnehmen(g, true));
         verloren = schuelerOhneBaustein(g, abb);
-        if (!BausteinVerweiseUmstellen(g, abb, u.fs, &fehler))
+        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, u.fs, &fehler))
             return zurueck(QStringLiteral("Die Verweise der Schüler auf die Bausteine konnten nicht geändert werden.")
                            + Crlf + fehler);
     } else if (!LadePntTrenn(g)) {
