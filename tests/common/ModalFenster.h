@@ -33,13 +33,14 @@ namespace velto::test {
 
 namespace modal {
 
-// How long a window may take to come up once the watcher is armed.
+// How long a window may take to come up once the watcher is armed, unless told otherwise.
 inline constexpr int kWartezeitMs = 20000;
 
 struct Erwartung {
     QByteArray typ;          // the class name of the window waited for
     QByteArray testfunktion; // the test function that armed the watcher
     QElapsedTimer seit;
+    int wartezeitMs = kWartezeitMs;
     bool erledigt = false;   // came up, or its failure was reported
 };
 
@@ -118,7 +119,7 @@ void warte(std::shared_ptr<Erwartung> e, std::function<void(W*)> f, int abstandM
                 });
             return;
         }
-        if (e->seit.elapsed() > kWartezeitMs) {
+        if (e->seit.elapsed() > e->wartezeitMs) {
             e->erledigt = true;
             fehlschlag(*e, "did not come up in time");
             if (QWidget* anderes = QApplication::activeModalWidget())
@@ -133,11 +134,12 @@ void warte(std::shared_ptr<Erwartung> e, std::function<void(W*)> f, int abstandM
 
 // Runs f on the modal window of type W that the code under test brings up next (see above).
 template <class W>
-void imDialog(std::function<void(W*)> f)
+void imDialog(std::function<void(W*)> f, int wartezeitMs = modal::kWartezeitMs)
 {
     auto e = std::make_shared<modal::Erwartung>();
     e->typ = W::staticMetaObject.className();
     e->testfunktion = modal::aktuelleTestfunktion();
+    e->wartezeitMs = wartezeitMs;
     e->seit.start();
     modal::register_().erwartungen.push_back(e);
     modal::warte<W>(e, std::move(f), 0);
