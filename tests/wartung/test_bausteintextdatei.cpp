@@ -50,6 +50,21 @@ protected:
         dialogs->answerFile(textdatei());
         return BausteineAusTextdatei(g);
     }
+    // Writes library b, exports it and imports that export again (export silent, import
+    // asking only its question); the library as it was written.
+    QByteArray hinUndZurueck(const DatensatzBauer& b)
+    {
+        bauer = b;
+        EXPECT_TRUE(bauer.schreiben(g.DatPfad));
+        laden();
+        const QByteArray original = bytes(dat("Bemerk.DAT"));
+        EXPECT_TRUE(exportieren());
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        dialogs->clear();
+        EXPECT_TRUE(importieren(bytes(textdatei())));
+        EXPECT_EQ(dialogs->messages().size(), 1); // only the question before the import
+        return original;
+    }
     SchuelerSatz schueler(int nr)
     {
         SchuelerSatz s;
@@ -125,12 +140,7 @@ TEST_F(Textdatei, RoundTripGivesTheSameRecordsAndBothIndexes)
     b.baustein("B1", "G2", "Er b.", "Sie b.", "", "x  ");
     b.baustein("A1", "G2", "Er, a.", "Sie a.", "zwei", "");
     b.baustein("ÖL", "G1", "Öl", "Öl", "Öl", "Öl");
-    bauer = b;
-    schreiben();
-    const QByteArray original = bytes(dat("Bemerk.DAT"));
-    ASSERT_TRUE(exportieren());
-    dialogs->clear();
-    ASSERT_TRUE(importieren(bytes(textdatei())));
+    const QByteArray original = hinUndZurueck(b);
 
     EXPECT_EQ(bytes(dat("Bemerk.DAT")), original);
     const BausteinBibliothek bib = BausteinBibliothek::aus(original);
@@ -139,7 +149,6 @@ TEST_F(Textdatei, RoundTripGivesTheSameRecordsAndBothIndexes)
     EXPECT_EQ(bytes(dat("BemerkSl.PNT")), ZeigerBytes(bib.slOrdnung));
     EXPECT_EQ(g.Bemerk.Anzahl, 3);
     EXPECT_EQ(g.BemerkSl.Anzahl, 3);
-    EXPECT_TRUE(dialogs->messages().size() == 1); // only the question before the import
 }
 
 // The program's own export of what the editors let a user type (quotes followed by commas,
@@ -153,16 +162,9 @@ TEST_F(Textdatei, TheProgramsOwnExportImportsUnchanged)
     b.baustein("A,B", "G\"2", "x", "", "", "");
     b.baustein(" LEER", "  ,", "y", "", "", "");
     b.baustein("\"", "\"\"", "z", "", "", "");
-    bauer = b;
-    schreiben();
-    const QByteArray original = bytes(dat("Bemerk.DAT"));
-    ASSERT_TRUE(exportieren());
-    EXPECT_TRUE(dialogs->messages().isEmpty());
-    EXPECT_TRUE(bytes(textdatei()).startsWith("ZITAT \r\nG1    \r\n\"Er sagt \"\"ja\"\", dann \"\"nein\"\".\"\r\n"));
-    dialogs->clear();
-    ASSERT_TRUE(importieren(bytes(textdatei())));
+    const QByteArray original = hinUndZurueck(b);
     EXPECT_EQ(bytes(dat("Bemerk.DAT")), original);
-    EXPECT_EQ(dialogs->messages().size(), 1); // only the question before the import
+    EXPECT_TRUE(bytes(textdatei()).startsWith("ZITAT \r\nG1    \r\n\"Er sagt \"\"ja\"\", dann \"\"nein\"\".\"\r\n"));
 }
 
 // Round trip over many modules of awkward text: what the import gives back is the module,
