@@ -141,7 +141,9 @@ void imDialog(std::function<void(W*)> f, int wartezeitMs = modal::kWartezeitMs)
     e->testfunktion = modal::aktuelleTestfunktion();
     e->wartezeitMs = wartezeitMs;
     e->seit.start();
-    modal::register_().erwartungen.push_back(e);
+    auto& erwartungen = modal::register_().erwartungen;
+    std::erase_if(erwartungen, [](const auto& x) { return x->erledigt; });
+    erwartungen.push_back(e);
     modal::warte<W>(e, std::move(f), 0);
 }
 
