@@ -58,7 +58,8 @@ QByteArray schluesselElement(const QByteArray& wert, int breite)
     return unveraendert ? wert : inAnfuehrungszeichen(wert);
 }
 
-// "Baustein Nr. 3 (Schlüssel "AB")" for the messages of the import.
+// A module as the messages of the import name it: "Nr. 3 (Schlüssel "AB")", or "Nr. 3"
+// without a key.
 QString bausteinName(int nr, const QString& schluessel)
 {
     const QString s = schluessel.trimmed();
