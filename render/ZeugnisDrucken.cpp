@@ -45,12 +45,14 @@ void ZeugnisKontext::MarkenMerken()
 void ZeugnisKontext::UnbesetzteLeeren()
 {
     richtext::TextFlow& f = dok.dokument().body();
+    m_geleert.clear();
     for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id)) {
         if (!m_marken.contains(id) || m_gesetzt.contains(id))
             continue;
         const QString name = f.FeldText(id);
         if (name == QLatin1String("Jahrgangsstufe") || name == QLatin1String("Eingangsstufe") || name.isEmpty())
             continue;
+        m_geleert << name;
         f.setFeldText(id, QString());
     }
     // Remark places are the whole text of their cell.
@@ -58,8 +60,10 @@ void ZeugnisKontext::UnbesetzteLeeren()
     for (int t = 1; t <= f.tableCount(); ++t)
         for (int r = 1; r <= f.tableRows(t); ++r)
             for (int c = 1; c <= f.tableColumns(t); ++c)
-                if (platz.match(f.cellText(t, r, c).trimmed()).hasMatch())
+                if (platz.match(f.cellText(t, r, c).trimmed()).hasMatch()) {
+                    m_geleert << f.cellText(t, r, c).trimmed();
                     f.setCellText(t, r, c, QString());
+                }
 }
 
 // ---------------------------------------------------------------- start data

@@ -60,10 +60,13 @@ struct ZeugnisKontext {
     void UnbesetzteLeeren();
     // Remembers the marks of the freshly loaded template.
     void MarkenMerken();
+    // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
+    QStringList geleert() const { return m_geleert; }
 
 private:
     QSet<int> m_gesetzt;
     QSet<int> m_marken;
+    QStringList m_geleert;
 };
 
 // The steps that plug into the run: the remarks between the header

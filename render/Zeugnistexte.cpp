@@ -192,11 +192,15 @@ QString RelKuerzel(const QString& religionEthik, const QString& bekenntnis)
         return c;
     if (bekenntnis == QLatin1String("IL"))
         return QStringLiteral("isl");
-    // Each character 32 codes higher (capitals to small letters); a character with no code
-    // 32 places higher in the 8-bit code page stays as it is.
+    // The confession code in small letters (its capitals 32 codes higher); blanks and other
+    // characters stay as they are rather than turning into "@" or leaving the code page.
     QString k;
-    for (QChar ch : bekenntnis.left(2))
-        k += ch.unicode() + 32 <= 0xFF ? QChar(ch.unicode() + 32) : ch;
+    for (QChar ch : bekenntnis.left(2)) {
+        const ushort c = ch.unicode();
+        const bool gross = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        k += gross ? QChar(c + 32) : ch;
+    }
+    k = trim(k);
     return k;
 }
 

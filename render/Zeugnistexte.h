@@ -54,7 +54,8 @@ void FachUndNote(VlGlobal& g, QString& teil4, const QString& art, int start, int
 QString GymZweigText(const QString& ausbildungsr);
 // Realschule group numeral with a trailing blank ("II "), or "--".
 QString StufenText(const QString& ausbildungsr);
-// Short form of the religion or ethics subject.
+// Short form of the religion or ethics subject; for a code outside the table the confession
+// in small letters.
 QString RelKuerzel(const QString& religionEthik, const QString& bekenntnis);
 // Language order: "--------" with ".i" at the places of L, Gr, E and F for the i-th foreign
 // language that is that language.

@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "records/Saetze.h"
+#include "render/Zeugnistexte.h"
 #include "reporttext/Textwerk.h"
 
 using namespace velto;
@@ -49,6 +50,7 @@ protected:
         s->setText(SchuelerSatz::VORNAMEN, u("Anna Maria"));
         s->setText(SchuelerSatz::GEBURTSDATUM, u("05032002"));
         s->setText(SchuelerSatz::GEBURTSORT, u("  Neustadt "));
+        s->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
         laden();
         waehlen(u("8a"));
     }
@@ -207,4 +209,183 @@ TEST_F(Marken, OhneGezFeldDerNameUnterDerLinie)
     EXPECT_EQ(l["SL_UNTERZ"], u("Huber, Rektor"));
     EXPECT_EQ(l["KL_UNTERZ"], QString());
     EXPECT_EQ(l["gezKL"], u("gez. Berger, StRin"));
+}
+
+TEST_F(Marken, UnbesetzteMarkenWerdenGeleert)
+{
+    Lauf l(g, {"Zusatz", "SchulTyp1", "Jahrgangsstufe", "Eingangsstufe", "Fach10", "Rel"});
+    l.k.TextMarkeSetzen(u("Zusatz"), QString());
+    l.k.TextMarkeSetzen(u("Rel"), u("Rel"));
+    l.k.UnbesetzteLeeren();
+    EXPECT_EQ(l["SchulTyp1"], QString());
+    EXPECT_EQ(l["Fach10"], QString());
+    EXPECT_EQ(l["Jahrgangsstufe"], u("Jahrgangsstufe"));
+    EXPECT_EQ(l["Eingangsstufe"], u("Eingangsstufe"));
+    EXPECT_EQ(l["Rel"], u("Rel")); // set to its own name: the value stays
+    EXPECT_EQ(l.k.geleert(), (QStringList{"SchulTyp1", "Fach10"}));
+}
+
+namespace {
+QStringList zeilenMarken(int von, int bis)
+{
+    QStringList l;
+    for (int i = von; i <= bis; ++i)
+        l << QStringLiteral("Fach%1").arg(i) << QStringLiteral("Note%1").arg(i);
+    return l;
+}
+} // namespace
+
+TEST_F(Marken, Zweigzeilen)
+{
+    const QString f7 = render::StrichFueller(7);
+    struct Fall {
+        const char *teil4, *wpf4, *klassenart, *art, *eignung5;
+        QMap<QString, QString> erwartet;
+        const char* hinweis;
+    };
+    const Fall faelle[] = {
+        // 2 and 3 average 2.5: the better grade. No art or music slot, not a UE class: an empty
+        // first line.
+        {"Tec2Wi 3", "", "", "J", "0",
+         {{"BoZ_E", "Berufsorientierende Zweige **"}, {"BoZ", "gut"}, {"Fach14", f7}, {"Note14", "----"},
+          {"Fach15", "Technik"}, {"Note15", "gut"}, {"Fach16", "Wirtschaft"}, {"Note16", "befriedigend"},
+          {"Fach17", f7}, {"Note17", "----"}},
+         ""},
+        {"Tec2Wi 3Soz3", "", "", "Z", "0", {{"BoZ", " 3 "}, {"Note15", "2"}}, ""},
+        // A UE class starts with the first used slot; 3, 4, 4, 4 average 3.75.
+        {"Tec3Wi 4Soz4   4", "Inf", "UE", "J", "0",
+         {{"BoZ", "ausreichend"}, {"Fach14", "Technik"}, {"Fach17", "Informatik"}, {"Note17", "ausreichend"}}, ""},
+        // Art and music come first and do not count.
+        {"Tec1Ku 5", "", "", "J", "0",
+         {{"BoZ_E", "Berufsorientierender Zweig **"}, {"BoZ", "sehr gut"}, {"Fach14", "Kunst"}, {"Note14", "mangelhaft"},
+          {"Fach15", "Technik"}}, ""},
+        {"Ku 2Mu 3", "", "", "J", "0", {{"BoZ_E", "Berufsorientierende(r) Zweig(e) **"}, {"BoZ", "----"}}, ""},
+        // Grade characters above 6 average past the grade words: the dash entry.
+        {"Tec9Wi 9", "", "", "J", "0", {{"BoZ", "------------"}}, ""},
+        // Four used slots and the empty first line: the fourth is told once, not printed.
+        {"Tec2Wi 3Soz4   1", "Inf", "", "J", "0",
+         {{"Fach15", "Technik"}, {"Fach17", "Soziales"}},
+         "Das Wahlpflichtfach Inf findet auf dem Zeugnis keinen Platz und wird nicht gedruckt."},
+        // EIGNUNG5 1: the used slots only (the fourth is not taken from WAHLPFLICHTF4), no
+        // caption or average.
+        {"    Tec2", "Wi ", "", "J", "1",
+         {{"BoZ", "BoZ"}, {"BoZ_E", "BoZ_E"}, {"Fach14", "Technik"}, {"Fach15", f7}}, ""},
+    };
+    for (const Fall& f : faelle) {
+        klassenart(f.klassenart);
+        art(f.art);
+        setze(SchuelerSatz::WAHLPFLICHTF4, f.wpf4);
+        setze(SchuelerSatz::EIGNUNG5, f.eignung5);
+        g.ZeugnisTeile[4] = u(f.teil4);
+        Lauf l(g, QStringList{"BoZ_E", "BoZ"} + zeilenMarken(14, 17));
+        l.k.wahl.dreiBemerkBloecke = true;
+        l.k.wahl.zweigzeilen = 4;
+        render::FaecherMarken(l.k);
+        for (auto it = f.erwartet.cbegin(); it != f.erwartet.cend(); ++it)
+            EXPECT_EQ(l.dok.wert(it.key()), it.value()) << f.teil4 << ": " << it.key().toStdString();
+        EXPECT_EQ(l.k.hinweise, *f.hinweis ? QStringList{u(f.hinweis)} : QStringList()) << f.teil4;
+        EXPECT_EQ(l.k.teile[4], u(f.teil4)); // restored
+    }
+}
+
+TEST_F(Marken, GymnasiumUndRealschule)
+{
+    schulart("GY");
+    setze(SchuelerSatz::FREMDSPRACHE1, "E");
+    setze(SchuelerSatz::FREMDSPRACHE2, "L");
+    g.ZeugnisTeile[3] = u("1-k3");
+    const QStringList marken = QStringList{"Rel", "Note1", "Note2", "Note3", "Note4", "F1", "F2", "F3", "F4",
+                                           "Oberstufenreife1", "Oberstufenreife2"}
+                               + zeilenMarken(5, 6);
+    struct Fall {
+        const char *teil4, *art, *ziel;
+        int stufe;
+        QMap<QString, QString> erwartet;
+    };
+    const QString f10 = render::StrichFueller(10);
+    const Fall faelle[] = {
+        {"Inf2Tec3", "J", "-", 10,
+         {{"Rel", "rk"}, {"Note1", "sehr gut"}, {"Note2", "------------"}, {"Note3", "*) keine Note"}, {"Note4", "----"},
+          {"Fach5", "Informatik"}, {"Note5", "gut"}, {"Fach6", "Technik"}, {"Note6", "befriedigend"},
+          {"F1", ".2"}, {"F2", "--"}, {"F3", ".1"}, {"F4", "--"},
+          {"Oberstufenreife1", u("Die Schülerin ist damit zum Eintritt in die Qualifikationsphase der Oberstufe des "
+                                 "Gymnasiums berechtigt;")},
+          {"Oberstufenreife2", u("dies schließt den Nachweis eines mittleren Schulabschlusses ein.")}}},
+        {"G+S1Inf2Tec3", "Z", "N", 10,
+         {{"Note2", "---"}, {"Fach5", "Informatik"}, {"Note5", "2"}, {"Fach6", "Technik"}, {"F1", "F1"},
+          {"Oberstufenreife1", ""}, {"Oberstufenreife2", ""}}},
+        {"Inf2G+S1", "J", "P", 10, {{"Fach5", "Informatik"}, {"Fach6", f10}, {"Note6", "----"}, {"Oberstufenreife1", ""}}},
+        {"G+S1G+S2Tec3", "J", "-", 9,
+         {{"Fach5", f10}, {"Note5", "------------"}, {"Fach6", "Technik"}, {"Oberstufenreife1", ""}}},
+    };
+    for (const Fall& f : faelle) {
+        art(f.art);
+        g.ZeugnisTeile[4] = u(f.teil4);
+        g.ZeugnisTeile[6] = u(f.ziel);
+        g.AktSchueler.setZahl(SchuelerSatz::JAHRGANGSSTUFE, f.stufe);
+        Lauf l(g, marken);
+        l.k.FaecherzeilenGesamt = 6;
+        l.k.FspFaecher = QStringList{"Rel", "D  ", "M  ", "   "};
+        render::FaecherMarken(l.k);
+        for (auto it = f.erwartet.cbegin(); it != f.erwartet.cend(); ++it)
+            EXPECT_EQ(l.dok.wert(it.key()), it.value()) << f.teil4 << ": " << it.key().toStdString();
+    }
+
+    schulart("RS");
+    for (const auto& [art_, stufe, eignung, eg] :
+         QList<std::tuple<const char*, int, const char*, QString>>{
+             {"J", 5, "1", u("Die Noten in den Fächern Deutsch, Englisch und Mathematik berechtigen zum Übertritt an das "
+                            "Gymnasium.")},
+             {"J", 5, "0", u(" ")},
+             {"Z", 5, "1", u(" ")},
+             {"J", 6, "1", u(" ")}}) {
+        art(art_);
+        g.AktSchueler.setZahl(SchuelerSatz::JAHRGANGSSTUFE, stufe);
+        setze(SchuelerSatz::EIGNUNG1, eignung);
+        g.ZeugnisTeile[4] = u("Inf2");
+        Lauf l(g, QStringList{"EG", "Rel", "Fach28", "Note28", "Note27"});
+        l.k.FspFaecher = QStringList{"Rel"};
+        render::FaecherMarken(l.k);
+        EXPECT_EQ(l["EG"], eg) << art_ << stufe << eignung;
+        EXPECT_EQ(l["Fach28"], u("Informatik"));
+        EXPECT_EQ(l["Note27"], u(QByteArray(art_) == "Z" ? "---" : "------------"));
+    }
+}
+
+TEST_F(Marken, UebertrittUndReligionszeile)
+{
+    art("U");
+    g.AktSchueler.setZahl(SchuelerSatz::JAHRGANGSSTUFE, 4);
+    g.ZeugnisTeile[3] = u("-2132222233");
+    const QStringList faecher = {"R/E", "D  ", "M  ", "HSU", "Eth", "Sp ", "Mu ", "Ku ", "E  ", "Inf"};
+    for (const auto& [eignung, ziel] : QList<QPair<const char*, const char*>>{
+             {" ", "einer Mittelschule"},
+             {"1", "einer Mittelschule und einer Realschule"},
+             {"2", "einer Mittelschule, einer Realschule und eines Gymnasiums"},
+             {"5", ""}}) {
+        setze(SchuelerSatz::EIGNUNG1, eignung);
+        Lauf l(g, QStringList{"G_D_S", "H_R_G"} + zeilenMarken(1, 10));
+        l.k.FspFaecher = faecher;
+        l.k.FspAnzahl = 10;
+        l.k.wahl.fachzeilen = 10;
+        render::FaecherMarken(l.k);
+        EXPECT_EQ(l["H_R_G"], u(ziel)) << eignung;
+        EXPECT_EQ(l["G_D_S"], u("2,00"));
+        // A religion grade "-" counts as none, so the ethics line keeps its name; the slot
+        // count of a grade-4 transfer report is 8.
+        EXPECT_EQ(l["Fach1"], u("Religionslehre (rk) *"));
+        EXPECT_EQ(l["Note1"], u("---"));
+        EXPECT_EQ(l["Fach5"], u("Ethik"));
+        EXPECT_EQ(l["Fach9"], render::StrichFueller(7));
+        EXPECT_EQ(l["Note9"], u("----"));
+    }
+    // A real religion grade blanks the name of the ethics line, not its grade.
+    g.ZeugnisTeile[3] = u("22132");
+    Lauf l(g, zeilenMarken(1, 5));
+    l.k.FspFaecher = faecher;
+    l.k.FspAnzahl = 10;
+    l.k.wahl.fachzeilen = 5;
+    render::FaecherMarken(l.k);
+    EXPECT_EQ(l["Fach5"], render::StrichFueller(7));
+    EXPECT_EQ(l["Note5"], u("2"));
 }

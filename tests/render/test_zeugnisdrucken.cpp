@@ -54,6 +54,16 @@ protected:
     render::ZeugnisStatus drucken(render::SpeicherDokument& dok, int modus = 2)
     {
         abbruch = 5;
+        // What the run had to empty: with no remark step yet, the remark places only.
+        schritte.ausgabe = [this](render::ZeugnisKontext& k, qint16&) {
+            geleert.clear();
+            static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
+            for (const QString& n : k.geleert())
+                if (!platz.match(n).hasMatch())
+                    geleert << n;
+            bemerkPlaetze = int(k.geleert().size() - geleert.size());
+            return true;
+        };
         return render::ZeugnisDrucken(g, modus, 1, abbruch, dok, schritte);
     }
 
@@ -89,6 +99,8 @@ protected:
 
     qint16 abbruch = 0;
     render::ZeugnisSchritte schritte;
+    QStringList geleert; // marks (not remark places) the last card left to the clean-up
+    int bemerkPlaetze = 0;
 };
 
 
@@ -222,6 +234,8 @@ TEST_F(Drucken, MittelschuleJahrgangsstufe8)
     EXPECT_EQ(abbruch, 0);
     EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_VSNJ8B.rtf)"));
     EXPECT_EQ(sichtbareMarken(d, u("Z_VSNJ8B.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u(" | ")).toStdString();
     // The fourth elective: named once, in the batch's collection.
     ASSERT_EQ(sammlung.size(), 1);
@@ -256,6 +270,8 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     ASSERT_EQ(drucken(d, 1), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
     EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_SV_JL3.rtf)"));
     EXPECT_EQ(sichtbareMarken(d, u("Z_SV_JL3.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
     const QString t = text(d);
     for (const char* teil : {"Jonas Paul Ott", "Sonderpädagogisches Förderzentrum Nord", "Grundschulstufe",
                              "Religionslehre (rk) **", "Deutsch", "sehr gut", "ausreichend", "---", "Heimat- und Sachunterricht"})
@@ -278,6 +294,8 @@ TEST_F(Drucken, GrundschuleJahrgangsstufe3)
     ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
     EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_GS_J34.rtf)"));
     EXPECT_EQ(sichtbareMarken(d, u("Z_GS_J34.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
     const QString t = text(d);
     EXPECT_TRUE(t.contains(u("Ethik"))) << t.toStdString();
     EXPECT_FALSE(t.contains(u("Ethik **")));
