@@ -2,9 +2,9 @@
 // A small data set for the renderer tests, written through the fixture builder and loaded as
 // the program loads one; the program folder is the built one (templates, settings). Mark
 // documents in memory hold one text field per mark name.
+#include "GuiUmgebung.h"
 #include "editor/Textmarken.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/richtext/Fonts.h"
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -13,7 +13,6 @@
 #include "render/ZeugnisDrucken.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,20 +22,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace velto::testing {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
-
-struct GuiUmgebung : ::testing::Environment {
-    QGuiApplication* app = nullptr;
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_render";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-        richtext::setUpFonts();
-    }
-    void TearDown() override { delete app; }
-};
 
 // A document whose body is the given marks, one field each, separated by blanks.
 class MarkenDokument : public render::SpeicherDokument {

@@ -1,32 +1,19 @@
 // The template choice: one row per group of each school type's table (and the cases where a
 // group holds but none of its rows does), the agreement of every chosen file with the
 // template table the shipped files are built from, and the margin shift with its clamp.
+#include "GuiUmgebung.h"
 #include "platform/richtext/Document.h"
 #include "render/Vorlagen.h"
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using namespace velto::render;
 
 namespace {
 
-int argc = 1;
-char name[] = "test_render_vorlagenwahl";
-char* argv[] = {name, nullptr};
-
-struct Gui : ::testing::Environment {
-    QGuiApplication* app = nullptr;
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete app; }
-};
-const auto* gui = ::testing::AddGlobalTestEnvironment(new Gui);
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
 
 struct Fall {
     const char* schulart;

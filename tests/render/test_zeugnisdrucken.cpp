@@ -113,32 +113,22 @@ TEST_F(Drucken, ZeugnisdatumVonSchuelerKlasseOderSchule)
     s->setText(SchuelerSatz::ZEUGNISDATUM, u("05032016"));
     laden();
     waehlen(u("5a"));
-    {
-        render::SpeicherDokument d;
-        render::ZeugnisKontext k(g, d);
+    render::SpeicherDokument d;
+    render::ZeugnisKontext k(g, d);
+    const auto start = [&] {
         k.teile = g.ZeugnisTeile;
-        ASSERT_TRUE(render::StartDaten(k, abbruch));
-        EXPECT_EQ(k.ZeugnisDatumText, u("5. März 2016"));
-        EXPECT_EQ(k.DenDieSchueler, u("den Schüler "));
-        EXPECT_EQ(k.FspAnzahl, 4);
-    }
+        EXPECT_TRUE(render::StartDaten(k, abbruch));
+        return k.ZeugnisDatumText;
+    };
+    EXPECT_EQ(start(), u("5. März 2016"));
+    EXPECT_EQ(k.DenDieSchueler, u("den Schüler "));
+    EXPECT_EQ(k.FspAnzahl, 4);
+    // A blank date of the pupil falls back to the class, then to the school.
     g.AktSchueler.setText(SchuelerSatz::ZEUGNISDATUM, u("        "));
     g.AktKlasse.setText(KlassenSatz::K_ZEUGNISDATUM, u("15102016"));
-    {
-        render::SpeicherDokument d;
-        render::ZeugnisKontext k(g, d);
-        k.teile = g.ZeugnisTeile;
-        ASSERT_TRUE(render::StartDaten(k, abbruch));
-        EXPECT_EQ(k.ZeugnisDatumText, u("15. Oktober 2016"));
-    }
+    EXPECT_EQ(start(), u("15. Oktober 2016"));
     g.AktKlasse.setText(KlassenSatz::K_ZEUGNISDATUM, u(""));
-    {
-        render::SpeicherDokument d;
-        render::ZeugnisKontext k(g, d);
-        k.teile = g.ZeugnisTeile;
-        ASSERT_TRUE(render::StartDaten(k, abbruch));
-        EXPECT_EQ(k.ZeugnisDatumText, u("29. Juli 2016"));
-    }
+    EXPECT_EQ(start(), u("29. Juli 2016"));
 }
 
 TEST_F(Drucken, FehlerUndAbbruch)
@@ -240,6 +230,13 @@ TEST_F(Drucken, MittelschuleJahrgangsstufe8)
     // The fourth elective: named once, in the batch's collection.
     ASSERT_EQ(sammlung.size(), 1);
     EXPECT_TRUE(sammlung.at(0).contains(u("Das Wahlpflichtfach Fr findet auf dem Zeugnis keinen Platz"))) << sammlung.at(0).toStdString();
+    // Alone (the preview of an entry window), the card tells it in one box of its own.
+    schritte.hinweisSammlung = nullptr;
+    render::SpeicherDokument d2;
+    ASSERT_EQ(drucken(d2, 1), ZeugnisStatus::Gefuellt);
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(meldungen().at(0), sammlung.at(0));
+    EXPECT_TRUE(meldungen().at(0).startsWith(u("8b Ott, Jonas: "))) << meldungen().at(0).toStdString();
 
     const QString t = text(d);
     for (const char* teil : {"Jonas Paul Ott", "15. Dezember 2003", "Neustadt", "Beispielstadt, 29. Juli 2016",
