@@ -158,6 +158,49 @@ TEST(VorlagenWahl, DateienStehenInDerVorlagentabelle)
         EXPECT_NE(t->finde(datei), nullptr) << datei.toStdString();
 }
 
+// The other way round: every row the template table describes (school type, kinds, class
+// kind, grade range) is one the choice makes, so the two never drift apart.
+TEST(VorlagenWahl, JedeZeileDerVorlagentabelleWirdGewaehlt)
+{
+    QString fehler;
+    const auto t = ladeVorlagenTabelle(
+        qEnvironmentVariable("VELTO_SOURCE_DIR") + QStringLiteral("/data/program/Zeugnisse/Vorlagen.txt"), &fehler);
+    ASSERT_TRUE(t) << fehler.toStdString();
+    const QStringList codes = {"000", "1GB", "1GW", "1LB", "1SB", "1SH", "1KB", "100", "1XD", "1XZ"};
+    const QStringList formulare = {"GYNJ_", "GYNZ_", "GY_Z_", "GY_J_", ""};
+    const QStringList schuljahre = {"2016/17", "2010/11"};
+    int zeilen = 0;
+    for (const Vorlage& v : t->vorlagen) {
+        for (const VorlagenZeile& z : v.zeilen) {
+            ++zeilen;
+            // The template table names no class kind for the rows of UE classes.
+            QStringList karten = {z.klassenart == QLatin1String("V") ? QString() : z.klassenart};
+            if (z.klassenart.isEmpty())
+                karten << QStringLiteral("UE");
+            const QString e5 = z.klassenart == QLatin1String("V") ? QStringLiteral("1") : QStringLiteral("0");
+            const auto gleich = [&](const std::optional<VorlagenWahlErgebnis>& w) {
+                return w && w->vorlagenname == v.datei && w->formularabschnitt == z.abschnitt
+                       && w->dreiBemerkBloecke == z.dreiBloecke && w->notenMarken == z.notenMarken
+                       && w->fachzeilen == z.fachzeilen && w->zweigzeilen == z.zweigzeilen
+                       && w->zusatzzeilen == z.zusatzzeilen;
+            };
+            bool gefunden = false;
+            for (QChar art : z.arten)
+                for (int stufe = z.stufeVon; stufe <= z.stufeBis; ++stufe)
+                    for (const QString& code : codes)
+                        for (const QString& formular : formulare)
+                            for (const QString& jahr : schuljahre)
+                                for (const QString& kart : karten)
+                                    gefunden = gefunden
+                                               || gleich(VorlagenWahl(
+                                                   {z.schulart, formular, QString(art), code, stufe, e5, kart, jahr}));
+            EXPECT_TRUE(gefunden) << v.datei.toStdString() << " " << z.schulart.toStdString() << " "
+                                  << z.arten.toStdString() << " " << z.klassenart.toStdString();
+        }
+    }
+    EXPECT_GT(zeilen, 60);
+}
+
 TEST(VorlagenWahl, RaenderVerschiebenBisNull)
 {
     struct R {
