@@ -1,8 +1,10 @@
 #include "render/Zeugnistexte.h"
 
 #include "records/Feldpruefung.h"
+#include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/ZeugnisDienste.h"
+#include "reporttext/Bausteine.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
@@ -228,6 +230,26 @@ QString FachKuerzel(const QString& klassenart)
         if (k == QLatin1String(art))
             return QString::fromLatin1(kurz);
     return QString();
+}
+
+void BausteineZuText(VlGlobal& g, const QString& teil10, int slotAnzahl, QString& text, int& anzahl)
+{
+    text.clear();
+    anzahl = 0;
+    const auto nummer = [&](int i) { return int(StrZuInt(teil10.mid(3 * i - 3, 2))); };
+    for (int i = 1; i <= slotAnzahl + 1 && i <= 36 && 3 * i <= teil10.size(); ++i) {
+        const int nr = nummer(i);
+        if (nr <= 0)
+            continue;
+        ++anzahl;
+        QString vorigesEnde;
+        if (i > 1 && nummer(i - 1) > 0 && BausteinLesen(g, nummer(i - 1)))
+            vorigesEnde = trim(g.AktBemerk.text(BemerkSatz::BEM_MAENNLICH1)).right(1);
+        QString t;
+        Baustein(g, nr, vorigesEnde, teil10.mid(3 * i - 1, 1), t);
+        text += trim(t) + QLatin1Char(' ');
+    }
+    Platzhalter(g, text);
 }
 
 } // namespace velto::render

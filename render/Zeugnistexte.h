@@ -63,4 +63,10 @@ QString SprachfolgeBilden(const QStringList& fremdsprachen);
 // Short name of the third averaged subject by class kind; empty for other kinds.
 QString FachKuerzel(const QString& klassenart);
 
+// The remark text of the text modules a pupil's report part 10 refers to (36 slots of a
+// two-character module number and a form character), slots 1 to slotAnzahl + 1: each
+// module's form for the pupil's sex, chosen by the ending of the module before, trimmed
+// and followed by one blank; then the pupil placeholders replaced. anzahl: modules used.
+void BausteineZuText(VlGlobal& g, const QString& teil10, int slotAnzahl, QString& text, int& anzahl);
+
 } // namespace velto::render

@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "records/Saetze.h"
+#include "records/Texte.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Textwerk.h"
 
@@ -388,4 +389,40 @@ TEST_F(Marken, UebertrittUndReligionszeile)
     render::FaecherMarken(l.k);
     EXPECT_EQ(l["Fach5"], render::StrichFueller(7));
     EXPECT_EQ(l["Note5"], u("2"));
+}
+
+TEST(Bausteintext, FormNachDemEndeDesVorigen)
+{
+    DatensatzBauer b;
+    b.schule().setText(SchulSatz::S_SCHULART, u("VS"));
+    b.klasse(u("3a"), 3);
+    b.schueler(u("3a"), u("Ott"), u("Jonas"), u("M"));
+    b.baustein(u("FL"), u("ALL"), u("***** arbeitet fleißig"), u("***** arbeitet fleißig"), u("Er arbeitet fleißig"),
+               u("Sie arbeitet fleißig"));
+    b.baustein(u("PU"), u("ALL"), u("und pünktlich."), u("und pünktlich."), u(""), u(""));
+    b.baustein(u("ZI"), u("ALL"), u("ist zielstrebig"), u("ist zielstrebig"), u("Er ist zielstrebig."),
+               u("Sie ist zielstrebig."));
+    QTemporaryDir dir;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+    g.DatPfad = dir.path() + u("/");
+    g.PrgPfad = g.DatPfad;
+    ASSERT_TRUE(b.schreiben(g.DatPfad));
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    g.AktSchueler.setText(SchuelerSatz::RUFNAME, u("Jonas"));
+    g.AktSchueler.setText(SchuelerSatz::GESCHLECHT, u("M"));
+    // Modules in list position order: FL 1, PU 2, ZI 3. The third slot follows a module
+    // ending in ".", so it takes the second form; slot 4 is empty; slot 5 lies past the count.
+    const QString teil10 = IntZuStr(1) + u(" ") + IntZuStr(2) + u(" ") + IntZuStr(3) + u(" ") + IntZuStr(0) + u(" ")
+                           + IntZuStr(1) + u("<");
+    QString text;
+    int anzahl = -1;
+    render::BausteineZuText(g, teil10, 3, text, anzahl);
+    EXPECT_EQ(text, u("Jonas arbeitet fleißig und pünktlich. Er ist zielstrebig."));
+    EXPECT_EQ(anzahl, 3);
+    render::BausteineZuText(g, teil10, 4, text, anzahl);
+    EXPECT_EQ(anzahl, 4);
+    render::BausteineZuText(g, QString(), 4, text, anzahl);
+    EXPECT_EQ(text, QString());
+    EXPECT_EQ(anzahl, 0);
 }
