@@ -299,3 +299,35 @@ TEST_F(Drucken, GrundschuleJahrgangsstufe3)
     EXPECT_TRUE(t.contains(u("Jahrgangsstufe")));
     EXPECT_FALSE(t.contains(u("Eingangsstufe")));
 }
+
+// A Gymnasium pupil of grade 10: the report form gives the subject lines, the last two are the
+// compulsory electives, the language order and the eligibility sentence.
+TEST_F(Drucken, GymnasiumJahrgangsstufe10)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-")));
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    s->setText(SchuelerSatz::FREMDSPRACHE1, u("E"));
+    s->setText(SchuelerSatz::FREMDSPRACHE2, u("F"));
+    QStringList faecher;
+    for (int i = 1; i <= 16; ++i)
+        faecher << u("D");
+    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    laden();
+    waehlen(u("10c"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: JZGYMNEU.rtf)"));
+    EXPECT_EQ(sichtbareMarken(d, u("JZGYMNEU.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    const QString t = text(d);
+    for (const char* teil : {"den Schüler des Naturwiss.-technolog. Gymnasiums", "10c des Naturwiss.-technolog. Gymnasiums",
+                             "Religionslehre (rk)", "ungenügend", "Informatik", "Technik", ".1", ".2",
+                             "Qualifikationsphase der Oberstufe", "mittleren Schulabschlusses"})
+        EXPECT_TRUE(t.contains(u(teil))) << teil;
+}
