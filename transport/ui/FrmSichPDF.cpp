@@ -6,65 +6,14 @@
 #include "transport/Transport.h"
 #include "transport/ui/OrdnerWahl.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace velto {
 
-frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiteral("frmSichPDF"), parent), m_g(g)
 {
-    setObjectName(QStringLiteral("frmSichPDF"));
-    resize(757, 509);
-    QFont f = font();
-    f.setBold(true);
-    f.setPointSizeF(8.25);
-    setFont(f);
-    auto* haupt = new QVBoxLayout(this);
-    Label8 = new QLabel(this);
-    Label8->setWordWrap(true);
-    haupt->addWidget(Label8);
-    auto* mitte = new QHBoxLayout;
-    auto* links = new QGroupBox(this);
-    auto* ll = new QVBoxLayout(links);
-    Label3 = new QLabel(links);
-    Label3->setWordWrap(true);
-    Label9 = new QLabel(QStringLiteral("Ordner des Wechseldatenträgers"), links);
-    Label4 = new QLabel(links);
-    Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label4->setWordWrap(true);
-    QFont fest(QStringLiteral("Courier New"));
-    fest.setStyleHint(QFont::Monospace);
-    fest.setBold(true);
-    Label4->setFont(fest);
-    ll->addWidget(Label3);
-    ll->addWidget(Label9);
-    ll->addWidget(Label4);
-    ll->addStretch(1);
-    auto* rechts = new QGroupBox(this);
-    auto* rl = new QVBoxLayout(rechts);
-    Label7 = new QLabel(rechts);
-    Label7->setWordWrap(true);
-    Label1 = new QLabel(rechts);
-    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Ordner = new OrdnerWahl(rechts);
-    Befehl1 = new QPushButton(rechts);
-    Befehl1->setVisible(false);
-    rl->addWidget(Label7);
-    rl->addWidget(Label1);
-    rl->addWidget(Ordner, 1);
-    rl->addWidget(Befehl1);
-    mitte->addWidget(links, 1);
-    mitte->addWidget(rechts, 1);
-    haupt->addLayout(mitte, 1);
-    auto* unten = new QHBoxLayout;
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    unten->addWidget(ProgressBar1, 1);
-    unten->addStretch();
-    unten->addWidget(Befehl2);
-    haupt->addLayout(unten);
+    Label9 = new QLabel(QStringLiteral("Ordner des Wechseldatenträgers"), Label3->parentWidget());
+    links->insertWidget(1, Label9);
+    links->addStretch(1);
 
     connect(Ordner, &OrdnerWahl::ordnerGeaendert, this, &frmSichPDF::quelleGeaendert);
     connect(Befehl1, &QPushButton::clicked, this, &frmSichPDF::kopieren);

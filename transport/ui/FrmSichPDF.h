@@ -1,17 +1,12 @@
 #pragma once
 // The window that copies the class's report documents to the transport medium, into a folder
 // named like the class's transport archive.
-#include <QDialog>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include "transport/ui/OrdnerWahl.h"
 
 namespace velto {
 
 struct VlGlobal;
-class OrdnerWahl;
-
-class frmSichPDF : public QDialog {
+class frmSichPDF : public TransportFenster {
     Q_OBJECT
 public:
     // Loads the window: the class documents folder of the data set becomes the source.
@@ -21,16 +16,8 @@ public:
     QString SLwUFixed() const;
     void einrichten();
 
-    QLabel* Label8 = nullptr;
-    QLabel* Label3 = nullptr;
+    // Label4 holds the target, Label1 the source, Befehl1 copies.
     QLabel* Label9 = nullptr;
-    QLabel* Label4 = nullptr; // target
-    QLabel* Label7 = nullptr;
-    QLabel* Label1 = nullptr; // source
-    OrdnerWahl* Ordner = nullptr;
-    QPushButton* Befehl1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Befehl2 = nullptr;
 
     QString quelle() const { return m_quelle; }
     QString ziel() const;

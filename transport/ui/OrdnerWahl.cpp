@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -97,6 +98,75 @@ void OrdnerWahl::neuesVerzeichnis()
     if (!gueltig || !QDir().mkdir(pfad))
         msgBox(QStringLiteral("Das Verzeichnis ") + pfad + QStringLiteral(" konnte nicht angelegt werden!"), QStringLiteral("Fehler"),
                MsgIcon::Critical);
+}
+
+TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    resize(757, 509); // 11355 x 7635 twips
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(8.25);
+    setFont(f);
+
+    auto* haupt = new QVBoxLayout(this);
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setWordWrap(true);
+    haupt->addWidget(Label8);
+
+    auto* mitte = new QHBoxLayout;
+    auto* linkerRahmen = new QGroupBox(this);
+    links = new QVBoxLayout(linkerRahmen);
+    Label3 = new QLabel(linkerRahmen);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label4 = rahmenLabel(linkerRahmen, "Label4");
+    QFont fest(QStringLiteral("Courier New"));
+    fest.setStyleHint(QFont::Monospace);
+    fest.setBold(true);
+    Label4->setFont(fest);
+    links->addWidget(Label3);
+    links->addWidget(Label4);
+
+    auto* rechterRahmen = new QGroupBox(this);
+    rechts = new QVBoxLayout(rechterRahmen);
+    Label7 = new QLabel(rechterRahmen);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setWordWrap(true);
+    Label1 = rahmenLabel(rechterRahmen, "Label1");
+    Ordner = new OrdnerWahl(rechterRahmen);
+    Befehl1 = new QPushButton(rechterRahmen);
+    Befehl1->setObjectName(QStringLiteral("Befehl1"));
+    Befehl1->setStyleSheet(QStringLiteral("background-color: #40a040;"));
+    Befehl1->setVisible(false);
+    rechts->addWidget(Label7);
+    rechts->addWidget(Label1);
+    rechts->addWidget(Ordner, 1);
+    rechts->addWidget(Befehl1);
+    mitte->addWidget(linkerRahmen, 1);
+    mitte->addWidget(rechterRahmen, 1);
+    haupt->addLayout(mitte, 1);
+
+    unten = new QHBoxLayout;
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Befehl2->setObjectName(QStringLiteral("Befehl2"));
+    unten->addWidget(ProgressBar1, 1);
+    unten->addStretch();
+    unten->addWidget(Befehl2);
+    haupt->addLayout(unten);
+}
+
+QLabel* TransportFenster::rahmenLabel(QWidget* eltern, const char* name)
+{
+    auto* l = new QLabel(eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setWordWrap(true);
+    return l;
 }
 
 } // namespace velto

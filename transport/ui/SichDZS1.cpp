@@ -22,15 +22,6 @@ namespace {
 
 QDate heute(const VlGlobal& g) { return g.Heute ? g.Heute() : QDate::currentDate(); }
 
-QLabel* rahmenLabel(QWidget* eltern, const char* name)
-{
-    auto* l = new QLabel(eltern);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setWordWrap(true);
-    return l;
-}
-
 QString schritte(const QString& einleitung, const QStringList& s)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -108,78 +99,24 @@ QMap<QString, QVariant> einrichtungVon(const QString& name)
 
 } // namespace
 
-SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiteral("SichDZS1"), parent), m_g(g)
 {
-    setObjectName(QStringLiteral("SichDZS1"));
-    resize(757, 509); // 11355 x 7635 twips
-    QFont f = font();
-    f.setBold(true);
-    f.setPointSizeF(8.25);
-    setFont(f);
-
-    auto* haupt = new QVBoxLayout(this);
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setWordWrap(true);
-    haupt->addWidget(Label8);
-
-    auto* mitte = new QHBoxLayout;
-    auto* links = new QGroupBox(this);
-    auto* ll = new QVBoxLayout(links);
-    Label3 = new QLabel(QStringLiteral("Sicherungsdatei der Zeugnisdaten"), links);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    Label4 = rahmenLabel(links, "Label4");
-    QFont fest(QStringLiteral("Courier New"));
-    fest.setStyleHint(QFont::Monospace);
-    fest.setBold(true);
-    Label4->setFont(fest);
-    Command2 = new QPushButton(QStringLiteral("Speicherort auswählen"), links);
+    Label3->setText(QStringLiteral("Sicherungsdatei der Zeugnisdaten"));
+    Command2 = new QPushButton(QStringLiteral("Speicherort auswählen"), Label3->parentWidget());
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("Zeugnisdaten einlesen"), links);
+    Command3 = new QPushButton(QStringLiteral("Zeugnisdaten einlesen"), Label3->parentWidget());
     Command3->setObjectName(QStringLiteral("Command3"));
-    ll->addWidget(Label3);
-    ll->addWidget(Label4);
-    ll->addWidget(Command2);
-    ll->addStretch(1);
-    ll->addWidget(Command3);
-
-    auto* rechts = new QGroupBox(this);
-    auto* rl = new QVBoxLayout(rechts);
-    Label7 = new QLabel(rechts);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setWordWrap(true);
-    Label1 = rahmenLabel(rechts, "Label1");
-    Ordner = new OrdnerWahl(rechts);
-    Command1 = new QPushButton(QStringLiteral("&Neues Verzeichnis anlegen"), rechts);
+    links->addWidget(Command2);
+    links->addStretch(1);
+    links->addWidget(Command3);
+    Command1 = new QPushButton(QStringLiteral("&Neues Verzeichnis anlegen"), Label7->parentWidget());
     Command1->setObjectName(QStringLiteral("Command1"));
-    Befehl1 = new QPushButton(QStringLiteral("Zeugnisdaten sichern"), rechts);
-    Befehl1->setObjectName(QStringLiteral("Befehl1"));
-    Befehl1->setStyleSheet(QStringLiteral("background-color: #40a040;"));
-    Befehl1->setVisible(false);
-    rl->addWidget(Label7);
-    rl->addWidget(Label1);
-    rl->addWidget(Ordner, 1);
-    rl->addWidget(Command1);
-    rl->addWidget(Befehl1);
-    mitte->addWidget(links, 1);
-    mitte->addWidget(rechts, 1);
-    haupt->addLayout(mitte, 1);
-
-    auto* unten = new QHBoxLayout;
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
+    rechts->insertWidget(rechts->indexOf(Befehl1), Command1);
+    Befehl1->setText(QStringLiteral("Zeugnisdaten sichern"));
     ProgressBar1->setVisible(false);
     Label5 = rahmenLabel(this, "Label5");
     Label5->setVisible(false);
-    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Befehl2->setObjectName(QStringLiteral("Befehl2"));
-    unten->addWidget(ProgressBar1, 1);
-    unten->addWidget(Label5, 1);
-    unten->addStretch();
-    unten->addWidget(Befehl2);
-    haupt->addLayout(unten);
+    unten->insertWidget(1, Label5, 1);
 
     connect(Ordner, &OrdnerWahl::ordnerGeaendert, Label1, &QLabel::setText);
     connect(Command1, &QPushButton::clicked, Ordner, &OrdnerWahl::neuesVerzeichnis);

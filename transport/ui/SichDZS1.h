@@ -4,19 +4,14 @@
 // opener chooses the set-up ("Packen", "Entpacken", "Sichern", "Zurueckholen") and may set
 // single values ("Caption", "Befehl1.Visible", "Label7.Caption", ...) after it.
 #include "shell/Register.h"
-
-#include <QDialog>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include "transport/ui/OrdnerWahl.h"
 
 namespace velto {
 
 struct VlGlobal;
-class OrdnerWahl;
 class ZipArchiv;
 
-class SichDZS1 : public QDialog {
+class SichDZS1 : public TransportFenster {
     Q_OBJECT
 public:
     // Loads the dialog: the archive path and the chosen folder are proposed.
@@ -24,19 +19,11 @@ public:
 
     void einrichten(const FensterAufruf& aufruf);
 
-    QLabel* Label8 = nullptr;      // instruction
-    QLabel* Label3 = nullptr;      // archive question
-    QLabel* Label4 = nullptr;      // archive path
+    // Label4 holds the archive path, Label1 the chosen folder, Befehl1 packs.
     QPushButton* Command2 = nullptr; // archive choice
     QPushButton* Command3 = nullptr; // unpack
-    QLabel* Label7 = nullptr;      // folder question
-    QLabel* Label1 = nullptr;      // chosen folder
-    OrdnerWahl* Ordner = nullptr;  // Laufwerk1, Verzeichnis1
     QPushButton* Command1 = nullptr; // new folder
-    QPushButton* Befehl1 = nullptr;  // pack
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label5 = nullptr;      // file being processed
-    QPushButton* Befehl2 = nullptr;  // cancel
+    QLabel* Label5 = nullptr;        // file being processed
 
     QString archivPfad() const { return m_archivPfad; }
     void setArchivPfad(const QString& pfad);
