@@ -103,6 +103,16 @@ protected:
         }
         return ordner;
     }
+
+    // The class 5a packed onto the stick under `name`; the messages so far forgotten.
+    QString aufDemStick(const QString& name = "J25_1234_5a.ZIP")
+    {
+        datensatz("quelle");
+        const QString archiv = stick + name;
+        EXPECT_TRUE(DatensatzPacken(g, archiv, u));
+        dlg->clear();
+        return archiv;
+    }
 };
 
 TEST_F(Transport, PacktNurDieDateienDesDatenordners)
@@ -160,11 +170,8 @@ TEST_F(Transport, EinAelteresArchivBleibtBisDasNeueSteht)
 
 TEST_F(Transport, EntpacktInEinenLeerenOrdnerOhneFrage)
 {
-    datensatz("quelle");
-    const QString archiv = stick + "J25_1234_5a.ZIP";
-    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    const QString archiv = aufDemStick();
     const QMap<QString, QByteArray> quelle = stand(g.DatPfad);
-    dlg->clear();
     QString ordner = tmp.filePath("heim/Zeugnisse/Daten_J26_1234_5a");
     QDir().mkpath(ordner);
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
@@ -183,10 +190,7 @@ TEST_F(Transport, EntpacktInEinenLeerenOrdnerOhneFrage)
 
 TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
 {
-    datensatz("quelle");
-    const QString archiv = stick + "J25_1234_5a.ZIP";
-    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
-    dlg->clear();
+    const QString archiv = aufDemStick();
     const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
     datei(ziel + "alt.txt", "nur im alten Bestand");
     const QMap<QString, QByteArray> alt = stand(ziel);
@@ -208,10 +212,7 @@ TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
 
 TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
 {
-    datensatz("quelle");
-    const QString archiv = stick + "J25_1234_5a.ZIP";
-    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
-    dlg->clear();
+    const QString archiv = aufDemStick();
     const QString klasse15 = datensatz("Daten_J26_1234_15a", "15a", false);
     const QMap<QString, QByteArray> alt = stand(klasse15);
 
@@ -265,10 +266,7 @@ TEST_F(Transport, KeinDatenbestandKeinFremderOrdner)
 
 TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
 {
-    datensatz("quelle");
-    const QString archiv = stick + "J25_1234 _SCHULE.ZIP";
-    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
-    dlg->clear();
+    const QString archiv = aufDemStick("J25_1234 _SCHULE.ZIP");
     const QString ziel = datensatz("ziel", "6b", false);
     const QMap<QString, QByteArray> vorher = stand(tmp.path());
     QString ordner = ziel;
@@ -280,9 +278,7 @@ TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
 // A failed write or rename at any step of the unpack leaves the data folder byte-identical.
 TEST_F(Transport, EntpackenFehlerInJedemSchritt)
 {
-    datensatz("quelle", "5a");
-    const QString archiv = stick + "J25_1234_5a.ZIP";
-    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    const QString archiv = aufDemStick();
     const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
     datei(ziel + "SCHL.DAT", "anders");
     const QMap<QString, QByteArray> vorher = stand(ziel);

@@ -45,6 +45,14 @@ void imDialog(std::function<void(SichDZS1&)> was)
     });
 }
 
+// The demo data set of the program folder prg, loaded.
+void demoLaden(VlGlobal& g, const QString& prg)
+{
+    g.PrgPfad = g.BasisPfad = prg;
+    QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
+    QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+}
+
 } // namespace
 
 class TestTransportFenster : public QObject {
@@ -73,9 +81,7 @@ private slots:
         medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
         ScriptedDialogsGuard dlg;
         VlGlobal g;
-        g.PrgPfad = g.BasisPfad = prg;
-        QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
-        QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+        demoLaden(g, prg);
         TransportAnmelden(g);
         const QString name = DatensatzArchivName(g, QDate::currentDate());
         QVERIFY(name.endsWith(".ZIP"));
@@ -139,9 +145,7 @@ private slots:
     {
         ScriptedDialogsGuard dlg;
         VlGlobal g;
-        g.PrgPfad = g.BasisPfad = prg;
-        QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
-        QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+        demoLaden(g, prg);
         TransportAnmelden(g);
         const QByteArray bemerk = lesen(DateiPfad(g.DatPfad + "Bemerk.DAT"));
         QVERIFY(befehle().ausfuehren("menuDatSichBausteine"));
@@ -166,9 +170,7 @@ private slots:
         ScriptedVolumesGuard medien; // no medium at all
         ScriptedDialogsGuard dlg;
         VlGlobal g;
-        g.PrgPfad = g.BasisPfad = prg;
-        QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
-        QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+        demoLaden(g, prg);
         const QByteArray schueler = lesen(DateiPfad(g.DatPfad + "DZSN.DAT"));
         FensterAufruf a;
         a.einrichtung = "Zurueckholen";
