@@ -11,6 +11,7 @@
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Register.h"
 #include "shell/Start.h"
+#include "shell/wartung/Menue.h"
 #include "transport/Transport.h"
 #include "transport/ui/FrmSichPDF.h"
 #include "transport/ui/SichDZS1.h"
@@ -74,6 +75,19 @@ private slots:
         QVERIFY(DemoDatensatzAnlegen(prg));
     }
     void cleanupTestCase() { qputenv("HOME", heimVorher); }
+
+    void menuepunkteVerfuegbar()
+    {
+        VlGlobal g;
+        TransportAnmelden(g);
+        for (const char* name : {"menuDatenSan", "menuDatenSaus", "menuDatenSPDF", "menuDatSichAn", "menuDatSichVon",
+                                 "menuDatSichBausteine", "menuDatZholenBausteine", "menuDatSichTrenndatei",
+                                 "menuDatZholenTrenndatei"}) {
+            const MenuePunkt* p = MenuePunktNamens(name);
+            QVERIFY2(p && MenuePunktVerfuegbar(*p), name);
+        }
+        QVERIFY(fensterRegister().angemeldet("ErzWPfad"));
+    }
 
     void packenEntpackenUndDaraufStarten()
     {
