@@ -13,6 +13,7 @@
 #include "shell/Start.h"
 #include "shell/wartung/Menue.h"
 #include "transport/Transport.h"
+#include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"
 #include "transport/ui/SichDZS1.h"
 #include "transport/ui/TransportAnmelden.h"
@@ -177,6 +178,53 @@ private slots:
         QCOMPARE(dlg->fileRequests().last().filter, QString("Alle Bausteinsicherungen (Bausteine*.zip)"));
         QCOMPARE(dlg->lastMessage().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
         QCOMPARE(lesen(DateiPfad(g.DatPfad + "Bemerk.DAT")), bemerk);
+    }
+
+    // The archive choice: cancelling keeps the path; a class archive moves the folder list to
+    // its class data folder beside the current one, a whole-school archive does not.
+    void archivWahlUndDokumentenordner()
+    {
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        SichDZS1 d(g);
+        FensterAufruf a;
+        a.einrichtung = "Entpacken";
+        d.einrichten(a);
+        const QString vorher = d.archivPfad();
+        d.archivWaehlen();
+        QCOMPARE(d.archivPfad(), vorher);
+        QCOMPARE(dlg->fileRequests().last().title, QString("Namen der Sicherungsdatei"));
+
+        const QString elternOrdner = QFileInfo(d.Ordner->ordner()).absolutePath();
+        dlg->answerFile(stick + "J25_1234 _SCHULE.ZIP");
+        d.archivWaehlen();
+        QCOMPARE(d.archivPfad(), stick + "J25_1234 _SCHULE.ZIP");
+        QCOMPARE(d.Ordner->ordner(), QDir::cleanPath(g.DatPfad));
+
+        dlg->answerFile(stick + "J25_1234_7-2.ZIP");
+        d.archivWaehlen();
+        const QString klasse = elternOrdner + "/" + DatenMarker(QDate::currentDate()) + "_1234_7-2";
+        QVERIFY(QFileInfo(klasse).isDir());
+        QCOMPARE(d.Ordner->ordner(), klasse);
+        QCOMPARE(d.Label1->text(), klasse);
+
+        // The documents folder: the chosen folder with "/" at its end as line 2 of TCLASSZ.
+        const QString prg3 = tmp.filePath("prg3/");
+        QDir().mkpath(prg3);
+        g.BasisPfad = prg3;
+        g.DokPfad.clear();
+        QDir().mkpath(heim + "/Zeugnisse");
+        ErzWPfad w(g);
+        QCOMPARE(w.Auswahl->text(), heim + "/Zeugnisse");
+        w.Ordner->setOrdner(stick);
+        w.uebernehmen();
+        QString dat, dok;
+        QVERIFY(TclasszLesen(prg3, dat, dok));
+        QCOMPARE(dok, stick);
+        QCOMPARE(g.DokPfad, stick);
     }
 
     void zurueckholenAbgebrochenUndKeinStick()

@@ -253,15 +253,17 @@ void SichDZS1::archivWaehlen()
     r.filter = QStringLiteral("Zipdateien (*.zip)");
     r.directory = SicherLW();
     r.fileName = SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
-    // Packing may name a new archive; unpacking picks an existing one.
-    const QString gewaehlt = Befehl1->isVisible() || !Command3->isVisible() ? dialogs().saveFile(r) : dialogs().openFile(r);
+    // Packing may name a new archive; unpacking picks an existing one. (The set-up decides,
+    // whether or not the dialog is on the screen yet.)
+    const bool entpacken = !Command3->isHidden() && Befehl1->isHidden();
+    const QString gewaehlt = entpacken ? dialogs().openFile(r) : dialogs().saveFile(r);
     if (gewaehlt.isEmpty()) {
         setArchivPfad(vorher);
         return;
     }
     setArchivPfad(gewaehlt);
     const ArchivNamensTeile t = ArchivNameLesen(gewaehlt);
-    if (t.art != ArchivNamensTeile::Klasse || !Command3->isVisible())
+    if (t.art != ArchivNamensTeile::Klasse || !entpacken)
         return;
     const QString klassenOrdner = KlassenDatenOrdner(QFileInfo(Ordner->ordner()).absolutePath(), t, heute(m_g));
     QDir().mkpath(klassenOrdner);
