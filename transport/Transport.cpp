@@ -700,15 +700,24 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
         return false;
     }
     Dateizugriff& fs = zugriff(u);
-    QStringList fehler;
+    QStringList dateien;
     QDirIterator it(q, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        const QString rel = QDir(q).relativeFilePath(datei);
+    while (it.hasNext())
+        dateien << it.next();
+    QStringList fehler;
+    for (int i = 0; i < dateien.size(); ++i) {
+        const QString rel = QDir(q).relativeFilePath(dateien[i]);
+        if (u.kopierFortschritt && !u.kopierFortschritt(rel, int(i * 100 / dateien.size()))) {
+            msgBox(QStringLiteral("Das Kopieren wurde abgebrochen: ") + QString::number(i) + QStringLiteral(" von ")
+                       + QString::number(dateien.size()) + QStringLiteral(" Dateien sind nach ") + ziel
+                       + QStringLiteral(" kopiert."),
+                   TitelTransport, MsgIcon::Critical);
+            return false;
+        }
         const QString nach = z + QLatin1Char('/') + rel;
         QDir().mkpath(QFileInfo(nach).absolutePath());
         bool ok = false;
-        const QByteArray inhalt = lesen(datei, &ok);
+        const QByteArray inhalt = lesen(dateien[i], &ok);
         QString grund;
         if (!ok || !fs.schreiben(nach, inhalt, &grund))
             fehler << rel + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);

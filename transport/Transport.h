@@ -28,6 +28,8 @@ struct VlGlobal;
 struct TransportUmgebung {
     Dateizugriff* fs = nullptr; // nullptr: the file system
     std::function<void(ZipArchiv&)> fortschritt;
+    // The document copy's progress: the file and the percentage; false cancels the copy.
+    std::function<bool(const QString& datei, int prozent)> kopierFortschritt;
     std::function<QDateTime()> jetzt; // empty: the system clock
 };
 

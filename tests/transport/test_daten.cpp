@@ -457,6 +457,12 @@ TEST_F(Transport, DokumenteAufDenStick)
         EXPECT_EQ(stand(tmp.path()), vorher);
         EXPECT_GT(g.DateiNrALDATZ, 0);
     }
+    // Cancelled after the first file: said, with what was copied.
+    u.kopierFortschritt = [](const QString&, int prozent) { return prozent == 0; };
+    EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "halb", u));
+    EXPECT_EQ(dlg->lastMessage().text, "Das Kopieren wurde abgebrochen: 1 von 2 Dateien sind nach " + stick + "halb kopiert.");
+    EXPECT_EQ(stand(stick + "halb").size(), 1);
+    u.kopierFortschritt = {};
     // Every failed copy is named, never shown as success.
     Absturz fs(0);
     u.fs = &fs;

@@ -6,6 +6,8 @@
 #include "transport/Transport.h"
 #include "transport/ui/OrdnerWahl.h"
 
+#include <QApplication>
+
 
 namespace velto {
 
@@ -17,7 +19,13 @@ frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : TransportFenster(QStringL
 
     connect(Ordner, &OrdnerWahl::ordnerGeaendert, this, &frmSichPDF::quelleGeaendert);
     connect(Befehl1, &QPushButton::clicked, this, &frmSichPDF::kopieren);
-    connect(Befehl2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Befehl2, &QPushButton::clicked, this, [this] {
+        // While copying, the copy stops after the file in hand and the window stays open.
+        if (m_laeuft)
+            m_abbrechen = true;
+        else
+            reject();
+    });
 
     QString name = DatensatzArchivName(m_g, m_g.Heute ? m_g.Heute() : QDate::currentDate());
     if (name.endsWith(QLatin1String(".ZIP")))
@@ -66,10 +74,19 @@ void frmSichPDF::einrichten()
 
 void frmSichPDF::kopieren()
 {
-    ProgressBar1->setValue(50);
     const QString z = ziel();
     Label4->setText(z);
-    if (DokumenteKopieren(m_g, m_quelle, z)) {
+    TransportUmgebung u;
+    u.kopierFortschritt = [this](const QString&, int prozent) {
+        ProgressBar1->setValue(prozent);
+        QApplication::processEvents();
+        return !m_abbrechen;
+    };
+    m_laeuft = true;
+    m_abbrechen = false;
+    const bool ok = DokumenteKopieren(m_g, m_quelle, z, u);
+    m_laeuft = false;
+    if (ok) {
         ProgressBar1->setValue(100);
         accept();
         return;

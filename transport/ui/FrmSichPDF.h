@@ -29,6 +29,8 @@ private:
     VlGlobal& m_g;
     QString m_quelle;
     QString m_transportName;
+    bool m_laeuft = false;
+    bool m_abbrechen = false;
 };
 
 // The menu command: without a transport medium the user is told and no window opens.
