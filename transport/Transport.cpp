@@ -310,6 +310,16 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         msgBox(QStringLiteral("Bitte wählen Sie einen Ordner aus!"), TitelEinlesen, MsgIcon::Information);
         return EntpackErgebnis::Fehler;
     }
+    // A data set never lands in a root, a mount point or the home folder itself, empty or not.
+    auto geschuetzt = [&ordner] {
+        msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" können keine Zeugnisdaten gespeichert werden!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
     dateienSchliessen(g);
     NeuLaden neu{g};
     Dateizugriff& fs = zugriff(u);
@@ -359,9 +369,9 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
             ordner = klassenOrdner;
             alte.clear();
         } else {
-            // Only a data folder of this program is ever replaced, never a root, mount point or
-            // home folder, nor a folder of someone else's files.
-            if (GeschuetzterOrdner(ordner) || FremderOrdner(ordner)) {
+            // Only a data folder of this program is ever replaced, never a folder of someone
+            // else's files.
+            if (FremderOrdner(ordner)) {
                 msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
                            + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
                            + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
@@ -379,6 +389,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
             }
         }
     }
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
     QDir().mkpath(ordner);
 
     ZipArchiv z;

@@ -248,20 +248,26 @@ TEST_F(Transport, KeinDatenbestandKeinFremderOrdner)
     EXPECT_TRUE(dlg->lastMessage().text.contains("enthält keine Zeugnisdaten"));
     EXPECT_EQ(stand(daten), vorher);
 
-    // A user-named backup of the whole set into a folder of someone else's files, or into
-    // the home folder: refused.
+    // A user-named backup of the whole set: never into a folder of someone else's files, the
+    // home folder or a mount point.
     const QString archiv = stick + "Sicherung.zip";
     ASSERT_TRUE(DatensatzPacken(g, archiv, u));
     datei(tmp.filePath("fremd/Steuer.pdf"), "wichtig");
-    for (const QString& o : {tmp.filePath("fremd"), heim}) {
-        datei(heim + "/notiz.txt", "x");
-        const QMap<QString, QByteArray> davor = stand(o);
+    datei(heim + "/notiz.txt", "x");
+    const struct {
+        QString ordner, meldung;
+    } faelle[] = {{tmp.filePath("fremd"), "wird nicht überschrieben"},
+                  {heim, "können keine Zeugnisdaten gespeichert werden"},
+                  {stick, "können keine Zeugnisdaten gespeichert werden"}};
+    for (const auto& f : faelle) {
+        const QMap<QString, QByteArray> davor = stand(f.ordner);
         dlg->answerMessage(MsgAnswer::Ok);
-        QString ziel = o;
-        EXPECT_EQ(DatensatzEntpacken(g, archiv, ziel, u), EntpackErgebnis::Fehler) << o.toStdString();
-        EXPECT_TRUE(dlg->lastMessage().text.contains("wird nicht überschrieben")) << o.toStdString();
-        EXPECT_EQ(stand(o), davor);
+        QString ziel = f.ordner;
+        EXPECT_EQ(DatensatzEntpacken(g, archiv, ziel, u), EntpackErgebnis::Fehler) << f.ordner.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.contains(f.meldung)) << f.ordner.toStdString();
+        EXPECT_EQ(stand(f.ordner), davor);
     }
+    EXPECT_FALSE(QFile::exists(stick + "ALDATZ.DAT"));
 }
 
 TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
