@@ -1,10 +1,12 @@
 // Velto: the main window MDIZeugn brings the program up on its data set and ends the run when
 // it is closed.
+#include "app/MDIZeugn.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/QtDialogs.h"
+#include "platform/printer/QtLinePrinter.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
 #include "shell/EinzelInstanz.h"
-#include "shell/ui/MDIZeugn.h"
 
 #include <QApplication>
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
+    // The layers below reach boxes and the printer through interfaces; the program shows
+    // them on screen and prints on the system's printer.
+    velto::setStandardDialogs(&velto::qtDialogs);
+    velto::setSystemPrinter(&velto::systemPrinter);
 
     // A second start brings the running instance to the front and ends.
     velto::EinzelInstanz instanz;

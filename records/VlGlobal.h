@@ -130,7 +130,7 @@ struct VlGlobal {
     // the subject index (3 characters as stored) ---
     QStringList FachKuerzel;
 
-    // --- Report-card batches of the main menu (shell/wartung/Menuebefehle.h) ---
+    // --- Report-card batches of the main menu (shell/menue/Menuebefehle.h) ---
     qint16 DruckLaeuft = 0;     // -1 while a batch runs; the renderer sets 0 when printing fails
     qint16 AlsZweitschrift = 0; // set by the class selection from its "Zweitschrift" box
     QString PdfListe;           // class and family name of each card saved as PDF, CR LF after each

@@ -73,6 +73,12 @@ QString startPath(const FileRequest& r)
 
 } // namespace
 
+Dialogs& qtDialogs()
+{
+    static QtDialogs d;
+    return d;
+}
+
 MsgAnswer QtDialogs::message(const MessageRequest& request)
 {
     const QList<MsgAnswer> answers = msgButtonAnswers(request.buttons);

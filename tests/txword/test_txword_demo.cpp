@@ -10,7 +10,7 @@
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
-#include "shell/ui/MDIZeugn.h"
+#include "app/MDIZeugn.h"
 
 #include <QAction>
 #include <QDir>

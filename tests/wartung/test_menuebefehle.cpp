@@ -6,7 +6,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "records/Klassen.h"
 #include "records/Zeilenausgabe.h"
-#include "shell/wartung/Menuebefehle.h"
+#include "shell/menue/Menuebefehle.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "shell/wartung/Menuebefehle.h"
+#include "shell/menue/Menuebefehle.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
