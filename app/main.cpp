@@ -1,11 +1,14 @@
 // Velto: the main window MDIZeugn brings the program up on its data set and ends the run when
 // it is closed.
 #include "app/MDIZeugn.h"
+#include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/printer/QtLinePrinter.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
+#include "reporttext/BausteinWahl.h"
+#include "reporttext/Stapeldruck.h"
 #include "shell/EinzelInstanz.h"
 
 #include <QApplication>
@@ -28,6 +31,10 @@ int main(int argc, char** argv)
     }
 
     velto::VlGlobal g;
+    // Beside the data set's shared state, the state each layer owns, one of each for the run.
+    g.zustand<velto::EditorZustand>();
+    g.zustand<velto::Stapeldruck>();
+    g.zustand<velto::BausteinWahl>();
     velto::MDIZeugn w(g);
     QObject::connect(&instanz, &velto::EinzelInstanz::aktivieren, &w, &velto::MDIZeugn::nachVorn);
     if (!w.MDIForm_Load(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1)))
