@@ -4,7 +4,7 @@
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
 #include "records/Texte.h"
-#include "shell/wartung/Austausch.h"
+#include "platform/journal/Austausch.h"
 
 #include <QFile>
 

@@ -171,6 +171,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.menuDatenSF->trigger();
         f.menuDatenSF->trigger();
+        // Return (no answer scripted: the box's default) deletes nothing.
+        QTest::mouseClick(f.Bef_Loeschen, Qt::LeftButton);
+        QCOMPARE(d->messages().size(), 1);
+        QCOMPARE(index(t), QList<int>({1, 2, 3, 4, 5}));
         d->answerMessage(MsgAnswer::Cancel);
         QTest::mouseClick(f.Bef_Loeschen, Qt::LeftButton);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"));

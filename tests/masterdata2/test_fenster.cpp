@@ -303,6 +303,7 @@ private slots:
         QCOMPARE(t.satz<FspSatz>(QStringLiteral("FspSt.DAT"), 1).fach(2), QStringLiteral("M  "));
 
         // Deleting the only table leaves the empty state again.
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QVERIFY(neuModus(f));
         QVERIFY(f.cFieldData[0]->text().isEmpty());
@@ -512,6 +513,7 @@ private slots:
         f.NextButton->click();
         f.NextButton->click();
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("011"));
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("DUP"));
         QCOMPARE(t.satz<FTextSatz>(QStringLiteral("FTexte.DAT"), 5).text(FTextSatz::FT_STATUS), QStringLiteral("*"));
@@ -701,11 +703,13 @@ private slots:
         f.SeekButton->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("RS_J_"));
 
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY_J_"));
         QCOMPARE(f.focusWidget(), f.cFieldData[0]);
         QCOMPARE(t.satz<ZFormSatz>(QStringLiteral("ZForm.DAT"), 2).text(ZFormSatz::ZF_STATUS), QStringLiteral("*"));
         QCOMPARE(pntSlots(t, "ZForm.PNT"), (QList<int>{1, -2}));
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QVERIFY(neuModus(f));
         for (QLineEdit* b : f.cFieldData)
