@@ -1,6 +1,7 @@
 // Velto: the main window MDIZeugn brings the program up on its data set and ends the run when
 // it is closed.
 #include "app/MDIZeugn.h"
+#include "app/Programm.h"
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/QtDialogs.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
+    velto::QtUebersetzungLaden(app);
     // The layers below reach boxes and the printer through interfaces; the program shows
     // them on screen and prints on the system's printer.
     velto::setStandardDialogs(&velto::qtDialogs);
@@ -35,6 +37,7 @@ int main(int argc, char** argv)
     g.zustand<velto::EditorZustand>();
     g.zustand<velto::Stapeldruck>();
     g.zustand<velto::BausteinWahl>();
+    velto::ProgrammDiensteEinrichten(g);
     velto::MDIZeugn w(g);
     QObject::connect(&instanz, &velto::EinzelInstanz::aktivieren, &w, &velto::MDIZeugn::nachVorn);
     if (!w.MDIForm_Load(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1)))
