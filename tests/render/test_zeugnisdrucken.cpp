@@ -4,8 +4,11 @@
 #include "RenderFixture.h"
 
 #include "render/Vorlagen.h"
+#include "render/ZeugnisAusgabe.h"
 #include "reporttext/Textwerk.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace velto;
@@ -330,4 +333,72 @@ TEST_F(Drucken, GymnasiumJahrgangsstufe10)
                              "Religionslehre (rk)", "ungenügend", "Informatik", "Technik", ".1", ".2",
                              "Qualifikationsphase der Oberstufe", "mittleren Schulabschlusses"})
         EXPECT_TRUE(t.contains(u(teil))) << teil;
+}
+
+// A class to PDF through the card job of the batch: one document per pupil in the class's
+// folder, each with the pupil's name and remarks, every pupil listed once.
+TEST_F(Drucken, KlasseAlsPdf)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    const char* namen[] = {"Ott", "Lang", "Roth"};
+    KlassenSatz* kl = b.klasse(u("10/c"), 10);
+    kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+    kl->setText(KlassenSatz::K_LEITER_GESCHL, u("W"));
+    kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
+    for (const char* n : namen) {
+        SchuelerSatz* s = b.schueler(u("10/c"), u(n), u("Kim"), u("W"));
+        QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+        if (QLatin1String(n) != QLatin1String("Roth")) {
+            z[56] = QLatin1Char('J');  // own upper remark
+            z[218] = QLatin1Char('J'); // own lower remark
+        }
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        s->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
+        s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+        s->setText(SchuelerSatz::GEBURTSDATUM, u("15122003"));
+    }
+    QStringList faecher;
+    for (int i = 1; i <= 16; ++i)
+        faecher << u("D");
+    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    laden();
+    waehlen(u("10/c"));
+    // Remark files of the first two pupils.
+    for (int pos = 1; pos <= 2; ++pos) {
+        richtext::Document d;
+        d.body().setText(u("Kim %1 arbeitet mit großer Sorgfalt.").arg(u(namen[pos - 1])));
+        ASSERT_TRUE(d.DateiSpeichern(daten + u("J_10-c_%1_%2_1.RTF").arg(pos).arg(u(namen[pos - 1]))).ok);
+    }
+    g.PdfListe.clear();
+    g.DruckLaeuft = -1;
+    QStringList hinweise;
+    render::DruckAuftrag a;
+    a.hinweisSammlung = &hinweise;
+    for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        const auto e = render::ZeugnisJob(g, 2, qint16(pos), a);
+        EXPECT_TRUE(e.erledigt) << pos << meldungen().join(u(" | ")).toStdString();
+    }
+    EXPECT_EQ(g.DruckLaeuft, -1);
+    EXPECT_EQ(g.PdfListe, u("10/c Ott\r\n10/c Lang\r\n10/c Roth\r\n"));
+    for (int pos = 1; pos <= 3; ++pos) {
+        const QString pdf = daten + u("Zeugnisdokument_10-c/J_10-c_%1_%2.pdf").arg(pos).arg(u(namen[pos - 1]));
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        QProcess p;
+        p.start(u("pdftotext"), {pdf, u("-")});
+        if (!p.waitForStarted())
+            GTEST_SKIP() << "pdftotext fehlt";
+        p.waitForFinished();
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(t.contains(u("Kim %1").arg(u(namen[pos - 1])))) << t.toStdString();
+        if (pos <= 2)
+            EXPECT_TRUE(t.contains(u("arbeitet mit großer Sorgfalt."))) << t.toStdString();
+        EXPECT_TRUE(t.contains(u("-/-"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
+    }
 }
