@@ -402,3 +402,51 @@ TEST_F(Drucken, KlasseAlsPdf)
         EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
     }
 }
+
+// The preview through the card job: the user edits the upper remark and hands the card back;
+// the remark file holds the edit and none of the marks the renderer added.
+TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+    z[56] = QLatin1Char('J');
+    z[218] = QLatin1Char('J');
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    QStringList faecher;
+    for (int i = 1; i <= 16; ++i)
+        faecher << u("D");
+    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+    b.formular(u("GYNJ_"), u("Gymnasium neu")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    laden();
+    waehlen(u("10c"));
+    const QString oben = daten + u("J_10c_1_Ott_1.RTF");
+    const QString unten = daten + u("J_10c_1_Ott_0.RTF");
+    {
+        richtext::Document d;
+        d.body().setText(u("Jonas ist hilfsbereit."));
+        ASSERT_TRUE(d.DateiSpeichern(oben).ok);
+    }
+    render::DruckAuftrag a;
+    a.eigeneBem = true;
+    a.selberErstellen = true;
+    QString gesehen;
+    a.vorschau = [&](render::ZeugnisDokument& dok) {
+        richtext::TextFlow& f = dok.dokument().body();
+        gesehen = f.text();
+        const int p = f.find(u("hilfsbereit"), 0, false);
+        f.replaceRange(p, 11, u("sehr hilfsbereit"));
+        return -1;
+    };
+    const auto e = render::ZeugnisJob(g, 1, 1, a);
+    EXPECT_EQ(e.status, ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_FALSE(e.erledigt); // a preview is not counted
+    EXPECT_TRUE(gesehen.contains(u("Jonas ist hilfsbereit.")));
+    richtext::Document d;
+    ASSERT_TRUE(d.DateiLaden(oben).ok);
+    EXPECT_EQ(d.body().text(), u("Jonas ist sehr hilfsbereit."));
+    // The lower cell showed "-/-" only: nothing to keep, no file.
+    EXPECT_FALSE(QFile::exists(unten));
+    EXPECT_EQ(g.PdfListe, QString());
+}

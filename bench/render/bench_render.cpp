@@ -1,0 +1,131 @@
+// Report cards to PDF as a class print runs them: one filled two-page Gymnasium card with
+// remarks, and a class of 30 through the card job.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/Fonts.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+#include "render/ZeugnisAusgabe.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträge zeugen von gutem Verständnis. ");
+
+// A Gymnasium data set with one class of n pupils, each with own upper and lower remarks.
+struct Klasse {
+    QTemporaryDir dir;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+
+    explicit Klasse(int n)
+    {
+        static QGuiApplication* app = [] {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_render";
+            static char* argv[] = {name, nullptr};
+            auto* a = new QGuiApplication(argc, argv);
+            richtext::setUpFonts();
+            return a;
+        }();
+        (void)app;
+        const QString daten = dir.path() + u("/daten/");
+        QDir().mkpath(daten);
+        DatensatzBauer b;
+        SchulSatz& s = b.schule();
+        s.setText(SchulSatz::S_SCHULART, u("GY"));
+        s.setText(SchulSatz::S_AMTL_BEZ1, u("Gymnasium am Berg"));
+        s.setText(SchulSatz::S_ORT, u("Beispielstadt"));
+        s.setText(SchulSatz::S_SCHULJAHR, u("2015/16"));
+        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072016"));
+        b.fach(u("01"), u("D"), u("Deutsch"));
+        b.faecherspiegel(u("000"), u("ohne"), {});
+        QStringList faecher;
+        for (int i = 0; i < 16; ++i)
+            faecher << u("D");
+        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+        KlassenSatz* kl = b.klasse(u("10c"), 10);
+        kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
+        for (int i = 1; i <= n; ++i) {
+            SchuelerSatz* p = b.schueler(u("10c"), u("Name%1").arg(i), u("Kim"), u("W"));
+            QString z = DatensatzBauer::leereZeugnisdaten('J', u("G10"));
+            z.replace(4, 16, u("1234561234561234"));
+            z[56] = QLatin1Char('J');
+            z[218] = QLatin1Char('J');
+            p->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            p->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
+            p->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+        }
+        QString fehler;
+        b.schreiben(daten, QString(), &fehler);
+        g.DatPfad = daten;
+        g.PrgPfad = dir.path() + u("/");
+        LadeDaten(g, g.Abbruch);
+        LadeFaecher(g);
+        g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[size_t(i)].trimmed() == u("10c")) {
+                TextListe liste;
+                SchuelerInListe(g, i, liste);
+            }
+        for (int pos = 1; pos <= n; ++pos) {
+            for (int feld : {0, 1}) {
+                richtext::Document d;
+                d.body().setText(Satz.repeated(feld ? 6 : 3));
+                d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), u("10c"), pos, u("Name%1").arg(pos), feld));
+            }
+        }
+    }
+
+    bool karte(int pos)
+    {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        return render::ZeugnisJob(g, 2, qint16(pos)).erledigt;
+    }
+};
+
+void BM_EineKarteAlsPdf(benchmark::State& state)
+{
+    Klasse k(1);
+    if (!k.karte(1)) {
+        state.SkipWithError("card failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k.karte(1));
+    state.SetLabel("Gymnasium, 2 pages, own remarks");
+}
+BENCHMARK(BM_EineKarteAlsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_KlasseVon30AlsPdf(benchmark::State& state)
+{
+    Klasse k(30);
+    for (auto _ : state) {
+        int fertig = 0;
+        for (int pos = 1; pos <= 30; ++pos)
+            fertig += k.karte(pos);
+        if (fertig != 30)
+            state.SkipWithError("a card failed");
+    }
+}
+BENCHMARK(BM_KlasseVon30AlsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
