@@ -1,4 +1,4 @@
-// Report cards to PDF as a class print runs them: one filled two-page Gymnasium card with
+// Report cards to PDF as a class print runs them: one filled Gymnasium card with
 // remarks, and a class of 30 through the card job.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/Fonts.h"
@@ -111,9 +111,41 @@ void BM_EineKarteAlsPdf(benchmark::State& state)
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(k.karte(1));
-    state.SetLabel("Gymnasium, 2 pages, own remarks");
+    state.SetLabel("Gymnasium card of one page, own remarks");
 }
 BENCHMARK(BM_EineKarteAlsPdf)->Unit(benchmark::kMillisecond);
+
+// The same card filled without output, and its page count: where the time of a card goes.
+void BM_EineKarteNurFuellen(benchmark::State& state)
+{
+    Klasse k(1);
+    k.g.KlSchuelerPos = 1;
+    SchuelerLesen(k.g, 1);
+    int seiten = 0;
+    for (auto _ : state) {
+        render::SpeicherDokument dok;
+        render::ZeugnisSchritte s = render::SchritteFuer({});
+        s.ausgabe = nullptr;
+        qint16 abbruch = 0;
+        render::ZeugnisDrucken(k.g, 2, 1, abbruch, dok, s);
+        seiten = dok.dokument().SeitenZahl();
+    }
+    state.counters["Seiten"] = seiten;
+}
+BENCHMARK(BM_EineKarteNurFuellen)->Unit(benchmark::kMillisecond);
+
+// Loading the card's template alone.
+void BM_VorlageLaden(benchmark::State& state)
+{
+    Klasse k(1);
+    const QString datei = QString::fromUtf8(VELTO_BIN_DIR) + u("/Zeugnisse/JZGYMNEU.rtf");
+    for (auto _ : state) {
+        richtext::Document d;
+        if (!d.DateiLaden(datei))
+            state.SkipWithError("template missing");
+    }
+}
+BENCHMARK(BM_VorlageLaden)->Unit(benchmark::kMillisecond);
 
 void BM_KlasseVon30AlsPdf(benchmark::State& state)
 {
