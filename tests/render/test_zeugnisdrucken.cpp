@@ -450,3 +450,48 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     EXPECT_FALSE(QFile::exists(unten));
     EXPECT_EQ(g.PdfListe, QString());
 }
+
+// The demo data set's class 5/1 to PDF through the card job: one document per pupil with the
+// pupil's name; Becker's card carries his own remark.
+TEST(Demodaten, Klasse51AlsPdf)
+{
+    QTemporaryDir dir;
+    ScriptedDialogsGuard dialoge;
+    const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + u("/");
+    const QString daten = dir.path() + u("/Demodaten/");
+    QDir().mkpath(daten);
+    const QStringList dateien = QDir(prg + u("Demodaten")).entryList(QDir::Files);
+    ASSERT_FALSE(dateien.isEmpty()) << prg.toStdString();
+    for (const QString& f : dateien)
+        ASSERT_TRUE(QFile::copy(prg + u("Demodaten/") + f, daten + f));
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = dir.path() + u("/");
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_TRUE(LadeFaecher(g));
+    g.PrgPfad = prg;
+    TextListe liste;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        if (g.KlVerzName[size_t(i)].trimmed() == u("5/1"))
+            ASSERT_TRUE(SchuelerInListe(g, i, liste));
+    ASSERT_EQ(g.KlSchuelerAnz, 3);
+    for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        const auto e = render::ZeugnisJob(g, 2, qint16(pos));
+        QStringList m;
+        for (const auto& x : dialoge->messages())
+            m << x.text;
+        ASSERT_TRUE(e.erledigt) << name.toStdString() << ": " << m.join(u(" | ")).toStdString();
+        QProcess p;
+        p.start(u("pdftotext"), {render::PdfDatei(g, u("J"), pos), u("-")});
+        if (!p.waitForStarted())
+            GTEST_SKIP() << "pdftotext fehlt";
+        p.waitForFinished();
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(t.contains(name)) << t.toStdString();
+        if (name == u("Becker"))
+            EXPECT_TRUE(t.contains(u("half seinen Mitschülern gern"))) << t.toStdString();
+    }
+}
