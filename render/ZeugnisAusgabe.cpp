@@ -129,7 +129,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
 bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a)
 {
     VlGlobal& g = k.g;
-    const richtext::Document& d = k.dok.dokument();
+    richtext::Document& d = k.dok.dokument();
     const auto [von, bis] = Seitenbereich(d.SeitenZahl(), a.seitenWahl);
     const bool duplex = a.duplex && bis > von;
     richtext::Result r;

@@ -21,7 +21,7 @@ struct DruckAuftrag {
     bool selberErstellen = false;
     // Prints pages von..bis of the card; duplex is asked for the job only and the printer's
     // setting is restored afterwards. Empty: the editor window's print on the default printer.
-    std::function<richtext::Result(const richtext::Document&, int von, int bis, bool duplex)> drucker;
+    std::function<richtext::Result(richtext::Document&, int von, int bis, bool duplex)> drucker;
     // Shows the card for editing and returns -1 when the user handed it back. Empty: the
     // editor window.
     std::function<int(ZeugnisDokument&)> vorschau;

@@ -1,6 +1,5 @@
 #include "render/ui/ZeugnisFenster.h"
 
-#include "editor/ui/Druckdienst.h"
 #include "editor/ui/TxWord.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/VlGlobal.h"
@@ -9,47 +8,55 @@ namespace velto::render {
 
 namespace {
 
-void seiteUebernehmen(richtext::Document& nach, const richtext::Document& von)
-{
-    nach.setPapierBreite(von.PapierBreite());
-    nach.setPapierHoehe(von.PapierHoehe());
-    nach.setRandLinks(von.RandLinks());
-    nach.setRandRechts(von.RandRechts());
-    nach.setRandOben(von.RandOben());
-    nach.setRandUnten(von.RandUnten());
-}
+// The card in the editor window for as long as the object lives: the window is loaded and
+// takes over the card with its page; at the end the card, edited or not, goes back to the
+// renderer's document and the window closes without asking.
+class ImFenster {
+public:
+    ImFenster(VlGlobal& g, richtext::Document& karte) : m_g(g), m_karte(karte), m_w(TxWord::laden(g))
+    {
+        richtext::Document& d = m_w.TXTextControl1->dokument();
+        d.takeContent(karte);
+        d.setPapierBreite(karte.PapierBreite());
+        d.setPapierHoehe(karte.PapierHoehe());
+        d.setRandLinks(karte.RandLinks());
+        d.setRandRechts(karte.RandRechts());
+        d.setRandOben(karte.RandOben());
+        d.setRandUnten(karte.RandUnten());
+    }
+    ~ImFenster()
+    {
+        m_karte.takeContent(m_w.TXTextControl1->dokument());
+        m_g.TxGeaendert = 0;
+        TxWord::entladen();
+    }
+    ImFenster(const ImFenster&) = delete;
+    ImFenster& operator=(const ImFenster&) = delete;
+    TxWord& fenster() { return m_w; }
+
+private:
+    VlGlobal& m_g;
+    richtext::Document& m_karte;
+    TxWord& m_w;
+};
 
 } // namespace
 
 DruckAuftrag MitEditorFenster(VlGlobal& g, DruckAuftrag a)
 {
     if (!a.drucker) {
-        // A printer of its own for the job: the duplex setting asked for here never stays
-        // with the system's printer.
-        a.drucker = [](const richtext::Document& d, int von, int bis, bool duplex) {
-            std::shared_ptr<QPrinter> drucker = neuerDrucker();
-            if (!drucker)
-                return richtext::Result::failure(QStringLiteral("Es ist kein Drucker eingerichtet."));
-            richtext::PrintOptions o;
-            o.fromPage = von;
-            o.toPage = bis;
-            o.duplex = duplex;
-            return druckeDokument(d, *drucker, o);
+        // The editor window prints on a printer of its own for the job, so the duplex
+        // setting asked for here never stays with the system's printer.
+        a.drucker = [&g](richtext::Document& d, int von, int bis, bool duplex) {
+            ImFenster f(g, d);
+            return f.fenster().druckeSeiten(von, bis, duplex);
         };
     }
     if (!a.vorschau) {
         a.vorschau = [&g](ZeugnisDokument& dok) {
-            TxWord& w = TxWord::laden(g);
-            richtext::Document& imFenster = w.TXTextControl1->dokument();
-            imFenster.takeContent(dok.dokument());
-            seiteUebernehmen(imFenster, dok.dokument());
-            w.VorschauEinrichten();
-            const int rueckgabe = w.zeigeModal();
-            // The edited card comes back for the write-back; the window closes without asking.
-            dok.dokument().takeContent(imFenster);
-            g.TxGeaendert = 0;
-            TxWord::entladen();
-            return rueckgabe;
+            ImFenster f(g, dok.dokument());
+            f.fenster().VorschauEinrichten();
+            return f.fenster().zeigeModal();
         };
     }
     return a;

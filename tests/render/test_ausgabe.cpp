@@ -1,14 +1,10 @@
 // The outputs of a filled card: PDF names, page ranges of the blank-form print, failures
 // reported with the batch flag reset, and the preview's write-back of edited remark cells.
-#include "GuiUmgebung.h"
+#include "BemerkFixture.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/VlGlobal.h"
 #include "render/ZeugnisAusgabe.h"
-#include "render/ZeugnisBemerkungen.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace velto;
 using namespace velto::render;
@@ -19,47 +15,17 @@ const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmg
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class Ausgabe : public ::testing::Test {
+class Ausgabe : public velto::testing::BemerkFixture {
 protected:
-    void SetUp() override
+    // A card with upper and lower remark block; both remarks are own text.
+    void bloecke(const QString& schulart)
     {
-        ASSERT_TRUE(dir.isValid());
-        g.DatPfad = dir.path() + u("/");
-        g.AktKlasse.setText(KlassenSatz::K_NAME, u("5/6a"));
-        g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u("Meier"));
-        g.DruckPos = 3;
-        k.teile[1] = u("J");
+        k.wahl.dreiBemerkBloecke = true;
+        k.Schulart = schulart;
+        k.teile[8] = u("J");
+        k.teile[14] = u("J");
+        karte({u("ObereBem"), u("UntereBem")});
     }
-    void datei(int index, const QString& text)
-    {
-        richtext::Document d;
-        d.body().setText(text);
-        ASSERT_TRUE(d.DateiSpeichern(Bemerkungsdatei(k, index), richtext::FormatRtf).ok);
-    }
-    QString gelesen(int index)
-    {
-        if (!QFile::exists(Bemerkungsdatei(k, index)))
-            return u("<keine Datei>");
-        richtext::Document d;
-        EXPECT_TRUE(d.DateiLaden(Bemerkungsdatei(k, index)).ok);
-        return d.body().text();
-    }
-    // A card of one table row with the given cells.
-    void karte(const QStringList& zellen)
-    {
-        richtext::TextFlow& f = dok.dokument().body();
-        f.setText(u("Zeugnis\n"));
-        f.insertTable(8, 1, int(zellen.size()), 9000);
-        for (int c = 1; c <= zellen.size(); ++c)
-            f.setCellText(1, 1, c, zellen[c - 1]);
-    }
-    void zelleSetzen(int c, const QString& text) { dok.dokument().body().setCellText(1, 1, c, text); }
-
-    QTemporaryDir dir;
-    VlGlobal g;
-    SpeicherDokument dok;
-    ZeugnisKontext k{g, dok};
-    qint16 abbruch = 0;
     ScriptedDialogsGuard dialoge;
 };
 
@@ -94,8 +60,8 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
 {
     karte({u("Text")});
     ASSERT_TRUE(PdfAusgeben(k));
-    EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_5-6a/J_5-6a_3_Meier.pdf")));
-    EXPECT_EQ(g.PdfListe, u("5/6a Meier\r\n"));
+    EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf")));
+    EXPECT_EQ(g.PdfListe, u("7/2 Beispiel\r\n"));
 
     // A failing printer: told, the batch flag reset, the pupil not listed.
     DruckAuftrag a;
@@ -103,7 +69,7 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     bool duplexGefragt = true;
     a.duplex = true;
     a.seitenWahl = 2;
-    a.drucker = [&](const richtext::Document&, int, int, bool duplex) {
+    a.drucker = [&](richtext::Document&, int, int, bool duplex) {
         ++aufrufe;
         duplexGefragt = duplex;
         return richtext::Result::failure(u("Papierstau"));
@@ -113,7 +79,7 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     EXPECT_EQ(aufrufe, 1);
     EXPECT_FALSE(duplexGefragt); // one page: single-sided
     EXPECT_EQ(g.DruckLaeuft, 0);
-    EXPECT_EQ(g.PdfListe, u("5/6a Meier\r\n"));
+    EXPECT_EQ(g.PdfListe, u("7/2 Beispiel\r\n"));
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
     EXPECT_TRUE(dialoge->messages()[0].text.contains(u("Papierstau")));
@@ -145,11 +111,7 @@ TEST_F(Ausgabe, ZurueckschreibenFelder)
 // Blocks: the own-text flags of the caller decide; a cell cut at its limit keeps the file.
 TEST_F(Ausgabe, ZurueckschreibenBloecke)
 {
-    k.wahl.dreiBemerkBloecke = true;
-    k.Schulart = u("GY");
-    k.teile[8] = u("J");
-    k.teile[14] = u("J");
-    karte({u("ObereBem"), u("UntereBem")});
+    bloecke(u("GY"));
     datei(1, u("Oben alt."));
     datei(0, QString(u("x")).repeated(BlockZeichenMax + 5));
     ASSERT_TRUE(BemerkBloecke(k, abbruch));
@@ -166,11 +128,7 @@ TEST_F(Ausgabe, ZurueckschreibenBloecke)
 // Realschule: one cell for both remarks; the split follows the boundary through the edits.
 TEST_F(Ausgabe, ZurueckschreibenRealschuleGrenze)
 {
-    k.wahl.dreiBemerkBloecke = true;
-    k.Schulart = u("RS");
-    k.teile[8] = u("J");
-    k.teile[14] = u("J");
-    karte({u("ObereBem"), u("UntereBem")});
+    bloecke(u("RS"));
     datei(1, u("Oben eins.\nOben zwei."));
     datei(0, u("Unten."));
     ASSERT_TRUE(BemerkBloecke(k, abbruch));

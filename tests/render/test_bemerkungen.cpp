@@ -1,13 +1,9 @@
 // Remarks into their cells: placeholders found as the whole text of a cell before any text
 // goes in, per-field remark files with the fit test on the laid-out text, and remark blocks
 // by school type.
-#include "GuiUmgebung.h"
-#include "records/VlGlobal.h"
-#include "render/ZeugnisBemerkungen.h"
+#include "BemerkFixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace velto;
 using namespace velto::render;
@@ -18,50 +14,14 @@ const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmg
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// A template: a paragraph, then one table whose cells hold the given texts in one row; then
-// the paragraphs after.
-void vorlage(richtext::Document& d, const QStringList& zellen, const QStringList& danach = {})
-{
-    richtext::TextFlow& f = d.body();
-    f.setText(u("Zeugnis\n") + danach.join(u("\n")));
-    f.insertTable(8, 1, int(zellen.size()), 9000);
-    for (int c = 1; c <= zellen.size(); ++c)
-        f.setCellText(1, 1, c, zellen[c - 1]);
-}
-
-class Bemerk : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        g.DatPfad = dir.path() + u("/");
-        g.AktKlasse.setText(KlassenSatz::K_NAME, u("7/2"));
-        g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u("Beispiel"));
-        g.DruckPos = 12;
-        k.teile[1] = u("J");
-    }
-    // Writes remark file `index` of the pupil with the text (one paragraph per line).
-    void datei(int index, const QString& text)
-    {
-        richtext::Document d;
-        d.body().setText(text);
-        ASSERT_TRUE(d.DateiSpeichern(Bemerkungsdatei(k, index), richtext::FormatRtf).ok);
-    }
-    QString zelle(int t, int r, int c) { return dok.dokument().body().cellText(t, r, c); }
-
-    QTemporaryDir dir;
-    VlGlobal g;
-    SpeicherDokument dok;
-    ZeugnisKontext k{g, dok};
-    qint16 abbruch = 0;
-};
+class Bemerk : public velto::testing::BemerkFixture {};
 
 } // namespace
 
 TEST(Platzhalter, GanzeZelleUndAusserhalb)
 {
     richtext::Document d;
-    vorlage(d, {u("B10"), u("Niveau B1"), u(" B1 "), u("B1"), u("B2x")}, {u("B2"), u("B3 und mehr")});
+    velto::testing::karteMitZellen(d, {u("B10"), u("Niveau B1"), u(" B1 "), u("B1"), u("B2x")}, {u("B2"), u("B3 und mehr")});
     QStringList aussen;
     const auto z = PlatzhalterZellen(d.body(), {u("B1"), u("B2"), u("B3"), u("B10")}, &aussen);
     ASSERT_EQ(z.size(), 2);
@@ -72,7 +32,7 @@ TEST(Platzhalter, GanzeZelleUndAusserhalb)
 
 TEST_F(Bemerk, FelderNiveauB1UndB10VorB1)
 {
-    vorlage(dok.dokument(), {u("B10"), u("B1"), u("B0"), u("B2")}, {u("B3")});
+    karte({u("B10"), u("B1"), u("B0"), u("B2")}, {u("B3")});
     for (int i = 0; i < 11; ++i) {
         k.Feldlayout.Breiten << 12.5;
         k.Feldlayout.Hoehen << 3.0;
@@ -97,7 +57,7 @@ TEST_F(Bemerk, FelderNiveauB1UndB10VorB1)
 
 TEST_F(Bemerk, FelderSeitenwahlNurBeiFormulardruck)
 {
-    vorlage(dok.dokument(), {u("B0"), u("B1"), u("B2"), u("B3")});
+    karte({u("B0"), u("B1"), u("B2"), u("B3")});
     for (int i = 0; i < 4; ++i) {
         k.Feldlayout.Breiten << 10;
         k.Feldlayout.Hoehen << 3;
@@ -110,7 +70,7 @@ TEST_F(Bemerk, FelderSeitenwahlNurBeiFormulardruck)
     };
     for (const Fall& f : {Fall{3, 1, "Feld 0|Feld 1|B2|B3"}, Fall{3, 2, "B0|B1|Feld 2|Feld 3"},
                           Fall{3, 0, "Feld 0|Feld 1|Feld 2|Feld 3"}, Fall{2, 1, "Feld 0|Feld 1|Feld 2|Feld 3"}}) {
-        vorlage(dok.dokument(), {u("B0"), u("B1"), u("B2"), u("B3")});
+        karte({u("B0"), u("B1"), u("B2"), u("B3")});
         k.modus = f.modus;
         k.SeitenWahl = f.wahl;
         ASSERT_TRUE(BemerkFelder(k, abbruch));
@@ -172,7 +132,7 @@ TEST_F(Bemerk, BloeckeNachSchulart)
             datei(0, QLatin1String(f.schulart) == QLatin1String("SVS") ? u("Unten\nDritte.") : u("Unten."));
         if (f.dritte)
             datei(2, u("Drei-eins.\nDrei-zwei."));
-        vorlage(dok.dokument(), {u("ObereBem"), u("UntereBem"), u("DritteBem")});
+        karte({u("ObereBem"), u("UntereBem"), u("DritteBem")});
         k.Schulart = u(f.schulart);
         ASSERT_TRUE(BemerkBloecke(k, abbruch));
         EXPECT_EQ(zelle(1, 1, 1), u(f.obenZelle)) << f.schulart;

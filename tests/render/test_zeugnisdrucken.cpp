@@ -100,6 +100,19 @@ protected:
 
     QString text(render::SpeicherDokument& dok) { return dok.dokument().body().text(); }
 
+    // The subject table G10 (16 subjects) and the report form GYNJ_ of the Gymnasium cards.
+    void gymnasium10()
+    {
+        QStringList faecher;
+        for (int i = 1; i <= 16; ++i)
+            faecher << u("D");
+        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    }
+
     qint16 abbruch = 0;
     render::ZeugnisSchritte schritte;
     QStringList geleert; // marks (not remark places) the last card left to the clean-up
@@ -313,14 +326,7 @@ TEST_F(Drucken, GymnasiumJahrgangsstufe10)
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
     s->setText(SchuelerSatz::FREMDSPRACHE1, u("E"));
     s->setText(SchuelerSatz::FREMDSPRACHE2, u("F"));
-    QStringList faecher;
-    for (int i = 1; i <= 16; ++i)
-        faecher << u("D");
-    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
-    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    gymnasium10();
     laden();
     waehlen(u("10c"));
     render::SpeicherDokument d;
@@ -357,14 +363,7 @@ TEST_F(Drucken, KlasseAlsPdf)
         s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
         s->setText(SchuelerSatz::GEBURTSDATUM, u("15122003"));
     }
-    QStringList faecher;
-    for (int i = 1; i <= 16; ++i)
-        faecher << u("D");
-    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
-    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    gymnasium10();
     laden();
     waehlen(u("10/c"));
     // Remark files of the first two pupils.
@@ -414,11 +413,7 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     z[218] = QLatin1Char('J');
     s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
-    QStringList faecher;
-    for (int i = 1; i <= 16; ++i)
-        faecher << u("D");
-    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-    b.formular(u("GYNJ_"), u("Gymnasium neu")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    gymnasium10();
     laden();
     waehlen(u("10c"));
     const QString oben = daten + u("J_10c_1_Ott_1.RTF");
