@@ -1,5 +1,6 @@
 #include "render/ZeugnisBemerkungen.h"
 
+#include "editor/TrenneText.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -229,6 +230,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
             text += QLatin1Char('\n');
         oben.body().setText(text);
         alsBemerkungFormatieren(g, oben, 0, oben.body().length(), true);
+        TrenneText(g, oben);
     } else if (dateiDa(Bemerkungsdatei(k, 1))) {
         if (!dateiLaden(oben, Bemerkungsdatei(k, 1), false, abbruch))
             return false;
@@ -265,6 +267,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         unten.body().replaceRange(ab, 0, text);
         // Only the computed part takes the remark font; an upper text before it keeps its own.
         alsBemerkungFormatieren(g, unten, ab, int(text.size()), !rs);
+        TrenneText(g, unten);
     } else if (dateiDa(Bemerkungsdatei(k, 0))) {
         if (!dateiLaden(unten, Bemerkungsdatei(k, 0), rs, abbruch))
             return false;
