@@ -233,7 +233,7 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         // Some cards show real remarks: two pupils' upper remarks are text modules 1 and 2,
         // Becker's is his own text (the remark files are written by mkdemo).
         if (u(p.familienname) == u("Wagner") || (u(p.familienname) == u("Meier") && u(p.rufname) == u("Anna")))
-            z.replace(58, 6, IntZuStr(1) + QLatin1Char('0') + IntZuStr(2) + QLatin1Char('0'));
+            z.replace(58, 108, IntZuStr(1) + QLatin1Char('0') + IntZuStr(2) + QLatin1Char('0') + (IntZuStr(0) + QLatin1Char('0')).repeated(34));
         if (u(p.familienname) == u("Becker"))
             z[56] = QLatin1Char('J');
         r->setText(SchuelerSatz::ZEUGNISDATEN, z);

@@ -4,6 +4,8 @@
 #include "RenderFixture.h"
 
 #include "render/Vorlagen.h"
+#include "records/Texte.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Textwerk.h"
 
@@ -101,7 +103,7 @@ protected:
     QString text(render::SpeicherDokument& dok) { return dok.dokument().body().text(); }
 
     // The subject table G10 (16 subjects) and the report form GYNJ_ of the Gymnasium cards.
-    void gymnasium10()
+    ZFormSatz& gymnasium10()
     {
         QStringList faecher;
         for (int i = 1; i <= 16; ++i)
@@ -111,6 +113,7 @@ protected:
         f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+        return f;
     }
 
     qint16 abbruch = 0;
@@ -489,4 +492,32 @@ TEST(Demodaten, Klasse51AlsPdf)
         if (name == u("Becker"))
             EXPECT_TRUE(t.contains(u("half seinen Mitschülern gern"))) << t.toStdString();
     }
+}
+
+// A Gymnasium card whose upper remark is two text modules: each module's text followed by one
+// blank, then the closing mark; the lower block of computed lines ends in the mark as well.
+TEST_F(Drucken, GymnasiumBausteine)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    b.baustein(u("SV1"), u("ASOV_A"), u("Er ist hilfsbereit."), u("Sie ist hilfsbereit."), u("er ist hilfsbereit."),
+               u("sie ist hilfsbereit."));
+    b.baustein(u("SV2"), u("ASOV_B"), u("Er hält Regeln ein."), u("Sie hält Regeln ein."), u("er hält Regeln ein."),
+               u("sie hält Regeln ein."));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+    z.replace(58, 108, IntZuStr(1) + u("0") + IntZuStr(2) + u("0") + LeererBausteinSlot().repeated(34));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    gymnasium10().setZahl(ZFormSatz::ZF_BEM_OBEN, 2); // four module slots
+    laden();
+    waehlen(u("10c"));
+    render::SpeicherDokument d;
+    schritte = render::SchritteFuer({});
+    schritte.ausgabe = nullptr;
+    abbruch = 5;
+    ASSERT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, d, schritte), ZeugnisStatus::Gefuellt)
+        << meldungen().join(u(" | ")).toStdString();
+    const QString t = text(d).replace(QChar(31), QString()); // optional hyphens of the hyphenation
+    EXPECT_TRUE(t.contains(u("Er ist hilfsbereit. er hält Regeln ein.  -/-"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
 }
