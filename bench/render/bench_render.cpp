@@ -27,9 +27,12 @@ const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträg
 struct Klasse {
     QTemporaryDir dir;
     VlGlobal g;
+    QString klasse;
     ScriptedDialogsGuard dialoge;
 
-    explicit Klasse(int n)
+    // n Gymnasium pupils of class 10c, or (grundschule) n primary pupils of class 3a whose
+    // two-page card has one remark field per file.
+    explicit Klasse(int n, bool grundschule = false)
     {
         static QGuiApplication* app = [] {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,12 +48,17 @@ struct Klasse {
         QDir().mkpath(daten);
         DatensatzBauer b;
         SchulSatz& s = b.schule();
-        s.setText(SchulSatz::S_SCHULART, u("GY"));
+        s.setText(SchulSatz::S_SCHULART, grundschule ? u("VS") : u("GY"));
         s.setText(SchulSatz::S_AMTL_BEZ1, u("Gymnasium am Berg"));
         s.setText(SchulSatz::S_ORT, u("Beispielstadt"));
         s.setText(SchulSatz::S_SCHULJAHR, u("2015/16"));
         s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072016"));
         b.fach(u("01"), u("D"), u("Deutsch"));
+        b.fach(u("02"), u("M"), u("Mathematik"));
+        b.fach(u("03"), u("HSU"), u("Heimat- und Sachunterricht"));
+        b.fach(u("04"), u("Rel"), u("Religionslehre"));
+        b.fach(u("05"), u("Eth"), u("Ethik"));
+        b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
         b.faecherspiegel(u("000"), u("ohne"), {});
         QStringList faecher;
         for (int i = 0; i < 16; ++i)
@@ -60,13 +68,19 @@ struct Klasse {
         f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
-        KlassenSatz* kl = b.klasse(u("10c"), 10);
+        klasse = grundschule ? u("3a") : u("10c");
+        KlassenSatz* kl = b.klasse(klasse, grundschule ? 3 : 10);
         kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
         kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
         for (int i = 1; i <= n; ++i) {
-            SchuelerSatz* p = b.schueler(u("10c"), u("Name%1").arg(i), u("Kim"), u("W"));
-            QString z = DatensatzBauer::leereZeugnisdaten('J', u("G10"));
+            SchuelerSatz* p = b.schueler(klasse, u("Name%1").arg(i), u("Kim"), u("W"));
+            p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
+            QString z = DatensatzBauer::leereZeugnisdaten('J', grundschule ? u("G3D") : u("G10"));
             z.replace(4, 16, u("1234561234561234"));
+            if (grundschule) {
+                z.replace(4, 4, u("1223"));
+                z.replace(27, 7, u("AB-----"));
+            }
             z[56] = QLatin1Char('J');
             z[218] = QLatin1Char('J');
             p->setText(SchuelerSatz::ZEUGNISDATEN, z);
@@ -81,15 +95,15 @@ struct Klasse {
         LadeFaecher(g);
         g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
         for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-            if (g.KlVerzName[size_t(i)].trimmed() == u("10c")) {
+            if (g.KlVerzName[size_t(i)].trimmed() == klasse) {
                 TextListe liste;
                 SchuelerInListe(g, i, liste);
             }
         for (int pos = 1; pos <= n; ++pos) {
-            for (int feld : {0, 1}) {
+            for (int feld = 0; feld < (grundschule ? 8 : 2); ++feld) {
                 richtext::Document d;
-                d.body().setText(Satz.repeated(feld ? 6 : 3));
-                d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), u("10c"), pos, u("Name%1").arg(pos), feld));
+                d.body().setText(Satz.repeated(feld == 1 ? 6 : 2));
+                d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
             }
         }
     }
@@ -114,6 +128,25 @@ void BM_EineKarteAlsPdf(benchmark::State& state)
     state.SetLabel("Gymnasium card of one page, own remarks");
 }
 BENCHMARK(BM_EineKarteAlsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_ZweiseitigeKarteAlsPdf(benchmark::State& state)
+{
+    Klasse k(1, true);
+    if (!k.karte(1)) {
+        state.SkipWithError("card failed");
+        return;
+    }
+    render::SpeicherDokument dok;
+    qint16 abbruch = 0;
+    render::ZeugnisSchritte s = render::SchritteFuer({});
+    s.ausgabe = nullptr;
+    render::ZeugnisDrucken(k.g, 2, 1, abbruch, dok, s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k.karte(1));
+    state.counters["Seiten"] = dok.dokument().SeitenZahl();
+    state.SetLabel("primary grade 3, per-field remarks");
+}
+BENCHMARK(BM_ZweiseitigeKarteAlsPdf)->Unit(benchmark::kMillisecond);
 
 // The same card filled without output, and its page count: where the time of a card goes.
 void BM_EineKarteNurFuellen(benchmark::State& state)
