@@ -205,7 +205,11 @@ bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a)
     if (a.vorschau(k.dok) != -1)
         return true;
     QString fehler;
-    if (!BemerkungenZurueckschreiben(k, a.eigeneBem, a.selberErstellen, &fehler)) {
+    // The card's notes were told before the preview; what the write-back finds is told now.
+    const qsizetype gezeigt = k.hinweise.size();
+    const bool ok = BemerkungenZurueckschreiben(k, a.eigeneBem, a.selberErstellen, &fehler);
+    HinweiseZeigen(k.hinweise.mid(gezeigt));
+    if (!ok) {
         msgBox(QStringLiteral("Die Bemerkungen konnten nicht gespeichert werden.\r\n") + fehler,
                QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
         return false;

@@ -121,6 +121,8 @@ TEST_F(Ausgabe, ZurueckschreibenBloecke)
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, true));
     EXPECT_EQ(gelesen(1), u("Oben alt.")); // not own text: stays
     EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
+    ASSERT_EQ(k.hinweise.size(), 1);
+    EXPECT_TRUE(k.hinweise[0].contains(u("zu lang")));
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
     EXPECT_EQ(gelesen(1), u("Oben neu."));
 }
@@ -141,4 +143,13 @@ TEST_F(Ausgabe, ZurueckschreibenRealschuleGrenze)
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
     EXPECT_EQ(gelesen(1), u("Oben eins.\nOben neu.\nOben zwei."));
     EXPECT_EQ(gelesen(0), u("Unten. Mehr."));
+
+    // Without the boundary neither file is touched, and that is told.
+    f.replaceRange(f.cellStart(1, 1, 2) - 1, 4, u("Neu"));
+    ASSERT_TRUE(f.FeldLoeschen(k.RSGrenze, false));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
+    EXPECT_EQ(gelesen(1), u("Oben eins.\nOben neu.\nOben zwei."));
+    EXPECT_EQ(gelesen(0), u("Unten. Mehr."));
+    ASSERT_EQ(k.hinweise.size(), 1);
+    EXPECT_TRUE(k.hinweise[0].contains(u("Grenze")));
 }
