@@ -1,4 +1,6 @@
 #include "render/ZeugnisAusgabe.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
@@ -22,12 +24,12 @@ namespace {
 void druckFehler(VlGlobal& g, const QString& grund)
 {
     msgBox(QStringLiteral("Fehler beim Druck\r\n") + grund, QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
-    g.DruckLaeuft = 0;
+    g.zustand<Stapeldruck>().DruckLaeuft = 0;
 }
 
 void inPdfListe(VlGlobal& g)
 {
-    g.PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
+    g.zustand<Stapeldruck>().PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
                   + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral("\r\n");
 }
 
@@ -117,7 +119,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
         druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
         return false;
     }
-    const richtext::Result r = k.dok.dokument().speicherePdf(PdfDatei(g, k.teil(1), g.DruckPos));
+    const richtext::Result r = k.dok.dokument().speicherePdf(PdfDatei(g, k.teil(1), g.zustand<EditorZustand>().DruckPos));
     if (!r) {
         druckFehler(g, r.error);
         return false;
@@ -197,7 +199,7 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
 bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a)
 {
     VlGlobal& g = k.g;
-    g.TxGeaendert = 0;
+    g.zustand<EditorZustand>().TxGeaendert = 0;
     if (!a.vorschau) {
         msgBox(QStringLiteral("Keine Vorschau eingerichtet."), QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
         return false;

@@ -1,4 +1,5 @@
 #include "render/ZeugnisBemerkungen.h"
+#include "editor/EditorZustand.h"
 
 #include "editor/TrenneText.h"
 #include "platform/dialogs/Dialogs.h"
@@ -127,7 +128,7 @@ QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
 {
     const VlGlobal& g = k.g;
     return MitSchraegstrich(g.DatPfad)
-           + BemerkungsdateiName(k.teil(1), g.AktKlasse.text(KlassenSatz::K_NAME), g.DruckPos,
+           + BemerkungsdateiName(k.teil(1), g.AktKlasse.text(KlassenSatz::K_NAME), g.zustand<EditorZustand>().DruckPos,
                                  g.AktSchueler.text(SchuelerSatz::FAMILIENNAME), index);
 }
 

@@ -1,4 +1,5 @@
 #include "render/ui/ZeugnisFenster.h"
+#include "editor/EditorZustand.h"
 
 #include "editor/ui/TxWord.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -27,7 +28,7 @@ public:
     ~ImFenster()
     {
         m_karte.takeContent(m_w.TXTextControl1->dokument());
-        m_g.TxGeaendert = 0;
+        m_g.zustand<EditorZustand>().TxGeaendert = 0;
         TxWord::entladen();
     }
     ImFenster(const ImFenster&) = delete;

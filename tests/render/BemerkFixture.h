@@ -3,6 +3,7 @@
 // that work on a render context without a data set: class 7/2, Beispiel at list position 12,
 // annual report.
 #include "GuiUmgebung.h"
+#include "editor/EditorZustand.h"
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
 
@@ -31,7 +32,7 @@ protected:
         g.DatPfad = dir.path() + u8("/");
         g.AktKlasse.setText(KlassenSatz::K_NAME, u8("7/2"));
         g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u8("Beispiel"));
-        g.DruckPos = 12;
+        g.zustand<EditorZustand>().DruckPos = 12;
         k.teile[1] = u8("J");
     }
     // Writes remark file `index` of the pupil with the text (one paragraph per line).

@@ -1,6 +1,7 @@
 // The outputs of a filled card: PDF names, page ranges of the blank-form print, failures
 // reported with the batch flag reset, and the preview's write-back of edited remark cells.
 #include "BemerkFixture.h"
+#include "reporttext/Stapeldruck.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "render/ZeugnisAusgabe.h"
 
@@ -61,7 +62,7 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     karte({u("Text")});
     ASSERT_TRUE(PdfAusgeben(k));
     EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf")));
-    EXPECT_EQ(g.PdfListe, u("7/2 Beispiel\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
 
     // A failing printer: told, the batch flag reset, the pupil not listed.
     DruckAuftrag a;
@@ -74,12 +75,12 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
         duplexGefragt = duplex;
         return richtext::Result::failure(u("Papierstau"));
     };
-    g.DruckLaeuft = -1;
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
     EXPECT_FALSE(FormularDrucken(k, a));
     EXPECT_EQ(aufrufe, 1);
     EXPECT_FALSE(duplexGefragt); // one page: single-sided
-    EXPECT_EQ(g.DruckLaeuft, 0);
-    EXPECT_EQ(g.PdfListe, u("7/2 Beispiel\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, 0);
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
     EXPECT_TRUE(dialoge->messages()[0].text.contains(u("Papierstau")));

@@ -2,6 +2,7 @@
 // on a data set, the subject, branch and elective lines, and whole cards filled from the
 // shipped templates for a secondary, a special-school and a primary pupil.
 #include "RenderFixture.h"
+#include "reporttext/Stapeldruck.h"
 
 #include "render/Vorlagen.h"
 #include "records/Texte.h"
@@ -375,8 +376,8 @@ TEST_F(Drucken, KlasseAlsPdf)
         d.body().setText(u("Kim %1 arbeitet mit großer Sorgfalt.").arg(u(namen[pos - 1])));
         ASSERT_TRUE(d.DateiSpeichern(daten + u("J_10-c_%1_%2_1.RTF").arg(pos).arg(u(namen[pos - 1]))).ok);
     }
-    g.PdfListe.clear();
-    g.DruckLaeuft = -1;
+    g.zustand<Stapeldruck>().PdfListe.clear();
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
     QStringList hinweise;
     render::DruckAuftrag a;
     a.hinweisSammlung = &hinweise;
@@ -386,8 +387,8 @@ TEST_F(Drucken, KlasseAlsPdf)
         const auto e = render::ZeugnisJob(g, 2, qint16(pos), a);
         EXPECT_TRUE(e.erledigt) << pos << meldungen().join(u(" | ")).toStdString();
     }
-    EXPECT_EQ(g.DruckLaeuft, -1);
-    EXPECT_EQ(g.PdfListe, u("10/c Ott\r\n10/c Lang\r\n10/c Roth\r\n"));
+    EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, -1);
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10/c Ott\r\n10/c Lang\r\n10/c Roth\r\n"));
     for (int pos = 1; pos <= 3; ++pos) {
         const QString pdf = daten + u("Zeugnisdokument_10-c/J_10-c_%1_%2.pdf").arg(pos).arg(u(namen[pos - 1]));
         ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
@@ -446,7 +447,7 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     EXPECT_EQ(d.body().text(), u("Jonas ist sehr hilfsbereit."));
     // The lower cell showed "-/-" only: nothing to keep, no file.
     EXPECT_FALSE(QFile::exists(unten));
-    EXPECT_EQ(g.PdfListe, QString());
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, QString());
 }
 
 // The demo data set's class 5/1 to PDF through the card job: one document per pupil with the
