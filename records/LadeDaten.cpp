@@ -3,6 +3,7 @@
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Klassen.h"
+#include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
 #include "records/ZeugnisDienste.h"
@@ -54,6 +55,8 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     }
     if (!StammDateienOeffnen(g))
         return LadeErgebnis::Beenden;
+    // Other programs on this data set see this one from now on (records/Mehrplatz.h).
+    AnwesenheitMelden(g);
 
     // 6. The school record.
     bool alles = SatzLesen(g, g.DateiNrALDATZ, 1, g.AktSchule);

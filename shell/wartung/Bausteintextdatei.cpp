@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
+#include "records/Mehrplatz.h"
 #include "records/Texte.h"
 #include "shell/wartung/Austausch.h"
 
@@ -230,6 +231,10 @@ bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
         return false;
     const QString pfad = dialogs().openFile(BausteinDateiDialog(g, QStringLiteral("Erzeugen Textbausteine aus Textdatei")));
     if (pfad.isEmpty())
+        return false;
+    // The pupils' module references are rewritten: no other program may hold them meanwhile.
+    const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Textbausteine"));
+    if (!allein)
         return false;
 
     QFile f(pfad);

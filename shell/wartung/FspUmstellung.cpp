@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
+#include "records/Mehrplatz.h"
 #include "shell/wartung/Austausch.h"
 
 #include <QFile>
@@ -98,6 +99,10 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     case FspDateiArt::Alt:
         break;
     }
+
+    const Alleinnutzung allein(g, QStringLiteral("Die Umstellung der Fächerspiegeldatei"));
+    if (!allein)
+        return UmstellErgebnis::Abgelehnt;
 
     msgBox(QStringLiteral("Alte Fächerspiegeldatei"), AnwendungsTitel);
     if (u.status)

@@ -1,0 +1,338 @@
+// Several programs on one data set: pupils filed by two programs at once are all kept and
+// listed once, a save that would undo another program's change is refused, the rebuild waits
+// until it has the data set to itself, locks left by programs that died are recognised, and
+// the bookkeeping files stay out of the data.
+#include "SchuelerAblegen.h"
+#include "WartungTest.h"
+
+#include "records/Klassen.h"
+#include "records/Mehrplatz.h"
+#include "shell/wartung/Reorganisation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QSet>
+#include <QSysInfo>
+#include <memory>
+
+using namespace velto;
+using velto::test::SchuelerAblegen;
+using velto::test::WartungTest;
+
+namespace {
+
+class Mehrplatz : public WartungTest {
+protected:
+    void SetUp() override
+    {
+        WartungTest::SetUp();
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        b.klasse("6b", 6);
+        b.schueler("5a", "Adler", "Eva", "W");
+        b.schueler("6b", "Berg", "Tom", "M");
+        ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+        MehrplatzEinstellungen(g).wartezeitMs = 100;
+    }
+
+    // A second program's state on the same folders, loaded.
+    std::unique_ptr<VlGlobal> zweites()
+    {
+        auto h = std::make_unique<VlGlobal>();
+        h->DatPfad = g.DatPfad;
+        h->PrgPfad = g.PrgPfad;
+        h->BasisPfad = g.BasisPfad;
+        MehrplatzEinstellungen(*h).wartezeitMs = 100;
+        EXPECT_EQ(LadeDaten(*h, h->Abbruch), LadeErgebnis::Geladen);
+        return h;
+    }
+
+    // Loads the data set afresh and checks that every pupil of DZSN.PNT is indexed once and
+    // listed in exactly one class list, and that no list names a pupil outside the index.
+    // Answers the family names in index order.
+    QStringList pruefen(int erwartet)
+    {
+        VlGlobal h;
+        h.DatPfad = g.DatPfad;
+        h.PrgPfad = g.PrgPfad;
+        EXPECT_EQ(LadeDaten(h, h.Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(h.DZSN.Anzahl, erwartet);
+        QSet<int> indiziert;
+        QStringList namen;
+        for (int i = 1; i <= h.DZSN.Anzahl; ++i) {
+            const int n = h.DZSN.slot(i);
+            EXPECT_FALSE(indiziert.contains(n)) << "record " << n << " indexed twice";
+            indiziert.insert(n);
+            SchuelerSatz s;
+            SatzDatei d;
+            EXPECT_TRUE(d.oeffnen(dat("DZSN.DAT"), SchuelerSatz::Laenge, true));
+            d.lesen(n, s);
+            namen << s.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        }
+        QSet<int> gelistet;
+        for (int k = 1; k <= h.KlVerzAnzahl; ++k) {
+            qint16 anzahl = 0;
+            KlOrdnung o;
+            KlListe codes{};
+            EXPECT_TRUE(KlListeLesen(h, h.KlVerzSatzNr[size_t(k)], anzahl, o, codes));
+            for (int i = 1; i <= anzahl; ++i) {
+                EXPECT_FALSE(gelistet.contains(codes[size_t(i)])) << "record " << codes[size_t(i)] << " listed twice";
+                EXPECT_TRUE(indiziert.contains(codes[size_t(i)])) << "record " << codes[size_t(i)] << " not indexed";
+                gelistet.insert(codes[size_t(i)]);
+            }
+        }
+        EXPECT_EQ(gelistet, indiziert);
+        EXPECT_EQ(QSet<QString>(namen.begin(), namen.end()).size(), namen.size()) << qPrintable(namen.join(','));
+        return namen;
+    }
+
+    // A lock or presence file as another program writes it.
+    void eintrag(const QString& name, const QString& rechner, qint64 pid, const QDateTime& geaendert = {})
+    {
+        const QString text = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=FREMD%3\n")
+                                 .arg(rechner)
+                                 .arg(pid)
+                                 .arg(name.size());
+        writeBytes(dat(name), text.toUtf8());
+        if (geaendert.isValid()) {
+            QFile f(dat(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(geaendert, QFileDevice::FileModificationTime));
+        }
+    }
+
+    // The id of a process of this computer that has ended.
+    static qint64 beendeterProzess()
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        if (!p.waitForStarted())
+            return 0;
+        const qint64 pid = p.processId();
+        p.waitForFinished();
+        return pid;
+    }
+
+    static QString hier() { return QSysInfo::machineHostName(); }
+};
+
+} // namespace
+
+TEST_F(Mehrplatz, TwoProgramsFilingInTurnKeepEveryPupil)
+{
+    laden();
+    auto h = zweites();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("Erst%1").arg(i), i % 2 ? "5a" : "6b"));
+        ASSERT_TRUE(SchuelerAblegen(*h, QStringLiteral("Zweit%1").arg(i), i % 2 ? "6b" : "5a"));
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+    const QStringList namen = pruefen(18);
+    EXPECT_TRUE(namen.contains("Erst0") && namen.contains("Zweit7") && namen.contains("Adler"));
+}
+
+TEST_F(Mehrplatz, TheLockIsHeldFromTheNewNumberToTheSave)
+{
+    laden();
+    auto h = zweites();
+    ASSERT_TRUE(SchuelerNeuerSatz(g));
+    EXPECT_TRUE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    // The other program waits, then may retry or cancel: it cancels.
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(SchuelerNeuerSatz(*h));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
+    EXPECT_EQ(dialogs->lastMessage().buttons, MsgButtons::RetryCancel);
+
+    g.AktSchueler.setText(SchuelerSatz::SATZSTATUS, " ");
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, "Cramer");
+    g.AktSchueler.setText(SchuelerSatz::KLASSE, "5a");
+    ASSERT_TRUE(SchuelerEinordnen(g));
+    ASSERT_TRUE(SichPntDZSN(g));
+    EXPECT_FALSE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "6b"));
+    pruefen(4);
+}
+
+TEST_F(Mehrplatz, ASaveThatWouldUndoAnotherProgramsChangeIsRefused)
+{
+    laden();
+    auto h = zweites();
+    ASSERT_TRUE(SchuelerAblegen(*h, "Cramer", "5a"));
+
+    // g's index in memory is from before: writing it whole would drop Cramer.
+    dialogs->clear();
+    EXPECT_FALSE(SichPntDZSN(g));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("DZSN.PNT wurde inzwischen von einem anderen Programm geändert"));
+    EXPECT_EQ(g.DZSN.Anzahl, 3); // read again
+    pruefen(3);
+
+    // The same for a pupil list read before the other program appended to it.
+    qint16 anzahl = 0;
+    KlOrdnung o;
+    KlListe codes{};
+    ASSERT_TRUE(KlListeLesen(g, 1, anzahl, o, codes));
+    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "5a"));
+    dialogs->clear();
+    EXPECT_FALSE(KlListeSchreiben(g, 1, anzahl, o, codes));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("KLALISTN.PNT wurde inzwischen"));
+    pruefen(4);
+}
+
+TEST_F(Mehrplatz, OpeningNamesTheOthersWithoutRefusing)
+{
+    laden();
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+    auto h = zweites();
+    const QList<Teilnehmer> andere = AndereTeilnehmer(g);
+    ASSERT_EQ(andere.size(), 1);
+    EXPECT_EQ(andere.first().rechner, hier());
+    EXPECT_EQ(andere.first().pid, QCoreApplication::applicationPid());
+
+    dialogs->clear();
+    AndereTeilnehmerMelden(*h);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().text.startsWith("Der Datenbestand ist auch geöffnet von:"));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(hier()));
+
+    // A program that ends removes its presence.
+    h.reset();
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+}
+
+TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
+{
+    laden();
+    auto h = zweites();
+    const QMap<QString, QByteArray> vorher = abbild(g.DatPfad);
+
+    dialogs->answerMessage(MsgAnswer::Retry); // still there: asked again
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Abgelehnt);
+    ASSERT_EQ(dialogs->messages().size(), 2);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Reorganisation braucht den Datenbestand für sich allein"));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(hier()));
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    EXPECT_EQ(DateiReorganisieren(g, ZeigerArt::Trenn), ReorgErgebnis::Abgelehnt);
+
+    h.reset();
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fertig);
+    EXPECT_FALSE(QFile::exists(dat(mehrplatz::SperrDatei)));
+}
+
+// Two real processes and this one filing pupils at the same time, then the rebuild.
+TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
+{
+    laden();
+    const QString ende = tmp.path() + QStringLiteral("/ende");
+    constexpr int proProzess = 25;
+    std::vector<std::unique_ptr<QProcess>> helfer;
+    for (const char* praefix : {"P", "Q"}) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
+                 {g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix), QString::number(proProzess), ende});
+        ASSERT_TRUE(p->waitForStarted());
+        helfer.push_back(std::move(p));
+    }
+    MehrplatzEinstellungen(g).wartezeitMs = 5000;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "5a" : "6b"));
+    for (auto& p : helfer) {
+        QByteArray aus;
+        while (!aus.contains("fertig") && p->state() == QProcess::Running && p->waitForReadyRead(60000))
+            aus += p->readAllStandardOutput();
+        ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+
+    // Both still have it open: the rebuild is refused and names them.
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Abgelehnt);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("braucht den Datenbestand für sich allein"));
+    EXPECT_EQ(AndereTeilnehmer(g).size(), 2);
+
+    writeBytes(ende, "x");
+    for (auto& p : helfer) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+    }
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+    ASSERT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fertig);
+    const QStringList namen = pruefen(2 + 10 + 2 * proProzess);
+    for (const char* n : {"P000", "P024", "Q000", "Q024", "R009", "Adler"})
+        EXPECT_TRUE(namen.contains(n)) << qPrintable(n);
+}
+
+TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
+{
+    laden();
+    const qint64 tot = beendeterProzess();
+    ASSERT_GT(tot, 0);
+    const QDateTime alt = QDateTime::currentDateTime().addSecs(-3 * 3600);
+    const struct {
+        const char* fall;
+        QString rechner;
+        qint64 pid;
+        QDateTime geaendert;
+        bool verwaist;
+    } faelle[] = {
+        {"this computer, process gone", hier(), tot, {}, true},
+        {"this computer, process running", hier(), QCoreApplication::applicationPid(), {}, false},
+        {"other computer, silent for hours", "anderer-pc", 4242, alt, true},
+        {"other computer, recent", "anderer-pc", 4242, {}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        eintrag(mehrplatz::SperrDatei, f.rechner, f.pid, f.geaendert);
+        dialogs->clear();
+        {
+            // No: the lock stays and nothing may be written.
+            dialogs->answerMessage(f.verwaist ? MsgAnswer::No : MsgAnswer::Cancel);
+            Schreibsperre s(g);
+            EXPECT_FALSE(s.gehalten());
+            ASSERT_EQ(dialogs->messages().size(), 1);
+            const QString text = dialogs->lastMessage().text;
+            EXPECT_TRUE(text.contains("frau.alt auf " + f.rechner)) << qPrintable(text);
+            EXPECT_EQ(text.contains("nicht mehr läuft"), f.verwaist) << qPrintable(text);
+            EXPECT_TRUE(QFile::exists(dat(mehrplatz::SperrDatei)));
+        }
+        if (f.verwaist) {
+            dialogs->answerMessage(MsgAnswer::Yes);
+            Schreibsperre s(g);
+            EXPECT_TRUE(s.gehalten());
+            EXPECT_TRUE(bytes(dat(mehrplatz::SperrDatei)).contains("pid=" + QByteArray::number(QCoreApplication::applicationPid())));
+        }
+        EXPECT_EQ(QFile::exists(dat(mehrplatz::SperrDatei)), !f.verwaist);
+        QFile::remove(dat(mehrplatz::SperrDatei));
+    }
+
+    // A presence file left behind does not keep the rebuild out once the user removed it.
+    const QString anw = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
+    eintrag(anw, hier(), tot);
+    dialogs->clear();
+    dialogs->answerMessage(MsgAnswer::Yes);
+    {
+        Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
+        EXPECT_TRUE(allein.erteilt());
+    }
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf " + hier()));
+    EXPECT_FALSE(QFile::exists(dat(anw)));
+}
+
+TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
+{
+    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", "VELTO.JNL", "VELTO.LCK.tmp"})
+        EXPECT_TRUE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
+    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW"})
+        EXPECT_FALSE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
+
+    const QString leer = tmp.path() + QStringLiteral("/leer");
+    QDir().mkpath(leer);
+    writeBytes(leer + "/" + mehrplatz::SperrDatei, "x");
+    writeBytes(leer + "/VELTO-ABC.ANW", "x");
+    EXPECT_FALSE(HaeltDaten(leer));
+    writeBytes(leer + "/ALDATZ.DAT", "");
+    EXPECT_TRUE(HaeltDaten(leer));
+}
