@@ -153,9 +153,9 @@ void TxWord::baueToolbar()
         {QStringLiteral("Open"), [this] { Oeffnen(); }},
         {QStringLiteral("Print"), [this] { Drucken(); }},
         {QStringLiteral("Preview"), [this] { Seitenansicht(); }},
-        {QStringLiteral("Cut"), [this] { TXTextControl1->Clip(1); }},
-        {QStringLiteral("Copy"), [this] { TXTextControl1->Clip(2); }},
-        {QStringLiteral("Paste"), [this] { TXTextControl1->Clip(3); }},
+        {QStringLiteral("Cut"), [this] { TXTextControl1->Clip(richtext::clip::Ausschneiden); }},
+        {QStringLiteral("Copy"), [this] { TXTextControl1->Clip(richtext::clip::Kopieren); }},
+        {QStringLiteral("Paste"), [this] { TXTextControl1->Clip(richtext::clip::Einfuegen); }},
         {QStringLiteral("Undo"), [this] { TXTextControl1->Undo(); }},
         {QStringLiteral("Redo"), [this] { TXTextControl1->Redo(); }},
         {QStringLiteral("Find"), [this] { TXTextControl1->SuchDialog(1); }},
@@ -211,9 +211,9 @@ void TxWord::baueMenues()
     bearbeiten->setObjectName(QStringLiteral("mnuEdit"));
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Undo"), QStringLiteral("&Rückgängig"), [tx] { tx->Undo(); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Redo"), QStringLiteral("&Wiederholen"), [tx] { tx->Redo(); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Cut"), QStringLiteral("&Ausschneiden"), [tx] { tx->Clip(1); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Copy"), QStringLiteral("&Kopieren"), [tx] { tx->Clip(2); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Paste"), QStringLiteral("&Einfügen"), [tx] { tx->Clip(3); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Cut"), QStringLiteral("&Ausschneiden"), [tx] { tx->Clip(richtext::clip::Ausschneiden); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Copy"), QStringLiteral("&Kopieren"), [tx] { tx->Clip(richtext::clip::Kopieren); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Paste"), QStringLiteral("&Einfügen"), [tx] { tx->Clip(richtext::clip::Einfuegen); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Find"), QStringLiteral("&Suchen..."), [tx] { tx->SuchDialog(1); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Replace"), QStringLiteral("&Ersetzen..."), [tx] { tx->SuchDialog(2); });
     connect(bearbeiten, &QMenu::aboutToShow, this, &TxWord::BearbeitenAuffrischen);
@@ -285,7 +285,7 @@ QAction* TxWord::menuEintrag(const QString& name) const
 richtext::Result TxWord::load(const QString& datei, int format)
 {
     if (TXTextControl1->KopfFussAktiv() != 0)
-        TXTextControl1->KopfFussBearbeiten(16);
+        TXTextControl1->KopfFussBearbeiten(richtext::kopffuss::Haupttext);
     const qint16 geaendert = m_g.TxGeaendert;
     const richtext::Result r = TXTextControl1->DateiLaden(datei, 0, format);
     m_g.TxGeaendert = geaendert;
@@ -546,7 +546,7 @@ void TxWord::KopfFussUmschalten()
         tx.KopfFussBearbeiten(b.art);
         KopfFussAktiv = b.art;
     } else {
-        tx.KopfFussBearbeiten(16);
+        tx.KopfFussBearbeiten(richtext::kopffuss::Haupttext);
         KopfFussAktiv = 0;
     }
 }
