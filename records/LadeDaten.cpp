@@ -32,6 +32,10 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     if (g.KlLstZSchliessen)
         g.KlLstZSchliessen(g);
 
+    // Other programs on this data set see this one from now on; a rebuild another program
+    // is running is waited for, so that nothing is read half-swapped (records/Mehrplatz.h).
+    AnwesenheitMelden(g);
+
     // 2. The shared tables, empty.
     g.MaskenFelder.clear();
     g.MaskenWerte.fill(QString());
@@ -55,8 +59,6 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     }
     if (!StammDateienOeffnen(g))
         return LadeErgebnis::Beenden;
-    // Other programs on this data set see this one from now on (records/Mehrplatz.h).
-    AnwesenheitMelden(g);
 
     // 6. The school record.
     bool alles = SatzLesen(g, g.DateiNrALDATZ, 1, g.AktSchule);

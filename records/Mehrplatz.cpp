@@ -172,10 +172,11 @@ const QStringList& mehrplatz::VerwaltungsMuster()
     static const QStringList muster = {
         SperrDatei,
         AnwesenheitPraefix + QLatin1Char('*') + AnwesenheitEndung,
-        SperrDatei + QStringLiteral(".*"),
-        // The journal of multi-file changes.
-        QStringLiteral("VELTO.JNL"),
-        QStringLiteral("VELTO.JNL.*"),
+        // The journal of multi-file changes and the side files of a swap (the names the
+        // journal gives them).
+        QStringLiteral(".velto-journal"),
+        QStringLiteral(".velto-journal-*"),
+        QStringLiteral(".velto-tmp-*"),
     };
     return muster;
 }
@@ -248,6 +249,10 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
 void AnwesenheitMelden(VlGlobal& g)
 {
     DatensatzSitzung& s = sitzung(g);
+    // Registered under the write lock: an exclusive change of another program (which holds
+    // the lock throughout) is finished first. Opening never refuses: after Cancel the
+    // registration goes on without the lock.
+    const Schreibsperre sperre(g);
     const QString pfad = MitSchraegstrich(g.DatPfad) + mehrplatz::AnwesenheitPraefix + s.einstellung.token +
                          mehrplatz::AnwesenheitEndung;
     if (!s.anwesenheitsDatei.isEmpty() && s.anwesenheitsDatei != pfad) {

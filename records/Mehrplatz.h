@@ -38,8 +38,8 @@ inline const QString SperrDatei = QStringLiteral("VELTO.LCK");
 inline const QString AnwesenheitPraefix = QStringLiteral("VELTO-");
 inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
 // Name patterns of every file of the data folder that is not data: the lock, the presence
-// files, temporary files of the lock, and the journal of multi-file changes. Add any further
-// bookkeeping file of the data folder here.
+// files and the journal of multi-file changes. Add any further bookkeeping file of the data
+// folder here.
 const QStringList& VerwaltungsMuster();
 } // namespace mehrplatz
 
@@ -74,7 +74,9 @@ struct Teilnehmer {
 QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g);
 
 // Registers this program as a user of g.DatPfad (replacing a registration in another data
-// folder) and refreshes its sign of life. Called by the data-set load.
+// folder) and refreshes its sign of life. Called by the data-set load, first of all. Waits
+// for the write lock, so that a rebuild another program is running ends before this program
+// reads the data set; when the user cancels the wait, it goes on all the same.
 void AnwesenheitMelden(VlGlobal& g);
 // Removes this program's presence file (the end of the run does it too).
 void AnwesenheitAbmelden(VlGlobal& g);

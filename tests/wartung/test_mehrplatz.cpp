@@ -220,6 +220,18 @@ TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
     h.reset();
     EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fertig);
     EXPECT_FALSE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    // A program opening the data set while a rebuild runs waits for it (and, when the user
+    // stops waiting, opens it all the same).
+    {
+        Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
+        ASSERT_TRUE(allein.erteilt());
+        dialogs->clear();
+        dialogs->answerMessage(MsgAnswer::Cancel);
+        h = zweites();
+        EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
+        EXPECT_EQ(h->KlVerzAnzahl, 2);
+    }
 }
 
 // Two real processes and this one filing pupils at the same time, then the rebuild.
@@ -323,9 +335,9 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
 
 TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
 {
-    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", "VELTO.JNL", "VELTO.LCK.tmp"})
+    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", ".velto-journal", ".velto-journal-zurueck", ".velto-tmp-DZSN.PNT"})
         EXPECT_TRUE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
-    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW"})
+    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW", "VELTO.LCK.bak"})
         EXPECT_FALSE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
 
     const QString leer = tmp.path() + QStringLiteral("/leer");
