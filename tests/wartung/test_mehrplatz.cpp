@@ -5,6 +5,7 @@
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
 
+#include "masterdata/Satznavigator.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
 #include "shell/wartung/Reorganisation.h"
@@ -179,6 +180,48 @@ TEST_F(Mehrplatz, ASaveThatWouldUndoAnotherProgramsChangeIsRefused)
     EXPECT_FALSE(KlListeSchreiben(g, 1, anzahl, o, codes));
     EXPECT_TRUE(dialogs->lastMessage().text.contains("KLALISTN.PNT wurde inzwischen"));
     pruefen(4);
+}
+
+TEST_F(Mehrplatz, ADeleteAndAKeyChangeAreMadeOnTheIndexAsItIsOnDisk)
+{
+    DatensatzBauer b;
+    for (const char* n : {"B", "D", "F"})
+        b.formular(n, n);
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    Satznavigator<ZFormSatz> ng(g, ZeigerArt::ZForm, g.AktZForm);
+    Satznavigator<ZFormSatz> nh(*h, ZeigerArt::ZForm, h->AktZForm);
+    auto namen = [&] {
+        VlGlobal k;
+        k.DatPfad = g.DatPfad;
+        k.PrgPfad = g.PrgPfad;
+        EXPECT_TRUE(ZeigerLaden(k, ZeigerArt::ZForm));
+        QStringList out;
+        for (int i = 1; i <= k.ZForm.Anzahl; ++i)
+            out << ZeigerSchluessel(ZeigerArt::ZForm, bytes(dat("ZForm.DAT")).mid((k.ZForm.slot(i) - 1) * ZFormSatz::Laenge, ZFormSatz::Laenge)).trimmed();
+        return out;
+    };
+
+    // The other program adds "E"; this one, still showing B D F, deletes "D" ...
+    h->AktZForm.setText(ZFormSatz::ZF_FORMULARNAME, "E");
+    ASSERT_TRUE(nh.neu());
+    ng.setPos(2);
+    ASSERT_TRUE(ng.lesen());
+    ASSERT_EQ(ng.satz().text(ZFormSatz::ZF_FORMULARNAME).trimmed(), "D");
+    ASSERT_TRUE(ng.loeschen());
+    EXPECT_EQ(namen(), (QStringList{"B", "E", "F"}));
+
+    // ... and renames "B" to "G" after the other program added "A".
+    h->AktZForm.setText(ZFormSatz::ZF_FORMULARNAME, "A");
+    ASSERT_TRUE(nh.neu());
+    ng.setPos(1);
+    ASSERT_TRUE(ng.lesen());
+    ASSERT_EQ(ng.satz().text(ZFormSatz::ZF_FORMULARNAME).trimmed(), "B");
+    ng.satz().setText(ZFormSatz::ZF_FORMULARNAME, "G");
+    ASSERT_TRUE(ng.schreiben());
+    EXPECT_EQ(namen(), (QStringList{"A", "E", "F", "G"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 }
 
 TEST_F(Mehrplatz, OpeningNamesTheOthersWithoutRefusing)
