@@ -8,6 +8,7 @@
 #include "masterdata/Satznavigator.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
+#include "reporttext/Bausteine.h"
 #include "shell/wartung/Reorganisation.h"
 
 #include <QCoreApplication>
@@ -221,6 +222,51 @@ TEST_F(Mehrplatz, ADeleteAndAKeyChangeAreMadeOnTheIndexAsItIsOnDisk)
     ng.satz().setText(ZFormSatz::ZF_FORMULARNAME, "G");
     ASSERT_TRUE(ng.schreiben());
     EXPECT_EQ(namen(), (QStringList{"A", "E", "F", "G"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+TEST_F(Mehrplatz, TextModuleChangesKeepWhatAnotherProgramAdded)
+{
+    DatensatzBauer b;
+    for (const char* k : {"K1", "K3", "K5"})
+        b.baustein(k, "G", "m", "w", "m2", "w2");
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    auto modul = [](const char* k) {
+        BemerkSatz m;
+        m.setText(BemerkSatz::BEM_STATUS, " ");
+        m.setText(BemerkSatz::BEM_SCHLUESSEL, k);
+        m.setText(BemerkSatz::BEM_GRUPPE, "G");
+        m.setText(BemerkSatz::BEM_MAENNLICH1, QStringLiteral("Text ") + k);
+        return m;
+    };
+    // Both orders as a program opening the data set now reads them.
+    auto ordnungen = [&] {
+        VlGlobal k;
+        k.DatPfad = g.DatPfad;
+        k.PrgPfad = g.PrgPfad;
+        EXPECT_TRUE(BemZeigerLaden(k) && BemSlZeigerLaden(k));
+        const QByteArray daten = bytes(dat("Bemerk.DAT"));
+        QStringList out;
+        for (const Zeigerliste* L : {&k.Bemerk, &k.BemerkSl}) {
+            QStringList z;
+            for (int i = 1; i <= L->Anzahl; ++i)
+                z << ZeigerSchluessel(ZeigerArt::BemerkSl, daten.mid((L->slot(i) - 1) * BemerkSatz::Laenge, BemerkSatz::Laenge)).trimmed();
+            out << z.join(' ');
+        }
+        return out;
+    };
+
+    // The other program adds K2; this one deletes K5, which it still shows third.
+    ASSERT_TRUE(BausteinNeu(*h, modul("K2")));
+    ASSERT_TRUE(BausteinLoeschen(g, 3));
+    EXPECT_EQ(ordnungen(), (QStringList{"K1 K2 K3", "K1 K2 K3"}));
+
+    // The other program adds K0; this one renames K1, which it shows first, to K9.
+    ASSERT_TRUE(BausteinNeu(*h, modul("K0")));
+    ASSERT_TRUE(BausteinSchreiben(g, 1, modul("K9")));
+    EXPECT_EQ(ordnungen(), (QStringList{"K0 K2 K3 K9", "K0 K2 K3 K9"}));
     EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 }
 
