@@ -167,10 +167,13 @@ bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::
     if (!sperre)
         return false;
     if (VonAnderenGeaendert(g, path)) {
-        // The arrays describe a directory another program has replaced meanwhile.
-        MeldeFremdeAenderung(kKlavern);
+        // The arrays describe a directory another program has replaced meanwhile; with
+        // nothing changed here, what is on disk is simply taken.
+        const bool eigeneAenderung = !StandGleich(g, path, bytes);
+        if (eigeneAenderung)
+            MeldeFremdeAenderung(kKlavern);
         KlVerzLaden(g);
-        return false;
+        return !eigeneAenderung;
     }
     for (;;) {
         QString fehler;

@@ -450,20 +450,23 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
     Schreibsperre sperre(g);
     if (!sperre)
         return false;
-    if (VonAnderenGeaendert(g, path)) {
-        // Writing the whole list would undo what the other program did.
-        MeldeFremdeAenderung(ZeigerDateiName(art));
-        const qint16 pos = L.Pos;
-        ZeigerLaden(g, art);
-        L.Pos = pos;
-        return false;
-    }
     QByteArray bytes(2 * T, '\0');
     auto* p = reinterpret_cast<unsigned char*>(bytes.data());
     for (int i = 1; i <= T; ++i) {
         const quint16 u = quint16(L.slot(i));
         p[2 * (i - 1)] = u & 0xFF;
         p[2 * (i - 1) + 1] = u >> 8;
+    }
+    if (VonAnderenGeaendert(g, path)) {
+        const qint16 pos = L.Pos;
+        const bool eigeneAenderung = !StandGleich(g, path, bytes);
+        // Writing the whole list would undo what the other program did. With nothing
+        // changed here, what is on disk is simply taken.
+        if (eigeneAenderung)
+            MeldeFremdeAenderung(ZeigerDateiName(art));
+        ZeigerLaden(g, art);
+        L.Pos = pos;
+        return !eigeneAenderung;
     }
     for (;;) {
         QString fehler;

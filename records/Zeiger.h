@@ -80,9 +80,10 @@ bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art);
 // file-error box (Retry repeats); false after Cancel.
 //
 // Written under the data folder's write lock. When another program changed the file since
-// this one read or wrote it, and the change was not begun with ZeigerAenderungBeginnen,
-// nothing is written: the user is told and the index is loaded again (false). Ends a change
-// begun with ZeigerAenderungBeginnen.
+// this one read or wrote it (a change begun with ZeigerAenderungBeginnen has read it again),
+// nothing is written and the index is loaded again: with a change made here the user is told
+// that it was not saved (false); with none, the other program's file is simply taken (true).
+// Ends a change begun with ZeigerAenderungBeginnen.
 bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art);
 
 inline bool SichPntDZSN(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::DZSN); }

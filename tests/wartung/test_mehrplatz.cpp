@@ -164,23 +164,31 @@ TEST_F(Mehrplatz, ASaveThatWouldUndoAnotherProgramsChangeIsRefused)
     auto h = zweites();
     ASSERT_TRUE(SchuelerAblegen(*h, "Cramer", "5a"));
 
-    // g's index in memory is from before: writing it whole would drop Cramer.
+    // g's index in memory is from before. Saved unchanged, it takes the file as it is ...
     dialogs->clear();
+    EXPECT_TRUE(SichPntDZSN(g));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(g.DZSN.Anzahl, 3);
+    pruefen(3);
+
+    // ... but a change made on the old list would drop Dorn, whom the other program filed.
+    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "6b"));
+    std::swap(g.DZSN.Index[1], g.DZSN.Index[2]);
     EXPECT_FALSE(SichPntDZSN(g));
     EXPECT_TRUE(dialogs->lastMessage().text.contains("DZSN.PNT wurde inzwischen von einem anderen Programm geändert"));
-    EXPECT_EQ(g.DZSN.Anzahl, 3); // read again
-    pruefen(3);
+    EXPECT_EQ(g.DZSN.Anzahl, 4); // read again
+    pruefen(4);
 
     // The same for a pupil list read before the other program appended to it.
     qint16 anzahl = 0;
     KlOrdnung o;
     KlListe codes{};
     ASSERT_TRUE(KlListeLesen(g, 1, anzahl, o, codes));
-    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "5a"));
+    ASSERT_TRUE(SchuelerAblegen(*h, "Eck", "5a"));
     dialogs->clear();
     EXPECT_FALSE(KlListeSchreiben(g, 1, anzahl, o, codes));
     EXPECT_TRUE(dialogs->lastMessage().text.contains("KLALISTN.PNT wurde inzwischen"));
-    pruefen(4);
+    pruefen(5);
 }
 
 TEST_F(Mehrplatz, ADeleteAndAKeyChangeAreMadeOnTheIndexAsItIsOnDisk)
