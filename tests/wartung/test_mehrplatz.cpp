@@ -5,6 +5,7 @@
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
 
+#include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
@@ -275,6 +276,37 @@ TEST_F(Mehrplatz, TextModuleChangesKeepWhatAnotherProgramAdded)
     ASSERT_TRUE(BausteinNeu(*h, modul("K0")));
     ASSERT_TRUE(BausteinSchreiben(g, 1, modul("K9")));
     EXPECT_EQ(ordnungen(), (QStringList{"K0 K2 K3 K9", "K0 K2 K3 K9"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+TEST_F(Mehrplatz, DictionaryChangesKeepWhatAnotherProgramAdded)
+{
+    DatensatzBauer b;
+    for (const char* w : {"Haus", "Maus", "Zaun"})
+        b.trennwort(w, w);
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    auto woerter = [&] {
+        VlGlobal k;
+        k.DatPfad = g.DatPfad;
+        k.PrgPfad = g.PrgPfad;
+        EXPECT_TRUE(LadePntTrenn(k));
+        QStringList out;
+        for (const QString& w : TrennWoerter(k, 1, k.Trenn.Anzahl))
+            out << w.trimmed();
+        return out;
+    };
+    int pos = 0;
+    // The other program adds Baum; this one deletes Maus, which it still shows second ...
+    ASSERT_EQ(TrennSatzNeu(*h, &pos, "Baum", "Baum"), TrennAenderung::Gespeichert);
+    ASSERT_TRUE(TrennSatzLoeschen(g, 2));
+    EXPECT_EQ(woerter(), (QStringList{"Baum", "Haus", "Zaun"}));
+    // ... and changes Baum, which it shows first, to Wand after the other added Apfel.
+    ASSERT_EQ(TrennSatzNeu(*h, &pos, "Apfel", "Ap-fel"), TrennAenderung::Gespeichert);
+    pos = 1;
+    ASSERT_EQ(TrennSatzAendern(g, &pos, "Wand", "Wand"), TrennAenderung::Gespeichert);
+    EXPECT_EQ(woerter(), (QStringList{"Apfel", "Haus", "Wand", "Zaun"}));
     EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 }
 
