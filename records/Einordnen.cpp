@@ -3,7 +3,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
-#include "records/Pruefung.h"
 #include "records/ZeigerIntern.h"
 
 #include <algorithm>
@@ -188,11 +187,8 @@ bool SchuelerEinordnen(VlGlobal& g)
         return false;
     const qint16 n = L.slot(L.Pos);
 
-    if (g.KlVerzGesperrt) {
+    if (!KlVerzSchreibbar(g)) {
         // A damaged directory may point two classes at one record: no list is written through it.
-        msgBox(FehlerhafteDateiText(QStringLiteral("KLAVERN.PNT"), QStringLiteral("das Klassenverzeichnis ist gesperrt")) +
-                   kCrLf + QStringLiteral("Schüler wird nicht eingeordnet!"),
-               kSchuelerTitel, MsgIcon::Warning);
         NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
         return false;
     }

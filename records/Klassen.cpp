@@ -67,8 +67,9 @@ QString verzeichnisWiderspruch(VlGlobal& g, qint64 dateiLaenge, int n, const std
     return QString();
 }
 
-// Refuses a write through a directory that failed its checks at the load.
-bool verzeichnisSchreibbar(const VlGlobal& g)
+} // namespace
+
+bool KlVerzSchreibbar(const VlGlobal& g)
 {
     if (!g.KlVerzGesperrt)
         return true;
@@ -77,8 +78,6 @@ bool verzeichnisSchreibbar(const VlGlobal& g)
            QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
     return false;
 }
-
-} // namespace
 
 // --- Class directory --------------------------------------------------------------------
 
@@ -161,7 +160,7 @@ bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::
         const QString& path;
         ~Ende() { AenderungBeenden(g, path); }
     } ende{g, path};
-    if (!verzeichnisSchreibbar(g))
+    if (!KlVerzSchreibbar(g))
         return false;
     Schreibsperre sperre(g);
     if (!sperre)
@@ -205,7 +204,7 @@ qint16 SucheKlasse(QString& name, const std::vector<QString>& namen, int anzahl)
 
 bool KlasseAnlegen(VlGlobal& g, const QString& name, quint8 pos)
 {
-    if (!verzeichnisSchreibbar(g))
+    if (!KlVerzSchreibbar(g))
         return false;
     // The new record number comes from the directory on disk, under the lock held until the
     // directory is written.
@@ -275,7 +274,7 @@ bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& o
 {
     if (satzNr < 1 || anzahl < 0 || anzahl > KlassenSatz::MaxSchueler)
         return false;
-    if (!verzeichnisSchreibbar(g))
+    if (!KlVerzSchreibbar(g))
         return false;
     Schreibsperre sperre(g);
     if (!sperre)

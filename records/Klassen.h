@@ -63,6 +63,10 @@ struct KlOrdnung {
 // and the pupil insert refuse with a message) until the reorganisation rebuilds it.
 bool KlVerzLaden(VlGlobal& g);
 
+// False, with a message sending the user to the reorganisation, while the directory is
+// locked (KlVerzGesperrt): nothing is written through it then.
+bool KlVerzSchreibbar(const VlGlobal& g);
+
 // Loads the directory again when another program changed KLAVERN.PNT since this one read or
 // wrote it; true when nothing changed or the load succeeded.
 bool KlVerzAuffrischen(VlGlobal& g);
