@@ -2,7 +2,7 @@
 
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/ListenLeser.h"
+#include "records/Pfade.h"
 #include "records/Pruefung.h"
 
 #include <QHeaderView>
@@ -14,15 +14,11 @@ namespace velto {
 
 bool TclasszLesen(VlGlobal& g)
 {
-    ListenLeser r;
-    if (!r.ladeDatei(g.BasisPfad + QStringLiteral("TCLASSZ")))
-        return false;
     QString dat, dok;
-    if (!r.element(dat) || dat.trimmed().isEmpty())
+    if (!TclasszLesen(g.BasisPfad, dat, dok))
         return false;
-    r.element(dok);
-    g.DatPfad = MitSchraegstrich(dat.trimmed());
-    g.DokPfad = MitSchraegstrich(dok.trimmed());
+    g.DatPfad = dat;
+    g.DokPfad = dok;
     return true;
 }
 

@@ -14,6 +14,10 @@ namespace velto {
 inline constexpr qint16 EinheitZoll = 1;
 inline constexpr qint16 EinheitCm = 2;
 
+// The margins of a new document in the editor window: those of a German report card page,
+// 2.5 cm on every side.
+inline constexpr qint32 NeuerSeitenrand = 1417;
+
 // The messages shown when a conversion meets a unit that is neither; the dialog then does
 // not open (or does not write) instead of ending the program.
 inline const QString DlgString2TwipsFehler = QStringLiteral("Internal Error in DlgString2Twips()");

@@ -1,12 +1,18 @@
 #include "records/LadeDaten.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
 #include "records/Klassen.h"
+#include "records/Maske.h"
 #include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
 #include "records/ZeugnisDienste.h"
+
+#include <QDir>
 
 namespace velto {
 
@@ -26,8 +32,58 @@ const std::array<QString, 9>& NotenWorteTexte()
     return worte;
 }
 
+namespace {
+
+// A change of several files that a killed program left half done is finished (or taken
+// back) before anything is read, so that the set is wholly as before or wholly changed; the
+// user is told. The program folder holds record files of its own (SCHL).
+bool AenderungenWiederherstellen(const VlGlobal& g)
+{
+    QStringList ordner;
+    for (const QString& o : {g.DatPfad, g.PrgPfad}) {
+        if (!o.isEmpty() && !ordner.contains(QDir::cleanPath(o)))
+            ordner << QDir::cleanPath(o);
+    }
+    bool ok = true;
+    for (const QString& o : ordner) {
+        const JournalBericht b = JournalWiederherstellen(o);
+        const QString text = JournalMeldung(b, o);
+        if (text.isEmpty())
+            continue;
+        ok = ok && b.ergebnis != JournalBericht::Fehler;
+        msgBox(text, AnwendungsTitel, b.ergebnis == JournalBericht::Fehler ? MsgIcon::Critical : MsgIcon::Information);
+    }
+    return ok;
+}
+
+// Whether a journal waits in the data folder or the program folder.
+bool JournalDa(const VlGlobal& g)
+{
+    for (const QString& o : {g.DatPfad, g.PrgPfad})
+        for (const QString& n : {JournalDateiName, JournalZurueckName})
+            if (!o.isEmpty() && AustauschPfadDa(MitSchraegstrich(o) + n))
+                return true;
+    return false;
+}
+
+} // namespace
+
 LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
 {
+    // 0. What an interrupted change left. Only under the write lock, which every change of
+    // several files holds throughout, so that a change another program is making right now
+    // is not taken for one left behind; a journal to act on needs the data set to itself.
+    // When that is refused the journal stays for a later load.
+    bool wiederhergestellt = false;
+    if (JournalDa(g)) {
+        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
+        if (allein)
+            wiederhergestellt = AenderungenWiederherstellen(g);
+    } else {
+        const Schreibsperre sperre(g);
+        wiederhergestellt = !sperre || AenderungenWiederherstellen(g);
+    }
+
     // 1. The pupil selection box must not go on showing pupils of another data set.
     if (g.KlLstZSchliessen)
         g.KlLstZSchliessen(g);
@@ -78,7 +134,7 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     alles = BemSlZeigerLaden(g) && alles;
     alles = LadePntFTexte(g) && alles;
     alles = LadePntZForm(g) && alles;
-    return alles ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
+    return alles && wiederhergestellt ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
 }
 
 void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& t)

@@ -1,6 +1,7 @@
 #include "records/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 
@@ -158,9 +159,12 @@ void lebenszeichen(DatensatzSitzung& s)
 
 bool verwaistFragen(const Teilnehmer& t, const QString& was)
 {
+    // Yes is the default only where the process is known to be gone (this computer).
+    const bool sicher = !t.rechner.isEmpty() && t.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0 &&
+                        !prozessLaeuft(t.pid);
     return msgBox(QStringLiteral("%1 von %2 stammt von einem Programm, das nicht mehr läuft.").arg(was, t.beschreibung()) +
                       kCrLf + QStringLiteral("Soll der Eintrag entfernt werden?"),
-                  kTitel, MsgIcon::Question, MsgButtons::YesNo, 2) == MsgAnswer::Yes;
+                  kTitel, MsgIcon::Question, MsgButtons::YesNo, sicher ? 1 : 2) == MsgAnswer::Yes;
 }
 
 } // namespace
@@ -172,16 +176,16 @@ const QStringList& mehrplatz::VerwaltungsMuster()
     static const QStringList muster = {
         SperrDatei,
         AnwesenheitPraefix + QLatin1Char('*') + AnwesenheitEndung,
-        // The journal of multi-file changes and the side files of a swap (the names the
-        // journal gives them).
-        QStringLiteral(".velto-journal"),
-        QStringLiteral(".velto-journal-*"),
-        QStringLiteral(".velto-tmp-*"),
     };
     return muster;
 }
 
 bool IstVerwaltungsdatei(const QString& dateiName)
+{
+    return IstAustauschDatei(QFileInfo(dateiName).fileName()) || IstMehrplatzDatei(dateiName);
+}
+
+bool IstMehrplatzDatei(const QString& dateiName)
 {
     const QString name = QFileInfo(dateiName).fileName();
     for (const QString& m : mehrplatz::VerwaltungsMuster()) {

@@ -37,14 +37,18 @@ inline const QString SperrDatei = QStringLiteral("VELTO.LCK");
 // Presence files: prefix + token + suffix.
 inline const QString AnwesenheitPraefix = QStringLiteral("VELTO-");
 inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
-// Name patterns of every file of the data folder that is not data: the lock, the presence
-// files and the journal of multi-file changes. Add any further bookkeeping file of the data
-// folder here.
+// Name patterns of the lock and the presence files. Add any further bookkeeping file of the
+// data folder here; the journal's files are those IstAustauschDatei accepts
+// (platform/journal/Journal.h).
 const QStringList& VerwaltungsMuster();
 } // namespace mehrplatz
 
-// True for a file name (without folder) that is one of the bookkeeping files above, whatever
-// the case of its letters: never archived, exported, backed up or counted as data.
+// True for the lock and presence files above (a bare name, whatever its case).
+bool IstMehrplatzDatei(const QString& dateiName);
+
+// True for a file name (without folder) that is one of the bookkeeping files above or a file
+// of the journal, whatever the case of its letters: never archived, exported, backed up or
+// counted as data.
 bool IstVerwaltungsdatei(const QString& dateiName);
 
 // True when the folder holds at least one file that is not a bookkeeping file.

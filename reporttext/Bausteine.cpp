@@ -323,13 +323,16 @@ bool BemerkSlNeuAufbauen(VlGlobal& g)
     return ok;
 }
 
-bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz)
+bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz, Dateizugriff* fs)
 {
     if (SchluesselVorhanden(g, satz.text(BemerkSatz::BEM_SCHLUESSEL))) {
         schluesselExistiert();
         return false;
     }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     if (!BemNeuerSatz(g))
         return false;
     g.AktBemerk = satz;
@@ -344,12 +347,13 @@ bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz)
     }
     BemZeigerLaden(g);
     const bool slOk = BemerkSlNeuAufbauen(g);
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    if (!aenderung.abschliessen(vorher, slOk))
+        return false;
     BemerkPos(g) = qint16(positionVonSatz(g, nr));
-    return slOk;
+    return true;
 }
 
-bool BausteinLoeschen(VlGlobal& g, int position)
+bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
 {
     Zeigerliste& L = liste(g);
     Zeigerliste& S = slListe(g);
@@ -362,6 +366,9 @@ bool BausteinLoeschen(VlGlobal& g, int position)
         return false;
     }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     const int nr = L.slot(position);
     {
         BemerkDatei d(g);
@@ -400,11 +407,10 @@ bool BausteinLoeschen(VlGlobal& g, int position)
         BemZeigerLaden(g);
         ok = BemerkSlNeuAufbauen(g) && ok;
     }
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
-    return ok;
+    return aenderung.abschliessen(vorher, ok);
 }
 
-bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
+bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateizugriff* fs)
 {
     Zeigerliste& L = liste(g);
     Zeigerliste& S = slListe(g);
@@ -447,6 +453,9 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
         return false;
     }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     const int letzter = L.Anzahl;
     slotEntfernen(L, position);
     L.Index[size_t(letzter)] = qint16(-nr);
@@ -478,10 +487,11 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
         return false;
     }
     ok = beideSpeichern(g);
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    if (!aenderung.abschliessen(vorher, ok))
+        return false;
     BemerkPos(g) = qint16(positionVonSatz(g, nr));
     g.AktBemerk = neu;
-    return ok;
+    return true;
 }
 
 qint64 BemerkDateiGroesse(const VlGlobal& g) { return std::max<qint64>(0, DateiGroesse(bemerkPfad(g))); }

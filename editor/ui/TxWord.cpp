@@ -109,6 +109,11 @@ TxWord::TxWord(VlGlobal& g, QWidget* eltern)
     TXRuler1->verbinde(TXTextControl1);
     TXStatusBar1->verbinde(TXTextControl1);
     TXTextControl1->setSteuerzeichen(true); // "&Kontrollzeichen" starts checked
+    // A new document starts on a report card page, not at the paper's edge.
+    TXTextControl1->setRandLinks(NeuerSeitenrand);
+    TXTextControl1->setRandOben(NeuerSeitenrand);
+    TXTextControl1->setRandRechts(NeuerSeitenrand);
+    TXTextControl1->setRandUnten(NeuerSeitenrand);
     m_g.MassEinheit = EinheitCm;
     m_g.TxGeaendert = 0;
     KopfFussAktiv = 0;
@@ -566,6 +571,10 @@ void TxWord::KopfFussEigenschaften()
 void TxWord::kopfFussAktiviert(int art)
 {
     KopfFussAktiv = art;
+    // The caption says which part is edited, not only the status bar.
+    if (m_titelOhneTeil.isNull())
+        m_titelOhneTeil = windowTitle();
+    setWindowTitle(m_titelOhneTeil + QStringLiteral(" - ") + richtext::kopfFussName(art));
     knopf(QStringLiteral("HeaderProperties"))->setEnabled(true);
     knopf(QStringLiteral("SwitchBetweenHeaderAndFooter"))->setEnabled(true);
 }
@@ -573,6 +582,10 @@ void TxWord::kopfFussAktiviert(int art)
 void TxWord::kopfFussBeendet()
 {
     KopfFussAktiv = 0;
+    if (!m_titelOhneTeil.isNull()) {
+        setWindowTitle(m_titelOhneTeil);
+        m_titelOhneTeil = QString();
+    }
     knopf(QStringLiteral("HeaderProperties"))->setEnabled(false);
     knopf(QStringLiteral("SwitchBetweenHeaderAndFooter"))->setEnabled(false);
     QAction* eintrag = menuEintrag(QStringLiteral("mnuView_HeaderFooter"));

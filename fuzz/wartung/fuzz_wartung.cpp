@@ -25,11 +25,11 @@ void check(bool ok)
 }
 
 // Every number 1..n exactly once.
-void permutation(const QVector<qint16>& ordnung, int n)
+void permutation(const QVector<int>& ordnung, int n)
 {
     check(ordnung.size() == n);
     QSet<int> gesehen;
-    for (qint16 nr : ordnung) {
+    for (const int nr : ordnung) {
         check(nr >= 1 && nr <= n);
         check(!gesehen.contains(nr));
         gesehen.insert(nr);

@@ -5,7 +5,7 @@
 #include "records/ListenLeser.h"
 #include "records/Mehrplatz.h"
 #include "records/Texte.h"
-#include "shell/wartung/Austausch.h"
+#include "platform/journal/Austausch.h"
 
 #include <QFile>
 

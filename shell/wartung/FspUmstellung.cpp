@@ -3,8 +3,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
+#include "platform/journal/Austausch.h"
 #include "records/Mehrplatz.h"
-#include "shell/wartung/Austausch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +111,7 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     if (u.status)
         u.status(QStringLiteral("Erstelle Indexdatei. Bitte warten....."));
 
-    DateiAustausch a(u.dateien);
+    DateiAustausch a(u.dateien, QStringLiteral("Umstellung der Fächerspiegeldatei"));
     a.ersetzen(pfad, nb.daten, DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspSicherungName()));
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::FspSt), ZeigerBytes(nb.ordnung));
     QString fehler;

@@ -178,6 +178,10 @@ private slots:
         QVERIFY(m.schreiben());
         BmEd ed(m.g);
         ed.menuLetzter->trigger();
+        // Return (no answer scripted: the box's default) deletes nothing.
+        QTest::mouseClick(ed.Bef_Loeschen, Qt::LeftButton);
+        QCOMPARE(d->messages().size(), 1);
+        QCOMPARE(BemerkAnzahl(m.g), 3);
         d->answerMessage(MsgAnswer::Cancel);
         QTest::mouseClick(ed.Bef_Loeschen, Qt::LeftButton);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"));

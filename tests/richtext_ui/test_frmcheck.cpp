@@ -182,8 +182,8 @@ private slots:
         d.CheckText();
         QVERIFY(d.fertig());
         QCOMPARE(dialoge->messages().size(), 1);
-        QCOMPARE(dialoge->lastMessage().text,
-                 QStringLiteral("An diesem Computer ist Microsoft-Word nicht installiert!\r\nRechtschreibprüfung nicht möglich!"));
+        QCOMPARE(dialoge->lastMessage().text, spell::missingDictionaryText());
+        QVERIFY(dialoge->lastMessage().text.contains(QStringLiteral("hunspell-de-de")));
         QCOMPARE(dialoge->lastMessage().title, QStringLiteral("Rechtschreibprüfung"));
         QCOMPARE(dialoge->lastMessage().icon, MsgIcon::Information);
         QVERIFY(fenster.isEnabled());

@@ -305,6 +305,10 @@ private slots:
         F_Trng f(t.g);
         QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(f.List1->item(1)).center());
 
+        // Return (no answer scripted: the box's default) deletes nothing.
+        klick(f.Bef_Loeschen);
+        QCOMPARE(d->messages().size(), 1);
+        QCOMPARE(int(t.g.Trenn.Anzahl), 3);
         d->answerMessage(MsgAnswer::Cancel);
         klick(f.Bef_Loeschen);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"));

@@ -243,7 +243,7 @@ TEST_F(Textdatei, AFailedImportLeavesTheDataSetAsItWas)
     dialogs->answerMessage(MsgAnswer::Yes);
     dialogs->answerFile(textdatei());
     ASSERT_TRUE(BausteineAusTextdatei(g, u));
-    ASSERT_EQ(zaehlen.operationen, 12); // the pupils' references change too
+    ASSERT_EQ(zaehlen.operationen, 14); // the pupils' references change too; the journal
     wiederherstellen(g.DatPfad, vorher);
     for (int k = 0; k < zaehlen.operationen; ++k) {
         SCOPED_TRACE(k);

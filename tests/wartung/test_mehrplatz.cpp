@@ -7,6 +7,7 @@
 
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
+#include "platform/journal/Journal.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
 #include "reporttext/Bausteine.h"
@@ -39,13 +40,20 @@ protected:
         MehrplatzEinstellungen(g).wartezeitMs = 100;
     }
 
-    // A second program's state on the same folders, loaded.
-    std::unique_ptr<VlGlobal> zweites()
+    // Another program's state on the same folders, not loaded yet.
+    std::unique_ptr<VlGlobal> anderes() const
     {
         auto h = std::make_unique<VlGlobal>();
         h->DatPfad = g.DatPfad;
         h->PrgPfad = g.PrgPfad;
         h->BasisPfad = g.BasisPfad;
+        return h;
+    }
+
+    // A second program's state on the same folders, loaded.
+    std::unique_ptr<VlGlobal> zweites()
+    {
+        auto h = anderes();
         MehrplatzEinstellungen(*h).wartezeitMs = 100;
         EXPECT_EQ(LadeDaten(*h, h->Abbruch), LadeErgebnis::Geladen);
         return h;
@@ -56,9 +64,8 @@ protected:
     // Answers the family names in index order.
     QStringList pruefen(int erwartet)
     {
-        VlGlobal h;
-        h.DatPfad = g.DatPfad;
-        h.PrgPfad = g.PrgPfad;
+        const auto neu = anderes();
+        VlGlobal& h = *neu;
         EXPECT_EQ(LadeDaten(h, h.Abbruch), LadeErgebnis::Geladen);
         EXPECT_EQ(h.DZSN.Anzahl, erwartet);
         QSet<int> indiziert;
@@ -203,9 +210,8 @@ TEST_F(Mehrplatz, ADeleteAndAKeyChangeAreMadeOnTheIndexAsItIsOnDisk)
     Satznavigator<ZFormSatz> ng(g, ZeigerArt::ZForm, g.AktZForm);
     Satznavigator<ZFormSatz> nh(*h, ZeigerArt::ZForm, h->AktZForm);
     auto namen = [&] {
-        VlGlobal k;
-        k.DatPfad = g.DatPfad;
-        k.PrgPfad = g.PrgPfad;
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
         EXPECT_TRUE(ZeigerLaden(k, ZeigerArt::ZForm));
         QStringList out;
         for (int i = 1; i <= k.ZForm.Anzahl; ++i)
@@ -252,9 +258,8 @@ TEST_F(Mehrplatz, TextModuleChangesKeepWhatAnotherProgramAdded)
     };
     // Both orders as a program opening the data set now reads them.
     auto ordnungen = [&] {
-        VlGlobal k;
-        k.DatPfad = g.DatPfad;
-        k.PrgPfad = g.PrgPfad;
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
         EXPECT_TRUE(BemZeigerLaden(k) && BemSlZeigerLaden(k));
         const QByteArray daten = bytes(dat("Bemerk.DAT"));
         QStringList out;
@@ -288,9 +293,8 @@ TEST_F(Mehrplatz, DictionaryChangesKeepWhatAnotherProgramAdded)
     laden();
     auto h = zweites();
     auto woerter = [&] {
-        VlGlobal k;
-        k.DatPfad = g.DatPfad;
-        k.PrgPfad = g.PrgPfad;
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
         EXPECT_TRUE(LadePntTrenn(k));
         QStringList out;
         for (const QString& w : TrennWoerter(k, 1, k.Trenn.Anzahl))
@@ -361,6 +365,23 @@ TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
         EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
         EXPECT_EQ(h->KlVerzAnzahl, 2);
     }
+}
+
+TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
+{
+    laden();
+    auto h = zweites();
+    const QByteArray journal = "ein Plan, den ein anderes Programm gerade schreibt";
+    writeBytes(dat(JournalDateiName), journal);
+
+    dialogs->clear();
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages().first().text.contains("braucht den Datenbestand für sich allein"))
+        << qPrintable(dialogs->messages().first().text);
+    EXPECT_EQ(bytes(dat(JournalDateiName)), journal);
+    QFile::remove(dat(JournalDateiName));
 }
 
 // Two real processes and this one filing pupils at the same time, then the rebuild.

@@ -550,37 +550,45 @@ void TextControl::setEingabePosition(const std::array<int, 3>& plc)
 void TextControl::setPapierBreite(int twips)
 {
     doc_->setPapierBreite(twips);
-    aktualisiereRollbalken();
-    viewport()->update();
+    seiteGeaendert();
 }
 
 void TextControl::setPapierHoehe(int twips)
 {
     doc_->setPapierHoehe(twips);
+    meldeStatus();
 }
 
 void TextControl::setRandLinks(int twips)
 {
     doc_->setRandLinks(twips);
-    aktualisiereRollbalken();
-    viewport()->update();
+    seiteGeaendert();
 }
 
 void TextControl::setRandOben(int twips)
 {
     doc_->setRandOben(twips);
+    meldeStatus();
 }
 
 void TextControl::setRandRechts(int twips)
 {
     doc_->setRandRechts(twips);
-    aktualisiereRollbalken();
-    viewport()->update();
+    seiteGeaendert();
 }
 
 void TextControl::setRandUnten(int twips)
 {
     doc_->setRandUnten(twips);
+    meldeStatus();
+}
+
+void TextControl::seiteGeaendert()
+{
+    aktualisiereRollbalken();
+    viewport()->update();
+    // The ruler shows the text's width and the status bar the page count: both follow.
+    meldeStatus();
 }
 
 void TextControl::SeiteDrucken(int seite)

@@ -369,6 +369,9 @@ private:
 
     // Runs a change of the edited text as one undo step of the given kind.
     bool aendere(int art, const std::function<void()>& f, Fortsetzen fortsetzen = Fortsetzen::Nein);
+    // Replays a step taken off the history backwards (undo) or forwards (redo) and restores
+    // the selection from before or after it.
+    void spieleNach(const std::optional<UndoVerlauf::Schritt>& schritt, bool zurueck);
     void verlaufLoeschen();
     void nachAenderung();
     void verbindeFlow();
@@ -376,6 +379,8 @@ private:
     void qtInhaltGeaendert();
     void auswahlGeaendert(bool sichtbarMachen = true);
     void meldeStatus();
+    // The width of the text changed (paper or side margins).
+    void seiteGeaendert();
 
     double skala() const;         // screen pixels per twip
     QPointF ursprung() const;      // viewport pixel of the flow's top left corner

@@ -42,38 +42,34 @@ bool TextControl::aendere(int art, const std::function<void()>& f, Fortsetzen fo
 void TextControl::Undo()
 {
     verlauf_.pruefe(flow_->qt());
-    const auto s = verlauf_.undo();
-    if (!s)
-        return;
-    QTextDocument* qd = flow_->qt();
-    ++inAenderung_;
-    for (int i = 0; i < s->qtSchritte && qd->isUndoAvailable(); ++i)
-        qd->undo();
-    --inAenderung_;
-    verlauf_.nachgespielt(qd);
-    tippFormat_.reset();
-    cursor_.setPosition(std::clamp(s->ankerVorher, 0, flow_->length()));
-    cursor_.setPosition(std::clamp(s->positionVorher, 0, flow_->length()), QTextCursor::KeepAnchor);
-    nachAenderung();
-    if (!sperre_)
-        sichtbarMachen();
+    spieleNach(verlauf_.undo(), true);
 }
 
 void TextControl::Redo()
 {
     verlauf_.pruefe(flow_->qt());
-    const auto s = verlauf_.redo();
+    spieleNach(verlauf_.redo(), false);
+}
+
+void TextControl::spieleNach(const std::optional<UndoVerlauf::Schritt>& s, bool zurueck)
+{
     if (!s)
         return;
     QTextDocument* qd = flow_->qt();
     ++inAenderung_;
-    for (int i = 0; i < s->qtSchritte && qd->isRedoAvailable(); ++i)
-        qd->redo();
+    for (int i = 0; i < s->qtSchritte && (zurueck ? qd->isUndoAvailable() : qd->isRedoAvailable()); ++i) {
+        if (zurueck)
+            qd->undo();
+        else
+            qd->redo();
+    }
     --inAenderung_;
     verlauf_.nachgespielt(qd);
     tippFormat_.reset();
-    cursor_.setPosition(std::clamp(s->ankerNachher, 0, flow_->length()));
-    cursor_.setPosition(std::clamp(s->positionNachher, 0, flow_->length()), QTextCursor::KeepAnchor);
+    const int anker = zurueck ? s->ankerVorher : s->ankerNachher;
+    const int position = zurueck ? s->positionVorher : s->positionNachher;
+    cursor_.setPosition(std::clamp(anker, 0, flow_->length()));
+    cursor_.setPosition(std::clamp(position, 0, flow_->length()), QTextCursor::KeepAnchor);
     nachAenderung();
     if (!sperre_)
         sichtbarMachen();
