@@ -2,6 +2,7 @@
 
 #include "records/DateiOeffnen.h"
 #include "records/Einordnen.h"
+#include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 
 namespace velto {
@@ -53,6 +54,24 @@ void slotAushaengen(Zeigerliste& L, int pos)
         L.Index[size_t(i)] = L.Index[size_t(i) + 1];
     L.Index[size_t(L.Anzahl)] = qint16(-r);
     --L.Anzahl;
+}
+
+// Begins a change of the index on what is on disk (another program may have changed it
+// since it was read here); the write lock is held until it is saved or loaded again. `pos`
+// follows its entry. False when the lock was refused or the entry is gone.
+bool aenderungBeginnen(VlGlobal& g, int& pos)
+{
+    const int r = g.Trenn.slot(pos);
+    if (!ZeigerAenderungBeginnen(g, ZeigerArt::Trenn))
+        return false;
+    for (int i = 1; i <= g.Trenn.Anzahl && !g.Trenn.Gesperrt; ++i) {
+        if (g.Trenn.slot(i) == r) {
+            pos = i;
+            return true;
+        }
+    }
+    AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::Trenn));
+    return false;
 }
 
 // Allocation, the record into AktTrenn and the sorted insert; then the index is saved.
@@ -124,6 +143,8 @@ TrennAenderung TrennSatzAendern(VlGlobal& g, int* pos, const QString& wort, cons
     felderSetzen(neu, wort, trennung);
     if (wortVorhanden(g, neu))
         return TrennAenderung::Vorhanden;
+    if (!aenderungBeginnen(g, *pos))
+        return TrennAenderung::Fehler;
     slotAushaengen(g.Trenn, *pos);
     if (!einordnen(g, neu, pos)) {
         // Put the entry back where it was, unchanged.
@@ -151,18 +172,21 @@ TrennAenderung TrennSatzNeu(VlGlobal& g, int* pos, const QString& wort, const QS
 
 bool TrennSatzLoeschen(VlGlobal& g, int pos)
 {
-    if (!TrennPosGueltig(g, pos) || g.Trenn.Gesperrt)
+    if (!TrennPosGueltig(g, pos) || g.Trenn.Gesperrt || !aenderungBeginnen(g, pos))
         return false;
     const int r = g.Trenn.slot(pos);
     {
         TrennDatei d(g);
-        if (!d.lesen(r, g.AktTrenn))
+        bool ok = d.lesen(r, g.AktTrenn);
+        if (ok) {
+            g.AktTrenn.setText(TrennSatz::TR_STATUS, QStringLiteral("*"));
+            ok = d.schreiben(r, g.AktTrenn);
+            g.AktTrenn.setText(TrennSatz::TR_STATUS, QStringLiteral(" "));
+        }
+        if (!ok) {
+            AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::Trenn));
             return false;
-        g.AktTrenn.setText(TrennSatz::TR_STATUS, QStringLiteral("*"));
-        const bool ok = d.schreiben(r, g.AktTrenn);
-        g.AktTrenn.setText(TrennSatz::TR_STATUS, QStringLiteral(" "));
-        if (!ok)
-            return false;
+        }
     }
     slotAushaengen(g.Trenn, pos);
     SichPntTrenn(g);

@@ -6,6 +6,7 @@
 #include "records/Feldpruefung.h"
 #include "records/Klassen.h"
 #include "records/Maske.h"
+#include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 #include "records/ZeugnisDienste.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -75,6 +76,13 @@ QStringList KlassenUnterzeichner(VlGlobal& g)
 
 bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m)
 {
+    // The whole record is written back, its pupil list included: read and written under the
+    // write lock, so that a pupil another program files meanwhile is not dropped.
+    if (!KlVerzSchreibbar(g))
+        return false;
+    const Schreibsperre sperre(g);
+    if (!sperre)
+        return false;
     KlassenSatz k;
     if (!klasseLesen(g, pos, k))
         return false;

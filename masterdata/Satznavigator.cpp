@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Einordnen.h"
+#include "records/Mehrplatz.h"
 
 #include <cstring>
 
@@ -194,11 +195,15 @@ bool NavigatorBasis::schreiben()
     m_puffer.setRoh(neu);
     if (ZeigerSchluessel(m_art, alt) == ZeigerSchluessel(m_art, neu))
         return true;
-    // The key changed: put the entry where its new key belongs, so searches find it.
-    if (liste().Gesperrt)
+    // The key changed: put the entry where its new key belongs, so searches find it. The
+    // index is changed as it is on disk (another program may have changed it since).
+    if (liste().Gesperrt || !ZeigerAenderungBeginnen(m_g, m_art))
         return true;
-    if (!ZeigerUmordnen(m_g, m_art, pos()))
+    const int slot = ZeigerSlotVon(liste(), n);
+    if (liste().Gesperrt || slot <= 0 || !ZeigerUmordnen(m_g, m_art, slot)) {
+        AenderungBeenden(m_g, ZeigerDateiPfad(m_g, m_art));
         return true; // the record is written; the index keeps its order
+    }
     indexSichern();
     return true;
 }
@@ -229,13 +234,21 @@ bool NavigatorBasis::loeschen()
                QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
         return false;
     }
+    // Freed on the index as it is on disk, under the lock held until it is saved.
+    if (!ZeigerAenderungBeginnen(m_g, m_art))
+        return false;
+    const int slot = ZeigerSlotVon(liste(), n);
     QByteArray satz;
-    if (!satzLesen(n, satz))
+    if (liste().Gesperrt || slot <= 0 || !satzLesen(n, satz)) {
+        AenderungBeenden(m_g, ZeigerDateiPfad(m_g, m_art));
         return false;
+    }
     satz[0] = '*';
-    if (!satzSchreiben(n, satz))
+    if (!satzSchreiben(n, satz)) {
+        AenderungBeenden(m_g, ZeigerDateiPfad(m_g, m_art));
         return false;
-    ZeigerEintragFreigeben(liste(), pos());
+    }
+    ZeigerEintragFreigeben(liste(), slot);
     indexSichern();
     setPos(1);
     lesen();

@@ -8,6 +8,7 @@
 #include "records/Feldpruefung.h"
 #include "records/Klassen.h"
 #include "records/Maske.h"
+#include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 
 namespace velto {
@@ -179,9 +180,13 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
 
     if (SKeyDZSN(s) != keyVorher && !g.DZSN.Gesperrt) {
         // The pupil index is sorted by family and call name: the entry moves along.
-        const int slot = ZeigerSlotVon(g.DZSN, r);
-        if (slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot) && SichPntDZSN(g))
-            LadePntDZSN(g);
+        // Reordered on the index as it is on disk, under the lock held until it is saved.
+        if (ZeigerAenderungBeginnen(g, ZeigerArt::DZSN)) {
+            const int slot = ZeigerSlotVon(g.DZSN, r);
+            if (!g.DZSN.Gesperrt && slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot) && SichPntDZSN(g))
+                LadePntDZSN(g);
+            AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::DZSN));
+        }
     }
     if (box && s.wert(S::RUFNAME) != rufVorher)
         box->setSchuelerZeile(pos - 1, SchuelerZeile(s));

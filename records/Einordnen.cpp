@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Klassen.h"
+#include "records/Mehrplatz.h"
 #include "records/ZeigerIntern.h"
 
 #include <algorithm>
@@ -52,15 +53,21 @@ bool ZeigerNeuerSatz(VlGlobal& g, ZeigerArt art)
 {
     if (art == ZeigerArt::BemerkSl)
         return false;
+    // The number is taken under the write lock, held until the index is saved, from the index
+    // as it is on disk: another program may have taken numbers since this one read it.
+    if (!ZeigerAenderungBeginnen(g, art))
+        return false;
     Zeigerliste& L = ZeigerlisteVon(g, art);
     if (L.Gesperrt) {
         meldeGesperrt(art);
+        AenderungBeenden(g, ZeigerDateiPfad(g, art));
         return false;
     }
     const int pos = L.Anzahl + 1;
     if (L.Max < pos) {
         if (pos > Zeigerliste::Grenze) {
             meldeVoll(art);
+            AenderungBeenden(g, ZeigerDateiPfad(g, art));
             return false;
         }
         L.platzFuer(pos);
@@ -84,6 +91,8 @@ void NeuerSatzZuruecknehmen(VlGlobal& g, ZeigerArt art)
     Zeigerliste& L = ZeigerlisteVon(g, art);
     if (!vergabeOffen(L))
         return;
+    // The index is as it was on disk again: the lock of the change can go.
+    AenderungBeenden(g, ZeigerDateiPfad(g, art));
     qint16& s = L.Index[size_t(L.Pos)];
     if (L.LetzteVergabeNeu && L.Max == L.Pos) {
         s = 0;
@@ -178,6 +187,11 @@ bool SchuelerEinordnen(VlGlobal& g)
         return false;
     const qint16 n = L.slot(L.Pos);
 
+    if (!KlVerzSchreibbar(g)) {
+        // A damaged directory may point two classes at one record: no list is written through it.
+        NeuerSatzZuruecknehmen(g, ZeigerArt::DZSN);
+        return false;
+    }
     const QString alsGespeichert = g.AktSchueler.text(SchuelerSatz::KLASSE);
     QString klasse = alsGespeichert;
     const qint16 kpos = SucheKlasse(klasse, g.KlVerzName, g.KlVerzAnzahl);

@@ -16,9 +16,11 @@ namespace velto {
 // --- Allocation ---
 
 // Pos = Anzahl + 1, and slot Pos holds the record number of the new record: the freed number
-// stored there made positive, or Max + 1 (Max grows) when no freed number is left. False,
-// with a message and nothing changed, when the index is locked or would need more than
-// 32767 slots. Not for BemerkSl (its slots are set by BemSlEinordnen).
+// stored there made positive, or Max + 1 (Max grows) when no freed number is left. The number
+// is taken from the index as it is on disk, under the write lock, which is held until the
+// index is saved or the allocation taken back (ZeigerAenderungBeginnen). False, with a
+// message and nothing changed, when the lock is refused, the index is locked or it would
+// need more than 32767 slots. Not for BemerkSl (its slots are set by BemSlEinordnen).
 bool ZeigerNeuerSatz(VlGlobal& g, ZeigerArt art);
 
 inline bool SchuelerNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::DZSN); }
@@ -58,6 +60,7 @@ inline bool BemEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Bem
 // Refused, with nothing written and the allocation taken back (false):
 // - a class missing from the directory: "Falscher Klassenname: " + class, CR LF,
 //   "Schüler wird nicht eingeordnet!" (title "externes Zeugnisprogramm");
+// - a class directory locked at the load (KlVerzSchreibbar's message);
 // - a class whose list already holds 172 pupils: "Die Klasse " + class + " hat bereits 172
 //   Schüler.", CR LF, "Schüler wird nicht eingeordnet!" (same title), so that no pupil is
 //   indexed without being listed.

@@ -3,10 +3,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
+#include "records/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,55 @@ void groesse(V& v, int n)
     v.resize(size_t(n) + 1);
 }
 
+QString klavernPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, kKlavern); }
+QString klalistnPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, kKlalistn); }
+
+// The pupil list of a class record as this program last read or wrote it is remembered under
+// this name, so that a list another program changed meanwhile is not overwritten.
+QString listenSchluessel(const VlGlobal& g, int satzNr) { return klalistnPfad(g) + QLatin1Char('#') + QString::number(satzNr); }
+QByteArray listenBytes(const KlassenSatz& k) { return k.roh().mid(KlassenSatz::felder()[KlassenSatz::L_ANZAHL].offset); }
+
+// The number of class records; -1 without a class-record file to compare with.
+qint64 klassenSaetze(VlGlobal& g)
+{
+    const qint64 laenge = g.DateiNrKLALISTN > 0 ? g.Dateien.laenge(g.DateiNrKLALISTN) : DateiGroesse(klalistnPfad(g));
+    return laenge >= 0 ? laenge / KlassenSatz::Laenge : -1;
+}
+
+// Why the directory disagrees with itself or with the class records; empty when sound. The
+// rebuild makes record i of KLALISTN.PNT entry i, so every class record is named exactly once.
+QString verzeichnisWiderspruch(VlGlobal& g, qint64 dateiLaenge, int n, const std::vector<quint8>& satzNr)
+{
+    if (dateiLaenge % KlVerzEintrag::Laenge != 0)
+        return QStringLiteral("ihre Länge (%1 Bytes) ist kein Vielfaches von %2").arg(dateiLaenge).arg(KlVerzEintrag::Laenge);
+    const qint64 saetze = klassenSaetze(g);
+    if (saetze < 0)
+        return QString();
+    std::vector<bool> gesehen(size_t(MaxKlassen) + 1, false);
+    for (int i = 1; i <= n; ++i) {
+        const int r = satzNr[size_t(i)];
+        if (gesehen[size_t(r)])
+            return QStringLiteral("die Klassen-Satznummer %1 steht mehrfach darin").arg(r);
+        gesehen[size_t(r)] = true;
+        if (r > saetze)
+            return QStringLiteral("Eintrag %1 nennt Satz %2, die Datei %3 hat nur %4 Sätze").arg(i).arg(r).arg(kKlalistn).arg(saetze);
+    }
+    if (n < saetze)
+        return QStringLiteral("sie nennt %1 Klassen, die Datei %2 enthält %3").arg(n).arg(kKlalistn).arg(saetze);
+    return QString();
+}
+
 } // namespace
+
+bool KlVerzSchreibbar(const VlGlobal& g)
+{
+    if (!g.KlVerzGesperrt)
+        return true;
+    msgBox(FehlerhafteDateiText(kKlavern, QStringLiteral("das Klassenverzeichnis ist gesperrt")) + QStringLiteral("\r\n") +
+               QStringLiteral("Die Änderung wird nicht gespeichert."),
+           QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+    return false;
+}
 
 // --- Class directory --------------------------------------------------------------------
 
@@ -37,7 +88,8 @@ bool KlVerzLaden(VlGlobal& g)
         g.Dateien.alleSchliessen();
         return false;
     }
-    const qint64 n = g.Dateien.laenge(nr) / KlVerzEintrag::Laenge;
+    const qint64 dateiLaenge = g.Dateien.laenge(nr);
+    const qint64 n = dateiLaenge / KlVerzEintrag::Laenge;
     if (!WertPruefen(n, 0, MaxKlassen, kKlavern, QStringLiteral("Anzahl der Klassen"))) {
         g.Dateien.alleSchliessen();
         return false;
@@ -61,6 +113,15 @@ bool KlVerzLaden(VlGlobal& g)
         }
     }
     g.Dateien.schliessen(nr);
+
+    const QString pfad = klavernPfad(g);
+    AenderungBeenden(g, pfad);
+    QFile f(DateiPfad(pfad));
+    StandMerken(g, pfad, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    const QString grund = verzeichnisWiderspruch(g, dateiLaenge, int(n), satzNr);
+    g.KlVerzGesperrt = !grund.isEmpty();
+    if (g.KlVerzGesperrt)
+        MeldeFehlerhafteDatei(kKlavern, grund);
 
     // An empty directory empties the arrays too, so that no class of the data set loaded
     // before stays reachable.
@@ -93,14 +154,42 @@ bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::
         e.setZahl(KlVerzEintrag::KlVerzPos, pos[size_t(i)]);
         bytes += e.roh();
     }
-    const QString path = DateiImOrdner(g.DatPfad, kKlavern);
+    const QString path = klavernPfad(g);
+    struct Ende {
+        VlGlobal& g;
+        const QString& path;
+        ~Ende() { AenderungBeenden(g, path); }
+    } ende{g, path};
+    if (!KlVerzSchreibbar(g))
+        return false;
+    Schreibsperre sperre(g);
+    if (!sperre)
+        return false;
+    if (VonAnderenGeaendert(g, path)) {
+        // The arrays describe a directory another program has replaced meanwhile; with
+        // nothing changed here, what is on disk is simply taken.
+        const bool eigeneAenderung = !StandGleich(g, path, bytes);
+        if (eigeneAenderung)
+            MeldeFremdeAenderung(kKlavern);
+        KlVerzLaden(g);
+        return !eigeneAenderung;
+    }
     for (;;) {
         QString fehler;
-        if (DateiErsetzen(path, bytes, &fehler))
+        if (DateiErsetzen(path, bytes, &fehler)) {
+            StandMerken(g, path, bytes);
             return true;
+        }
         if (!zeiger::SchreibfehlerWiederholen(path, fehler))
             return false;
     }
+}
+
+bool KlVerzAuffrischen(VlGlobal& g)
+{
+    if (!VonAnderenGeaendert(g, klavernPfad(g)))
+        return true;
+    return KlVerzLaden(g);
 }
 
 qint16 SucheKlasse(QString& name, const std::vector<QString>& namen, int anzahl)
@@ -115,8 +204,23 @@ qint16 SucheKlasse(QString& name, const std::vector<QString>& namen, int anzahl)
 
 bool KlasseAnlegen(VlGlobal& g, const QString& name, quint8 pos)
 {
-    if (!KlasseAnlegbar(g.KlVerzAnzahl))
+    if (!KlVerzSchreibbar(g))
         return false;
+    // The new record number comes from the directory on disk, under the lock held until the
+    // directory is written.
+    const QString pfad = klavernPfad(g);
+    if (!AenderungOffen(g, pfad)) {
+        auto sperre = std::make_unique<Schreibsperre>(g);
+        if (!sperre->gehalten())
+            return false;
+        if (!KlVerzAuffrischen(g))
+            return false;
+        AenderungHalten(g, pfad, std::move(sperre));
+    }
+    if (!KlasseAnlegbar(g.KlVerzAnzahl)) {
+        AenderungBeenden(g, pfad);
+        return false;
+    }
     const int n = g.KlVerzAnzahl + 1;
     groesse(g.KlVerzName, n);
     groesse(g.KlVerzSatzNr, n);
@@ -132,6 +236,7 @@ bool KlasseAnlegen(VlGlobal& g, const QString& name, quint8 pos)
         groesse(g.KlVerzSatzNr, n - 1);
         groesse(g.KlVerzPos, n - 1);
         groesse(g.KlVerzOrdnung, n - 1);
+        AenderungBeenden(g, pfad);
         return false;
     }
     g.KlVerzAnzahl = qint16(n);
@@ -155,6 +260,7 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
                          QStringLiteral("Schüler %1 der Klasse %2").arg(i).arg(k.wert(KlassenSatz::K_NAME))))
             return false;
     }
+    StandMerken(g, listenSchluessel(g, satzNr), listenBytes(k));
     anzahl = qint16(n);
     ordnung.ordnung = k.zahl(KlassenSatz::L_ORDNUNG);
     ordnung.sortiert = k.zahl(KlassenSatz::L_SORTIERT);
@@ -168,15 +274,30 @@ bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& o
 {
     if (satzNr < 1 || anzahl < 0 || anzahl > KlassenSatz::MaxSchueler)
         return false;
+    if (!KlVerzSchreibbar(g))
+        return false;
+    Schreibsperre sperre(g);
+    if (!sperre)
+        return false;
     if (!SatzLesen(g, g.DateiNrKLALISTN, satzNr, g.AktKlasse))
         return false;
     KlassenSatz& k = g.AktKlasse;
+    const QString schluessel = listenSchluessel(g, satzNr);
+    if (StandBekannt(g, schluessel) && !StandGleich(g, schluessel, listenBytes(k))) {
+        // Another program changed this pupil list since it was read here.
+        MeldeFremdeAenderung(kKlalistn);
+        StandMerken(g, schluessel, listenBytes(k));
+        return false;
+    }
     k.setZahl(KlassenSatz::L_ANZAHL, anzahl);
     k.setZahl(KlassenSatz::L_ORDNUNG, ordnung.ordnung);
     k.setZahl(KlassenSatz::L_SORTIERT, ordnung.sortiert);
     for (int i = 1; i <= anzahl; ++i)
         k.setSatzNr(i, codes[size_t(i)]);
-    return SatzSchreiben(g, g.DateiNrKLALISTN, satzNr, k);
+    if (!SatzSchreiben(g, g.DateiNrKLALISTN, satzNr, k))
+        return false;
+    StandMerken(g, schluessel, listenBytes(k));
+    return true;
 }
 
 void ListeAnfuegen(int satzNr, qint16& anzahl, KlListe& codes, qint16& ueberlauf)

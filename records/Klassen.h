@@ -56,12 +56,27 @@ struct KlOrdnung {
 // KlVerzAnzahl, KlVerzName, KlVerzSatzNr and KlVerzPos; an empty file empties the arrays.
 // False when the file cannot be opened (all files are closed then) or holds more than 255
 // entries or a record number 0 (with a message): the caller ends the program.
+// A directory whose length is no whole number of entries, that names a class record twice or
+// one beyond the end of KLALISTN.PNT, or that leaves class records of KLALISTN.PNT unnamed,
+// is loaded but locked (KlVerzGesperrt, with FehlerhafteDateiText): the directory and the
+// pupil lists are not written through it (KlVerzSchreiben, KlasseAnlegen, KlListeSchreiben
+// and the pupil insert refuse with a message) until the reorganisation rebuilds it.
 bool KlVerzLaden(VlGlobal& g);
+
+// False, with a message sending the user to the reorganisation, while the directory is
+// locked (KlVerzGesperrt): nothing is written through it then.
+bool KlVerzSchreibbar(const VlGlobal& g);
+
+// Loads the directory again when another program changed KLAVERN.PNT since this one read or
+// wrote it; true when nothing changed or the load succeeded.
+bool KlVerzAuffrischen(VlGlobal& g);
 
 // Writes entries 1 to anzahl (arrays indexed from 1) as the whole class directory: the name
 // blank-padded and cut to eight characters, the record-number byte, the position byte. The
 // file is replaced whole, so entries removed from the arrays do not come back, and it needs
-// no open file number. False for more than 255 entries or record numbers outside 1..255
+// no open file number. Written under the write lock; refused (false, with a message) while
+// the directory is locked, and when another program changed the file since this one read it
+// (the directory is then loaded again). False for more than 255 entries or record numbers outside 1..255
 // (with a message, nothing written) and after Cancel in the file-error box.
 bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::vector<quint8>& satzNr,
                      const std::vector<quint8>& pos, int anzahl);
@@ -87,6 +102,9 @@ bool KlListeLesen(VlGlobal& g, int satzNr, qint16& anzahl, KlOrdnung& ordnung, K
 // Rereads class record satzNr into AktKlasse, replaces the count, the order bytes and entries
 // 1 to anzahl of its pupil list (the rest of the list and every other field keep their
 // stored bytes) and writes it. False after a file error or for a count outside 0..172.
+// Written under the write lock; refused (false, with a message) while the directory is locked,
+// and when another program changed this pupil list since this program read it with
+// KlListeLesen.
 bool KlListeSchreiben(VlGlobal& g, int satzNr, qint16 anzahl, const KlOrdnung& ordnung, const KlListe& codes);
 
 // Appends satzNr as entry anzahl + 1; with 172 entries already, sets ueberlauf = 1 and

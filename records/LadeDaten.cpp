@@ -4,8 +4,10 @@
 #include "platform/journal/Journal.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
 #include "records/Klassen.h"
 #include "records/Maske.h"
+#include "records/Mehrplatz.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
 #include "records/ZeugnisDienste.h"
@@ -54,16 +56,41 @@ bool AenderungenWiederherstellen(const VlGlobal& g)
     return ok;
 }
 
+// Whether a journal waits in the data folder or the program folder.
+bool JournalDa(const VlGlobal& g)
+{
+    for (const QString& o : {g.DatPfad, g.PrgPfad})
+        for (const QString& n : {JournalDateiName, JournalZurueckName})
+            if (!o.isEmpty() && AustauschPfadDa(MitSchraegstrich(o) + n))
+                return true;
+    return false;
+}
+
 } // namespace
 
 LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
 {
-    // 0. What an interrupted change left.
-    const bool wiederhergestellt = AenderungenWiederherstellen(g);
+    // 0. What an interrupted change left. Only under the write lock, which every change of
+    // several files holds throughout, so that a change another program is making right now
+    // is not taken for one left behind; a journal to act on needs the data set to itself.
+    // When that is refused the journal stays for a later load.
+    bool wiederhergestellt = false;
+    if (JournalDa(g)) {
+        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
+        if (allein)
+            wiederhergestellt = AenderungenWiederherstellen(g);
+    } else {
+        const Schreibsperre sperre(g);
+        wiederhergestellt = !sperre || AenderungenWiederherstellen(g);
+    }
 
     // 1. The pupil selection box must not go on showing pupils of another data set.
     if (g.KlLstZSchliessen)
         g.KlLstZSchliessen(g);
+
+    // Other programs on this data set see this one from now on; a rebuild another program
+    // is running is waited for, so that nothing is read half-swapped (records/Mehrplatz.h).
+    AnwesenheitMelden(g);
 
     // 2. The shared tables, empty.
     g.MaskenFelder.clear();

@@ -19,6 +19,17 @@ bool WertPruefen(qint64 wert, qint64 min, qint64 max, const QString& datei, cons
     return false;
 }
 
+QString FehlerhafteDateiText(const QString& datei, const QString& grund)
+{
+    return QStringLiteral("Die Datei %1 ist fehlerhaft: %2.").arg(datei, grund) + QStringLiteral("\r\n") +
+           QStringLiteral("Sie wird nur gelesen und muss über die Reorganisation neu erstellt werden.");
+}
+
+void MeldeFehlerhafteDatei(const QString& datei, const QString& grund)
+{
+    msgBox(FehlerhafteDateiText(datei, grund), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
+}
+
 bool KlasseAnlegbar(int klassenAnzahl)
 {
     if (klassenAnzahl < MaxKlassen)

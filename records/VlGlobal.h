@@ -25,6 +25,7 @@
 namespace velto {
 
 class Seitenanzeige; // the screen pager of line output (records/Zeilenausgabe.h)
+struct DatensatzSitzung; // sharing the data set with other programs (records/Mehrplatz.h)
 
 struct VlGlobal {
     // --- Folders; each ends in "/" ---
@@ -40,6 +41,11 @@ struct VlGlobal {
     qint16 DateiNrBempers = 0;  // BEMPERS.DAT while a routine has it open
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
     qint16 DateiNrKLAVERN = 0;  // KLAVERN.PNT while the class directory is rewritten
+    // This program's presence in the data folder, its write lock and what it last read of the
+    // shared files (records/Mehrplatz.h); made on first use.
+    std::shared_ptr<DatensatzSitzung> Sitzung;
+    // KLAVERN.PNT failed its checks at the load: read, but not written until it is rebuilt.
+    bool KlVerzGesperrt = false;
 
     // --- Record buffers: one per record file; every read of the file leaves its record here ---
     SchuelerSatz AktSchueler; // DZSN.DAT

@@ -3,6 +3,8 @@
 #include "platform/codepage/CodePage.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
 #include "records/ZeigerIntern.h"
@@ -257,12 +259,80 @@ QString BemSlSchluessel(const BemerkSatz& s) { return keyRaw(ZeigerArt::BemerkSl
 
 // --- Loading ----------------------------------------------------------------------------
 
+namespace {
+
+// What the range checks cannot see: every record number may occur only once, a live one must
+// name a record of the data file, and a freed one must not name a record that is still live
+// there. A damaged index that passed would hand out a live pupil's number to the next new
+// one. The reason, empty when the index is sound.
+QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
+{
+    const int T = L.Max;
+    const int U = L.Anzahl;
+    std::vector<bool> gesehen(size_t(T) + 1, false);
+    for (int i = 1; i <= T; ++i) {
+        const int v = L.slot(i);
+        const int n = v < 0 ? -v : v;
+        if (n == 0 || n > T)
+            continue; // 0 counts as neither; BemerkSl.PNT holds numbers of Bemerk.PNT
+        if (gesehen[size_t(n)])
+            return QStringLiteral("die Satznummer %1 steht mehrfach darin").arg(n);
+        gesehen[size_t(n)] = true;
+    }
+    if (art == ZeigerArt::BemerkSl) {
+        std::vector<bool> sl(size_t(Zeigerliste::Grenze) + 1, false);
+        for (int i = 1; i <= T; ++i) {
+            const int n = L.slot(i);
+            if (n >= 1 && sl[size_t(n)])
+                return QStringLiteral("die Satznummer %1 steht mehrfach darin").arg(n);
+            if (n >= 1)
+                sl[size_t(n)] = true;
+        }
+    }
+
+    // Without its data file an index cannot be compared with it; the searches create the
+    // file empty, and the next load compares.
+    const QString datPfad = ZeigerDatenPfad(g, art);
+    const qint64 groesse = DateiGroesse(datPfad);
+    if (groesse < 0)
+        return QString();
+    const int laenge = ZeigerSatzLaenge(art);
+    const qint64 saetze = groesse > 0 ? groesse / laenge : 0;
+    for (int i = 1; i <= U; ++i) {
+        const int n = L.slot(i);
+        if (n > saetze)
+            return QStringLiteral("Eintrag %1 nennt Satz %2, die Datei %3 hat nur %4 Sätze")
+                .arg(i)
+                .arg(n)
+                .arg(ZeigerDatenName(art))
+                .arg(saetze);
+    }
+    if (art == ZeigerArt::BemerkSl || U >= T || saetze == 0)
+        return QString();
+    QFile f(DateiPfad(datPfad));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString(); // the search reports an unreadable data file when it gets there
+    for (int i = U + 1; i <= T; ++i) {
+        const int n = -L.slot(i);
+        if (n < 1 || n > saetze || !f.seek(qint64(n - 1) * laenge))
+            continue;
+        char status = 0;
+        if (f.read(&status, 1) == 1 && status == ' ')
+            return QStringLiteral("der freigegebene Eintrag %1 nennt den gültigen Satz %2").arg(i).arg(n);
+    }
+    return QString();
+}
+
+} // namespace
+
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
     const QString name = ZeigerDateiName(art);
     const QString path = ZeigerDateiPfad(g, art);
     L.leeren();
+    // A change begun on the list in memory is given up with it.
+    AenderungBeenden(g, path);
 
     // The open creates a missing file, as the program has always done.
     zeiger::Datendatei d;
@@ -286,6 +356,7 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
         }
     }
 
+    StandMerken(g, path, bytes);
     qint64 t = bytes.size() / 2;
     if (!WertPruefen(t, 0, Zeigerliste::Grenze, name, QStringLiteral("Anzahl der Einträge"))) {
         L.Gesperrt = true;
@@ -326,7 +397,37 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
             }
         }
     }
+    if (!L.Gesperrt) {
+        const QString grund = zeigerWiderspruch(g, art, L);
+        if (!grund.isEmpty()) {
+            MeldeFehlerhafteDatei(name, grund);
+            L.Gesperrt = true;
+        }
+    }
     return !L.Gesperrt;
+}
+
+bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art)
+{
+    const QString path = ZeigerDateiPfad(g, art);
+    if (AenderungOffen(g, path))
+        return true;
+    auto sperre = std::make_unique<Schreibsperre>(g);
+    if (!sperre->gehalten())
+        return false;
+    if (VonAnderenGeaendert(g, path)) {
+        const qint16 pos = ZeigerlisteVon(g, art).Pos;
+        ZeigerLaden(g, art);
+        ZeigerlisteVon(g, art).Pos = pos;
+    }
+    // The second text-module order goes with the first.
+    if (art == ZeigerArt::Bemerk && VonAnderenGeaendert(g, ZeigerDateiPfad(g, ZeigerArt::BemerkSl)))
+        ZeigerLaden(g, ZeigerArt::BemerkSl);
+    // A new pupil is looked up in the class directory.
+    if (art == ZeigerArt::DZSN)
+        KlVerzAuffrischen(g);
+    AenderungHalten(g, path, std::move(sperre));
+    return true;
 }
 
 // --- Saving -----------------------------------------------------------------------------
@@ -334,10 +435,20 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
 bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
+    const QString path = ZeigerDateiPfad(g, art);
+    // The lock a change held from its first step ends with the save, whatever happens.
+    struct Ende {
+        VlGlobal& g;
+        const QString& path;
+        ~Ende() { AenderungBeenden(g, path); }
+    } ende{g, path};
     const int T = art == ZeigerArt::BemerkSl ? L.Anzahl : L.Max;
     if (T <= 0)
         return true; // nothing to write; an existing file stays as it is
     if (L.Gesperrt)
+        return false;
+    Schreibsperre sperre(g);
+    if (!sperre)
         return false;
     QByteArray bytes(2 * T, '\0');
     auto* p = reinterpret_cast<unsigned char*>(bytes.data());
@@ -346,11 +457,23 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
         p[2 * (i - 1)] = u & 0xFF;
         p[2 * (i - 1) + 1] = u >> 8;
     }
-    const QString path = ZeigerDateiPfad(g, art);
+    if (VonAnderenGeaendert(g, path)) {
+        const qint16 pos = L.Pos;
+        const bool eigeneAenderung = !StandGleich(g, path, bytes);
+        // Writing the whole list would undo what the other program did. With nothing
+        // changed here, what is on disk is simply taken.
+        if (eigeneAenderung)
+            MeldeFremdeAenderung(ZeigerDateiName(art));
+        ZeigerLaden(g, art);
+        L.Pos = pos;
+        return !eigeneAenderung;
+    }
     for (;;) {
         QString fehler;
-        if (DateiErsetzen(path, bytes, &fehler))
+        if (DateiErsetzen(path, bytes, &fehler)) {
+            StandMerken(g, path, bytes);
             return true;
+        }
         if (!zeiger::SchreibfehlerWiederholen(path, fehler))
             return false;
     }

@@ -46,10 +46,12 @@ int ZeigerSatzLaenge(ZeigerArt art);
 //
 // Values read from the file are range-checked: more than 32767 slots, a live slot outside
 // 1..Max or a freed slot outside -Max..-1 (BemerkSl.PNT: any slot below 1) show one message
-// naming the file; the index is then loaded for reading but locked (Gesperrt), so that
-// nothing is allocated, inserted or saved through it until it is rebuilt. False then, and
-// when the file cannot be opened (after the file-error box), which leaves an empty, locked
-// index.
+// naming the file. Then the slots are checked against each other and the data file: a record
+// number occurring twice, a live slot naming a record beyond the end of the data file, or a
+// freed slot naming a record that is live there show FehlerhafteDateiText (records/Pruefung.h).
+// Either way the index is then loaded for reading but locked (Gesperrt), so that nothing is
+// allocated, inserted or saved through it until it is rebuilt. False then, and when the file
+// cannot be opened (after the file-error box), which leaves an empty, locked index.
 bool ZeigerLaden(VlGlobal& g, ZeigerArt art);
 
 inline bool LadePntDZSN(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::DZSN); }
@@ -62,12 +64,26 @@ inline bool LadePntZForm(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::ZForm);
 inline bool BemZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Bemerk); }
 inline bool BemSlZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::BemerkSl); }
 
+// Begins a change of the index that ends with its save (ZeigerSpeichern) or its next load:
+// takes the data folder's write lock (records/Mehrplatz.h) and holds it until then, and reads
+// the index again when another program changed it since this one read it (for DZSN also the
+// class directory), so the change is made on what is on disk. Slot positions may move: find
+// a record again by its number. The allocation does this itself. False when the lock was
+// refused (the user was asked and cancelled).
+bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art);
+
 // --- Saving ---
 
 // Writes slots 1 to Max (BemerkSl.PNT: 1 to Anzahl) as the new .PNT file, replacing the old
 // one only once the new one is complete. With no slots nothing is written and an existing
 // file stays as it is. A locked index is never written (false). A write failure shows the
 // file-error box (Retry repeats); false after Cancel.
+//
+// Written under the data folder's write lock. When another program changed the file since
+// this one read or wrote it (a change begun with ZeigerAenderungBeginnen has read it again),
+// nothing is written and the index is loaded again: with a change made here the user is told
+// that it was not saved (false); with none, the other program's file is simply taken (true).
+// Ends a change begun with ZeigerAenderungBeginnen.
 bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art);
 
 inline bool SichPntDZSN(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::DZSN); }

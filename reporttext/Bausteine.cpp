@@ -4,6 +4,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/Einordnen.h"
+#include "records/Mehrplatz.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
@@ -82,6 +83,9 @@ void slotEntfernen(Zeigerliste& L, int i)
     --L.Anzahl;
 }
 
+// Gives up a change begun on the orders without saving them.
+void aenderungAufgeben(VlGlobal& g) { AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::Bemerk)); }
+
 // Saves BemerkSl.PNT; with no live module the file is emptied so it names none.
 bool slSpeichern(VlGlobal& g)
 {
@@ -97,6 +101,25 @@ bool slSpeichern(VlGlobal& g)
             return false;
     }
     return true;
+}
+
+// Begins a change of both orders on what is on disk (another program may have changed them
+// since they were read here); the write lock is held until they are saved or loaded again.
+// `position` follows its module. False when the lock was refused or the module is gone.
+bool aenderungBeginnen(VlGlobal& g, int& position)
+{
+    const int nr = liste(g).slot(position);
+    if (!ZeigerAenderungBeginnen(g, ZeigerArt::Bemerk))
+        return false;
+    const Zeigerliste& L = liste(g);
+    for (int i = 1; i <= L.Anzahl; ++i) {
+        if (L.slot(i) == nr) {
+            position = i;
+            return true;
+        }
+    }
+    aenderungAufgeben(g);
+    return false;
 }
 
 // Saves both orders and loads them again; on a failure the lists are reloaded from the
@@ -336,6 +359,12 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
     Zeigerliste& S = slListe(g);
     if (position < 1 || position > L.Anzahl || L.Gesperrt || S.Gesperrt)
         return false;
+    if (!aenderungBeginnen(g, position))
+        return false;
+    if (L.Gesperrt || S.Gesperrt) {
+        aenderungAufgeben(g);
+        return false;
+    }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
     BausteinOrdnungsAenderung aenderung(g, fs);
     if (!aenderung.begonnen())
@@ -343,11 +372,15 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
     const int nr = L.slot(position);
     {
         BemerkDatei d(g);
-        if (!d.lesen(nr, g.AktBemerk))
+        if (!d.lesen(nr, g.AktBemerk)) {
+            aenderungAufgeben(g);
             return false;
+        }
         g.AktBemerk.setText(BemerkSatz::BEM_STATUS, QStringLiteral("*"));
-        if (!d.schreiben(nr, g.AktBemerk))
+        if (!d.schreiben(nr, g.AktBemerk)) {
+            aenderungAufgeben(g);
             return false;
+        }
     }
     // List order: the later live slots move up; the freed number goes into the first slot
     // behind the live part, so it is the first to be reused.
@@ -413,6 +446,12 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateiz
 
     // A changed key or group: out of both orders, then in again where the new keys belong,
     // under the same record number.
+    if (!aenderungBeginnen(g, position))
+        return false;
+    if (L.Gesperrt || S.Gesperrt) {
+        aenderungAufgeben(g);
+        return false;
+    }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
     BausteinOrdnungsAenderung aenderung(g, fs);
     if (!aenderung.begonnen())

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "records/Mehrplatz.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
 
@@ -94,7 +95,8 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 
     QStringList liste;
     for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))
-        liste << fi.absoluteFilePath();
+        if (!IstVerwaltungsdatei(fi.fileName())) // locks and journal belong to this run, not to the data
+            liste << fi.absoluteFilePath();
 
     ZipArchiv zip;
     if (zip.ArchivAnlegen(teil) > 0) {
@@ -162,9 +164,11 @@ void Herunterfahren(VlGlobal& g)
         AutomatischeSicherung(g, heuteVon(g));
     if (g.DatPfad.isEmpty() || !mediumDa(g)) {
         dateienSchliessen(g);
+        AnwesenheitAbmelden(g);
         return;
     }
     LeereDateienLoeschen(g);
+    AnwesenheitAbmelden(g);
 }
 
 } // namespace velto

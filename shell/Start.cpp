@@ -6,6 +6,7 @@
 #include "records/DruckEinst.h"
 #include "records/LadeDaten.h"
 #include "records/Maske.h"
+#include "records/Mehrplatz.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
 #include "records/ZeugnisDienste.h"
@@ -172,7 +173,7 @@ QStringList KandidatenOrdner(const QString& datPfad, const QString& basisPfad, c
     const QFileInfoList ordner = QDir(basisPfad).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& fi : ordner) {
         const QString pfad = QDir::cleanPath(fi.absoluteFilePath());
-        if (QDir(pfad).entryList(QDir::Files).isEmpty())
+        if (!HaeltDaten(pfad))
             continue;
         if (pfad.compare(ersterVergleich, Qt::CaseInsensitive) == 0)
             continue;
@@ -296,6 +297,7 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
 
     if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
         return beenden(g);
+    AndereTeilnehmerMelden(g);
 
     g.Abbruch = 0;
     if (f.passwort)

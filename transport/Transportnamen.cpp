@@ -1,4 +1,5 @@
 #include "transport/Transportnamen.h"
+#include "records/Mehrplatz.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
@@ -104,11 +105,7 @@ QString SicherungsOrdnerFuer(const QString& ordner, const QDateTime& jetzt)
     return pfad;
 }
 
-namespace {
-// The lock files of a data folder, once the data folder has them; until then none.
-bool IstSperrDatei(const QString&) { return false; }
-} // namespace
-
-bool InArchivAufnehmen(const QString& name) { return !IstAustauschDatei(name) && !IstSperrDatei(name); }
+// Journal, side, lock and presence files belong to the folder they lie in, never to an archive.
+bool InArchivAufnehmen(const QString& name) { return !IstVerwaltungsdatei(name); }
 
 } // namespace velto

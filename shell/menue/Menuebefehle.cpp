@@ -5,6 +5,7 @@
 #include "records/Dateinamen.h"
 #include "records/DruckEinst.h"
 #include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
 #include "records/Maske.h"
 #include "records/Pfade.h"
 #include "records/Zeilenausgabe.h"
@@ -262,6 +263,7 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(Vl
     }
     if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
         return WechselErgebnis::Beenden;
+    AndereTeilnehmerMelden(g);
     if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
         QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
 

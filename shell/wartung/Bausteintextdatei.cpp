@@ -4,6 +4,7 @@
 #include "records/Dateinamen.h"
 #include "platform/codepage/CodePage.h"
 #include "records/ListenLeser.h"
+#include "records/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
 
@@ -231,6 +232,10 @@ bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
         return false;
     const QString pfad = dialogs().openFile(BausteinDateiDialog(g, QStringLiteral("Erzeugen Textbausteine aus Textdatei")));
     if (pfad.isEmpty())
+        return false;
+    // The pupils' module references are rewritten: no other program may hold them meanwhile.
+    const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Textbausteine"));
+    if (!allein)
         return false;
 
     QFile f(pfad);

@@ -4,6 +4,7 @@
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
 #include "platform/journal/Austausch.h"
+#include "records/Mehrplatz.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +99,10 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     case FspDateiArt::Alt:
         break;
     }
+
+    const Alleinnutzung allein(g, QStringLiteral("Die Umstellung der Fächerspiegeldatei"));
+    if (!allein)
+        return UmstellErgebnis::Abgelehnt;
 
     msgBox(QStringLiteral("Alte Fächerspiegeldatei"), AnwendungsTitel);
     if (u.status)

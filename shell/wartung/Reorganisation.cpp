@@ -4,6 +4,7 @@
 #include "records/Dateinamen.h"
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
 
@@ -22,6 +23,7 @@ const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSicherung = QStringLiteral("Erstelle Sicherungsdatei");
 const QString kIndex = QStringLiteral("Erstelle Indexdatei. Bitte warten.....");
+const QString kReorganisation = QStringLiteral("Die Reorganisation");
 constexpr int kMaxKlassen = 255;
 constexpr int kMeldungsZeilen = 20; // names listed in one box; the rest is counted
 
@@ -202,6 +204,9 @@ ReorgErgebnis DateiReorganisieren(VlGlobal& g, ZeigerArt art, const WartungsUmge
 {
     if (art == ZeigerArt::DZSN || art == ZeigerArt::Bemerk || art == ZeigerArt::BemerkSl)
         return ReorgErgebnis::Abgelehnt;
+    const Alleinnutzung allein(g, kReorganisation);
+    if (!allein)
+        return ReorgErgebnis::Abgelehnt;
     const int laenge = ZeigerSatzLaenge(art);
     const QString datei = ZeigerDatenPfad(g, art);
 
@@ -320,6 +325,9 @@ bool BausteinBibliothekErsetzen(VlGlobal& g, const BausteinBibliothek& bib, cons
 
 ReorgErgebnis TextbausteineReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
 {
+    const Alleinnutzung allein(g, kReorganisation);
+    if (!allein)
+        return ReorgErgebnis::Abgelehnt;
     const QString datei = ZeigerDatenPfad(g, ZeigerArt::Bemerk);
     zeige(u, kSicherung);
     QByteArray alt;
@@ -459,6 +467,10 @@ KlassenNeuaufbau KlassenNeuAufbauen(const QByteArray& klassenAlt, const QByteArr
 
 ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
 {
+    // The other programs' pupil lists would name pupils by numbers the rebuild changes.
+    const Alleinnutzung allein(g, kReorganisation);
+    if (!allein)
+        return ReorgErgebnis::Abgelehnt;
     const QString klassenDatei = DateiImOrdner(g.DatPfad, QStringLiteral("KLALISTN.PNT"));
     const QString verzDatei = DateiImOrdner(g.DatPfad, QStringLiteral("KLAVERN.PNT"));
     const QString schuelerDatei = ZeigerDatenPfad(g, ZeigerArt::DZSN);

@@ -118,7 +118,7 @@ TEST_F(Zeiger, SaveWritesTheSameBytesBack)
     const QByteArray file = pnt({3, -1, -2});
     writeBytes(dat("DZSN.PNT"), file);
     ASSERT_TRUE(LadePntDZSN(g));
-    writeBytes(dat("DZSN.PNT"), QByteArray("something else"));
+    QFile::remove(dat("DZSN.PNT"));
     EXPECT_TRUE(SichPntDZSN(g));
     EXPECT_EQ(bytes(dat("DZSN.PNT")), file);
 
@@ -295,6 +295,8 @@ TEST_F(Zeiger, SubjectTableSearchMatchesTheWholeTrimmedCode)
         EXPECT_EQ(t, c.after);
     }
     // Without the code "A" in the file, "A" finds nothing although "A1" starts with it.
+    recs[1].setText(FspSatz::FSP_STATUS, "*");
+    writeRecords(dat("FspSt.DAT"), recs);
     writeBytes(dat("FspSt.PNT"), pnt({1, 3, -2}));
     ASSERT_TRUE(LadePntFspSt(g));
     QString a = "A";
@@ -373,12 +375,14 @@ TEST_F(Zeiger, SearchAnswersTheFirstOfEqualKeys)
         z.setText(ZFormSatz::ZF_KURZBESCHREIBUNG, QString("Nr %1").arg(recs.size() + 1));
         recs.push_back(z);
     }
-    writeRecords(dat("ZForm.DAT"), recs);
     for (int live = 2; live <= 7; ++live) {
         SCOPED_TRACE(live);
         std::vector<int> sl;
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= 7; ++i) {
             sl.push_back(i <= live ? i : -i);
+            recs[size_t(i - 1)].setText(ZFormSatz::ZF_STATUS, i <= live ? " " : "*");
+        }
+        writeRecords(dat("ZForm.DAT"), recs);
         writeBytes(dat("ZForm.PNT"), pnt(sl));
         ASSERT_TRUE(LadePntZForm(g));
         QString b = "b";

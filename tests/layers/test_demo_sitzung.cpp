@@ -5,6 +5,7 @@
 // sum is the one after the demo pupils got their text-module references.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Register.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ QStringList Pruefsummen(const QString& ordner)
     QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString pfad = it.next();
+        if (IstVerwaltungsdatei(QFileInfo(pfad).fileName()))
+            continue; // this program's presence file is no part of the data set
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly))
             continue;

@@ -2,6 +2,7 @@
 // the backup that fails without costing the earlier one, and the medium that is gone.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/zip/ZipArchiv.h"
+#include "records/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -81,9 +82,14 @@ protected:
         out.sort();
         return out;
     }
+    // The data files: this program's presence file and locks are not data.
     QStringList dateienImDatenordner()
     {
-        return QDir(dat).entryList(QDir::Files, QDir::Name);
+        QStringList out;
+        for (const QString& n : QDir(dat).entryList(QDir::Files, QDir::Name))
+            if (!IstVerwaltungsdatei(n))
+                out << n;
+        return out;
     }
 };
 
@@ -95,6 +101,9 @@ TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
     QDir().mkpath(dat + "Zeugnisdokument_4a");
     ASSERT_TRUE(schreibeDatei(dat + "Zeugnisdokument_4a/Abel.pdf", "%PDF"));
     g.AutoSicherung = 1;
+    // This program's presence file and a write lock of another program are not data.
+    ASSERT_TRUE(schreibeDatei(dat + mehrplatz::SperrDatei, "rechner=x"));
+    ASSERT_EQ(QDir(dat).entryList({"*" + mehrplatz::AnwesenheitEndung}, QDir::Files).size(), 1);
     const QStringList vorher = dateienImDatenordner();
 
     Herunterfahren(g);
@@ -103,6 +112,9 @@ TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
     QStringList erwartet = vorher;
     erwartet.sort();
     EXPECT_EQ(eintraege(archiv()), erwartet);
+    // The end of the run takes this program's presence away; another's lock is not touched.
+    EXPECT_EQ(QDir(dat).entryList({"*" + mehrplatz::AnwesenheitEndung}, QDir::Files).size(), 0);
+    QFile::remove(dat + mehrplatz::SperrDatei);
     EXPECT_TRUE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));
     EXPECT_TRUE(QFileInfo(prg + "sicherungen").isDir());
     EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::Files | QDir::Hidden), QStringList{"Z26_1234_151125.ZIP"});

@@ -2,6 +2,8 @@
 // folders offered for choice, and the start sequence with scripted windows.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
+#include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
 #include "shell/Start.h"
@@ -94,6 +96,10 @@ TEST(Kandidaten, SubfoldersOfTheStartFolder)
     ordner("Daten_J26_nurOrdner/sub", true); // only a subfolder holds a file
     ordner("Daten_J26_4a", false);
     ASSERT_TRUE(schreibeDatei(base + "Daten_J26_4a/.versteckt", "x")); // a hidden file counts as none
+    ordner("Daten_J26_nurSperre", false);
+    // A folder left with only another program's lock and presence files holds no data.
+    ASSERT_TRUE(schreibeDatei(base + "Daten_J26_nurSperre/VELTO.LCK", "x"));
+    ASSERT_TRUE(schreibeDatei(base + "Daten_J26_nurSperre/VELTO-AB12.ANW", "x"));
 
     const QString dat = base + "Daten_J26_Klasse4/";
     EXPECT_EQ(KandidatenOrdner(dat, base, "Daten_J26"),
@@ -205,6 +211,21 @@ TEST_F(StartTest, LocalModeOffersTheDataFolderAndLoadsIt)
     EXPECT_DOUBLE_EQ(g.ZgnRandOben, 1);
     EXPECT_EQ(befehlLog, QStringList{"FspStUmstellung"}); // every index is there
     EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join("|").toStdString();
+}
+
+TEST_F(StartTest, OpeningTellsWhoElseHasTheDataSetOpenAndGoesOn)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    VlGlobal anderes;
+    anderes.DatPfad = dat;
+    anderes.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(anderes, anderes.Abbruch), LadeErgebnis::Geladen);
+
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().first().startsWith("Der Datenbestand ist auch geöffnet von:\r\n  "));
+    EXPECT_EQ(passwortAufrufe, 1);
+    EXPECT_EQ(AndereTeilnehmer(anderes).size(), 1);
 }
 
 TEST_F(StartTest, ExistingPrintSettingsAreKept)

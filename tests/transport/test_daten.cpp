@@ -1,6 +1,7 @@
 // Packing and unpacking a data set, the module and dictionary backups and the document copy,
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
+#include "records/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
@@ -32,6 +33,8 @@ QMap<QString, QByteArray> stand(const QString& ordner)
     QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
+        if (IstVerwaltungsdatei(QFileInfo(p).fileName()))
+            continue; // the presence file of this program's reload
         QFile f(p);
         f.open(QIODevice::ReadOnly);
         m.insert(QDir(ordner).relativeFilePath(p), f.readAll());
@@ -123,14 +126,17 @@ TEST_F(Transport, PacktNurDieDateienDesDatenordners)
     datei(daten + "leer.txt", "");
     EXPECT_EQ(DatensatzArchivName(g, QDate(2025, 6, 1)), QString("J25_1234_5a.ZIP"));
     const QString archiv = stick + "J25_1234_5a.ZIP";
-    const qsizetype dateien = QDir(daten).entryList(QDir::Files | QDir::Hidden).size() - 1; // less the side file
     ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    // Every file of the folder but the side file and this program's presence and lock files.
+    qsizetype dateien = 0;
+    for (const QString& name : QDir(daten).entryList(QDir::Files | QDir::Hidden))
+        dateien += IstVerwaltungsdatei(name) ? 0 : 1;
     const QStringList n = eintraege(archiv);
     EXPECT_TRUE(n.contains("ALDATZ.DAT"));
     EXPECT_TRUE(n.contains("leer.txt")); // empty files too
     for (const QString& e : n) {
         EXPECT_FALSE(e.contains("Zeugnisdokument")) << e.toStdString();
-        EXPECT_FALSE(IstAustauschDatei(e)) << e.toStdString();
+        EXPECT_FALSE(IstVerwaltungsdatei(e)) << e.toStdString();
     }
     EXPECT_EQ(n.size(), dateien);
     EXPECT_TRUE(dlg->messages().first().text.startsWith("Zeugnisdaten wurden zur Sicherung"));

@@ -6,6 +6,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
@@ -87,13 +88,15 @@ public:
         f.write(b);
     }
 
-    // Every file of a folder (hidden ones too) with its content.
+    // Every file of a folder (hidden ones too) with its content; the presence files and the
+    // lock of the programs sharing the data set are not data.
     static QMap<QString, QByteArray> abbild(const QString& ordner)
     {
         QMap<QString, QByteArray> m;
         const QDir d(ordner);
         for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            m.insert(n, bytes(d.filePath(n)));
+            if (!IstMehrplatzDatei(n))
+                m.insert(n, bytes(d.filePath(n)));
         return m;
     }
 

@@ -712,7 +712,9 @@ TEST_F(Klassen, AKillAtEveryStepIsRecoveredByTheNextLoad)
         Absturz tod(k);
         u.dateien = &tod;
         KlassenReorganisieren(g, u);
-        // The program is gone; the next one loads the data set.
+        // The program is gone (and its presence in the data set with it); the next one loads
+        // the data set.
+        AnwesenheitAbmelden(g);
         VlGlobal neu;
         neu.DatPfad = g.DatPfad;
         neu.PrgPfad = g.PrgPfad;

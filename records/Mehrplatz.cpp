@@ -1,0 +1,504 @@
+#include "records/Mehrplatz.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
+#include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+#include <QUuid>
+#include <map>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace velto {
+
+// What one program keeps about the data set it shares: its token, where it is registered,
+// how deep it holds the write lock, and the file contents it last read or wrote.
+struct DatensatzSitzung {
+    MehrplatzEinstellung einstellung;
+    QString anwesenheitsDatei; // full path of this program's presence file, empty: none
+    QDateTime start;           // when it opened that data set
+    QString sperrPfad;         // the lock file held, while tiefe > 0
+    int tiefe = 0;
+    QHash<QString, QByteArray> stand;
+    std::map<QString, std::unique_ptr<Schreibsperre>> aenderungen;
+
+    ~DatensatzSitzung()
+    {
+        aenderungen.clear();
+        if (tiefe > 0 && !sperrPfad.isEmpty())
+            QFile::remove(sperrPfad);
+        if (!anwesenheitsDatei.isEmpty())
+            QFile::remove(anwesenheitsDatei);
+    }
+};
+
+namespace {
+
+const QString kTitel = QStringLiteral("Externes Zeugnisprogramm");
+const QString kCrLf = QStringLiteral("\r\n");
+
+DatensatzSitzung& sitzung(VlGlobal& g)
+{
+    if (!g.Sitzung) {
+        g.Sitzung = std::make_shared<DatensatzSitzung>();
+        g.Sitzung->einstellung.token = QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
+    }
+    return *g.Sitzung;
+}
+
+QString benutzerName()
+{
+    for (const char* v : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString s = qEnvironmentVariable(v);
+        if (!s.isEmpty())
+            return s;
+    }
+    return QStringLiteral("?");
+}
+
+QString rechnerName()
+{
+    const QString r = QSysInfo::machineHostName();
+    return r.isEmpty() ? QStringLiteral("?") : r;
+}
+
+bool prozessLaeuft(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool laeuft = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return laeuft;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// The contents of a lock or presence file: one "key=value" line each.
+QByteArray eintragText(const QString& token, const QDateTime& start)
+{
+    QStringList z;
+    z << QStringLiteral("rechner=") + rechnerName() << QStringLiteral("benutzer=") + benutzerName()
+      << QStringLiteral("pid=") + QString::number(QCoreApplication::applicationPid())
+      << QStringLiteral("start=") + start.toUTC().toString(Qt::ISODate) << QStringLiteral("token=") + token;
+    return z.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+bool eintragLesen(const QString& pfad, Teilnehmer& t)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inhalt = f.read(4096);
+    t = Teilnehmer();
+    t.datei = pfad;
+    t.lebenszeichen = QFileInfo(pfad).lastModified();
+    for (const QByteArray& zeile : inhalt.split('\n')) {
+        const qsizetype p = zeile.indexOf('=');
+        if (p <= 0)
+            continue;
+        const QByteArray k = zeile.left(p).trimmed();
+        const QString v = QString::fromUtf8(zeile.mid(p + 1)).trimmed();
+        if (k == "rechner")
+            t.rechner = v;
+        else if (k == "benutzer")
+            t.benutzer = v;
+        else if (k == "pid")
+            t.pid = v.toLongLong();
+        else if (k == "start")
+            t.start = QDateTime::fromString(v, Qt::ISODate);
+        else if (k == "token")
+            t.token = v;
+    }
+    return true;
+}
+
+QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehrplatz::SperrDatei; }
+
+// Writes the file whole; a presence file is rewritten to show a sign of life.
+bool schreibeDatei(const QString& pfad, const QByteArray& inhalt, QIODevice::OpenMode modus)
+{
+    QFile f(pfad);
+    if (!f.open(modus))
+        return false;
+    const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
+    f.close();
+    return ok;
+}
+
+// Rewrites this program's presence file; one removed by another program (which took it for
+// left behind) comes back, since this program is still there.
+void lebenszeichen(DatensatzSitzung& s)
+{
+    if (s.anwesenheitsDatei.isEmpty())
+        return;
+    schreibeDatei(s.anwesenheitsDatei, eintragText(s.einstellung.token, s.start),
+                  QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool verwaistFragen(const Teilnehmer& t, const QString& was)
+{
+    // Yes is the default only where the process is known to be gone (this computer).
+    const bool sicher = !t.rechner.isEmpty() && t.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0 &&
+                        !prozessLaeuft(t.pid);
+    return msgBox(QStringLiteral("%1 von %2 stammt von einem Programm, das nicht mehr läuft.").arg(was, t.beschreibung()) +
+                      kCrLf + QStringLiteral("Soll der Eintrag entfernt werden?"),
+                  kTitel, MsgIcon::Question, MsgButtons::YesNo, sicher ? 1 : 2) == MsgAnswer::Yes;
+}
+
+} // namespace
+
+// --- Names ------------------------------------------------------------------------------
+
+const QStringList& mehrplatz::VerwaltungsMuster()
+{
+    static const QStringList muster = {
+        SperrDatei,
+        AnwesenheitPraefix + QLatin1Char('*') + AnwesenheitEndung,
+    };
+    return muster;
+}
+
+bool IstVerwaltungsdatei(const QString& dateiName)
+{
+    return IstAustauschDatei(QFileInfo(dateiName).fileName()) || IstMehrplatzDatei(dateiName);
+}
+
+bool IstMehrplatzDatei(const QString& dateiName)
+{
+    const QString name = QFileInfo(dateiName).fileName();
+    for (const QString& m : mehrplatz::VerwaltungsMuster()) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool HaeltDaten(const QString& ordner)
+{
+    const QStringList namen = QDir(ordner).entryList(QDir::Files);
+    for (const QString& n : namen)
+        if (!IstVerwaltungsdatei(n))
+            return true;
+    return false;
+}
+
+// --- Participants -----------------------------------------------------------------------
+
+bool Teilnehmer::verwaist(double ohneLebenszeichenStunden) const
+{
+    // A file removed meanwhile is gone, not left behind.
+    if (!lebenszeichen.isValid())
+        return false;
+    const bool still = lebenszeichen.secsTo(QDateTime::currentDateTime()) > qint64(ohneLebenszeichenStunden * 3600);
+    // A file still being written names nobody yet: only its age can tell.
+    if (rechner.isEmpty() || pid <= 0)
+        return still;
+    // On this computer a process that is gone tells at once; the age also catches a process
+    // id the system has given to another program since.
+    if (rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
+        return !prozessLaeuft(pid) || still;
+    return still;
+}
+
+QString Teilnehmer::beschreibung() const
+{
+    QString s = (benutzer.isEmpty() ? QStringLiteral("?") : benutzer) + QStringLiteral(" auf ") +
+                (rechner.isEmpty() ? QStringLiteral("?") : rechner);
+    if (start.isValid())
+        s += QStringLiteral(" (seit ") + start.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
+             QLatin1Char(')');
+    return s;
+}
+
+QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
+{
+    const QString eigen = sitzung(g).einstellung.token;
+    QList<Teilnehmer> out;
+    const QDir ordner(g.DatPfad);
+    const QStringList namen = ordner.entryList({mehrplatz::AnwesenheitPraefix + QLatin1Char('*') + mehrplatz::AnwesenheitEndung},
+                                               QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& n : namen) {
+        Teilnehmer t;
+        if (!eintragLesen(ordner.filePath(n), t) || t.token == eigen)
+            continue;
+        out << t;
+    }
+    return out;
+}
+
+void AnwesenheitMelden(VlGlobal& g)
+{
+    DatensatzSitzung& s = sitzung(g);
+    // Registered under the write lock: an exclusive change of another program (which holds
+    // the lock throughout) is finished first. Opening never refuses: after Cancel the
+    // registration goes on without the lock.
+    const Schreibsperre sperre(g);
+    const QString pfad = MitSchraegstrich(g.DatPfad) + mehrplatz::AnwesenheitPraefix + s.einstellung.token +
+                         mehrplatz::AnwesenheitEndung;
+    if (!s.anwesenheitsDatei.isEmpty() && s.anwesenheitsDatei != pfad) {
+        // Another data set: nothing begun on the one before goes on holding its lock.
+        s.aenderungen.clear();
+        QFile::remove(s.anwesenheitsDatei);
+    }
+    if (s.anwesenheitsDatei == pfad && QFile::exists(pfad)) {
+        lebenszeichen(s);
+        return;
+    }
+    // A folder that cannot be written (a read-only medium) is used alone anyway.
+    s.start = QDateTime::currentDateTimeUtc();
+    if (schreibeDatei(pfad, eintragText(s.einstellung.token, s.start),
+                      QIODevice::WriteOnly | QIODevice::Truncate))
+        s.anwesenheitsDatei = pfad;
+    else
+        s.anwesenheitsDatei.clear();
+}
+
+void AnwesenheitAbmelden(VlGlobal& g)
+{
+    if (!g.Sitzung)
+        return;
+    if (!g.Sitzung->anwesenheitsDatei.isEmpty())
+        QFile::remove(g.Sitzung->anwesenheitsDatei);
+    g.Sitzung->anwesenheitsDatei.clear();
+}
+
+QString AndereTeilnehmerText(const QList<Teilnehmer>& andere)
+{
+    if (andere.isEmpty())
+        return QString();
+    QStringList z;
+    z << QStringLiteral("Der Datenbestand ist auch geöffnet von:");
+    for (const Teilnehmer& t : andere)
+        z << QStringLiteral("  ") + t.beschreibung();
+    z << QStringLiteral("Sie können gleichzeitig arbeiten; Reorganisation, Umstellung und Einlesen von Daten sind "
+                        "erst möglich, wenn nur noch ein Programm den Datenbestand geöffnet hat.");
+    return z.join(kCrLf);
+}
+
+void AndereTeilnehmerMelden(VlGlobal& g)
+{
+    const QString text = AndereTeilnehmerText(AndereTeilnehmer(g));
+    if (!text.isEmpty())
+        msgBox(text, kTitel, MsgIcon::Information);
+}
+
+// --- Write lock -------------------------------------------------------------------------
+
+Schreibsperre::Schreibsperre(VlGlobal& g)
+    : m_g(g)
+{
+    DatensatzSitzung& s = sitzung(g);
+    const QString pfad = sperrPfad(g);
+    if (s.tiefe > 0 && s.sperrPfad == pfad) {
+        ++s.tiefe;
+        m_gehalten = true;
+        return;
+    }
+    if (s.tiefe > 0) {
+        // Still holding the lock of a data folder loaded before: it is not this one's.
+        return;
+    }
+    if (g.DatPfad.isEmpty()) {
+        // No data set (the program's own files are being built): nothing to share.
+        m_gehalten = true;
+        m_ohneDatei = true;
+        return;
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    int versuche = 0;
+    for (;;) {
+        if (schreibeDatei(pfad, eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()),
+                          QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            s.sperrPfad = pfad;
+            s.tiefe = 1;
+            m_gehalten = true;
+            lebenszeichen(s);
+            return;
+        }
+        if (!QFileInfo::exists(pfad)) {
+            // Removed by its holder just now, or no file can be made here (a read-only
+            // folder): after a few tries the change goes on and meets the same refusal
+            // itself, which reports it.
+            const QFileInfo ordner(g.DatPfad);
+            if (ordner.isDir() && ordner.isWritable() && ++versuche < 10) {
+                QThread::msleep(10);
+                continue;
+            }
+            m_gehalten = true;
+            m_ohneDatei = true;
+            return;
+        }
+        Teilnehmer t;
+        const bool gelesen = eintragLesen(pfad, t);
+        const QFileInfo sperrInfo(pfad);
+        if (!sperrInfo.exists()) {
+            QThread::msleep(5); // removed by its holder just now
+            continue;
+        }
+        if (!gelesen || !t.lebenszeichen.isValid())
+            t.lebenszeichen = sperrInfo.lastModified();
+        if (t.token == s.einstellung.token) {
+            // Our own lock, left by a run that ended without removing it.
+            QFile::remove(pfad);
+            continue;
+        }
+        if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
+            if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands")))
+                return;
+            QFile::remove(pfad);
+            continue;
+        }
+        if (uhr.elapsed() < s.einstellung.wartezeitMs) {
+            QThread::msleep(20);
+            continue;
+        }
+        if (msgBox(QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung()) + kCrLf +
+                       QStringLiteral("Bitte versuchen Sie es gleich noch einmal."),
+                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry)
+            return;
+        uhr.restart();
+    }
+}
+
+Schreibsperre::~Schreibsperre()
+{
+    if (!m_gehalten || m_ohneDatei || !m_g.Sitzung)
+        return;
+    DatensatzSitzung& s = *m_g.Sitzung;
+    if (s.tiefe <= 0)
+        return;
+    if (--s.tiefe == 0) {
+        QFile::remove(s.sperrPfad);
+        s.sperrPfad.clear();
+    }
+}
+
+// --- Exclusive use ----------------------------------------------------------------------
+
+Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
+{
+    for (;;) {
+        auto sperre = std::make_unique<Schreibsperre>(g);
+        if (!sperre->gehalten())
+            return;
+        QList<Teilnehmer> andere = AndereTeilnehmer(g);
+        QList<Teilnehmer> lebende;
+        for (const Teilnehmer& t : std::as_const(andere)) {
+            if (t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden) &&
+                verwaistFragen(t, QStringLiteral("Die Anmeldung"))) {
+                QFile::remove(t.datei);
+                continue;
+            }
+            lebende << t;
+        }
+        if (lebende.isEmpty()) {
+            m_sperre = std::move(sperre);
+            return;
+        }
+        sperre.reset();
+        QStringList z;
+        z << QStringLiteral("%1 braucht den Datenbestand für sich allein.").arg(vorgang)
+          << QStringLiteral("Er ist noch geöffnet von:");
+        for (const Teilnehmer& t : std::as_const(lebende))
+            z << QStringLiteral("  ") + t.beschreibung();
+        z << QStringLiteral("Bitte beenden Sie dort das Programm und wählen Sie dann Wiederholen.");
+        if (msgBox(z.join(kCrLf), kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry)
+            return;
+    }
+}
+
+Alleinnutzung::~Alleinnutzung() = default;
+
+// --- Files read and written under the lock ----------------------------------------------
+
+void StandMerken(VlGlobal& g, const QString& pfad, const QByteArray& inhalt)
+{
+    sitzung(g).stand.insert(QFileInfo(pfad).absoluteFilePath(), inhalt);
+}
+
+void StandVergessen(VlGlobal& g, const QString& pfad)
+{
+    if (g.Sitzung)
+        g.Sitzung->stand.remove(QFileInfo(pfad).absoluteFilePath());
+}
+
+bool StandBekannt(VlGlobal& g, const QString& name)
+{
+    return g.Sitzung && g.Sitzung->stand.contains(QFileInfo(name).absoluteFilePath());
+}
+
+bool StandGleich(VlGlobal& g, const QString& name, const QByteArray& inhalt)
+{
+    return g.Sitzung && g.Sitzung->stand.value(QFileInfo(name).absoluteFilePath()) == inhalt;
+}
+
+bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad)
+{
+    if (!g.Sitzung)
+        return false;
+    const auto it = g.Sitzung->stand.constFind(QFileInfo(pfad).absoluteFilePath());
+    if (it == g.Sitzung->stand.constEnd())
+        return false;
+    // A file that is gone holds nothing a write could undo (the program deletes an index
+    // itself before it builds it anew).
+    QFile f(DateiPfad(pfad));
+    if (!f.exists())
+        return false;
+    QByteArray jetzt;
+    if (f.open(QIODevice::ReadOnly))
+        jetzt = f.readAll();
+    return jetzt != it.value();
+}
+
+void AenderungHalten(VlGlobal& g, const QString& pfad, std::unique_ptr<Schreibsperre> sperre)
+{
+    sitzung(g).aenderungen[QFileInfo(pfad).absoluteFilePath()] = std::move(sperre);
+}
+
+bool AenderungOffen(VlGlobal& g, const QString& pfad)
+{
+    return g.Sitzung && g.Sitzung->aenderungen.count(QFileInfo(pfad).absoluteFilePath()) > 0;
+}
+
+void AenderungBeenden(VlGlobal& g, const QString& pfad)
+{
+    if (g.Sitzung)
+        g.Sitzung->aenderungen.erase(QFileInfo(pfad).absoluteFilePath());
+}
+
+void MeldeFremdeAenderung(const QString& dateiName)
+{
+    msgBox(QStringLiteral("Die Datei %1 wurde inzwischen von einem anderen Programm geändert.").arg(dateiName) + kCrLf +
+               QStringLiteral("Ihre Änderung wurde nicht gespeichert; die Datei wird neu eingelesen. Bitte wiederholen "
+                              "Sie die Änderung."),
+           kTitel, MsgIcon::Warning);
+}
+
+MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g) { return sitzung(g).einstellung; }
+
+} // namespace velto

@@ -1,0 +1,169 @@
+#pragma once
+// Several programs on one data set (workstations on a network share, or two accounts on one
+// computer). Everything that coordinates them lives in files of the data folder, so it works
+// between processes and between machines:
+//
+// - a presence file per program that has the data set open ("VELTO-<token>.ANW": computer,
+//   user, process, start time); opening tells the user who else is there;
+// - one short write lock ("VELTO.LCK"), created exclusively (O_CREAT|O_EXCL), taken by every
+//   change that takes a record slot or saves an index, a class list or the class directory.
+//   Under the lock an index or the directory that another program changed since this one read
+//   it is read again before the change is applied; a save that would overwrite such a change
+//   is refused;
+// - exclusive use (rebuilds, upgrade, import, unpack, restore, read-back, recovery): the write
+//   lock plus no other presence file; the other programs are named and the user may retry.
+//
+// A lock or presence file left by a program that died is recognised (same computer: its
+// process is gone; another computer: no sign of life for a long time); the user is shown who
+// left it and asked before it is removed.
+//
+// Every name of these files is here; IstVerwaltungsdatei keeps them (and the journal) out of
+// archives, exports, backups and "does this folder hold data" tests.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace velto {
+
+struct VlGlobal;
+
+// --- File names -------------------------------------------------------------------------
+
+namespace mehrplatz {
+// The short write lock of a data folder.
+inline const QString SperrDatei = QStringLiteral("VELTO.LCK");
+// Presence files: prefix + token + suffix.
+inline const QString AnwesenheitPraefix = QStringLiteral("VELTO-");
+inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
+// Name patterns of the lock and the presence files. Add any further bookkeeping file of the
+// data folder here; the journal's files are those IstAustauschDatei accepts
+// (platform/journal/Journal.h).
+const QStringList& VerwaltungsMuster();
+} // namespace mehrplatz
+
+// True for the lock and presence files above (a bare name, whatever its case).
+bool IstMehrplatzDatei(const QString& dateiName);
+
+// True for a file name (without folder) that is one of the bookkeeping files above or a file
+// of the journal, whatever the case of its letters: never archived, exported, backed up or
+// counted as data.
+bool IstVerwaltungsdatei(const QString& dateiName);
+
+// True when the folder holds at least one file that is not a bookkeeping file.
+bool HaeltDaten(const QString& ordner);
+
+// --- Who has a data set open -----------------------------------------------------------
+
+struct Teilnehmer {
+    QString rechner;       // computer name
+    QString benutzer;      // account name
+    qint64 pid = 0;        // process id on that computer
+    QDateTime start;       // when the program opened the data set
+    QDateTime lebenszeichen; // last modification of its file
+    QString token;         // unique per program run and data set
+    QString datei;         // the presence or lock file it came from
+
+    // Left behind by a program that is no longer running: on this computer its process is
+    // gone; on any computer its file shows no sign of life for `ohneLebenszeichenStunden`
+    // (a program refreshes its files whenever it takes the write lock or loads the data set).
+    bool verwaist(double ohneLebenszeichenStunden) const;
+    // "user auf computer (seit dd.MM.yyyy hh:mm)".
+    QString beschreibung() const;
+};
+
+// The programs other than this one that have the data folder of g open, by their presence
+// files (orphaned ones included; see Teilnehmer::verwaist).
+QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g);
+
+// Registers this program as a user of g.DatPfad (replacing a registration in another data
+// folder) and refreshes its sign of life. Called by the data-set load, first of all. Waits
+// for the write lock, so that a rebuild another program is running ends before this program
+// reads the data set; when the user cancels the wait, it goes on all the same.
+void AnwesenheitMelden(VlGlobal& g);
+// Removes this program's presence file (the end of the run does it too).
+void AnwesenheitAbmelden(VlGlobal& g);
+
+// The text opening shows when other programs have the data set open; empty when none.
+QString AndereTeilnehmerText(const QList<Teilnehmer>& andere);
+// Shows that text (title "Externes Zeugnisprogramm", information) when there is someone;
+// never refuses.
+void AndereTeilnehmerMelden(VlGlobal& g);
+
+// --- The write lock -----------------------------------------------------------------------
+
+// Takes the write lock of g.DatPfad for its lifetime. Nested locks of one program share the
+// file. While another program holds it, the lock is waited for (a few seconds), then the user
+// is asked (Retry / Cancel). A lock left by a program that is no longer running is shown with
+// who left it, and removed after a question. When it was refused, gehalten() is false and the
+// change must not be made.
+class Schreibsperre {
+public:
+    explicit Schreibsperre(VlGlobal& g);
+    ~Schreibsperre();
+    Schreibsperre(const Schreibsperre&) = delete;
+    Schreibsperre& operator=(const Schreibsperre&) = delete;
+
+    bool gehalten() const { return m_gehalten; }
+    explicit operator bool() const { return m_gehalten; }
+
+private:
+    VlGlobal& m_g;
+    bool m_gehalten = false;
+    bool m_ohneDatei = false; // no lock file could be made (read-only folder)
+};
+
+// --- Exclusive use ------------------------------------------------------------------------
+
+// For the operations that need the data set to themselves. Takes the write lock and checks
+// that no other program has the data set open; otherwise names them ("<vorgang> ist nicht
+// möglich, solange ... den Datenbestand geöffnet haben") and lets the user retry or cancel.
+// Orphaned presence files are offered for removal. Holds the lock for its lifetime.
+class Alleinnutzung {
+public:
+    Alleinnutzung(VlGlobal& g, const QString& vorgang);
+    ~Alleinnutzung();
+    Alleinnutzung(const Alleinnutzung&) = delete;
+    Alleinnutzung& operator=(const Alleinnutzung&) = delete;
+
+    bool erteilt() const { return m_sperre != nullptr; }
+    explicit operator bool() const { return erteilt(); }
+
+private:
+    std::unique_ptr<Schreibsperre> m_sperre;
+};
+
+// --- Files read and written under the lock -----------------------------------------------
+
+// The contents of a shared file (an index, the class directory) as this program last read or
+// wrote it, so that a change by another program can be told before anything is written.
+void StandMerken(VlGlobal& g, const QString& pfad, const QByteArray& inhalt);
+void StandVergessen(VlGlobal& g, const QString& pfad);
+// For parts of a file (a class's pupil list), remembered under a name of their own.
+bool StandBekannt(VlGlobal& g, const QString& name);
+bool StandGleich(VlGlobal& g, const QString& name, const QByteArray& inhalt);
+// True when the file now differs from what this program last read or wrote (a file never
+// read by this program counts as unchanged).
+bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad);
+
+// A change of several steps (allocation, insert, save) holds the write lock from its first
+// step to the save: keyed by the file it changes.
+void AenderungHalten(VlGlobal& g, const QString& pfad, std::unique_ptr<Schreibsperre> sperre);
+bool AenderungOffen(VlGlobal& g, const QString& pfad);
+void AenderungBeenden(VlGlobal& g, const QString& pfad);
+
+// The box shown when a save is refused because another program changed the file meanwhile.
+void MeldeFremdeAenderung(const QString& dateiName);
+
+// --- Settings (tests shorten them) --------------------------------------------------------
+
+struct MehrplatzEinstellung {
+    int wartezeitMs = 5000;               // how long a held write lock is waited for
+    double sperreVerwaistStunden = 0.5;   // write lock of another computer without sign of life
+    double anwesenheitVerwaistStunden = 24; // presence of another computer without sign of life
+    QString token;                        // this program's token; set on first use
+};
+MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g);
+
+} // namespace velto

@@ -1,0 +1,500 @@
+// Several programs on one data set: pupils filed by two programs at once are all kept and
+// listed once, a save that would undo another program's change is refused, the rebuild waits
+// until it has the data set to itself, locks left by programs that died are recognised, and
+// the bookkeeping files stay out of the data.
+#include "SchuelerAblegen.h"
+#include "WartungTest.h"
+
+#include "editor/TrennWoerterbuch.h"
+#include "masterdata/Satznavigator.h"
+#include "platform/journal/Journal.h"
+#include "records/Klassen.h"
+#include "records/Mehrplatz.h"
+#include "reporttext/Bausteine.h"
+#include "shell/wartung/Reorganisation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QSet>
+#include <QSysInfo>
+#include <memory>
+
+using namespace velto;
+using velto::test::SchuelerAblegen;
+using velto::test::WartungTest;
+
+namespace {
+
+class Mehrplatz : public WartungTest {
+protected:
+    void SetUp() override
+    {
+        WartungTest::SetUp();
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        b.klasse("6b", 6);
+        b.schueler("5a", "Adler", "Eva", "W");
+        b.schueler("6b", "Berg", "Tom", "M");
+        ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+        MehrplatzEinstellungen(g).wartezeitMs = 100;
+    }
+
+    // Another program's state on the same folders, not loaded yet.
+    std::unique_ptr<VlGlobal> anderes() const
+    {
+        auto h = std::make_unique<VlGlobal>();
+        h->DatPfad = g.DatPfad;
+        h->PrgPfad = g.PrgPfad;
+        h->BasisPfad = g.BasisPfad;
+        return h;
+    }
+
+    // A second program's state on the same folders, loaded.
+    std::unique_ptr<VlGlobal> zweites()
+    {
+        auto h = anderes();
+        MehrplatzEinstellungen(*h).wartezeitMs = 100;
+        EXPECT_EQ(LadeDaten(*h, h->Abbruch), LadeErgebnis::Geladen);
+        return h;
+    }
+
+    // Loads the data set afresh and checks that every pupil of DZSN.PNT is indexed once and
+    // listed in exactly one class list, and that no list names a pupil outside the index.
+    // Answers the family names in index order.
+    QStringList pruefen(int erwartet)
+    {
+        const auto neu = anderes();
+        VlGlobal& h = *neu;
+        EXPECT_EQ(LadeDaten(h, h.Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(h.DZSN.Anzahl, erwartet);
+        QSet<int> indiziert;
+        QStringList namen;
+        for (int i = 1; i <= h.DZSN.Anzahl; ++i) {
+            const int n = h.DZSN.slot(i);
+            EXPECT_FALSE(indiziert.contains(n)) << "record " << n << " indexed twice";
+            indiziert.insert(n);
+            SchuelerSatz s;
+            SatzDatei d;
+            EXPECT_TRUE(d.oeffnen(dat("DZSN.DAT"), SchuelerSatz::Laenge, true));
+            d.lesen(n, s);
+            namen << s.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        }
+        QSet<int> gelistet;
+        for (int k = 1; k <= h.KlVerzAnzahl; ++k) {
+            qint16 anzahl = 0;
+            KlOrdnung o;
+            KlListe codes{};
+            EXPECT_TRUE(KlListeLesen(h, h.KlVerzSatzNr[size_t(k)], anzahl, o, codes));
+            for (int i = 1; i <= anzahl; ++i) {
+                EXPECT_FALSE(gelistet.contains(codes[size_t(i)])) << "record " << codes[size_t(i)] << " listed twice";
+                EXPECT_TRUE(indiziert.contains(codes[size_t(i)])) << "record " << codes[size_t(i)] << " not indexed";
+                gelistet.insert(codes[size_t(i)]);
+            }
+        }
+        EXPECT_EQ(gelistet, indiziert);
+        EXPECT_EQ(QSet<QString>(namen.begin(), namen.end()).size(), namen.size()) << qPrintable(namen.join(','));
+        return namen;
+    }
+
+    // A lock or presence file as another program writes it.
+    void eintrag(const QString& name, const QString& rechner, qint64 pid, const QDateTime& geaendert = {})
+    {
+        const QString text = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=FREMD%3\n")
+                                 .arg(rechner)
+                                 .arg(pid)
+                                 .arg(name.size());
+        writeBytes(dat(name), text.toUtf8());
+        if (geaendert.isValid()) {
+            QFile f(dat(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(geaendert, QFileDevice::FileModificationTime));
+        }
+    }
+
+    // The id of a process of this computer that has ended.
+    static qint64 beendeterProzess()
+    {
+        QProcess p;
+        p.start(QStringLiteral("true"), {});
+        if (!p.waitForStarted())
+            return 0;
+        const qint64 pid = p.processId();
+        p.waitForFinished();
+        return pid;
+    }
+
+    static QString hier() { return QSysInfo::machineHostName(); }
+};
+
+} // namespace
+
+TEST_F(Mehrplatz, TwoProgramsFilingInTurnKeepEveryPupil)
+{
+    laden();
+    auto h = zweites();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("Erst%1").arg(i), i % 2 ? "5a" : "6b"));
+        ASSERT_TRUE(SchuelerAblegen(*h, QStringLiteral("Zweit%1").arg(i), i % 2 ? "6b" : "5a"));
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+    const QStringList namen = pruefen(18);
+    EXPECT_TRUE(namen.contains("Erst0") && namen.contains("Zweit7") && namen.contains("Adler"));
+}
+
+TEST_F(Mehrplatz, TheLockIsHeldFromTheNewNumberToTheSave)
+{
+    laden();
+    auto h = zweites();
+    ASSERT_TRUE(SchuelerNeuerSatz(g));
+    EXPECT_TRUE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    // The other program waits, then may retry or cancel: it cancels.
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(SchuelerNeuerSatz(*h));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
+    EXPECT_EQ(dialogs->lastMessage().buttons, MsgButtons::RetryCancel);
+
+    g.AktSchueler.setText(SchuelerSatz::SATZSTATUS, " ");
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, "Cramer");
+    g.AktSchueler.setText(SchuelerSatz::KLASSE, "5a");
+    ASSERT_TRUE(SchuelerEinordnen(g));
+    ASSERT_TRUE(SichPntDZSN(g));
+    EXPECT_FALSE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "6b"));
+    pruefen(4);
+}
+
+TEST_F(Mehrplatz, ASaveThatWouldUndoAnotherProgramsChangeIsRefused)
+{
+    laden();
+    auto h = zweites();
+    ASSERT_TRUE(SchuelerAblegen(*h, "Cramer", "5a"));
+
+    // g's index in memory is from before. Saved unchanged, it takes the file as it is ...
+    dialogs->clear();
+    EXPECT_TRUE(SichPntDZSN(g));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(g.DZSN.Anzahl, 3);
+    pruefen(3);
+
+    // ... but a change made on the old list would drop Dorn, whom the other program filed.
+    ASSERT_TRUE(SchuelerAblegen(*h, "Dorn", "6b"));
+    std::swap(g.DZSN.Index[1], g.DZSN.Index[2]);
+    EXPECT_FALSE(SichPntDZSN(g));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("DZSN.PNT wurde inzwischen von einem anderen Programm geändert"));
+    EXPECT_EQ(g.DZSN.Anzahl, 4); // read again
+    pruefen(4);
+
+    // The same for a pupil list read before the other program appended to it.
+    qint16 anzahl = 0;
+    KlOrdnung o;
+    KlListe codes{};
+    ASSERT_TRUE(KlListeLesen(g, 1, anzahl, o, codes));
+    ASSERT_TRUE(SchuelerAblegen(*h, "Eck", "5a"));
+    dialogs->clear();
+    EXPECT_FALSE(KlListeSchreiben(g, 1, anzahl, o, codes));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("KLALISTN.PNT wurde inzwischen"));
+    pruefen(5);
+}
+
+TEST_F(Mehrplatz, ADeleteAndAKeyChangeAreMadeOnTheIndexAsItIsOnDisk)
+{
+    DatensatzBauer b;
+    for (const char* n : {"B", "D", "F"})
+        b.formular(n, n);
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    Satznavigator<ZFormSatz> ng(g, ZeigerArt::ZForm, g.AktZForm);
+    Satznavigator<ZFormSatz> nh(*h, ZeigerArt::ZForm, h->AktZForm);
+    auto namen = [&] {
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
+        EXPECT_TRUE(ZeigerLaden(k, ZeigerArt::ZForm));
+        QStringList out;
+        for (int i = 1; i <= k.ZForm.Anzahl; ++i)
+            out << ZeigerSchluessel(ZeigerArt::ZForm, bytes(dat("ZForm.DAT")).mid((k.ZForm.slot(i) - 1) * ZFormSatz::Laenge, ZFormSatz::Laenge)).trimmed();
+        return out;
+    };
+
+    // The other program adds "E"; this one, still showing B D F, deletes "D" ...
+    h->AktZForm.setText(ZFormSatz::ZF_FORMULARNAME, "E");
+    ASSERT_TRUE(nh.neu());
+    ng.setPos(2);
+    ASSERT_TRUE(ng.lesen());
+    ASSERT_EQ(ng.satz().text(ZFormSatz::ZF_FORMULARNAME).trimmed(), "D");
+    ASSERT_TRUE(ng.loeschen());
+    EXPECT_EQ(namen(), (QStringList{"B", "E", "F"}));
+
+    // ... and renames "B" to "G" after the other program added "A".
+    h->AktZForm.setText(ZFormSatz::ZF_FORMULARNAME, "A");
+    ASSERT_TRUE(nh.neu());
+    ng.setPos(1);
+    ASSERT_TRUE(ng.lesen());
+    ASSERT_EQ(ng.satz().text(ZFormSatz::ZF_FORMULARNAME).trimmed(), "B");
+    ng.satz().setText(ZFormSatz::ZF_FORMULARNAME, "G");
+    ASSERT_TRUE(ng.schreiben());
+    EXPECT_EQ(namen(), (QStringList{"A", "E", "F", "G"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+TEST_F(Mehrplatz, TextModuleChangesKeepWhatAnotherProgramAdded)
+{
+    DatensatzBauer b;
+    for (const char* k : {"K1", "K3", "K5"})
+        b.baustein(k, "G", "m", "w", "m2", "w2");
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    auto modul = [](const char* k) {
+        BemerkSatz m;
+        m.setText(BemerkSatz::BEM_STATUS, " ");
+        m.setText(BemerkSatz::BEM_SCHLUESSEL, k);
+        m.setText(BemerkSatz::BEM_GRUPPE, "G");
+        m.setText(BemerkSatz::BEM_MAENNLICH1, QStringLiteral("Text ") + k);
+        return m;
+    };
+    // Both orders as a program opening the data set now reads them.
+    auto ordnungen = [&] {
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
+        EXPECT_TRUE(BemZeigerLaden(k) && BemSlZeigerLaden(k));
+        const QByteArray daten = bytes(dat("Bemerk.DAT"));
+        QStringList out;
+        for (const Zeigerliste* L : {&k.Bemerk, &k.BemerkSl}) {
+            QStringList z;
+            for (int i = 1; i <= L->Anzahl; ++i)
+                z << ZeigerSchluessel(ZeigerArt::BemerkSl, daten.mid((L->slot(i) - 1) * BemerkSatz::Laenge, BemerkSatz::Laenge)).trimmed();
+            out << z.join(' ');
+        }
+        return out;
+    };
+
+    // The other program adds K2; this one deletes K5, which it still shows third.
+    ASSERT_TRUE(BausteinNeu(*h, modul("K2")));
+    ASSERT_TRUE(BausteinLoeschen(g, 3));
+    EXPECT_EQ(ordnungen(), (QStringList{"K1 K2 K3", "K1 K2 K3"}));
+
+    // The other program adds K0; this one renames K1, which it shows first, to K9.
+    ASSERT_TRUE(BausteinNeu(*h, modul("K0")));
+    ASSERT_TRUE(BausteinSchreiben(g, 1, modul("K9")));
+    EXPECT_EQ(ordnungen(), (QStringList{"K0 K2 K3 K9", "K0 K2 K3 K9"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+TEST_F(Mehrplatz, DictionaryChangesKeepWhatAnotherProgramAdded)
+{
+    DatensatzBauer b;
+    for (const char* w : {"Haus", "Maus", "Zaun"})
+        b.trennwort(w, w);
+    ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+    laden();
+    auto h = zweites();
+    auto woerter = [&] {
+        const auto neu = anderes();
+        VlGlobal& k = *neu;
+        EXPECT_TRUE(LadePntTrenn(k));
+        QStringList out;
+        for (const QString& w : TrennWoerter(k, 1, k.Trenn.Anzahl))
+            out << w.trimmed();
+        return out;
+    };
+    int pos = 0;
+    // The other program adds Baum; this one deletes Maus, which it still shows second ...
+    ASSERT_EQ(TrennSatzNeu(*h, &pos, "Baum", "Baum"), TrennAenderung::Gespeichert);
+    ASSERT_TRUE(TrennSatzLoeschen(g, 2));
+    EXPECT_EQ(woerter(), (QStringList{"Baum", "Haus", "Zaun"}));
+    // ... and changes Baum, which it shows first, to Wand after the other added Apfel.
+    ASSERT_EQ(TrennSatzNeu(*h, &pos, "Apfel", "Ap-fel"), TrennAenderung::Gespeichert);
+    pos = 1;
+    ASSERT_EQ(TrennSatzAendern(g, &pos, "Wand", "Wand"), TrennAenderung::Gespeichert);
+    EXPECT_EQ(woerter(), (QStringList{"Apfel", "Haus", "Wand", "Zaun"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+}
+
+TEST_F(Mehrplatz, OpeningNamesTheOthersWithoutRefusing)
+{
+    laden();
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+    auto h = zweites();
+    const QList<Teilnehmer> andere = AndereTeilnehmer(g);
+    ASSERT_EQ(andere.size(), 1);
+    EXPECT_EQ(andere.first().rechner, hier());
+    EXPECT_EQ(andere.first().pid, QCoreApplication::applicationPid());
+
+    dialogs->clear();
+    AndereTeilnehmerMelden(*h);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().text.startsWith("Der Datenbestand ist auch geöffnet von:"));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(hier()));
+
+    // A program that ends removes its presence.
+    h.reset();
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+}
+
+TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
+{
+    laden();
+    auto h = zweites();
+    const QMap<QString, QByteArray> vorher = abbild(g.DatPfad);
+
+    dialogs->answerMessage(MsgAnswer::Retry); // still there: asked again
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Abgelehnt);
+    ASSERT_EQ(dialogs->messages().size(), 2);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Reorganisation braucht den Datenbestand für sich allein"));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(hier()));
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    EXPECT_EQ(DateiReorganisieren(g, ZeigerArt::Trenn), ReorgErgebnis::Abgelehnt);
+
+    h.reset();
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fertig);
+    EXPECT_FALSE(QFile::exists(dat(mehrplatz::SperrDatei)));
+
+    // A program opening the data set while a rebuild runs waits for it (and, when the user
+    // stops waiting, opens it all the same).
+    {
+        Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
+        ASSERT_TRUE(allein.erteilt());
+        dialogs->clear();
+        dialogs->answerMessage(MsgAnswer::Cancel);
+        h = zweites();
+        EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
+        EXPECT_EQ(h->KlVerzAnzahl, 2);
+    }
+}
+
+TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
+{
+    laden();
+    auto h = zweites();
+    const QByteArray journal = "ein Plan, den ein anderes Programm gerade schreibt";
+    writeBytes(dat(JournalDateiName), journal);
+
+    dialogs->clear();
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages().first().text.contains("braucht den Datenbestand für sich allein"))
+        << qPrintable(dialogs->messages().first().text);
+    EXPECT_EQ(bytes(dat(JournalDateiName)), journal);
+    QFile::remove(dat(JournalDateiName));
+}
+
+// Two real processes and this one filing pupils at the same time, then the rebuild.
+TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
+{
+    laden();
+    const QString ende = tmp.path() + QStringLiteral("/ende");
+    constexpr int proProzess = 25;
+    std::vector<std::unique_ptr<QProcess>> helfer;
+    for (const char* praefix : {"P", "Q"}) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
+                 {g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix), QString::number(proProzess), ende});
+        ASSERT_TRUE(p->waitForStarted());
+        helfer.push_back(std::move(p));
+    }
+    MehrplatzEinstellungen(g).wartezeitMs = 5000;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "5a" : "6b"));
+    for (auto& p : helfer) {
+        QByteArray aus;
+        while (!aus.contains("fertig") && p->state() == QProcess::Running && p->waitForReadyRead(60000))
+            aus += p->readAllStandardOutput();
+        ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+
+    // Both still have it open: the rebuild is refused and names them.
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    EXPECT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Abgelehnt);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("braucht den Datenbestand für sich allein"));
+    EXPECT_EQ(AndereTeilnehmer(g).size(), 2);
+
+    writeBytes(ende, "x");
+    for (auto& p : helfer) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+    }
+    EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+    ASSERT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fertig);
+    const QStringList namen = pruefen(2 + 10 + 2 * proProzess);
+    for (const char* n : {"P000", "P024", "Q000", "Q024", "R009", "Adler"})
+        EXPECT_TRUE(namen.contains(n)) << qPrintable(n);
+}
+
+TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
+{
+    laden();
+    const qint64 tot = beendeterProzess();
+    ASSERT_GT(tot, 0);
+    const QDateTime alt = QDateTime::currentDateTime().addSecs(-3 * 3600);
+    const struct {
+        const char* fall;
+        QString rechner;
+        qint64 pid;
+        QDateTime geaendert;
+        bool verwaist;
+    } faelle[] = {
+        {"this computer, process gone", hier(), tot, {}, true},
+        {"this computer, process running", hier(), QCoreApplication::applicationPid(), {}, false},
+        {"other computer, silent for hours", "anderer-pc", 4242, alt, true},
+        {"other computer, recent", "anderer-pc", 4242, {}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        eintrag(mehrplatz::SperrDatei, f.rechner, f.pid, f.geaendert);
+        dialogs->clear();
+        {
+            // No: the lock stays and nothing may be written.
+            dialogs->answerMessage(f.verwaist ? MsgAnswer::No : MsgAnswer::Cancel);
+            Schreibsperre s(g);
+            EXPECT_FALSE(s.gehalten());
+            ASSERT_EQ(dialogs->messages().size(), 1);
+            const QString text = dialogs->lastMessage().text;
+            EXPECT_TRUE(text.contains("frau.alt auf " + f.rechner)) << qPrintable(text);
+            EXPECT_EQ(text.contains("nicht mehr läuft"), f.verwaist) << qPrintable(text);
+            EXPECT_TRUE(QFile::exists(dat(mehrplatz::SperrDatei)));
+        }
+        if (f.verwaist) {
+            dialogs->answerMessage(MsgAnswer::Yes);
+            Schreibsperre s(g);
+            EXPECT_TRUE(s.gehalten());
+            EXPECT_TRUE(bytes(dat(mehrplatz::SperrDatei)).contains("pid=" + QByteArray::number(QCoreApplication::applicationPid())));
+        }
+        EXPECT_EQ(QFile::exists(dat(mehrplatz::SperrDatei)), !f.verwaist);
+        QFile::remove(dat(mehrplatz::SperrDatei));
+    }
+
+    // A presence file left behind does not keep the rebuild out once the user removed it.
+    const QString anw = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
+    eintrag(anw, hier(), tot);
+    dialogs->clear();
+    dialogs->answerMessage(MsgAnswer::Yes);
+    {
+        Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
+        EXPECT_TRUE(allein.erteilt());
+    }
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf " + hier()));
+    EXPECT_FALSE(QFile::exists(dat(anw)));
+}
+
+TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
+{
+    for (const char* n : {"VELTO.LCK", "velto.lck", "VELTO-0A1B2C.ANW", ".velto-journal", ".velto-journal-zurueck", ".velto-tmp-DZSN.PNT"})
+        EXPECT_TRUE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
+    for (const char* n : {"DZSN.DAT", "DZSN.PNT", "VELTO.DAT", "KLAVERN.PNT", "ANW", "VELTO.LCK.bak"})
+        EXPECT_FALSE(IstVerwaltungsdatei(QString::fromLatin1(n))) << n;
+
+    const QString leer = tmp.path() + QStringLiteral("/leer");
+    QDir().mkpath(leer);
+    writeBytes(leer + "/" + mehrplatz::SperrDatei, "x");
+    writeBytes(leer + "/VELTO-ABC.ANW", "x");
+    EXPECT_FALSE(HaeltDaten(leer));
+    writeBytes(leer + "/ALDATZ.DAT", "");
+    EXPECT_TRUE(HaeltDaten(leer));
+}
