@@ -1,6 +1,8 @@
 #include "app/Programm.h"
 
+#include "lists/ui/KlLstA.h"
 #include "records/ui/Schlbox.h"
+#include "shell/Register.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -20,6 +22,12 @@ bool QtUebersetzungLaden(QCoreApplication& app)
     return QCoreApplication::installTranslator(t);
 }
 
-void ProgrammDiensteEinrichten(VlGlobal& g) { SchlboxInstallieren(g); }
+void ProgrammDiensteEinrichten(VlGlobal& g)
+{
+    SchlboxInstallieren(g);
+    // The class lists' windows: the class selection of every "Drucken" item, the print
+    // settings, and the gifted-pupil list (reached by its name "Begabtf").
+    ListenFensterAnmelden(fensterRegister());
+}
 
 } // namespace velto

@@ -13,7 +13,7 @@ namespace velto {
 bool QtUebersetzungLaden(QCoreApplication& app);
 
 // Installs the windows that services without widgets open: the key pick list that F1 and a
-// code missing from its key list bring up.
+// code missing from its key list bring up; and registers the windows of the class lists.
 void ProgrammDiensteEinrichten(VlGlobal& g);
 
 } // namespace velto
