@@ -220,6 +220,8 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
                 if (!job.klassenende(g))
                     ende = Schritt::Fehler;
             }
+            if (ende == Schritt::Weiter && g.Abbruch == 0 && job.beendet())
+                break;
             if (ende != Schritt::Weiter || g.Abbruch != 0) {
                 if (ende == Schritt::Weiter)
                     ende = Schritt::Stopp;

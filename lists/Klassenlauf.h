@@ -36,6 +36,9 @@ public:
     // True when the run is to end at once without its closing steps (a card job whose
     // printing failed while single pupils are printed).
     virtual bool sofortEnde(const VlGlobal&, bool /*alle*/) const { return false; }
+    // True when the run ends after this class end although classes remain (the remark
+    // document shown on the screen).
+    virtual bool beendet() const { return false; }
     // The line for the progress label after the pupil, empty for none.
     virtual QString fertigText() const { return QString(); }
 };

@@ -1,6 +1,9 @@
 #include "lists/ui/KlLstA.h"
 
+#include "editor/ui/TxWord.h"
+#include "lists/BemerkDokument.h"
 #include "lists/Klassenlauf.h"
+#include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/Begabtf.h"
 #include "lists/ui/DrckEstg.h"
 #include "platform/dialogs/Dialogs.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,6 +38,68 @@ public:
 
 private:
     QListWidget* m_l;
+};
+
+// The class remark document: built per class, then shown in the editor window (the run
+// ends there) or printed as a print job of its own.
+class BemerkJob : public KlassenJob {
+public:
+    BemerkJob(QWidget* eltern, const std::function<void(VlGlobal&, richtext::Document&)>& zeigen)
+        : m_eltern(eltern), m_zeigen(zeigen)
+    {
+    }
+    QString ungeeignet(const VlGlobal& g, QString& titel) const override
+    {
+        if (g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) > 4)
+            return QString();
+        titel = QStringLiteral("Druck der Bemerkungen");
+        return QString::fromUtf8("Nicht geeignet für 1./2./3./4. Jahrgangsstufe!");
+    }
+    bool schueler(VlGlobal& g, bool& erster, bool alle) override
+    {
+        if (!alle)
+            return true;
+        m_dok.BemerkNachWord(g, erster, g.Abbruch);
+        m_begonnen = m_begonnen || !erster;
+        return true;
+    }
+    bool klassenende(VlGlobal& g) override
+    {
+        if (!m_begonnen || g.Abbruch != 0)
+            return true;
+        m_begonnen = false;
+        if (g.AusgabeGeraet[1] == EinheitBildschirm) {
+            if (m_zeigen) {
+                m_zeigen(g, m_dok.dokument());
+            } else {
+                TxWord& w = TxWord::laden(g, m_eltern);
+                w.TXTextControl1->DatenLaden(m_dok.dokument().rtf());
+                w.exec();
+                TxWord::entladen();
+            }
+            m_beendet = true;
+            return true;
+        }
+        if (g.AusgabeGeraet[1] == EinheitDrucker) {
+            QPrinter p;
+            if (!GewaehlterDrucker().isEmpty())
+                p.setPrinterName(GewaehlterDrucker());
+            if (!m_dok.dokument().drucke(p)) {
+                msgBox(QStringLiteral("Fehler beim Druck"), QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
+                return false;
+            }
+        }
+        return true;
+    }
+    bool beendet() const override { return m_beendet; }
+    BemerkDokument& dokument() { return m_dok; }
+
+private:
+    QWidget* m_eltern;
+    std::function<void(VlGlobal&, richtext::Document&)> m_zeigen;
+    BemerkDokument m_dok;
+    bool m_begonnen = false;
+    bool m_beendet = false;
 };
 
 } // namespace
@@ -145,7 +211,9 @@ void KlLstA::drucken()
         msgBox(QString::fromUtf8("Kein Schüler ausgewählt!"), QStringLiteral("Zeugnis"), MsgIcon::None);
         return;
     }
-    std::unique_ptr<KlassenJob> job = JobFuer(KlassenJobNr(Etik), kartenDienst());
+    std::unique_ptr<KlassenJob> job = KlassenJobNr(Etik) == KlassenJobNr::Bemerkungen
+        ? std::make_unique<BemerkJob>(this, bemerkungenZeigen)
+        : JobFuer(KlassenJobNr(Etik), kartenDienst());
     if (!job) {
         msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
         return;

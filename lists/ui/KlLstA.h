@@ -7,6 +7,7 @@
 #include "shell/Register.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +18,9 @@ class QRadioButton;
 
 namespace velto {
 
+namespace richtext {
+class Document;
+}
 class KlassenJob;
 
 class KlLstA : public QDialog {
@@ -38,6 +42,9 @@ public:
     QLabel *Label3, *Label4;
     int Etik = 0;
     int AlleSchueler = 1;
+
+    // Shows the class remark document; empty: the editor window TxWord, modally.
+    std::function<void(VlGlobal&, richtext::Document&)> bemerkungenZeigen;
 
     // The run of the print button (also for tests).
     void drucken();

@@ -1,5 +1,6 @@
 // The number and column helpers of the lists, the gifted-list ranking, and the number
 // reading and label formulas of the print-settings editor.
+#include "lists/BemerkDokument.h"
 #include "lists/Begabte.h"
 #include "lists/DruckEinstLogik.h"
 #include "lists/Listenformat.h"
@@ -169,4 +170,13 @@ TEST(DruckEinstLogik, OkTakesEveryBoxBack)
         EXPECT_FALSE(EinstellungenAusFeldern(f, &box)) << falsch;
         EXPECT_EQ(box, QStringLiteral("Text2"));
     }
+}
+
+TEST(BemerkDokument, ClassMarkAndPupilName)
+{
+    EXPECT_EQ(KlassenMarke(QStringLiteral("05a     ")), QStringLiteral("5a"));
+    EXPECT_EQ(KlassenMarke(QStringLiteral("10B")), QStringLiteral("10b"));
+    EXPECT_EQ(BemerkName(QStringLiteral("Meier "), QStringLiteral("Anna Lena")), QStringLiteral("Meier Anna"));
+    EXPECT_EQ(BemerkName(QStringLiteral("von Berg"), QStringLiteral("Tim")), QStringLiteral("von Berg"));
+    EXPECT_EQ(BemerkName(QStringLiteral("Ott"), QStringLiteral("Eva")), QStringLiteral("Ott Eva"));
 }

@@ -3,7 +3,9 @@
 // print settings are edited (automatic backup switched on) and read again, and the gifted
 // list is reached by its name.
 #include "../common/ModalFenster.h"
+#include "editor/ui/TxWord.h"
 #include "lists/ui/Begabtf.h"
+#include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/DrckEstg.h"
 #include "lists/ui/KlLstA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +154,53 @@ private slots:
         });
         DrckEstg::Zeigen(u.g);
         QVERIFY(!QFile::exists(u.g.DatPfad + "PCLASS.neu"));
+    }
+
+    void klassenbemerkungenAlsRtf()
+    {
+        Umgebung u;
+        QDir(u.g.PrgPfad).mkpath("Zeugnisse");
+        const QString vorlage = QDir(qEnvironmentVariable("VELTO_PROGRAM_DIR")).filePath("Zeugnisse/BemerkForm.rtf");
+        if (!QFile::exists(vorlage))
+            QSKIP("the program folder's templates are not built");
+        QVERIFY(QFile::copy(vorlage, u.g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        MDIZeugn w(u.g);
+        u.dialogs->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?"
+        const QString ziel = u.tmp.filePath("bemerkungen.rtf");
+        bool gespeichert = false;
+        QString text;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            QCOMPARE(k->Etik, 4);
+            k->List1->item(5)->setSelected(true); // 7M, grade level 7
+            k->bemerkungenZeigen = [&](VlGlobal&, richtext::Document& d) {
+                gespeichert = bool(d.DateiSpeichern(ziel));
+                text = d.body().text();
+            };
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrBemerkungen"));
+        QVERIFY(gespeichert);
+        QVERIFY(text.contains(QString(50, '-')));
+        QVERIFY(text.contains("-/-"));
+        QVERIFY(text.contains("7m"));
+        QVERIFY(lesen(ziel).startsWith("{\\rtf"));
+        QCOMPARE(u.g.Abbruch, qint16(0));
+    }
+
+    void klassenbemerkungenOhneVorlage()
+    {
+        Umgebung u;
+        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        MDIZeugn w(u.g);
+        u.dialogs->answerMessage(MsgAnswer::Yes);
+        imDialog<KlLstA>([](KlLstA* k) {
+            k->List1->item(5)->setSelected(true);
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrBemerkungen"));
+        QCOMPARE(u.g.Abbruch, qint16(-1));
+        QVERIFY(u.dialogs->lastMessage().text.endsWith("BemerkForm.rtf nicht vorhanden! Abbruch!"));
     }
 
     void kartenauftragMeldetNichtVerfuegbar()
