@@ -1,5 +1,7 @@
 #include "lists/BemerkDokument.h"
 
+#include "lists/Listenformat.h"
+
 #include "editor/Textmarken.h"
 #include "editor/TrenneText.h"
 #include "platform/dialogs/Dialogs.h"
@@ -116,15 +118,7 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
                 !leitung.isEmpty() && !titel.isEmpty() ? leitung + QStringLiteral(", ") + titel : leitung);
     markeSetzen(*m_dok, QStringLiteral("Datum"), DatumPunkteKopie(s.text(SchulSatz::S_ZEUGNISDATUM)));
     const QString art = g.ZeugnisTeile[1];
-    QString artWort = QStringLiteral("ZEUGNIS");
-    if (art == QLatin1String("Z"))
-        artWort = QStringLiteral("ZWISCHENZEUGNIS");
-    else if (art == QLatin1String("J"))
-        artWort = QStringLiteral("JAHRESZEUGNIS");
-    else if (art == QLatin1String("A"))
-        artWort = QString::fromUtf8("ABSCHLUßZEUGNIS");
-    else if (art == QLatin1String("E"))
-        artWort = QStringLiteral("ENTLASSUNGZEUGNIS");
+    const QString artWort = ZeugnisartWort(art);
     markeSetzen(*m_dok, QStringLiteral("Zeugnisart"), artWort);
 }
 

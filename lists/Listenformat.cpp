@@ -35,4 +35,17 @@ QString SchnittText(double wert)
     return negativ && hundertstel != 0 ? QLatin1Char('-') + t : t;
 }
 
+QString ZeugnisartWort(const QString& art)
+{
+    if (art == QLatin1String("Z"))
+        return QStringLiteral("ZWISCHENZEUGNIS");
+    if (art == QLatin1String("J"))
+        return QStringLiteral("JAHRESZEUGNIS");
+    if (art == QLatin1String("A"))
+        return QString::fromUtf8("ABSCHLUßZEUGNIS");
+    if (art == QLatin1String("E"))
+        return QStringLiteral("ENTLASSUNGZEUGNIS");
+    return QStringLiteral("ZEUGNIS");
+}
+
 } // namespace velto

@@ -18,4 +18,8 @@ QString NameKuerzen(const QString& name, int breite);
 // 2.125 gives "2,13", 2.5 gives "2,5"); no leading zero before the comma.
 QString SchnittText(double wert);
 
+// The report kind as the list head and the remark document name it: "Z" ZWISCHENZEUGNIS,
+// "J" JAHRESZEUGNIS, "A" ABSCHLUßZEUGNIS, "E" ENTLASSUNGZEUGNIS, anything else ZEUGNIS.
+QString ZeugnisartWort(const QString& art);
+
 } // namespace velto

@@ -151,15 +151,7 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job)
     if (!aus() || !aus())
         return sport;
 
-    QString artWort = QStringLiteral("ZEUGNIS");
-    if (art == QLatin1String("Z"))
-        artWort = QStringLiteral("ZWISCHENZEUGNIS");
-    else if (art == QLatin1String("J"))
-        artWort = QStringLiteral("JAHRESZEUGNIS");
-    else if (art == QLatin1String("A"))
-        artWort = QString::fromUtf8("ABSCHLUßZEUGNIS");
-    else if (art == QLatin1String("E"))
-        artWort = QStringLiteral("ENTLASSUNGZEUGNIS");
+    const QString artWort = ZeugnisartWort(art);
     Setzen(zeile, 1, QStringLiteral("KLASSENLEITER : ") + k.text(KlassenSatz::K_LEITUNG));
     Setzen(zeile, 61, artWort);
     if (!aus())
