@@ -1,7 +1,11 @@
 // The performance balance and grade-average lists of a Gymnasium, a primary and a vocational
 // class to text files against golden files, and the run over classes: pupils who have left,
 // one head per class, the start pupil, a refused grade level and the gifted-pupil list.
+#include "render/GuiUmgebung.h"
 #include "lists/Begabte.h"
+#include "lists/BemerkDokument.h"
+#include "records/Klassen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -16,6 +20,9 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
+
+// The remark document is a rich-text document, which needs the offscreen GUI application.
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
 
 namespace {
 
@@ -283,4 +290,70 @@ TEST_F(Listen, GiftedListOfGradeLevelTen)
     inDatei(leer);
     EXPECT_TRUE(BegabtenLauf(g, 12));
     EXPECT_TRUE(QString::fromLatin1(bytes(leer)).contains("Gesamtzahl ........................: 0"));
+}
+
+namespace {
+
+// The template of the program folder in g.PrgPfad; false when it is not built.
+bool vorlageBereit(const VlGlobal& g)
+{
+    const QString vorlage = QDir(qEnvironmentVariable("VELTO_PROGRAM_DIR")).filePath("Zeugnisse/BemerkForm.rtf");
+    QDir(g.PrgPfad).mkpath("Zeugnisse");
+    return QFile::exists(vorlage) && QFile::copy(vorlage, g.PrgPfad + "Zeugnisse/BemerkForm.rtf");
+}
+
+void bemerkungSchreiben(const VlGlobal& g, int pos, int feld, const QByteArray& text)
+{
+    QFile f(BemerkungsdateiPfad(g, pos, feld));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi " + text + "\\par}");
+}
+
+} // namespace
+
+TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    for (const char* schulart : {"GY", "BS"}) {
+        SCOPED_TRACE(schulart);
+        DatensatzBauer b;
+        schule(b, schulart);
+        b.faecherspiegel("000", "ohne", {"D"});
+        KlassenSatz* k = b.klasse("05a", 10);
+        k->setText(KlassenSatz::K_LEITUNG, "Huber");
+        k->setText(KlassenSatz::K_LEITUNG_TITEL, "StR");
+        k->setText(KlassenSatz::K_LEITER_GESCHL, "W");
+        QString zdaten = zd('U', "000", "2");
+        zdaten[SchuelerSatz::Z_EIGENEBEM2.pos - 1] = 'J';
+        b.schueler("05a", "Meier", "Anna Lena", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten.replace(56, 1, "J"));
+        laden(b);
+        g.KlSchuelerAnz = 0;
+        qint16 n = 0;
+        KlOrdnung o;
+        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+        g.KlSchuelerAnz = n;
+        g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
+        ASSERT_TRUE(SchuelerLesen(g, 1));
+        g.DruckPos = 1;
+        bemerkungSchreiben(g, 1, 0, "Untere Bemerkung");
+
+        BemerkDokument d;
+        bool erster = true;
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+        EXPECT_FALSE(erster);
+        const QString text = d.dokument().body().text();
+        EXPECT_TRUE(text.contains("Klassenleiterin"));
+        EXPECT_TRUE(text.contains("Huber, StR"));
+        EXPECT_TRUE(text.contains("ZEUGNIS"));
+        EXPECT_TRUE(text.contains("5a"));
+        EXPECT_TRUE(text.contains("Meier Anna\n" + QString(50, '-')));
+        EXPECT_FALSE(text.contains("Anna Lena"));
+        EXPECT_TRUE(text.contains("Untere Bemerkung"));
+        // Two blocks: the own upper remark without its file stands as "-/-".
+        EXPECT_EQ(text.contains("-/-"), QString(schulart) == "GY");
+        EXPECT_EQ(d.zweiBloecke(), QString(schulart) == "GY");
+    }
 }
