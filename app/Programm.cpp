@@ -3,6 +3,7 @@
 #include "lists/ui/KlLstA.h"
 #include "records/ui/Schlbox.h"
 #include "shell/Register.h"
+#include "transport/ui/TransportAnmelden.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -28,6 +29,8 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     // The class lists' windows: the class selection of every "Drucken" item, the print
     // settings, and the gifted-pupil list (reached by its name "Begabtf").
     ListenFensterAnmelden(fensterRegister());
+    // Before the start-up, which unpacks a data set brought along through the transport dialog.
+    TransportAnmelden(g);
 }
 
 } // namespace velto
