@@ -3,6 +3,7 @@
 #include "lists/DruckEinstLogik.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
+#include "platform/printer/QtLinePrinter.h"
 #include "platform/volumes/Volumes.h"
 #include "records/DruckEinst.h"
 #include "records/Zeilenausgabe.h"
@@ -19,14 +20,11 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace velto {
 
 namespace {
-
-const QString kDruckerSchluessel = QStringLiteral("Druck/Drucker");
 
 double bedruckbarBreiteCm() { return printer().printableWidth() / TwipsProCm; }
 double bedruckbarHoeheCm() { return printer().printableHeight() / TwipsProCm; }
@@ -36,10 +34,6 @@ double zahl(const QLineEdit* e) { return RegionalZahl(e->text()).value_or(0); }
 QString anzahlText(std::optional<int> n) { return n ? QString::number(*n) : QString(); }
 
 } // namespace
-
-QString GewaehlterDrucker() { return QSettings().value(kDruckerSchluessel).toString(); }
-
-void GewaehlterDruckerSetzen(const QString& name) { QSettings().setValue(kDruckerSchluessel, name); }
 
 DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
 {
@@ -144,7 +138,7 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Drucker->addItem(QStringLiteral("(Standarddrucker des Systems)"), QString());
     for (const QString& n : QPrinterInfo::availablePrinterNames())
         Drucker->addItem(n, n);
-    const int gewaehlt = Drucker->findData(GewaehlterDrucker());
+    const int gewaehlt = Drucker->findData(ProgrammDrucker());
     Drucker->setCurrentIndex(gewaehlt < 0 ? 0 : gewaehlt);
     dg->addWidget(Label20);
     dg->addWidget(Drucker);
@@ -298,7 +292,11 @@ void DrckEstg::ok()
         return;
     }
     DruckEinstInGlobal(m_g, *e);
-    GewaehlterDruckerSetzen(Drucker->currentData().toString());
+    // The choice is the program's own (PCLASS travels between machines); the system's
+    // default printer stays as it is.
+    ProgrammDruckerSetzen(Drucker->currentData().toString());
+    if (auto* qt = dynamic_cast<QtLinePrinter*>(&printer()))
+        qt->setPrinterName(ProgrammDrucker());
     DruckEinstSpeichern(m_g);
     accept();
 }

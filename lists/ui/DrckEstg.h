@@ -15,11 +15,6 @@ class QPushButton;
 
 namespace velto {
 
-// The printer chosen in the editor, kept in the program's own per-user settings (not in
-// PCLASS, which travels between machines); empty for the system's default printer.
-QString GewaehlterDrucker();
-void GewaehlterDruckerSetzen(const QString& name);
-
 class DrckEstg : public QDialog {
     Q_OBJECT
 public:

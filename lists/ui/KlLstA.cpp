@@ -7,6 +7,7 @@
 #include "lists/ui/Begabtf.h"
 #include "lists/ui/DrckEstg.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/printer/QtLinePrinter.h"
 #include "records/Klassen.h"
 #include "records/Zeilenausgabe.h"
 #include "reporttext/Formular.h"
@@ -82,8 +83,8 @@ public:
         }
         if (g.AusgabeGeraet[1] == EinheitDrucker) {
             QPrinter p;
-            if (!GewaehlterDrucker().isEmpty())
-                p.setPrinterName(GewaehlterDrucker());
+            if (!ProgrammDrucker().isEmpty())
+                p.setPrinterName(ProgrammDrucker());
             if (!m_dok.dokument().drucke(p)) {
                 msgBox(QStringLiteral("Fehler beim Druck"), QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
                 return false;
