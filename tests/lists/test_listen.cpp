@@ -357,3 +357,38 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         EXPECT_EQ(d.zweiBloecke(), QString(schulart) == "GY");
     }
 }
+
+namespace {
+
+struct AbbrechendeSeite : Seitenanzeige {
+    VlGlobal& g;
+    int* gezeigt;
+    AbbrechendeSeite(VlGlobal& g, int* gezeigt) : g(g), gezeigt(gezeigt) {}
+    void zeileAnhaengen(const QString&) override {}
+    void leeren() override {}
+    void seiteZeigen() override
+    {
+        ++*gezeigt;
+        g.Rueckgabe = 1; // "&Abbruch"
+    }
+};
+
+} // namespace
+
+TEST_F(Listen, CancelInTheScreenPagerStopsAfterTheClass)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    b.faecherspiegel("000", "ohne", {"D", "M"});
+    for (const char* k : {"7a", "8a"}) {
+        b.klasse(k, 7);
+        b.schueler(k, "Alt", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "22"));
+    }
+    laden(b);
+    int gezeigt = 0;
+    g.DrckScrFabrik = [&gezeigt](VlGlobal& gl) { return std::make_shared<AbbrechendeSeite>(gl, &gezeigt); };
+    g.AusgabeGeraet[1] = EinheitBildschirm;
+    EXPECT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {1, 2}), LaufEnde::Abgebrochen);
+    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(gezeigt, 1); // the second class never comes
+}
