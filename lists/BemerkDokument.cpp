@@ -1,4 +1,5 @@
 #include "lists/BemerkDokument.h"
+#include "editor/EditorZustand.h"
 
 #include "lists/Listenformat.h"
 
@@ -153,7 +154,7 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
             render::BausteineZuText(g, g.ZeugnisTeile[10], m_oben, text, anzahl);
             blockAusText(g, oben, text + QStringLiteral(" -/-"));
         } else {
-            blockAusDatei(oben, BemerkungsdateiPfad(g, g.DruckPos, 1));
+            blockAusDatei(oben, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 1));
         }
         blockAnhaengen(oben);
         richtext::Document unten;
@@ -167,12 +168,12 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
                 text += zeilen.at(i).trimmed() + QLatin1Char(' ');
             blockAusText(g, unten, text + QStringLiteral(" -/-"));
         } else {
-            blockAusDatei(unten, BemerkungsdateiPfad(g, g.DruckPos, 0));
+            blockAusDatei(unten, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
         }
         blockAnhaengen(unten);
     } else {
         richtext::Document einzig;
-        blockAusDatei(einzig, BemerkungsdateiPfad(g, g.DruckPos, 0));
+        blockAusDatei(einzig, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
         blockAnhaengen(einzig);
     }
 }

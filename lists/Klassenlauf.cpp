@@ -1,4 +1,6 @@
 #include "lists/Klassenlauf.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
 
 #include "lists/Klassenlisten.h"
 #include "platform/dialogs/Dialogs.h"
@@ -51,11 +53,11 @@ public:
     KartenJob(KartenDienst& k, qint16 modus) : m_k(k), m_modus(modus) {}
     bool schueler(VlGlobal& g, bool&, bool alle) override
     {
-        m_k.zeugnisDrucken(g, m_modus, g.DruckPos, g.Abbruch);
+        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
         // A failed print over whole classes stops the run as a failure, never as a finished batch.
-        if (alle && g.DruckLaeuft == 0 && m_modus >= 2) {
+        if (alle && g.zustand<Stapeldruck>().DruckLaeuft == 0 && m_modus >= 2) {
             g.Abbruch = -1;
             return false;
         }
@@ -63,7 +65,7 @@ public:
     }
     bool sofortEnde(const VlGlobal& g, bool alle) const override
     {
-        return !alle && m_modus >= 1 && g.DruckLaeuft == 0;
+        return !alle && m_modus >= 1 && g.zustand<Stapeldruck>().DruckLaeuft == 0;
     }
     QString fertigText() const override
     {
@@ -81,7 +83,7 @@ public:
     bool schueler(VlGlobal& g, bool&, bool) override
     {
         ++m_zaehler;
-        m_k.bemerkListe(g, g.DruckPos, g.Abbruch, m_zaehler);
+        m_k.bemerkListe(g, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_zaehler);
         return true;
     }
     bool klassenende(VlGlobal& g) override
@@ -110,7 +112,7 @@ void KartenDienstFehlt::zeugnisDrucken(VlGlobal& g, qint16, qint16&, qint16& abb
 {
     msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
     abbruch = -1;
-    g.DruckLaeuft = 0;
+    g.zustand<Stapeldruck>().DruckLaeuft = 0;
 }
 
 void KartenDienstFehlt::bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&)
@@ -157,7 +159,7 @@ enum class Schritt { Weiter, Stopp, Verweigert, Fehler, Offen };
 Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, const LaufFortschritt& f)
 {
     g.KlSchuelerPos = qint16(pos);
-    g.DruckPos = qint16(pos);
+    g.zustand<EditorZustand>().DruckPos = qint16(pos);
     if (!SchuelerLesen(g, qint16(pos)))
         return Schritt::Fehler;
     if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)

@@ -1,4 +1,5 @@
 #include "lists/ui/KlLstA.h"
+#include "reporttext/Stapeldruck.h"
 
 #include "editor/ui/TxWord.h"
 #include "lists/BemerkDokument.h"
@@ -228,7 +229,7 @@ void KlLstA::drucken()
     for (int i = 0; i < List2->count(); ++i)
         if (List2->item(i)->isSelected())
             a.schueler << i + 1;
-    m_g.AlsZweitschrift = Check1->isChecked() ? -1 : 0;
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = Check1->isChecked() ? -1 : 0;
 
     m_laeuft = true;
     m_stopp = false;

@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <QSettings>
 
+#include <memory>
+
 namespace velto {
 
 namespace {
@@ -16,6 +18,14 @@ const char* const kDruckerSchluessel = "Druck/Drucker";
 QString ProgrammDrucker() { return QSettings().value(QLatin1String(kDruckerSchluessel)).toString(); }
 
 void ProgrammDruckerSetzen(const QString& name) { QSettings().setValue(QLatin1String(kDruckerSchluessel), name); }
+
+LinePrinter& systemPrinter()
+{
+    static std::unique_ptr<QtLinePrinter> system;
+    if (!system)
+        system = std::make_unique<QtLinePrinter>();
+    return *system;
+}
 
 QtLinePrinter::QtLinePrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {

@@ -2,6 +2,8 @@
 // class to text files against golden files, and the run over classes: pupils who have left,
 // one head per class, the start pupil, a refused grade level and the gifted-pupil list.
 #include "render/GuiUmgebung.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
 #include "records/Klassen.h"
@@ -242,7 +244,7 @@ TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
     b.schueler("7a", "Alt", "Anna", "W");
     b.schueler("7a", "Bach", "Ben", "M");
     laden(b);
-    g.DruckLaeuft = -1;
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
     EXPECT_EQ(lauf(KlassenJobNr::Pdf, {1}), LaufEnde::Fehler);
     EXPECT_EQ(g.Abbruch, -1);
     ASSERT_EQ(dialogs->messages().size(), 1);
@@ -335,7 +337,7 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         g.KlSchuelerAnz = n;
         g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
         ASSERT_TRUE(SchuelerLesen(g, 1));
-        g.DruckPos = 1;
+        g.zustand<EditorZustand>().DruckPos = 1;
         bemerkungSchreiben(g, 1, 0, "Untere Bemerkung");
 
         BemerkDokument d;

@@ -15,8 +15,8 @@
 #include "records/testing/DemoDatensatz.h"
 #include "records/ui/Drckwahl.h"
 #include "shell/Register.h"
-#include "shell/ui/MDIZeugn.h"
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "app/MDIZeugn.h"
+#include "app/Hauptmenue.h"
 
 #include <QAction>
 #include <QButtonGroup>
