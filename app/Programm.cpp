@@ -1,6 +1,8 @@
 #include "app/Programm.h"
 
+#include "lists/ui/KlLstA.h"
 #include "records/ui/Schlbox.h"
+#include "shell/Register.h"
 #include "transport/ui/TransportAnmelden.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,9 @@ bool QtUebersetzungLaden(QCoreApplication& app)
 void ProgrammDiensteEinrichten(VlGlobal& g)
 {
     SchlboxInstallieren(g);
+    // The class lists' windows: the class selection of every "Drucken" item, the print
+    // settings, and the gifted-pupil list (reached by its name "Begabtf").
+    ListenFensterAnmelden(fensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

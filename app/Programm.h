@@ -13,8 +13,8 @@ namespace velto {
 bool QtUebersetzungLaden(QCoreApplication& app);
 
 // Installs the windows that services without widgets open: the key pick list that F1 and a
-// code missing from its key list bring up; and the windows and commands of the data transport
-// and backup, which the start-up needs already.
+// code missing from its key list bring up; the windows and commands of the data transport
+// and backup, which the start-up needs already; and the windows of the class lists.
 void ProgrammDiensteEinrichten(VlGlobal& g);
 
 } // namespace velto

@@ -89,14 +89,26 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
     }
     for (int i = 0; i < umfang.schueler; ++i) {
         const QString klasse = klassen.at(i % klassen.size());
-        if (!b.schueler(klasse, Familienname(i), Rufname(i), i % 2 ? "M" : "W"))
+        SchuelerSatz* s = b.schueler(klasse, Familienname(i), Rufname(i), i % 2 ? "M" : "W");
+        if (!s)
             return false;
+        // A report with 18 grades and one compulsory elective on the class's subject table,
+        // so the class lists do real work.
+        QString z = DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QString("G%1").arg(i % klassen.size() % 40));
+        QString noten;
+        for (int f = 0; f < 18; ++f)
+            noten += QChar('1' + int(mix(quint32(i * 31 + f)) % 6));
+        z.replace(SchuelerSatz::Z_NOTEN.pos - 1, 18, noten);
+        z.replace(SchuelerSatz::Z_NOTEN_WPFL.pos - 1, 4, QString("Ita") + QChar('1' + int(mix(quint32(i)) % 5)));
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     }
     const char* faecher[] = {"D", "M", "E", "F", "L", "B", "C", "PH", "G", "EK", "K", "MU", "SP", "ETH", "EV"};
     for (int f = 0; f < 15; ++f)
         b.fach(QString("%1").arg(10 * (f + 1), 3, 10, QChar('0')), faecher[f], QString("Fach %1").arg(faecher[f]));
+    const QStringList tabelle = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "B", "G", "Ek", "Sk", "Eth", "WiR", "K", "Mu", "S"};
     for (int t = 0; t < 40; ++t)
-        b.faecherspiegel(QString("G%1").arg(t), QString("Fächerspiegel %1").arg(t), {"D", "M", "E", "F", "SP"});
+        b.faecherspiegel(QString("G%1").arg(t), QString("Fächerspiegel %1").arg(t), tabelle).setGewicht(3 + t % 2, "0");
+    b.faecherspiegel("000", "ohne Noten", {});
     for (int t = 0; t < 200; ++t)
         b.festerText(t % 2 ? "GY" : "RS", QString::number(t), QString("Fester Text %1").arg(t));
     for (int t = 0; t < 60; ++t)

@@ -5,10 +5,19 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
 
 #include <memory>
 
 namespace velto {
+
+namespace {
+const char* const kDruckerSchluessel = "Druck/Drucker";
+}
+
+QString ProgrammDrucker() { return QSettings().value(QLatin1String(kDruckerSchluessel)).toString(); }
+
+void ProgrammDruckerSetzen(const QString& name) { QSettings().setValue(QLatin1String(kDruckerSchluessel), name); }
 
 LinePrinter& systemPrinter()
 {
@@ -20,9 +29,17 @@ LinePrinter& systemPrinter()
 
 QtLinePrinter::QtLinePrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    const QString def = QPrinterInfo::defaultPrinterName();
-    if (!def.isEmpty())
-        m_printer->setPrinterName(def);
+    setPrinterName(ProgrammDrucker());
+}
+
+void QtLinePrinter::setPrinterName(const QString& name)
+{
+    // A printer chosen earlier that is gone now falls back to the default printer.
+    const QString n = !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name)
+        ? name
+        : QPrinterInfo::defaultPrinterName();
+    if (!n.isEmpty())
+        m_printer->setPrinterName(n);
 }
 
 QtLinePrinter::~QtLinePrinter()

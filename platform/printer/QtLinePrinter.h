@@ -10,10 +10,18 @@ class QPrinter;
 
 namespace velto {
 
+// The printer this program prints on, kept in its own per-user settings (the print-settings
+// editor chooses it); empty for the system's default printer, which is never changed.
+QString ProgrammDrucker();
+void ProgrammDruckerSetzen(const QString& name);
+
 class QtLinePrinter : public LinePrinter {
 public:
     QtLinePrinter();
     ~QtLinePrinter() override;
+
+    // Prints on the named printer from now on (empty: the system's default printer).
+    void setPrinterName(const QString& name);
 
     // Prints into this PDF file instead of the system printer (empty: the printer again).
     void setOutputFileName(const QString& path);

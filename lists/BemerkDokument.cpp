@@ -1,0 +1,181 @@
+#include "lists/BemerkDokument.h"
+#include "editor/EditorZustand.h"
+
+#include "lists/Listenformat.h"
+
+#include "editor/Textmarken.h"
+#include "editor/TrenneText.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Feldpruefung.h"
+#include "records/Zeiger.h"
+#include "render/ZeugnisDrucken.h"
+#include "render/Zeugnistexte.h"
+#include "reporttext/BemerkZeilen.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Formular.h"
+#include "reporttext/Nachschlagen.h"
+
+#include <QFileInfo>
+
+namespace velto {
+
+namespace {
+
+void markeSetzen(richtext::Document& d, const QString& name, const QString& text)
+{
+    const int id = SucheTextmarke(d.body(), name);
+    if (id != 0)
+        d.body().setFeldText(id, text);
+}
+
+// A scratch block: the pupil's own remark file, or the text given, hyphenated and justified.
+void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
+{
+    block.body().setText(text);
+    TrenneText(g, block);
+    richtext::ParaAttributes p;
+    p.alignment = richtext::Alignment::Justify;
+    block.body().setParaAttributes(0, block.body().length(), p);
+}
+
+void blockAusDatei(richtext::Document& block, const QString& pfad)
+{
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad) || !block.DateiLaden(pfad))
+        block.body().setText(QStringLiteral("-/-"));
+}
+
+} // namespace
+
+QString KlassenMarke(const QString& klasse)
+{
+    QString k = klasse.trimmed();
+    if (k.startsWith(QLatin1Char('0')))
+        k.remove(0, 1);
+    return k.toLower();
+}
+
+QString BemerkName(const QString& familienname, const QString& rufname)
+{
+    const QString name = familienname.trimmed() + QLatin1Char(' ') + rufname.trimmed();
+    const int erste = name.indexOf(QLatin1Char(' '));
+    const int zweite = erste < 0 ? -1 : name.indexOf(QLatin1Char(' '), erste + 1);
+    return zweite < 0 ? name : name.left(zweite);
+}
+
+QString BemerkDokument::VorlagenPfad(const VlGlobal& g)
+{
+    return DateiPfad(MitSchraegstrich(g.PrgPfad) + QStringLiteral("Zeugnisse/BemerkForm.rtf"));
+}
+
+void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
+{
+    const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
+    m_zweiBloecke = schulart == QLatin1String("GY") || schulart == QLatin1String("RS") || schulart == QLatin1String("VS")
+        || schulart == QLatin1String("SVS");
+    if (m_zweiBloecke) {
+        QString code;
+        FormFlags flags;
+        ZFormName(g, code, flags);
+        // Each class takes its own form's line counts; a form not in the file falls back to
+        // the defaults, never to the previous class's counts.
+        m_oben = 0;
+        m_unten = 0;
+        QString such = code;
+        const int pos = code.isEmpty() ? 0 : SucheZForm(g, such);
+        if (pos > 0 && SatzAnStelle(g, ZeigerArt::ZForm, pos, g.AktZForm)) {
+            m_oben = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_OBEN));
+            m_unten = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_UNTEN));
+        }
+        render::BemerkFeldMasse(code, m_oben, m_unten);
+    }
+    const QString vorlage = VorlagenPfad(g);
+    if (!QFileInfo::exists(vorlage)) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht vorhanden! Abbruch!"),
+               QStringLiteral("Daten nach Word"), MsgIcon::Critical);
+        abbruch = -1;
+        return;
+    }
+    m_dok = std::make_unique<richtext::Document>();
+    if (!m_dok->DateiLaden(vorlage)) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht lesbar! Abbruch!"),
+               QStringLiteral("Daten nach Word"), MsgIcon::Critical);
+        abbruch = -1;
+        return;
+    }
+    const SchulSatz& s = g.AktSchule;
+    const KlassenSatz& k = g.AktKlasse;
+    markeSetzen(*m_dok, QStringLiteral("Schulname"), s.text(SchulSatz::S_AMTL_BEZ1));
+    markeSetzen(*m_dok, QStringLiteral("Schuljahr"), s.text(SchulSatz::S_SCHULJAHR));
+    markeSetzen(*m_dok, QStringLiteral("Klasse"), KlassenMarke(g.AktSchueler.text(SchuelerSatz::KLASSE)));
+    const QString geschl = k.text(KlassenSatz::K_LEITER_GESCHL);
+    markeSetzen(*m_dok, QStringLiteral("KL_ER_IN"),
+                geschl == QLatin1String("M")   ? QStringLiteral("Klassenleiter")
+                : geschl == QLatin1String("W") ? QStringLiteral("Klassenleiterin")
+                                               : QStringLiteral("Klassenleiter/in"));
+    const QString leitung = k.text(KlassenSatz::K_LEITUNG).trimmed();
+    const QString titel = k.text(KlassenSatz::K_LEITUNG_TITEL).trimmed();
+    markeSetzen(*m_dok, QStringLiteral("KL_UNTERZ"),
+                !leitung.isEmpty() && !titel.isEmpty() ? leitung + QStringLiteral(", ") + titel : leitung);
+    markeSetzen(*m_dok, QStringLiteral("Datum"), DatumPunkteKopie(s.text(SchulSatz::S_ZEUGNISDATUM)));
+    const QString art = g.ZeugnisTeile[1];
+    const QString artWort = ZeugnisartWort(art);
+    markeSetzen(*m_dok, QStringLiteral("Zeugnisart"), artWort);
+}
+
+void BemerkDokument::anhaengen(const QString& text)
+{
+    richtext::TextFlow& f = m_dok->body();
+    f.replaceRange(f.length(), 0, text);
+}
+
+void BemerkDokument::blockAnhaengen(richtext::Document& block)
+{
+    m_dok->ladeRtf(block.rtf(), m_dok->body().length());
+    anhaengen(QStringLiteral("\n"));
+}
+
+void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
+{
+    if (erster) {
+        klasseBeginnen(g, abbruch);
+        if (abbruch != 0)
+            return;
+        erster = false;
+    }
+    const SchuelerSatz& s = g.AktSchueler;
+    anhaengen(BemerkName(s.text(SchuelerSatz::FAMILIENNAME), s.text(SchuelerSatz::RUFNAME)) + QLatin1Char('\n')
+              + QString(50, QLatin1Char('-')) + QLatin1Char('\n'));
+    if (m_zweiBloecke) {
+        richtext::Document oben;
+        if (g.ZeugnisTeile[8] == QLatin1String("N")) {
+            QString text;
+            int anzahl = 0;
+            render::BausteineZuText(g, g.ZeugnisTeile[10], m_oben, text, anzahl);
+            blockAusText(g, oben, text + QStringLiteral(" -/-"));
+        } else {
+            blockAusDatei(oben, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 1));
+        }
+        blockAnhaengen(oben);
+        richtext::Document unten;
+        if (g.ZeugnisTeile[14] == QLatin1String("N")) {
+            QStringList zeilen;
+            int anzahl = 0;
+            QString wf = g.ZeugnisTeile[5];
+            BemerkZeilen(g, wf, zeilen, anzahl, true, true);
+            QString text;
+            for (int i = 0; i < anzahl && i < zeilen.size(); ++i)
+                text += zeilen.at(i).trimmed() + QLatin1Char(' ');
+            blockAusText(g, unten, text + QStringLiteral(" -/-"));
+        } else {
+            blockAusDatei(unten, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
+        }
+        blockAnhaengen(unten);
+    } else {
+        richtext::Document einzig;
+        blockAusDatei(einzig, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
+        blockAnhaengen(einzig);
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,261 @@
+#include "lists/Klassenlauf.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
+
+#include "lists/Klassenlisten.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/Zeilenausgabe.h"
+
+namespace velto {
+
+namespace {
+
+// Grade averages and performance balance: one worker per pupil of whole classes, a page end
+// after each class; nothing for single pupils.
+class ListenJobImpl : public KlassenJob {
+public:
+    explicit ListenJobImpl(bool bilanz) : m_bilanz(bilanz) {}
+    QString ungeeignet(const VlGlobal& g, QString& titel) const override
+    {
+        if (!m_bilanz || g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) > 2)
+            return QString();
+        titel = QStringLiteral("Druck der Leistungsbilanz");
+        return QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!");
+    }
+    bool schueler(VlGlobal& g, bool& erster, bool alle) override
+    {
+        if (!alle)
+            return true;
+        if (m_bilanz)
+            LeistungsBilanz(g, erster, g.Abbruch);
+        else
+            NotenschnittListe(g, erster, g.Abbruch, m_schnitt);
+        return true;
+    }
+    bool klassenende(VlGlobal& g) override
+    {
+        QString z(Seitenende);
+        if (ListenZeileAusgeben(g, z) != 0)
+            g.Abbruch = -1;
+        return true;
+    }
+
+private:
+    bool m_bilanz;
+    double m_schnitt = 0;
+};
+
+// Report cards through the renderer.
+class KartenJob : public KlassenJob {
+public:
+    KartenJob(KartenDienst& k, qint16 modus) : m_k(k), m_modus(modus) {}
+    bool schueler(VlGlobal& g, bool&, bool alle) override
+    {
+        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch);
+        if (m_modus == 0 && alle)
+            m_k.neueSeite(g);
+        // A failed print over whole classes stops the run as a failure, never as a finished batch.
+        if (alle && g.zustand<Stapeldruck>().DruckLaeuft == 0 && m_modus >= 2) {
+            g.Abbruch = -1;
+            return false;
+        }
+        return true;
+    }
+    bool sofortEnde(const VlGlobal& g, bool alle) const override
+    {
+        return !alle && m_modus >= 1 && g.zustand<Stapeldruck>().DruckLaeuft == 0;
+    }
+    QString fertigText() const override
+    {
+        return m_modus >= 1 ? QString::fromUtf8("Übertragung des Schülers fertig!") : QString();
+    }
+
+private:
+    KartenDienst& m_k;
+    qint16 m_modus;
+};
+
+class EtikettenJob : public KlassenJob {
+public:
+    explicit EtikettenJob(KartenDienst& k) : m_k(k) {}
+    bool schueler(VlGlobal& g, bool&, bool) override
+    {
+        ++m_zaehler;
+        m_k.bemerkListe(g, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_zaehler);
+        return true;
+    }
+    bool klassenende(VlGlobal& g) override
+    {
+        m_k.neueSeite(g);
+        m_zaehler = 0;
+        return true;
+    }
+
+private:
+    KartenDienst& m_k;
+    qint16 m_zaehler = 0;
+};
+
+std::shared_ptr<KartenDienst>& dienstZeiger()
+{
+    static std::shared_ptr<KartenDienst> d = std::make_shared<KartenDienstFehlt>();
+    return d;
+}
+
+} // namespace
+
+QString NichtVerfuegbarMeldung() { return QString::fromUtf8("Diese Funktion ist noch nicht verfügbar."); }
+
+void KartenDienstFehlt::zeugnisDrucken(VlGlobal& g, qint16, qint16&, qint16& abbruch)
+{
+    msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
+    abbruch = -1;
+    g.zustand<Stapeldruck>().DruckLaeuft = 0;
+}
+
+void KartenDienstFehlt::bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&)
+{
+    msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
+    abbruch = -1;
+}
+
+KartenDienst& kartenDienst() { return *dienstZeiger(); }
+
+void setKartenDienst(std::shared_ptr<KartenDienst> dienst)
+{
+    dienstZeiger() = dienst ? std::move(dienst) : std::make_shared<KartenDienstFehlt>();
+}
+
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten)
+{
+    switch (nr) {
+    case KlassenJobNr::Zeilendruck: return std::make_unique<KartenJob>(karten, 0);
+    case KlassenJobNr::Etiketten: return std::make_unique<EtikettenJob>(karten);
+    case KlassenJobNr::Notendurchschnitte: return std::make_unique<ListenJobImpl>(false);
+    case KlassenJobNr::Leistungsbilanz: return std::make_unique<ListenJobImpl>(true);
+    case KlassenJobNr::Vorschau: return std::make_unique<KartenJob>(karten, 1);
+    case KlassenJobNr::Pdf: return std::make_unique<KartenJob>(karten, 2);
+    case KlassenJobNr::Blanko: return std::make_unique<KartenJob>(karten, 3);
+    case KlassenJobNr::Modus4: return std::make_unique<KartenJob>(karten, 4);
+    case KlassenJobNr::Bemerkungen: break;
+    }
+    return nullptr;
+}
+
+QString FortschrittZeile(const VlGlobal& g)
+{
+    const SchuelerSatz& s = g.AktSchueler;
+    return s.text(SchuelerSatz::KLASSE) + s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QLatin1Char(' ')
+        + s.text(SchuelerSatz::RUFNAME).trimmed();
+}
+
+namespace {
+
+enum class Schritt { Weiter, Stopp, Verweigert, Fehler, Offen };
+
+// One pupil: read, skipped when he has left, checked, handed to the job.
+Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, const LaufFortschritt& f)
+{
+    g.KlSchuelerPos = qint16(pos);
+    g.zustand<EditorZustand>().DruckPos = qint16(pos);
+    if (!SchuelerLesen(g, qint16(pos)))
+        return Schritt::Fehler;
+    if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
+        return Schritt::Weiter;
+    QString titel;
+    const QString meldung = alle ? job.ungeeignet(g, titel) : QString();
+    if (!meldung.isEmpty()) {
+        msgBox(meldung, titel, MsgIcon::Critical);
+        g.Abbruch = -1;
+        return Schritt::Verweigert;
+    }
+    if (f && !f(FortschrittZeile(g))) {
+        g.Abbruch = -1;
+        return Schritt::Stopp;
+    }
+    g.KlSchuelerPos = 0;
+    g.Abbruch = 0;
+    const bool ok = job.schueler(g, erster, alle);
+    if (job.sofortEnde(g, alle))
+        return Schritt::Offen;
+    if (f)
+        f(job.fertigText());
+    if (!ok)
+        return Schritt::Fehler;
+    return g.Abbruch != 0 ? Schritt::Stopp : Schritt::Weiter;
+}
+
+} // namespace
+
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt)
+{
+    g.Abbruch = 0;
+    Schritt ende = Schritt::Weiter;
+    if (a.modus == 1) {
+        bool erste = true;
+        for (int klasse : a.klassen) {
+            if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size()) {
+                ende = Schritt::Fehler;
+                break;
+            }
+            qint16 anzahl = 0;
+            KlOrdnung ordnung;
+            if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klasse)], anzahl, ordnung, g.KlListeCodes)) {
+                ende = Schritt::Fehler;
+                break;
+            }
+            g.KlSchuelerAnz = anzahl;
+            for (int j = 1; j <= anzahl; ++j)
+                g.KlSchuelerSatzNr[size_t(j)] = g.KlListeCodes[size_t(j)];
+            const int start = erste ? qMax(1, a.startSchueler) : 1;
+            erste = false;
+            bool kopf = true;
+            for (int j = start; j <= anzahl && ende == Schritt::Weiter; ++j)
+                ende = einSchueler(g, j, job, kopf, true, fortschritt);
+            if (ende == Schritt::Offen)
+                return LaufEnde::Offen;
+            // The class end also follows a stopped pupil loop; a refused grade level and a
+            // failure go straight to the closing steps.
+            if (ende == Schritt::Weiter || ende == Schritt::Stopp) {
+                if (!job.klassenende(g))
+                    ende = Schritt::Fehler;
+            }
+            if (ende == Schritt::Weiter && g.Abbruch == 0 && job.beendet())
+                break;
+            if (ende != Schritt::Weiter || g.Abbruch != 0) {
+                if (ende == Schritt::Weiter)
+                    ende = Schritt::Stopp;
+                break;
+            }
+        }
+    } else if (a.modus == 0) {
+        bool kopf = true;
+        for (int pos : a.schueler) {
+            const Schritt s = einSchueler(g, pos, job, kopf, false, fortschritt);
+            if (s == Schritt::Offen)
+                return LaufEnde::Offen;
+            if (s == Schritt::Fehler) {
+                ende = s;
+                break;
+            }
+        }
+    }
+    // Closing steps: whatever ended the run, the printer job ends and a text file is closed.
+    AusgabeAbschliessen(g);
+    if (g.AusgabeGeraet[1] == EinheitDatei)
+        g.AusgabeGeraet[3] = 0;
+    g.Rueckgabe = 0;
+    if (ende == Schritt::Fehler) {
+        g.Abbruch = -1;
+        return LaufEnde::Fehler;
+    }
+    if (ende != Schritt::Weiter || g.Abbruch != 0) {
+        g.Abbruch = -1;
+        return LaufEnde::Abgebrochen;
+    }
+    return LaufEnde::Fertig;
+}
+
+} // namespace velto

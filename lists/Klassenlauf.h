@@ -1,0 +1,104 @@
+#pragma once
+// The run behind the class selection: over the chosen classes (every pupil from a start
+// pupil on) or over chosen pupils of one class, handing each pupil who has not left to the
+// job of the run, and ending the output when the run is over.
+//
+// Every job is a KlassenJob; the list jobs live here, the card jobs (PDF, blank forms,
+// labels) come from the renderer through KartenDienst.
+#include "records/VlGlobal.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace velto {
+
+// Job numbers as the menu hands them to the class selection.
+enum class KlassenJobNr : qint16 {
+    Zeilendruck = 0, Etiketten = 1, Notendurchschnitte = 2, Leistungsbilanz = 3, Bemerkungen = 4,
+    Vorschau = 5, Pdf = 6, Blanko = 7, Modus4 = 8
+};
+
+// One job of a run. The pupil has been read (AktSchueler, ZeugnisTeile) when schueler() is
+// called; `erster` is true at the first pupil of each class and the job clears it when it
+// printed its head.
+class KlassenJob {
+public:
+    virtual ~KlassenJob() = default;
+    // The pupil's grade level may not suit the job: the message text and title, or empty.
+    virtual QString ungeeignet(const VlGlobal&, QString& /*titel*/) const { return QString(); }
+    // The work for one pupil. `alle`: the run goes over whole classes. False when the job
+    // failed (it has told the user); g.Abbruch -1 stops the run.
+    virtual bool schueler(VlGlobal& g, bool& erster, bool alle) = 0;
+    // After each class of a run over whole classes (also after a stopped pupil loop).
+    virtual bool klassenende(VlGlobal&) { return true; }
+    // True when the run is to end at once without its closing steps (a card job whose
+    // printing failed while single pupils are printed).
+    virtual bool sofortEnde(const VlGlobal&, bool /*alle*/) const { return false; }
+    // True when the run ends after this class end although classes remain (the remark
+    // document shown on the screen).
+    virtual bool beendet() const { return false; }
+    // The line for the progress label after the pupil, empty for none.
+    virtual QString fertigText() const { return QString(); }
+};
+
+// The card jobs the renderer offers; the class selection calls them per pupil. Each may set
+// abbruch to -1; a failed print clears g.DruckLaeuft.
+class KartenDienst {
+public:
+    virtual ~KartenDienst() = default;
+    // modus 0 line print, 1 preview, 2 PDF, 3 blank form, 4 renderer mode 4.
+    virtual void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) = 0;
+    // Remark labels; `zaehler` counts the label slots used on the current page.
+    virtual void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) = 0;
+    // A new printer page (end of a class for the labels).
+    virtual void neueSeite(VlGlobal&) {}
+};
+
+// The text of the stand-in until the renderer's card jobs are connected.
+QString NichtVerfuegbarMeldung();
+
+// A stand-in that tells "Diese Funktion ist noch nicht verfügbar." once per run and stops it.
+class KartenDienstFehlt : public KartenDienst {
+public:
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) override;
+    void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) override;
+};
+
+// The card service used by the class selection; a KartenDienstFehlt until one is installed.
+KartenDienst& kartenDienst();
+void setKartenDienst(std::shared_ptr<KartenDienst> dienst);
+
+// What was chosen: modus 1 the classes at directory positions `klassen` (ascending), the
+// first from pupil `startSchueler`; modus 0 the pupils at positions `schueler` of the current
+// pupil list.
+struct LaufAuswahl {
+    int modus = 1;
+    QList<int> klassen;
+    int startSchueler = 1;
+    QList<int> schueler;
+};
+
+enum class LaufEnde {
+    Fertig,      // every chosen pupil was handed to the job; the output is ended
+    Abgebrochen, // a job or the user stopped the run; the output is ended, g.Abbruch is -1
+    Fehler,      // a job or a read failed; the output is ended, g.Abbruch is -1
+    Offen        // the run ended at once without closing steps (the window stays open)
+};
+
+// The progress line: the class (8 characters as stored) and name of the pupil being worked
+// on, or empty. Answers false when the user asked to stop the run.
+using LaufFortschritt = std::function<bool(const QString& zeile)>;
+
+// Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the
+// run, except Offen, the closing steps end the output (printer job ended, text file closed).
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {});
+
+// The job of a number; the card jobs use `karten`. nullptr for an unknown number.
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten);
+
+// The pupil line of the progress label.
+QString FortschrittZeile(const VlGlobal& g);
+
+} // namespace velto

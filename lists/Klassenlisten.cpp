@@ -1,0 +1,186 @@
+#include "lists/Klassenlisten.h"
+
+#include "lists/Listenformat.h"
+#include "lists/Listenkopf.h"
+#include "records/Zeilenausgabe.h"
+
+namespace velto {
+
+namespace {
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+QChar zeichen(const QString& t, int i) { return i >= 1 && i <= t.size() ? t.at(i - 1) : QLatin1Char(' '); }
+
+bool istNote(QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('6'); }
+
+QString schulartVon(const VlGlobal& g) { return g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
+
+// Name column of both lists: the name and, for the balance, a name part put in front.
+QString namensSpalte(const SchuelerSatz& s, bool mitVorangestellt)
+{
+    QString name = s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QLatin1Char(' ') + s.text(SchuelerSatz::RUFNAME).trimmed();
+    if (mitVorangestellt) {
+        const QString vor = s.text(SchuelerSatz::VORANGESTELLT);
+        if (vor != blanks(12) && !vor.trimmed().isEmpty())
+            name = vor.trimmed() + QLatin1Char(' ') + name;
+    }
+    return NameKuerzen(name, 15);
+}
+
+// Name, ":" and the grade columns with their separators; used by both lists.
+void notenSpalten(QString& zeile, const VlGlobal& g, int n, bool mitVorangestellt)
+{
+    Setzen(zeile, 1, namensSpalte(g.AktSchueler, mitVorangestellt));
+    Setzen(zeile, 16, QStringLiteral(":"));
+    const QString& noten = g.ZeugnisTeile[3];
+    for (int i = 1; i <= n; ++i) {
+        Setzen(zeile, 2 * i + 15, QString(zeichen(noten, i)));
+        Setzen(zeile, 2 * i + 16, (i % 3 == 0 || i == n) ? QStringLiteral(":") : QStringLiteral(" "));
+    }
+}
+
+bool ausgeben(VlGlobal& g, QString& zeile, qint16& abbruch)
+{
+    if (ListenZeileAusgeben(g, zeile) != 0) {
+        abbruch = -1;
+        return false;
+    }
+    return true;
+}
+
+QString klassenziel(const QString& art, const QString& code)
+{
+    if (art == QLatin1String("Z")) {
+        if (code == QLatin1String("-"))
+            return blanks(4);
+        if (code == QLatin1String("G"))
+            return QStringLiteral("gefd.");
+        if (code == QLatin1String("S"))
+            return QStringLiteral("sgfd.");
+        if (code == QLatin1String("B"))
+            return QStringLiteral("aLgf.");
+    } else {
+        if (code == QLatin1String("N"))
+            return QStringLiteral("nein");
+        if (code == QLatin1String("-"))
+            return QStringLiteral("ja   ");
+        if (code == QLatin1String("A"))
+            return QStringLiteral("N.agl");
+        if (code == QLatin1String("P"))
+            return QStringLiteral("Probe");
+    }
+    // A code not entered yet: blanks rather than a stray separator.
+    return blanks(5);
+}
+
+} // namespace
+
+void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
+{
+    if (erster) {
+        ZeugnisDatenListe(g, ListenJob::Leistungsbilanz);
+        erster = false;
+        if (g.Abbruch != 0) {
+            abbruch = -1;
+            return;
+        }
+    }
+    const QString schulart = schulartVon(g);
+    const QString& art = g.ZeugnisTeile[1];
+    const int n = NotenSpalten(schulart, art);
+    QString muster;
+    if (schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
+        || schulart == QLatin1String("BS"))
+        muster = QStringLiteral("      :     :     :     :     :     :     :        : :      :    ");
+    else if (schulart == QLatin1String("RS") && art == QLatin1String("A"))
+        muster = QStringLiteral("      :     :     :     :     :     :     :     :     : :        : :      :    ");
+    else if (schulart == QLatin1String("RS"))
+        muster = QStringLiteral("      :     :     :     :     :     :     :     :     :     :        : :      :    ");
+
+    const int a = 2 * n + 17;
+    QString zeile = blanks(120);
+    notenSpalten(zeile, g, n, true);
+    Setzen(zeile, a, klassenziel(art, g.ZeugnisTeile[6]));
+    Setzen(zeile, a + 5, QStringLiteral(":") + (blanks(3) + g.ZeugnisTeile[13].trimmed()).right(3));
+    Setzen(zeile, a + 9, QStringLiteral(":") + zeichen(g.ZeugnisTeile[7], 1));
+    Setzen(zeile, a + 11, g.ZeugnisTeile[8] == QLatin1String("J") ? QStringLiteral("eigene") : QStringLiteral("Stand."));
+    Setzen(zeile, a + 17, QStringLiteral(":"));
+    const QString wpf = g.ZeugnisTeile[4];
+    if (wpf.mid(0, 3) != blanks(3) || wpf.mid(4, 3) != blanks(3))
+        Setzen(zeile, a + 19, wpf.left(12));
+    if (!ausgeben(g, zeile, abbruch))
+        return;
+
+    QString zweite = blanks(9) + muster + blanks(30);
+    QString wahl;
+    int k = 0;
+    for (SchuelerSatz::Feld f : {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
+                                 SchuelerSatz::WAHLFACH4}) {
+        const QString code = g.AktSchueler.text(f);
+        if (code == blanks(3))
+            continue;
+        ++k;
+        wahl += code.left(3) + zeichen(g.ZeugnisTeile[5], k) + QLatin1Char(' ');
+    }
+    if (!wahl.isEmpty())
+        Setzen(zweite, 23, QStringLiteral("Wahlf: ") + wahl);
+    Setzen(zweite, a + 11, QStringLiteral("Bem. "));
+    Setzen(zeile, 1, zweite);
+    ausgeben(g, zeile, abbruch);
+}
+
+void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schnitt)
+{
+    if (erster) {
+        ZeugnisDatenListe(g, ListenJob::Notendurchschnitte);
+        erster = false;
+        if (g.Abbruch != 0) {
+            abbruch = -1;
+            return;
+        }
+    }
+    const QString schulart = schulartVon(g);
+    const int n = NotenSpalten(schulart, g.ZeugnisTeile[1]);
+    // Each pupil is measured against his own subject table: the weights and, for primary and
+    // special schools, the Sport slot. Without any table every subject counts.
+    const bool tabelle = ListenFaecherspiegel(g, MsgIcon::Warning);
+    const bool ohneSport = schulart == QLatin1String("VS") || schulart == QLatin1String("SVS");
+    const int sport = tabelle ? SportSlot(g.AktFsp, g.AktSchule) : 0;
+
+    QString zeile = blanks(120);
+    notenSpalten(zeile, g, n, false);
+    const QString& noten = g.ZeugnisTeile[3];
+    int summe = 0;
+    int anzahl = 0;
+    for (int i = 1; i <= n; ++i) {
+        const QChar c = zeichen(noten, i);
+        if (!(i < n || schulart == QLatin1String("GY")) || !istNote(c))
+            continue;
+        if (ohneSport ? i == sport : (tabelle && g.AktFsp.gewicht(i).trimmed() == QLatin1String("0")))
+            continue;
+        summe += c.digitValue();
+        ++anzahl;
+    }
+    QString block = QStringLiteral("....:....:....:");
+    const QString& wpf = g.ZeugnisTeile[4];
+    for (int k = 1; k <= 3; ++k) {
+        const QString code = wpf.mid(4 * k - 4, 3);
+        const QChar note = zeichen(wpf, 4 * k);
+        if (code.size() < 3 || code == blanks(3) || !istNote(note))
+            continue;
+        summe += note.digitValue();
+        ++anzahl;
+        Setzen(block, 5 * k - 4, code + note);
+    }
+    Setzen(zeile, 2 * n + 17, block);
+    if (anzahl > 0) {
+        schnitt = double(summe) / anzahl;
+        Setzen(zeile, 2 * n + 33, SchnittText(schnitt));
+    } else {
+        Setzen(zeile, 2 * n + 33, QStringLiteral("---- "));
+    }
+    ausgeben(g, zeile, abbruch);
+}
+
+} // namespace velto

@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces every fixed-column list shares: overwriting a line at a column, the name
+// column, and the average written as "##.##".
+#include <QString>
+
+namespace velto {
+
+// Overwrites the characters of `zeile` from column `spalte` (1-based) with `text`; what would
+// fall behind the end of the line is left out, so the line never grows.
+void Setzen(QString& zeile, int spalte, const QString& text);
+
+// A name for a column of `breite` characters: whole when it fits, else its first breite - 1
+// characters and ".".
+QString NameKuerzen(const QString& name, int breite);
+
+// The average with the pattern "##.##": rounded to two decimals with halves away from zero,
+// trailing zeros dropped, the decimal comma kept when no decimals remain (2 gives "2,",
+// 2.125 gives "2,13", 2.5 gives "2,5"); no leading zero before the comma.
+QString SchnittText(double wert);
+
+// The report kind as the list head and the remark document name it: "Z" ZWISCHENZEUGNIS,
+// "J" JAHRESZEUGNIS, "A" ABSCHLUßZEUGNIS, "E" ENTLASSUNGZEUGNIS, anything else ZEUGNIS.
+QString ZeugnisartWort(const QString& art);
+
+} // namespace velto

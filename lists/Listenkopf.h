@@ -1,0 +1,34 @@
+#pragma once
+// The head of the class lists with one line per pupil (performance balance, grade averages):
+// school, year, class, report date, class teacher and report kind, then three heading rows
+// with the subject codes standing vertically above the grade columns.
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+#include "platform/dialogs/Dialogs.h"
+
+namespace velto {
+
+enum class ListenJob : qint16 { Leistungsbilanz = 1, Notendurchschnitte = 2 };
+
+// Grade columns of a school type and report kind ("GY" 20, "RS" 25 for kind "A" else 27,
+// "VS"/"SVS"/"BS" 18, any other 0).
+int NotenSpalten(const QString& schulart, const QString& zeugnisart);
+
+// The pupil's subject table (ZeugnisTeile(2)) into g.AktFsp. A key the index does not hold
+// gives "Schüler hat keinen Fächerspiegel!" (title "Zeugnis", with `symbol`) and "000" instead
+// (ZeugnisTeile(2) changed in memory). False, with AktFsp blank, when neither can be read.
+bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
+
+// The grade position (1 based) of the first subject of the table whose trimmed code is "S",
+// 0 when there is none.
+int SportSlot(const FspSatz& fsp, const SchulSatz& schule);
+
+// The three heading rows of a school type and job (empty for other school types).
+QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job);
+
+// Prints the head for the current pupil's class and answers the Sport slot of his subject
+// table (0 when none, or when his report has no grades). A cancel of the screen pager sets
+// g.Abbruch to -1 and ends the head.
+qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job);
+
+} // namespace velto

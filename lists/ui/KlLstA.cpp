@@ -1,0 +1,297 @@
+#include "lists/ui/KlLstA.h"
+#include "reporttext/Stapeldruck.h"
+
+#include "editor/ui/TxWord.h"
+#include "lists/BemerkDokument.h"
+#include "lists/Klassenlauf.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "lists/ui/Begabtf.h"
+#include "lists/ui/DrckEstg.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/printer/QtLinePrinter.h"
+#include "records/Klassen.h"
+#include "records/Zeilenausgabe.h"
+#include "reporttext/Formular.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+// The list controls as the class and pupil lists fill them.
+class ListenAdapter : public ListenZiel {
+public:
+    explicit ListenAdapter(QListWidget* l) : m_l(l) {}
+    void leeren() override { m_l->clear(); }
+    void hinzufuegen(const QString& zeile) override { m_l->addItem(zeile); }
+    int anzahl() const override { return m_l->count(); }
+    void auswaehlen(int zeile) override { m_l->setCurrentRow(zeile, QItemSelectionModel::NoUpdate); }
+
+private:
+    QListWidget* m_l;
+};
+
+// The class remark document: built per class, then shown in the editor window (the run
+// ends there) or printed as a print job of its own.
+class BemerkJob : public KlassenJob {
+public:
+    BemerkJob(QWidget* eltern, const std::function<void(VlGlobal&, richtext::Document&)>& zeigen)
+        : m_eltern(eltern), m_zeigen(zeigen)
+    {
+    }
+    QString ungeeignet(const VlGlobal& g, QString& titel) const override
+    {
+        if (g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) > 4)
+            return QString();
+        titel = QStringLiteral("Druck der Bemerkungen");
+        return QString::fromUtf8("Nicht geeignet für 1./2./3./4. Jahrgangsstufe!");
+    }
+    bool schueler(VlGlobal& g, bool& erster, bool alle) override
+    {
+        if (!alle)
+            return true;
+        m_dok.BemerkNachWord(g, erster, g.Abbruch);
+        m_begonnen = m_begonnen || !erster;
+        return true;
+    }
+    bool klassenende(VlGlobal& g) override
+    {
+        if (!m_begonnen || g.Abbruch != 0)
+            return true;
+        m_begonnen = false;
+        if (g.AusgabeGeraet[1] == EinheitBildschirm) {
+            if (m_zeigen) {
+                m_zeigen(g, m_dok.dokument());
+            } else {
+                TxWord& w = TxWord::laden(g, m_eltern);
+                w.TXTextControl1->DatenLaden(m_dok.dokument().rtf());
+                w.exec();
+                TxWord::entladen();
+            }
+            m_beendet = true;
+            return true;
+        }
+        if (g.AusgabeGeraet[1] == EinheitDrucker) {
+            QPrinter p;
+            if (!ProgrammDrucker().isEmpty())
+                p.setPrinterName(ProgrammDrucker());
+            if (!m_dok.dokument().drucke(p)) {
+                msgBox(QStringLiteral("Fehler beim Druck"), QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
+                return false;
+            }
+        }
+        return true;
+    }
+    bool beendet() const override { return m_beendet; }
+    BemerkDokument& dokument() { return m_dok; }
+
+private:
+    QWidget* m_eltern;
+    std::function<void(VlGlobal&, richtext::Document&)> m_zeigen;
+    BemerkDokument m_dok;
+    bool m_begonnen = false;
+    bool m_beendet = false;
+};
+
+} // namespace
+
+KlLstA::KlLstA(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("KlLstA"));
+    setWindowTitle(QStringLiteral("Klassenauswahl"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Klassen"), this), 0, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8("Beginn bei Schüler"), this), 0, 1);
+    List1 = new QListWidget(this);
+    List2 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List2->setObjectName(QStringLiteral("List2"));
+    List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->addWidget(List1, 1, 0, 3, 1);
+    grid->addWidget(List2, 1, 1, 3, 1);
+    Command1 = new QPushButton(QStringLiteral("&Drucken"), this);
+    Command2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Command3 = new QPushButton(QStringLiteral("&Schriftart"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->hide();
+    auto* knoepfe = new QVBoxLayout;
+    knoepfe->addWidget(Command1);
+    knoepfe->addWidget(Command2);
+    knoepfe->addWidget(Command3);
+    knoepfe->addStretch();
+    grid->addLayout(knoepfe, 1, 2);
+
+    Frame2 = new QGroupBox(QStringLiteral("Seitenauswahl"), this);
+    auto* f2 = new QVBoxLayout(Frame2);
+    Option1 = new QRadioButton(QStringLiteral("nur Seite1"), Frame2);
+    Option2 = new QRadioButton(QStringLiteral("nur Seite2"), Frame2);
+    Option3 = new QRadioButton(QStringLiteral("beide Seiten nacheinander"), Frame2);
+    Option3->setChecked(true);
+    Check2 = new QCheckBox(QStringLiteral("Duplexdrucker verwenden"), Frame2);
+    for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
+                       static_cast<QWidget*>(Option3), static_cast<QWidget*>(Check2)})
+        f2->addWidget(w);
+    grid->addWidget(Frame2, 2, 2);
+
+    Frame1 = new QGroupBox(this);
+    auto* f1 = new QVBoxLayout(Frame1);
+    Check1 = new QCheckBox(QStringLiteral("Zweitschrift"), Frame1);
+    Label4 = new QLabel(Frame1);
+    f1->addWidget(Check1);
+    f1->addWidget(Label4);
+    Frame1->hide();
+    grid->addWidget(Frame1, 3, 2);
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    grid->addWidget(Label3, 4, 0, 1, 3);
+
+    ListenAdapter klassen(List1);
+    KlassenInListe(m_g, klassen);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &KlLstA::klasseGewaehlt);
+    connect(Check1, &QCheckBox::toggled, this, [this](bool an) { Label4->setText(an ? Zweitschrift(m_g) : QString()); });
+    connect(Command1, &QPushButton::clicked, this, &KlLstA::drucken);
+    connect(Command2, &QPushButton::clicked, this, &KlLstA::abbrechen);
+}
+
+void KlLstA::einrichten(const FensterAufruf& aufruf)
+{
+    const auto& w = aufruf.werte;
+    Etik = w.value(QStringLiteral("Etik"), Etik).toInt();
+    AlleSchueler = w.value(QStringLiteral("AlleSchueler"), AlleSchueler).toInt();
+    if (w.contains(QStringLiteral("Command1.Caption")))
+        Command1->setText(w.value(QStringLiteral("Command1.Caption")).toString());
+    if (w.contains(QStringLiteral("Caption")))
+        setWindowTitle(w.value(QStringLiteral("Caption")).toString());
+    if (w.contains(QStringLiteral("Frame1.Visible")))
+        Frame1->setVisible(w.value(QStringLiteral("Frame1.Visible")).toBool());
+    if (w.contains(QStringLiteral("Frame2.Visible")))
+        Frame2->setVisible(w.value(QStringLiteral("Frame2.Visible")).toBool());
+    if (w.contains(QStringLiteral("Command3.Visible")))
+        Command3->setVisible(w.value(QStringLiteral("Command3.Visible")).toBool());
+}
+
+void KlLstA::klasseGewaehlt()
+{
+    if (List1->count() == 0)
+        return;
+    int erste = -1;
+    for (int i = 0; i < List1->count(); ++i) {
+        if (List1->item(i)->isSelected()) {
+            erste = i;
+            break;
+        }
+    }
+    if (erste < 0) {
+        List2->clear();
+        msgBox(QString::fromUtf8("Keine Klassen ausgewählt!"), QStringLiteral("Klassenauswahl"), MsgIcon::Critical);
+        return;
+    }
+    ListenAdapter schueler(List2);
+    SchuelerInListe(m_g, erste + 1, schueler);
+}
+
+void KlLstA::drucken()
+{
+    if (m_laeuft || List1->count() == 0)
+        return;
+    if (List2->count() == 0) {
+        msgBox(QString::fromUtf8("Kein Schüler ausgewählt!"), QStringLiteral("Zeugnis"), MsgIcon::None);
+        return;
+    }
+    std::unique_ptr<KlassenJob> job = KlassenJobNr(Etik) == KlassenJobNr::Bemerkungen
+        ? std::make_unique<BemerkJob>(this, bemerkungenZeigen)
+        : JobFuer(KlassenJobNr(Etik), kartenDienst());
+    if (!job) {
+        msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
+        return;
+    }
+    LaufAuswahl a;
+    a.modus = AlleSchueler;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->isSelected())
+            a.klassen << i + 1;
+    a.startSchueler = qMax(0, List2->currentRow()) + 1;
+    for (int i = 0; i < List2->count(); ++i)
+        if (List2->item(i)->isSelected())
+            a.schueler << i + 1;
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = Check1->isChecked() ? -1 : 0;
+
+    m_laeuft = true;
+    m_stopp = false;
+    List1->setEnabled(false);
+    List2->setEnabled(false);
+    Command1->setEnabled(false);
+    QPointer<KlLstA> selbst(this);
+    const LaufEnde ende = KlassenLauf(m_g, a, *job, [selbst](const QString& zeile) {
+        if (!selbst)
+            return false;
+        selbst->Label3->setText(zeile);
+        // Keeps the window drawn and lets "&Abbrechen" stop a long run.
+        QApplication::processEvents();
+        return selbst && !selbst->m_stopp;
+    });
+    if (!selbst)
+        return;
+    m_laeuft = false;
+    List1->setEnabled(true);
+    List2->setEnabled(true);
+    Command1->setEnabled(true);
+    if (ende == LaufEnde::Offen)
+        return;
+    Label3->clear();
+    hide();
+    done(ende == LaufEnde::Fertig ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void KlLstA::abbrechen()
+{
+    if (m_laeuft) {
+        m_stopp = true;
+        return;
+    }
+    AusgabeAbschliessen(m_g);
+    m_g.Abbruch = -1;
+    reject();
+}
+
+FensterAntwort KlLstA::Zeigen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent)
+{
+    KlLstA w(g, parent);
+    w.einrichten(aufruf);
+    w.exec();
+    FensterAntwort antwort;
+    antwort.abgebrochen = g.Abbruch == -1;
+    return antwort;
+}
+
+void ListenFensterAnmelden(FensterRegister& r, QWidget* eltern)
+{
+    QPointer<QWidget> e(eltern);
+    r.anmelden(QStringLiteral("KlLstA"),
+               [e](VlGlobal& g, const FensterAufruf& aufruf) { return KlLstA::Zeigen(g, aufruf, e); });
+    r.anmelden(QStringLiteral("DrckEstg"), [e](VlGlobal& g, const FensterAufruf&) {
+        DrckEstg::Zeigen(g, e);
+        return FensterAntwort{};
+    });
+    r.anmelden(QStringLiteral("Begabtf"), [e](VlGlobal& g, const FensterAufruf&) {
+        Begabtf::Zeigen(g, e);
+        return FensterAntwort{};
+    });
+}
+
+} // namespace velto

@@ -1,0 +1,65 @@
+#pragma once
+// The class selection "Klassenauswahl" through which every class-wide print job runs: the
+// user picks classes (or pupils of one class), the window runs the job of its set-up over
+// them (lists/Klassenlauf.h) with the pupil being worked on as progress, and can stop a
+// long run.
+#include "records/VlGlobal.h"
+#include "shell/Register.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace velto {
+
+namespace richtext {
+class Document;
+}
+class KlassenJob;
+
+class KlLstA : public QDialog {
+    Q_OBJECT
+public:
+    explicit KlLstA(VlGlobal& g, QWidget* parent = nullptr);
+    // Takes the opener's set-up: "Etik" (job number), "AlleSchueler" (1 whole classes, 0
+    // pupils of one class), "Command1.Caption", "Frame1.Visible", "Frame2.Visible",
+    // "Command3.Visible", "Caption".
+    void einrichten(const FensterAufruf& aufruf);
+    // Opens the window modally with the set-up; abgebrochen when it left g.Abbruch at -1.
+    static FensterAntwort Zeigen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent = nullptr);
+
+    QListWidget *List1, *List2;
+    QPushButton *Command1, *Command2, *Command3;
+    QGroupBox *Frame1, *Frame2;
+    QRadioButton *Option1, *Option2, *Option3;
+    QCheckBox *Check1, *Check2;
+    QLabel *Label3, *Label4;
+    int Etik = 0;
+    int AlleSchueler = 1;
+
+    // Shows the class remark document; empty: the editor window TxWord, modally.
+    std::function<void(VlGlobal&, richtext::Document&)> bemerkungenZeigen;
+
+    // The run of the print button (also for tests).
+    void drucken();
+
+private:
+    void klasseGewaehlt();
+    void abbrechen();
+
+    VlGlobal& m_g;
+    bool m_laeuft = false;
+    bool m_stopp = false;
+};
+
+// Registers the class selection "KlLstA", the print-settings editor "DrckEstg" and the
+// gifted-pupil list "Begabtf" in the window register.
+void ListenFensterAnmelden(FensterRegister& r, QWidget* eltern = nullptr);
+
+} // namespace velto

@@ -1,0 +1,396 @@
+// The performance balance and grade-average lists of a Gymnasium, a primary and a vocational
+// class to text files against golden files, and the run over classes: pupils who have left,
+// one head per class, the start pupil, a refused grade level and the gifted-pupil list.
+#include "render/GuiUmgebung.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
+#include "lists/Begabte.h"
+#include "lists/BemerkDokument.h"
+#include "records/Klassen.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "lists/Klassenlauf.h"
+#include "lists/Klassenlisten.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "records/LadeDaten.h"
+#include "records/Zeilenausgabe.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+// The remark document is a rich-text document, which needs the offscreen GUI application.
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+namespace {
+
+// A report-data string with grades, compulsory electives (groups of code and grade),
+// elective grades, class goal, sport exemption, own-remark flag and legal-note key.
+QString zd(QChar art, const QString& fsp, const QString& noten, const QString& wpfl = QString(),
+           const QString& wf = QString(), QChar ziel = '-', QChar sport = ' ', QChar eigen = 'N',
+           const QString& lrs = QString())
+{
+    QString z = DatensatzBauer::leereZeugnisdaten(art, fsp);
+    auto setze = [&z](ZTeil t, const QString& v) {
+        z.replace(t.pos - 1, t.len, v.leftJustified(t.len, QLatin1Char(v.isEmpty() ? ' ' : '.'), true));
+    };
+    setze(SchuelerSatz::Z_NOTEN, noten.leftJustified(30, '.'));
+    setze(SchuelerSatz::Z_NOTEN_WPFL, wpfl.leftJustified(16, ' '));
+    setze(SchuelerSatz::Z_NOTEN_WF, wf.leftJustified(4, ' '));
+    setze(SchuelerSatz::Z_KLASSENZIEL, QString(ziel));
+    setze(SchuelerSatz::Z_SPORTBEFR, QString(sport));
+    setze(SchuelerSatz::Z_EIGENEBEM1, QString(eigen));
+    setze(SchuelerSatz::Z_ART, lrs.leftJustified(3, ' '));
+    return z;
+}
+
+class Listen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath("daten");
+        g.DatPfad = tmp.path() + "/daten/";
+        g.PrgPfad = g.DatPfad;
+        drucker->setFontName("Liberation Mono");
+    }
+    void schule(DatensatzBauer& b, const QString& art)
+    {
+        b.schule().setText(SchulSatz::S_SCHULART, art);
+        b.schule().setText(SchulSatz::S_AMTL_BEZ1, QString::fromUtf8("Staatliche Schule am Mühlbach"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, "2026/27");
+        b.schule().setText(SchulSatz::S_ZEUGNISDATUM, "24072027");
+    }
+    void laden(const DatensatzBauer& b)
+    {
+        ASSERT_TRUE(b.schreiben(g.DatPfad));
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    }
+    void inDatei(const QString& ziel)
+    {
+        dialogs->answerFile(ziel);
+        DrckwahlOk(g, EinheitDatei);
+        ASSERT_GT(g.AusgabeGeraet[3], 0);
+    }
+    LaufEnde lauf(KlassenJobNr nr, const QList<int>& klassen, int start = 1)
+    {
+        std::unique_ptr<KlassenJob> job = JobFuer(nr, kartenDienst());
+        LaufAuswahl a;
+        a.klassen = klassen;
+        a.startSchueler = start;
+        return KlassenLauf(g, a, *job);
+    }
+    static QByteArray bytes(const QString& p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void vergleiche(const QString& ziel, const QString& golden)
+    {
+        const QString pfad = QDir(qEnvironmentVariable("VELTO_SOURCE_DIR")).filePath("tests/lists/golden/" + golden);
+        if (qEnvironmentVariableIsSet("VELTO_GOLDEN_NEU")) {
+            QFile f(pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes(ziel));
+        }
+        EXPECT_EQ(bytes(ziel), bytes(pfad)) << golden.toStdString();
+    }
+    // Both lists of class 1 into one file each.
+    void beideListen(const QString& name)
+    {
+        for (auto [nr, teil] : {std::pair{KlassenJobNr::Leistungsbilanz, "bilanz"},
+                                std::pair{KlassenJobNr::Notendurchschnitte, "schnitt"}}) {
+            const QString datei = name + "_" + teil + ".txt";
+            const QString ziel = tmp.filePath(datei);
+            inDatei(ziel);
+            EXPECT_EQ(lauf(nr, {1}), LaufEnde::Fertig) << datei.toStdString();
+            EXPECT_EQ(g.AusgabeGeraet[3], 0);
+            vergleiche(ziel, datei);
+        }
+    }
+
+    QTemporaryDir tmp;
+    VlGlobal g;
+    ScriptedDialogsGuard dialogs;
+    RecordingPrinterGuard drucker;
+};
+
+const QStringList kGyFaecher = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek",
+                                "Sk", "Eth", "WiR", "KuE", "Mus", "S"};
+
+} // namespace
+
+TEST_F(Listen, GymnasiumClassMatchesTheGoldenLists)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    FspSatz& fsp = b.faecherspiegel("G10", "Gymnasium 10", kGyFaecher);
+    fsp.setGewicht(3, "0"); // L not counted
+    b.faecherspiegel("000", "ohne", {"D"});
+    KlassenSatz* k = b.klasse("10a", 10);
+    k->setText(KlassenSatz::K_LEITUNG, "Huber");
+    k->setText(KlassenSatz::K_ZEUGNISDATUM, "20072027");
+    SchuelerSatz* s = b.schueler("10a", "Ameisenbaerfreund", "Maximilian", "M"); // 28 characters
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "G10", "22522222222222222222", "Ita3Fra.", "", '-', 'B', 'J', "LR"));
+    s->setText(SchuelerSatz::WAHLFACH2, "Chr");
+    s->setText(SchuelerSatz::VORANGESTELLT, "von");
+    s = b.schueler("10a", QString::fromUtf8("Bäck"), QString::fromUtf8("Zoë"), "W");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "G10", "1k-2313", "", "", 'N', ' ', 'N'));
+    s->setText(SchuelerSatz::ZEUGNISDATUM, "19072027");
+    s = b.schueler("10a", "Weg", "Gegangen", "M");
+    s->setZahl(SchuelerSatz::AUSTRITT, 1); // left: in neither list
+    s = b.schueler("10a", "Ohne", "Noten", "M");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "XYZ", "")); // unknown table: "000" used
+    laden(b);
+    beideListen("gy");
+    EXPECT_EQ(dialogs->messages().size(), 1); // the missing table, in the averages only
+}
+
+TEST_F(Listen, PrimaryClassLeavesOutEachPupilsOwnSportColumn)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    QStringList vs = {"R", "D", "M", "HSU", "S", "Mu", "Ku", "We", "E"};
+    b.faecherspiegel("V07", "Mittelschule 7", vs);
+    // The second pupil's table has Sport elsewhere and a weight 0 that does not matter here.
+    QStringList anders = {"R", "D", "M", "E", "HSU", "Mu", "Ku", "S", "We"};
+    b.faecherspiegel("V7B", "Mittelschule 7 b", anders).setGewicht(1, "0");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("07A", 7)->setText(KlassenSatz::K_LEITUNG, "Maier");
+    SchuelerSatz* s = b.schueler("07A", "Kurz", "Eva", "W");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V07", "2222622222222222226", "", "", 'G', ' ', 'J', "L"));
+    s = b.schueler("07A", "Lang", "Jonas", "M");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V7B", "1111111611", "", "", 'S'));
+    s->setText(SchuelerSatz::WAHLFACH1, "Inf");
+    s->setText(SchuelerSatz::WAHLFACH3, "Chr");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V7B", "1111111611", "", "23", 'S'));
+    laden(b);
+    beideListen("vs");
+}
+
+TEST_F(Listen, VocationalClassMatchesTheGoldenLists)
+{
+    DatensatzBauer b;
+    schule(b, "BS");
+    FspSatz& f = b.faecherspiegel("B11", "Berufsschule", {"R", "D", "Sk", "BWL", "Rw", "IT", "Eng", "S"});
+    f.setGewicht(8, "0");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("BK11", 11)->setText(KlassenSatz::K_LEITUNG, "Schmid");
+    SchuelerSatz* s = b.schueler("BK11", "Gruber", "Lena", "W");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('A', "B11", "2343212455.......3", "", "", 'A'));
+    s = b.schueler("BK11", "Yilmaz", "Can", "M");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('E', "B11", "kkkkkkkk", "", "", 'P'));
+    laden(b);
+    beideListen("bs");
+}
+
+TEST_F(Listen, EveryClassGetsItsHeadAndTheFirstStartsAtTheChosenPupil)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", kGyFaecher);
+    for (const char* k : {"9a", "9b"}) {
+        b.klasse(k, 9);
+        for (const char* n : {"Anna", "Berta", "Clara"})
+            b.schueler(k, QString::fromLatin1(k).toUpper(), n, "W")
+                ->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "2222"));
+    }
+    laden(b);
+    const QString ziel = tmp.filePath("zwei.txt");
+    inDatei(ziel);
+    EXPECT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {1, 2}, 3), LaufEnde::Fertig);
+    const QString text = QString::fromLatin1(bytes(ziel));
+    EXPECT_EQ(text.count("KLASSE :"), 2);
+    EXPECT_FALSE(text.contains("9A Anna"));
+    EXPECT_FALSE(text.contains("9A Berta"));
+    EXPECT_TRUE(text.contains("9A Clara"));
+    for (const char* n : {"9B Anna", "9B Berta", "9B Clara"})
+        EXPECT_TRUE(text.contains(n)) << n;
+}
+
+TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    b.faecherspiegel("000", "ohne", {"D", "M"});
+    b.klasse("7a", 7);
+    b.schueler("7a", "Alt", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "22"));
+    b.klasse("2a", 2);
+    b.schueler("2a", "Jung", "Jan", "M");
+    b.klasse("8a", 8);
+    b.schueler("8a", "Spaet", "Sepp", "M");
+    laden(b);
+    const QString ziel = tmp.filePath("stopp.txt");
+    inDatei(ziel);
+    EXPECT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1, 2, 3}), LaufEnde::Abgebrochen);
+    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(g.AusgabeGeraet[3], 0); // the text file is closed
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_EQ(dialogs->messages().last().text, QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!"));
+    const QString text = QString::fromLatin1(bytes(ziel));
+    EXPECT_TRUE(text.contains("Alt Anna"));
+    EXPECT_FALSE(text.contains("Spaet"));
+}
+
+TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    b.klasse("7a", 7);
+    b.schueler("7a", "Alt", "Anna", "W");
+    b.schueler("7a", "Bach", "Ben", "M");
+    laden(b);
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    EXPECT_EQ(lauf(KlassenJobNr::Pdf, {1}), LaufEnde::Fehler);
+    EXPECT_EQ(g.Abbruch, -1);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(dialogs->messages().at(0).text, NichtVerfuegbarMeldung());
+}
+
+TEST_F(Listen, GiftedListOfGradeLevelTen)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.klasse("9a", 9);
+    b.schueler("9a", "Neun", "Nina", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "1111"));
+    const double noten[] = {1.2, 1.5, 1.8, 1.8, 1.8, 2.0, 2.5, 3.0, 3.5, 4.0};
+    const char* klassen[] = {"10a", "10b"};
+    for (const char* k : klassen)
+        b.klasse(k, 10);
+    int i = 0;
+    for (double n : noten) {
+        // Ten grades averaging n: tenths as a mix of two neighbouring digits.
+        const int zehntel = int(std::lround(n * 10));
+        const int unten = zehntel / 10;
+        const int hoch = zehntel % 10;
+        QString s = QString(hoch, QChar('0' + unten + 1)) + QString(10 - hoch, QChar('0' + unten));
+        b.schueler(klassen[i % 2], QString::fromUtf8("Schüler%1").arg(i, 2, 10, QChar('0')), "X", "M")
+            ->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", s));
+        ++i;
+    }
+    b.schueler("10b", "Ohne", "Note", "W"); // counted, not ranked
+    b.schueler("10b", "Weg", "Weg", "W")->setZahl(SchuelerSatz::AUSTRITT, 1);
+    b.klasse("11a", 11);
+    b.schueler("11a", "Elf", "Eli", "M")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "1111"));
+    laden(b);
+    const QString ziel = tmp.filePath("begabte_10.txt");
+    inDatei(ziel);
+    EXPECT_TRUE(BegabtenLauf(g, 10));
+    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    vergleiche(ziel, "begabte_10.txt");
+
+    // No class of grade 12 and nobody at all: the list still comes, without a crash.
+    const QString leer = tmp.filePath("begabte_11.txt");
+    inDatei(leer);
+    EXPECT_TRUE(BegabtenLauf(g, 11));
+    const QString leerText = QString::fromLatin1(bytes(leer));
+    EXPECT_TRUE(leerText.contains("Klasse 11a bis Klasse 11a"));
+    inDatei(leer);
+    EXPECT_TRUE(BegabtenLauf(g, 12));
+    EXPECT_TRUE(QString::fromLatin1(bytes(leer)).contains("Gesamtzahl ........................: 0"));
+}
+
+namespace {
+
+// The template of the program folder in g.PrgPfad; false when it is not built.
+bool vorlageBereit(const VlGlobal& g)
+{
+    const QString vorlage = QDir(qEnvironmentVariable("VELTO_PROGRAM_DIR")).filePath("Zeugnisse/BemerkForm.rtf");
+    QDir(g.PrgPfad).mkpath("Zeugnisse");
+    return QFile::exists(vorlage) && QFile::copy(vorlage, g.PrgPfad + "Zeugnisse/BemerkForm.rtf");
+}
+
+void bemerkungSchreiben(const VlGlobal& g, int pos, int feld, const QByteArray& text)
+{
+    QFile f(BemerkungsdateiPfad(g, pos, feld));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi " + text + "\\par}");
+}
+
+} // namespace
+
+TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    for (const char* schulart : {"GY", "BS"}) {
+        SCOPED_TRACE(schulart);
+        DatensatzBauer b;
+        schule(b, schulart);
+        b.faecherspiegel("000", "ohne", {"D"});
+        KlassenSatz* k = b.klasse("05a", 10);
+        k->setText(KlassenSatz::K_LEITUNG, "Huber");
+        k->setText(KlassenSatz::K_LEITUNG_TITEL, "StR");
+        k->setText(KlassenSatz::K_LEITER_GESCHL, "W");
+        QString zdaten = zd('U', "000", "2");
+        zdaten[SchuelerSatz::Z_EIGENEBEM2.pos - 1] = 'J';
+        b.schueler("05a", "Meier", "Anna Lena", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten.replace(56, 1, "J"));
+        laden(b);
+        g.KlSchuelerAnz = 0;
+        qint16 n = 0;
+        KlOrdnung o;
+        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+        g.KlSchuelerAnz = n;
+        g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
+        ASSERT_TRUE(SchuelerLesen(g, 1));
+        g.zustand<EditorZustand>().DruckPos = 1;
+        bemerkungSchreiben(g, 1, 0, "Untere Bemerkung");
+
+        BemerkDokument d;
+        bool erster = true;
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+        EXPECT_FALSE(erster);
+        const QString text = d.dokument().body().text();
+        EXPECT_TRUE(text.contains("Klassenleiterin"));
+        EXPECT_TRUE(text.contains("Huber, StR"));
+        EXPECT_TRUE(text.contains("ZEUGNIS"));
+        EXPECT_TRUE(text.contains("5a"));
+        EXPECT_TRUE(text.contains("Meier Anna\n" + QString(50, '-')));
+        EXPECT_FALSE(text.contains("Anna Lena"));
+        EXPECT_TRUE(text.contains("Untere Bemerkung"));
+        // Two blocks: the own upper remark without its file stands as "-/-".
+        EXPECT_EQ(text.contains("-/-"), QString(schulart) == "GY");
+        EXPECT_EQ(d.zweiBloecke(), QString(schulart) == "GY");
+    }
+}
+
+namespace {
+
+struct AbbrechendeSeite : Seitenanzeige {
+    VlGlobal& g;
+    int* gezeigt;
+    AbbrechendeSeite(VlGlobal& g, int* gezeigt) : g(g), gezeigt(gezeigt) {}
+    void zeileAnhaengen(const QString&) override {}
+    void leeren() override {}
+    void seiteZeigen() override
+    {
+        ++*gezeigt;
+        g.Rueckgabe = 1; // "&Abbruch"
+    }
+};
+
+} // namespace
+
+TEST_F(Listen, CancelInTheScreenPagerStopsAfterTheClass)
+{
+    DatensatzBauer b;
+    schule(b, "VS");
+    b.faecherspiegel("000", "ohne", {"D", "M"});
+    for (const char* k : {"7a", "8a"}) {
+        b.klasse(k, 7);
+        b.schueler(k, "Alt", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "22"));
+    }
+    laden(b);
+    int gezeigt = 0;
+    g.DrckScrFabrik = [&gezeigt](VlGlobal& gl) { return std::make_shared<AbbrechendeSeite>(gl, &gezeigt); };
+    g.AusgabeGeraet[1] = EinheitBildschirm;
+    EXPECT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {1, 2}), LaufEnde::Abgebrochen);
+    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(gezeigt, 1); // the second class never comes
+}
