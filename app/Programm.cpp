@@ -1,6 +1,9 @@
 #include "app/Programm.h"
 
+#include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
+#include "render/BemerkListe.h"
+#include "render/ui/ZeugnisFenster.h"
 #include "records/ui/Schlbox.h"
 #include "shell/Register.h"
 #include "transport/ui/TransportAnmelden.h"
@@ -10,7 +13,33 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <memory>
+
 namespace velto {
+
+namespace {
+// The class selection's card jobs on the renderer: preview, PDF and blank forms per pupil
+// with the editor window as the preview, and the remark label sheets. The line print of
+// vocational cards (mode 0) and mode 4 have no renderer yet and keep the stand-in's message.
+class RenderKartenDienst : public KartenDienst {
+public:
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) override
+    {
+        if (modus < 1 || modus > 3) {
+            fehlt_.zeugnisDrucken(g, modus, pos, abbruch);
+            return;
+        }
+        abbruch = render::ZeugnisJobMitFenster(g, modus, pos).abbruch;
+    }
+    void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) override
+    {
+        render::BemerkListe(g, pos, abbruch, zaehler);
+    }
+
+private:
+    KartenDienstFehlt fehlt_;
+};
+} // namespace
 
 bool QtUebersetzungLaden(QCoreApplication& app)
 {
@@ -29,6 +58,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     // The class lists' windows: the class selection of every "Drucken" item, the print
     // settings, and the gifted-pupil list (reached by its name "Begabtf").
     ListenFensterAnmelden(fensterRegister());
+    setKartenDienst(std::make_shared<RenderKartenDienst>());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }
