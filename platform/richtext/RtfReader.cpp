@@ -863,7 +863,7 @@ void RtfParse::endParagraph(bool cell)
     b.current.block = blockFormat(st_.para);
     b.current.mark = charFormat(st_.chr);
     if (pageBreakPending_) {
-        b.current.block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        b.current.block.setProperty(prop::PageBreakBefore, true);
         pageBreakPending_ = false;
     }
     Para p = std::move(b.current);
