@@ -178,9 +178,7 @@ void RCheckLauf::Abbrechen()
 
 void MeldeKeinWord()
 {
-    msgBox(QStringLiteral("An diesem Computer ist Microsoft-Word nicht installiert!\r\n"
-                          "Rechtschreibprüfung nicht möglich!"),
-           QStringLiteral("Rechtschreibprüfung"), MsgIcon::Information);
+    msgBox(spell::missingDictionaryText(), QStringLiteral("Rechtschreibprüfung"), MsgIcon::Information);
 }
 
 bool WordVorhanden(const spell::SpellChecker* pruefer)

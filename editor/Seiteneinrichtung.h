@@ -14,6 +14,10 @@ namespace velto {
 inline constexpr qint16 EinheitZoll = 1;
 inline constexpr qint16 EinheitCm = 2;
 
+// The margins of a new document in the editor window: those of a German report card page,
+// 2.5 cm on every side.
+inline constexpr qint32 NeuerSeitenrand = 1417;
+
 // The messages shown when a conversion meets a unit that is neither; the dialog then does
 // not open (or does not write) instead of ending the program.
 inline const QString DlgString2TwipsFehler = QStringLiteral("Internal Error in DlgString2Twips()");
@@ -115,5 +119,25 @@ private:
     std::array<qint32, FeldAnzahl> m_gesetztTwips{};
     int m_papier = PapierBenutzerdefiniert;
 };
+
+// Takes over the page geometry a loaded document was saved with (its document attributes
+// 0 to 5; a value not stored leaves the page as it is). Serves the editor's control and a
+// document in memory alike.
+template <class Seite>
+void GespeicherteSeiteAnwenden(Seite& tx)
+{
+    if (tx.DokumentAttribut(2) >= 0)
+        tx.setRandLinks(tx.DokumentAttribut(2));
+    if (tx.DokumentAttribut(3) >= 0)
+        tx.setRandOben(tx.DokumentAttribut(3));
+    if (tx.DokumentAttribut(4) >= 0)
+        tx.setRandRechts(tx.DokumentAttribut(4));
+    if (tx.DokumentAttribut(5) >= 0)
+        tx.setRandUnten(tx.DokumentAttribut(5));
+    if (tx.DokumentAttribut(0) > 0)
+        tx.setPapierBreite(tx.DokumentAttribut(0));
+    if (tx.DokumentAttribut(1) > 0)
+        tx.setPapierHoehe(tx.DokumentAttribut(1));
+}
 
 } // namespace velto

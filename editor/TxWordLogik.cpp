@@ -1,5 +1,6 @@
 #include "editor/TxWordLogik.h"
 
+#include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
@@ -87,6 +88,8 @@ MessageRequest SchliessMeldung(SchliessFrage frage, const QString& dokumentName)
     } else {
         m.text = QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?");
         m.icon = MsgIcon::Information;
+        // "Ja" and "Nein" both close and drop the text; Return must keep it.
+        m.defaultButton = 3;
     }
     return m;
 }
@@ -120,19 +123,21 @@ MessageRequest OeffnenMeldung(const QString& dokumentName)
 
 KopfFussBeginn KopfFussBeginnen(int kopfFussArten)
 {
+    using namespace richtext::kopffuss;
     KopfFussBeginn b;
-    b.arten = kopfFussArten == 0 ? 5 : kopfFussArten;
-    b.art = (b.arten & 2) ? 2 : 1;
+    b.arten = kopfFussArten == 0 ? Kopf | Fuss : kopfFussArten;
+    b.art = (b.arten & KopfErsteSeite) ? KopfErsteSeite : Kopf;
     return b;
 }
 
 int KopfFussWechsel(int kopfFussAktiv)
 {
+    using namespace richtext::kopffuss;
     switch (kopfFussAktiv) {
-    case 1: return 4;
-    case 4: return 1;
-    case 2: return 8;
-    case 8: return 2;
+    case Kopf: return Fuss;
+    case Fuss: return Kopf;
+    case KopfErsteSeite: return FussErsteSeite;
+    case FussErsteSeite: return KopfErsteSeite;
     default: return kopfFussAktiv;
     }
 }
@@ -145,9 +150,9 @@ int FormatAusDateiname(const QString& name)
 {
     const QString endung = QFileInfo(name).suffix().toLower();
     if (endung == QStringLiteral("rtf"))
-        return 5;
+        return richtext::FormatRtf;
     if (endung == QStringLiteral("pdf"))
-        return 12;
+        return richtext::FormatPdf;
     return 0;
 }
 
@@ -155,7 +160,7 @@ QString DateinameMitEndung(const QString& name, int format)
 {
     if (name.isEmpty() || FormatAusDateiname(name) != 0)
         return name;
-    return name + (format == 12 ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
+    return name + (format == richtext::FormatPdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
 }
 
 std::optional<QString> DokumentVorschlag(const VlGlobal& g)

@@ -1,11 +1,16 @@
 #include "records/LadeDaten.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Journal.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Klassen.h"
+#include "records/Maske.h"
 #include "records/Zeiger.h"
 #include "records/ZeigerIntern.h"
 #include "records/ZeugnisDienste.h"
+
+#include <QDir>
 
 namespace velto {
 
@@ -25,8 +30,37 @@ const std::array<QString, 9>& NotenWorteTexte()
     return worte;
 }
 
+namespace {
+
+// A change of several files that a killed program left half done is finished (or taken
+// back) before anything is read, so that the set is wholly as before or wholly changed; the
+// user is told. The program folder holds record files of its own (SCHL).
+bool AenderungenWiederherstellen(const VlGlobal& g)
+{
+    QStringList ordner;
+    for (const QString& o : {g.DatPfad, g.PrgPfad}) {
+        if (!o.isEmpty() && !ordner.contains(QDir::cleanPath(o)))
+            ordner << QDir::cleanPath(o);
+    }
+    bool ok = true;
+    for (const QString& o : ordner) {
+        const JournalBericht b = JournalWiederherstellen(o);
+        const QString text = JournalMeldung(b, o);
+        if (text.isEmpty())
+            continue;
+        ok = ok && b.ergebnis != JournalBericht::Fehler;
+        msgBox(text, AnwendungsTitel, b.ergebnis == JournalBericht::Fehler ? MsgIcon::Critical : MsgIcon::Information);
+    }
+    return ok;
+}
+
+} // namespace
+
 LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
 {
+    // 0. What an interrupted change left.
+    const bool wiederhergestellt = AenderungenWiederherstellen(g);
+
     // 1. The pupil selection box must not go on showing pupils of another data set.
     if (g.KlLstZSchliessen)
         g.KlLstZSchliessen(g);
@@ -73,7 +107,7 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     alles = BemSlZeigerLaden(g) && alles;
     alles = LadePntFTexte(g) && alles;
     alles = LadePntZForm(g) && alles;
-    return alles ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
+    return alles && wiederhergestellt ? LadeErgebnis::Geladen : LadeErgebnis::Fehler;
 }
 
 void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& t)

@@ -2,7 +2,8 @@
 // Loading a data set and making a pupil the current pupil.
 //
 // LadeDaten makes the data folder g.DatPfad the current data set, in a fixed order: it
-// closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
+// finishes or takes back a change an interrupted program left in the data or program folder
+// (platform/journal/Journal.h, with a message), closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
 // tables, fills the grade words, clears the flag, opens the kept-open files, reads the school
 // record, loads the class directory and every pointer index. SchuelerLesen turns a position
 // of the current pupil list into AktSchueler and the 30 report parts ZeugnisTeile.

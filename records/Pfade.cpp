@@ -14,6 +14,28 @@ namespace {
 const QString Titel = QStringLiteral("Velto");
 const QString TclasszName = QStringLiteral("TCLASSZ");
 
+// A folder inside the one TCLASSZ stands in is written relative to it ("Demodaten/", "./"
+// for that folder itself), so a program folder copied or moved with its data set still names
+// its own data set; any other folder is written as it is.
+QString tclasszEintrag(const QString& folder, const QString& pfad)
+{
+    if (pfad.isEmpty() || QDir::isRelativePath(pfad))
+        return pfad;
+    const QString basis = MitSchraegstrich(QDir::cleanPath(QDir(folder).absolutePath()));
+    const QString ziel = MitSchraegstrich(QDir::cleanPath(pfad));
+    if (ziel == basis)
+        return QStringLiteral("./");
+    return ziel.startsWith(basis) ? ziel.mid(basis.size()) : pfad;
+}
+
+// A relative entry is read relative to the folder TCLASSZ stands in.
+QString tclasszPfad(const QString& folder, const QString& eintrag)
+{
+    if (!QDir::isRelativePath(eintrag))
+        return MitSchraegstrich(eintrag);
+    return MitSchraegstrich(QDir::cleanPath(QDir(folder).absoluteFilePath(eintrag)));
+}
+
 } // namespace
 
 bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad)
@@ -24,18 +46,18 @@ bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad)
     const QStringList zeilen = TextZeilenLesen(f.readAll());
     if (zeilen.isEmpty() || zeilen.at(0).trimmed().isEmpty())
         return false;
-    datPfad = MitSchraegstrich(zeilen.at(0).trimmed());
+    datPfad = tclasszPfad(folder, zeilen.at(0).trimmed());
     dokPfad = zeilen.size() > 1 ? zeilen.at(1).trimmed() : QString();
     if (!dokPfad.isEmpty())
-        dokPfad = MitSchraegstrich(dokPfad);
+        dokPfad = tclasszPfad(folder, dokPfad);
     return true;
 }
 
 bool TclasszSchreiben(const QString& folder, const QString& datPfad, const QString& dokPfad, QString* fehler)
 {
-    QStringList zeilen{datPfad};
+    QStringList zeilen{tclasszEintrag(folder, datPfad)};
     if (!dokPfad.isEmpty())
-        zeilen << dokPfad;
+        zeilen << tclasszEintrag(folder, dokPfad);
     return TextDateiSchreiben(DateiImOrdner(folder, TclasszName), zeilen, fehler);
 }
 

@@ -9,6 +9,11 @@
 
 namespace velto {
 
+// TCLASSZ lives in the start folder (the command-line folder, else the program folder): the
+// start-up reads it there and the data-file change writes it there. A folder that lies inside
+// the folder TCLASSZ stands in is written relative to it, and a relative entry is read
+// relative to it, so a copied or moved program folder keeps naming its own data set.
+//
 // Reads TCLASSZ in folder by whole lines, so a folder path with a comma survives. The data
 // folder gets its "/" at the end. False when there is no TCLASSZ or it names no data folder.
 bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad);

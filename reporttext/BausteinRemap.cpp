@@ -1,11 +1,13 @@
 #include "reporttext/BausteinRemap.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
 #include "records/Zeiger.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace velto {
@@ -135,33 +137,90 @@ bool SchuelerVerweiseUmstellen(SchuelerSatz& s, const PositionsAbbildung& abb)
     return true;
 }
 
-bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb)
+bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Dateizugriff* fs, QString* fehler)
 {
-    SchuelerVerweiseUmstellen(g.AktSchueler, abb);
-
     const QString pfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
-    if (!DateiVorhanden(pfad))
-        return true; // no pupils, no references
-    const qint16 nr = DateiOeffnen(g, pfad, ModusWahlfrei, SchuelerSatz::Laenge);
-    if (nr <= 0)
-        return false;
-    bool ok = true;
-    const qint64 anzahl = g.Dateien.laenge(nr) / SchuelerSatz::Laenge;
-    SchuelerSatz s;
-    for (qint64 i = 1; i <= anzahl; ++i) {
-        if (!SatzLesen(g, nr, i, s)) {
-            ok = false;
-            break;
+    if (DateiVorhanden(pfad)) {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: %2").arg(pfad, f.errorString());
+            return false;
         }
-        if (s.geloescht())
-            continue;
-        if (SchuelerVerweiseUmstellen(s, abb) && !SatzSchreiben(g, nr, i, s)) {
-            ok = false;
-            break;
+        QByteArray daten = f.readAll();
+        f.close();
+        bool geaendert = false;
+        const qsizetype n = daten.size() / SchuelerSatz::Laenge;
+        SchuelerSatz s;
+        for (qsizetype i = 0; i < n; ++i) {
+            const qsizetype off = i * SchuelerSatz::Laenge;
+            s.setRoh(daten.mid(off, SchuelerSatz::Laenge));
+            if (s.geloescht() || !SchuelerVerweiseUmstellen(s, abb))
+                continue;
+            daten.replace(off, SchuelerSatz::Laenge, s.roh());
+            geaendert = true;
         }
+        // The whole file at once: record by record, an interruption would leave some pupils
+        // pointing at the modules of the new order and some at those of the old.
+        Dateizugriff& zugriff = fs ? *fs : StandardDateizugriff();
+        if (geaendert && !zugriff.schreiben(pfad, daten, fehler))
+            return false;
     }
-    g.Dateien.schliessen(nr);
-    return ok;
+    SchuelerVerweiseUmstellen(g.AktSchueler, abb);
+    return true;
+}
+
+// --- One change of the module order -------------------------------------------------------
+
+BausteinOrdnungsAenderung::BausteinOrdnungsAenderung(VlGlobal& g, Dateizugriff* fs)
+    : m_g(g), m_fs(fs), m_klammer(g.DatPfad, QStringLiteral("Änderung der Textbausteine"), fs),
+      m_aktSchueler(g.AktSchueler)
+{
+    QStringList dateien;
+    for (const char* name : {"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT", "DZSN.DAT"})
+        dateien << DateiImOrdner(g.DatPfad, QString::fromLatin1(name));
+    QString fehler;
+    m_begonnen = m_klammer.beginnen(dateien, &fehler);
+    if (!m_begonnen)
+        msgBox(QStringLiteral("Die Textbausteine können nicht geändert werden.") + QStringLiteral("\r\n") + fehler,
+               QStringLiteral("Bemerkungen"), MsgIcon::Critical);
+}
+
+BausteinOrdnungsAenderung::~BausteinOrdnungsAenderung()
+{
+    if (m_begonnen)
+        zurueck();
+}
+
+void BausteinOrdnungsAenderung::zurueck()
+{
+    m_begonnen = false;
+    m_klammer.zuruecknehmen();
+    BemZeigerLaden(m_g);
+    BemSlZeigerLaden(m_g);
+    m_g.AktSchueler = m_aktSchueler;
+}
+
+bool BausteinOrdnungsAenderung::abschliessen(const BemerkFolge& vorher, bool ok)
+{
+    if (!m_begonnen)
+        return false;
+    QString fehler;
+    if (ok && !BausteinVerweiseUmstellen(m_g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(m_g)), m_fs,
+                                         &fehler)) {
+        msgBox(QStringLiteral("Die Verweise der Schüler auf die Textbausteine konnten nicht geändert werden.")
+                   + QStringLiteral("\r\n") + fehler + QStringLiteral("\r\n")
+                   + QStringLiteral("Die Textbausteine sind unverändert geblieben."),
+               QStringLiteral("Bemerkungen"), MsgIcon::Critical);
+        ok = false;
+    }
+    if (!ok) {
+        zurueck();
+        return false;
+    }
+    m_begonnen = false;
+    m_klammer.abschliessen();
+    return true;
 }
 
 } // namespace velto

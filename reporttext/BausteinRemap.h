@@ -26,6 +26,7 @@
 // first remark list holds module references unless the first remark is the pupil's own text
 // kept as personal remark lines (Z_EIGENEBEM1 "J" with a line count in Z_BEM1ANZ): those
 // slots are record numbers of BEMPERS.DAT and are left alone.
+#include "platform/journal/Austausch.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
 
@@ -69,9 +70,44 @@ bool VerweiseUmstellen(QString& liste, const PositionsAbbildung& abb);
 // Rewrites the module references of one pupil record; true when it changed.
 bool SchuelerVerweiseUmstellen(SchuelerSatz& s, const PositionsAbbildung& abb);
 
-// Rewrites every live pupil record of DZSN.DAT (only those that change are written) and
-// AktSchueler. False after a file error (the file-error box has been shown); records
-// before the failure are rewritten already.
-bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb);
+// Rewrites every live pupil record of DZSN.DAT and AktSchueler. DZSN.DAT is written whole
+// through `fs` (nullptr: the file system), and only when a record changes. False after a file
+// error (*fehler); AktSchueler is then unchanged. Inside a BausteinOrdnungsAenderung a failure
+// takes the whole change back.
+bool BausteinVerweiseUmstellen(VlGlobal& g, const PositionsAbbildung& abb, Dateizugriff* fs = nullptr,
+                               QString* fehler = nullptr);
+
+// A change of the module order (new module, deletion, changed key or group) with the rewrite
+// of the references it needs, as one change of the data set: Bemerk.DAT, both indexes and
+// DZSN.DAT are kept aside when it begins (platform/journal/Austausch.h), so that a failure or
+// a killed program leaves indexes and references either both old or both new.
+//
+//   BausteinOrdnungsAenderung aenderung(g);
+//   if (!aenderung.begonnen()) return false;      // the user has been told why
+//   ... change the record and the orders, save the indexes ...
+//   return aenderung.abschliessen(vorher, ok);     // rewrites the references
+class BausteinOrdnungsAenderung {
+public:
+    explicit BausteinOrdnungsAenderung(VlGlobal& g, Dateizugriff* fs = nullptr);
+    // Not finished: everything back, the orders reloaded, AktSchueler as it was.
+    ~BausteinOrdnungsAenderung();
+    BausteinOrdnungsAenderung(const BausteinOrdnungsAenderung&) = delete;
+    BausteinOrdnungsAenderung& operator=(const BausteinOrdnungsAenderung&) = delete;
+
+    bool begonnen() const { return m_begonnen; }
+    // With `ok` (the change itself succeeded): the references of the order before (`vorher`)
+    // moved to the order now loaded, and the change ends. False when `ok` was false or the
+    // rewrite failed: then every file is back as it was.
+    bool abschliessen(const BemerkFolge& vorher, bool ok);
+
+private:
+    void zurueck();
+
+    VlGlobal& m_g;
+    Dateizugriff* m_fs;
+    AenderungsKlammer m_klammer;
+    SchuelerSatz m_aktSchueler;
+    bool m_begonnen = false;
+};
 
 } // namespace velto

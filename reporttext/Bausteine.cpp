@@ -300,13 +300,16 @@ bool BemerkSlNeuAufbauen(VlGlobal& g)
     return ok;
 }
 
-bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz)
+bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz, Dateizugriff* fs)
 {
     if (SchluesselVorhanden(g, satz.text(BemerkSatz::BEM_SCHLUESSEL))) {
         schluesselExistiert();
         return false;
     }
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     if (!BemNeuerSatz(g))
         return false;
     g.AktBemerk = satz;
@@ -321,18 +324,22 @@ bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz)
     }
     BemZeigerLaden(g);
     const bool slOk = BemerkSlNeuAufbauen(g);
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    if (!aenderung.abschliessen(vorher, slOk))
+        return false;
     BemerkPos(g) = qint16(positionVonSatz(g, nr));
-    return slOk;
+    return true;
 }
 
-bool BausteinLoeschen(VlGlobal& g, int position)
+bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
 {
     Zeigerliste& L = liste(g);
     Zeigerliste& S = slListe(g);
     if (position < 1 || position > L.Anzahl || L.Gesperrt || S.Gesperrt)
         return false;
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     const int nr = L.slot(position);
     {
         BemerkDatei d(g);
@@ -367,11 +374,10 @@ bool BausteinLoeschen(VlGlobal& g, int position)
         BemZeigerLaden(g);
         ok = BemerkSlNeuAufbauen(g) && ok;
     }
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
-    return ok;
+    return aenderung.abschliessen(vorher, ok);
 }
 
-bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
+bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateizugriff* fs)
 {
     Zeigerliste& L = liste(g);
     Zeigerliste& S = slListe(g);
@@ -408,6 +414,9 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
     // A changed key or group: out of both orders, then in again where the new keys belong,
     // under the same record number.
     const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
+    BausteinOrdnungsAenderung aenderung(g, fs);
+    if (!aenderung.begonnen())
+        return false;
     const int letzter = L.Anzahl;
     slotEntfernen(L, position);
     L.Index[size_t(letzter)] = qint16(-nr);
@@ -439,10 +448,11 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz)
         return false;
     }
     ok = beideSpeichern(g);
-    BausteinVerweiseUmstellen(g, PositionenNachSatznummer(vorher, BemerkFolge::aufnehmen(g)));
+    if (!aenderung.abschliessen(vorher, ok))
+        return false;
     BemerkPos(g) = qint16(positionVonSatz(g, nr));
     g.AktBemerk = neu;
-    return ok;
+    return true;
 }
 
 qint64 BemerkDateiGroesse(const VlGlobal& g) { return std::max<qint64>(0, DateiGroesse(bemerkPfad(g))); }

@@ -21,6 +21,8 @@
 
 namespace velto {
 
+class Dateizugriff;
+
 // --- Form choice ---
 
 // The pupil counts as male when GESCHLECHT is exactly "M"; every other value (blank and
@@ -105,18 +107,22 @@ void ErsetzeBausteine(VlGlobal& g, QString& folge, QString& vorher);
 // save and reload of Bemerk.PNT, rebuild of BemerkSl.PNT, and the pupils' references moved
 // along. BemerkPos becomes the new module's list position. False when it could not be
 // stored (the message has been shown); nothing has changed then.
-bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz);
+//
+// These three changes run as one change of the data set each (BausteinOrdnungsAenderung):
+// a failure or an interruption leaves the module files and the pupils' references as they
+// were. `fs`: the file access of that change (tests); nullptr for the file system.
+bool BausteinNeu(VlGlobal& g, const BemerkSatz& satz, Dateizugriff* fs = nullptr);
 
 // Deletes the module at list position `position`: its record is marked "*", its number goes
 // to the front of the freed part of Bemerk.PNT and leaves BemerkSl.PNT, both are saved and
 // reloaded, and pupils' references to it become empty while the others follow their modules.
-bool BausteinLoeschen(VlGlobal& g, int position);
+bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs = nullptr);
 
 // Writes the fields of `satz` (key, group, forms) into the record of the module at list
 // position `position`, status unchanged. A changed key or group takes the module out of
 // both orders and puts it back where its new keys belong; then both are saved and the
 // pupils' references follow. BemerkPos becomes its (new) list position.
-bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz);
+bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateizugriff* fs = nullptr);
 
 // Saves both orders and loads them again (the editor does so whenever it closes). With no
 // live module BemerkSl.PNT is emptied, so that it names none.

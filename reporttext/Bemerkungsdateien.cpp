@@ -71,16 +71,16 @@ struct Verschiebung {
 
 } // namespace
 
-bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege, QString* fehler)
+QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege)
 {
+    QList<BemerkungsVerschiebung> plan;
     if (umzuege.isEmpty())
-        return true;
+        return plan;
     const QString ordner = MitSchraegstrich(datPfad);
     const QStringList dateien = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     static const QRegularExpression feldTeil(QStringLiteral("^([0-9]+)\\.rtf$"),
                                              QRegularExpression::CaseInsensitiveOption);
 
-    QList<Verschiebung> plan;
     for (const QString& datei : dateien) {
         if (datei.size() < 3 || datei.at(1) != QLatin1Char('_'))
             continue;
@@ -94,13 +94,26 @@ bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmz
             const QRegularExpressionMatch m = feldTeil.match(datei.mid(anfang.size()));
             if (!m.hasMatch())
                 continue;
-            Verschiebung v;
+            BemerkungsVerschiebung v;
             v.alt = ordner + datei;
             if (u.posNeu > 0)
                 v.neu = BemerkungsdateiName(art.toUpper(), u.klasseNeu, u.posNeu, u.nameNeu, m.captured(1).toInt());
             plan << v;
             break;
         }
+    }
+    return plan;
+}
+
+bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege, QString* fehler)
+{
+    const QString ordner = MitSchraegstrich(datPfad);
+    QList<Verschiebung> plan;
+    for (const BemerkungsVerschiebung& b : BemerkungsdateienPlanen(datPfad, umzuege)) {
+        Verschiebung v;
+        v.alt = b.alt;
+        v.neu = b.neu;
+        plan << v;
     }
     if (plan.isEmpty())
         return true;

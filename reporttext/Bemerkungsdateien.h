@@ -68,6 +68,14 @@ bool BemerkungsdateienNachListe(VlGlobal& g, const QString& klasse, const QList<
 bool BemerkungsdateienUmziehen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege,
                                QString* fehler = nullptr);
 
+// The same moves as a list, for a caller that makes them part of a larger change: each
+// remark file found for a pupil in `umzuege`, with the name it gets (empty: it goes).
+struct BemerkungsVerschiebung {
+    QString alt; // full path now
+    QString neu; // file name in the same folder; empty when the file is deleted
+};
+QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, const QList<BemerkungsUmzug>& umzuege);
+
 // --- Saving a remark field (the first and second fields of ZeugnJ and ZeugnLB57) ---
 
 // An empty slot of the text-module slot lists: two characters of code 0, then "0".

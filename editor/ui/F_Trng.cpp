@@ -330,9 +330,7 @@ void F_Trng::abbrechen()
 void F_Trng::loeschen()
 {
     QApplication::beep();
-    if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
-               MsgIcon::None, MsgButtons::OkCancel)
-        == MsgAnswer::Ok) {
+    if (DatensatzLoeschenBestaetigt()) {
         TrennSatzLoeschen(m_g, m_g.Trenn.Pos);
         ersteSeite();
     }

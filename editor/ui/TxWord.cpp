@@ -109,6 +109,11 @@ TxWord::TxWord(VlGlobal& g, QWidget* eltern)
     TXRuler1->verbinde(TXTextControl1);
     TXStatusBar1->verbinde(TXTextControl1);
     TXTextControl1->setSteuerzeichen(true); // "&Kontrollzeichen" starts checked
+    // A new document starts on a report card page, not at the paper's edge.
+    TXTextControl1->setRandLinks(NeuerSeitenrand);
+    TXTextControl1->setRandOben(NeuerSeitenrand);
+    TXTextControl1->setRandRechts(NeuerSeitenrand);
+    TXTextControl1->setRandUnten(NeuerSeitenrand);
     m_g.MassEinheit = EinheitCm;
     m_g.TxGeaendert = 0;
     KopfFussAktiv = 0;
@@ -153,9 +158,9 @@ void TxWord::baueToolbar()
         {QStringLiteral("Open"), [this] { Oeffnen(); }},
         {QStringLiteral("Print"), [this] { Drucken(); }},
         {QStringLiteral("Preview"), [this] { Seitenansicht(); }},
-        {QStringLiteral("Cut"), [this] { TXTextControl1->Clip(1); }},
-        {QStringLiteral("Copy"), [this] { TXTextControl1->Clip(2); }},
-        {QStringLiteral("Paste"), [this] { TXTextControl1->Clip(3); }},
+        {QStringLiteral("Cut"), [this] { TXTextControl1->Clip(richtext::clip::Ausschneiden); }},
+        {QStringLiteral("Copy"), [this] { TXTextControl1->Clip(richtext::clip::Kopieren); }},
+        {QStringLiteral("Paste"), [this] { TXTextControl1->Clip(richtext::clip::Einfuegen); }},
         {QStringLiteral("Undo"), [this] { TXTextControl1->Undo(); }},
         {QStringLiteral("Redo"), [this] { TXTextControl1->Redo(); }},
         {QStringLiteral("Find"), [this] { TXTextControl1->SuchDialog(1); }},
@@ -211,9 +216,9 @@ void TxWord::baueMenues()
     bearbeiten->setObjectName(QStringLiteral("mnuEdit"));
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Undo"), QStringLiteral("&Rückgängig"), [tx] { tx->Undo(); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Redo"), QStringLiteral("&Wiederholen"), [tx] { tx->Redo(); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Cut"), QStringLiteral("&Ausschneiden"), [tx] { tx->Clip(1); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Copy"), QStringLiteral("&Kopieren"), [tx] { tx->Clip(2); });
-    eintrag(bearbeiten, QStringLiteral("mnuEdit_Paste"), QStringLiteral("&Einfügen"), [tx] { tx->Clip(3); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Cut"), QStringLiteral("&Ausschneiden"), [tx] { tx->Clip(richtext::clip::Ausschneiden); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Copy"), QStringLiteral("&Kopieren"), [tx] { tx->Clip(richtext::clip::Kopieren); });
+    eintrag(bearbeiten, QStringLiteral("mnuEdit_Paste"), QStringLiteral("&Einfügen"), [tx] { tx->Clip(richtext::clip::Einfuegen); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Find"), QStringLiteral("&Suchen..."), [tx] { tx->SuchDialog(1); });
     eintrag(bearbeiten, QStringLiteral("mnuEdit_Replace"), QStringLiteral("&Ersetzen..."), [tx] { tx->SuchDialog(2); });
     connect(bearbeiten, &QMenu::aboutToShow, this, &TxWord::BearbeitenAuffrischen);
@@ -285,26 +290,14 @@ QAction* TxWord::menuEintrag(const QString& name) const
 richtext::Result TxWord::load(const QString& datei, int format)
 {
     if (TXTextControl1->KopfFussAktiv() != 0)
-        TXTextControl1->KopfFussBearbeiten(16);
+        TXTextControl1->KopfFussBearbeiten(richtext::kopffuss::Haupttext);
     const qint16 geaendert = m_g.TxGeaendert;
     const richtext::Result r = TXTextControl1->DateiLaden(datei, 0, format);
     m_g.TxGeaendert = geaendert;
     if (!r)
         return r;
     // The page geometry the document was saved with.
-    richtext::TextControl& tx = *TXTextControl1;
-    if (tx.DokumentAttribut(2) >= 0)
-        tx.setRandLinks(tx.DokumentAttribut(2));
-    if (tx.DokumentAttribut(3) >= 0)
-        tx.setRandOben(tx.DokumentAttribut(3));
-    if (tx.DokumentAttribut(4) >= 0)
-        tx.setRandRechts(tx.DokumentAttribut(4));
-    if (tx.DokumentAttribut(5) >= 0)
-        tx.setRandUnten(tx.DokumentAttribut(5));
-    if (tx.DokumentAttribut(0) > 0)
-        tx.setPapierBreite(tx.DokumentAttribut(0));
-    if (tx.DokumentAttribut(1) > 0)
-        tx.setPapierHoehe(tx.DokumentAttribut(1));
+    GespeicherteSeiteAnwenden(*TXTextControl1);
     return r;
 }
 
@@ -546,7 +539,7 @@ void TxWord::KopfFussUmschalten()
         tx.KopfFussBearbeiten(b.art);
         KopfFussAktiv = b.art;
     } else {
-        tx.KopfFussBearbeiten(16);
+        tx.KopfFussBearbeiten(richtext::kopffuss::Haupttext);
         KopfFussAktiv = 0;
     }
 }
@@ -566,6 +559,10 @@ void TxWord::KopfFussEigenschaften()
 void TxWord::kopfFussAktiviert(int art)
 {
     KopfFussAktiv = art;
+    // The caption says which part is edited, not only the status bar.
+    if (m_titelOhneTeil.isNull())
+        m_titelOhneTeil = windowTitle();
+    setWindowTitle(m_titelOhneTeil + QStringLiteral(" - ") + richtext::kopfFussName(art));
     knopf(QStringLiteral("HeaderProperties"))->setEnabled(true);
     knopf(QStringLiteral("SwitchBetweenHeaderAndFooter"))->setEnabled(true);
 }
@@ -573,6 +570,10 @@ void TxWord::kopfFussAktiviert(int art)
 void TxWord::kopfFussBeendet()
 {
     KopfFussAktiv = 0;
+    if (!m_titelOhneTeil.isNull()) {
+        setWindowTitle(m_titelOhneTeil);
+        m_titelOhneTeil = QString();
+    }
     knopf(QStringLiteral("HeaderProperties"))->setEnabled(false);
     knopf(QStringLiteral("SwitchBetweenHeaderAndFooter"))->setEnabled(false);
     QAction* eintrag = menuEintrag(QStringLiteral("mnuView_HeaderFooter"));

@@ -155,6 +155,7 @@ private:
     QMap<QString, QAction*> m_knoepfe;
     QMap<QString, QAction*> m_eintraege;
     bool m_geschlossen = false; // closed through its closing question since it was last shown
+    QString m_titelOhneTeil;    // the caption while a header or footer names itself in it
 };
 
 } // namespace velto

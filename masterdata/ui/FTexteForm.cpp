@@ -207,7 +207,7 @@ void FTexteForm::zeigen(const FTextMaske& m)
     // The text box first: showing ends with nothing counted as changed.
     QString t = m.cFieldData[2];
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Text->setPlainText(t);
+    Text->setPlainText(MaskenBindung::ohneAuffuellung(t));
     boxenZeigen({m.cFieldData[0], m.cFieldData[1]});
 }
 

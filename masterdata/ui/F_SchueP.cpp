@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -15,8 +17,6 @@
 namespace velto {
 
 namespace {
-
-using fenster::platz;
 
 StammEditor::Beschriftung beschriftung()
 {
@@ -37,31 +37,17 @@ StammEditor::Beschriftung beschriftung()
     return b;
 }
 
-struct BoxPlatz {
-    int links, oben, breite;
-    const char* beschriftung;
+// The captions of the boxes that have one. A caption the program has always broken after
+// its hyphen ("Namensbe- standteile:") is shown on two lines there.
+const char* const kBeschriftung[SchuelerMaske::Boxen] = {
+    "Klasse:", "Name:", " Vornamen:", "Namensbe- standteile:", "voran/ nachgestellt", "Rufname:",
+    "Geschlecht:", "Anrede:", "Geburtsdatum:", "Geburtsort:", "Jahrgangs- stufe:", "Ausbildungs- richtung",
+    "Rel/Ethik",
 };
 
-// Places of the 26 boxes and the captions beside them.
-const BoxPlatz kPlatz[SchuelerMaske::Boxen] = {
-    {120, 360, 1095, "Klasse:"},
-    {1320, 360, 3735, "Name:"},
-    {5160, 360, 3735, " Vornamen:"},
-    {1320, 720, 3735, "Namensbe- standteile:"},
-    {5160, 720, 2535, "voran/ nachgestellt"},
-    {1320, 1200, 3615, "Rufname:"},
-    {6360, 1200, 495, "Geschlecht:"},
-    {1320, 1680, 1095, "Anrede:"},
-    {6360, 1680, 1215, "Geburtsdatum:"},
-    {1320, 2160, 3855, "Geburtsort:"},
-    {6360, 2160, 855, "Jahrgangs- stufe:"},
-    {120, 4080, 615, "Ausbildungs- richtung"},
-    {120, 4800, 615, "Rel/Ethik"},
-    {3120, 3720, 615, nullptr}, {3120, 4080, 615, nullptr}, {3120, 4440, 615, nullptr}, {3120, 4800, 615, nullptr},
-    {5520, 3720, 615, nullptr}, {5520, 4080, 615, nullptr}, {5520, 4440, 615, nullptr}, {5520, 4800, 615, nullptr},
-    {6600, 3720, 615, nullptr}, {6600, 4080, 615, nullptr}, {6600, 4440, 615, nullptr}, {6600, 4800, 615, nullptr},
-    {7560, 3720, 1335, nullptr},
-};
+// Widths of the boxes in twips, as designed; a box is never narrower than its field.
+const int kBreite[SchuelerMaske::Boxen] = {1095, 3735, 3735, 3735, 2535, 3615, 495, 1095, 1215, 3855, 855, 615, 615,
+                                           615,  615,  615,  615,  615,  615,  615, 615, 615,  615,  615, 1335};
 
 // The boxes a new pupil must have filled (box 0 is filled already).
 const int kPflicht[] = {1, 2, 5, 6, 8, 9, 10, 11, 12};
@@ -72,23 +58,16 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
 {
     setObjectName(QStringLiteral("F_SchueP"));
     setWindowTitle(QStringLiteral("Schüler: persönliche Daten, Adreßdaten"));
-    auto* flaeche = new QWidget(this);
-    flaeche->setFixedSize(fenster::tw(9345), fenster::tw(5280));
-    inhalt()->addWidget(flaeche);
-
     for (int i = 0; i < 4; ++i) {
-        EntSchlLbl[size_t(i)] = new QLabel(flaeche);
+        EntSchlLbl[size_t(i)] = new QLabel(this);
         EntSchlLbl[size_t(i)]->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
     }
-    platz(EntSchlLbl[0], 6960, 1200, 1935, 285);
-    platz(EntSchlLbl[1], 840, 4080, 1935, 285);
-    platz(EntSchlLbl[2], 840, 4800, 1935, 285);
-    platz(EntSchlLbl[3], 2640, 1680, 1575, 285);
 
     MaskenBindung::Optionen o;
     o.aufMaxLaengeKuerzen = true;
     o.enter = MaskenBindung::Enter::NaechstesFeld;
     binden(o);
+    QList<QLabel*> beschriftungen;
     for (int i = 0; i < SchuelerMaske::Boxen; ++i) {
         // The key text of box 6 goes to label 0, of 11 to 1, of 12 to 2, of 7 to 3; a box
         // without a tag uses label 0.
@@ -100,21 +79,13 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
         else if (i == 12)
             l = EntSchlLbl[2];
         QLineEdit* box = neueBox(i + 1, l);
-        box->setParent(flaeche);
-        const BoxPlatz& p = kPlatz[i];
-        platz(box, p.links, p.oben, p.breite, 285);
-        if (p.beschriftung) {
-            auto* lab = new QLabel(QString::fromUtf8(p.beschriftung), flaeche);
-            if (i == 0 || i == 2)
-                platz(lab, p.links, p.oben - 255, 1200, 240);
-            else if (i == 4)
-                platz(lab, p.links + p.breite + 60, p.oben, 1440, 285);
-            else if (i == 11 || i == 12)
-                platz(lab, p.links, p.oben - 255, 1440, 240);
-            else
-                platz(lab, p.links - 1200, p.oben, 1140, 285);
-        }
+        box->setMinimumWidth(fenster::boxBreite(box, fenster::tw(kBreite[i]), MaskenFeldVon(m_g, i + 1).MaxLaenge));
+        beschriftungen << (kBeschriftung[i] ? fenster::beschriftung(kBeschriftung[i], this) : nullptr);
     }
+    // Each key-text label is wide enough for every text of its key list.
+    const int schlFeld[4] = {7, 12, 13, 8};
+    for (int k = 0; k < 4; ++k)
+        EntSchlLbl[size_t(k)]->setMinimumWidth(fenster::schlTextBreite(m_g, schlFeld[k], EntSchlLbl[size_t(k)]));
     // Box 0 never takes the focus; box 1 is editable only while a new pupil is entered.
     cFieldData[0]->setReadOnly(true);
     cFieldData[0]->setFocusPolicy(Qt::NoFocus);
@@ -122,24 +93,12 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
     cFieldData[2]->setToolTip(
         QStringLiteral("Änderungen des Familiennamens dürfen nicht zentral in Tarvo vorgenommen werden."));
 
-    auto* unterricht = new QLabel(QStringLiteral("Unterrichtsdaten"), flaeche);
-    platz(unterricht, 0, 3240, 1800, 255);
-    platz(new QLabel(QStringLiteral("Fremdsprachen"), flaeche), 2760, 3480, 1300, 240);
-    platz(new QLabel(QStringLiteral("Wahlpflichtfächer"), flaeche), 5160, 3480, 1400, 240);
-    platz(new QLabel(QStringLiteral("Wahlfächer"), flaeche), 6600, 3480, 900, 240);
-    platz(new QLabel(QStringLiteral("Zeugnisdatum"), flaeche), 7560, 3480, 1335, 240);
-    for (int k = 0; k < 4; ++k)
-        platz(new QLabel(QStringLiteral("%1.").arg(k + 1), flaeche), 2880, 3720 + 360 * k, 240, 285);
-
-    Txt_Austritt = new QCheckBox(QStringLiteral("Austritt"), flaeche);
+    Txt_Austritt = new QCheckBox(QStringLiteral("Austritt"), this);
     Txt_Austritt->setObjectName(QStringLiteral("Txt_Austritt"));
-    platz(Txt_Austritt, 7800, 2160, 1200, 285);
-    Check1 = new QCheckBox(QStringLiteral("Lese- und Rechtschreibstörung (Legasthenie, Dyslexie)"), flaeche);
+    Check1 = new QCheckBox(QStringLiteral("Lese- und Rechtschreibstörung (Legasthenie, Dyslexie)"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    platz(Check1, 1320, 2640, 6000, 240);
-    Check2 = new QCheckBox(QStringLiteral("Lese- und Rechtschreibschwäche (LRS)"), flaeche);
+    Check2 = new QCheckBox(QStringLiteral("Lese- und Rechtschreibschwäche (LRS)"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    platz(Check2, 1320, 2880, 6000, 240);
     // Checking one of the two clears the other.
     connect(Check1, &QCheckBox::toggled, this, [this](bool an) {
         if (an)
@@ -150,14 +109,83 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
             Check1->setChecked(false);
     });
     for (int k = 0; k < 4; ++k) {
-        FspA[size_t(k)] = new QCheckBox(flaeche);
+        FspA[size_t(k)] = new QCheckBox(this);
         FspA[size_t(k)]->setObjectName(QStringLiteral("Fsp%1A").arg(k + 1));
-        platz(FspA[size_t(k)], 3840, 3720 + 360 * k, 285, 285);
     }
-    Label10 = new QLabel(QStringLiteral("Abgelegte Fremd- sprachen"), flaeche);
+    Label10 = fenster::beschriftung("Abgelegte Fremd- sprachen", this);
     Label10->setObjectName(QStringLiteral("Label10"));
-    platz(Label10, 4200, 3960, 1200, 480);
-    Label10->setWordWrap(true);
+
+    // Personal data: captions left of their boxes, key texts right of them.
+    auto* person = new QGridLayout;
+    const auto mitSchlText = [this](QLineEdit* box, QLabel* label) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(box);
+        h->addWidget(label, 1);
+        return h;
+    };
+    const auto zeile = [&](int r, int links, int rechts) {
+        person->addWidget(beschriftungen[links], r, 0);
+        person->addWidget(cFieldData[links], r, 1);
+        if (rechts >= 0) {
+            person->addWidget(beschriftungen[rechts], r, 2);
+            person->addWidget(cFieldData[rechts], r, 3);
+        }
+    };
+    person->addWidget(beschriftungen[0], 0, 0);
+    person->addWidget(cFieldData[0], 0, 1, Qt::AlignLeft);
+    zeile(1, 1, 2);
+    person->addWidget(beschriftungen[3], 2, 0);
+    person->addWidget(cFieldData[3], 2, 1);
+    person->addWidget(cFieldData[4], 2, 3);
+    person->addWidget(beschriftungen[4], 2, 4);
+    person->addWidget(beschriftungen[5], 3, 0);
+    person->addWidget(cFieldData[5], 3, 1);
+    person->addWidget(beschriftungen[6], 3, 2);
+    person->addLayout(mitSchlText(cFieldData[6], EntSchlLbl[0]), 3, 3, 1, 2);
+    person->addWidget(beschriftungen[7], 4, 0);
+    person->addLayout(mitSchlText(cFieldData[7], EntSchlLbl[3]), 4, 1);
+    person->addWidget(beschriftungen[8], 4, 2);
+    person->addWidget(cFieldData[8], 4, 3, Qt::AlignLeft);
+    zeile(5, 9, 10);
+    person->itemAtPosition(5, 3)->setAlignment(Qt::AlignLeft);
+    person->addWidget(Txt_Austritt, 5, 4);
+    person->addWidget(Check1, 6, 1, 1, 4);
+    person->addWidget(Check2, 7, 1, 1, 4);
+    person->setColumnStretch(1, 1);
+    person->setColumnStretch(3, 1);
+    inhalt()->addLayout(person);
+
+    // Course data: the training direction and religion left, then the columns of the
+    // languages (with the given-up marks), compulsory electives, electives and report date.
+    auto* unterricht = new QLabel(QStringLiteral("Unterrichtsdaten"), this);
+    QFont fett = unterricht->font();
+    fett.setBold(true);
+    unterricht->setFont(fett);
+    inhalt()->addSpacing(8);
+    inhalt()->addWidget(unterricht);
+    auto* kurse = new QGridLayout;
+    kurse->addWidget(beschriftungen[11], 0, 0);
+    kurse->addLayout(mitSchlText(cFieldData[11], EntSchlLbl[1]), 1, 0);
+    kurse->addWidget(beschriftungen[12], 2, 0);
+    kurse->addLayout(mitSchlText(cFieldData[12], EntSchlLbl[2]), 3, 0);
+    kurse->addWidget(new QLabel(QStringLiteral("Fremdsprachen"), this), 0, 1, 1, 2);
+    kurse->addWidget(Label10, 0, 3);
+    kurse->addWidget(new QLabel(QStringLiteral("Wahlpflichtfächer"), this), 0, 4);
+    kurse->addWidget(new QLabel(QStringLiteral("Wahlfächer"), this), 0, 5);
+    kurse->addWidget(new QLabel(QStringLiteral("Zeugnisdatum"), this), 0, 6);
+    for (int k = 0; k < 4; ++k) {
+        kurse->addWidget(new QLabel(QStringLiteral("%1.").arg(k + 1), this), k + 1, 1);
+        kurse->addWidget(cFieldData[13 + k], k + 1, 2);
+        kurse->addWidget(FspA[size_t(k)], k + 1, 3, Qt::AlignHCenter);
+        kurse->addWidget(cFieldData[17 + k], k + 1, 4, Qt::AlignLeft);
+        kurse->addWidget(cFieldData[21 + k], k + 1, 5, Qt::AlignLeft);
+    }
+    kurse->addWidget(cFieldData[25], 1, 6, Qt::AlignLeft);
+    kurse->setColumnStretch(0, 1);
+    kurse->setColumnMinimumWidth(0, fenster::tw(2775));
+    inhalt()->addLayout(kurse);
+    inhalt()->addStretch(1);
+
     // Only a grammar school shows the given-up languages; they are filled and stored anyway.
     const bool gy = m_g.AktSchule.wert(SchulSatz::S_SCHULART) == QLatin1String("GY");
     Label10->setVisible(gy);

@@ -122,7 +122,7 @@ void F_Schule::zeigeSchule()
     if (!ZeigeSchule(m_g, m))
         return;
     for (int k = 0; k < SchulMaske::Boxen; ++k)
-        cFieldData[k]->setText(m.cFieldData[size_t(k)]);
+        cFieldData[k]->setText(MaskenBindung::ohneAuffuellung(m.cFieldData[size_t(k)]));
     for (int k = 0; k < SchulMaske::Boxen; ++k)
         m_bindung->zeigeSchlText(k);
     Schulleitung->setChecked(m.Schulleitung);

@@ -1,7 +1,13 @@
 #pragma once
 // Small helpers the master-data windows share: twips to pixels, placing a control at its
-// designed place, centring a window on the screen.
+// designed place, centring a window on the screen, and the sizes that keep captions, boxes
+// and key texts readable at whatever font the system gives.
+#include "records/VlGlobal.h"
+
 #include <QWidget>
+
+class QLabel;
+class QLineEdit;
 
 namespace velto::fenster {
 
@@ -15,5 +21,21 @@ inline void platz(QWidget* w, int links, int oben, int breite, int hoehe)
 }
 
 void zentrieren(QWidget* w);
+
+// A caption label. A caption that the program has always broken after a hyphen or slash
+// followed by a blank ("Namensbe- standteile:", "voran/ nachgestellt") is shown on two
+// lines there.
+QLabel* beschriftung(const char* text, QWidget* parent);
+
+// The minimum width of a box: its designed width in pixels, and never less than the
+// widest characters of a short field (up to three) need.
+int boxBreite(const QLineEdit* box, int entworfen, int zeichen);
+
+// The width a key-text label needs for the longest text of the key list of mask field
+// feldNr in its font (0 when the list is empty).
+int schlTextBreite(VlGlobal& g, int feldNr, const QLabel* label);
+
+// Sets the window's minimum width so that its caption is not cut in the title bar.
+void titelBreitHalten(QWidget* w);
 
 } // namespace velto::fenster

@@ -4,13 +4,17 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <map>
 
@@ -33,43 +37,60 @@ KlLstZ::KlLstZ(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_modell
 {
     setObjectName(QStringLiteral("KlLstZ"));
     setWindowTitle(QStringLiteral("Schülerauswahl"));
-    setFixedSize(tw(8685), tw(4410));
     QFont f(QStringLiteral("MS Sans Serif"), 8);
     f.setBold(true);
     setFont(f);
     QFont fest(QStringLiteral("Courier New"), 8);
     fest.setStyleHint(QFont::Monospace);
+    const QFontMetrics festMass(fest);
 
-    using fenster::platz;
     Label1 = new QLabel(QStringLiteral("Klassen"), this);
-    platz(Label1, 120, 120, 1215, 255);
     Label2 = new QLabel(QStringLiteral("Schüler"), this);
-    platz(Label2, 1560, 120, 1215, 255);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(fest);
-    platz(List1, 120, 480, 1215, 3210);
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setFont(fest);
-    platz(List2, 1440, 480, 5535, 3210);
+    // A class name (8 characters) and a pupil's line (name and call name) fit without
+    // scrolling sideways, whatever the font.
+    const int listenRand = 2 * List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    List1->setMinimumSize(qMax(tw(1215), festMass.horizontalAdvance(QString(8, QLatin1Char('W'))) + listenRand),
+                          tw(3210));
+    List2->setMinimumSize(qMax(tw(5535), festMass.horizontalAdvance(QString(51, QLatin1Char('W'))) + listenRand),
+                          tw(3210));
     OK = new QPushButton(QStringLiteral("&OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setDefault(true);
-    platz(OK, 7200, 480, 1215, 375);
     Abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
     Abbrechen->setAutoDefault(false);
-    platz(Abbrechen, 7200, 960, 1215, 375);
     Label3 = new QLabel(QStringLiteral("Namensanfang eingeben:"), this);
-    platz(Label3, 120, 3960, 2295, 255);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    platz(Text1, 2280, 3960, 4695, 285);
     sucheButton = new QPushButton(QStringLiteral("&suche"), this);
     sucheButton->setObjectName(QStringLiteral("sucheButton"));
     sucheButton->setAutoDefault(false);
-    platz(sucheButton, 7200, 3960, 1215, 375);
+    for (QPushButton* b : {OK, Abbrechen, sucheButton})
+        b->setMinimumWidth(tw(1215));
+
+    auto* raster = new QGridLayout(this);
+    raster->addWidget(Label1, 0, 0);
+    raster->addWidget(Label2, 0, 1);
+    raster->addWidget(List1, 1, 0);
+    raster->addWidget(List2, 1, 1);
+    auto* knoepfe = new QVBoxLayout;
+    knoepfe->addWidget(OK);
+    knoepfe->addWidget(Abbrechen);
+    knoepfe->addStretch(1);
+    raster->addLayout(knoepfe, 1, 2);
+    auto* suche = new QHBoxLayout;
+    suche->addWidget(Label3);
+    suche->addWidget(Text1, 1);
+    raster->addLayout(suche, 2, 0, 1, 2);
+    raster->addWidget(sucheButton, 2, 2);
+    raster->setColumnStretch(1, 1);
+    raster->setRowStretch(1, 1);
 
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_sync && row >= 0)
@@ -133,6 +154,7 @@ int KlLstZ::ZeigeForm(const QString& caption)
 {
     if (!caption.isEmpty())
         setWindowTitle(caption);
+    fenster::titelBreitHalten(this);
     m_modell.Ergebnis = 2;
     anzeigen();
     exec();

@@ -153,8 +153,7 @@ void NavEditor::abbrechen()
 void NavEditor::loeschen()
 {
     QApplication::beep();
-    if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
-               MsgIcon::None, MsgButtons::OkCancel) == MsgAnswer::Ok &&
+    if (DatensatzLoeschenBestaetigt() &&
         (m_nav.loeschen() || m_muster.fehlerUebergehen)) {
         if (m_nav.leer()) {
             leerZustand();

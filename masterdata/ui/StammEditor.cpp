@@ -160,8 +160,9 @@ bool StammEditor::offenesFeldPruefen() { return !m_bindung || m_bindung->pruefeO
 
 void StammEditor::boxenZeigen(const QStringList& texte)
 {
+    // The padding of a field is not shown, so typing at the visible end keeps what is typed.
     for (int i = 0; i < cFieldData.size() && i < texte.size(); ++i)
-        cFieldData.at(i)->setText(texte.at(i));
+        cFieldData.at(i)->setText(MaskenBindung::ohneAuffuellung(texte.at(i)));
     if (!m_bindung)
         return;
     for (int i = 0; i < m_bindung->anzahl(); ++i)

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -25,6 +26,9 @@ SuchForm::SuchForm(VlGlobal& g, NavigatorBasis& nav, const QStringList& zeilen, 
         Liste_Namen->setFont(f);
     }
     Liste_Namen->addItems(zeilen);
+    // Every line readable without scrolling sideways.
+    Liste_Namen->setMinimumWidth(Liste_Namen->sizeHintForColumn(0) + 2 * Liste_Namen->frameWidth() +
+                                 Liste_Namen->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     Liste_Namen->installEventFilter(this);
     l->addWidget(Liste_Namen);
     auto* k = new QHBoxLayout;

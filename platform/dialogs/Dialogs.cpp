@@ -38,6 +38,13 @@ MsgAnswer msgBox(const QString& text, const QString& title, MsgIcon icon, MsgBut
     return dialogs().message(r);
 }
 
+bool DatensatzLoeschenBestaetigt()
+{
+    return msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
+                  MsgIcon::None, MsgButtons::OkCancel, 2)
+           == MsgAnswer::Ok;
+}
+
 FontChoice Dialogs::chooseFont(const FontRequest& request)
 {
     FontChoice c;

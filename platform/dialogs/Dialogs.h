@@ -99,4 +99,9 @@ Dialogs* installedDialogs();
 MsgAnswer msgBox(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1);
 
+// The question before a record is deleted ("Wollen Sie diesen Datensatz wirklich löschen ?",
+// title "Achtung", OK and Abbrechen). Abbrechen is the default, so Return deletes nothing.
+// True when the user chose OK.
+bool DatensatzLoeschenBestaetigt();
+
 } // namespace velto

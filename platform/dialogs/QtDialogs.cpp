@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -73,6 +75,13 @@ QString startPath(const FileRequest& r)
 
 } // namespace
 
+int FensterTitelBreite(const QString& titel)
+{
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(titel) + 160;
+}
+
 MsgAnswer QtDialogs::message(const MessageRequest& request)
 {
     const QList<MsgAnswer> answers = msgButtonAnswers(request.buttons);
@@ -95,6 +104,12 @@ MsgAnswer QtDialogs::message(const MessageRequest& request)
     const int def = (request.defaultButton >= 1 && request.defaultButton <= answers.size())
                         ? request.defaultButton - 1 : 0;
     box.setDefaultButton(buttons.at(def));
+
+    // A short text must not leave the box too narrow for its title: the box sizes itself
+    // from its layout, so a spacer as wide as the title needs holds it open.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(FensterTitelBreite(request.title), 0, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
 
     // Escape closes the box only where there is a way out: Cancel, or the lone OK.
     QPushButton* escape = nullptr;

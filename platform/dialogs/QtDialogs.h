@@ -2,7 +2,13 @@
 // The dialogs shown on screen: QMessageBox, QFileDialog, QFontDialog, QInputDialog.
 #include "platform/dialogs/Dialogs.h"
 
+class QString;
+
 namespace velto {
+
+// The width a window needs so that its caption is not cut in the title bar: the caption in
+// the title font and room for the window icon and the frame's buttons of the usual desktops.
+int FensterTitelBreite(const QString& titel);
 
 class QtDialogs : public Dialogs {
 public:

@@ -33,15 +33,20 @@ class QPrinter;
 namespace velto::richtext {
 
 // File formats of DateiLaden and DateiSpeichern.
-inline constexpr int FormatRtf = 5;
-inline constexpr int FormatPdf = 12;
+enum Dateiformat : int {
+    FormatRtf = 5,
+    FormatPdf = 12,
+};
 
 // Header and footer kinds (bits of KopfFussArten).
 namespace kopffuss {
-inline constexpr int Kopf = 1;
-inline constexpr int KopfErsteSeite = 2;
-inline constexpr int Fuss = 4;
-inline constexpr int FussErsteSeite = 8;
+enum Teil : int {
+    Kopf = 1,
+    KopfErsteSeite = 2,
+    Fuss = 4,
+    FussErsteSeite = 8,
+    Haupttext = 16, // KopfFussBearbeiten: back to the body
+};
 } // namespace kopffuss
 
 struct Result {

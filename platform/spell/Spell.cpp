@@ -119,6 +119,16 @@ DictionaryFiles findGermanDictionary()
                           {QStringLiteral("de_DE"), QStringLiteral("de_DE_frami")});
 }
 
+QString missingDictionaryText()
+{
+    return QStringLiteral("Rechtschreibprüfung nicht möglich!\r\n"
+                          "Das deutsche Wörterbuch (de_DE.aff und de_DE.dic) wurde auf diesem Computer nicht "
+                          "gefunden oder kann nicht gelesen werden. Gesucht wird in den Ordnern der "
+                          "Umgebungsvariablen DICPATH und in /usr/share/hunspell.\r\n"
+                          "Unter Debian und Ubuntu installiert es das Paket hunspell-de-de "
+                          "(sudo apt install hunspell-de-de).");
+}
+
 struct HunspellChecker::Impl {
     std::unique_ptr<Hunspell> hunspell;
     QString encodingName;

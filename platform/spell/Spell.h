@@ -34,6 +34,9 @@ QStringList dictionarySearchPath();
 DictionaryFiles findDictionary(const QStringList& dirs, const QStringList& names);
 // The German dictionary on this computer, invalid when there is none.
 DictionaryFiles findGermanDictionary();
+// What the user is told when the German dictionary is missing or cannot be read: which
+// files are looked for, where, and the package that installs them.
+QString missingDictionaryText();
 
 class HunspellChecker : public SpellChecker {
 public:

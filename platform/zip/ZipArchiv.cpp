@@ -1,16 +1,22 @@
 #include "platform/zip/ZipArchiv.h"
 
+#include "platform/journal/Austausch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QCoreApplication>
 #include <QTemporaryFile>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace velto {
@@ -18,6 +24,9 @@ namespace velto {
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+constexpr qsizetype kMaxNamenLaenge = 255; // bytes of one name part the file systems take
+// Below this unpacked size the packing ratio is not looked at.
+constexpr quint64 kVerhaeltnisAb = quint64(16) << 20;
 
 // One queued file: read by libzip through quelleCallback while the archive is written.
 struct Quelle {
@@ -368,6 +377,12 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name)
         return z;
     if (istLink(za, i))
         return {ZipZiel::Unzulaessig, QString()};
+    // The journal and the side files of a change are the program's own: an archive never
+    // brings them.
+    for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (IstAustauschDatei(teil))
+            return {ZipZiel::Unzulaessig, QString()};
+    }
     if (z.art == ZipZiel::Datei && istOrdnerEintrag(za, i))
         z.art = ZipZiel::Ordner;
     return z;
@@ -379,6 +394,9 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name)
 class ZielOrdner {
 public:
     explicit ZielOrdner(const QString& basis) : m_basis(basis) {}
+
+    // The folders made, in the order they were made.
+    const QStringList& angelegt() const { return m_angelegt; }
 
     // The full path for rel. Folder parts that exist must be real folders (no link); with
     // anlegen the missing ones are made, otherwise the path is only checked. For a file
@@ -409,6 +427,7 @@ public:
             }
             if (!QDir(ordner).mkdir(teil))
                 return false;
+            m_angelegt << ordner + QLatin1Char('/') + teil;
             namen.insert(schluessel, teil);
             ordner += QLatin1Char('/') + teil;
         }
@@ -427,14 +446,6 @@ public:
         return true;
     }
 
-    void merke(const QString& voll)
-    {
-        const QFileInfo fi(voll);
-        const QString ordner = fi.path();
-        if (m_inhalt.contains(ordner))
-            m_inhalt[ordner].insert(fi.fileName().toCaseFolded(), fi.fileName());
-    }
-
 private:
     QHash<QString, QString>& inhalt(const QString& ordner)
     {
@@ -450,6 +461,7 @@ private:
     }
 
     QString m_basis;
+    QStringList m_angelegt;
     QHash<QString, QHash<QString, QString>> m_inhalt;
 };
 
@@ -492,8 +504,12 @@ int ZipArchiv::AllesEntpacken()
     struct Aufgabe { zip_uint64_t index; QString pfad; bool ordner; quint64 groesse; QDateTime geaendert; };
     std::vector<Aufgabe> aufgaben;
     quint64 gesamt = 0;
+    quint64 gepackt = 0;
     bool unzulaessig = false;
     bool zuGross = false;
+    bool doppelt = false;
+    bool zuLang = false;
+    QHash<QString, bool> namen; // case-folded target path -> is a folder
     const zip_int64_t n = zip_get_num_entries(d->za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -501,9 +517,30 @@ int ZipArchiv::AllesEntpacken()
             || !(st.valid & ZIP_STAT_SIZE))
             return ZipFehlerLesen;
         const ZipZiel z = zielVon(d->za, zip_uint64_t(i), QString::fromUtf8(st.name));
+        for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            zuLang = zuLang || QFile::encodeName(teil).size() > kMaxNamenLaenge;
         if (z.art == ZipZiel::Unzulaessig) {
             unzulaessig = true;
             continue;
+        }
+        if (!z.pfad.isEmpty()) {
+            // Two entries that differ only by case would land on one file; a file and a
+            // folder of one name cannot both exist.
+            const QString schluessel = z.pfad.toCaseFolded();
+            const auto it = namen.constFind(schluessel);
+            const bool istOrdner = z.art == ZipZiel::Ordner;
+            if (it != namen.constEnd() && !(istOrdner && it.value()))
+                doppelt = true;
+            namen.insert(schluessel, istOrdner);
+            // Every folder part of a file is a folder.
+            const QStringList teile = schluessel.split(QLatin1Char('/'));
+            for (qsizetype t = 1; t < teile.size(); ++t) {
+                const QString o = teile.mid(0, t).join(QLatin1Char('/'));
+                const auto jt = namen.constFind(o);
+                if (jt != namen.constEnd() && !jt.value())
+                    doppelt = true;
+                namen.insert(o, true);
+            }
         }
         if (z.art == ZipZiel::Ordner) {
             if (!z.pfad.isEmpty())
@@ -515,14 +552,22 @@ int ZipArchiv::AllesEntpacken()
             continue;
         }
         gesamt += st.size;
+        if (st.valid & ZIP_STAT_COMP_SIZE)
+            gepackt += st.comp_size;
         aufgaben.push_back({zip_uint64_t(i), z.pfad, false, st.size,
                             (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
                                                         : QDateTime()});
     }
     if (unzulaessig)
         return ZipFehlerUnsicher;
-    if (zuGross)
+    if (doppelt)
+        return ZipFehlerDoppelt;
+    // Record files are mostly blanks and pack well, but not a thousandfold: far beyond that
+    // ratio an archive is built to fill the disk.
+    if (zuGross || (gesamt > kVerhaeltnisAb && gesamt / std::max<quint64>(gepackt, 1) > maxVerhaeltnis))
         return ZipFehlerZuGross;
+    if (zuLang)
+        return ZipFehlerZiel;
     if (ArchivOrdner.isEmpty())
         return ZipFehlerZiel;
 
@@ -538,46 +583,47 @@ int ZipArchiv::AllesEntpacken()
     }
     if (!(QDir(basis).exists() || QDir().mkpath(basis)))
         return ZipFehlerZiel;
-    ZielOrdner ziel(basis);
     qint64 dateien = 0;
     for (const Aufgabe& a : aufgaben)
         dateien += a.ordner ? 0 : 1;
+
+    // Every entry is unpacked and verified (size and checksum) in a staging folder beside
+    // the data first; only a complete archive is swapped in, as one journalled change.
+    static std::atomic<int> zaehler{0};
+    const QString staging = basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging))
+        return ZipFehlerZiel;
 
     m_busy = true;
     int result = ZipOk;
     quint64 erledigt = 0;
     qint64 k = -1;
     std::vector<char> puffer(kChunk);
+    struct Bereit { QString rel; QString quelle; };
+    QList<Bereit> bereit;
     for (const Aufgabe& a : aufgaben) {
-        QString zielPfad;
-        if (a.ordner) {
-            if (!ziel.aufloesen(a.pfad, false, true, zielPfad)) {
-                result = ZipFehlerZiel;
-                break;
-            }
+        if (a.ordner)
             continue;
-        }
         ++k;
         report(a.pfad, erledigt, gesamt, k, dateien);
         if (m_cancel) {
             result = ZipFehlerAbbruch;
             break;
         }
-        // Replace a file of the same name whatever its case, as the data sets expect.
-        if (!ziel.aufloesen(a.pfad, true, true, zielPfad)) {
+        const QString quelle = staging + QLatin1Char('/') + a.pfad;
+        if (!QDir().mkpath(QFileInfo(quelle).path())) {
             result = ZipFehlerZiel;
             break;
         }
-
         zip_file_t* zf = zip_fopen_index(d->za, a.index, 0);
         if (!zf) {
             result = ZipFehlerLesen;
             break;
         }
-        // Written beside the target and renamed over it: a failed entry never leaves a
-        // half-written file, and a link at the target is replaced, not followed.
-        QTemporaryFile tmp(QFileInfo(zielPfad).path() + QStringLiteral("/.velto-zip-XXXXXX"));
-        if (!tmp.open()) {
+        QFile aus(quelle);
+        if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             zip_fclose(zf);
             result = ZipFehlerZiel;
             break;
@@ -588,6 +634,7 @@ int ZipArchiv::AllesEntpacken()
                 result = ZipFehlerAbbruch;
                 break;
             }
+            // libzip checks the entry's checksum when its end is read.
             const zip_int64_t got = zip_fread(zf, puffer.data(), zip_uint64_t(puffer.size()));
             if (got < 0) {
                 result = ZipFehlerLesen;
@@ -600,7 +647,7 @@ int ZipArchiv::AllesEntpacken()
                 result = ZipFehlerLesen;
                 break;
             }
-            if (tmp.write(puffer.data(), got) != got) {
+            if (aus.write(puffer.data(), got) != got) {
                 result = ZipFehlerZiel;
                 break;
             }
@@ -610,25 +657,60 @@ int ZipArchiv::AllesEntpacken()
         zip_fclose(zf);
         if (result == ZipOk && geschrieben != a.groesse)
             result = ZipFehlerLesen;
-        if (result == ZipOk && !tmp.flush())
+        // The swap deletes the old files once these stand: they must be on the disk by then.
+        if (result == ZipOk && (!aus.flush() || ::fsync(aus.handle()) != 0))
             result = ZipFehlerZiel;
         if (result != ZipOk)
             break;
-        QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        const QFileInfo alt(zielPfad);
-        if (alt.exists() && alt.isFile() && !alt.isSymLink())
-            perm = alt.permissions();
-        tmp.setPermissions(perm);
-        if (a.geaendert.isValid())
-            tmp.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
-        tmp.close();
-        if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(zielPfad).constData()) != 0) {
-            result = ZipFehlerZiel;
-            break;
+        aus.close();
+        if (a.geaendert.isValid()) {
+            aus.open(QIODevice::Append);
+            aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
+            aus.close();
         }
-        tmp.setAutoRemove(false);
-        ziel.merke(zielPfad);
+        bereit << Bereit{a.pfad, quelle};
     }
+
+    const bool vorDemTausch = result != ZipOk;
+    if (result == ZipOk) {
+        // Targets: an existing file of the same name whatever its case, as the data sets
+        // expect; folders still missing are made now.
+        ZielOrdner ziel(basis);
+        DateiAustausch austausch(dateizugriff, QStringLiteral("Entpacken von %1").arg(QFileInfo(d->archivPfad).fileName()));
+        austausch.setOrdner(basis);
+        austausch.stagingOrdner(staging);
+        for (const Aufgabe& a : aufgaben) {
+            QString zielPfad;
+            if (a.ordner && !ziel.aufloesen(a.pfad, false, true, zielPfad))
+                result = ZipFehlerZiel;
+        }
+        for (const Bereit& b : bereit) {
+            QString zielPfad;
+            if (result != ZipOk || !ziel.aufloesen(b.rel, true, true, zielPfad)) {
+                result = ZipFehlerZiel;
+                break;
+            }
+            QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            const QFileInfo alt(zielPfad);
+            if (alt.exists() && alt.isFile() && !alt.isSymLink())
+                perm = alt.permissions();
+            QFile::setPermissions(b.quelle, perm);
+            austausch.uebernehmen(zielPfad, b.quelle);
+        }
+        if (result == ZipOk && !bereit.isEmpty() && !austausch.ausfuehren())
+            result = ZipFehlerZiel;
+        if (result != ZipOk) {
+            // Folders made for the entries go again, the deepest first.
+            for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
+                QDir().rmdir(ziel.angelegt().at(i));
+        }
+        if (result == ZipOk)
+            austausch.abschliessen();
+    }
+    // Once the swap has begun, the staging folder is its business: after an interruption the
+    // journal may still need the files in it.
+    if (vorDemTausch || bereit.isEmpty())
+        QDir(staging).removeRecursively();
     if (result == ZipOk)
         report(m_processingFile, 1, 1, 1, 1);
     m_busy = false;

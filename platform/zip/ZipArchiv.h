@@ -18,8 +18,10 @@
 // symbolic link refuses the whole archive (ZipFehlerUnsicher) and nothing is written. Every
 // other entry lands below ArchivOrdner under its stored name: a plain name directly in it,
 // a name with folder parts ("/" or "\" between them) in those subfolders, which are made as
-// needed; a folder that is a link in ArchivOrdner is never followed. Entry count and total
-// unpacked size are bounded.
+// needed; a folder that is a link in ArchivOrdner is never followed. An entry named like the
+// journal or a side file of a change is refused as well. Entry count, total unpacked size and
+// packing ratio are bounded, and two entries that would land on one file (names differing only
+// by case) refuse the archive.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -28,6 +30,8 @@
 #include <memory>
 
 namespace velto {
+
+class Dateizugriff;
 
 enum ZipFehler : int {
     ZipOk = 0,
@@ -41,6 +45,7 @@ enum ZipFehler : int {
     ZipFehlerZuGross = 8,    // more entries or more data than an archive of this program holds
     ZipFehlerZustand = 9,    // no archive open for this step, or an operation is running
     ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner or is a link: nothing unpacked
+    ZipFehlerDoppelt = 11,   // two entries differ only by case (or a file and a folder share a name)
 };
 
 struct ZipEintrag {
@@ -67,9 +72,13 @@ public:
     int PackOption = 0;
     bool EntpackOption = false;
 
-    // Bounds for archives read from outside.
+    // Bounds for archives read from outside, fit for data sets: entries, the unpacked total,
+    // and (above 16 MiB unpacked) the ratio of unpacked to packed size.
     qint64 maxEintraege = 200000;
-    quint64 maxGesamtGroesse = quint64(4) << 30; // 4 GiB unpacked
+    quint64 maxGesamtGroesse = quint64(512) << 20;
+    quint64 maxVerhaeltnis = 500;
+    // The file operations of the swap; nullptr: the file system (tests stop it half-way).
+    Dateizugriff* dateizugriff = nullptr;
 
     // Starts a new, empty archive at path (replacing a file there). Fails at once when
     // the file cannot be created.
@@ -85,8 +94,11 @@ public:
     // The entries of the open archive.
     QList<ZipEintrag> Eintraege() const;
     // Writes every file entry below ArchivOrdner (created when missing), replacing a file
-    // of the same name, whatever its case. ZipFehlerUnsicher, with nothing written and no
-    // folder made, when one entry is not allowed (see the top of this file).
+    // of the same name, whatever its case, all or nothing: the entries are unpacked and
+    // verified in a staging folder and swapped in as one journalled change
+    // (platform/journal/Austausch.h). ZipFehlerUnsicher, ZipFehlerDoppelt or ZipFehlerZuGross
+    // before anything is written when the entries are not allowed (see the top of this file);
+    // any later failure leaves ArchivOrdner as it was.
     int AllesEntpacken();
 
     // Ends the current archive. An archive created but never written is dropped.

@@ -1,6 +1,7 @@
 #include "records/testing/DemoDatensatz.h"
 
 #include "records/Dateinamen.h"
+#include "records/Pfade.h"
 #include "records/Texte.h"
 
 #include <QDir>
@@ -249,7 +250,8 @@ bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler)
     DemoDatensatzFuellen(b);
     if (!b.schreiben(dat, QString(), fehler))
         return false;
-    return TextDateiSchreiben(prg + QStringLiteral("TCLASSZ"), {dat, dok}, fehler);
+    // Relative to the program folder, so the folder can be copied or moved with its data set.
+    return TclasszSchreiben(prg, dat, dok, fehler);
 }
 
 } // namespace velto

@@ -10,7 +10,7 @@ void DemoDatensatzFuellen(DatensatzBauer& b);
 
 // Writes the demo data set into programFolder/Demodaten/ and the file TCLASSZ into the
 // program folder (line 1 the data folder, line 2 the documents folder
-// programFolder/Dokumente/). Existing files are replaced.
+// programFolder/Dokumente/, both relative to the program folder). Existing files are replaced.
 bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler = nullptr);
 
 } // namespace velto

@@ -101,13 +101,22 @@ QString MaskenBindung::text(int index) const
     return QString();
 }
 
+QString MaskenBindung::ohneAuffuellung(const QString& wert)
+{
+    qsizetype n = wert.size();
+    while (n > 0 && wert.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return wert.left(n);
+}
+
 void MaskenBindung::setText(int index, const QString& text)
 {
     QWidget* w = box(index);
+    const QString gezeigt = ohneAuffuellung(text);
     if (auto* le = qobject_cast<QLineEdit*>(w))
-        le->setText(text);
+        le->setText(gezeigt);
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        pe->setPlainText(text);
+        pe->setPlainText(gezeigt);
 }
 
 void MaskenBindung::setzeIntern(int index, const QString& text)
@@ -130,7 +139,7 @@ void MaskenBindung::zeigeSchlText(int index)
         return;
     QString code = text(index);
     SchlText(m_g, n, code);
-    label->setText(code);
+    label->setText(ohneAuffuellung(code));
 }
 
 void MaskenBindung::zurueckInsFeld(int index)
@@ -163,7 +172,7 @@ bool MaskenBindung::pruefen(int index)
         ok = PruefeFeld(m_g, n, wert) == 0;
 
     if (ok) {
-        const QString gezeigt = m_opt.angenommenGetrimmt ? wert.trimmed() : wert;
+        const QString gezeigt = ohneAuffuellung(m_opt.angenommenGetrimmt ? wert.trimmed() : wert);
         setzeIntern(index, gezeigt);
         m_alterWert = gezeigt;
         zeigeSchlText(index);
@@ -192,6 +201,7 @@ void MaskenBindung::hilfe(int index)
     const QString name = m_hilfename.isEmpty() ? m_g.HilfeDatei : m_hilfename;
     const bool genommen = FeldHilfe(m_g, name, n, wert) == 0;
     if (genommen) {
+        wert = ohneAuffuellung(wert);
         setzeIntern(index, wert);
         m_alterWert = wert;
         zeigeSchlText(index);
@@ -232,6 +242,11 @@ bool MaskenBindung::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn: {
         const auto* fe = static_cast<QFocusEvent*>(event);
+        // A window that filled the box itself may have left the padding in it: the caret
+        // would stand behind it and what is typed there be cut off at the field's width.
+        const QString t = text(index);
+        if (!m_inArbeit && !m_geaendert && t.endsWith(QLatin1Char(' ')))
+            setzeIntern(index, t);
         // Coming back from a message box with typing not yet checked keeps AlterWert.
         if (!m_inArbeit && m_opt.alterWertBeiFokus && (!fremderFokuswechsel(fe->reason()) || !m_geaendert))
             m_alterWert = text(index);

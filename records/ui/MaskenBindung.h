@@ -10,6 +10,9 @@
 // - F1 gives the box AlterWert back and runs FeldHilfe: a key taken from the pick list
 //   becomes the box's text and AlterWert;
 // - a box whose mask field has the key-text flag shows the key text in its label;
+// - a box never shows the blanks that pad a value to its field's width (when it is given a
+//   value, and when it gets the focus), so what is typed at the visible end stays when the box
+//   is left; the record's setters pad the value again when it is stored;
 // - Return moves on to the next box (or sends Tab through the key sender).
 // The focus changes that a message box or the pick list causes are no leaving of a box.
 #include "records/VlGlobal.h"
@@ -74,6 +77,9 @@ public:
     QString text(int index) const;
     // Sets a box's text as the program does: the change sets Geaendert, as typing does.
     void setText(int index, const QString& text);
+
+    // A value as a box shows it: without the trailing blanks of the field's padding.
+    static QString ohneAuffuellung(const QString& wert);
 
     QString alterWert() const { return m_alterWert; }
     void setAlterWert(const QString& wert) { m_alterWert = wert; }

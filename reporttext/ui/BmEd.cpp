@@ -362,9 +362,7 @@ void BmEd::abbrechen()
 void BmEd::loeschen()
 {
     QApplication::beep();
-    if (msgBox(QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"), QStringLiteral("Achtung"),
-               MsgIcon::None, MsgButtons::OkCancel)
-        == MsgAnswer::Ok) {
+    if (DatensatzLoeschenBestaetigt()) {
         if (aktuellerBaustein())
             BausteinLoeschen(m_g, BemerkPos(m_g));
         bearbeitenModus();

@@ -3,7 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
-#include "shell/wartung/Austausch.h"
+#include "platform/journal/Austausch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +106,7 @@ UmstellErgebnis FspStUmstellung(VlGlobal& g, const WartungsUmgebung& u)
     if (u.status)
         u.status(QStringLiteral("Erstelle Indexdatei. Bitte warten....."));
 
-    DateiAustausch a(u.dateien);
+    DateiAustausch a(u.dateien, QStringLiteral("Umstellung der Fächerspiegeldatei"));
     a.ersetzen(pfad, nb.daten, DateiImOrdner(MitSchraegstrich(QFileInfo(pfad).path()), FspSicherungName()));
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::FspSt), ZeigerBytes(nb.ordnung));
     QString fehler;

@@ -5,9 +5,11 @@
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
 #include "records/Texte.h"
-#include "shell/wartung/Austausch.h"
+#include "platform/journal/Austausch.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QHash>
 #include <algorithm>
 #include <numeric>
@@ -105,6 +107,33 @@ bool verlorenerVerweis(const QByteArray& vorher, const PositionsAbbildung& abb)
     return false;
 }
 
+// The remark-file moves as part of the swap `a`: each file's content under its new name, and
+// an old name that no file takes any more removed.
+bool umzuegeEinplanen(DateiAustausch& a, const QString& datPfad, const QList<BemerkungsUmzug>& umzuege,
+                      QString* fehler)
+{
+    const QList<BemerkungsVerschiebung> plan = BemerkungsdateienPlanen(datPfad, umzuege);
+    QSet<QString> neueNamen;
+    for (const BemerkungsVerschiebung& v : plan) {
+        if (!v.neu.isEmpty())
+            neueNamen.insert(v.neu.toCaseFolded());
+    }
+    for (const BemerkungsVerschiebung& v : plan) {
+        if (!v.neu.isEmpty()) {
+            QByteArray inhalt;
+            if (!dateiLesen(v.alt, inhalt, fehler)) {
+                if (fehler)
+                    *fehler = v.alt + QStringLiteral(": ") + *fehler;
+                return false;
+            }
+            a.ersetzen(DateiImOrdner(datPfad, v.neu), inhalt);
+        }
+        if (!neueNamen.contains(QFileInfo(v.alt).fileName().toCaseFolded()))
+            a.entfernen(v.alt);
+    }
+    return true;
+}
+
 } // namespace
 
 QString SchreibfehlerText(const QString& datei, const QString& fehler)
@@ -115,15 +144,15 @@ QString SchreibfehlerText(const QString& datei, const QString& fehler)
 
 // --- One record file ----------------------------------------------------------------------
 
-QVector<qint16> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const SchluesselFn& schluessel)
+QVector<int> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const SchluesselFn& schluessel)
 {
     const int n = satzLaenge > 0 ? int(daten.size() / satzLaenge) : 0;
     QVector<QString> keys(n);
     for (int i = 0; i < n; ++i)
         keys[i] = schluessel(daten.mid(qsizetype(i) * satzLaenge, satzLaenge));
-    QVector<qint16> ordnung(n);
-    std::iota(ordnung.begin(), ordnung.end(), qint16(1));
-    std::sort(ordnung.begin(), ordnung.end(), [&keys](qint16 a, qint16 b) {
+    QVector<int> ordnung(n);
+    std::iota(ordnung.begin(), ordnung.end(), 1);
+    std::sort(ordnung.begin(), ordnung.end(), [&keys](int a, int b) {
         const QString& ka = keys[a - 1];
         const QString& kb = keys[b - 1];
         if (ka < kb)
@@ -158,11 +187,11 @@ Neuaufbau SatzdateiNeuAufbauen(const QByteArray& alt, int satzLaenge, const Schl
     return nb;
 }
 
-QByteArray ZeigerBytes(const QVector<qint16>& zeiger)
+QByteArray ZeigerBytes(const QVector<int>& zeiger)
 {
     QByteArray b;
     b.reserve(zeiger.size() * 2);
-    for (qint16 s : zeiger) {
+    for (const int s : zeiger) {
         b += char(s & 0xFF);
         b += char((quint16(s) >> 8) & 0xFF);
     }
@@ -190,7 +219,7 @@ ReorgErgebnis DateiReorganisieren(VlGlobal& g, ZeigerArt art, const WartungsUmge
         return ReorgErgebnis::Abgelehnt;
     }
 
-    DateiAustausch a(u.dateien);
+    DateiAustausch a(u.dateien, QStringLiteral("Reorganisation von %1").arg(ZeigerDatenName(art)));
     a.ersetzen(datei, nb.daten);
     a.ersetzen(ZeigerDateiPfad(g, art), ZeigerBytes(nb.ordnung));
     QString fehler;
@@ -221,11 +250,13 @@ BausteinBibliothek BausteinBibliothek::aus(const QByteArray& daten)
 BemerkFolge BausteinBibliothek::folge(bool mitSchluesseln) const
 {
     BemerkFolge f;
-    f.satzNr = ordnung;
+    f.satzNr.reserve(ordnung.size());
+    for (const int nr : ordnung)
+        f.satzNr.append(qint16(nr));
     if (mitSchluesseln) {
         f.schluessel.reserve(ordnung.size());
         BemerkSatz s;
-        for (qint16 nr : ordnung) {
+        for (const int nr : ordnung) {
             s.setRoh(daten.mid(qsizetype(nr - 1) * BemerkSatz::Laenge, BemerkSatz::Laenge));
             QString k = s.text(BemerkSatz::BEM_SCHLUESSEL);
             f.schluessel.append(Umlaute(k));
@@ -241,7 +272,7 @@ bool BausteinBibliothekErsetzen(VlGlobal& g, const BausteinBibliothek& bib, cons
 {
     if (betroffen)
         *betroffen = 0;
-    DateiAustausch a(u.dateien);
+    DateiAustausch a(u.dateien, QStringLiteral("Neue Textbausteine"));
     a.ersetzen(ZeigerDatenPfad(g, ZeigerArt::Bemerk), bib.daten);
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::Bemerk), ZeigerBytes(bib.ordnung));
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::BemerkSl), ZeigerBytes(bib.slOrdnung));
@@ -475,24 +506,24 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
     zeige(u, QStringLiteral("Erstelle Sicherungsdatei Schüler"));
     zeige(u, QStringLiteral("Erstelle Indexdatei Schüler. Bitte warten....."));
 
-    DateiAustausch a(u.dateien);
+    DateiAustausch a(u.dateien, QStringLiteral("Reorganisation der Klassen und Schüler"));
     a.ersetzen(klassenDatei, kn.klassen);
     a.ersetzen(verzDatei, kn.verzeichnis);
     a.ersetzen(schuelerDatei, kn.schueler.daten);
     a.ersetzen(ZeigerDateiPfad(g, ZeigerArt::DZSN), ZeigerBytes(kn.schueler.ordnung));
+    // Remark files carry the list position in their names: they move in the same change, so
+    // that no interruption leaves a pupil reading another pupil's remarks.
     QString fehler;
+    if (!umzuegeEinplanen(a, g.DatPfad, kn.umzuege, &fehler)) {
+        zeige(u, QString());
+        msgBox(QStringLiteral("Die Bemerkungsdateien konnten nicht gelesen werden.") + kCrLf + fehler + kCrLf
+                   + QStringLiteral("Es wurde nichts geändert."),
+               kTitel, MsgIcon::Critical);
+        return ReorgErgebnis::Fehler;
+    }
     if (!a.ausfuehren(&fehler)) {
         zeige(u, QString());
         msgBox(SchreibfehlerText(QStringLiteral("KLALISTN.PNT / DZSN.DAT"), fehler), kTitel, MsgIcon::Critical);
-        return ReorgErgebnis::Fehler;
-    }
-    if (!BemerkungsdateienUmziehen(g.DatPfad, kn.umzuege, &fehler)) {
-        // The remark files are back under their old names: the lists must stay as they were.
-        a.zuruecknehmen();
-        zeige(u, QString());
-        msgBox(QStringLiteral("Die Bemerkungsdateien konnten nicht mit ihren Schülern umbenannt werden.") + kCrLf
-                   + fehler + kCrLf + QStringLiteral("Die Daten sind unverändert geblieben."),
-               kTitel, MsgIcon::Critical);
         return ReorgErgebnis::Fehler;
     }
     a.abschliessen();

@@ -13,8 +13,9 @@
 // directory, the pupil lists and the pupils' remark files.
 //
 // Nothing is deleted before its replacement is complete: the new files are written beside
-// the old ones and swapped in by rename (shell/wartung/Austausch.h); any failure leaves the
-// data set as it was.
+// the old ones and swapped in by rename through the journal (platform/journal/Austausch.h); any
+// failure leaves the data set as it was, and the next load finishes the change of a program
+// killed half-way.
 #include "records/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -47,7 +48,7 @@ using SchluesselFn = std::function<QString(const QByteArray& satz)>;
 
 struct Neuaufbau {
     QByteArray daten;        // the live records, numbered 1..n in their old order
-    QVector<qint16> ordnung; // their record numbers in key order: the slots of the index
+    QVector<int> ordnung;    // their record numbers in key order: the slots of the index
     QVector<int> neueNummer; // neueNummer[alt] = new record number, 0 when dropped; [0] unused
 
     int anzahl() const { return int(ordnung.size()); }
@@ -56,7 +57,9 @@ struct Neuaufbau {
 // The record numbers 1..n of `daten` in the order the sorted insert gives them when the
 // records are inserted one after the other: by key, and among equal keys the later record
 // in front (the insert puts a new key in front of equal ones).
-QVector<qint16> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const SchluesselFn& schluessel);
+// The numbers are plain ints: a file may hold more records than an index can take, which the
+// caller reports after counting them.
+QVector<int> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const SchluesselFn& schluessel);
 
 // The live records of `alt` (every whole record whose first byte is not "*"; without a
 // status byte every record), each passed through `aendern` when given, numbered anew, and
@@ -64,8 +67,9 @@ QVector<qint16> SchluesselOrdnung(const QByteArray& daten, int satzLaenge, const
 Neuaufbau SatzdateiNeuAufbauen(const QByteArray& alt, int satzLaenge, const SchluesselFn& schluessel,
                                const std::function<void(QByteArray& satz)>& aendern = {}, bool mitStatus = true);
 
-// The .PNT file of the slots: signed 16-bit numbers, low byte first.
-QByteArray ZeigerBytes(const QVector<qint16>& zeiger);
+// The .PNT file of the slots: signed 16-bit numbers, low byte first (at most
+// Zeigerliste::Grenze of them, each at most that number).
+QByteArray ZeigerBytes(const QVector<int>& zeiger);
 
 // --- The class records and pupils, without files ------------------------------------------
 
@@ -116,8 +120,8 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u = {})
 // A text-module library as the rebuild and the import put it in place.
 struct BausteinBibliothek {
     QByteArray daten;          // Bemerk.DAT: the modules, numbered 1..n
-    QVector<qint16> ordnung;   // Bemerk.PNT: list order (group, then key)
-    QVector<qint16> slOrdnung; // BemerkSl.PNT: key order
+    QVector<int> ordnung;   // Bemerk.PNT: list order (group, then key)
+    QVector<int> slOrdnung; // BemerkSl.PNT: key order
 
     // Both orders of the records, as the sorted inserts give them.
     static BausteinBibliothek aus(const QByteArray& daten);

@@ -108,6 +108,30 @@ private slots:
         QCOMPARE(f.bindung->alterWert(), QStringLiteral("Alt"));
     }
 
+    // A window may fill a box with the value padded to its field's width; once the box has
+    // the focus the padding is gone, so what is typed at the end (End) stays when it is left.
+    void paddingIsNotShownSoTypingAtTheEndStays()
+    {
+        Fenster f;
+        f.box[0]->setText("Anna      ");
+        f.text->setPlainText(QStringLiteral("Zeile") + QString(15, u' '));
+        f.bindung->setGeaendert(false);
+        f.fokus(0);
+        QCOMPARE(f.box[0]->text(), QStringLiteral("Anna"));
+        QCOMPARE(f.bindung->alterWert(), QStringLiteral("Anna"));
+        QVERIFY(!f.bindung->geaendert());
+        QTest::keyClick(f.box[0], Qt::Key_End);
+        QTest::keyClicks(f.box[0], "-Lena");
+        f.fokus(4);
+        QCOMPARE(f.box[0]->text(), QStringLiteral("Anna-Lena"));
+        QCOMPARE(f.text->toPlainText(), QStringLiteral("Zeile"));
+        QTest::keyClick(f.text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(f.text, "n");
+        f.fokus(0);
+        QCOMPARE(f.text->toPlainText(), QStringLiteral("Zeilen"));
+        QVERIFY(f.dlg->messages().isEmpty());
+    }
+
     void acceptedValueIsShownAsTheCheckLeftIt()
     {
         Fenster f;
@@ -124,7 +148,7 @@ private slots:
         QTest::keyClicks(f.box[2], "w");
         f.fokus(3);
         QCOMPARE(f.box[2]->text(), QStringLiteral("W"));
-        QCOMPARE(f.label->text(), AufBreite("weiblich", 30));
+        QCOMPARE(f.label->text(), QStringLiteral("weiblich"));
         QVERIFY(f.schlbox.aufrufe.isEmpty());
         // A code that is no key opens the pick list; the code taken replaces the typing.
         f.fokus(2);
@@ -133,7 +157,7 @@ private slots:
         f.fokus(3);
         QCOMPARE(f.schlbox.aufrufe.size(), 1);
         QCOMPARE(f.box[2]->text(), QStringLiteral("M"));
-        QCOMPARE(f.label->text(), AufBreite(QString::fromUtf8("männlich"), 30));
+        QCOMPARE(f.label->text(), QString::fromUtf8("männlich"));
     }
 
     void leavingAnUnchangedBoxChecksNothing()
@@ -182,7 +206,7 @@ private slots:
         QCOMPARE(f.schlbox.aufrufe.size(), 1);
         QCOMPARE(f.box[2]->text(), QStringLiteral("W"));
         QCOMPARE(f.bindung->alterWert(), QStringLiteral("W"));
-        QCOMPARE(f.label->text(), AufBreite("weiblich", 30));
+        QCOMPARE(f.label->text(), QStringLiteral("weiblich"));
         // Declined: the box keeps its value.
         f.schlbox.antworten.push_back(std::nullopt);
         QTest::keyClick(f.box[2], Qt::Key_F1);

@@ -60,6 +60,41 @@ void tippen(QLineEdit* box, const QString& text)
 class TestFSchueP : public QObject {
     Q_OBJECT
 private slots:
+    // A box does not show the blanks that pad its value to the field's width: what is typed
+    // at the visible end (End) stays when the box is left and is stored with the pupil.
+    void getipptesAmSichtbarenEndeBleibt()
+    {
+        struct Fall {
+            int box;
+            const char* gezeigt;
+            const char* getippt;
+            int feld;
+            const char* gespeichert;
+        };
+        const Fall faelle[] = {
+            {5, "Kim", "-Lena", SchuelerSatz::RUFNAME, "Kim-Lena"}, // a value with room left
+            {3, "", "von", SchuelerSatz::VORANGESTELLT, "von"},     // an empty slot
+        };
+        for (const Fall& fall : faelle) {
+            ScriptedDialogsGuard d;
+            Aufbau a;
+            QVERIFY(a.ok);
+            F_SchueP f(a.t.g);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QLineEdit* box = f.cFieldData[fall.box];
+            QCOMPARE(box->text(), QString::fromUtf8(fall.gezeigt));
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QString::fromUtf8(fall.getippt));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QCOMPARE(box->text(), QString::fromUtf8(fall.gespeichert));
+            QTest::mouseClick(f.NextButton, Qt::LeftButton);
+            QCOMPARE(a.t.satz<SchuelerSatz>("DZSN.DAT", 1).wert(fall.feld), QString::fromUtf8(fall.gespeichert));
+            QVERIFY(d->messages().isEmpty());
+        }
+    }
+
     void bewegenUndSpeichern()
     {
         ScriptedDialogsGuard d;

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Fächer"));
         QCOMPARE(t.g.HilfeDatei, QStringLiteral("HFACH.DAT"));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("010"));
-        QCOMPARE(f.cFieldData[2]->text(), QStringLiteral("Deutsch").leftJustified(40));
+        QCOMPARE(f.cFieldData[2]->text(), QStringLiteral("Deutsch"));
         QCOMPARE(QApplication::focusWidget(), f.cFieldData[0]);
 
         QTest::mouseClick(f.PreviousButton, Qt::LeftButton);
@@ -85,7 +85,7 @@ private slots:
         QTest::mouseClick(f.FirstButton, Qt::LeftButton);
         QCOMPARE(index(t), QList<int>({1, 5, 2, 3, 4}));
         f.menuDatenSF->trigger();
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("Sp "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("Sp"));
 
         // A code another subject has is refused and the move stops.
         tippen(f.cFieldData[1], "ku");
@@ -131,7 +131,7 @@ private slots:
         QTest::mouseClick(f.CancelButton, Qt::LeftButton);
         QVERIFY(f.Bearbeitungsmodus());
         QCOMPARE(t.g.Faecher.Pos, qint16(1));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("D  "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("D"));
         QCOMPARE(t.bytes("Faecher.DAT"), dat);
 
         // Save with an empty mandatory box, then with a duplicate code, then stored.
@@ -152,10 +152,10 @@ private slots:
         QVERIFY(f.Bearbeitungsmodus());
         QCOMPARE(index(t), QList<int>({1, 2, 6, 3, 4, 5}));
         QCOMPARE(t.g.Faecher.Pos, qint16(3));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("PH ")); // upper-cased by the mask
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("PH")); // upper-cased by the mask
         QVERIFY(f.Txt_F_Wahlpflicht->isChecked());
         QTest::mouseClick(f.NextButton, Qt::LeftButton);
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("E  "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("E"));
         f.close();
     }
 
@@ -171,6 +171,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.menuDatenSF->trigger();
         f.menuDatenSF->trigger();
+        // Return (no answer scripted: the box's default) deletes nothing.
+        QTest::mouseClick(f.Bef_Loeschen, Qt::LeftButton);
+        QCOMPARE(d->messages().size(), 1);
+        QCOMPARE(index(t), QList<int>({1, 2, 3, 4, 5}));
         d->answerMessage(MsgAnswer::Cancel);
         QTest::mouseClick(f.Bef_Loeschen, Qt::LeftButton);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?"));
@@ -181,7 +185,7 @@ private slots:
         QTest::mouseClick(f.Bef_Loeschen, Qt::LeftButton);
         QCOMPARE(t.bytes("Faecher.PNT"), QByteArray("\x01\x00\x02\x00\x04\x00\x05\x00\xfd\xff", 10));
         QCOMPARE(t.g.Faecher.Pos, qint16(1));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("D  "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("D"));
         QCOMPARE(t.satz<FachSatz>("Faecher.DAT", 3).text(FachSatz::F_STATUS), QStringLiteral("*"));
 
         QTest::mouseClick(f.NewButton, Qt::LeftButton);
@@ -216,14 +220,14 @@ private slots:
         });
         QTest::mouseClick(f.SeekButton, Qt::LeftButton);
         QCOMPARE(t.g.Faecher.Pos, qint16(2));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("M  "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("M"));
         imDialog<FachSuchForm>([](FachSuchForm* s) {
             s->Liste_Namen->setCurrentRow(3);
             QTest::mouseClick(s->Command1, Qt::LeftButton);
         });
         f.menuDatenSS->trigger();
         QCOMPARE(t.g.Faecher.Pos, qint16(4));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("Ku "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("Ku"));
         imDialog<FachSuchForm>([](FachSuchForm* s) {
             const QPoint p = s->Liste_Namen->visualItemRect(s->Liste_Namen->item(0)).center();
             QTest::mouseClick(s->Liste_Namen->viewport(), Qt::LeftButton, {}, p);

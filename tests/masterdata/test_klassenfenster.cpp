@@ -104,7 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Klassen"));
         QVERIFY(!f.NewButton->isEnabled());
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a      "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
         QVERIFY(f.choice[0]->isChecked()); // a blank signatory is the first
         QCOMPARE(f.choice[0]->text(), QStringLiteral("Lang"));
         QCOMPARE(f.choice[2]->text(), QStringLiteral("Kurz"));
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(d->lastMessage().text, QStringLiteral("Klassenname nicht änderbar!"));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Klassen"));
         QCOMPARE(d->lastMessage().icon, MsgIcon::Warning);
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a      "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
         d->clear();
         tippen(f.cFieldData[0], "5a  ");
         QTest::keyClick(f.cFieldData[0], Qt::Key_Return);
@@ -158,16 +158,20 @@ private slots:
         };
         QTest::mouseClick(f.SeekButton, Qt::LeftButton);
         QCOMPARE(t.satz<KlassenSatz>("KLALISTN.PNT", 3).wert(KlassenSatz::K_STAMMRAUM), QStringLiteral("R12"));
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a      "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("0"));
         QVERIFY(f.choice[2]->isChecked());
         // A cancelled search stays on the class.
-        f.klasseWaehlen = [](VlGlobal& g) {
+        int gefragt = 0;
+        f.klasseWaehlen = [&gefragt](VlGlobal& g) {
+            ++gefragt;
             g.KlSchuelerPos = 3;
             return false;
         };
         f.menuDatenSS->trigger();
+        QCOMPARE(gefragt, 1);
         QCOMPARE(t.g.KlSchuelerPos, qint16(1));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
 
         // The order option: showing never sorted; choosing "nach Geschlecht" and storing does.
         QCOMPARE(liste(t, 1), QList<int>({1, 2, 3, 4}));
@@ -190,7 +194,7 @@ private slots:
         F_Klassen f(t.g, &box);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("6b      "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("6b"));
 
         // Sort_Kl: pick up 7c, insert it in front of 5a, store.
         imDialog<Sort_Kl>([](Sort_Kl* s) {
@@ -231,7 +235,7 @@ private slots:
 
         // The pupil list of the shown class (5a at position 2 now).
         QTest::mouseClick(f.PreviousButton, Qt::LeftButton);
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a      "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
         imDialog<KlListeFenster>([](KlListeFenster* l) {
             QCOMPARE(l->windowTitle(), QStringLiteral("Klassenlise"));
             QCOMPARE(l->Text1->toPlainText(), QStringLiteral("Zorn Kai\nAdam Kai\nMohr Kai\nBeck Ida\n"));
@@ -267,7 +271,7 @@ private slots:
             b->List1->setCurrentRow(1);
             QTest::keyClick(b->List1, Qt::Key_Return);
             imDialog<F_Klassen>([&](F_Klassen* f) {
-                QCOMPARE(f->cFieldData[0]->text(), QStringLiteral("6b      "));
+                QCOMPARE(f->cFieldData[0]->text(), QStringLiteral("6b"));
                 imDialog<KlaBox>([](KlaBox* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
                 QTest::mouseClick(f->CloseButton, Qt::LeftButton);
             });

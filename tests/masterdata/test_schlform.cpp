@@ -56,7 +56,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Schlüsselverwaltung"));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("001"));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("M").leftJustified(20));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("M"));
         QCOMPARE(QApplication::focusWidget(), f.cFieldData[0]);
 
         QTest::mouseClick(f.PreviousButton, Qt::LeftButton);

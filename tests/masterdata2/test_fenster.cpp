@@ -1,7 +1,7 @@
 // The subject-table, fixed-text and report-form editors as windows, driven through their
 // buttons and menus offscreen, with the scripted dialogs answering and recording the
 // messages; the record files and indexes checked byte by byte.
-#include "Modal.h"
+#include "common/ModalFenster.h"
 #include "masterdata/StammFixture.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
@@ -103,8 +103,7 @@ private slots:
         QVERIFY(bearbeitenModus(f));
         QCOMPARE(f.cFieldData.size(), 62);
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("000"));
-        QCOMPARE(f.cFieldData[31]->text().size(), 50);
-        QVERIFY(f.cFieldData[31]->text().startsWith(QStringLiteral("ohne Noten ")));
+        QCOMPARE(f.cFieldData[31]->text(), QStringLiteral("ohne Noten")); // shown without its padding
 
         // Moving writes every table back; nothing changed, nothing differs in the file.
         const QByteArray vorher = t.bytes(QStringLiteral("FspSt.DAT"));
@@ -143,7 +142,7 @@ private slots:
         QCOMPARE(g12.fach(3), QStringLiteral("HSU"));
         f.menuDatenSF->trigger();
         QVERIFY(f.Fsp_Z_E[1]->isChecked());
-        QCOMPARE(f.cFieldData[33]->text(), QStringLiteral("2  "));
+        QCOMPARE(f.cFieldData[33]->text(), QStringLiteral("2"));
 
         // A key another table has is refused on the move; the boxes keep the entry.
         const QByteArray stand = t.bytes(QStringLiteral("FspSt.DAT"));
@@ -181,7 +180,7 @@ private slots:
         for (int i = 0; i <= 31; ++i)
             QVERIFY2(f.cFieldData[i]->text().isEmpty(), qPrintable(QString::number(i)));
         QCOMPARE(f.cFieldData[32]->text(), QStringLiteral("5"));
-        QCOMPARE(f.cFieldData[33]->text(), QStringLiteral("   "));
+        QVERIFY(f.cFieldData[33]->text().isEmpty());
         for (int k = 0; k < 30; ++k)
             QVERIFY(!f.Fsp_Z_E[k]->isChecked() && !f.Fsp_Z_N[k]->isChecked());
         QVERIFY(f.bindung()->geaendert()); // emptying counts as a change
@@ -303,6 +302,7 @@ private slots:
         QCOMPARE(t.satz<FspSatz>(QStringLiteral("FspSt.DAT"), 1).fach(2), QStringLiteral("M  "));
 
         // Deleting the only table leaves the empty state again.
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QVERIFY(neuModus(f));
         QVERIFY(f.cFieldData[0]->text().isEmpty());
@@ -319,7 +319,7 @@ private slots:
         FspStForm f(t.g);
         f.show();
         f.cFieldData[31]->setText(QStringLiteral("ohne Noten, geaendert"));
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Fächerspiegel"));
             QCOMPARE(s->Liste_Namen->count(), 3);
             // The shown table was written back before the list was filled.
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(t.g.Rueckgabe, qint16(0));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             QCOMPARE(s->Liste_Namen->currentRow(), 2);
             s->Liste_Namen->setCurrentRow(0);
             s->Bef_Abb->click();
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
         // A letter typed in the list closes it and keeps the table shown.
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             s->Liste_Namen->setCurrentRow(1);
             QTest::keyClick(s->Liste_Namen, Qt::Key_X);
         });
@@ -408,10 +408,9 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Feste Zeugnistexte"));
         QCOMPARE(t.g.HilfeDatei, QStringLiteral("HFTXT.DAT"));
         QCOMPARE(f.CancelButton->text(), QStringLiteral("&Abbruch"));
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("AL "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("AL"));
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("DUP"));
-        QCOMPARE(f.Text->toPlainText().size(), 400);
-        QVERIFY(f.Text->toPlainText().startsWith(QStringLiteral("Zweitschrift ")));
+        QCOMPARE(f.Text->toPlainText(), QStringLiteral("Zweitschrift")); // shown without its padding
 
         // Moving through all texts writes them back unchanged, line breaks included.
         const QByteArray vorher = t.bytes(QStringLiteral("FTexte.DAT"));
@@ -419,14 +418,14 @@ private slots:
         QVERIFY(f.Text->toPlainText().startsWith(QStringLiteral("Erste Zeile\nZweite Zeile")));
         for (int i = 0; i < 4; ++i)
             f.NextButton->click();
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY"));
         f.NextButton->click();
         QCOMPARE(d->lastMessage().text, QStringLiteral("Letzter Datensatz!"));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Feste Texte"));
         f.FirstButton->click();
         QCOMPARE(t.bytes(QStringLiteral("FTexte.DAT")), vorher);
 
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Feste Zeugnistexte"));
             QCOMPARE(s->List1->count(), 3);
             QCOMPARE(s->List1->item(0)->text(), QStringLiteral("AL "));
@@ -449,11 +448,11 @@ private slots:
         f.SeekButton->click();
         QCOMPARE(t.g.Rueckgabe, qint16(0));
         QCOMPARE(t.g.FTexte.Pos, qint16(4));
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("BS "));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5  "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("BS"));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
 
         // It opens on the text shown; cancel and Escape keep it.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             QCOMPARE(s->List1->currentRow(), 1);
             QCOMPARE(s->List2->currentRow(), 1);
             s->List2->setCurrentRow(2);
@@ -461,16 +460,16 @@ private slots:
         });
         f.SeekButton->click();
         QCOMPARE(t.g.Rueckgabe, qint16(1));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5  "));
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(2);
             QTest::keyClick(s, Qt::Key_Escape);
         });
         f.menuDatenSS->trigger();
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5  "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
 
         // A double-click on a text takes it.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(2);
             QCOMPARE(s->List2->count(), 1);
             s->List2->doItemsLayout();
@@ -483,8 +482,28 @@ private slots:
             }
         });
         f.SeekButton->click();
-        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY "));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY"));
         QVERIFY(d->messages().size() == 1);
+    }
+
+    // The text box shows no padding: text added at its end is stored with the text.
+    void ftAngehaengtesBleibt()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        ftDaten(t);
+        QVERIFY(t.laden());
+        QVERIFY(LadeMaske(t.g, QStringLiteral("MASKFTXT")));
+        FTexteForm f(t.g);
+        aktiv(f);
+        QCOMPARE(f.Text->toPlainText(), QStringLiteral("Zweitschrift"));
+        f.Text->setFocus();
+        QTest::keyClick(f.Text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(f.Text, QStringLiteral(" der Urkunde"));
+        f.NextButton->click();
+        QCOMPARE(t.satz<FTextSatz>(QStringLiteral("FTexte.DAT"), 3).wert(FTextSatz::FT_TEXT),
+                 QStringLiteral("Zweitschrift der Urkunde"));
+        QVERIFY(d->messages().isEmpty());
     }
 
     void ftNeuLoeschenDoppeltUndReturn()
@@ -512,12 +531,13 @@ private slots:
         f.NextButton->click();
         f.NextButton->click();
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("011"));
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("DUP"));
         QCOMPARE(t.satz<FTextSatz>(QStringLiteral("FTexte.DAT"), 5).text(FTextSatz::FT_STATUS), QStringLiteral("*"));
         QCOMPARE(pntSlots(t, "FTexte.PNT"), (QList<int>{3, 6, 4, 2, 1, -5}));
         // Neither the text nor a gap in the picker.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(1);
             QCOMPARE(s->List2->count(), 2);
             QVERIFY(s->List2->item(0)->text().startsWith(QStringLiteral("5   ")));
@@ -549,7 +569,7 @@ private slots:
         f.bindung()->setGeaendert(false);
         f.UpdateButton->click();
         QVERIFY(bearbeitenModus(f));
-        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("12 "));
+        QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("12"));
         const FTextSatz neu = t.satz<FTextSatz>(QStringLiteral("FTexte.DAT"), 5);
         QCOMPARE(neu.text(FTextSatz::FT_STATUS), QStringLiteral(" "));
         QCOMPARE(SKeyFTexte(neu), QStringLiteral("BS 12"));
@@ -680,7 +700,7 @@ private slots:
         QTest::keyClick(f.cFieldData[14], Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.cFieldData[0]);
 
-        wennModal<ZFormSuc>([](ZFormSuc* s) {
+        imDialog<ZFormSuc>([](ZFormSuc* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Zeugnisformulare"));
             QCOMPARE(s->Command1->text(), QStringLiteral("&Ok"));
             QCOMPARE(s->Command2->text(), QStringLiteral("&Abbruch"));
@@ -693,7 +713,7 @@ private slots:
         });
         f.SeekButton->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("RS_J_"));
-        wennModal<ZFormSuc>([](ZFormSuc* s) {
+        imDialog<ZFormSuc>([](ZFormSuc* s) {
             QCOMPARE(s->List1->currentRow(), 1);
             s->List1->setCurrentRow(0);
             s->Command2->click();
@@ -701,11 +721,13 @@ private slots:
         f.SeekButton->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("RS_J_"));
 
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("GY_J_"));
         QCOMPARE(f.focusWidget(), f.cFieldData[0]);
         QCOMPARE(t.satz<ZFormSatz>(QStringLiteral("ZForm.DAT"), 2).text(ZFormSatz::ZF_STATUS), QStringLiteral("*"));
         QCOMPARE(pntSlots(t, "ZForm.PNT"), (QList<int>{1, -2}));
+        d->answerMessage(MsgAnswer::Ok);
         f.Bef_Loeschen->click();
         QVERIFY(neuModus(f));
         for (QLineEdit* b : f.cFieldData)
@@ -725,7 +747,7 @@ private slots:
         DemoDatensatzFuellen(t.b);
         QVERIFY(t.laden());
         QString erster;
-        wennModal<FspStForm>([&](FspStForm* f) {
+        imDialog<FspStForm>([&](FspStForm* f) {
             erster = f->cFieldData[0]->text();
             f->CloseButton->click();
         });
@@ -733,15 +755,15 @@ private slots:
         QCOMPARE(erster, QStringLiteral("000"));
         QCOMPARE(t.g.MaskenFelder.size(), 62);
 
-        wennModal<FTexteForm>([&](FTexteForm* f) {
+        imDialog<FTexteForm>([&](FTexteForm* f) {
             erster = f->cFieldData[0]->text() + f->cFieldData[1]->text();
             f->CloseButton->click();
         });
         QVERIFY(FTexteForm::Zeigen(t.g));
-        QCOMPARE(erster, QStringLiteral("AL DUP"));
+        QCOMPARE(erster, QStringLiteral("ALDUP"));
         QCOMPARE(t.g.MaskenFelder.size(), 3);
 
-        wennModal<ZgnFForm>([&](ZgnFForm* f) {
+        imDialog<ZgnFForm>([&](ZgnFForm* f) {
             erster = f->cFieldData[0]->text();
             f->NextButton->click();
             f->CloseButton->click();

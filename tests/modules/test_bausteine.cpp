@@ -2,11 +2,14 @@
 // and deleted modules, changed keys, and the pupils' references that follow every change of
 // the list order.
 #include "ModulFixture.h"
+#include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "reporttext/BausteinRemap.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Tastenmodus.h"
 
+#include <QDir>
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -305,6 +308,56 @@ TEST(BausteinRemap, VerweiseFolgenIhremModul)
     EXPECT_EQ(keys(2), (QStringList{"", "D"}));
     EXPECT_EQ(verweise(m.pupil(4)), (QList<int>{1, 2}));
     EXPECT_TRUE(d->messages().isEmpty());
+}
+
+TEST(BausteinRemap, EineUnterbrocheneAenderungLaesstVerzeichnisseUndVerweiseEinig)
+{
+    // A new module in front moves every reference. Stopped at any step (saving the indexes
+    // done, the pupils' references not yet), the next load finds both old or both new.
+    ScriptedDialogsGuard d;
+    ModulDaten m;
+    m.baustein("B", "1G", "b");
+    m.baustein("C", "1G", "c");
+    m.schueler("Eins", "M", {{1, '0'}, {2, '0'}});
+    m.schueler("Zwei", "W", {{2, '0'}});
+    ASSERT_TRUE(m.schreiben());
+    const auto abbild = [&] {
+        QMap<QString, QByteArray> out;
+        const QDir dir(m.pfad());
+        for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(dir.filePath(n));
+            out.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return out;
+    };
+    const auto vorher = abbild();
+    const Zeigerliste bemerk = m.g.Bemerk, bemerkSl = m.g.BemerkSl;
+    BemerkSatz s;
+    s.setText(BemerkSatz::BEM_SCHLUESSEL, "A");
+    s.setText(BemerkSatz::BEM_GRUPPE, "1G");
+    velto::test::Absturz zaehlen;
+    ASSERT_TRUE(BausteinNeu(m.g, s, &zaehlen));
+    const auto nachher = abbild();
+    ASSERT_EQ(verweise(m.pupil(1)), (QList<int>{2, 3}));
+
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+            QFile f(m.pfad() + it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(it.value());
+        }
+        for (const QString& n : QDir(m.pfad()).entryList(QDir::Files | QDir::Hidden))
+            if (!vorher.contains(n))
+                QFile::remove(m.pfad() + n);
+        m.g.Bemerk = bemerk;
+        m.g.BemerkSl = bemerkSl;
+        velto::test::Absturz tod(k);
+        BausteinNeu(m.g, s, &tod);
+        EXPECT_NE(JournalWiederherstellen(m.pfad()).ergebnis, JournalBericht::Fehler);
+        const auto jetzt = abbild();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    }
 }
 
 TEST(BausteinRemap, AbbildungNachSchluessel)

@@ -60,6 +60,52 @@ TEST_F(Ordner, TclasszRoundTripByWholeLines)
     EXPECT_EQ(k, "");
 }
 
+// Folders inside the folder TCLASSZ stands in are written relative to it and read relative
+// to it: the folder can be copied or moved and still names its own data set.
+TEST_F(Ordner, TclasszRelativeInsideItsFolder)
+{
+    ASSERT_TRUE(TclasszSchreiben(basis, basis + "Daten, 5a/", basis + "Doku"));
+    EXPECT_EQ(tclassz(), "Daten, 5a/\r\nDoku/\r\n");
+    ASSERT_TRUE(TclasszSchreiben(basis, basis.chopped(1), QString()));
+    EXPECT_EQ(tclassz(), "./\r\n");
+    // A folder beside it, and one whose name only begins like it, stay absolute.
+    ASSERT_TRUE(TclasszSchreiben(basis, dir.path() + "/basis2/", dir.path() + "/anders/"));
+    EXPECT_EQ(tclassz(), (dir.path() + "/basis2/\r\n" + dir.path() + "/anders/\r\n").toUtf8());
+
+    ASSERT_TRUE(TclasszSchreiben(basis, basis + "Daten/", basis + "Doku/"));
+    const QString kopie = dir.path() + "/kopie/";
+    ASSERT_TRUE(QDir().rename(basis, kopie));
+    QString d, k;
+    ASSERT_TRUE(TclasszLesen(kopie, d, k));
+    EXPECT_EQ(d, kopie + "Daten/");
+    EXPECT_EQ(k, kopie + "Doku/");
+
+    // A relative entry is read relative to the folder, whatever the current folder is.
+    QFile f(kopie + "TCLASSZ");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("./\r\n../daten\r\n");
+    f.close();
+    ASSERT_TRUE(TclasszLesen(kopie, d, k));
+    EXPECT_EQ(d, kopie);
+    EXPECT_EQ(k, dir.path() + "/daten/");
+}
+
+TEST_F(Ordner, DataFileChangeWritesAFolderInsideRelatively)
+{
+    const QString neu = dir.path() + "/basis/Daten_J26/ALDATZ.DAT";
+    QDir().mkpath(basis + "Daten_J26");
+    QFile f(neu);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("S");
+    f.close();
+    dialoge->answerFile(neu);
+    qint16 ergebnis = 5;
+    DatendateiWechseln(g, basis, ergebnis);
+    EXPECT_EQ(ergebnis, 0);
+    EXPECT_EQ(g.DatPfad, basis + "Daten_J26/");
+    EXPECT_EQ(tclassz(), "Daten_J26/\r\n");
+}
+
 TEST_F(Ordner, TclasszMissingOrEmpty)
 {
     QString d = "x", k = "y";

@@ -162,7 +162,8 @@ TEST(DemoDatensatz, IsWrittenWithTclassz)
     QString error;
     ASSERT_TRUE(DemoDatensatzAnlegen(prg.path(), &error)) << error.toStdString();
     const QString p = prg.path() + "/";
-    EXPECT_EQ(TextZeilenLesen(readAll(p + "TCLASSZ")), (QStringList{p + "Demodaten/", p + "Dokumente/"}));
+    // Relative to the program folder: a copied program folder names its own demo data set.
+    EXPECT_EQ(TextZeilenLesen(readAll(p + "TCLASSZ")), (QStringList{"Demodaten/", "Dokumente/"}));
     EXPECT_TRUE(QFileInfo(p + "Dokumente").isDir());
     const SchulSatz s = record<SchulSatz>(p + "Demodaten/ALDATZ.DAT", 1);
     EXPECT_EQ(s.wert(SchulSatz::S_SCHULART), "VS");

@@ -5,11 +5,11 @@
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Units.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <ctime>
 
 using namespace velto::richtext;
 
@@ -263,10 +263,15 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
         a4(doc);
         doc.body().setText(QStringLiteral("bleibt"));
         const QByteArray rtf = wordParagraphs(paragraphs);
-        QElapsedTimer timer;
-        timer.start();
+        // Processor time of this thread: a busy machine does not make it longer.
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        const qint64 start = cpuMs();
         const Result r = doc.ladeRtf(rtf);
-        EXPECT_LT(timer.elapsed(), 2000) << paragraphs;
+        EXPECT_LT(cpuMs() - start, 2000) << paragraphs;
         EXPECT_FALSE(r.ok) << paragraphs;
         EXPECT_TRUE(r.sizeBound) << paragraphs;
         EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << paragraphs;

@@ -416,8 +416,12 @@ TEST(WordVorhanden, OhnePrueferMeldung)
     EXPECT_FALSE(WordVorhanden(nullptr));
     ASSERT_EQ(d->messages().size(), 1);
     const MessageRequest m = d->lastMessage();
-    EXPECT_EQ(m.text, QString::fromUtf8("An diesem Computer ist Microsoft-Word nicht installiert!\r\n"
-                                        "Rechtschreibprüfung nicht möglich!"));
+    // It names what is missing and the package that brings it, not a word processor.
+    EXPECT_EQ(m.text, spell::missingDictionaryText());
+    EXPECT_TRUE(m.text.startsWith(QString::fromUtf8("Rechtschreibprüfung nicht möglich!")));
+    EXPECT_TRUE(m.text.contains(QString::fromUtf8("deutsche Wörterbuch (de_DE.aff und de_DE.dic)")));
+    EXPECT_TRUE(m.text.contains(QStringLiteral("Paket hunspell-de-de")));
+    EXPECT_FALSE(m.text.contains(QStringLiteral("Word ")));
     EXPECT_EQ(m.title, QString::fromUtf8("Rechtschreibprüfung"));
     EXPECT_EQ(m.icon, MsgIcon::Information);
     EXPECT_EQ(m.buttons, MsgButtons::Ok);

@@ -10,6 +10,8 @@
 #include "editor/ui/TxTextmarken.h"
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/Dialoge.h"
+#include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/DruckEinst.h"
 #include "records/VlGlobal.h"
@@ -58,6 +60,28 @@ void markenSetzen(TextControl& tx, const QStringList& namen)
         }
     }
     tx.setSelStart(0);
+}
+
+// Counts the paint events of a widget.
+class Malzaehler : public QObject {
+public:
+    int anzahl = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++anzahl;
+        return false;
+    }
+};
+
+// Pixels in the colour the control marks a selection with.
+int markiertePunkte(const QImage& bild)
+{
+    int n = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            n += bild.pixel(x, y) == qRgb(173, 214, 255);
+    return n;
 }
 
 } // namespace
@@ -718,6 +742,123 @@ private slots:
         QCOMPARE(tx.RahmenArt() & (1 | 2 | 4 | 8), 8);
     }
 
+    void neuesDokumentMitZeugnisraendern()
+    {
+        TxWord& w = fenster();
+        TextControl& tx = *w.TXTextControl1;
+        QCOMPARE(tx.RandLinks(), 1417);
+        QCOMPARE(tx.RandOben(), 1417);
+        QCOMPARE(tx.RandRechts(), 1417);
+        QCOMPARE(tx.RandUnten(), 1417);
+        // Page setup takes the new page as it is.
+        bool gesehen = false;
+        imDialog<frmPageDlg>([&](frmPageDlg* d) {
+            gesehen = true;
+            for (QLineEdit* e : {d->txtLeftMargin, d->txtTopMargin, d->txtRightMargin, d->txtBottomMargin})
+                QCOMPARE(e->text(), QStringLiteral("2,50"));
+            QVERIFY(d->btnOK->isEnabled());
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        w.menuEintrag("mnuFile_PageSetup")->trigger();
+        QVERIFY(gesehen);
+        QCOMPARE(tx.RandLinks(), 1417);
+        QCOMPARE(g->TxGeaendert, qint16(0));
+    }
+
+    void returnInDerSchliessfrageBehaeltDenText()
+    {
+        // No answer scripted: the box gives its default answer, as Return does.
+        TxWord& w = fenster();
+        TextControl& tx = *w.TXTextControl1;
+        tx.setText(QStringLiteral("Noch nicht gespeichert"));
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(tx.text(), QStringLiteral("Noch nicht gespeichert"));
+        QCOMPARE(g->KeineVorschauWarnung, qint16(0));
+        const MessageRequest frage = (*dlg)->lastMessage();
+        QCOMPARE(msgDefaultAnswer(frage.buttons, frage.defaultButton), MsgAnswer::Cancel);
+
+        // A document with a name: Return saves (the file dialog, cancelled here, keeps it open).
+        w.DokumentName = tmp.filePath(QStringLiteral("a.rtf"));
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE((*dlg)->fileRequests().size(), 1);
+        QCOMPARE(tx.text(), QStringLiteral("Noch nicht gespeichert"));
+    }
+
+    void absatzDialogOhneSichtbaresUndZeichen()
+    {
+        TxWord& w = fenster();
+        bool gesehen = false;
+        imDialog<richtext::AbsatzDialogFenster>([&](richtext::AbsatzDialogFenster* d) {
+            gesehen = true;
+            // A label shows its "&" unless it has a field to jump to.
+            QLabel* zeilenabstand = nullptr;
+            for (QLabel* l : d->findChildren<QLabel*>()) {
+                if (l->text().contains(QLatin1Char('&')))
+                    QVERIFY2(l->buddy() != nullptr, qPrintable(l->text()));
+                if (l->text() == QStringLiteral("&Zeilenabstand:"))
+                    zeilenabstand = l;
+            }
+            QVERIFY(zeilenabstand != nullptr);
+            QVERIFY(zeilenabstand->buddy() == d->zeilenabstand);
+        });
+        w.menuEintrag("mnuFormat_Para")->trigger();
+        QVERIFY(gesehen);
+    }
+
+    void suchdialogMarkiertBegriffUndTreffer()
+    {
+        TxWord& w = fenster();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TextControl& tx = *w.TXTextControl1;
+        tx.setText(QStringLiteral("Anna liest gern. Anna rechnet gern."));
+        tx.setFocus();
+        tx.setSelStart(0);
+        tx.setSelLength(4); // the match of the search before
+        bool gesehen = false;
+        imDialog<richtext::SuchDialogFenster>([&](richtext::SuchDialogFenster* d) {
+            gesehen = true;
+            QCOMPARE(d->suchen->text(), QStringLiteral("Anna"));
+            QCOMPARE(d->suchen->selectedText(), QStringLiteral("Anna"));
+            // Typing replaces the term offered.
+            QTest::keyClicks(d->suchen, QStringLiteral("gern"));
+            QCOMPARE(d->suchen->text(), QStringLiteral("gern"));
+            QTest::mouseClick(d->weiterKnopf, Qt::LeftButton);
+            // On a desktop the dialog holds the focus; the offscreen platform leaves it with the
+            // text, so it is taken away here.
+            tx.clearFocus();
+            QCOMPARE(tx.SelStart(), 11);
+            QCOMPARE(tx.SelText(), QStringLiteral("gern"));
+            // The match is marked in the text while the dialog has the focus.
+            QVERIFY(!tx.hasFocus());
+            QVERIFY(markiertePunkte(tx.viewport()->grab().toImage()) > 0);
+        });
+        w.menuEintrag("mnuEdit_Find")->trigger();
+        QVERIFY(gesehen);
+        QVERIFY(tx.AuswahlVerbergen());
+    }
+
+    void linealFolgtDenRaendern()
+    {
+        TxWord& w = fenster();
+        TextControl& tx = *w.TXTextControl1;
+        QTest::qWait(20);
+        Malzaehler zaehler;
+        w.TXRuler1->installEventFilter(&zaehler);
+        const double textEndeVorher = w.TXRuler1->pixelVon(tx.flow().textWidth());
+        imDialog<frmPageDlg>([&](frmPageDlg* d) {
+            d->txtRightMargin->setText(QStringLiteral("5"));
+            zaehler.anzahl = 0;
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        w.SeiteEinrichten();
+        QCOMPARE(tx.RandRechts(), 2835);
+        QVERIFY(w.TXRuler1->pixelVon(tx.flow().textWidth()) < textEndeVorher);
+        QTRY_VERIFY(zaehler.anzahl > 0);
+    }
+
     void kopfUndFusszeilen()
     {
         TxWord& w = fenster();
@@ -730,18 +871,24 @@ private slots:
         QCOMPARE(tx.KopfFussArten(), 5);
         QCOMPARE(w.KopfFussAktiv, 1);
         QCOMPARE(tx.KopfFussAktiv(), 1);
+        // The caption and the status bar say which part is edited.
+        QCOMPARE(w.windowTitle(), QStringLiteral("TxWord-Editor - Kopfzeile"));
+        QTRY_VERIFY(w.TXStatusBar1->text().startsWith(QStringLiteral("Kopfzeile    Seite 1 von 1")));
         QVERIFY(w.knopf("HeaderProperties")->isEnabled());
         QVERIFY(w.knopf("SwitchBetweenHeaderAndFooter")->isEnabled());
         tx.setSelText(QStringLiteral("Kopfzeile"));
         w.knopf("SwitchBetweenHeaderAndFooter")->trigger();
         QCOMPARE(w.KopfFussAktiv, 4);
         QCOMPARE(tx.KopfFussAktiv(), 4);
+        QCOMPARE(w.windowTitle(), QStringLiteral("TxWord-Editor - Fußzeile"));
         w.knopf("SwitchBetweenHeaderAndFooter")->trigger();
         QCOMPARE(w.KopfFussAktiv, 1);
         eintrag->trigger();
         QVERIFY(!eintrag->isChecked());
         QCOMPARE(w.KopfFussAktiv, 0);
         QCOMPARE(tx.KopfFussAktiv(), 0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("TxWord-Editor"));
+        QTRY_VERIFY(w.TXStatusBar1->text().startsWith(QStringLiteral("Seite 1 von 1")));
         QVERIFY(!w.knopf("HeaderProperties")->isEnabled());
         QCOMPARE(tx.dokument().kopfFuss(1)->text(), QStringLiteral("Kopfzeile"));
 
@@ -749,8 +896,10 @@ private slots:
         tx.setKopfFussArten(15);
         eintrag->trigger();
         QCOMPARE(w.KopfFussAktiv, 2);
+        QCOMPARE(w.windowTitle(), QStringLiteral("TxWord-Editor - Kopfzeile erste Seite"));
         w.knopf("SwitchBetweenHeaderAndFooter")->trigger();
         QCOMPARE(w.KopfFussAktiv, 8);
+        QTRY_VERIFY(w.TXStatusBar1->text().startsWith(QStringLiteral("Fußzeile erste Seite    ")));
         eintrag->trigger();
 
         // The properties dialog: millimetres shown, exact twips kept for an unchanged box.
@@ -819,8 +968,9 @@ private slots:
         QCOMPARE(tx.SelLength(), 6);
         QCOMPARE(tx.SelText(), QStringLiteral("Klasse"));
 
+        // A name no mark has (the active box matches a typed name regardless of case).
         imDialog<frmGotoDlg>([&](frmGotoDlg* d) {
-            d->cboBookmark->setEditText(QStringLiteral("klasse"));
+            d->cboBookmark->setEditText(QStringLiteral("Zeugnis"));
             QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         });
         w.TextmarkeGeheZuDialog();

@@ -132,6 +132,11 @@ TEST(TxWordSchliessen, QuestionMatrix)
     const MessageRequest warnung = SchliessMeldung(SchliessFrage::Vorschauwarnung, QString());
     EXPECT_EQ(warnung.text, QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?"));
     EXPECT_EQ(warnung.icon, MsgIcon::Information);
+    // Return gives the answer that keeps the text: saving, or staying open.
+    EXPECT_EQ(msgDefaultAnswer(speichern.buttons, speichern.defaultButton), MsgAnswer::Yes);
+    EXPECT_EQ(msgDefaultAnswer(warnung.buttons, warnung.defaultButton), MsgAnswer::Cancel);
+    EXPECT_EQ(msgDefaultAnswer(OeffnenMeldung(QString()).buttons, OeffnenMeldung(QString()).defaultButton),
+              MsgAnswer::Yes);
     EXPECT_EQ(OeffnenMeldung(QString()).text,
               QStringLiteral("Der Text wurde geändert.\r\nWollen Sie die Änderungen speichern?"));
 }

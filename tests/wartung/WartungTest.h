@@ -10,7 +10,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
-#include "shell/wartung/Austausch.h"
+#include "platform/journal/Austausch.h"
 
 #include <QDir>
 #include <QFile>

@@ -68,7 +68,8 @@ TEST_F(Austausch, AnyFailureLeavesEveryOldFileAsItWas)
         ASSERT_TRUE(a.ausfuehren());
     }
     wiederherstellen(g.DatPfad, vorher);
-    ASSERT_EQ(zaehlen.operationen, 8); // 3 writes, 2 old files aside, 3 new ones in place
+    // 3 writes, the journal written and renamed into place, 2 old files aside, 3 new ones in place
+    ASSERT_EQ(zaehlen.operationen, 10);
     for (bool voll : {false, true}) {
         for (int k = 0; k < zaehlen.operationen; ++k) {
             SCOPED_TRACE(QStringLiteral("Operation %1%2").arg(k).arg(voll ? ", voll" : "").toStdString());

@@ -1,5 +1,6 @@
 // The upgrade of a subject-table file from 264-byte to 354-byte records.
 #include "WartungTest.h"
+#include "journal/Absturz.h"
 
 #include "shell/wartung/FspUmstellung.h"
 
@@ -166,9 +167,11 @@ TEST_F(FspUmstellung, AFailedWriteLeavesTheOldFileAsItWas)
     WartungsUmgebung u;
     u.dateien = &zaehlen;
     ASSERT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Umgestellt);
-    ASSERT_EQ(zaehlen.operationen, 6);
+    // 2 writes, the journal written and renamed into place, 2 old files aside, 2 new ones in
+    // place; then the old file becomes the backup, which a later load would finish as well.
+    ASSERT_EQ(zaehlen.operationen, 9);
     wiederherstellen(g.DatPfad, vorher);
-    for (int k = 0; k < zaehlen.operationen; ++k) {
+    for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         Stoerung s;
         s.bei = k;
@@ -176,6 +179,43 @@ TEST_F(FspUmstellung, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Fehler);
         EXPECT_EQ(abbild(g.DatPfad), vorher);
     }
+}
+
+TEST_F(FspUmstellung, AFailedUpgradeKeepsAnEarlierBackup)
+{
+    writeBytes(dat("FspSt.DAT"), alt);
+    writeBytes(dat("FspSt.DAT.bak"), "eine frühere Sicherung");
+    writeBytes(dat("FspSt.PNT"), QByteArray::fromHex("01000300feff"));
+    const auto vorher = abbild(g.DatPfad);
+    Stoerung s;
+    s.bei = 7; // the index's rename into place, after the old file went aside
+    WartungsUmgebung u;
+    u.dateien = &s;
+    EXPECT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Fehler);
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("unverändert")));
+
+    // Killed at any step: the next load leaves the old file and the earlier backup, or the
+    // new file with the old one as the backup.
+    Absturz zaehlen;
+    u.dateien = &zaehlen;
+    ASSERT_EQ(FspStUmstellung(g, u), UmstellErgebnis::Umgestellt);
+    const auto nachher = abbild(g.DatPfad);
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        wiederherstellen(g.DatPfad, vorher);
+        Absturz tod(k);
+        u.dateien = &tod;
+        FspStUmstellung(g, u);
+        EXPECT_NE(JournalWiederherstellen(g.DatPfad).ergebnis, JournalBericht::Fehler);
+        const auto jetzt = abbild(g.DatPfad);
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher);
+    }
+    wiederherstellen(g.DatPfad, vorher);
+
+    // Done, the old file replaces the earlier backup.
+    EXPECT_EQ(FspStUmstellung(g), UmstellErgebnis::Umgestellt);
+    EXPECT_EQ(bytes(dat("FspSt.DAT.bak")), alt);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // other into an empty index), and with hand-worked fixtures; failures are injected at every
 // file operation to show that the data set is left exactly as it was.
 #include "WartungTest.h"
+#include "journal/Absturz.h"
 
 #include "records/DateiOeffnen.h"
 #include "records/Einordnen.h"
@@ -287,7 +288,7 @@ TEST_F(Reorganisation, AFailedWriteLeavesTheSingleFileAsItWas)
     u.dateien = &zaehlen;
     ASSERT_EQ(DateiReorganisieren(g, ZeigerArt::FspSt, u), ReorgErgebnis::Fertig);
     wiederherstellen(g.DatPfad, vorher);
-    ASSERT_EQ(zaehlen.operationen, 6);
+    ASSERT_EQ(zaehlen.operationen, 8); // 2 written, the journal written and put in place, 2 aside, 2 in place
 
     for (bool voll : {false, true}) {
         for (int k = 0; k < zaehlen.operationen; ++k) {
@@ -374,6 +375,39 @@ TEST_F(Reorganisation, TextModulesAsTheInsertsBuildThemWithUpperCaseKeys)
     EXPECT_EQ(g.BemerkSl.Anzahl, 5);
 }
 
+TEST_F(Reorganisation, AFileOfMoreRecordsThanAnIndexTakesIsRefusedNotCrashed)
+{
+    // A hyphenation file without its index, as the start-up rebuilds it: one record more
+    // than an index holds is refused with the message; the limit itself is rebuilt.
+    for (int anzahl : {Zeigerliste::Grenze + 1, int(Zeigerliste::Grenze)}) {
+        SCOPED_TRACE(anzahl);
+        QByteArray alt;
+        alt.reserve(qsizetype(anzahl) * TrennSatz::Laenge);
+        TrennSatz t;
+        for (int i = anzahl; i >= 1; --i) { // in reverse key order, so the sort moves every record
+            t.setText(TrennSatz::TR_STATUS, " ");
+            t.setText(TrennSatz::TR_WORT, QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')));
+            alt += t.roh();
+        }
+        writeBytes(dat("Trenn.DAT"), alt);
+        QFile::remove(dat("Trenn.PNT"));
+        dialogs->clear();
+        const ReorgErgebnis e = DateiReorganisieren(g, ZeigerArt::Trenn);
+        if (anzahl > Zeigerliste::Grenze) {
+            EXPECT_EQ(e, ReorgErgebnis::Abgelehnt);
+            EXPECT_EQ(bytes(dat("Trenn.DAT")), alt);
+            EXPECT_FALSE(QFile::exists(dat("Trenn.PNT")));
+            EXPECT_TRUE(dialogs->lastMessage().text.contains(QString::number(anzahl)));
+        } else {
+            ASSERT_EQ(e, ReorgErgebnis::Fertig);
+            const std::vector<int> nummern = slotsOf(bytes(dat("Trenn.PNT")));
+            ASSERT_EQ(int(nummern.size()), anzahl);
+            EXPECT_EQ(nummern.front(), anzahl); // "w000001" was written last
+            EXPECT_EQ(nummern.back(), 1);
+        }
+    }
+}
+
 class TextbausteinVerweise : public Reorganisation {
 protected:
     void SetUp() override
@@ -444,7 +478,7 @@ TEST_F(TextbausteinVerweise, AFailedWriteLeavesLibraryAndPupilsAsTheyWere)
     WartungsUmgebung u;
     u.dateien = &zaehlen;
     ASSERT_EQ(TextbausteineReorganisieren(g, u), ReorgErgebnis::Fertig);
-    ASSERT_EQ(zaehlen.operationen, 12); // four files: written, old aside, new in place
+    ASSERT_EQ(zaehlen.operationen, 14); // four files: written, old aside, new in place; the journal
     wiederherstellen(g.DatPfad, vorher);
 
     for (bool voll : {false, true}) {
@@ -500,6 +534,22 @@ protected:
         laden();
     }
     void bemerkung(const QString& name) { writeBytes(dat(name), ("{\\rtf1 " + name + "}").toLatin1()); }
+    // An undisturbed rebuild through `fs`; the number of its file operations.
+    template <class Zugriff>
+    int operationen(Zugriff& fs)
+    {
+        WartungsUmgebung u;
+        u.dateien = &fs;
+        EXPECT_EQ(KlassenReorganisieren(g, u), ReorgErgebnis::Fertig);
+        return fs.operationen;
+    }
+    // The data set with remark files of two pupils who move.
+    void mitBemerkungen()
+    {
+        schreiben();
+        bemerkung("J_5a_1_Adam_1.RTF");
+        bemerkung("J_5a_3_Zeller_1.RTF");
+    }
 
     DatensatzBauer bauer;
 };
@@ -604,17 +654,14 @@ TEST_F(Klassen, AClassBeyond172PupilsStopsTheRebuild)
 
 TEST_F(Klassen, AFailedWriteLeavesClassesPupilsAndRemarkFilesAsTheyWere)
 {
-    schreiben();
-    bemerkung("J_5a_1_Adam_1.RTF");
-    bemerkung("J_5a_3_Zeller_1.RTF");
+    mitBemerkungen();
     const auto vorher = abbild(g.DatPfad);
     Stoerung zaehlen;
-    WartungsUmgebung u;
-    u.dateien = &zaehlen;
-    ASSERT_EQ(KlassenReorganisieren(g, u), ReorgErgebnis::Fertig);
-    ASSERT_EQ(zaehlen.operationen, 12);
+    // Four files and two remark files: written, old aside, new in place; the journal.
+    ASSERT_EQ(operationen(zaehlen), 20);
     wiederherstellen(g.DatPfad, vorher);
 
+    WartungsUmgebung u;
     for (bool voll : {false, true}) {
         for (int k = 0; k < zaehlen.operationen; ++k) {
             SCOPED_TRACE(k);
@@ -631,11 +678,9 @@ TEST_F(Klassen, AFailedWriteLeavesClassesPupilsAndRemarkFilesAsTheyWere)
 
 TEST_F(Klassen, RemarkFilesThatCannotMoveTakeTheRebuildBack)
 {
-    schreiben();
-    bemerkung("J_5a_1_Adam_1.RTF");
-    bemerkung("J_5a_3_Zeller_1.RTF");
-    // One file cannot reach its new name, a folder stands there: first Adam's (moved first),
-    // then Zeller's (after Adam's has moved).
+    mitBemerkungen();
+    // One file cannot reach its new name, a folder stands there: first Adam's, then Zeller's.
+    // The remark files move in the same change as the lists, so nothing is changed.
     for (const QString& gesperrt : {QStringLiteral("J_5a_2_Adam_1.RTF"), QStringLiteral("J_5a_1_Zeller_1.RTF")}) {
         SCOPED_TRACE(gesperrt.toStdString());
         laden();
@@ -644,9 +689,45 @@ TEST_F(Klassen, RemarkFilesThatCannotMoveTakeTheRebuildBack)
         dialogs->clear();
         ASSERT_EQ(KlassenReorganisieren(g), ReorgErgebnis::Fehler);
         EXPECT_EQ(abbild(g.DatPfad), vorher);
-        EXPECT_TRUE(dialogs->lastMessage().text.startsWith(
-            "Die Bemerkungsdateien konnten nicht mit ihren Schülern umbenannt werden."));
+        EXPECT_TRUE(dialogs->lastMessage().text.contains(gesperrt));
+        EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Daten sind unverändert geblieben."));
         QDir(g.DatPfad).rmdir(gesperrt);
+    }
+}
+
+TEST_F(Klassen, AKillAtEveryStepIsRecoveredByTheNextLoad)
+{
+    mitBemerkungen();
+    const auto vorher = abbild(g.DatPfad);
+    Absturz zaehlen;
+    operationen(zaehlen);
+    const auto nachher = abbild(g.DatPfad);
+    ASSERT_NE(nachher, vorher);
+
+    WartungsUmgebung u;
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        wiederherstellen(g.DatPfad, vorher);
+        laden();
+        Absturz tod(k);
+        u.dateien = &tod;
+        KlassenReorganisieren(g, u);
+        // The program is gone; the next one loads the data set.
+        VlGlobal neu;
+        neu.DatPfad = g.DatPfad;
+        neu.PrgPfad = g.PrgPfad;
+        neu.BasisPfad = g.BasisPfad;
+        const bool offen = QFile::exists(dat(JournalDateiName)) || QFile::exists(dat(JournalZurueckName));
+        dialogs->clear();
+        EXPECT_EQ(LadeDaten(neu, neu.Abbruch), LadeErgebnis::Geladen);
+        neu.Dateien.alleSchliessen();
+        const auto jetzt = abbild(g.DatPfad);
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+        // Told when a change was finished or taken back.
+        if (offen) {
+            ASSERT_FALSE(dialogs->messages().isEmpty());
+            EXPECT_TRUE(dialogs->lastMessage().text.contains("Reorganisation der Klassen und Schüler"));
+        }
     }
 }
 

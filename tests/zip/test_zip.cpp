@@ -1,15 +1,22 @@
+#include "journal/Absturz.h"
+#include "platform/journal/Journal.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 using namespace velto;
+using velto::test::Absturz;
 
 namespace {
 
@@ -350,8 +357,10 @@ TEST_F(ZipTest, DamagedOrMissingArchives)
     EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerOeffnen);
     EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZustand);
 
-    // Damaged data of a stored entry: the CRC check fails, no half file is left.
+    // Damaged data of the second stored entry: the CRC check fails, and the first entry,
+    // though sound, does not replace its file either.
     const QByteArray payload = "NUTZDATEN-NUTZDATEN-NUTZDATEN";
+    writeFile(dst + "/first.txt", "before");
     writeRawArchive(archive, {{"first.txt", "fine"}, {"B.DAT", payload}}, true);
     QByteArray bytes = readFile(archive);
     const qsizetype at = bytes.indexOf(payload);
@@ -362,6 +371,7 @@ TEST_F(ZipTest, DamagedOrMissingArchives)
     z.ArchivOrdner = dst;
     EXPECT_EQ(z.AllesEntpacken(), ZipFehlerLesen);
     EXPECT_EQ(allFiles(dst), QStringList{"first.txt"});
+    EXPECT_EQ(readFile(dst + "/first.txt"), "before");
 }
 
 TEST_F(ZipTest, BoundsAgainstOversizedArchives)
@@ -435,15 +445,214 @@ TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
     EXPECT_EQ(z.ArchivSchreiben(), ZipFehlerAbbruch);
     EXPECT_FALSE(QFile::exists(second));
 
-    // Cancelled while unpacking: what was written stays, nothing half-written.
+    // Cancelled while unpacking: nothing is written.
     ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
     z.ArchivOrdner = dst;
     EXPECT_EQ(z.AllesEntpacken(), ZipFehlerAbbruch);
-    EXPECT_EQ(allFiles(dst), (QStringList{"F0.DAT", "F1.DAT", "F2.DAT"}));
+    EXPECT_TRUE(allFiles(dst).isEmpty());
     EXPECT_EQ(z.ArchivSchliessen(), ZipOk);
 
     // The next operation starts uncancelled.
     z.Fortschritt = nullptr;
     EXPECT_EQ(unpack(z, archive, dst), ZipOk);
     EXPECT_EQ(allFiles(dst).size(), 10);
+}
+
+// --- All or nothing ---
+
+namespace {
+
+// Every file and folder below root with its content.
+QMap<QString, QByteArray> abbild(const QString& root)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m.insert(QDir(root).relativeFilePath(p), QFileInfo(p).isDir() ? QByteArray("<ordner>") : readFile(p));
+    }
+    return m;
+}
+
+void le(QByteArray& b, quint64 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b += char((v >> (8 * i)) & 0xFF);
+}
+
+// A zip archive with one deflated entry `name` of `mib` MiB zeros, built without packing
+// them: after a full flush deflate starts afresh, so every further MiB packs to the same
+// bytes, which are repeated.
+QByteArray nullenBombe(const QByteArray& name, int mib)
+{
+    const QByteArray mb(1 << 20, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> puffer(1 << 20);
+    const auto stueck = [&](int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mb.constData()));
+        z.avail_in = uInt(mb.size());
+        QByteArray out;
+        do {
+            z.next_out = puffer.data();
+            z.avail_out = uInt(puffer.size());
+            deflate(&z, flush);
+            out.append(reinterpret_cast<const char*>(puffer.data()), qsizetype(puffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+        return out;
+    };
+    QByteArray daten = stueck(Z_FULL_FLUSH);
+    const QByteArray wieder = stueck(Z_FULL_FLUSH);
+    for (int i = 2; i < mib; ++i)
+        daten += wieder;
+    daten += stueck(Z_FINISH);
+    deflateEnd(&z);
+    const uLong crcMb = crc32(0, reinterpret_cast<const Bytef*>(mb.constData()), uInt(mb.size()));
+    uLong crc = crcMb;
+    for (int i = 1; i < mib; ++i)
+        crc = crc32_combine(crc, crcMb, mb.size());
+    const quint64 groesse = quint64(mib) << 20;
+
+    QByteArray zip;
+    le(zip, 0x04034b50, 4);
+    le(zip, 20, 2), le(zip, 0, 2), le(zip, 8, 2), le(zip, 0, 4);
+    le(zip, crc, 4), le(zip, quint64(daten.size()), 4), le(zip, groesse, 4);
+    le(zip, quint64(name.size()), 2), le(zip, 0, 2);
+    zip += name + daten;
+    const quint64 cd = quint64(zip.size());
+    le(zip, 0x02014b50, 4);
+    le(zip, 20, 2), le(zip, 20, 2), le(zip, 0, 2), le(zip, 8, 2), le(zip, 0, 4);
+    le(zip, crc, 4), le(zip, quint64(daten.size()), 4), le(zip, groesse, 4);
+    le(zip, quint64(name.size()), 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 4);
+    le(zip, 0, 4);
+    zip += name;
+    const quint64 cdLaenge = quint64(zip.size()) - cd;
+    le(zip, 0x06054b50, 4);
+    le(zip, 0, 2), le(zip, 0, 2), le(zip, 1, 2), le(zip, 1, 2);
+    le(zip, cdLaenge, 4), le(zip, cd, 4), le(zip, 0, 2);
+    return zip;
+}
+
+class Alles : public ZipTest {
+protected:
+    void SetUp() override
+    {
+        ZipTest::SetUp();
+        writeFile(dst + "/ALDATZ.DAT", "alte Schule");
+        writeFile(dst + "/dzsn.dat", "alte Schueler");
+        QDir(dst).mkpath("Ordner");
+        vorher = abbild(dst);
+    }
+    int entpacken()
+    {
+        ZipArchiv z;
+        if (int rc = z.ArchivOeffnen(archive))
+            return rc;
+        z.ArchivOrdner = dst;
+        return z.AllesEntpacken();
+    }
+    QMap<QString, QByteArray> vorher;
+};
+
+} // namespace
+
+TEST_F(Alles, ADamagedArchiveLeavesTheTargetByteIdentical)
+{
+    const QByteArray lang(300, 'n');
+    struct Fall {
+        const char* was;
+        QList<RawEntry> eintraege;
+        int fehler;
+    };
+    const QList<Fall> faelle = {
+        // A file entry whose place is taken by a folder, after a sound entry.
+        {"Namenskonflikt", {{"ALDATZ.DAT", "neu"}, {"ordner", "datei statt ordner"}}, ZipFehlerZiel},
+        {"zu langer Name", {{"ALDATZ.DAT", "neu"}, {lang + ".DAT", "x"}}, ZipFehlerZiel},
+        {"Gross/klein doppelt", {{"ALDATZ.DAT", "neu"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}, ZipFehlerDoppelt},
+        {"Datei und Ordner gleich", {{"x/a.rtf", "a"}, {"X", "datei"}}, ZipFehlerDoppelt},
+        {"Datei, dann Ordner gleichen Namens", {{"ALDATZ.DAT", "neu"}, {"X", "datei"}, {"x/a.rtf", "a"}}, ZipFehlerDoppelt},
+        {"Journal im Archiv", {{"ALDATZ.DAT", "neu"}, {".velto-journal", "x"}}, ZipFehlerUnsicher},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        writeRawArchive(archive, f.eintraege);
+        EXPECT_EQ(entpacken(), f.fehler);
+        EXPECT_EQ(abbild(dst), vorher);
+    }
+}
+
+TEST_F(Alles, AnArchiveThatUnpacksToAGibibyteIsRefused)
+{
+    // 1 GiB of zeros packs to about 1 MB.
+    writeFile(archive, nullenBombe("DZSN.DAT", 1024));
+    ASSERT_LT(QFileInfo(archive).size(), 2 << 20);
+    {
+        // A sound archive: its entry reads back whole (a smaller one of the same making).
+        writeFile(tmp.filePath("klein.zip"), nullenBombe("Klein.DAT", 3));
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(tmp.filePath("klein.zip")), ZipOk);
+        z.ArchivOrdner = tmp.filePath("klein");
+        ASSERT_EQ(z.AllesEntpacken(), ZipOk);
+        ASSERT_EQ(QFileInfo(tmp.filePath("klein/Klein.DAT")).size(), 3 << 20);
+    }
+
+    EXPECT_EQ(entpacken(), ZipFehlerZuGross);
+    EXPECT_EQ(abbild(dst), vorher);
+    // The bounds are the packing ratio as well as the size.
+    ZipArchiv z;
+    z.maxGesamtGroesse = quint64(2) << 30;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZuGross);
+    EXPECT_EQ(abbild(dst), vorher);
+}
+
+TEST_F(Alles, AFailedSwapTakesBackTheFoldersItMade)
+{
+    writeRawArchive(archive, {{"neu/tief/a.rtf", "a"}, {"ALDATZ.DAT", "neu"}});
+    Absturz tod(0); // the swap's first write fails
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    z.dateizugriff = &tod;
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZiel);
+    EXPECT_EQ(abbild(dst), vorher);
+}
+
+TEST_F(Alles, AKillAtEveryStepOfTheSwapIsRecoveredByTheNextLoad)
+{
+    writeRawArchive(archive, {{"aldatz.dat", "neue Schule"}, {"DZSN.DAT", "neue Schueler"}, {"Neu.PNT", "neu"}});
+    Absturz zaehlen;
+    {
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        z.dateizugriff = &zaehlen;
+        ASSERT_EQ(z.AllesEntpacken(), ZipOk);
+    }
+    const auto nachher = abbild(dst);
+    EXPECT_EQ(nachher.value("ALDATZ.DAT"), "neue Schule"); // the old file's name is kept
+    EXPECT_EQ(nachher.value("dzsn.dat"), "neue Schueler");
+    ASSERT_GT(zaehlen.operationen, 8);
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        QDir(dst).removeRecursively();
+        QDir().mkpath(dst);
+        for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+            if (it.value() == "<ordner>")
+                QDir(dst).mkpath(it.key());
+            else
+                writeFile(dst + "/" + it.key(), it.value());
+        }
+        Absturz tod(k);
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        z.dateizugriff = &tod;
+        z.AllesEntpacken();
+        EXPECT_NE(JournalWiederherstellen(dst).ergebnis, JournalBericht::Fehler);
+        const auto jetzt = abbild(dst);
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    }
 }

@@ -206,7 +206,10 @@ AbsatzDialogFenster::AbsatzDialogFenster(TextControl& control, QWidget* parent)
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(zeilenabstand);
     zeile->addWidget(zeilenabstandWert);
-    form->addRow(QStringLiteral("&Zeilenabstand:"), zeile);
+    // A row of a layout gets no buddy from the form, and a label without one shows its "&".
+    auto* zeilenabstandText = new QLabel(QStringLiteral("&Zeilenabstand:"), this);
+    zeilenabstandText->setBuddy(zeilenabstand);
+    form->addRow(zeilenabstandText, zeile);
 
     knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -331,6 +334,8 @@ SuchDialogFenster::SuchDialogFenster(TextControl& control, int art, QWidget* par
     const QString sel = control.SelText();
     if (!sel.isEmpty() && !sel.contains(QLatin1Char('\n')))
         suchen->setText(sel);
+    // The term offered is selected, so what is typed replaces it instead of adding to it.
+    suchen->selectAll();
     connect(weiterKnopf, &QPushButton::clicked, this, [this] { weitersuchen(); });
     connect(ersetzenKnopf, &QPushButton::clicked, this, [this] { ersetzen(); });
     connect(alleKnopf, &QPushButton::clicked, this, [this] { alleErsetzen(); });
@@ -538,7 +543,11 @@ void TextControl::AbsatzDialog()
 void TextControl::SuchDialog(int art)
 {
     SuchDialogFenster d(*this, art == 2 ? 2 : 1, window());
+    // The dialog has the focus; each match is shown in the text all the same.
+    const bool verbergen = auswahlVerbergen_;
+    setAuswahlVerbergen(false);
     d.exec();
+    setAuswahlVerbergen(verbergen);
 }
 
 void TextControl::TabellenDialog()

@@ -373,6 +373,17 @@ void Ruler::mouseReleaseEvent(QMouseEvent*)
 
 // ---------------------------------------------------------------- StatusBar
 
+QString kopfFussName(int art)
+{
+    switch (art) {
+    case kopffuss::Kopf: return QStringLiteral("Kopfzeile");
+    case kopffuss::KopfErsteSeite: return QStringLiteral("Kopfzeile erste Seite");
+    case kopffuss::Fuss: return QStringLiteral("Fußzeile");
+    case kopffuss::FussErsteSeite: return QStringLiteral("Fußzeile erste Seite");
+    default: return QString();
+    }
+}
+
 StatusBar::StatusBar(QWidget* parent)
     : QLabel(parent)
 {
@@ -408,19 +419,9 @@ void StatusBar::aktualisiere()
         return;
     }
     const auto pos = control_->EingabePosition();
-    QString teil;
-    switch (control_->KopfFussAktiv()) {
-    case 1:
-    case 2:
-        teil = QStringLiteral("Kopfzeile    ");
-        break;
-    case 4:
-    case 8:
-        teil = QStringLiteral("Fußzeile    ");
-        break;
-    default:
-        break;
-    }
+    QString teil = kopfFussName(control_->KopfFussAktiv());
+    if (!teil.isEmpty())
+        teil += QStringLiteral("    ");
     setText(teil
             + QStringLiteral("Seite %1 von %2    Zeile %3    Spalte %4    %5 %")
                   .arg(pos[0])

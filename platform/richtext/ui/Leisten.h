@@ -79,6 +79,10 @@ private:
     Einzuege gezogen_;
 };
 
+// The name of a header or footer kind as the status bar and captions tell it ("Kopfzeile",
+// "Kopfzeile erste Seite", "Fußzeile", "Fußzeile erste Seite"); empty for the main text.
+QString kopfFussName(int art);
+
 class StatusBar : public QLabel {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 // code of ZeichenGedrueckt) to 0 stops the key.
 #include "platform/richtext/Document.h"
 #include "platform/richtext/ui/Leisten.h"
+#include "platform/richtext/ui/UndoVerlauf.h"
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
@@ -39,53 +40,59 @@ namespace velto::richtext {
 
 // Windows virtual-key codes, as the key events hand them out.
 namespace taste {
-inline constexpr int Back = 8;
-inline constexpr int Tab = 9;
-inline constexpr int Return = 13;
-inline constexpr int Shift = 16;
-inline constexpr int Control = 17;
-inline constexpr int Alt = 18;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int PageUp = 33;
-inline constexpr int PageDown = 34;
-inline constexpr int End = 35;
-inline constexpr int Home = 36;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Insert = 45;
-inline constexpr int Delete = 46;
-inline constexpr int F1 = 112;
+enum Taste : int {
+    Back = 8,
+    Tab = 9,
+    Return = 13,
+    Shift = 16,
+    Control = 17,
+    Alt = 18,
+    Escape = 27,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Insert = 45,
+    Delete = 46,
+    F1 = 112,
+};
 // Letters and digits are their upper-case character codes ('A' = 65, '0' = 48).
 } // namespace taste
 
 // Shift state bits.
 namespace umschalt {
-inline constexpr int Shift = 1;
-inline constexpr int Ctrl = 2;
-inline constexpr int Alt = 4;
+enum Bit : int {
+    Shift = 1,
+    Ctrl = 2,
+    Alt = 4,
+};
 } // namespace umschalt
 
 // Options of Suchen (bits): 1 backwards, 4 match case. 16 and 17 are what callers pass for
 // forwards and backwards; the control never shows a message of its own while searching.
 namespace suche {
-inline constexpr int Rueckwaerts = 1;
-inline constexpr int GrossKlein = 4;
-inline constexpr int Vorwaerts = 16;
-inline constexpr int VorwaertsOhneMeldung = 16;
-inline constexpr int RueckwaertsOhneMeldung = 17;
+enum Option : int {
+    Rueckwaerts = 1,
+    GrossKlein = 4,
+    Vorwaerts = 16,
+    VorwaertsOhneMeldung = 16,
+    RueckwaertsOhneMeldung = 17,
+};
 } // namespace suche
 
-// Kinds of undo and redo steps.
-namespace undoart {
-inline constexpr int Keine = 0;
-inline constexpr int Eingabe = 1;
-inline constexpr int Loeschen = 2;
-inline constexpr int Formatieren = 3;
-inline constexpr int RedoVersatz = 9; // redo kinds are 10, 11 and 12
-} // namespace undoart
+// Actions of Clip.
+namespace clip {
+enum Aktion : int {
+    Ausschneiden = 1,
+    Kopieren = 2,
+    Einfuegen = 3,
+};
+} // namespace clip
 
 // The key code of a Qt key, 0 for a key without one.
 int virtualKey(int qtKey);
@@ -253,7 +260,7 @@ public:
     // Whether headers and footers are offered for editing (kept for the editor window).
     int KopfFussEinstellung() const { return kopfFussEinstellung_; }
     void setKopfFussEinstellung(int wert) { kopfFussEinstellung_ = wert; }
-    // Edits a header or footer kind (1, 2, 4, 8), or the main text again (16).
+    // Edits a header or footer kind (1, 2, 4, 8), or the main text again (kopffuss::Haupttext).
     void KopfFussBearbeiten(int art);
     int KopfFussAktiv() const { return kopfFussAktiv_; } // 0 while the main text is edited
 
@@ -272,7 +279,7 @@ public:
     void Redo();
     int UndoArt() const; // 0 none, 1 typing, 2 deleting, 3 formatting
     int RedoArt() const; // 0 none, 10 typing, 11 deleting, 12 formatting
-    // 1 cut, 2 copy, 3 paste: rich text and plain text through the system clipboard.
+    // Cut, copy or paste (namespace clip): rich text and plain text through the system clipboard.
     void Clip(int aktion);
     bool KannKopieren() const;  // text is selected
     bool KannEinfuegen() const; // the clipboard holds text the control can paste
@@ -358,21 +365,13 @@ protected:
 private:
     friend class Ruler;
 
-    struct Schritt {
-        int art = 0;
-        int qtSchritte = 0; // undo blocks of the Qt document in this step
-        int ankerVorher = 0, positionVorher = 0;
-        int ankerNachher = 0, positionNachher = 0;
-        bool fortsetzbar = false; // typing or deleting that the next key may continue
-    };
-    enum class Fortsetzen { Nein, Tippen, Loeschen };
+    using Fortsetzen = UndoVerlauf::Fortsetzen;
 
     // Runs a change of the edited text as one undo step of the given kind.
-    template <typename F>
-    bool aendere(int art, F&& f, Fortsetzen fortsetzen = Fortsetzen::Nein);
-    void pruefeVerlauf();
-    // Joins the undo steps from index ab on into one.
-    void fasseZusammen(size_t ab);
+    bool aendere(int art, const std::function<void()>& f, Fortsetzen fortsetzen = Fortsetzen::Nein);
+    // Replays a step taken off the history backwards (undo) or forwards (redo) and restores
+    // the selection from before or after it.
+    void spieleNach(const std::optional<UndoVerlauf::Schritt>& schritt, bool zurueck);
     void verlaufLoeschen();
     void nachAenderung();
     void verbindeFlow();
@@ -380,6 +379,8 @@ private:
     void qtInhaltGeaendert();
     void auswahlGeaendert(bool sichtbarMachen = true);
     void meldeStatus();
+    // The width of the text changed (paper or side margins).
+    void seiteGeaendert();
 
     double skala() const;         // screen pixels per twip
     QPointF ursprung() const;      // viewport pixel of the flow's top left corner
@@ -414,13 +415,9 @@ private:
     int kopfFussAktiv_ = 0;
     int kopfFussEinstellung_ = 0;
 
-    std::vector<Schritt> undo_;
-    std::vector<Schritt> redo_;
-    QTextDocument* verlaufDoc_ = nullptr;
-    int verlaufStand_ = 0;
+    UndoVerlauf verlauf_;
     int inAenderung_ = 0;
     bool geaendert_ = false;
-    bool fortsetzbar_ = false;
 
     std::optional<CharAttributes> tippFormat_;
     int feldAktuell_ = 0;

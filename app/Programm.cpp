@@ -1,0 +1,25 @@
+#include "app/Programm.h"
+
+#include "records/ui/Schlbox.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace velto {
+
+bool QtUebersetzungLaden(QCoreApplication& app)
+{
+    auto* t = new QTranslator(&app);
+    if (!t->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    return QCoreApplication::installTranslator(t);
+}
+
+void ProgrammDiensteEinrichten(VlGlobal& g) { SchlboxInstallieren(g); }
+
+} // namespace velto

@@ -1,0 +1,378 @@
+#include "platform/journal/Austausch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <atomic>
+#include <unistd.h>
+
+namespace velto {
+
+namespace {
+
+bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
+
+// An existing file of that name whatever its case; the path as given otherwise.
+QString vorhanden(const QString& pfad)
+{
+    if (da(pfad))
+        return pfad;
+    const QFileInfo fi(pfad);
+    const QDir d(fi.path());
+    for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return d.filePath(e);
+    }
+    return pfad;
+}
+
+// A side-file name in `ordner` that no data file has and no other change uses.
+QString nebenName(const QString& ordner, const QString& name, const char* endung)
+{
+    static std::atomic<int> zaehler{0};
+    return QDir(ordner).filePath(AustauschNebenPraefix + QString::number(QCoreApplication::applicationPid())
+                                 + QLatin1Char('-') + QString::number(zaehler++) + QLatin1Char('-') + name
+                                 + QLatin1String(endung));
+}
+
+QString relativ(const QString& ordner, const QString& pfad) { return QDir(ordner).relativeFilePath(pfad); }
+
+QString unfertigText(const QString& ordner)
+{
+    return QStringLiteral("Im Ordner %1 ist eine frühere Änderung nicht abgeschlossen. Öffnen Sie die Daten erneut, "
+                          "damit sie zu Ende geführt wird.")
+        .arg(ordner);
+}
+
+bool journalDa(const QString& ordner)
+{
+    return da(QDir(ordner).filePath(JournalDateiName)) || da(QDir(ordner).filePath(JournalZurueckName));
+}
+
+// Writes the journal under a side name and renames it into place, so that a journal is
+// either absent or complete.
+bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
+                      QString* fehler)
+{
+    const QString tmp = nebenName(ordner, name, ".tmp");
+    if (!fs.schreiben(tmp, JournalText(plan), fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
+        fs.entfernen(tmp);
+        return false;
+    }
+    fs.ordnerSichern(ordner);
+    return true;
+}
+
+} // namespace
+
+// --- DateiAustausch -----------------------------------------------------------------------
+
+DateiAustausch::DateiAustausch(Dateizugriff* fs, const QString& beschreibung)
+    : m_fs(fs ? *fs : StandardDateizugriff()), m_beschreibung(beschreibung)
+{
+}
+
+DateiAustausch::~DateiAustausch()
+{
+    if (m_ausgefuehrt)
+        abschliessen();
+    aufraeumen();
+}
+
+void DateiAustausch::ersetzen(const QString& ziel, const QByteArray& inhalt, const QString& sicherung)
+{
+    Eintrag e;
+    e.ziel = vorhanden(ziel);
+    e.inhalt = inhalt;
+    e.sicherung = sicherung.isEmpty() ? QString() : vorhanden(sicherung);
+    m_eintraege << e;
+}
+
+void DateiAustausch::uebernehmen(const QString& ziel, const QString& quelle)
+{
+    Eintrag e;
+    e.ziel = ziel;
+    e.neu = quelle;
+    e.schreiben = false;
+    m_eintraege << e;
+}
+
+void DateiAustausch::entfernen(const QString& ziel)
+{
+    Eintrag e;
+    e.art = JournalEintrag::Entfernen;
+    e.ziel = vorhanden(ziel);
+    e.schreiben = false;
+    m_eintraege << e;
+}
+
+void DateiAustausch::stagingOrdner(const QString& ordner) { m_staging << ordner; }
+
+QStringList DateiAustausch::ziele() const
+{
+    QStringList out;
+    for (const Eintrag& e : m_eintraege)
+        out << e.ziel;
+    return out;
+}
+
+bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
+{
+    m_ordner = m_ordnerVorgabe.isEmpty() ? QFileInfo(m_eintraege.first().ziel).path() : QDir::cleanPath(m_ordnerVorgabe);
+    plan = JournalPlan();
+    plan.beschreibung = m_beschreibung;
+    QSet<QString> gesehen;
+    for (Eintrag& e : m_eintraege) {
+        const QString name = QFileInfo(e.ziel).fileName();
+        if (e.art == JournalEintrag::Ersetzen && e.schreiben)
+            e.neu = nebenName(m_ordner, name, ".neu");
+        e.alt = nebenName(m_ordner, name, ".alt");
+        JournalEintrag j;
+        j.art = e.art;
+        j.hatteAlt = da(e.ziel);
+        j.ziel = relativ(m_ordner, e.ziel);
+        j.neu = e.neu.isEmpty() ? QString() : relativ(m_ordner, e.neu);
+        j.alt = relativ(m_ordner, e.alt);
+        j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
+        // A folder where a file belongs is the user's, never moved aside or deleted.
+        if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
+            if (fehler)
+                *fehler = QStringLiteral("%1 ist ein Ordner.").arg(e.ziel);
+            return false;
+        }
+        const QString schluessel = j.ziel.toCaseFolded();
+        if (gesehen.contains(schluessel)) {
+            if (fehler)
+                *fehler = QStringLiteral("%1 soll zweimal ersetzt werden.").arg(e.ziel);
+            return false;
+        }
+        gesehen.insert(schluessel);
+        plan.eintraege << j;
+    }
+    for (const QString& o : m_staging)
+        plan.ordner << relativ(m_ordner, o);
+    // The plan must read back as written: every name inside the folder.
+    JournalPlan probe;
+    if (!JournalLesen(JournalText(plan), probe)) {
+        if (fehler)
+            *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
+        return false;
+    }
+    return true;
+}
+
+void DateiAustausch::aufraeumen()
+{
+    for (Eintrag& e : m_eintraege) {
+        if (e.geschrieben) {
+            m_fs.entfernen(e.neu);
+            e.geschrieben = false;
+        }
+    }
+}
+
+bool DateiAustausch::ausfuehren(QString* fehler)
+{
+    m_ausgefuehrt = false;
+    m_einfach = false;
+    if (m_eintraege.isEmpty())
+        return true;
+    if (!planen(m_plan, fehler))
+        return false;
+    if (journalDa(m_ordner)) {
+        if (fehler)
+            *fehler = unfertigText(m_ordner);
+        return false;
+    }
+    // One file without a backup needs no journal: the rename replaces it in one step. (So a
+    // single file written to a folder of the user's choice leaves no journal there either.)
+    const Eintrag& erster = m_eintraege.first();
+    if (m_eintraege.size() == 1 && m_staging.isEmpty() && erster.schreiben && erster.sicherung.isEmpty()) {
+        Eintrag& e = m_eintraege.first();
+        e.geschrieben = true;
+        if (!m_fs.schreiben(e.neu, e.inhalt, fehler) || !m_fs.umbenennen(e.neu, e.ziel, fehler)) {
+            aufraeumen();
+            return false;
+        }
+        e.geschrieben = false;
+        m_fs.ordnerSichern(m_ordner);
+        m_einfach = true;
+        return true;
+    }
+    const auto staginWeg = [this] {
+        for (const QString& o : m_staging)
+            QDir(o).removeRecursively();
+    };
+    // 1. Every new file, complete and synced, beside its old one.
+    for (Eintrag& e : m_eintraege) {
+        if (!e.schreiben)
+            continue;
+        e.geschrieben = true; // a failed write may leave a part behind
+        if (!m_fs.schreiben(e.neu, e.inhalt, fehler)) {
+            aufraeumen();
+            staginWeg();
+            return false;
+        }
+    }
+    // 2. The plan, before the first rename.
+    if (!journalSchreiben(m_fs, m_ordner, JournalDateiName, m_plan, fehler)) {
+        aufraeumen();
+        staginWeg();
+        return false;
+    }
+    // 3. Into place, one after the other; a failure takes back the ones before.
+    if (!JournalVorwaerts(m_fs, m_ordner, m_plan, fehler)) {
+        rueckgaengig(nullptr);
+        return false;
+    }
+    for (Eintrag& e : m_eintraege)
+        e.geschrieben = false;
+    m_ausgefuehrt = true;
+    return true;
+}
+
+void DateiAustausch::rueckgaengig(QString* fehler)
+{
+    // From here on a load takes the change back rather than finishing it.
+    const QString vor = QDir(m_ordner).filePath(JournalDateiName);
+    const QString zurueck = QDir(m_ordner).filePath(JournalZurueckName);
+    QString name = JournalZurueckName;
+    if (!m_fs.umbenennen(vor, zurueck, nullptr))
+        name = JournalDateiName;
+    else
+        m_fs.ordnerSichern(m_ordner);
+    if (JournalZurueck(m_fs, m_ordner, m_plan, fehler))
+        JournalAbschliessen(m_fs, m_ordner, m_plan, name, fehler);
+    for (Eintrag& e : m_eintraege)
+        e.geschrieben = false;
+}
+
+bool DateiAustausch::zuruecknehmen(QString* fehler)
+{
+    if (m_einfach) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 ist schon ersetzt.").arg(m_eintraege.first().ziel);
+        return false;
+    }
+    if (!m_ausgefuehrt)
+        return true;
+    m_ausgefuehrt = false;
+    QString f;
+    rueckgaengig(&f);
+    if (f.isEmpty())
+        return true;
+    if (fehler)
+        *fehler = f;
+    return false;
+}
+
+void DateiAustausch::abschliessen()
+{
+    if (m_ausgefuehrt)
+        JournalAbschliessen(m_fs, m_ordner, m_plan, JournalDateiName, nullptr);
+    m_eintraege.clear();
+    m_staging.clear();
+    m_ausgefuehrt = false;
+    m_einfach = false;
+}
+
+// --- AenderungsKlammer --------------------------------------------------------------------
+
+AenderungsKlammer::AenderungsKlammer(const QString& ordner, const QString& beschreibung, Dateizugriff* fs)
+    : m_fs(fs ? *fs : StandardDateizugriff()), m_ordner(QDir::cleanPath(ordner))
+{
+    m_plan.beschreibung = beschreibung;
+}
+
+AenderungsKlammer::~AenderungsKlammer()
+{
+    if (m_offen)
+        zuruecknehmen();
+}
+
+bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
+{
+    if (journalDa(m_ordner)) {
+        if (fehler)
+            *fehler = unfertigText(m_ordner);
+        return false;
+    }
+    m_plan.eintraege.clear();
+    QStringList kopien;
+    const auto weg = [&] {
+        for (const QString& k : kopien)
+            m_fs.entfernen(k);
+    };
+    for (const QString& d : dateien) {
+        const QString ziel = vorhanden(d);
+        JournalEintrag j;
+        j.ziel = relativ(m_ordner, ziel);
+        j.hatteAlt = da(ziel);
+        const QString alt = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".alt");
+        j.alt = relativ(m_ordner, alt);
+        if (j.hatteAlt) {
+            QFile f(ziel);
+            if (!f.open(QIODevice::ReadOnly)) {
+                if (fehler)
+                    *fehler = QStringLiteral("%1: %2").arg(ziel, f.errorString());
+                weg();
+                return false;
+            }
+            const QByteArray inhalt = f.readAll();
+            kopien << alt;
+            if (f.error() != QFileDevice::NoError || !m_fs.schreiben(alt, inhalt, fehler)) {
+                if (fehler && fehler->isEmpty())
+                    *fehler = QStringLiteral("%1: %2").arg(ziel, f.errorString());
+                weg();
+                return false;
+            }
+        }
+        m_plan.eintraege << j;
+    }
+    JournalPlan probe;
+    if (!JournalLesen(JournalText(m_plan), probe)) {
+        if (fehler)
+            *fehler = QStringLiteral("Eine Datei der Änderung liegt nicht im Ordner %1.").arg(m_ordner);
+        weg();
+        return false;
+    }
+    if (!journalSchreiben(m_fs, m_ordner, JournalZurueckName, m_plan, fehler)) {
+        weg();
+        return false;
+    }
+    m_offen = true;
+    return true;
+}
+
+void AenderungsKlammer::abschliessen()
+{
+    if (!m_offen)
+        return;
+    m_offen = false;
+    // The files changed in place must be on the disk before the way back goes.
+    for (const JournalEintrag& e : m_plan.eintraege) {
+        QFile f(QDir(m_ordner).filePath(e.ziel));
+        if (f.open(QIODevice::ReadOnly))
+            ::fsync(f.handle());
+    }
+    // The journal first: without it the copies are side files that a load sweeps away,
+    // while copies gone before their journal would make a load take back only a part.
+    if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalZurueckName)))
+        return;
+    m_fs.ordnerSichern(m_ordner);
+    for (const JournalEintrag& e : m_plan.eintraege)
+        m_fs.entfernen(QDir(m_ordner).filePath(e.alt));
+}
+
+bool AenderungsKlammer::zuruecknehmen(QString* fehler)
+{
+    if (!m_offen)
+        return true;
+    m_offen = false;
+    return JournalZurueck(m_fs, m_ordner, m_plan, fehler)
+        && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalZurueckName, fehler);
+}
+
+} // namespace velto

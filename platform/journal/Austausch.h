@@ -1,0 +1,123 @@
+#pragma once
+// Replacing several files of one folder as one change, so that the only copy of the data is
+// never deleted and a killed program leaves nothing half done (platform/journal/Journal.h):
+// every new file is written completely beside the old one, then the plan goes into the
+// folder's journal, then the old files are moved aside and the new ones renamed into their
+// places; only when all of them stand are the old ones deleted and the journal removed. A
+// failure at any step puts every old file back under its name, byte for byte, and removes
+// what was written; a kill at any step is finished by the next load of the data set.
+//
+// The file operations go through Dateizugriff, so that tests can make a write fail half-way,
+// a rename fail, or every operation stop from a given one on.
+#include "platform/journal/Journal.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+class DateiAustausch {
+public:
+    // fs: the file operations; nullptr for the file system. beschreibung: the change in the
+    // user's words, shown when a load has to finish it.
+    explicit DateiAustausch(Dateizugriff* fs = nullptr, const QString& beschreibung = QString());
+    // Finishes a change that was carried out; removes new files that never reached their place.
+    ~DateiAustausch();
+    DateiAustausch(const DateiAustausch&) = delete;
+    DateiAustausch& operator=(const DateiAustausch&) = delete;
+
+    void setBeschreibung(const QString& beschreibung) { m_beschreibung = beschreibung; }
+    // The folder of the change, where the journal goes (targets may lie in its subfolders);
+    // by default the folder of the first target.
+    void setOrdner(const QString& ordner) { m_ordnerVorgabe = ordner; }
+
+    // The file `ziel` (a full path; an existing file is found whatever the case of its name,
+    // a new one gets the name as given) is to hold `inhalt`. With `sicherung` (a full path in
+    // the same folder, ending in ".bak"), the old file is kept under that name instead of being
+    // deleted; an older copy of that name is replaced only once the whole change stands.
+    void ersetzen(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = QString());
+    // The file `ziel` (a full path, spelt as the file on disk is) is to become the complete,
+    // synced file `quelle`, which lies in a staging folder of the change (see stagingOrdner).
+    void uebernehmen(const QString& ziel, const QString& quelle);
+    // The file `ziel` goes with the change.
+    void entfernen(const QString& ziel);
+    // A folder of the change's folder, named with AustauschNebenPraefix, that holds the
+    // files `uebernehmen` takes; it is removed with the change, whatever its end.
+    void stagingOrdner(const QString& ordner);
+
+    // All targets lie in the change's folder (see setOrdner), where the journal goes.
+    // Writes every new file beside its old one, then the journal, then puts them in place.
+    // False, with *fehler describing the first failure, when anything failed (also when an
+    // unfinished change's journal is in the folder): the old files are then back under their
+    // names, unchanged, and no new file is left.
+    bool ausfuehren(QString* fehler = nullptr);
+
+    // After a successful ausfuehren, when a later step of the same change failed: puts the
+    // old files back in their places (not possible for a change of one file without a
+    // backup, which replaces it in one rename). False when some could not be put back (*fehler); the
+    // journal then stays for the next load to finish the taking back.
+    bool zuruecknehmen(QString* fehler = nullptr);
+
+    // Ends the change: deletes the old files moved aside (a `sicherung` stays) and the journal.
+    void abschliessen();
+
+    // The paths the new files have been or will be written to (for tests).
+    QStringList ziele() const;
+
+private:
+    struct Eintrag {
+        JournalEintrag::Art art = JournalEintrag::Ersetzen;
+        QString ziel;      // the file's name in its folder
+        QByteArray inhalt; // its new content
+        QString neu;       // where the new content waits
+        QString alt;       // where the old file is moved aside
+        QString sicherung;
+        bool schreiben = true;    // `neu` is written by the change (not taken from staging)
+        bool geschrieben = false; // `neu` may hold a part of the new content
+    };
+    bool planen(JournalPlan& plan, QString* fehler);
+    void rueckgaengig(QString* fehler);
+    void aufraeumen();
+
+    Dateizugriff& m_fs;
+    QString m_beschreibung;
+    QList<Eintrag> m_eintraege;
+    QStringList m_staging;
+    QString m_ordnerVorgabe;
+    QString m_ordner;
+    JournalPlan m_plan;
+    bool m_ausgefuehrt = false;
+    bool m_einfach = false; // one file renamed over its old one, without a journal
+};
+
+// Changes made in place (record by record, or by code that writes files itself) under the
+// protection of the journal: beginnen keeps a synced copy of every file the change may touch
+// and writes a journal that takes them back; abschliessen removes it. A kill in between, or a
+// failure after which the caller calls zuruecknehmen, leaves every file as it was at beginnen.
+class AenderungsKlammer {
+public:
+    AenderungsKlammer(const QString& ordner, const QString& beschreibung, Dateizugriff* fs = nullptr);
+    // A change neither finished nor taken back is taken back.
+    ~AenderungsKlammer();
+    AenderungsKlammer(const AenderungsKlammer&) = delete;
+    AenderungsKlammer& operator=(const AenderungsKlammer&) = delete;
+
+    // `dateien`: full paths in the folder (found whatever the case of their names; a file
+    // that does not exist yet is removed again by the taking back). False (*fehler) when the
+    // copies or the journal could not be written; nothing has been changed then.
+    bool beginnen(const QStringList& dateien, QString* fehler = nullptr);
+    // The change is complete: the journal goes first, then the copies.
+    void abschliessen();
+    // Every file back as it was at beginnen.
+    bool zuruecknehmen(QString* fehler = nullptr);
+
+private:
+    Dateizugriff& m_fs;
+    QString m_ordner;
+    JournalPlan m_plan;
+    bool m_offen = false;
+};
+
+} // namespace velto

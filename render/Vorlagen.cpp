@@ -1,0 +1,449 @@
+#include "render/Vorlagen.h"
+
+#include "platform/codepage/CodePage.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace velto::render {
+
+const Vorlage* VorlagenTabelle::finde(const QString& datei) const
+{
+    for (const Vorlage& v : vorlagen)
+        if (v.datei.compare(datei, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+namespace {
+
+bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
+{
+    // Schulart|Arten|Abschnitt|bloecke or felder|noten or -|F/Z/Zus|Klassenart[|Stufen]
+    const QStringList t = wert.split(QLatin1Char('|'));
+    if (t.size() != 7 && t.size() != 8) {
+        fehler = QStringLiteral("eine Zeile braucht sieben oder acht Teile");
+        return false;
+    }
+    if (t.size() == 8) {
+        const QStringList st = t[7].trimmed().split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false;
+        z.stufeVon = st.value(0).toInt(&ok1);
+        z.stufeBis = st.size() == 2 ? st[1].toInt(&ok2) : (ok2 = ok1, z.stufeVon);
+        if (st.size() > 2 || !ok1 || !ok2 || z.stufeVon < 1 || z.stufeBis < z.stufeVon) {
+            fehler = QStringLiteral("Jahrgangsstufen \"von-bis\" oder eine Stufe erwartet");
+            return false;
+        }
+    }
+    z.schulart = t[0].trimmed();
+    z.arten = t[1].trimmed();
+    z.abschnitt = t[2].trimmed() == QLatin1String("-") ? QString() : t[2].trimmed();
+    const QString art = t[3].trimmed();
+    if (art != QLatin1String("bloecke") && art != QLatin1String("felder")) {
+        fehler = QStringLiteral("\"bloecke\" oder \"felder\" erwartet");
+        return false;
+    }
+    z.dreiBloecke = art == QLatin1String("bloecke");
+    z.notenMarken = t[4].trimmed() == QLatin1String("noten");
+    const QStringList n = t[5].trimmed().split(QLatin1Char('/'));
+    bool ok1 = false, ok2 = false, ok3 = false;
+    if (n.size() == 3) {
+        z.fachzeilen = n[0].toInt(&ok1);
+        z.zweigzeilen = n[1].toInt(&ok2);
+        z.zusatzzeilen = n[2].toInt(&ok3);
+    }
+    if (!ok1 || !ok2 || !ok3) {
+        fehler = QStringLiteral("Zeilenzahlen \"F/Z/Zus\" erwartet");
+        return false;
+    }
+    z.klassenart = t[6].trimmed() == QLatin1String("-") ? QString() : t[6].trimmed();
+    if (!QStringList{QStringLiteral("GY"), QStringLiteral("RS"), QStringLiteral("VS"), QStringLiteral("SVS")}
+             .contains(z.schulart)) {
+        fehler = QStringLiteral("unbekannte Schulart ") + z.schulart;
+        return false;
+    }
+    if (!z.dreiBloecke && z.abschnitt.isEmpty()) {
+        fehler = QStringLiteral("Feldvorlagen brauchen einen Abschnitt");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler)
+{
+    VorlagenTabelle t;
+    Vorlage* v = nullptr;
+    QString abschnitt;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    auto fail = [&](int nr, const QString& was) -> std::optional<VorlagenTabelle> {
+        if (fehler)
+            *fehler = QStringLiteral("Zeile %1: %2").arg(nr).arg(was);
+        return std::nullopt;
+    };
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QString z = zeilen[i].trimmed();
+        const int nr = i + 1;
+        if (z.isEmpty() || z.startsWith(QLatin1Char('#')))
+            continue;
+        if (z.startsWith(QLatin1Char('[')) && z.endsWith(QLatin1Char(']'))) {
+            const QString name = z.mid(1, z.size() - 2).trimmed();
+            if (name.startsWith(QLatin1String("Abschnitt "))) {
+                abschnitt = name.mid(10).trimmed();
+                v = nullptr;
+                t.felder[abschnitt];
+            } else {
+                if (t.finde(name))
+                    return fail(nr, QStringLiteral("Vorlage ") + name + QStringLiteral(" doppelt"));
+                t.vorlagen.append(Vorlage{});
+                v = &t.vorlagen.last();
+                v->datei = name;
+                abschnitt.clear();
+            }
+            continue;
+        }
+        const qsizetype gl = z.indexOf(QLatin1Char('='));
+        if (gl <= 0)
+            return fail(nr, QStringLiteral("\"Schlüssel=Wert\" erwartet"));
+        const QString key = z.left(gl).trimmed();
+        const QString wert = z.mid(gl + 1).trimmed();
+        if (!abschnitt.isEmpty()) {
+            if (key != QLatin1String("feld"))
+                return fail(nr, QStringLiteral("in einem Abschnitt steht nur feld="));
+            const QStringList t3 = wert.split(QLatin1Char('|'));
+            bool ok = false;
+            const int idx = t3.value(0).toInt(&ok);
+            if (t3.size() != 3 || !ok || idx < 0 || (t3[1] != QLatin1String("oben") && t3[1] != QLatin1String("links")))
+                return fail(nr, QStringLiteral("feld=Nummer|oben oder links|Beschriftung erwartet"));
+            t.felder[abschnitt][idx] = FeldBeschriftung{t3[2].trimmed().replace(QStringLiteral("\\n"), QStringLiteral("\n")), t3[1] == QLatin1String("links")};
+            continue;
+        }
+        if (!v)
+            return fail(nr, QStringLiteral("Schlüssel vor der ersten Vorlage"));
+        if (key == QLatin1String("titel")) {
+            v->titel = wert;
+        } else if (key == QLatin1String("kopf")) {
+            v->kopf << wert;
+        } else if (key == QLatin1String("text")) {
+            v->texte << wert;
+        } else if (key == QLatin1String("schluss")) {
+            v->schluss << wert;
+        } else if (key == QLatin1String("faecher")) {
+            for (const QString& f : wert.split(QLatin1Char('|')))
+                v->faecher << f.trimmed();
+        } else if (key == QLatin1String("pflicht")) {
+            for (const QString& f : wert.split(QLatin1Char('|')))
+                v->pflicht << f.trimmed();
+        } else if (key == QLatin1String("faecherzeilen")) {
+            bool ok = false;
+            v->faecherzeilen = wert.toInt(&ok);
+            if (!ok || v->faecherzeilen < 3 || v->faecherzeilen > 40)
+                return fail(nr, QStringLiteral("faecherzeilen: Zahl von 3 bis 40 erwartet"));
+        } else if (key == QLatin1String("blockhoehe")) {
+            bool ok = false;
+            v->blockHoehe = wert.toDouble(&ok);
+            if (!ok || v->blockHoehe <= 0 || v->blockHoehe > 20)
+                return fail(nr, QStringLiteral("blockhoehe: Zentimeter erwartet"));
+        } else if (key == QLatin1String("zeile")) {
+            VorlagenZeile zeile;
+            QString was;
+            if (!leseZeile(wert, zeile, was))
+                return fail(nr, was);
+            v->zeilen << zeile;
+        } else {
+            return fail(nr, QStringLiteral("unbekannter Schlüssel ") + key);
+        }
+    }
+    for (const Vorlage& x : t.vorlagen) {
+        for (const VorlagenZeile& z : x.zeilen) {
+            if (z.schulart == QLatin1String("GY") && x.faecherzeilen == 0)
+                return fail(0, x.datei + QStringLiteral(": Gymnasialvorlagen brauchen faecherzeilen="));
+            if (z.schulart == QLatin1String("GY") && x.faecher.size() != x.faecherzeilen - 2)
+                return fail(0, x.datei + QStringLiteral(": faecher muss faecherzeilen - 2 Namen nennen"));
+            if (z.schulart == QLatin1String("RS") && x.faecher.size() != 27)
+                return fail(0, x.datei + QStringLiteral(": Realschulvorlagen nennen 27 Fächer"));
+        }
+    }
+    return t;
+}
+
+std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (fehler)
+            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+        return std::nullopt;
+    }
+    QString was;
+    auto t = leseVorlagenTabelle(QString::fromUtf8(f.readAll()), &was);
+    if (!t && fehler)
+        *fehler = pfad + QStringLiteral(": ") + was;
+    return t;
+}
+
+Einstellungen::Einstellungen(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    zeilen_ = t.split(QLatin1Char('\n'));
+}
+
+std::optional<Einstellungen> Einstellungen::lade(const QString& pfad, QString* fehler)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (fehler)
+            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = codepage::fromCp1252(bytes);
+    return Einstellungen(text);
+}
+
+std::optional<F_Einst_Block> Einstellungen::abschnitt(const QString& name) const
+{
+    const QString kopf = QLatin1Char('[') + name + QLatin1Char(']');
+    for (qsizetype i = 0; i < zeilen_.size(); ++i) {
+        if (zeilen_[i].trimmed() != kopf)
+            continue;
+        QStringList rest;
+        for (qsizetype k = i + 1; k < zeilen_.size() && !zeilen_[k].trimmed().startsWith(QLatin1Char('[')); ++k)
+            rest << zeilen_[k];
+        F_Einst_Block b;
+        AbschnittAuswerten(rest, b);
+        return b;
+    }
+    return std::nullopt;
+}
+
+QStringList markenImText(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("«([^«»]+)»"));
+    QStringList out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+namespace {
+
+void mindestens(QMap<QString, int>& m, const QString& name, int n = 1)
+{
+    m[name] = std::max(m.value(name), n);
+}
+
+// Number of sub-point keys prefix1, prefix2, ... without a gap.
+int reihe(const F_Einst_Block& b, const QString& prefix)
+{
+    int n = 0;
+    while (b.Werte.contains(prefix + QString::number(n + 1)))
+        ++n;
+    return n;
+}
+
+int unterpunkte(const VorlagenZeile& z, const Einstellungen& e)
+{
+    const auto b = e.abschnitt(z.abschnitt);
+    if (!b || !b->Werte.contains(QStringLiteral("unterpunkteBlock")))
+        return 0;
+    const auto u = e.abschnitt(b->Werte.value(QStringLiteral("unterpunkteBlock")));
+    if (!u)
+        return 0;
+    return std::max(reihe(*u, QStringLiteral("D_")), reihe(*u, QStringLiteral("DZ_")));
+}
+
+} // namespace
+
+QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
+{
+    QMap<QString, int> m;
+    for (const QString& p : v.pflicht)
+        mindestens(m, p);
+    bool zweiSeiten = false;
+    for (const VorlagenZeile& z : v.zeilen) {
+        for (const char* n : {"Zusatz", "Schulname", "Schulort", "NameVorname", "GeburtsDatum", "GeburtsOrt",
+                              "Schuljahr", "Klasse", "Legas", "Ort_Datum", "gezSL", "SL_UNTERZ", "SL_ER_IN",
+                              "gezKL", "KL_UNTERZ", "KL_ER_IN"})
+            mindestens(m, QString::fromLatin1(n));
+        const bool vs = z.schulart == QLatin1String("VS") || z.schulart == QLatin1String("SVS");
+        if (vs) {
+            mindestens(m, QStringLiteral("Jahrgangsstufe"));
+            mindestens(m, QStringLiteral("Jg"));
+        }
+        if (z.schulart == QLatin1String("SVS")) {
+            mindestens(m, QStringLiteral("SchulStufe"));
+            if (z.arten.contains(QLatin1Char('A'))) {
+                mindestens(m, QStringLiteral("SchulTyp1"));
+                mindestens(m, QStringLiteral("SchulTYP2"));
+            }
+        }
+        if (z.schulart == QLatin1String("GY")) {
+            const int n = v.faecherzeilen;
+            mindestens(m, QStringLiteral("Ausbild_Richt"));
+            mindestens(m, QStringLiteral("Rel"));
+            for (int i = 1; i <= n; ++i)
+                mindestens(m, QStringLiteral("Note%1").arg(i));
+            mindestens(m, QStringLiteral("Fach%1").arg(n - 1));
+            mindestens(m, QStringLiteral("Fach%1").arg(n));
+            mindestens(m, QStringLiteral("Oberstufenreife1"));
+            mindestens(m, QStringLiteral("Oberstufenreife2"));
+            if (z.arten.contains(QLatin1Char('J')))
+                for (int i = 1; i <= 4; ++i)
+                    mindestens(m, QStringLiteral("F%1").arg(i));
+        }
+        if (z.schulart == QLatin1String("RS")) {
+            mindestens(m, QStringLiteral("WPF"));
+            mindestens(m, QStringLiteral("Rel"));
+            for (int i = 1; i <= 28; ++i)
+                mindestens(m, QStringLiteral("Note%1").arg(i));
+            mindestens(m, QStringLiteral("Fach28"));
+            mindestens(m, QStringLiteral("EG"));
+        }
+        if (vs) {
+            if (!z.dreiBloecke) {
+                mindestens(m, QStringLiteral("Rel"));
+                mindestens(m, QStringLiteral("Deutsch_Zweit"));
+                if (z.notenMarken) {
+                    for (int i = 1; i <= 8; ++i)
+                        mindestens(m, QStringLiteral("N%1").arg(i));
+                    for (int i = 1; i <= 7; ++i)
+                        mindestens(m, QStringLiteral("A%1").arg(i));
+                    const int k = unterpunkte(z, e);
+                    for (int i = 1; i <= k; ++i)
+                        mindestens(m, QStringLiteral("DUP%1").arg(i));
+                }
+            }
+            for (int i = 1; i <= z.fachzeilen; ++i) {
+                mindestens(m, QStringLiteral("Fach%1").arg(i));
+                mindestens(m, QStringLiteral("Note%1").arg(i));
+            }
+            // The branch caption and grade are filled only below grade 10 and without EIGNUNG5 1;
+            // elsewhere a mark would keep its name on the printed card.
+            if (z.zweigzeilen > 0 && z.klassenart != QLatin1String("V") && z.stufeVon < 10) {
+                mindestens(m, QStringLiteral("BoZ_E"));
+                mindestens(m, QStringLiteral("BoZ"));
+            }
+            for (int k = 1; k <= z.zweigzeilen; ++k) {
+                // A subject line of the same number is filled first; the branch line then
+                // takes the second field of that name.
+                const int n = k + 13 <= z.fachzeilen ? 2 : 1;
+                mindestens(m, QStringLiteral("Fach%1").arg(k + 13), n);
+                mindestens(m, QStringLiteral("Note%1").arg(k + 13), n);
+            }
+            for (int k = 1; k <= z.zusatzzeilen; ++k) {
+                mindestens(m, QStringLiteral("Fach%1").arg(k + 17));
+                mindestens(m, QStringLiteral("Note%1").arg(k + 17));
+            }
+            if (z.arten.contains(QLatin1Char('U'))) {
+                mindestens(m, QStringLiteral("G_D_S"));
+                mindestens(m, QStringLiteral("H_R_G"));
+            }
+        }
+        if (z.arten.contains(QLatin1Char('J')) || z.arten.contains(QLatin1Char('E')))
+            mindestens(m, QStringLiteral("ja_nein"));
+        if (z.klassenart == QLatin1String("MK"))
+            mindestens(m, QStringLiteral("MKlasse"));
+        if (z.klassenart == QLatin1String("PK"))
+            mindestens(m, QStringLiteral("S_BES_JAHR"));
+        if (z.klassenart == QLatin1String("V"))
+            mindestens(m, QStringLiteral("VBK"));
+        if (!z.dreiBloecke) {
+            const auto b = e.abschnitt(z.abschnitt);
+            if (b && b->Werte.contains(QStringLiteral("erstesBemerkungsfeldAufZweiterSeite")))
+                zweiSeiten = true;
+        }
+    }
+    if (zweiSeiten)
+        for (const char* n : {"Zusatz2", "NameVorname2", "Geburtsdatum2", "Schuljahr2"})
+            mindestens(m, QString::fromLatin1(n));
+    return m;
+}
+
+QMap<int, FeldBeschriftung> feldBeschriftungen(const Vorlage& v, const VorlagenTabelle& t)
+{
+    // The first section of the rows names the fields; a later one only adds fields beyond.
+    QMap<int, FeldBeschriftung> out;
+    for (const VorlagenZeile& z : v.zeilen) {
+        if (z.dreiBloecke)
+            continue;
+        const auto f = t.felder.value(z.abschnitt);
+        for (auto it = f.cbegin(); it != f.cend(); ++it)
+            if (!out.contains(it.key()))
+                out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+Erwartung erwartung(const Vorlage& v, const VorlagenTabelle& t, const Einstellungen& e)
+{
+    Erwartung x;
+    x.marken = zeilenMarken(v, e);
+    // The wording the description adds: each mark as often as it is written.
+    QStringList texte = v.kopf + v.texte + v.schluss + v.faecher;
+    texte << v.titel;
+    for (const FeldBeschriftung& f : feldBeschriftungen(v, t))
+        texte << f.text;
+    bool bloecke = false, obere = false, dritte = false;
+    QMap<QString, QString> groesseAus; // B field -> section that gave its size
+    for (const VorlagenZeile& z : v.zeilen) {
+        if (z.dreiBloecke) {
+            bloecke = true;
+            if (z.schulart != QLatin1String("RS"))
+                obere = true;
+            if (z.schulart == QLatin1String("SVS"))
+                dritte = true;
+            continue;
+        }
+        const auto b = e.abschnitt(z.abschnitt);
+        if (!b) {
+            x.fehler << QStringLiteral("Abschnitt [%1] fehlt in F_Einstellung.txt").arg(z.abschnitt);
+            continue;
+        }
+        if (b->Breiten.isEmpty())
+            x.fehler << QStringLiteral("Abschnitt [%1] hat keine Größenzeilen").arg(z.abschnitt);
+        for (int i = 0; i < b->Breiten.size(); ++i) {
+            const QString name = QStringLiteral("B%1").arg(i);
+            const QPair<double, double> g(b->Breiten[i], b->Hoehen[i]);
+            if (x.feldGroesse.contains(name) && x.feldGroesse[name] != g)
+                x.fehler << QStringLiteral("%1: die Abschnitte [%2] und [%3] geben verschiedene Größen")
+                                .arg(name, groesseAus[name], z.abschnitt);
+            x.feldGroesse[name] = g;
+            groesseAus[name] = z.abschnitt;
+        }
+        const QString s = b->Werte.value(QStringLiteral("erstesBemerkungsfeldAufZweiterSeite"));
+        if (!s.isEmpty()) {
+            const int seite2 = s.toInt();
+            if (x.ersteFeldZweiteSeite >= 0 && x.ersteFeldZweiteSeite != seite2)
+                x.fehler << QStringLiteral("die Abschnitte geben verschiedene erste Felder der Seite 2");
+            x.ersteFeldZweiteSeite = seite2;
+        }
+    }
+    if (bloecke) {
+        if (obere)
+            x.bemerkZellen << QStringLiteral("ObereBem");
+        x.bemerkZellen << QStringLiteral("UntereBem");
+        if (dritte)
+            x.bemerkZellen << QStringLiteral("DritteBem");
+    }
+    const auto beschriftung = feldBeschriftungen(v, t);
+    for (int i = 0; i < x.feldGroesse.size(); ++i) {
+        x.bemerkZellen << QStringLiteral("B%1").arg(i);
+        if (!beschriftung.contains(i))
+            x.fehler << QStringLiteral("B%1 hat keine Beschriftung in der Vorlagentabelle").arg(i);
+    }
+    // A mark the wording names stands once: a second field of the name would stay unfilled.
+    for (const QString& t : std::as_const(texte))
+        for (const QString& m : markenImText(t))
+            mindestens(x.marken, m);
+    return x;
+}
+
+} // namespace velto::render

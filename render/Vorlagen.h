@@ -1,0 +1,103 @@
+#pragma once
+// The table of report-card templates, read from its readable source (UTF-8 text, see
+// data/program/Zeugnisse/Vorlagen.txt): per template file the decision-table rows that
+// choose it, its title and wording, and per settings section the captions of its remark
+// fields. From the rows follow the text marks and remark cells a file must carry; the
+// builder lays the sample forms out from it and the checker holds files against it.
+#include "records/FEinstellung.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velto::render {
+
+// Page geometry of every template (A4, twips).
+inline constexpr int VorlagePapierBreite = 11906;
+inline constexpr int VorlagePapierHoehe = 16838;
+inline constexpr int VorlageRandLinks = 1134;
+inline constexpr int VorlageRandRechts = 1134;
+inline constexpr int VorlageRandOben = 851;
+inline constexpr int VorlageRandUnten = 851;
+// Text width of a remark block: the scratch control in which the renderer composes it.
+inline constexpr int BlockTextBreite = 9015;
+
+// One row of the template choice that leads to a file.
+struct VorlagenZeile {
+    QString schulart;        // "GY", "RS", "VS", "SVS"
+    QString arten;           // report kinds of the row, e.g. "ZJ"
+    QString abschnitt;       // Formularabschnitt; empty for block templates
+    bool dreiBloecke = true; // remark blocks (true) or per-field cells B0..Bn
+    bool notenMarken = false;
+    int fachzeilen = 0, zweigzeilen = 0, zusatzzeilen = 0;
+    QString klassenart;      // "MK", "PK", "EX", "V" (EIGNUNG5 1) or empty
+    int stufeVon = 1, stufeBis = 13; // grade levels the row can take
+};
+
+struct Vorlage {
+    QString datei;               // file name in Zeugnisse/
+    QString titel;               // "Jahreszeugnis", ...
+    QStringList kopf;            // lines under the title (may hold marks)
+    QStringList texte;           // paragraphs before the grades (may hold marks)
+    QStringList schluss;         // paragraphs after the remarks (may hold marks)
+    QList<VorlagenZeile> zeilen;
+    int faecherzeilen = 0;       // GY: the report form's subject-line count the form is laid for
+    QStringList faecher;         // GY, RS: names of the fixed subject lines
+    QStringList pflicht;         // a file without rows: the marks it must carry
+    double blockHoehe = 3.0;     // cm, height of each remark block cell
+};
+
+struct FeldBeschriftung {
+    QString text;       // caption (may hold marks)
+    bool links = false; // beside the field (true) or above it
+};
+
+struct VorlagenTabelle {
+    QList<Vorlage> vorlagen;
+    QMap<QString, QMap<int, FeldBeschriftung>> felder; // section -> field -> caption
+
+    const Vorlage* finde(const QString& datei) const;
+};
+
+// Reads the table from its source text; on a fault the error names the line.
+std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler = nullptr);
+std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler = nullptr);
+
+// The settings file as text (the UTF-8 source or the shipped Windows-1252 file), read
+// section by section as the program's settings reader does.
+class Einstellungen {
+public:
+    Einstellungen() = default;
+    explicit Einstellungen(const QString& text);
+    // Reads a file; Windows-1252 unless it is valid UTF-8.
+    static std::optional<Einstellungen> lade(const QString& pfad, QString* fehler = nullptr);
+    std::optional<F_Einst_Block> abschnitt(const QString& name) const;
+    QStringList zeilen() const { return zeilen_; }
+
+private:
+    QStringList zeilen_;
+};
+
+// The marks written «Name» in a text, in order.
+QStringList markenImText(const QString& text);
+
+// What a file must carry: each text mark with the number of times it stands (1, or 2 where
+// the renderer's fill order relies on a second one), and its remark cells in order.
+struct Erwartung {
+    QMap<QString, int> marken;
+    QStringList bemerkZellen;                  // ObereBem, UntereBem, DritteBem, B0, B1, ...
+    QMap<QString, QPair<double, double>> feldGroesse; // "B3" -> width, height in cm
+    int ersteFeldZweiteSeite = -1;             // first B field of page 2; -1: none
+    QStringList fehler;                        // rows whose sections are missing or disagree
+};
+Erwartung erwartung(const Vorlage& v, const VorlagenTabelle& t, const Einstellungen& e);
+
+// Captions of the B fields of a template: from the sections of its rows, the first first.
+QMap<int, FeldBeschriftung> feldBeschriftungen(const Vorlage& v, const VorlagenTabelle& t);
+
+// The marks that follow from the rows alone (without the wording of the texts).
+QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e);
+
+} // namespace velto::render

@@ -1,0 +1,52 @@
+#pragma once
+// A file access that dies at its operation number `bei` (counted from 0 over writes,
+// renames, deletions and folder syncs): that operation and every later one do nothing and
+// fail, so the folder keeps exactly what a program killed at that point would leave.
+#include "platform/journal/Journal.h"
+
+namespace velto::test {
+
+class Absturz : public Dateizugriff {
+public:
+    explicit Absturz(int bei = -1) : bei(bei) {}
+    int bei;
+    int operationen = 0;
+
+    bool tot() const { return bei >= 0 && operationen > bei; }
+
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::umbenennen(von, nach, fehler);
+    }
+    bool entfernen(const QString& pfad) override
+    {
+        if (stirbt(nullptr))
+            return false;
+        return Dateizugriff::entfernen(pfad);
+    }
+    void ordnerSichern(const QString& ordner) override
+    {
+        if (!stirbt(nullptr))
+            Dateizugriff::ordnerSichern(ordner);
+    }
+
+private:
+    bool stirbt(QString* fehler)
+    {
+        const int i = operationen++;
+        const bool aus = bei >= 0 && i >= bei;
+        if (aus && fehler)
+            *fehler = QStringLiteral("abgebrochen");
+        return aus;
+    }
+};
+
+} // namespace velto::test

@@ -1,0 +1,247 @@
+// Changes of several files under the journal: a program killed at any step leaves a folder
+// that the next recovery brings to wholly old or wholly new, with no side file left; a
+// journal that names anything outside its folder is not followed.
+#include "journal/Absturz.h"
+#include "platform/journal/Austausch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using namespace velto::test;
+
+namespace {
+
+using Abbild = QMap<QString, QByteArray>;
+
+class Journal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ordner = tmp.path();
+        schreiben("Eins.DAT", "alt eins");
+        schreiben("zwei.pnt", "alt zwei");
+        schreiben("Vier.DAT", "alt vier");
+        schreiben("Eins.DAT.bak", "noch aelter");
+    }
+    QString pfad(const QString& name) const { return ordner + QLatin1Char('/') + name; }
+    void schreiben(const QString& name, const QByteArray& inhalt)
+    {
+        QFile f(pfad(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+    }
+    // Every file and folder (hidden ones too) with its content.
+    Abbild abbild() const
+    {
+        Abbild m;
+        const QDir d(ordner);
+        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            QFile f(fi.filePath());
+            m.insert(fi.fileName(), fi.isDir() ? QByteArray("<ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?"));
+        }
+        return m;
+    }
+    void zuruecksetzen(const Abbild& m)
+    {
+        QDir d(ordner);
+        d.removeRecursively();
+        QDir().mkpath(ordner);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            schreiben(it.key(), it.value());
+    }
+    void planen(DateiAustausch& a)
+    {
+        a.ersetzen(pfad("Eins.DAT"), "neu eins", pfad("Eins.DAT.bak"));
+        a.ersetzen(pfad("ZWEI.PNT"), "neu zwei"); // found as "zwei.pnt"
+        a.ersetzen(pfad("Drei.PNT"), "neu drei"); // not there yet
+        a.entfernen(pfad("Vier.DAT"));
+    }
+
+    QTemporaryDir tmp;
+    QString ordner;
+};
+
+TEST_F(Journal, ASwapReplacesAddsRemovesAndKeepsTheBackupOnlyOnSuccess)
+{
+    DateiAustausch a(nullptr, QStringLiteral("Probe"));
+    planen(a);
+    ASSERT_TRUE(a.ausfuehren());
+    EXPECT_TRUE(QFile::exists(pfad(JournalDateiName))); // until the change ends
+    a.abschliessen();
+    const Abbild erwartet{{"Eins.DAT", "neu eins"}, {"Eins.DAT.bak", "alt eins"}, {"zwei.pnt", "neu zwei"},
+                          {"Drei.PNT", "neu drei"}};
+    EXPECT_EQ(abbild(), erwartet);
+}
+
+TEST_F(Journal, AKillAtEveryStepOfASwapIsRecoveredToWhollyOldOrWhollyNew)
+{
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    {
+        DateiAustausch a(&zaehlen, QStringLiteral("Probe"));
+        planen(a);
+        ASSERT_TRUE(a.ausfuehren());
+        a.abschliessen();
+    }
+    const Abbild nachher = abbild();
+    ASSERT_NE(vorher, nachher);
+    ASSERT_GT(zaehlen.operationen, 10);
+
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        {
+            Absturz tod(k);
+            DateiAustausch a(&tod, QStringLiteral("Probe"));
+            planen(a);
+            if (a.ausfuehren())
+                a.abschliessen();
+        }
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        const Abbild jetzt = abbild();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+        if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen) {
+            EXPECT_EQ(b.beschreibung, QStringLiteral("Probe"));
+            EXPECT_FALSE(JournalMeldung(b, ordner).isEmpty());
+        }
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
+        // A second load finds nothing more to do.
+        EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+    }
+}
+
+TEST_F(Journal, ARecoveryThatIsKilledItselfIsFinishedByTheNextOne)
+{
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    {
+        DateiAustausch a(&zaehlen);
+        planen(a);
+        ASSERT_TRUE(a.ausfuehren());
+    }
+    const Abbild nachher = abbild();
+    // Stopped in the middle of the swap (forward) and in the middle of taking it back.
+    for (const bool zurueck : {false, true}) {
+        for (int j = 0;; ++j) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(zurueck).arg(j).toStdString());
+            zuruecksetzen(vorher);
+            {
+                Absturz tod(9); // the second file's old one moved aside
+                DateiAustausch a(&tod);
+                planen(a);
+                a.ausfuehren();
+            }
+            if (zurueck)
+                QFile::rename(pfad(JournalDateiName), pfad(JournalZurueckName));
+            Absturz wieder(j);
+            JournalWiederherstellen(ordner, &wieder);
+            EXPECT_NE(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Fehler);
+            const Abbild jetzt = abbild();
+            EXPECT_EQ(jetzt, zurueck ? vorher : nachher);
+            if (!wieder.tot())
+                break;
+        }
+    }
+}
+
+TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
+{
+    const Abbild vorher = abbild();
+    const auto aendern = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen({pfad("EINS.DAT"), pfad("zwei.pnt"), pfad("Neu.PNT")}))
+            return;
+        // The change itself, written in place as record files are.
+        fs.schreiben(pfad("Eins.DAT"), "neu eins", nullptr);
+        fs.schreiben(pfad("Neu.PNT"), "neu", nullptr);
+        fs.schreiben(pfad("zwei.pnt"), "neu zwei", nullptr);
+        k.abschliessen();
+    };
+    Absturz zaehlen;
+    aendern(zaehlen);
+    const Abbild nachher = abbild();
+    ASSERT_NE(vorher, nachher);
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        aendern(tod);
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
+        const Abbild jetzt = abbild();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    }
+
+    // Taken back by the program itself.
+    zuruecksetzen(vorher);
+    {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+        ASSERT_TRUE(k.beginnen({pfad("Eins.DAT"), pfad("Neu.PNT")}));
+        schreiben("Eins.DAT", "halb");
+        schreiben("Neu.PNT", "halb");
+        EXPECT_TRUE(k.zuruecknehmen());
+    }
+    EXPECT_EQ(abbild(), vorher);
+}
+
+TEST_F(Journal, AnUnfinishedJournalBlocksTheNextChange)
+{
+    schreiben(JournalZurueckName, "velto-journal 1\nende\n");
+    DateiAustausch a;
+    planen(a);
+    QString fehler;
+    EXPECT_FALSE(a.ausfuehren(&fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("nicht abgeschlossen")));
+    AenderungsKlammer k(ordner, QString());
+    EXPECT_FALSE(k.beginnen({pfad("Eins.DAT")}));
+}
+
+TEST_F(Journal, AJournalNamingPathsOutsideItsFolderOrDataFilesAsSideFilesIsRefused)
+{
+    QDir(ordner).mkpath(QStringLiteral("innen"));
+    const QString innen = pfad(QStringLiteral("innen"));
+    const char* faelle[] = {
+        {"e\tE\t1\t../Eins.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t"},
+        {"e\tE\t1\t/etc/passwd\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t"},
+        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\tY.DAT\t"},       // old copy is a data file
+        {"e\tE\t0\tX.DAT\tY.DAT\t.velto-tmp-1.alt\t"},       // new content is a data file
+        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\tY.DAT"}, // backup over a data file
+        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t..\\.velto-tmp-1.alt\t"},
+        {"o\t..\n"},
+        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t\nkaputt"},
+    };
+    for (const char* fall : faelle) {
+        SCOPED_TRACE(fall);
+        QFile j(innen + QLatin1Char('/') + JournalZurueckName);
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        j.write("velto-journal 1\nb\tx\n" + QByteArray(fall) + "\nende\n");
+        j.close();
+        const Abbild vorher = abbild();
+        const JournalBericht b = JournalWiederherstellen(innen);
+        EXPECT_EQ(b.ergebnis, JournalBericht::Fehler);
+        EXPECT_TRUE(JournalMeldung(b, innen).contains(QStringLiteral("nicht abgeschlossen")));
+        EXPECT_EQ(abbild(), vorher);
+        EXPECT_TRUE(QFile::exists(j.fileName())); // kept for the next attempt
+    }
+}
+
+TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
+{
+    schreiben(AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.neu"), "halb");
+    QDir(ordner).mkpath(AustauschNebenPraefix + QStringLiteral("entpacken-1-0/sub"));
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_EQ(b.ergebnis, JournalBericht::Verworfen);
+    const Abbild erwartet{{"Eins.DAT", "alt eins"}, {"zwei.pnt", "alt zwei"}, {"Vier.DAT", "alt vier"},
+                          {"Eins.DAT.bak", "noch aelter"}};
+    EXPECT_EQ(abbild(), erwartet);
+    EXPECT_TRUE(IstAustauschDatei(JournalDateiName));
+    EXPECT_TRUE(IstAustauschDatei(QStringLiteral(".VELTO-TMP-x")));
+    EXPECT_FALSE(IstAustauschDatei(QStringLiteral("DZSN.DAT")));
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+// The report-card templates: the template table and what its rows demand, the settings
+// sections both readers take, the checker on every shipped template and on broken copies.
+#include "platform/codepage/CodePage.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/Fonts.h"
+#include "records/FEinstellung.h"
+#include "records/ListenLeser.h"
+#include "render/VorlagenBau.h"
+#include "render/VorlagenPruefung.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+// Messages in failures as text.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace velto;
+using namespace velto::render;
+
+namespace {
+
+int argc = 1;
+char name[] = "test_vorlagen";
+char* argv[] = {name, nullptr};
+
+struct Gui : ::testing::Environment {
+    QGuiApplication* app = nullptr;
+    void SetUp() override
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QGuiApplication(argc, argv);
+        richtext::setUpFonts();
+    }
+    void TearDown() override { delete app; }
+};
+const auto* gui = ::testing::AddGlobalTestEnvironment(new Gui);
+
+QString quelle(const QString& rel) { return qEnvironmentVariable("VELTO_SOURCE_DIR") + QLatin1Char('/') + rel; }
+QString programm(const QString& rel) { return qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/') + rel; }
+
+const VorlagenTabelle& tabelle()
+{
+    static const VorlagenTabelle t = [] {
+        QString fehler;
+        auto x = ladeVorlagenTabelle(quelle(QStringLiteral("data/program/Zeugnisse/Vorlagen.txt")), &fehler);
+        EXPECT_TRUE(x.has_value()) << fehler.toStdString();
+        return x.value_or(VorlagenTabelle{});
+    }();
+    return t;
+}
+
+const Einstellungen& einstellungen()
+{
+    static const Einstellungen e = [] {
+        auto x = Einstellungen::lade(programm(QStringLiteral("F_Einstellung.txt")));
+        EXPECT_TRUE(x.has_value());
+        return x.value_or(Einstellungen{});
+    }();
+    return e;
+}
+
+const Vorlage& vorlage(const char* datei)
+{
+    const Vorlage* v = tabelle().finde(QString::fromLatin1(datei));
+    EXPECT_NE(v, nullptr) << datei;
+    static const Vorlage leer;
+    return v ? *v : leer;
+}
+
+} // namespace
+
+// ---- the table
+
+TEST(Vorlagentabelle, NamesSixtyFourCardsAndTheClassRemarkForm)
+{
+    EXPECT_EQ(tabelle().vorlagen.size(), 65);
+    int ohneZeilen = 0;
+    for (const Vorlage& v : tabelle().vorlagen)
+        ohneZeilen += v.zeilen.isEmpty();
+    EXPECT_EQ(ohneZeilen, 1);
+    EXPECT_TRUE(vorlage("BemerkForm.rtf").zeilen.isEmpty());
+}
+
+TEST(Vorlagentabelle, RowsDecideMarksCountsAndRemarkPlaces)
+{
+    struct Fall {
+        const char* datei;
+        const char* marke;
+        int anzahl; // 0: the file must not carry it
+    };
+    const Fall faelle[] = {
+        // Subject line 14 is filled before the first branch line, which takes the second field.
+        {"Z_VS_U_B.rtf", "Fach14", 2}, {"Z_VS_U_B.rtf", "Note17", 1}, {"Z_VS_U_B.rtf", "Fach19", 1},
+        // Shared by rows of 9 and of 11 subject lines: the union.
+        {"Z_VSNZ8B.rtf", "Fach11", 1}, {"Z_VSNZ8B.rtf", "Fach12", 0}, {"Z_VSNZ8B.rtf", "MKlasse", 1},
+        {"Z_VSNZ8B.rtf", "BoZ", 1},
+        {"Z_VSNZ5B.rtf", "BoZ", 0}, {"Z_VSNZ5B.rtf", "Fach14", 0},
+        // Branch lines without their caption and grade: grade 10, and the EIGNUNG5 classes.
+        {"Z_VS_Z0B.rtf", "Fach17", 1}, {"Z_VS_Z0B.rtf", "BoZ_E", 0}, {"Z_VS_ZVB.rtf", "BoZ", 0},
+        {"JZGYMNEU.rtf", "F4", 1}, {"ZZGYMNEU.rtf", "F1", 0}, {"JZGYMNEU.rtf", "Note18", 1},
+        {"JZGYMNEU.rtf", "Fach17", 1}, {"JZGYMNEU.rtf", "Fach16", 0}, {"JZGYMNEU.rtf", "Ausbild_Richt", 1},
+        {"Z_RS_J_B.rtf", "Note27", 1}, {"Z_RS_J_B.rtf", "Fach28", 1}, {"Z_RS_J_B.rtf", "WPF", 1},
+        {"Z_RS_Z_B.rtf", "ja_nein", 0},
+        {"Z_SV_JBA.rtf", "SchulTyp1", 1}, {"Z_SV_JBA.rtf", "SchulTYP2", 1}, {"Z_SV_ZB0.rtf", "SchulTyp1", 0},
+        {"Z_SV_ZB0.rtf", "SchulStufe", 1},
+        {"Z_GS_J2.rtf", "DUP5", 1}, {"Z_GS_J2.rtf", "A7", 1}, {"Z_GS_J1.rtf", "N1", 0},
+        {"Z_GS_U4.rtf", "H_R_G", 1}, {"Z_VS_APB.rtf", "S_BES_JAHR", 1}, {"Z_VS_ZVB.rtf", "VBK", 1},
+        {"Z_GS_Z12.rtf", "NameVorname2", 1}, {"Z_VSNZ5B.rtf", "NameVorname2", 0},
+        {"BemerkForm.rtf", "Zeugnisart", 1}, {"BemerkForm.rtf", "Ort_Datum", 0},
+    };
+    for (const Fall& f : faelle) {
+        const Erwartung x = erwartung(vorlage(f.datei), tabelle(), einstellungen());
+        EXPECT_TRUE(x.fehler.isEmpty()) << f.datei << ": " << x.fehler.join("; ").toStdString();
+        EXPECT_EQ(x.marken.value(QString::fromLatin1(f.marke)), f.anzahl) << f.datei << " " << f.marke;
+    }
+}
+
+TEST(Vorlagentabelle, RemarkPlacesFollowBlocksOrSections)
+{
+    const auto zellen = [](const char* datei) { return erwartung(vorlage(datei), tabelle(), einstellungen()).bemerkZellen; };
+    EXPECT_EQ(zellen("Z_RS_A_B.rtf"), QStringList{"UntereBem"});
+    EXPECT_EQ(zellen("JZGYMALT.rtf"), (QStringList{"ObereBem", "UntereBem"}));
+    EXPECT_EQ(zellen("Z_SV_JL7.rtf"), (QStringList{"ObereBem", "UntereBem", "DritteBem"}));
+    // The special-school block card and the earlier cohorts' per-field card in one file.
+    const QStringList u4 = zellen("Z_VS_U4B.rtf");
+    EXPECT_EQ(u4.mid(0, 3), (QStringList{"ObereBem", "UntereBem", "DritteBem"}));
+    EXPECT_EQ(u4.size(), 3 + 14);
+    // Nine fields of one section, thirteen of the other.
+    EXPECT_EQ(zellen("Z_SV_JD1.rtf").last(), QStringLiteral("B12"));
+    EXPECT_EQ(zellen("Noteninfo_GS4.rtf"), QStringList{"B0"});
+    EXPECT_TRUE(zellen("BemerkForm.rtf").isEmpty());
+}
+
+TEST(Vorlagentabelle, SourceFaultsNameTheLine)
+{
+    const struct {
+        const char* text;
+        const char* meldung;
+    } faelle[] = {
+        {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4|-\n", "Zeile 2"},
+        {"[A.rtf]\nzeile=XX|Z|-|bloecke|-|9/4/2|-\n", "unbekannte Schulart"},
+        {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4/2|-|10-9\n", "Jahrgangsstufen"},
+        {"[A.rtf]\nzeile=VS|Z|-|felder|-|0/0/0|-\n", "Abschnitt"},
+        {"[A.rtf]\n[A.rtf]\n", "doppelt"},
+        {"titel=x\n", "vor der ersten Vorlage"},
+        {"[A.rtf]\nzeile=GY|Z|-|bloecke|-|0/0/0|-\n", "faecherzeilen"},
+        {"[Abschnitt X]\nfeld=1|rechts|x\n", "feld="},
+    };
+    for (const auto& f : faelle) {
+        QString fehler;
+        EXPECT_FALSE(leseVorlagenTabelle(QString::fromUtf8(f.text), &fehler).has_value()) << f.text;
+        EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.meldung))) << fehler.toStdString();
+    }
+}
+
+// ---- settings sections
+
+TEST(Vorlageneinstellungen, EverySectionReadsAlikeByKeysAndByItems)
+{
+    QStringList abschnitte;
+    for (const Vorlage& v : tabelle().vorlagen)
+        for (const VorlagenZeile& z : v.zeilen)
+            if (!z.abschnitt.isEmpty() && !abschnitte.contains(z.abschnitt))
+                abschnitte << z.abschnitt;
+    for (const char* weitere : {"ZeugnGJ3", "ZeugnGU4", "Info_4", "ZeugnLB3", "ZeugnGB", "ZeugnGW", "ZeugnLB1", "ZeugnLB2"})
+        EXPECT_TRUE(abschnitte.contains(QString::fromLatin1(weitere))) << weitere;
+
+    VlGlobal g;
+    g.PrgPfad = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/');
+    ScriptedDialogsGuard dialoge;
+    ListenLeser datei;
+    ASSERT_TRUE(datei.ladeDatei(g.PrgPfad + QStringLiteral("F_Einstellung.txt")));
+    for (const QString& name : abschnitte) {
+        F_Einst_Block b;
+        ASSERT_TRUE(LiesEinstellungen(g, name, b)) << name.toStdString();
+        ASSERT_FALSE(b.Breiten.isEmpty()) << name.toStdString();
+        // The older windows read items up to the bracketed name, then width and height pairs.
+        ListenLeser l = datei;
+        QString item;
+        bool gefunden = false;
+        while (!l.amEnde() && l.element(item))
+            if ((gefunden = item == QLatin1Char('[') + name + QLatin1Char(']')))
+                break;
+        ASSERT_TRUE(gefunden) << name.toStdString();
+        for (int i = 0; i < b.Breiten.size(); ++i) {
+            QString w, h;
+            ASSERT_TRUE(l.element(w) && l.element(h)) << name.toStdString();
+            EXPECT_DOUBLE_EQ(w.toDouble(), b.Breiten[i]) << name.toStdString() << " " << i;
+            EXPECT_DOUBLE_EQ(h.toDouble(), b.Hoehen[i]) << name.toStdString() << " " << i;
+        }
+        const QString unter = b.Werte.value(QStringLiteral("unterpunkteBlock"));
+        if (!unter.isEmpty()) {
+            F_Einst_Block u;
+            ASSERT_TRUE(LiesEinstellungen(g, unter, u)) << unter.toStdString();
+            EXPECT_EQ(u.Werte.value(QStringLiteral("D_1")), QStringLiteral("Sprechen und Zuhören"));
+        }
+    }
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+// ---- the checker
+
+TEST(Vorlagenpruefung, EveryShippedTemplatePasses)
+{
+    for (const Vorlage& v : tabelle().vorlagen) {
+        const QStringList f = pruefeVorlagenDatei(programm(QStringLiteral("Zeugnisse/") + v.datei), v, tabelle(), einstellungen());
+        EXPECT_TRUE(f.isEmpty()) << v.datei.toStdString() << ": " << f.join("\n").toStdString();
+    }
+}
+
+namespace {
+
+// A template built from the table and read back from its RTF, as the renderer gets it.
+struct Gebaut {
+    std::unique_ptr<richtext::Document> doc = std::make_unique<richtext::Document>();
+    explicit Gebaut(const Vorlage& v, const Einstellungen& e = einstellungen())
+    {
+        QString fehler;
+        auto d = baueVorlage(v, tabelle(), e, &fehler);
+        EXPECT_TRUE(d) << fehler.toStdString();
+        if (d) {
+            EXPECT_TRUE(doc->ladeRtf(d->rtf()).ok);
+            seiteUebernehmen(*doc);
+        }
+    }
+    richtext::TextFlow& body() { return doc->body(); }
+    int feld(const QString& text)
+    {
+        for (const auto& f : body().fields())
+            if (body().FeldText(f.id) == text)
+                return f.id;
+        ADD_FAILURE() << "no field " << text.toStdString();
+        return 0;
+    }
+    QStringList pruefe(const Vorlage& v, const Einstellungen& e = einstellungen())
+    {
+        return pruefeVorlage(*doc, v, tabelle(), e);
+    }
+};
+
+bool enthaelt(const QStringList& meldungen, const QString& teil)
+{
+    for (const QString& m : meldungen)
+        if (m.contains(teil))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Vorlagenpruefung, ABuiltTemplatePassesAfterARoundTrip)
+{
+    for (const char* datei : {"Z_GS_Z3.rtf", "Z_VS_U_B.rtf", "Z_VS_U4B.rtf", "BemerkForm.rtf"}) {
+        Gebaut t(vorlage(datei));
+        EXPECT_TRUE(t.pruefe(vorlage(datei)).isEmpty()) << datei << ": " << t.pruefe(vorlage(datei)).join("\n").toStdString();
+    }
+}
+
+TEST(Vorlagenpruefung, MissingMarkAndMarkAsPlainText)
+{
+    const Vorlage& v = vorlage("Z_VSNJ7B.rtf");
+    {
+        Gebaut t(v);
+        ASSERT_TRUE(t.body().FeldLoeschen(t.feld(QStringLiteral("Note5")), false));
+        EXPECT_EQ(t.pruefe(v), QStringList{QStringLiteral("Textmarke \"Note5\" fehlt")});
+    }
+    {
+        Gebaut t(v);
+        ASSERT_TRUE(t.body().FeldLoeschen(t.feld(QStringLiteral("Schulort")), true)); // the text stays
+        EXPECT_EQ(t.pruefe(v),
+                  QStringList{QStringLiteral("Textmarke \"Schulort\" steht als einfacher Text, nicht als Textfeld")});
+    }
+}
+
+TEST(Vorlagenpruefung, DuplicatedAndForeignMarks)
+{
+    const Vorlage& v = vorlage("Z_VSNZ5B.rtf");
+    Gebaut t(v);
+    const int ende = t.body().length();
+    t.body().replaceRange(ende, 0, QStringLiteral("\nKlasse Fach12"));
+    ASSERT_NE(t.body().FeldEinfuegen(ende + 1, 6, QString()), 0);
+    ASSERT_NE(t.body().FeldEinfuegen(ende + 8, 6, QString()), 0);
+    const QStringList f = t.pruefe(v);
+    EXPECT_EQ(f.size(), 2) << f.join("\n").toStdString();
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Textmarke \"Klasse\" steht 2-mal")));
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Textfeld \"Fach12\" gehört nicht zu dieser Vorlage")));
+}
+
+TEST(Vorlagenpruefung, RemarkPlaceSharedMissingOrOutOfOrder)
+{
+    {
+        const Vorlage& v = vorlage("Z_VSNZ5B.rtf");
+        Gebaut t(v);
+        const int pos = t.body().text().indexOf(QStringLiteral("UntereBem"));
+        t.body().replaceRange(pos, 0, QStringLiteral("Bemerkung: "));
+        EXPECT_EQ(t.pruefe(v), QStringList{QStringLiteral(
+                                   "Bemerkungsplatz \"UntereBem\" teilt seine Zelle mit anderem Text (\"Bemerkung: UntereBem\")")});
+    }
+    {
+        const Vorlage& v = vorlage("Z_VSNZ5B.rtf");
+        Gebaut t(v);
+        const int pos = t.body().text().indexOf(QStringLiteral("ObereBem"));
+        t.body().replaceRange(pos, 8, QStringLiteral("Text"));
+        EXPECT_EQ(t.pruefe(v), QStringList{QStringLiteral("Bemerkungsplatz \"ObereBem\" fehlt")});
+    }
+    {
+        // B10 before B1: the renderer's search for B1 would land in the cell of B10.
+        const Vorlage& v = vorlage("Z_GS_Z3.rtf");
+        Gebaut t(v);
+        const int b10 = t.body().text().indexOf(QStringLiteral("B10"));
+        t.body().replaceRange(b10, 3, QStringLiteral("B1"));
+        const int b1 = t.body().text().indexOf(QStringLiteral("B1\n"));
+        t.body().replaceRange(b1, 2, QStringLiteral("B10"));
+        const QStringList f = t.pruefe(v);
+        EXPECT_TRUE(enthaelt(f, QStringLiteral("Bemerkungsplatz \"B1\" wird zuerst in der Zelle von \"B10\" gefunden")))
+            << f.join("\n").toStdString();
+    }
+}
+
+TEST(Vorlagenpruefung, CellSizesPagesAndMargins)
+{
+    const Vorlage& v = vorlage("Z_GS_Z3.rtf");
+    // Settings that ask for a taller and wider field 4 and field 6 on page 1.
+    QStringList zeilen = einstellungen().zeilen();
+    const qsizetype kopf = zeilen.indexOf(QStringLiteral("[Zeugnis_G_ZZ3_JZ34]"));
+    ASSERT_GE(kopf, 0);
+    zeilen[kopf + 5] = QStringLiteral("13.5,4.5");
+    for (qsizetype i = kopf; i < zeilen.size(); ++i)
+        if (zeilen[i].startsWith(QStringLiteral("erstesBemerkungsfeldAufZweiterSeite")))
+            zeilen[i] = QStringLiteral("erstesBemerkungsfeldAufZweiterSeite=7");
+    const Einstellungen anders(zeilen.join(QLatin1Char('\n')));
+    Gebaut t(v);
+    t.doc->setRandLinks(567);
+    const QStringList f = t.pruefe(v, anders);
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("linker Rand 567 twips statt 1134")));
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Bemerkungsplatz \"B4\" ist 7088 twips breit statt 7655")));
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Bemerkungsplatz \"B4\" ist")) && enthaelt(f, QStringLiteral("hoch statt mindestens 2552")));
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Bemerkungsplatz \"B5\" steht auf Seite 2 statt auf Seite 1")));
+    EXPECT_TRUE(enthaelt(f, QStringLiteral("Bemerkungsplatz \"B6\" steht auf Seite 2 statt auf Seite 1")));
+    EXPECT_EQ(f.size(), 5) << f.join("\n").toStdString();
+}
+
+TEST(Vorlagenpruefung, MissingOrUnreadableFile)
+{
+    const Vorlage& v = vorlage("Z_GS_Z3.rtf");
+    const QStringList f = pruefeVorlagenDatei(QStringLiteral("/nicht/da/Z_GS_Z3.rtf"), v, tabelle(), einstellungen());
+    EXPECT_EQ(f, QStringList{QStringLiteral("Datei fehlt: /nicht/da/Z_GS_Z3.rtf")});
+}
