@@ -1,6 +1,7 @@
 #include "app/Programm.h"
 
 #include "records/ui/Schlbox.h"
+#include "transport/ui/TransportAnmelden.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -20,6 +21,11 @@ bool QtUebersetzungLaden(QCoreApplication& app)
     return QCoreApplication::installTranslator(t);
 }
 
-void ProgrammDiensteEinrichten(VlGlobal& g) { SchlboxInstallieren(g); }
+void ProgrammDiensteEinrichten(VlGlobal& g)
+{
+    SchlboxInstallieren(g);
+    // Before the start-up, which unpacks a data set brought along through the transport dialog.
+    TransportAnmelden(g);
+}
 
 } // namespace velto
