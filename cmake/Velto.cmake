@@ -54,23 +54,29 @@ endfunction()
 
 # velto_fuzz(NAME SOURCES ... [LIBS ...])
 # The target source defines LLVMFuzzerTestOneInput. In the test suite it is linked with a
-# replay driver that feeds it every file of fuzz/corpus/NAME; with VELTO_FUZZ (clang) it is
-# also built as a real libFuzzer binary.
+# replay driver that feeds it every file of fuzz/corpus/NAME; with VELTO_FUZZ (clang, see
+# tools/fuzz.sh) it is built as a libFuzzer binary fuzz_NAME, part of the target velto_fuzzers.
 function(velto_fuzz name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  set(exe fuzz_${name}_replay)
-  add_executable(${exe} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${exe} PRIVATE ${A_LIBS})
-  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
-  add_test(NAME ${exe} COMMAND ${exe} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
-  set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  if(VELTO_TESTS)
+    set(exe fuzz_${name}_replay)
+    add_executable(${exe} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${exe} PRIVATE ${A_LIBS})
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_test(NAME ${exe} COMMAND ${exe} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  endif()
   if(VELTO_FUZZ)
+    # The libraries carry coverage and sanitizers already (see the top CMakeLists.txt);
+    # only the harness takes libFuzzer's main.
     add_executable(fuzz_${name} ${A_SOURCES})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
     target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_dependencies(velto_fuzzers fuzz_${name})
   endif()
 endfunction()
 

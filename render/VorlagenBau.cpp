@@ -79,7 +79,7 @@ public:
     {
         QTextBlockFormat b = absatzFormat(s);
         if (seitenumbruch)
-            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            b.setProperty(richtext::prop::PageBreakBefore, true); // the pages break there, the flow does not
         if (frei_) {
             c_.setBlockFormat(b);
             frei_ = false;

@@ -4,7 +4,10 @@
 // records and indexes that name each new record exactly once.
 //
 // Input: one byte choosing the reader, then its bytes. Reader 2 (classes and pupils) takes
-// one more byte: the number of class records at the front (each 464 bytes).
+// one more byte: the number of class records at the front (each 464 bytes). Reader 4 (a
+// hyphenation-word file) takes a record count of two bytes, low byte first, and repeats the
+// whole records that follow up to that count, so that files of more than 32,767 records are
+// reached with small inputs.
 #include "records/Saetze.h"
 #include "shell/wartung/Bausteintextdatei.h"
 #include "shell/wartung/FspUmstellung.h"
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 200000)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0: {
         BausteinTextInhalt inhalt;
         if (BausteinTextLesen(rest, inhalt)) {
@@ -112,6 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::Faecher, s); }),
                   FachSatz::Laenge);
         break;
+    case 4: {
+        constexpr int L = TrennSatz::Laenge;
+        const qsizetype muster = rest.size() < 2 ? 0 : (rest.size() - 2) / L;
+        if (muster == 0)
+            return 0;
+        const int anzahl = quint8(rest.at(0)) | (quint8(rest.at(1)) << 8);
+        QByteArray datei;
+        datei.reserve(qsizetype(anzahl) * L);
+        for (int i = 0; i < anzahl; ++i)
+            datei.append(rest.constData() + 2 + (i % muster) * L, L);
+        neuaufbau(SatzdateiNeuAufbauen(datei, L, [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::Trenn, s); }),
+                  L);
+        break;
+    }
     }
     return 0;
 }

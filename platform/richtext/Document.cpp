@@ -1,5 +1,6 @@
 #include "platform/richtext/Document.h"
 
+#include "platform/richtext/Fonts.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -8,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -247,7 +249,7 @@ bool Document::removeFixedImage(int index)
 
 // ---------------------------------------------------------------- pages
 
-const Document::Paged& Document::paged() const
+std::vector<quint64> Document::pagedKey() const
 {
     std::vector<quint64> key{body_->revision(), geometryRev_, quint64(paperWidth_), quint64(paperHeight_),
                              quint64(quintptr(body_->qt()))};
@@ -256,13 +258,60 @@ const Document::Paged& Document::paged() const
         key.push_back(flow->revision());
         key.push_back(quint64(quintptr(flow->qt())));
     }
+    return key;
+}
+
+const Document::Paged& Document::paged() const
+{
+    const std::vector<quint64> key = pagedKey();
     if (paged_ && paged_->key == key)
         return *paged_;
 
     auto pg = std::make_unique<Paged>();
     pg->key = key;
-    // Header and footer space: the body starts below the highest header and ends above the
-    // highest footer when they reach into the margins.
+    std::tie(pg->top, pg->bottom) = pageBand();
+
+    auto doc = std::make_unique<SafeTextDocument>();
+    prepareQtDocument(doc.get());
+    doc->setDefaultFont(body_->qt()->defaultFont());
+    doc->setDefaultTextOption(body_->qt()->defaultTextOption());
+    ctx_->registerImages(doc.get());
+    // Pages and frame first: the text is then laid out once, in pages.
+    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
+    ff.setLeftMargin(toQtLength(margins_[0]));
+    ff.setRightMargin(toQtLength(margins_[2]));
+    ff.setTopMargin(toQtLength(pg->top));
+    ff.setBottomMargin(toQtLength(pg->bottom));
+    ff.setBorder(0);
+    ff.setPadding(0);
+    doc->rootFrame()->setFrameFormat(ff);
+    doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
+    {
+        QTextCursor c(doc.get());
+        c.beginEditBlock();
+        c.insertFragment(wholeContent(body_->qt()));
+        // The first paragraph keeps its own format.
+        QTextCursor first(doc.get());
+        first.setBlockFormat(body_->qt()->begin().blockFormat());
+        // In pages the page breaks take effect.
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextBlockFormat bf = b.blockFormat();
+            if (bf.boolProperty(prop::PageBreakBefore)) {
+                bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(b).setBlockFormat(bf);
+            }
+        }
+        c.endEditBlock();
+    }
+    ensureLaidOut(doc.get());
+    pg->pageCount = std::max(1, doc->pageCount());
+    pg->doc = std::move(doc);
+    paged_ = std::move(pg);
+    return *paged_;
+}
+
+std::pair<int, int> Document::pageBand() const
+{
     int top = margins_[1];
     int bottom = margins_[3];
     for (const auto& [kind, flow] : headers_) {
@@ -278,35 +327,7 @@ const Document::Paged& Document::paged() const
         top = std::min(top, paperHeight_ / 2 - 120);
         bottom = std::min(bottom, paperHeight_ / 2 - 120);
     }
-    pg->top = std::max(0, top);
-    pg->bottom = std::max(0, bottom);
-
-    auto doc = std::make_unique<SafeTextDocument>();
-    prepareQtDocument(doc.get());
-    doc->setDefaultFont(body_->qt()->defaultFont());
-    doc->setDefaultTextOption(body_->qt()->defaultTextOption());
-    ctx_->registerImages(doc.get());
-    {
-        QTextCursor c(doc.get());
-        c.insertFragment(QTextDocumentFragment(body_->qt()));
-        // The first paragraph keeps its own format.
-        QTextCursor first(doc.get());
-        first.setBlockFormat(body_->qt()->begin().blockFormat());
-    }
-    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
-    ff.setLeftMargin(toQtLength(margins_[0]));
-    ff.setRightMargin(toQtLength(margins_[2]));
-    ff.setTopMargin(toQtLength(pg->top));
-    ff.setBottomMargin(toQtLength(pg->bottom));
-    ff.setBorder(0);
-    ff.setPadding(0);
-    doc->rootFrame()->setFrameFormat(ff);
-    doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
-    ensureLaidOut(doc.get());
-    pg->pageCount = std::max(1, doc->pageCount());
-    pg->doc = std::move(doc);
-    paged_ = std::move(pg);
-    return *paged_;
+    return {std::max(0, top), std::max(0, bottom)};
 }
 
 int Document::SeitenZahl() const
@@ -546,6 +567,72 @@ void Document::SeiteDrucken(QPainter* painter, int page, double zoomPercent) con
     painter->restore();
 }
 
+// ---------------------------------------------------------------- length bound
+
+namespace {
+
+// A header or footer is never taller than a page; this much is absurd already and still
+// far within what Qt lays out.
+constexpr double MaxHeaderHeight = 1'000'000;
+
+} // namespace
+
+Result Document::tooLong() const
+{
+    Result r = Result::failure(QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als %1 Seiten.")
+                                   .arg(std::max(1, int(MaxFlowHeight / std::max(1, paperHeight_)))));
+    r.sizeBound = true;
+    return r;
+}
+
+double Document::pagedHeight() const
+{
+    return double(paged().pageCount) * paperHeight_;
+}
+
+Result Document::pruefeUmfang() const
+{
+    for (const auto& [kind, flow] : headers_) {
+        if (estimateFlowHeight(flow->qt()) > MaxHeaderHeight)
+            return tooLong();
+    }
+    if (estimateFlowHeight(body_->qt()) > MaxFlowHeight)
+        return tooLong();
+    // In pages Qt's layout has a real page height and ends; the body, laid out without
+    // pages, is never taller than its pages.
+    if (pagedHeight() > MaxFlowHeight)
+        return tooLong();
+    return {};
+}
+
+Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) const
+{
+    if (&flow != body_.get()) {
+        const double h = estimateFlowHeight(flow.qt()) + estimateFlowHeight(added.body_->qt());
+        return h > MaxHeaderHeight ? tooLong() : Result{};
+    }
+    if (pagedHeight() + added.pagedHeight() > MaxFlowHeight)
+        return tooLong();
+    return {};
+}
+
+Result Document::pruefeEinfuegen(const TextFlow& flow, const QString& plain) const
+{
+    Document part;
+    part.paperWidth_ = paperWidth_;
+    part.paperHeight_ = paperHeight_;
+    part.margins_ = margins_;
+    part.geometryChanged();
+    // A line of the default font per paragraph, before the text is set and laid out.
+    const QFontMetricsF metrics(body_->qt()->defaultFont(), layoutDevice());
+    if ((plain.count(u'\n') + plain.count(u'\r') + 1) * (metrics.ascent() + metrics.descent()) > MaxFlowHeight)
+        return tooLong();
+    part.body_->setText(plain);
+    if (const Result r = part.pruefeUmfang(); !r)
+        return r;
+    return pruefeZuwachs(flow, part);
+}
+
 // ---------------------------------------------------------------- content moves
 
 
@@ -553,6 +640,7 @@ void Document::takeContent(Document& other)
 {
     // The flow objects stay; their contents change places, so that references to body()
     // and to the headers stay valid.
+    const bool otherPagesCurrent = other.paged_ && other.paged_->key == other.pagedKey();
     std::swap(*ctx_, *other.ctx_);
     body_->swapContent(*other.body_);
     for (int k : {1, 2, 4, 8}) {
@@ -566,7 +654,15 @@ void Document::takeContent(Document& other)
     std::swap(fixed_, other.fixed_);
     geometryChanged();
     other.geometryChanged();
+    // The pages of the other document hold this content now: with the same page geometry
+    // they stay laid out.
     paged_.reset();
+    if (otherPagesCurrent && paperWidth_ == other.paperWidth_ && paperHeight_ == other.paperHeight_
+        && margins_ == other.margins_) {
+        paged_ = std::move(other.paged_);
+        paged_->key = pagedKey();
+    }
+    other.paged_.reset();
     emit contentReplaced();
 }
 
@@ -620,7 +716,7 @@ void Document::insertBody(Document& other, int position)
     ctx_->registerImages(body_->qt());
     QTextCursor at(body_->qt());
     at.setPosition(position);
-    at.insertFragment(QTextDocumentFragment(src));
+    at.insertFragment(wholeContent(src));
     for (const auto& e : empties)
         body_->addEmptyField(newId(e.id), position + e.position, e.format);
 }
@@ -635,13 +731,17 @@ Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& 
     read.margins_ = margins_;
     read.geometryChanged();
     RtfReader reader(limits);
-    const Result r = reader.read(rtf, read);
-    if (!r)
+    if (const Result r = reader.read(rtf, read); !r)
         return r;
-    if (insertAt < 0)
+    if (const Result r = read.pruefeUmfang(); !r)
+        return r;
+    if (insertAt < 0) {
         takeContent(read);
-    else
+    } else {
+        if (const Result r = pruefeZuwachs(*body_, read); !r)
+            return r;
         insertBody(read, insertAt);
+    }
     return {};
 }
 

@@ -52,6 +52,7 @@ enum Teil : int {
 struct Result {
     bool ok = true;
     QString error; // German, for a message box
+    bool sizeBound = false; // refused for the length bound: other forms of the content are as long
 
     static Result failure(QString message) { return Result{false, std::move(message)}; }
     explicit operator bool() const { return ok; }
@@ -164,6 +165,18 @@ public:
     // In the print library (velto_richtext_print, Drucken.cpp).
     Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
+    // ---- length bound
+    // Refuses a document whose pages would reach beyond the length bound (MaxFlowHeight
+    // twips of pages, about 475 A4 pages): Qt could not lay its flows out. A far too long
+    // text is refused on an estimate, before any layout; otherwise the pages are laid out
+    // (once: counting the pages later takes that layout).
+    Result pruefeUmfang() const;
+    // Refuses the body of `added` (itself within the bound) inserted into a flow of this
+    // document (the body or a header or footer) when this makes the document too long.
+    Result pruefeZuwachs(const TextFlow& flow, const Document& added) const;
+    // The same for plain text.
+    Result pruefeEinfuegen(const TextFlow& flow, const QString& plain) const;
+
     // Moves everything but the page geometry over from another document.
     void takeContent(Document& other);
     // Inserts the body of another document at a body position.
@@ -184,6 +197,12 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     };
     const Paged& paged() const;
+    // Space above and below the body on a page: the margins, or the header and footer where
+    // they reach further.
+    std::pair<int, int> pageBand() const;
+    std::vector<quint64> pagedKey() const;
+    double pagedHeight() const;
+    Result tooLong() const;
     void geometryChanged();
 
     std::unique_ptr<FlowContext> ctx_;

@@ -23,6 +23,9 @@ inline constexpr int KeepWithNext = QTextFormat::UserProperty + 15;    // bool
 // Room the frame lines take above and below a framed paragraph, held in its spacing.
 inline constexpr int FrameRoomTop = QTextFormat::UserProperty + 16;    // twips
 inline constexpr int FrameRoomBottom = QTextFormat::UserProperty + 17; // twips
+// bool, block format: a page break before the paragraph. Not Qt's page-break policy, which
+// would break the flows (laid out with one tall page) apart; the pages take it over.
+inline constexpr int PageBreakBefore = QTextFormat::UserProperty + 18;
 inline constexpr int TableId = QTextFormat::UserProperty + 20;         // int, table format
 inline constexpr int TableLeft = QTextFormat::UserProperty + 21;       // twips, table format
 } // namespace prop

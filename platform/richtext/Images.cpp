@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <cstdlib>
 
 namespace velto::richtext {
 
@@ -12,6 +13,37 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Whether an uncompressed bitmap file holds all its rows. Qt's reader stops at the end of
+// the data and leaves the missing rows as they were in memory, which would then be saved
+// with the document.
+bool bmpRowsComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 26)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 offset = qFromLittleEndian<quint32>(p + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = qFromLittleEndian<quint16>(p + 18);
+        height = qFromLittleEndian<quint16>(p + 20);
+        bits = qFromLittleEndian<quint16>(p + 24);
+    } else {
+        if (bytes.size() < 34)
+            return false;
+        width = qFromLittleEndian<qint32>(p + 18);
+        height = qFromLittleEndian<qint32>(p + 22);
+        bits = qFromLittleEndian<quint16>(p + 28);
+        compression = qFromLittleEndian<quint32>(p + 30);
+    }
+    if (compression != 0 && compression != 3) // run-length data
+        return true;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return width > 0 && offset + stride * std::abs(height) <= bytes.size();
 }
 
 } // namespace
@@ -72,6 +104,10 @@ std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimit
     const QByteArray format = reader.format().toLower();
     if (format != "png" && format != "jpeg" && format != "jpg" && format != "bmp") {
         setError(error, QStringLiteral("Das Bildformat wird nicht unterstützt."));
+        return std::nullopt;
+    }
+    if (format == "bmp" && !bmpRowsComplete(bytes)) {
+        setError(error, QStringLiteral("Das Bild ist beschädigt."));
         return std::nullopt;
     }
     const QSize size = reader.size();

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velto::richtext {
@@ -165,6 +167,49 @@ struct Shape {
 
 class FlowBuilder;
 
+// Border target of \brdrbtw (between paragraphs), beside the frame side bits.
+constexpr int BetweenParagraphs = 16;
+
+// A control word as its handler sees it.
+struct ControlWord {
+    const QByteArray& name;
+    long long param; // as read, 0 without one
+    int n;           // the parameter within int range
+    bool on;         // no parameter, or one other than 0
+    std::string_view key() const { return {name.constData(), size_t(name.size())}; }
+};
+
+// One piece of RTF: a group mark, a control word or symbol, a byte given as \'hh, the data
+// after \bin, or a byte of text. Line ends outside control words are no tokens.
+struct RtfToken {
+    enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Binary, Truncated, Text } kind = End;
+    QByteArray word;            // Word: its first 32 letters
+    bool hasParam = false;      // Word
+    long long param = 0;        // Word: its first 10 digits
+    char symbol = 0;            // Symbol
+    unsigned char byte = 0;     // HexByte, Text
+    const char* data = nullptr; // Binary
+    qsizetype size = 0;         // Binary
+};
+
+// Splits RTF into tokens; \bin with a length beyond the end gives Truncated.
+class RtfTokenizer {
+public:
+    RtfTokenizer(const char* data, qsizetype size)
+        : p_(data)
+        , n_(size)
+    {
+    }
+    RtfToken next();
+
+private:
+    RtfToken control();
+
+    const char* p_;
+    qsizetype n_;
+    qsizetype i_ = 0;
+};
+
 } // namespace
 
 // The reading itself; kept apart from the public class so that the header stays small.
@@ -181,9 +226,36 @@ private:
     friend class velto::richtext::RtfReader;
     struct Builder;
 
+    using WordHandler = void (*)(RtfParse&, const ControlWord&);
+    using WordTable = std::unordered_map<std::string_view, WordHandler>;
+
     // tokens
-    void controlWord(const QByteArray& word, bool hasParam, long long param, bool starred);
+    void controlWord(const ControlWord& word, bool starred);
     void controlSymbol(char c);
+    // Destinations: the words that open a group of their own kind.
+    static const WordTable& destinationWords();
+    void startPict();
+    void startField();
+    void startFieldResult();
+    void startHeaderFooter(int kind);
+    void startShape();
+    // Words within the font and colour tables, pictures, shapes and field instructions.
+    void fontTableWord(const ControlWord& w);
+    void colorTableWord(const ControlWord& w);
+    void pictWord(const ControlWord& w);
+    void shapeWord(const ControlWord& w);
+    void fieldInstructionWord(const ControlWord& w);
+    // Words where text goes: document and section, breaks, formats, borders, tables.
+    static const WordTable& contentWords();
+    void pageValue(int index, int value, int least);
+    void paragraphWord();
+    void pageWord();
+    void rowWord();
+    void borderSideWord(int side);
+    void cellBorderSideWord(int side);
+    void tableBorderWord();
+    void borderStyleWord(const ControlWord& w);
+    void cellEndWord(const ControlWord& w);
     void text(QChar c);
     void textByte(unsigned char b);
     void pushGroup();
@@ -863,7 +935,7 @@ void RtfParse::endParagraph(bool cell)
     b.current.block = blockFormat(st_.para);
     b.current.mark = charFormat(st_.chr);
     if (pageBreakPending_) {
-        b.current.block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        b.current.block.setProperty(prop::PageBreakBefore, true);
         pageBreakPending_ = false;
     }
     Para p = std::move(b.current);
@@ -1066,9 +1138,11 @@ void RtfParse::controlSymbol(char c)
         text(QChar(0x2011));
         return;
     case '\n':
-    case '\r':
-        controlWord("par", false, 0, false);
+    case '\r': {
+        static const QByteArray par("par");
+        controlWord(ControlWord{par, 0, 0, true}, false);
         return;
+    }
     case '*':
         nextIsDestination_ = true;
         return;
@@ -1080,658 +1154,705 @@ void RtfParse::controlSymbol(char c)
     }
 }
 
-void RtfParse::controlWord(const QByteArray& w, bool hasParam, long long param, bool starred)
+void RtfParse::controlWord(const ControlWord& w, bool starred)
 {
-    const int n = int(std::clamp<long long>(param, INT_MIN / 2, INT_MAX / 2));
-    const bool on = !hasParam || param != 0;
-    ParaState& pa = st_.para;
-    CharState& ch = st_.chr;
-    auto dest = [&](Dest d) { st_.dest = d; };
+    const WordTable& destinations = destinationWords();
+    const auto destination = destinations.find(w.key());
     const bool skipping = st_.dest == Dest::Skip || st_.dest == Dest::Object;
-
-    // Destinations first.
-    if (starred || w == "fonttbl" || w == "colortbl" || w == "stylesheet" || w == "info" || w == "pict"
-        || w == "field" || w == "fldinst" || w == "fldrslt" || w == "header" || w == "footer" || w == "headerf"
-        || w == "footerf" || w == "headerl" || w == "headerr" || w == "footerl" || w == "footerr" || w == "shp"
-        || w == "shpinst" || w == "shprslt" || w == "shptxt" || w == "sp" || w == "sn" || w == "sv"
-        || w == "nonshppict" || w == "shppict" || w == "object" || w == "objdata" || w == "result"
-        || w == "footnote" || w == "annotation" || w == "xe" || w == "tc" || w == "txe" || w == "rxe"
-        || w == "pn" || w == "pntext" || w == "listtext" || w == "nonesttables" || w == "userprops"
-        || w == "propname" || w == "staticval" || w == "bkmkstart" || w == "bkmkend" || w == "template"
-        || w == "filetbl" || w == "revtbl" || w == "listtable" || w == "listoverridetable") {
-        if (skipping && !(st_.dest == Dest::Object && w == "result"))
+    if (starred || destination != destinations.end()) {
+        if (skipping && !(st_.dest == Dest::Object && w.name == "result"))
             return;
         flushRun();
-        if (w == "fonttbl") {
-            dest(Dest::FontTable);
-        } else if (w == "colortbl") {
-            dest(Dest::ColorTable);
-        } else if (w == "pict") {
-            if (st_.dest != Dest::Normal && st_.dest != Dest::ShapePropValue) {
-                dest(Dest::Skip);
-                return;
-            }
-            dest(Dest::Pict);
-            Pict p;
-            p.groupDepth = depth_;
-            picts_.push_back(p);
-        } else if (w == "field") {
-            if (st_.dest != Dest::Normal) {
-                dest(Dest::Skip);
-                return;
-            }
-            if (fields_.size() >= 16) {
-                fail(QStringLiteral("Das RTF-Dokument ist zu tief verschachtelt."));
-                return;
-            }
-            Field f;
-            f.groupDepth = depth_;
-            fields_.push_back(f);
-        } else if (w == "fldinst") {
-            dest(fields_.empty() ? Dest::Skip : Dest::FieldInst);
-        } else if (w == "fldrslt") {
-            if (fields_.empty() || st_.dest == Dest::FieldInst) {
-                dest(Dest::Skip);
-                return;
-            }
-            Field& f = fields_.back();
-            dest(Dest::Normal);
-            if (f.resultStarted) {
-                f.inResult = true;
-                return;
-            }
-            f.resultStarted = true;
-            f.inResult = true;
-            bool nested = false;
-            for (size_t i = 0; i + 1 < fields_.size(); ++i)
-                nested = nested || fields_[i].inResult;
-            if (nested)
-                return; // its text belongs to the outer field
-            const QString instruction = f.instruction.simplified();
-            const QString mark = QString::fromLatin1(MarkInstruction);
-            int id = 0;
-            if (instruction.startsWith(mark)) {
-                bool ok = false;
-                const int stored = instruction.mid(mark.size()).trimmed().toInt(&ok);
-                if (ok && stored > 0 && stored < 10000000 && !usedFieldIds_.count(stored))
-                    id = stored;
-            } else if (!instruction.isEmpty()) {
-                f.format.setProperty(prop::FieldInstruction, f.instruction.trimmed());
-            }
-            if (!id) {
-                id = doc_.ctx_->nextFieldId;
-                while (usedFieldIds_.count(id))
-                    ++id;
-            }
-            usedFieldIds_.insert(id);
-            doc_.ctx_->nextFieldId = std::max(doc_.ctx_->nextFieldId, id + 1);
-            f.id = id;
-        } else if (w == "header" || w == "footer" || w == "headerf" || w == "footerf" || w == "headerr"
-                   || w == "footerr") {
-            int kind = (w == "header" || w == "headerr") ? kopffuss::Kopf
-                       : (w == "footer" || w == "footerr") ? kopffuss::Fuss
-                       : w == "headerf"                    ? kopffuss::KopfErsteSeite
-                                                           : kopffuss::FussErsteSeite;
-            if (st_.flow != 0 || headersSeen_.count(kind) || st_.dest != Dest::Normal || !fields_.empty()) {
-                dest(Dest::Skip);
-                return;
-            }
-            headersSeen_.insert(kind);
-            headerKinds_ |= kind;
-            st_.flow = kind;
-            builderFor(kind);
-        } else if (w == "shp") {
-            if (st_.dest != Dest::Normal) {
-                dest(Dest::Skip);
-                return;
-            }
-            Shape s;
-            s.groupDepth = depth_;
-            shapes_.push_back(s);
-        } else if (w == "shpinst") {
-            dest(shapes_.empty() ? Dest::Skip : Dest::ShapeInst);
-        } else if (w == "sp") {
-            if (st_.dest != Dest::ShapeInst) {
-                dest(Dest::Skip);
-                return;
-            }
-            shapes_.back().propName.clear();
-            shapes_.back().propValue.clear();
-        } else if (w == "sn") {
-            dest(st_.dest == Dest::ShapeInst && !shapes_.empty() ? Dest::ShapePropName : Dest::Skip);
-        } else if (w == "sv") {
-            dest(st_.dest == Dest::ShapeInst && !shapes_.empty() ? Dest::ShapePropValue : Dest::Skip);
-        } else if (w == "shprslt") {
-            // The stored result stands in for a shape we do not show as a picture.
-            const bool picture = !shapes_.empty() && !shapes_.back().image.isEmpty();
-            dest(picture || shapes_.empty() ? Dest::Skip : Dest::Normal);
-        } else if (w == "shppict" || w == "pntext" || w == "listtext") {
-            if (st_.dest != Dest::Normal)
-                dest(Dest::Skip);
-        } else if (w == "object") {
-            dest(Dest::Object);
-            objectDepth_ = depth_;
-        } else if (w == "result") {
-            dest(st_.dest == Dest::Object ? Dest::Normal : Dest::Skip);
-        } else if (w == "userprops") {
-            dest(Dest::UserProps);
-        } else if (w == "propname") {
-            dest(st_.dest == Dest::UserProps ? Dest::PropName : Dest::Skip);
-            propName_.clear();
-        } else if (w == "staticval") {
-            dest(st_.dest == Dest::UserProps ? Dest::StaticVal : Dest::Skip);
-            propValue_.clear();
-        } else if (starred && w == "vltabrahmen") {
+        if (destination != destinations.end()) {
+            destination->second(*this, w);
+        } else if (w.name == "vltabrahmen") {
             // The group ends right away; the paragraph it describes is the enclosing one.
             if (!stack_.empty())
                 stack_.back().para.tabLines = true;
-            dest(Dest::Skip);
+            st_.dest = Dest::Skip;
         } else {
-            // Everything else, and every unknown destination marked with \*, is skipped:
-            // style sheet, document information, linked files, object data, footnotes, ...
-            dest(Dest::Skip);
+            // Every unknown destination marked with \* is skipped.
+            st_.dest = Dest::Skip;
         }
         return;
     }
-
     if (skipping)
         return;
 
-    if (st_.dest == Dest::FontTable) {
-        if (w == "f") {
-            fontEntry_ = n;
-            fontName_.clear();
-            if (fonts_.size() < 4096)
-                fonts_[n];
-        } else if (w == "fcharset" && fontEntry_ >= 0 && fonts_.count(fontEntry_)) {
-            fonts_[fontEntry_].charset = n;
-        }
+    switch (st_.dest) {
+    case Dest::FontTable:
+        fontTableWord(w);
         return;
-    }
-    if (st_.dest == Dest::ColorTable) {
-        if (w == "red")
-            red_ = n;
-        else if (w == "green")
-            green_ = n;
-        else if (w == "blue")
-            blue_ = n;
+    case Dest::ColorTable:
+        colorTableWord(w);
         return;
-    }
-    if (st_.dest == Dest::Pict) {
-        if (picts_.empty())
-            return;
-        Pict& p = picts_.back();
-        if (w == "pngblip")
-            p.type = Pict::Png;
-        else if (w == "jpegblip")
-            p.type = Pict::Jpeg;
-        else if (w == "dibitmap")
-            p.type = Pict::Dib;
-        else if (w == "wbitmap" || w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "pmmetafile")
-            p.type = Pict::Unsupported;
-        else if (w == "picwgoal")
-            p.goalW = std::clamp(n, 0, MaxLength);
-        else if (w == "pichgoal")
-            p.goalH = std::clamp(n, 0, MaxLength);
-        else if (w == "picw")
-            p.picW = n;
-        else if (w == "pich")
-            p.picH = n;
-        else if (w == "picscalex")
-            p.scaleX = n;
-        else if (w == "picscaley")
-            p.scaleY = n;
+    case Dest::Pict:
+        pictWord(w);
         return;
-    }
-    if (st_.dest == Dest::ShapeInst) {
-        if (shapes_.empty())
-            return;
-        Shape& s = shapes_.back();
-        if (w == "shpleft")
-            s.left = clampLength(param);
-        else if (w == "shptop")
-            s.top = clampLength(param);
-        else if (w == "shpright")
-            s.right = clampLength(param);
-        else if (w == "shpbottom")
-            s.bottom = clampLength(param);
-        else if (w == "shpbxmargin")
-            s.relMarginX = true;
-        else if (w == "shpbymargin" || w == "shpbypara")
-            s.relMarginY = true;
-        else if (w == "shpbxpage")
-            s.relMarginX = false;
-        else if (w == "shpbypage")
-            s.relMarginY = false;
+    case Dest::ShapeInst:
+        shapeWord(w);
         return;
-    }
-    if (st_.dest == Dest::FieldInst) {
-        if (w == "u" && !fields_.empty() && fields_.back().instruction.size() < 4096)
-            fields_.back().instruction += QChar(char16_t(n & 0xFFFF));
-        if (w == "u")
-            skipFallback_ = st_.uc;
+    case Dest::FieldInst:
+        fieldInstructionWord(w);
         return;
-    }
-    if (st_.dest != Dest::Normal)
-        return;
-
-    // Document and section.
-    if (w == "ansi" || w == "ansicpg" || w == "mac") {
-        docCodePage_ = CodePage::Ansi1252;
-        return;
-    }
-    if (w == "pc" || w == "pca") {
-        docCodePage_ = CodePage::Dos437;
-        return;
-    }
-    if (w == "deff") {
-        defaultFont_ = n;
-        return;
-    }
-    if (w == "paperw" || w == "pgwsxn") {
-        doc_.setDokumentAttribut(0, std::clamp(n, 1, MaxLength));
-        return;
-    }
-    if (w == "paperh" || w == "pghsxn") {
-        doc_.setDokumentAttribut(1, std::clamp(n, 1, MaxLength));
-        return;
-    }
-    if (w == "margl" || w == "marglsxn") {
-        doc_.setDokumentAttribut(2, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "margt" || w == "margtsxn") {
-        doc_.setDokumentAttribut(3, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "margr" || w == "margrsxn") {
-        doc_.setDokumentAttribut(4, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "margb" || w == "margbsxn") {
-        doc_.setDokumentAttribut(5, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "headery") {
-        doc_.setKopfFussAbstand(kopffuss::Kopf, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "footery") {
-        doc_.setKopfFussAbstand(kopffuss::Fuss, std::clamp(n, 0, MaxLength));
-        return;
-    }
-    if (w == "titlepg") {
-        titlePage_ = on;
-        return;
-    }
-    if (w == "uc") {
-        st_.uc = std::clamp(n, 0, 10);
-        return;
-    }
-    if (w == "u") {
-        const char16_t u = char16_t(n & 0xFFFF);
-        if (u >= 0x20 || u == u'\t')
-            text(QChar(u));
-        skipFallback_ = st_.uc;
+    case Dest::Normal:
+        break;
+    default:
         return;
     }
 
-    // Text and breaks.
-    if (w == "par") {
-        if (swallowPar_ && builder().current.empty()) {
-            swallowPar_ = false;
-            return;
-        }
-        endParagraph(false);
+    const WordTable& words = contentWords();
+    if (const auto it = words.find(w.key()); it != words.end())
+        it->second(*this, w);
+    else if (w.name.startsWith("trbrdr"))
+        tableBorderWord();
+    else if (w.name.startsWith("brdr"))
+        borderStyleWord(w);
+}
+
+// ---- destinations
+
+const RtfParse::WordTable& RtfParse::destinationWords()
+{
+    // Everything not handled here (style sheet, document information, linked files, object
+    // data, footnotes, ...) is skipped with its group.
+    static const auto skip = [](RtfParse& r, const ControlWord&) { r.st_.dest = Dest::Skip; };
+    // Read only where text goes.
+    static const auto onlyInText = [](RtfParse& r, const ControlWord&) {
+        if (r.st_.dest != Dest::Normal)
+            r.st_.dest = Dest::Skip;
+    };
+    static const WordTable table = {
+        {"fonttbl", [](RtfParse& r, const ControlWord&) { r.st_.dest = Dest::FontTable; }},
+        {"colortbl", [](RtfParse& r, const ControlWord&) { r.st_.dest = Dest::ColorTable; }},
+        {"pict", [](RtfParse& r, const ControlWord&) { r.startPict(); }},
+        {"field", [](RtfParse& r, const ControlWord&) { r.startField(); }},
+        {"fldinst",
+         [](RtfParse& r, const ControlWord&) { r.st_.dest = r.fields_.empty() ? Dest::Skip : Dest::FieldInst; }},
+        {"fldrslt", [](RtfParse& r, const ControlWord&) { r.startFieldResult(); }},
+        {"header", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::Kopf); }},
+        {"headerr", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::Kopf); }},
+        {"footer", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::Fuss); }},
+        {"footerr", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::Fuss); }},
+        {"headerf", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::KopfErsteSeite); }},
+        {"footerf", [](RtfParse& r, const ControlWord&) { r.startHeaderFooter(kopffuss::FussErsteSeite); }},
+        {"shp", [](RtfParse& r, const ControlWord&) { r.startShape(); }},
+        {"shpinst",
+         [](RtfParse& r, const ControlWord&) { r.st_.dest = r.shapes_.empty() ? Dest::Skip : Dest::ShapeInst; }},
+        {"sp",
+         [](RtfParse& r, const ControlWord&) {
+             if (r.st_.dest != Dest::ShapeInst) {
+                 r.st_.dest = Dest::Skip;
+                 return;
+             }
+             r.shapes_.back().propName.clear();
+             r.shapes_.back().propValue.clear();
+         }},
+        {"sn",
+         [](RtfParse& r, const ControlWord&) {
+             r.st_.dest = r.st_.dest == Dest::ShapeInst && !r.shapes_.empty() ? Dest::ShapePropName : Dest::Skip;
+         }},
+        {"sv",
+         [](RtfParse& r, const ControlWord&) {
+             r.st_.dest = r.st_.dest == Dest::ShapeInst && !r.shapes_.empty() ? Dest::ShapePropValue : Dest::Skip;
+         }},
+        {"shprslt",
+         [](RtfParse& r, const ControlWord&) {
+             // The stored result stands in for a shape we do not show as a picture.
+             const bool picture = !r.shapes_.empty() && !r.shapes_.back().image.isEmpty();
+             r.st_.dest = picture || r.shapes_.empty() ? Dest::Skip : Dest::Normal;
+         }},
+        {"shppict", onlyInText},
+        {"pntext", onlyInText},
+        {"listtext", onlyInText},
+        {"object",
+         [](RtfParse& r, const ControlWord&) {
+             r.st_.dest = Dest::Object;
+             r.objectDepth_ = r.depth_;
+         }},
+        {"result",
+         [](RtfParse& r, const ControlWord&) { r.st_.dest = r.st_.dest == Dest::Object ? Dest::Normal : Dest::Skip; }},
+        {"userprops", [](RtfParse& r, const ControlWord&) { r.st_.dest = Dest::UserProps; }},
+        {"propname",
+         [](RtfParse& r, const ControlWord&) {
+             r.st_.dest = r.st_.dest == Dest::UserProps ? Dest::PropName : Dest::Skip;
+             r.propName_.clear();
+         }},
+        {"staticval",
+         [](RtfParse& r, const ControlWord&) {
+             r.st_.dest = r.st_.dest == Dest::UserProps ? Dest::StaticVal : Dest::Skip;
+             r.propValue_.clear();
+         }},
+        {"stylesheet", skip}, {"info", skip}, {"headerl", skip}, {"footerl", skip}, {"shptxt", skip},
+        {"nonshppict", skip}, {"objdata", skip}, {"footnote", skip}, {"annotation", skip}, {"xe", skip},
+        {"tc", skip}, {"txe", skip}, {"rxe", skip}, {"pn", skip}, {"nonesttables", skip}, {"bkmkstart", skip},
+        {"bkmkend", skip}, {"template", skip}, {"filetbl", skip}, {"revtbl", skip}, {"listtable", skip},
+        {"listoverridetable", skip},
+    };
+    return table;
+}
+
+void RtfParse::startPict()
+{
+    if (st_.dest != Dest::Normal && st_.dest != Dest::ShapePropValue) {
+        st_.dest = Dest::Skip;
         return;
     }
-    if (w == "sect") {
+    st_.dest = Dest::Pict;
+    Pict p;
+    p.groupDepth = depth_;
+    picts_.push_back(p);
+}
+
+void RtfParse::startField()
+{
+    if (st_.dest != Dest::Normal) {
+        st_.dest = Dest::Skip;
+        return;
+    }
+    if (fields_.size() >= 16) {
+        fail(QStringLiteral("Das RTF-Dokument ist zu tief verschachtelt."));
+        return;
+    }
+    Field f;
+    f.groupDepth = depth_;
+    fields_.push_back(f);
+}
+
+void RtfParse::startFieldResult()
+{
+    if (fields_.empty() || st_.dest == Dest::FieldInst) {
+        st_.dest = Dest::Skip;
+        return;
+    }
+    Field& f = fields_.back();
+    st_.dest = Dest::Normal;
+    if (f.resultStarted) {
+        f.inResult = true;
+        return;
+    }
+    f.resultStarted = true;
+    f.inResult = true;
+    bool nested = false;
+    for (size_t i = 0; i + 1 < fields_.size(); ++i)
+        nested = nested || fields_[i].inResult;
+    if (nested)
+        return; // its text belongs to the outer field
+    const QString instruction = f.instruction.simplified();
+    const QString mark = QString::fromLatin1(MarkInstruction);
+    int id = 0;
+    if (instruction.startsWith(mark)) {
+        bool ok = false;
+        const int stored = instruction.mid(mark.size()).trimmed().toInt(&ok);
+        if (ok && stored > 0 && stored < 10000000 && !usedFieldIds_.count(stored))
+            id = stored;
+    } else if (!instruction.isEmpty()) {
+        f.format.setProperty(prop::FieldInstruction, f.instruction.trimmed());
+    }
+    if (!id) {
+        id = doc_.ctx_->nextFieldId;
+        while (usedFieldIds_.count(id))
+            ++id;
+    }
+    usedFieldIds_.insert(id);
+    doc_.ctx_->nextFieldId = std::max(doc_.ctx_->nextFieldId, id + 1);
+    f.id = id;
+}
+
+void RtfParse::startHeaderFooter(int kind)
+{
+    if (st_.flow != 0 || headersSeen_.count(kind) || st_.dest != Dest::Normal || !fields_.empty()) {
+        st_.dest = Dest::Skip;
+        return;
+    }
+    headersSeen_.insert(kind);
+    headerKinds_ |= kind;
+    st_.flow = kind;
+    builderFor(kind);
+}
+
+void RtfParse::startShape()
+{
+    if (st_.dest != Dest::Normal) {
+        st_.dest = Dest::Skip;
+        return;
+    }
+    Shape s;
+    s.groupDepth = depth_;
+    shapes_.push_back(s);
+}
+
+// ---- words inside a destination
+
+void RtfParse::fontTableWord(const ControlWord& w)
+{
+    if (w.name == "f") {
+        fontEntry_ = w.n;
+        fontName_.clear();
+        if (fonts_.size() < 4096)
+            fonts_[w.n];
+    } else if (w.name == "fcharset" && fontEntry_ >= 0 && fonts_.count(fontEntry_)) {
+        fonts_[fontEntry_].charset = w.n;
+    }
+}
+
+void RtfParse::colorTableWord(const ControlWord& w)
+{
+    if (w.name == "red")
+        red_ = w.n;
+    else if (w.name == "green")
+        green_ = w.n;
+    else if (w.name == "blue")
+        blue_ = w.n;
+}
+
+void RtfParse::pictWord(const ControlWord& w)
+{
+    if (picts_.empty())
+        return;
+    Pict& p = picts_.back();
+    using Set = void (*)(Pict&, int);
+    static const std::unordered_map<std::string_view, Set> words = {
+        {"pngblip", [](Pict& p, int) { p.type = Pict::Png; }},
+        {"jpegblip", [](Pict& p, int) { p.type = Pict::Jpeg; }},
+        {"dibitmap", [](Pict& p, int) { p.type = Pict::Dib; }},
+        {"wbitmap", [](Pict& p, int) { p.type = Pict::Unsupported; }},
+        {"wmetafile", [](Pict& p, int) { p.type = Pict::Unsupported; }},
+        {"emfblip", [](Pict& p, int) { p.type = Pict::Unsupported; }},
+        {"macpict", [](Pict& p, int) { p.type = Pict::Unsupported; }},
+        {"pmmetafile", [](Pict& p, int) { p.type = Pict::Unsupported; }},
+        {"picwgoal", [](Pict& p, int n) { p.goalW = std::clamp(n, 0, MaxLength); }},
+        {"pichgoal", [](Pict& p, int n) { p.goalH = std::clamp(n, 0, MaxLength); }},
+        {"picw", [](Pict& p, int n) { p.picW = n; }},
+        {"pich", [](Pict& p, int n) { p.picH = n; }},
+        {"picscalex", [](Pict& p, int n) { p.scaleX = n; }},
+        {"picscaley", [](Pict& p, int n) { p.scaleY = n; }},
+    };
+    if (const auto it = words.find(w.key()); it != words.end())
+        it->second(p, w.n);
+}
+
+void RtfParse::shapeWord(const ControlWord& w)
+{
+    if (shapes_.empty())
+        return;
+    Shape& s = shapes_.back();
+    using Set = void (*)(Shape&, long long);
+    static const std::unordered_map<std::string_view, Set> words = {
+        {"shpleft", [](Shape& s, long long v) { s.left = clampLength(v); }},
+        {"shptop", [](Shape& s, long long v) { s.top = clampLength(v); }},
+        {"shpright", [](Shape& s, long long v) { s.right = clampLength(v); }},
+        {"shpbottom", [](Shape& s, long long v) { s.bottom = clampLength(v); }},
+        {"shpbxmargin", [](Shape& s, long long) { s.relMarginX = true; }},
+        {"shpbymargin", [](Shape& s, long long) { s.relMarginY = true; }},
+        {"shpbypara", [](Shape& s, long long) { s.relMarginY = true; }},
+        {"shpbxpage", [](Shape& s, long long) { s.relMarginX = false; }},
+        {"shpbypage", [](Shape& s, long long) { s.relMarginY = false; }},
+    };
+    if (const auto it = words.find(w.key()); it != words.end())
+        it->second(s, w.param);
+}
+
+void RtfParse::fieldInstructionWord(const ControlWord& w)
+{
+    if (w.name != "u")
+        return;
+    if (!fields_.empty() && fields_.back().instruction.size() < 4096)
+        fields_.back().instruction += QChar(char16_t(w.n & 0xFFFF));
+    skipFallback_ = st_.uc;
+}
+
+// ---- words of the text: document, section, breaks, character and paragraph formats,
+// borders, table rows and cells
+
+const RtfParse::WordTable& RtfParse::contentWords()
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    static const WordTable table = {
+        // document and section
+        {"ansi", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
+        {"ansicpg", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
+        {"mac", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
+        {"pc", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
+        {"pca", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
+        {"deff", [](R& r, const W& w) { r.defaultFont_ = w.n; }},
+        {"paperw", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
+        {"pgwsxn", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
+        {"paperh", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
+        {"pghsxn", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
+        {"margl", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
+        {"marglsxn", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
+        {"margt", [](R& r, const W& w) { r.pageValue(3, w.n, 0); }},
+        {"margtsxn", [](R& r, const W& w) { r.pageValue(3, w.n, 0); }},
+        {"margr", [](R& r, const W& w) { r.pageValue(4, w.n, 0); }},
+        {"margrsxn", [](R& r, const W& w) { r.pageValue(4, w.n, 0); }},
+        {"margb", [](R& r, const W& w) { r.pageValue(5, w.n, 0); }},
+        {"margbsxn", [](R& r, const W& w) { r.pageValue(5, w.n, 0); }},
+        {"headery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Kopf, std::clamp(w.n, 0, MaxLength)); }},
+        {"footery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Fuss, std::clamp(w.n, 0, MaxLength)); }},
+        {"titlepg", [](R& r, const W& w) { r.titlePage_ = w.on; }},
+        {"uc", [](R& r, const W& w) { r.st_.uc = std::clamp(w.n, 0, 10); }},
+        {"u",
+         [](R& r, const W& w) {
+             const char16_t u = char16_t(w.n & 0xFFFF);
+             if (u >= 0x20 || u == u'\t')
+                 r.text(QChar(u));
+             r.skipFallback_ = r.st_.uc;
+         }},
+        {"sect",
+         [](R& r, const W&) {
+             r.endParagraph(false);
+             r.pageBreakPending_ = true;
+         }},
+        {"sbknone", [](R& r, const W&) { r.pageBreakPending_ = false; }},
+        // text and breaks
+        {"par", [](R& r, const W&) { r.paragraphWord(); }},
+        {"page", [](R& r, const W&) { r.pageWord(); }},
+        {"cell", [](R& r, const W&) { r.endParagraph(true); }},
+        {"nestcell", [](R& r, const W&) { r.text(QChar(u'\t')); }},
+        {"nestrow", [](R& r, const W&) { r.endParagraph(false); }},
+        {"row", [](R& r, const W&) { r.rowWord(); }},
+        {"line", [](R& r, const W&) { r.text(QChar(QChar::LineSeparator)); }},
+        {"tab", [](R& r, const W&) { r.text(QChar(u'\t')); }},
+        {"emdash", [](R& r, const W&) { r.text(QChar(0x2014)); }},
+        {"endash", [](R& r, const W&) { r.text(QChar(0x2013)); }},
+        {"emspace", [](R& r, const W&) { r.text(QChar(0x2003)); }},
+        {"enspace", [](R& r, const W&) { r.text(QChar(0x2002)); }},
+        {"qmspace", [](R& r, const W&) { r.text(QChar(0x2005)); }},
+        {"bullet", [](R& r, const W&) { r.text(QChar(0x2022)); }},
+        {"lquote", [](R& r, const W&) { r.text(QChar(0x2018)); }},
+        {"rquote", [](R& r, const W&) { r.text(QChar(0x2019)); }},
+        {"ldblquote", [](R& r, const W&) { r.text(QChar(0x201C)); }},
+        {"rdblquote", [](R& r, const W&) { r.text(QChar(0x201D)); }},
+        // character formats
+        {"plain", [](R& r, const W&) { r.st_.chr = CharState{}; }},
+        {"f", [](R& r, const W& w) { r.st_.chr.font = w.n; }},
+        {"fs", [](R& r, const W& w) { r.st_.chr.halfPoints = std::clamp(w.n, 2, 3276); }},
+        {"b", [](R& r, const W& w) { r.st_.chr.bold = w.on; }},
+        {"i", [](R& r, const W& w) { r.st_.chr.italic = w.on; }},
+        {"ul", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"uld", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"uldash", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"uldashd", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"uldashdd", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"uldb", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"ulth", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"ulw", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"ulwave", [](R& r, const W& w) { r.st_.chr.underline = w.on; }},
+        {"ulnone", [](R& r, const W&) { r.st_.chr.underline = false; }},
+        {"strike", [](R& r, const W& w) { r.st_.chr.strike = w.on; }},
+        {"striked", [](R& r, const W& w) { r.st_.chr.strike = w.on; }},
+        {"cf", [](R& r, const W& w) { r.st_.chr.fg = w.n; }},
+        {"cb", [](R& r, const W& w) { r.st_.chr.bg = w.n; }},
+        {"highlight", [](R& r, const W& w) { r.st_.chr.bg = w.n; }},
+        {"chcbpat", [](R& r, const W& w) { r.st_.chr.bg = w.n; }},
+        {"super", [](R& r, const W&) { r.st_.chr.vpos = 1; }},
+        {"up",
+         [](R& r, const W& w) {
+             if (w.n > 0)
+                 r.st_.chr.vpos = 1;
+         }},
+        {"sub", [](R& r, const W&) { r.st_.chr.vpos = 2; }},
+        {"dn",
+         [](R& r, const W& w) {
+             if (w.n > 0)
+                 r.st_.chr.vpos = 2;
+         }},
+        {"nosupersub", [](R& r, const W&) { r.st_.chr.vpos = 0; }},
+        // paragraph formats
+        {"pard", [](R& r, const W&) { r.st_.para = ParaState{}; }},
+        {"ql", [](R& r, const W&) { r.st_.para.align = Alignment::Left; }},
+        {"qr", [](R& r, const W&) { r.st_.para.align = Alignment::Right; }},
+        {"qc", [](R& r, const W&) { r.st_.para.align = Alignment::Center; }},
+        {"qj", [](R& r, const W&) { r.st_.para.align = Alignment::Justify; }},
+        {"li", [](R& r, const W& w) { r.st_.para.li = clampLength(w.param); }},
+        {"ri", [](R& r, const W& w) { r.st_.para.ri = clampLength(w.param); }},
+        {"fi", [](R& r, const W& w) { r.st_.para.fi = clampLength(w.param); }},
+        {"sb", [](R& r, const W& w) { r.st_.para.sb = clampLength(w.param); }},
+        {"sa", [](R& r, const W& w) { r.st_.para.sa = clampLength(w.param); }},
+        {"sl", [](R& r, const W& w) { r.st_.para.sl = clampLength(w.param); }},
+        {"slmult", [](R& r, const W& w) { r.st_.para.slmult = w.on; }},
+        {"tqr", [](R& r, const W&) { r.st_.para.tabKind = TabStop::Right; }},
+        {"tqc", [](R& r, const W&) { r.st_.para.tabKind = TabStop::Center; }},
+        {"tqdec", [](R& r, const W&) { r.st_.para.tabKind = TabStop::Decimal; }},
+        {"tx",
+         [](R& r, const W& w) {
+             ParaState& pa = r.st_.para;
+             if (pa.tabs.size() < 64)
+                 pa.tabs.append(TabStop{std::clamp(w.n, 0, MaxLength), pa.tabKind});
+             pa.tabKind = TabStop::Left;
+         }},
+        {"keep", [](R& r, const W& w) { r.st_.para.keep = w.on; }},
+        {"keepn", [](R& r, const W& w) { r.st_.para.keepn = w.on; }},
+        {"pagebb", [](R& r, const W& w) { r.st_.para.pagebb = w.on; }},
+        {"intbl", [](R& r, const W& w) { r.st_.para.intbl = w.on; }},
+        {"itap",
+         [](R& r, const W& w) {
+             r.st_.para.itap = w.n;
+             r.st_.para.intbl = w.n > 0;
+         }},
+        // borders: the side words choose what the style words that follow describe
+        {"brdrt", [](R& r, const W&) { r.borderSideWord(frame::Top); }},
+        {"brdrb", [](R& r, const W&) { r.borderSideWord(frame::Bottom); }},
+        {"brdrl", [](R& r, const W&) { r.borderSideWord(frame::Left); }},
+        {"brdrr", [](R& r, const W&) { r.borderSideWord(frame::Right); }},
+        {"box", [](R& r, const W&) { r.borderSideWord(frame::Sides); }},
+        {"brdrbtw", [](R& r, const W&) { r.borderSideWord(BetweenParagraphs); }},
+        {"clbrdrt", [](R& r, const W&) { r.cellBorderSideWord(0); }},
+        {"clbrdrl", [](R& r, const W&) { r.cellBorderSideWord(1); }},
+        {"clbrdrb", [](R& r, const W&) { r.cellBorderSideWord(2); }},
+        {"clbrdrr", [](R& r, const W&) { r.cellBorderSideWord(3); }},
+        {"brdrw",
+         [](R& r, const W& w) {
+             ParaState& pa = r.st_.para;
+             CellDef& cell = r.builder().rowDef.pending;
+             if (cell.borderTarget >= 0)
+                 cell.borders[cell.borderTarget].width = std::clamp(w.n, 1, 255);
+             else if (pa.borderTarget && pa.borderTarget != BetweenParagraphs)
+                 pa.borderWidth = std::max(pa.borderWidth, std::clamp(w.n, 1, 255));
+         }},
+        {"brdrcf",
+         [](R& r, const W& w) {
+             CellDef& cell = r.builder().rowDef.pending;
+             if (cell.borderTarget >= 0)
+                 cell.borders[cell.borderTarget].color = w.n;
+         }},
+        {"brsp",
+         [](R& r, const W& w) {
+             ParaState& pa = r.st_.para;
+             if (pa.borderTarget && pa.borderTarget != BetweenParagraphs)
+                 pa.borderSpace = std::max(pa.borderSpace, std::clamp(w.n, 0, 1440));
+         }},
+        // table rows and cells
+        {"trowd", [](R& r, const W&) { r.builder().rowDef = RowDef{}; }},
+        {"trgaph", [](R& r, const W& w) { r.builder().rowDef.gap = std::clamp(w.n, 0, 1440); }},
+        {"trleft",
+         [](R& r, const W& w) {
+             r.builder().rowDef.left = int(std::clamp<long long>(w.param, -MaxTableCoordinate, MaxTableCoordinate));
+         }},
+        {"trpaddt", [](R& r, const W& w) { r.builder().rowDef.padTop = std::clamp(w.n, 0, 1440); }},
+        {"trpaddb", [](R& r, const W& w) { r.builder().rowDef.padBottom = std::clamp(w.n, 0, 1440); }},
+        {"trpaddl", [](R& r, const W& w) { r.builder().rowDef.gap = std::clamp(w.n, 0, 1440); }},
+        {"trpaddr", [](R& r, const W& w) { r.builder().rowDef.gap = std::clamp(w.n, 0, 1440); }},
+        {"clvmgf", [](R& r, const W&) { r.builder().rowDef.pending.vFirst = true; }},
+        {"clvmrg", [](R& r, const W&) { r.builder().rowDef.pending.vCont = true; }},
+        {"clmgf", [](R& r, const W&) { r.builder().rowDef.pending.hFirst = true; }},
+        {"clmrg", [](R& r, const W&) { r.builder().rowDef.pending.hCont = true; }},
+        {"clvertalt", [](R& r, const W&) { r.builder().rowDef.pending.valign = 0; }},
+        {"clvertalc", [](R& r, const W&) { r.builder().rowDef.pending.valign = 1; }},
+        {"clvertalb", [](R& r, const W&) { r.builder().rowDef.pending.valign = 2; }},
+        {"clcbpat", [](R& r, const W& w) { r.builder().rowDef.pending.shading = w.n; }},
+        {"cellx", [](R& r, const W& w) { r.cellEndWord(w); }},
+    };
+    return table;
+}
+
+void RtfParse::pageValue(int index, int value, int least)
+{
+    doc_.setDokumentAttribut(index, std::clamp(value, least, MaxLength));
+}
+
+void RtfParse::paragraphWord()
+{
+    if (swallowPar_ && builder().current.empty()) {
+        swallowPar_ = false;
+        return;
+    }
+    endParagraph(false);
+}
+
+void RtfParse::pageWord()
+{
+    flushRun();
+    if (builder().current.empty()) {
+        pageBreakPending_ = true;
+    } else {
         endParagraph(false);
         pageBreakPending_ = true;
-        return;
+        swallowPar_ = true;
     }
-    if (w == "sbknone") {
-        pageBreakPending_ = false;
-        return;
+}
+
+void RtfParse::rowWord()
+{
+    flushRun();
+    Builder& b = builder();
+    if (!b.current.empty()) {
+        b.current.block = blockFormat(st_.para);
+        b.current.mark = charFormat(st_.chr);
+        b.currentCell.push_back(std::move(b.current));
+        b.current = Para{};
     }
-    if (w == "page") {
-        flushRun();
-        if (builder().current.empty()) {
-            pageBreakPending_ = true;
+    b.endRow();
+    b.lastEndedByPar = true;
+}
+
+void RtfParse::borderSideWord(int side)
+{
+    ParaState& pa = st_.para;
+    pa.borderTarget = side;
+    builder().rowDef.pending.borderTarget = -1;
+    if (side == BetweenParagraphs)
+        pa.borderBetween = true;
+}
+
+void RtfParse::cellBorderSideWord(int side)
+{
+    builder().rowDef.pending.borderTarget = side;
+    st_.para.borderTarget = 0;
+}
+
+void RtfParse::tableBorderWord()
+{
+    st_.para.borderTarget = 0;
+    builder().rowDef.pending.borderTarget = -1;
+}
+
+void RtfParse::borderStyleWord(const ControlWord& w)
+{
+    ParaState& pa = st_.para;
+    CellDef& cell = builder().rowDef.pending;
+    const bool none = w.name == "brdrnone" || w.name == "brdrnil" || w.name == "brdrtbl";
+    if (cell.borderTarget >= 0) {
+        Border& bd = cell.borders[cell.borderTarget];
+        if (none) {
+            bd = Border{};
         } else {
-            endParagraph(false);
-            pageBreakPending_ = true;
-            swallowPar_ = true;
+            bd.width = std::max(bd.width, 10);
+            bd.dbl = w.name == "brdrdb";
         }
-        return;
+    } else if (pa.borderTarget && pa.borderTarget != BetweenParagraphs) {
+        if (none)
+            pa.borderSides &= ~pa.borderTarget;
+        else
+            pa.borderSides |= pa.borderTarget;
+        if (w.name == "brdrdb")
+            pa.borderDouble = true;
     }
-    if (w == "cell") {
-        endParagraph(true);
-        return;
-    }
-    if (w == "nestcell") {
-        text(QChar(u'\t'));
-        return;
-    }
-    if (w == "nestrow") {
-        endParagraph(false);
-        return;
-    }
-    if (w == "row") {
-        flushRun();
-        Builder& b = builder();
-        if (!b.current.empty()) {
-            b.current.block = blockFormat(pa);
-            b.current.mark = charFormat(ch);
-            b.currentCell.push_back(std::move(b.current));
-            b.current = Para{};
-        }
-        b.endRow();
-        b.lastEndedByPar = true;
-        return;
-    }
-    if (w == "line") {
-        text(QChar(QChar::LineSeparator));
-        return;
-    }
-    if (w == "tab") {
-        text(QChar(u'\t'));
-        return;
-    }
-    static const std::pair<const char*, char16_t> symbols[] = {
-        {"emdash", 0x2014},  {"endash", 0x2013},  {"emspace", 0x2003},    {"enspace", 0x2002},
-        {"qmspace", 0x2005}, {"bullet", 0x2022},  {"lquote", 0x2018},     {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-    };
-    for (const auto& [name, code] : symbols) {
-        if (w == name) {
-            text(QChar(code));
-            return;
-        }
-    }
+}
 
-    // Character formatting.
-    if (w == "plain") {
-        ch = CharState{};
-        return;
-    }
-    if (w == "f") {
-        ch.font = n;
-        return;
-    }
-    if (w == "fs") {
-        ch.halfPoints = std::clamp(n, 2, 3276);
-        return;
-    }
-    if (w == "b") {
-        ch.bold = on;
-        return;
-    }
-    if (w == "i") {
-        ch.italic = on;
-        return;
-    }
-    if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" || w == "uldb"
-        || w == "ulth" || w == "ulw" || w == "ulwave") {
-        ch.underline = on;
-        return;
-    }
-    if (w == "ulnone") {
-        ch.underline = false;
-        return;
-    }
-    if (w == "strike" || w == "striked") {
-        ch.strike = on;
-        return;
-    }
-    if (w == "cf") {
-        ch.fg = n;
-        return;
-    }
-    if (w == "cb" || w == "highlight" || w == "chcbpat") {
-        ch.bg = n;
-        return;
-    }
-    if (w == "super" || (w == "up" && n > 0)) {
-        ch.vpos = 1;
-        return;
-    }
-    if (w == "sub" || (w == "dn" && n > 0)) {
-        ch.vpos = 2;
-        return;
-    }
-    if (w == "nosupersub") {
-        ch.vpos = 0;
-        return;
-    }
-
-    // Paragraph formatting.
-    if (w == "pard") {
-        pa = ParaState{};
-        return;
-    }
-    if (w == "ql") {
-        pa.align = Alignment::Left;
-        return;
-    }
-    if (w == "qr") {
-        pa.align = Alignment::Right;
-        return;
-    }
-    if (w == "qc") {
-        pa.align = Alignment::Center;
-        return;
-    }
-    if (w == "qj") {
-        pa.align = Alignment::Justify;
-        return;
-    }
-    if (w == "li") {
-        pa.li = clampLength(param);
-        return;
-    }
-    if (w == "ri") {
-        pa.ri = clampLength(param);
-        return;
-    }
-    if (w == "fi") {
-        pa.fi = clampLength(param);
-        return;
-    }
-    if (w == "sb") {
-        pa.sb = clampLength(param);
-        return;
-    }
-    if (w == "sa") {
-        pa.sa = clampLength(param);
-        return;
-    }
-    if (w == "sl") {
-        pa.sl = clampLength(param);
-        return;
-    }
-    if (w == "slmult") {
-        pa.slmult = on;
-        return;
-    }
-    if (w == "tqr") {
-        pa.tabKind = TabStop::Right;
-        return;
-    }
-    if (w == "tqc") {
-        pa.tabKind = TabStop::Center;
-        return;
-    }
-    if (w == "tqdec") {
-        pa.tabKind = TabStop::Decimal;
-        return;
-    }
-    if (w == "tx") {
-        if (pa.tabs.size() < 64)
-            pa.tabs.append(TabStop{std::clamp(n, 0, MaxLength), pa.tabKind});
-        pa.tabKind = TabStop::Left;
-        return;
-    }
-    if (w == "keep") {
-        pa.keep = on;
-        return;
-    }
-    if (w == "keepn") {
-        pa.keepn = on;
-        return;
-    }
-    if (w == "pagebb") {
-        pa.pagebb = on;
-        return;
-    }
-    if (w == "intbl") {
-        pa.intbl = on;
-        return;
-    }
-    if (w == "itap") {
-        pa.itap = n;
-        pa.intbl = n > 0;
-        return;
-    }
-
-    // Borders: the side words choose what the style words that follow describe.
+void RtfParse::cellEndWord(const ControlWord& w)
+{
     Builder& b = builder();
     CellDef& cell = b.rowDef.pending;
-    auto sideWord = [&](const QByteArray& x) {
-        if (x == "brdrt")
-            return frame::Top;
-        if (x == "brdrb")
-            return frame::Bottom;
-        if (x == "brdrl")
-            return frame::Left;
-        if (x == "brdrr")
-            return frame::Right;
-        if (x == "box")
-            return frame::Sides;
-        if (x == "brdrbtw")
-            return 16;
-        return 0;
-    };
-    if (const int side = sideWord(w)) {
-        pa.borderTarget = side;
-        cell.borderTarget = -1;
-        if (side == 16)
-            pa.borderBetween = true;
-        return;
-    }
-    if (w == "clbrdrt" || w == "clbrdrl" || w == "clbrdrb" || w == "clbrdrr") {
-        cell.borderTarget = w == "clbrdrt" ? 0 : w == "clbrdrl" ? 1 : w == "clbrdrb" ? 2 : 3;
-        pa.borderTarget = 0;
-        return;
-    }
-    if (w.startsWith("trbrdr")) {
-        pa.borderTarget = 0;
-        cell.borderTarget = -1;
-        return;
-    }
-    if (w.startsWith("brdr") && w != "brdrw" && w != "brdrcf") {
-        const bool none = w == "brdrnone" || w == "brdrnil" || w == "brdrtbl";
-        if (cell.borderTarget >= 0) {
-            Border& bd = cell.borders[cell.borderTarget];
-            if (none) {
-                bd = Border{};
-            } else {
-                bd.width = std::max(bd.width, 10);
-                bd.dbl = w == "brdrdb";
-            }
-        } else if (pa.borderTarget && pa.borderTarget != 16) {
-            if (none)
-                pa.borderSides &= ~pa.borderTarget;
-            else
-                pa.borderSides |= pa.borderTarget;
-            if (w == "brdrdb")
-                pa.borderDouble = true;
-        }
-        return;
-    }
-    if (w == "brdrw") {
-        if (cell.borderTarget >= 0)
-            cell.borders[cell.borderTarget].width = std::clamp(n, 1, 255);
-        else if (pa.borderTarget && pa.borderTarget != 16)
-            pa.borderWidth = std::max(pa.borderWidth, std::clamp(n, 1, 255));
-        return;
-    }
-    if (w == "brdrcf") {
-        if (cell.borderTarget >= 0)
-            cell.borders[cell.borderTarget].color = n;
-        return;
-    }
-    if (w == "brsp") {
-        if (pa.borderTarget && pa.borderTarget != 16)
-            pa.borderSpace = std::max(pa.borderSpace, std::clamp(n, 0, 1440));
-        return;
-    }
-
-    // Table rows and cells.
-    if (w == "trowd") {
-        b.rowDef = RowDef{};
-        return;
-    }
-    if (w == "trgaph") {
-        b.rowDef.gap = std::clamp(n, 0, 1440);
-        return;
-    }
-    if (w == "trleft") {
-        b.rowDef.left = int(std::clamp<long long>(param, -MaxTableCoordinate, MaxTableCoordinate));
-        return;
-    }
-    if (w == "trpaddt") {
-        b.rowDef.padTop = std::clamp(n, 0, 1440);
-        return;
-    }
-    if (w == "trpaddb") {
-        b.rowDef.padBottom = std::clamp(n, 0, 1440);
-        return;
-    }
-    if (w == "trpaddl" || w == "trpaddr") {
-        b.rowDef.gap = std::clamp(n, 0, 1440);
-        return;
-    }
-    if (w == "clvmgf") {
-        cell.vFirst = true;
-        return;
-    }
-    if (w == "clvmrg") {
-        cell.vCont = true;
-        return;
-    }
-    if (w == "clmgf") {
-        cell.hFirst = true;
-        return;
-    }
-    if (w == "clmrg") {
-        cell.hCont = true;
-        return;
-    }
-    if (w == "clvertalt" || w == "clvertalc" || w == "clvertalb") {
-        cell.valign = w == "clvertalc" ? 1 : w == "clvertalb" ? 2 : 0;
-        return;
-    }
-    if (w == "clcbpat") {
-        cell.shading = n;
-        return;
-    }
-    if (w == "cellx") {
-        if (int(b.rowDef.cells.size()) >= 4 * limits_.maxTableColumns) {
-            b.rowDef.pending = CellDef{};
-            return;
-        }
-        cell.right = int(std::clamp<long long>(param, -MaxTableCoordinate, MaxTableCoordinate));
-        cell.borderTarget = -1;
-        if (cell.hCont && !b.rowDef.cells.empty()) {
-            // An old-style merged cell widens the cell before it.
-            b.rowDef.cells.back().right = cell.right;
-        } else {
-            b.rowDef.cells.push_back(cell);
-        }
+    if (int(b.rowDef.cells.size()) >= 4 * limits_.maxTableColumns) {
         b.rowDef.pending = CellDef{};
         return;
     }
+    cell.right = int(std::clamp<long long>(w.param, -MaxTableCoordinate, MaxTableCoordinate));
+    cell.borderTarget = -1;
+    if (cell.hCont && !b.rowDef.cells.empty()) {
+        // An old-style merged cell widens the cell before it.
+        b.rowDef.cells.back().right = cell.right;
+    } else {
+        b.rowDef.cells.push_back(cell);
+    }
+    b.rowDef.pending = CellDef{};
+}
+
+// ------------------------------------------------------------------------- tokens
+
+RtfToken RtfTokenizer::next()
+{
+    RtfToken t;
+    while (i_ < n_) {
+        const char c = p_[i_++];
+        if (c == '{') {
+            t.kind = RtfToken::GroupOpen;
+            return t;
+        }
+        if (c == '}') {
+            t.kind = RtfToken::GroupClose;
+            return t;
+        }
+        if (c == '\\')
+            return control();
+        if (c == '\r' || c == '\n')
+            continue;
+        t.kind = RtfToken::Text;
+        t.byte = static_cast<unsigned char>(c);
+        return t;
+    }
+    return t;
+}
+
+RtfToken RtfTokenizer::control()
+{
+    RtfToken t;
+    if (i_ >= n_)
+        return t; // a backslash at the very end: the input ends
+    const char d = p_[i_];
+    const bool letter = (d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z');
+    if (!letter) {
+        ++i_;
+        if (d != '\'') {
+            t.kind = RtfToken::Symbol;
+            t.symbol = d;
+            return t;
+        }
+        // \'hh: a byte of the code page
+        int v = 0;
+        int digits = 0;
+        while (digits < 2 && i_ < n_) {
+            const char h = p_[i_];
+            int x = -1;
+            if (h >= '0' && h <= '9')
+                x = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                x = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                x = h - 'A' + 10;
+            if (x < 0)
+                break;
+            v = v * 16 + x;
+            ++digits;
+            ++i_;
+        }
+        t.kind = RtfToken::HexByte;
+        t.byte = static_cast<unsigned char>(v);
+        return t;
+    }
+    auto isLetter = [this](qsizetype k) {
+        return (p_[k] >= 'a' && p_[k] <= 'z') || (p_[k] >= 'A' && p_[k] <= 'Z');
+    };
+    const qsizetype start = i_;
+    while (i_ < n_ && i_ - start < 32 && isLetter(i_))
+        ++i_;
+    t.word = QByteArray(p_ + start, i_ - start);
+    while (i_ < n_ && isLetter(i_))
+        ++i_; // an overlong word is cut, its tail ignored
+    bool negative = false;
+    if (i_ < n_ && p_[i_] == '-' && i_ + 1 < n_ && p_[i_ + 1] >= '0' && p_[i_ + 1] <= '9') {
+        negative = true;
+        ++i_;
+    }
+    int digits = 0;
+    while (i_ < n_ && p_[i_] >= '0' && p_[i_] <= '9') {
+        if (digits < 10)
+            t.param = t.param * 10 + (p_[i_] - '0');
+        ++digits;
+        ++i_;
+        t.hasParam = true;
+    }
+    if (negative)
+        t.param = -t.param;
+    if (i_ < n_ && p_[i_] == ' ')
+        ++i_;
+    if (t.word != "bin") {
+        t.kind = RtfToken::Word;
+        return t;
+    }
+    // Binary data of the given length follows.
+    if (t.param < 0 || t.param > n_ - i_) {
+        t.kind = RtfToken::Truncated;
+        return t;
+    }
+    t.kind = RtfToken::Binary;
+    t.data = p_ + i_;
+    t.size = qsizetype(t.param);
+    i_ += t.size;
+    return t;
 }
 
 // ------------------------------------------------------------------------- main loop
@@ -1751,130 +1872,76 @@ Result RtfParse::run(const QByteArray& data)
         return Result::failure(QStringLiteral("Die Datei ist kein RTF-Dokument."));
 
     builderFor(0);
+    RtfTokenizer tokens(p + i, n - i);
     bool closed = false;
-    while (i < n && error_.isEmpty()) {
-        const char c = p[i];
-        if (c == '{') {
-            ++i;
+    bool end = false;
+    while (!end && error_.isEmpty()) {
+        const RtfToken t = tokens.next();
+        switch (t.kind) {
+        case RtfToken::End:
+            end = true;
+            break;
+        case RtfToken::GroupOpen:
             pushGroup();
-            continue;
-        }
-        if (c == '}') {
-            ++i;
+            break;
+        case RtfToken::GroupClose:
             if (depth_ <= 1) { // the document's own group: what follows is not read
                 closed = true;
+                end = true;
                 break;
             }
             popGroup();
-            continue;
-        }
-        if (c == '\\') {
-            ++i;
-            if (i >= n)
+            break;
+        case RtfToken::HexByte:
+            if (skipFallback_ > 0)
+                --skipFallback_;
+            else if (st_.dest != Dest::Pict)
+                textByte(t.byte);
+            break;
+        case RtfToken::Symbol:
+            if (skipFallback_ > 0 && t.symbol != '\\' && t.symbol != '{' && t.symbol != '}') {
+                --skipFallback_;
                 break;
-            const char d = p[i];
-            const bool letter = (d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z');
-            if (!letter) {
-                ++i;
-                if (d == '\'') {
-                    // \'hh: a byte of the code page
-                    int v = 0;
-                    int digits = 0;
-                    while (digits < 2 && i < n) {
-                        const char h = p[i];
-                        int x = -1;
-                        if (h >= '0' && h <= '9')
-                            x = h - '0';
-                        else if (h >= 'a' && h <= 'f')
-                            x = h - 'a' + 10;
-                        else if (h >= 'A' && h <= 'F')
-                            x = h - 'A' + 10;
-                        if (x < 0)
-                            break;
-                        v = v * 16 + x;
-                        ++digits;
-                        ++i;
-                    }
-                    if (skipFallback_ > 0) {
-                        --skipFallback_;
-                        continue;
-                    }
-                    if (st_.dest == Dest::Pict)
-                        continue;
-                    textByte(static_cast<unsigned char>(v));
-                    continue;
-                }
-                if (skipFallback_ > 0 && d != '\\' && d != '{' && d != '}') {
-                    --skipFallback_;
-                    continue;
-                }
-                const bool starred = d == '*';
-                controlSymbol(d);
-                if (starred)
-                    continue;
+            }
+            controlSymbol(t.symbol);
+            if (t.symbol != '*')
                 nextIsDestination_ = false;
-                continue;
-            }
-            const qsizetype start = i;
-            while (i < n && i - start < 32 && ((p[i] >= 'a' && p[i] <= 'z') || (p[i] >= 'A' && p[i] <= 'Z')))
-                ++i;
-            const QByteArray word(p + start, i - start);
-            while (i < n && ((p[i] >= 'a' && p[i] <= 'z') || (p[i] >= 'A' && p[i] <= 'Z')))
-                ++i; // an overlong word is cut, its tail ignored
-            bool hasParam = false;
-            bool negative = false;
-            long long param = 0;
-            if (i < n && p[i] == '-' && i + 1 < n && p[i + 1] >= '0' && p[i + 1] <= '9') {
-                negative = true;
-                ++i;
-            }
-            int digits = 0;
-            while (i < n && p[i] >= '0' && p[i] <= '9') {
-                if (digits < 10)
-                    param = param * 10 + (p[i] - '0');
-                ++digits;
-                ++i;
-                hasParam = true;
-            }
-            if (negative)
-                param = -param;
-            if (i < n && p[i] == ' ')
-                ++i;
-            if (word == "bin") {
-                // Binary data: belongs to a picture or is skipped.
-                if (param < 0 || param > n - i) {
-                    fail(QStringLiteral("Das RTF-Dokument ist unvollständig."));
-                    break;
-                }
-                if (st_.dest == Dest::Pict && !picts_.empty()) {
-                    Pict& pic = picts_.back();
-                    if (pic.data.size() + param > limits_.maxImageBytes)
-                        pic.tooBig = true;
-                    else
-                        pic.data.append(p + i, qsizetype(param));
-                }
-                i += qsizetype(param);
-                continue;
-            }
+            break;
+        case RtfToken::Word: {
             if (skipFallback_ > 0) {
                 --skipFallback_;
-                continue;
+                break;
             }
             const bool starred = nextIsDestination_;
             nextIsDestination_ = false;
-            controlWord(word, hasParam, param, starred);
-            continue;
+            const int bounded = int(std::clamp<long long>(t.param, INT_MIN / 2, INT_MAX / 2));
+            controlWord(ControlWord{t.word, t.param, bounded, !t.hasParam || t.param != 0}, starred);
+            break;
         }
-        ++i;
-        if (c == '\r' || c == '\n')
-            continue;
-        if (skipFallback_ > 0) {
-            --skipFallback_;
-            continue;
+        case RtfToken::Binary:
+            // Binary data belongs to a picture or is skipped.
+            if (st_.dest == Dest::Pict && !picts_.empty()) {
+                Pict& pic = picts_.back();
+                if (pic.data.size() + t.size > limits_.maxImageBytes)
+                    pic.tooBig = true;
+                else
+                    pic.data.append(t.data, t.size);
+            }
+            break;
+        case RtfToken::Truncated:
+            fail(QStringLiteral("Das RTF-Dokument ist unvollständig."));
+            end = true;
+            break;
+        case RtfToken::Text:
+            if (skipFallback_ > 0) {
+                --skipFallback_;
+                break;
+            }
+            textByte(t.byte);
+            if (textChars_ > limits_.maxTextCharacters)
+                fail(QStringLiteral("Das RTF-Dokument ist zu groß."));
+            break;
         }
-        textByte(static_cast<unsigned char>(c));
-        if (textChars_ > limits_.maxTextCharacters)
-            fail(QStringLiteral("Das RTF-Dokument ist zu groß."));
     }
     if (!error_.isEmpty())
         return Result::failure(error_);

@@ -5,6 +5,8 @@
 #include "platform/richtext/Units.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -25,9 +27,30 @@ void ensureLaidOut(QTextDocument* doc)
     (void)doc->documentLayout()->pageCount();
 }
 
+void setFlowWidth(QTextDocument* doc, double width)
+{
+    doc->setPageSize(QSizeF(width, FlowPageHeight));
+}
+
+QTextDocumentFragment wholeContent(const QTextDocument* doc)
+{
+    // Inside an edit block the cursor leaves its horizontal position open instead of asking
+    // the layout for it; nothing is changed, so ending the block lays nothing out. Qt would
+    // still report a change of content when the block ends.
+    auto* d = const_cast<QTextDocument*>(doc);
+    const QSignalBlocker quiet(d);
+    QTextCursor c(d);
+    c.beginEditBlock();
+    c.setPosition(std::max(0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    QTextDocumentFragment content(c);
+    c.endEditBlock();
+    return content;
+}
+
 void prepareQtDocument(QTextDocument* doc)
 {
     setUpFonts();
+    setFlowWidth(doc, doc->pageSize().width());
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
@@ -62,6 +85,95 @@ bool isAnchorBlock(const QTextBlock& b)
         return false;
     return QTextCursor(b).currentTable() == nullptr;
 }
+
+// Height of one line of a paragraph's first characters, and their mean advance.
+struct LineMetrics {
+    double height = 0;
+    double advance = 0;
+};
+
+class HeightEstimate {
+public:
+    double frame(QTextFrame::iterator it, double width)
+    {
+        double h = 0;
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    h += this->table(table, width);
+                else
+                    h += frame(child->begin(), width);
+            } else {
+                h += block(it.currentBlock(), width);
+            }
+        }
+        return h;
+    }
+
+private:
+    double table(QTextTable* t, double width)
+    {
+        const double cellWidth = width / std::max(1, t->columns());
+        double h = 0;
+        for (int r = 0; r < t->rows(); ++r) {
+            double row = 0;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                const double cellHeight = frame(cell.begin(), cellWidth * cell.columnSpan());
+                row = std::max(row, cellHeight / std::max(1, cell.rowSpan()));
+            }
+            h += row;
+        }
+        return h;
+    }
+
+    double block(const QTextBlock& b, double width)
+    {
+        if (isAnchorBlock(b))
+            return 0;
+        const QTextBlockFormat bf = b.blockFormat();
+        const auto first = b.begin();
+        const LineMetrics m = metrics(first.atEnd() ? b.charFormat().font() : first.fragment().charFormat().font());
+        double line = m.height;
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::FixedHeight:
+            line = std::min(line, std::min(bf.lineHeight(), fromQtLength(bf.lineHeight())));
+            break;
+        case QTextBlockFormat::ProportionalHeight:
+            line *= std::min(1.0, bf.lineHeight() / 100);
+            break;
+        default:
+            break;
+        }
+        // An inline image makes its line at least as tall as itself.
+        double image = 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat())
+                image = std::max(image, fromQtLength(f.toImageFormat().height()));
+        }
+        // Half the mean advance: wrapping at word ends and narrow letters never make fewer lines.
+        const double textWidth = (b.length() - 1) * m.advance / 2;
+        const double lines = std::max(1.0, std::floor(textWidth / std::max(1.0, width)));
+        return std::max(std::max(0.0, lines * line), image) + std::max(0.0, fromQtLength(bf.topMargin()))
+            + std::max(0.0, fromQtLength(bf.bottomMargin()));
+    }
+
+    LineMetrics metrics(const QFont& font)
+    {
+        const QString key = font.key();
+        auto it = cache_.constFind(key);
+        if (it == cache_.cend()) {
+            const QFontMetricsF fm(font, layoutDevice());
+            it = cache_.insert(key, {fm.ascent() + fm.descent(), fm.averageCharWidth()});
+        }
+        return *it;
+    }
+
+    QHash<QString, LineMetrics> cache_;
+};
 
 // Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.
 bool onlyParagraphBreaks(const QTextDocument* doc, int from, int to)
@@ -171,7 +283,7 @@ ParaAttributes paraOf(const QTextBlockFormat& bf)
     p.tabs = tabs;
     p.keepTogether = bf.nonBreakableLines();
     p.keepWithNext = bf.boolProperty(prop::KeepWithNext);
-    p.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+    p.pageBreakBefore = bf.boolProperty(prop::PageBreakBefore);
     p.frameBits = frameBitsOf(bf);
     p.frameWidth = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
     p.frameDistance = bf.intProperty(prop::FrameDistance);
@@ -334,8 +446,12 @@ void applyPara(QTextBlockFormat& bf, const ParaAttributes& p)
         else
             bf.clearProperty(prop::KeepWithNext);
     }
-    if (p.pageBreakBefore)
-        bf.setPageBreakPolicy(*p.pageBreakBefore ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+    if (p.pageBreakBefore) {
+        if (*p.pageBreakBefore)
+            bf.setProperty(prop::PageBreakBefore, true);
+        else
+            bf.clearProperty(prop::PageBreakBefore);
+    }
     if (p.frameBits) {
         const int bits = *p.frameBits;
         const int sides = bits & (frame::Sides | frame::TabLines);
@@ -368,6 +484,11 @@ void applyParaAttributes(QTextBlockFormat& format, const ParaAttributes& attribu
     applyPara(format, attributes);
 }
 
+double estimateFlowHeight(const QTextDocument* doc)
+{
+    return HeightEstimate().frame(doc->rootFrame()->begin(), std::max(1.0, doc->pageSize().width()));
+}
+
 // ---------------------------------------------------------------- TextFlow
 
 TextFlow::TextFlow(FlowContext* context)
@@ -375,7 +496,7 @@ TextFlow::TextFlow(FlowContext* context)
     , doc_(std::make_unique<SafeTextDocument>())
 {
     prepareQtDocument(doc_.get());
-    doc_->setTextWidth(textWidth_);
+    setFlowWidth(doc_.get(), textWidth_);
     connectDocument();
 }
 
@@ -396,7 +517,7 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
     anchors_.clear();
     doc_ = std::move(doc);
     prepareQtDocument(doc_.get());
-    doc_->setTextWidth(textWidth_);
+    setFlowWidth(doc_.get(), textWidth_);
     ctx_->registerImages(doc_.get());
     connectDocument();
     changed();
@@ -406,8 +527,8 @@ void TextFlow::swapContent(TextFlow& other)
 {
     std::swap(doc_, other.doc_);
     std::swap(anchors_, other.anchors_);
-    doc_->setTextWidth(textWidth_);
-    other.doc_->setTextWidth(other.textWidth_);
+    setFlowWidth(doc_.get(), textWidth_);
+    setFlowWidth(other.doc_.get(), other.textWidth_);
     // Each document reports its changes to the flow that now holds it.
     QObject::disconnect(doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
     QObject::disconnect(other.doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
@@ -423,7 +544,7 @@ void TextFlow::setTextWidth(int twips)
     if (twips == textWidth_)
         return;
     textWidth_ = twips;
-    doc_->setTextWidth(twips);
+    setFlowWidth(doc_.get(), twips);
     changed();
 }
 

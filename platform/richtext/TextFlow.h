@@ -21,6 +21,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <array>
 #include <functional>
 #include <memory>
@@ -41,8 +42,28 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
-// Prepares a Qt document for layout in twips (device, metrics, default font, no margin).
+// Qt lays a document without a page height out as if its one page ended at INT_MAX/256
+// layout units, and that layout never ends once the text reaches that point. The layout
+// unit here is the twip, so about 500 pages of text reached it. A flow is therefore laid
+// out on one page of its own height, taller than any document allowed (page breaks are
+// kept apart from Qt's page-break policy for this, see prop::PageBreakBefore).
+inline constexpr int FlowPageHeight = 12'000'000;
+// The length bound: the tallest document allowed, in twips of pages (about 475 A4 pages).
+// Far beyond it Qt's fixed-point layout positions run out of range.
+inline constexpr double MaxFlowHeight = 8'000'000;
+
+// Prepares a Qt document for layout in twips (device, metrics, default font, no margin,
+// the flow page height).
 void prepareQtDocument(QTextDocument* doc);
+// Sets the width of a flow's Qt document, keeping its page height.
+void setFlowWidth(QTextDocument* doc, double width);
+// The height a Qt document will roughly take when laid out at its width, found without
+// laying it out: one line per paragraph (more for long ones), the tallest cell of a table
+// row, inline images. It errs low, so that a refusal on it is always right.
+double estimateFlowHeight(const QTextDocument* doc);
+// The whole content of a Qt document, taken without laying it out (a cursor moved to the
+// end would lay the document out).
+QTextDocumentFragment wholeContent(const QTextDocument* doc);
 // Finishes a layout that Qt would otherwise complete later on a timer.
 void ensureLaidOut(QTextDocument* doc);
 // Draws a laid-out Qt document and its paragraph frames (painter unit: one twip);

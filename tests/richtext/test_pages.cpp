@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <ctime>
 
 using namespace velto::richtext;
 
@@ -223,6 +224,84 @@ TEST(RichTextPages, LongTablesAndKeepTogetherBreakCleanly)
         for (int r = 1; r <= 40; ++r)
             EXPECT_TRUE(all.contains(QStringLiteral("Zeile %1\n").arg(r)) || all.contains(QStringLiteral("Zeile %1 ").arg(r))) << r;
     }
+}
+
+// One-word paragraphs in Times 12 pt on A4 with 2 cm margins: about 52 to a page.
+QByteArray wordParagraphs(int count)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+    rtf.reserve(rtf.size() + qsizetype(count) * 10 + 1);
+    for (int i = 0; i < count; ++i)
+        rtf += "Wort\\par\n";
+    rtf += '}';
+    return rtf;
+}
+
+void a4(Document& doc)
+{
+    doc.setRandLinks(1134);
+    doc.setRandRechts(1134);
+    doc.setRandOben(1134);
+    doc.setRandUnten(1134);
+}
+
+// A document just short of the length bound is laid out in pages; longer ones, which used
+// to hang in the layout from about 500 pages on, are refused quickly with the reason, and
+// the document keeps what it held.
+TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
+{
+    {
+        Document doc;
+        a4(doc);
+        ASSERT_TRUE(doc.ladeRtf(wordParagraphs(24000)).ok);
+        EXPECT_GT(doc.SeitenZahl(), 450);
+        EXPECT_EQ(doc.pageOfPosition(doc.body().length()), doc.SeitenZahl());
+        EXPECT_EQ(doc.eingabePosition(doc.body().length())[1], 24000);
+    }
+    for (const int paragraphs : {30400, 40000}) {
+        Document doc;
+        a4(doc);
+        doc.body().setText(QStringLiteral("bleibt"));
+        const QByteArray rtf = wordParagraphs(paragraphs);
+        // Processor time of this thread: a busy machine does not make it longer.
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        const qint64 start = cpuMs();
+        const Result r = doc.ladeRtf(rtf);
+        EXPECT_LT(cpuMs() - start, 2000) << paragraphs;
+        EXPECT_FALSE(r.ok) << paragraphs;
+        EXPECT_TRUE(r.sizeBound) << paragraphs;
+        EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << paragraphs;
+        EXPECT_EQ(doc.body().text(), QStringLiteral("bleibt")) << paragraphs;
+        EXPECT_EQ(doc.SeitenZahl(), 1) << paragraphs;
+    }
+}
+
+// Growth by insertion at a position: each part alone fits, together they do not.
+TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
+{
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(doc.ladeRtf(wordParagraphs(15000)).ok);
+    const int length = doc.body().length();
+
+    const Result rtf = doc.ladeRtf(wordParagraphs(15000), length / 2);
+    EXPECT_FALSE(rtf.ok);
+    EXPECT_TRUE(rtf.sizeBound);
+    EXPECT_EQ(doc.body().length(), length);
+
+    const QString plain = QStringLiteral("Wort\n").repeated(15000);
+    const Result text = doc.pruefeEinfuegen(doc.body(), plain);
+    EXPECT_FALSE(text.ok);
+    EXPECT_EQ(text.error, rtf.error);
+
+    // What fits goes in.
+    EXPECT_TRUE(doc.pruefeEinfuegen(doc.body(), QStringLiteral("Wort\n").repeated(100)).ok);
+    EXPECT_TRUE(doc.ladeRtf(wordParagraphs(100), 0).ok);
+    EXPECT_GT(doc.body().length(), length);
 }
 
 } // namespace

@@ -241,6 +241,11 @@ TEST(RichTextRtf, ReadsDeviceIndependentBitmaps)
     ASSERT_EQ(doc->body().text(), QStringLiteral("\uFFFC"));
     const QByteArray rtf = doc->rtf();
     EXPECT_TRUE(rtf.contains("\\pngblip\\picw2\\pich1\\picwgoal300\\pichgoal150")); // written as PNG
+    // Rows cut off: the missing rows would be whatever lay in memory, saved with the document.
+    // The picture is left out, the same every time.
+    const QByteArray cut = "{\\rtf1 a{\\pict\\dibitmap0 " + dib.left(44).toHex() + "}b\\par}";
+    EXPECT_EQ(readRtf(cut)->body().text(), QStringLiteral("ab"));
+    EXPECT_EQ(readRtf(cut)->rtf(), readRtf(cut)->rtf());
     // Metafiles cannot be drawn: skipped.
     auto wmf = readRtf("{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0102030405}b\\par}");
     EXPECT_EQ(wmf->body().text(), QStringLiteral("ab"));

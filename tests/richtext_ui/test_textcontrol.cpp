@@ -116,6 +116,47 @@ private slots:
         QCOMPARE(c.SelStart(), 11);
     }
 
+    // Pasted or inserted text that would make the document too long for its layout is
+    // refused with the reason, in rich and in plain form; the text stays as it was.
+    void zuLangerTextWirdMitGrundAbgewiesen()
+    {
+        ScriptedDialogsGuard dialoge;
+        TextControl c;
+        c.setText(QStringLiteral("kurz"));
+        QByteArray rtf = "{\\rtf1\\ansi\\fs24 ";
+        for (int i = 0; i < 40000; ++i)
+            rtf += "Wort\\par\n";
+        rtf += '}';
+        const QString plain = QStringLiteral("Wort\n").repeated(40000);
+
+        struct Fall {
+            const char* name;
+            bool rich;
+        };
+        for (const Fall& fall : {Fall{"RTF mit Text", true}, Fall{"nur Text", false}}) {
+            dialoge->clear();
+            auto* mime = new QMimeData;
+            if (fall.rich)
+                mime->setData(QStringLiteral("text/rtf"), rtf);
+            mime->setText(plain);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            c.setSelStart(2);
+            c.Clip(3);
+            QVERIFY2(c.text() == QStringLiteral("kurz"), fall.name);
+            const auto meldungen = dialoge->messages();
+            QVERIFY2(meldungen.size() == 1, fall.name);
+            QVERIFY2(meldungen.first().text.startsWith(QStringLiteral("Der Text ist zu lang")), fall.name);
+        }
+
+        // At the caret through the program: the reason comes back, nothing is shown.
+        dialoge->clear();
+        const Result r = c.DatenLaden(rtf, FormatRtf, true);
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.startsWith(QStringLiteral("Der Text ist zu lang")));
+        QCOMPARE(c.text(), QStringLiteral("kurz"));
+        QVERIFY(dialoge->messages().isEmpty());
+    }
+
     void suchenInBeideRichtungen()
     {
         TextControl c;

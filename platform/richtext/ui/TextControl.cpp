@@ -6,6 +6,7 @@
 // of their own.
 
 #include "platform/codepage/CodePage.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/ui/Leisten.h"
@@ -23,6 +24,10 @@
 namespace velto::richtext {
 
 namespace {
+
+// Inserted text from this length on is measured against the document's length bound first;
+// typing stays quick.
+constexpr qsizetype LangerText = 1000;
 
 const QString kRtfMime = QStringLiteral("text/rtf");
 const QString kRtfMimeAlt = QStringLiteral("application/rtf");
@@ -223,6 +228,13 @@ void TextControl::ersetzeAuswahl(const QString& t, int art)
     const int l = SelLength();
     if (l == 0 && t.isEmpty())
         return;
+    // Long text (a paste, text set by the program) may not make the document too long.
+    if (t.size() > LangerText) {
+        if (const Result r = doc_->pruefeEinfuegen(*flow_, t); !r) {
+            msgBox(r.error, QStringLiteral("Einfügen"), MsgIcon::Warning);
+            return;
+        }
+    }
     const std::optional<CharAttributes> format = tippFormat_;
     aendere(art, [&] {
         const int ende = flow_->replaceRange(s, l, t);
@@ -355,18 +367,19 @@ Result TextControl::fuegeRtfEin(const QByteArray& rtf)
     const Result r = gelesen.ladeRtf(rtf);
     if (!r)
         return r;
-    fuegeDokumentEin(gelesen);
-    return {};
+    return fuegeDokumentEin(gelesen);
 }
 
-void TextControl::fuegeDokumentEin(Document& gelesen)
+Result TextControl::fuegeDokumentEin(Document& gelesen)
 {
     const int s = SelStart();
     const int l = SelLength();
+    if (const Result r = doc_->pruefeZuwachs(*flow_, gelesen); !r)
+        return r;
     if (flow_ != &doc_->body()) {
         // Headers and footers take the text only.
         ersetzeAuswahl(gelesen.body().text(), undoart::Eingabe);
-        return;
+        return {};
     }
     // Pasted into the middle of a field, the text becomes part of that field, so the field
     // stays one piece (the fields it brings along become its text).
@@ -395,6 +408,7 @@ void TextControl::fuegeDokumentEin(Document& gelesen)
         }
         cursor_.setPosition(ende);
     });
+    return {};
 }
 
 QByteArray TextControl::DatenHolen(int format, bool nurAuswahl) const
@@ -431,8 +445,7 @@ Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDer
         const Result r = gelesen.DateiLaden(datei, format);
         if (!r)
             return r;
-        fuegeDokumentEin(gelesen);
-        return {};
+        return fuegeDokumentEin(gelesen);
     }
     ++inAenderung_;
     const Result r = doc_->DateiLaden(datei, format);
@@ -768,8 +781,16 @@ void TextControl::fuegeEin(const QMimeData* daten)
     for (const QString& format : {kRtfMime, kRtfMimeAlt}) {
         if (daten->hasFormat(format)) {
             const QByteArray rtf = daten->data(format);
-            if (istRtf(rtf) && fuegeRtfEin(rtf))
+            if (!istRtf(rtf))
+                continue;
+            const Result r = fuegeRtfEin(rtf);
+            if (r)
                 return;
+            if (r.sizeBound) {
+                // The plain text is as long.
+                msgBox(r.error, QStringLiteral("Einfügen"), MsgIcon::Warning);
+                return;
+            }
         }
     }
     if (daten->hasText())

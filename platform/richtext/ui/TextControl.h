@@ -399,7 +399,7 @@ private:
     bool loeschbar(int von, int bis) const;
     void ersetzeAuswahl(const QString& text, int art);
     Result fuegeRtfEin(const QByteArray& rtf);
-    void fuegeDokumentEin(Document& gelesen);
+    Result fuegeDokumentEin(Document& gelesen);
     QByteArray rtfBereich(int start, int laenge) const;
     QMimeData* auswahlAlsMime() const;
     void fuegeEin(const QMimeData* daten);
