@@ -1,5 +1,8 @@
 #include "app/Programm.h"
 
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "reporttext/ZeigeZeugnis.h"
+
 #include "records/ui/Schlbox.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,10 @@ bool QtUebersetzungLaden(QCoreApplication& app)
     return QCoreApplication::installTranslator(t);
 }
 
-void ProgrammDiensteEinrichten(VlGlobal& g) { SchlboxInstallieren(g); }
+void ProgrammDiensteEinrichten(VlGlobal& g)
+{
+    SchlboxInstallieren(g);
+    EinstellungsFensterAnmelden(zeugnisFensterRegister());
+}
 
 } // namespace velto

@@ -40,7 +40,8 @@ protected:
         b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
         b.klasse(QStringLiteral("3/a"), 3);
         for (const char* name : {"Adler", "Berg", "Conrad"})
-            b.schueler(QStringLiteral("3/a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"));
+            b.schueler(QStringLiteral("3/a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
     }
 
     // Writes the data set and the settings, loads it and makes pupil `pos` current.

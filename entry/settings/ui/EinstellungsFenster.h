@@ -1,0 +1,94 @@
+#pragma once
+// The three settings-driven primary-school entry windows (Zeugnis_G_ZZ12_JZ1,
+// Zeugnis_G_ZZ3_JZ34, Zeugnis_G_UZ4): one dialog laid out from the window description and
+// the settings section, with the logic in EinstellungsZeugnis.
+//
+// Whatever leaves the pupil (closing, another pupil, a changed kind or subject table) first
+// checks every remark field and then saves; an over-full field or a failed save refuses with
+// a message and the window stays with nothing written.
+#include "entry/settings/EinstellungsZeugnis.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace velto {
+
+class Bemerkungsfeld;
+class ZeugnisFensterRegister;
+
+class EinstellungsFenster : public QDialog {
+    Q_OBJECT
+public:
+    EinstellungsFenster(VlGlobal& g, ZeugnisFenster fenster, QWidget* parent = nullptr);
+
+    // Opens on the pupil at KlSchuelerPos with the settings section and start page, modally;
+    // returns what the dispatcher does next. A section that is missing or incomplete opens
+    // nothing (the user has been told).
+    FensterErgebnis ZeigeForm(qint16 neueSeiteNr, const QString& abschnitt);
+
+    // Prepares the window without showing it (for ZeigeForm and tests). False: do not show.
+    bool laden(qint16 neueSeiteNr, const QString& abschnitt);
+
+    EinstellungsZeugnis& logik() { return m_z; }
+    Bemerkungsfeld* feld(int i) const { return m_felder.value(i); }
+    QLineEdit* notenFeld(int k) const { return m_noten.value(k); }
+    QLineEdit* zeugnisartFeld() const { return m_tzart; }
+    QLineEdit* durchschnittFeld() const { return m_durchschnitt; }
+    FensterErgebnis ergebnis() const { return m_ergebnis; }
+
+    // The space check of all fields: the first over-full field is shown with the message.
+    bool PruefeAllePlaetze();
+    void ZeigeSeite(int n);
+    void WechsleSeite(int n, bool erzwingen);
+    // Leaves the pupil: check, save, close. False (window stays) when refused.
+    bool beenden();
+    void GeheZuSchueler(int n);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void aufbauen();
+    void ZeigeDatensatz();
+    void ZeigeKopf();
+    bool speichern();
+    void zeugnisartVerlassen();
+    void faecherspiegelVerlassen();
+    void bausteinwahl(Bemerkungsfeld* f, int caret);
+    void BerechneDurchschnitt();
+
+    VlGlobal& m_g;
+    EinstellungsZeugnis m_z;
+    FensterErgebnis m_ergebnis;
+    bool m_schliessenErlaubt = false;
+    bool m_pruefungLaeuft = false;
+
+    QLabel* m_klasse = nullptr;
+    QLabel* m_name = nullptr;
+    QLineEdit* m_tzart = nullptr;
+    QLineEdit* m_fspgl = nullptr;
+    QPushButton* m_vorschau = nullptr;
+    QCheckBox* m_zweitschrift = nullptr;
+    QStackedWidget* m_seiten = nullptr;
+    QList<Bemerkungsfeld*> m_felder;
+    QList<QLineEdit*> m_noten;
+    QLineEdit* m_klassenziel = nullptr;
+    QLineEdit* m_sportBefr = nullptr;
+    QLineEdit* m_durchschnitt = nullptr;
+    QListWidget* m_zielschulen = nullptr;
+    QList<QLabel*> m_unterpunkte;
+    QLabel* m_labelD = nullptr;
+};
+
+// Registers the three windows with the dispatcher.
+void EinstellungsFensterAnmelden(ZeugnisFensterRegister& r);
+
+} // namespace velto

@@ -1,0 +1,163 @@
+// A settings-driven primary-school window on a real data set, offscreen: a module key typed
+// into a remark field, an over-full field that refuses closing, save and reopen, a refused
+// kind change, and the dispatcher opening the window for a primary-school pupil.
+#include "EntryFixture.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "reporttext/ZeigeZeugnis.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    // Left to the end of the process: destroyed among the other statics it would outlive Qt's own.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+class EinstellungsFensterTest : public EntryFixture {
+protected:
+    void SetUp() override
+    {
+        app();
+        EntryFixture::SetUp();
+        b.baustein("LOB", "SOV001", "Er arbeitet fleißig.", "Sie arbeitet fleißig.", "", "");
+    }
+    std::unique_ptr<EinstellungsFenster> fenster()
+    {
+        auto f = std::make_unique<EinstellungsFenster>(g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+        EXPECT_TRUE(f->laden(0, "Zeugnis_G_ZZ3_JZ34"));
+        return f;
+    }
+};
+
+void tippe(TextControl* tc, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(tc, c.toLatin1());
+}
+
+} // namespace
+
+TEST_F(EinstellungsFensterTest, ModuleKeyExpandsInTheField)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    TextControl* tc = f->feld(0)->control();
+    tc->setFocus();
+    tc->setSelStart(0);
+    tippe(tc, "#LOB");
+    QTest::keyClick(tc, Qt::Key_Return);
+    EXPECT_TRUE(tc->text().startsWith("Sie arbeitet fleißig. ")) << tc->text().toStdString();
+    EXPECT_TRUE(tc->text().endsWith(" -/-"));
+}
+
+TEST_F(EinstellungsFensterTest, OverfullFieldRefusesClosingAndSavesNothing)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    TextControl* tc = f->feld(2)->control(); // 1 cm of space
+    tc->setText(QString("Ein langer Satz. ").repeated(80));
+    EXPECT_FALSE(f->beenden());
+    EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(daten + "J_3-a_1_Adler_2.RTF"));
+    // The page of the over-full field is the one shown.
+    EXPECT_EQ(f->logik().aktSeite, 0);
+}
+
+TEST_F(EinstellungsFensterTest, SaveAndReopen)
+{
+    laden(2);
+    {
+        auto f = fenster();
+        f->show();
+        f->feld(9)->control()->setText("Kim liest gern.");
+        f->notenFeld(1)->setText("2");
+        emit f->notenFeld(1)->editingFinished();
+        ASSERT_TRUE(f->beenden());
+        EXPECT_FALSE(f->ergebnis().weiter);
+    }
+    EXPECT_TRUE(QFile::exists(daten + "J_3-a_2_Berg_9.RTF"));
+    g.ZeugnisTeile = {};
+    auto f = fenster();
+    EXPECT_EQ(f->feld(9)->control()->text(), "Kim liest gern.");
+    EXPECT_EQ(f->notenFeld(1)->text(), "2");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('2'));
+}
+
+TEST_F(EinstellungsFensterTest, RefusedKindChangeKeepsEverything)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    f->zeugnisartFeld()->setText("U"); // grade 3: only Z and J
+    emit f->zeugnisartFeld()->editingFinished();
+    EXPECT_EQ(dialoge->messages().last().text, "Von Zeugnisart J nur Änderung nach \r\nZJ erlaubt!");
+    EXPECT_EQ(f->zeugnisartFeld()->text(), "J");
+    EXPECT_EQ(g.ZeugnisTeile[1], "J");
+
+    // An allowed change with an over-full field is refused before anything is written.
+    f->feld(2)->control()->setText(QString("Ein langer Satz. ").repeated(80));
+    f->zeugnisartFeld()->setText("Z");
+    emit f->zeugnisartFeld()->editingFinished();
+    EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
+    EXPECT_EQ(g.ZeugnisTeile[1], "J");
+    EXPECT_FALSE(f->ergebnis().weiter);
+}
+
+TEST_F(EinstellungsFensterTest, KindChangeSavesAndHandsBack)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    f->zeugnisartFeld()->setText("z");
+    emit f->zeugnisartFeld()->editingFinished();
+    EXPECT_TRUE(f->ergebnis().weiter);
+    EXPECT_EQ(f->ergebnis().listenPos, 1);
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.ZeugnisTeile[1], "Z");
+    EXPECT_TRUE(QFile::exists(daten + "Z_3-a_1_Adler_0.RTF"));
+}
+
+TEST_F(EinstellungsFensterTest, NavigationBoundsAndNextPupil)
+{
+    laden(3);
+    auto f = fenster();
+    f->show();
+    f->GeheZuSchueler(4);
+    EXPECT_EQ(dialoge->messages().last().text, "Letzter Datensatz!");
+    EXPECT_FALSE(f->ergebnis().weiter);
+    f->GeheZuSchueler(2);
+    EXPECT_TRUE(f->ergebnis().weiter);
+    EXPECT_EQ(f->ergebnis().listenPos, 2);
+}
+
+TEST_F(EinstellungsFensterTest, DispatcherOpensTheWindow)
+{
+    laden(1);
+    ZeugnisFensterRegister r;
+    EinstellungsFensterAnmelden(r);
+    // The window closes itself once it is up: the dispatcher returns to the selection.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<EinstellungsFenster*>(w); f && f->isVisible())
+                f->beenden();
+    });
+    qint16 seite = 0;
+    EXPECT_TRUE(ZeigeZeugnis(g, r, SchuelerAnPosition, g.ZeugnisTeile[2], g.ZeugnisTeile[1], seite));
+    EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
+}
