@@ -13,7 +13,10 @@ function(velto_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# One test executable under CTest, run offscreen with the program folder at hand.
+# One test executable under CTest, run offscreen with the program folder at hand. A test that
+# cannot run here (no dictionary, no pdftotext, run as root) skips, and CTest says so: a
+# GoogleTest executable with skips and no failures ends with 77; a QtTest one prints its
+# totals with "0 failed" and some skipped.
 function(_velto_test name libs)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -29,13 +32,21 @@ endfunction()
 # velto_gtest(NAME SOURCES ... [LIBS ...]) - a GoogleTest executable for logic.
 function(velto_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  _velto_test(${name} "${A_LIBS};GTest::gtest;GTest::gtest_main" ${A_SOURCES})
+  if(NOT TARGET velto_gtest_main)
+    add_library(velto_gtest_main STATIC ${CMAKE_SOURCE_DIR}/tests/common/GtestMain.cpp)
+    target_include_directories(velto_gtest_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(velto_gtest_main PUBLIC GTest::gtest)
+    set_target_properties(velto_gtest_main PROPERTIES AUTOMOC OFF)
+  endif()
+  _velto_test(${name} "${A_LIBS};GTest::gtest;velto_gtest_main" ${A_SOURCES})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
 # velto_qtest(NAME SOURCES ... [LIBS ...]) - a QtTest executable for widgets.
 function(velto_qtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   _velto_test(${name} "${A_LIBS};Qt6::Test;Qt6::Widgets" ${A_SOURCES})
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()
 
 # velto_fuzz(NAME SOURCES ... [LIBS ...])

@@ -120,4 +120,24 @@ private:
     int m_papier = PapierBenutzerdefiniert;
 };
 
+// Takes over the page geometry a loaded document was saved with (its document attributes
+// 0 to 5; a value not stored leaves the page as it is). Serves the editor's control and a
+// document in memory alike.
+template <class Seite>
+void GespeicherteSeiteAnwenden(Seite& tx)
+{
+    if (tx.DokumentAttribut(2) >= 0)
+        tx.setRandLinks(tx.DokumentAttribut(2));
+    if (tx.DokumentAttribut(3) >= 0)
+        tx.setRandOben(tx.DokumentAttribut(3));
+    if (tx.DokumentAttribut(4) >= 0)
+        tx.setRandRechts(tx.DokumentAttribut(4));
+    if (tx.DokumentAttribut(5) >= 0)
+        tx.setRandUnten(tx.DokumentAttribut(5));
+    if (tx.DokumentAttribut(0) > 0)
+        tx.setPapierBreite(tx.DokumentAttribut(0));
+    if (tx.DokumentAttribut(1) > 0)
+        tx.setPapierHoehe(tx.DokumentAttribut(1));
+}
+
 } // namespace velto

@@ -19,8 +19,6 @@ const int kBoxFeld[FachMaske::Boxen] = {
 
 } // namespace
 
-int FachFeldVonBox(int box) { return box >= 0 && box < FachMaske::Boxen ? kBoxFeld[box] : -1; }
-
 FachMaske FachInMaske(const FachSatz& s)
 {
     FachMaske m;

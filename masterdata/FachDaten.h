@@ -22,9 +22,6 @@ struct FachMaske {
     bool Txt_F_RelEth = false;
 };
 
-// The record field of box i: sort number, code, the two interim lines, the two annual
-// lines, the list name, the elective kind, the report special.
-int FachFeldVonBox(int box);
 // The boxes at full field width with their trailing blanks; a check box is ticked for a
 // stored value other than 0.
 FachMaske FachInMaske(const FachSatz& s);

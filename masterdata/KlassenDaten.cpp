@@ -43,8 +43,6 @@ QList<int> listeVon(const KlassenSatz& k)
 
 } // namespace
 
-int KlassenFeldVonBox(int box) { return box >= 0 && box < KlassenMaske::Boxen ? kBoxFeld[box] : -1; }
-
 bool KlassennameGleich(const QString& neu, const QString& alt)
 {
     return AufBreite(neu, 8) == AufBreite(alt, 8);

@@ -21,9 +21,6 @@ struct KlassenMaske {
     int Ordnung = 0;                       // 0 "alphabetisch", 1 "nach Geschlecht"
 };
 
-// The record field of box k (box 1 the grade level, box 9 the report date).
-int KlassenFeldVonBox(int box);
-
 // The class at directory position pos into AktKlasse and m: box 0 the directory name with
 // its blanks, box 1 the grade level as a number, boxes 2-8 trimmed, box 9 the report date
 // as DD.MM.YYYY; the signatory option from K_UNTERZEICHNER (a blank counts as 0; 5 and more

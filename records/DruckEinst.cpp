@@ -104,19 +104,21 @@ std::optional<qint16> GanzeZahl(double wert)
     return static_cast<qint16>(r);
 }
 
-DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, bool* fehler)
+DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, QList<int>* falscheZeilen)
 {
     DruckEinstellungen e;
-    bool falsch = false;
+    QList<int> falsch;
     auto zeile = [&](int n) -> const QString* { return n <= zeilen.size() ? &zeilen.at(n - 1) : nullptr; };
     auto real = [&](int n, double& ziel) {
         if (const QString* z = zeile(n)) {
             if (auto v = ZahlLesen(*z))
                 ziel = *v;
             else
-                falsch = true;
+                falsch << n;
         }
     };
+    // Line 6 is a real rounded to a whole number, read like the other reals; lines 11 to 15
+    // are the leading number, which knows only the point as decimal separator ("10,7" is 10).
     auto ganz = [&](int n, qint16& ziel, bool regional) {
         if (const QString* z = zeile(n)) {
             std::optional<qint16> v;
@@ -124,12 +126,12 @@ DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, bool* fehler)
                 if (auto d = ZahlLesen(*z))
                     v = GanzeZahl(*d);
             } else {
-                v = GanzeZahl(FuehrendeZahl(*z, true));
+                v = GanzeZahl(FuehrendeZahl(*z, false));
             }
             if (v)
                 ziel = *v;
             else
-                falsch = true;
+                falsch << n;
         }
     };
     real(2, e.ZgnRandOben);
@@ -148,8 +150,8 @@ DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, bool* fehler)
     ganz(15, e.AutoSicherung, false);
     if (const QString* z = zeile(16))
         e.TransportLW = *z;
-    if (fehler)
-        *fehler = falsch;
+    if (falscheZeilen)
+        *falscheZeilen = falsch;
     return e;
 }
 
@@ -230,10 +232,23 @@ void DruckEinstLaden(VlGlobal& g)
     } else {
         fehler = true;
     }
-    bool formatFehler = false;
-    DruckEinstInGlobal(g, DruckEinstAusZeilen(zeilen, &formatFehler));
-    if (fehler || formatFehler)
-        msgBox(QStringLiteral("Fehler in der Datei: Pclass!\r\nStandardwerte werden verwendet."), Titel);
+    QList<int> falsch;
+    DruckEinstInGlobal(g, DruckEinstAusZeilen(zeilen, &falsch));
+    // The message tells what was done: all defaults for a file that could not be read, the
+    // defaults of the bad lines only for a file of which the other lines stand.
+    QString folge;
+    if (fehler) {
+        folge = QStringLiteral("Standardwerte werden verwendet.");
+    } else if (falsch.size() == 1) {
+        folge = QStringLiteral("Für Zeile %1 wird der Standardwert verwendet.").arg(falsch.first());
+    } else if (!falsch.isEmpty()) {
+        QStringList nummern;
+        for (int n : falsch)
+            nummern << QString::number(n);
+        folge = QStringLiteral("Für die Zeilen %1 werden die Standardwerte verwendet.").arg(nummern.join(QStringLiteral(", ")));
+    }
+    if (!folge.isEmpty())
+        msgBox(QStringLiteral("Fehler in der Datei: Pclass!\r\n") + folge, Titel);
 }
 
 namespace {

@@ -12,9 +12,11 @@
 //  8 EtikRandOben (cm)      16 TransportLW
 //
 // Numbers are written as " 1,5 " (a blank or the minus sign in front, the German decimal
-// comma, a blank behind) and read with comma or point, whatever the machine's locale.
+// comma, a blank behind) and read with comma or point, whatever the machine's locale; lines
+// 11 to 15 take the leading number with a point as its only decimal separator.
 #include "records/VlGlobal.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -42,8 +44,9 @@ struct DruckEinstellungen {
 };
 
 // Reads the file's lines. Every value read stands; a line the file does not have gets its
-// default; a line that is not a valid value gets its default and sets *fehler.
-DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, bool* fehler = nullptr);
+// default; a line that is not a valid value gets its default and its number (from 1) goes
+// into *falscheZeilen.
+DruckEinstellungen DruckEinstAusZeilen(const QStringList& zeilen, QList<int>* falscheZeilen = nullptr);
 // The 16 lines of the file.
 QStringList DruckEinstZeilen(const DruckEinstellungen& e);
 
@@ -51,9 +54,11 @@ DruckEinstellungen DruckEinstAusGlobal(const VlGlobal& g);
 void DruckEinstInGlobal(VlGlobal& g, const DruckEinstellungen& e);
 
 // Fills the print settings of g from DatPfad + "PCLASS". No file: the defaults, silently.
-// A short file: the lines it has, defaults for the rest, silently. A line that cannot be
-// read, or a file that cannot be opened: "Fehler in der Datei: Pclass!" / "Standardwerte
-// werden verwendet.", and defaults for what could not be read.
+// A short file: the lines it has, defaults for the rest, silently. A file that cannot be
+// opened: "Fehler in der Datei: Pclass!" / "Standardwerte werden verwendet." and all
+// defaults. Lines that cannot be read: their defaults, the other lines as read, and
+// "Fehler in der Datei: Pclass!" / "Für Zeile 11 wird der Standardwert verwendet." (several:
+// "Für die Zeilen 2, 11 werden die Standardwerte verwendet.").
 void DruckEinstLaden(VlGlobal& g);
 
 // Writes the print settings of g to DatPfad + "PCLASS" and copies the file over the master

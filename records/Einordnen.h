@@ -23,8 +23,6 @@ bool ZeigerNeuerSatz(VlGlobal& g, ZeigerArt art);
 
 inline bool SchuelerNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::DZSN); }
 inline bool FachNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::Faecher); }
-inline bool FspStNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::FspSt); }
-inline bool FTextNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::FTexte); }
 inline bool SchlNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::SCHL); }
 inline bool TrennNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::Trenn); }
 inline bool ZFormNeuerSatz(VlGlobal& g) { return ZeigerNeuerSatz(g, ZeigerArt::ZForm); }
@@ -49,11 +47,8 @@ void NeuerSatzZuruecknehmen(VlGlobal& g, ZeigerArt art);
 bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art);
 
 inline bool FachEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Faecher); }
-inline bool FspStEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::FspSt); }
-inline bool FTextEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::FTexte); }
 inline bool SchlEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::SCHL); }
 inline bool TrennEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Trenn); }
-inline bool ZFormEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::ZForm); }
 inline bool BemEinordnen(VlGlobal& g) { return ZeigerEinordnen(g, ZeigerArt::Bemerk); }
 
 // The pupil insert: looks the pupil's class (KLASSE of AktSchueler) up in the class

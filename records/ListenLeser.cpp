@@ -44,6 +44,8 @@ void ListenLeser::skipLineEnd()
 bool ListenLeser::element(QString& item)
 {
     item.clear();
+    m_verkuerzt = false;
+    m_komma = false;
     if (amEnde())
         return false;
     const qsizetype n = m_data.size();
@@ -52,14 +54,30 @@ bool ListenLeser::element(QString& item)
     QByteArray raw;
     if (m_pos < n && m_data.at(m_pos) == '"') {
         ++m_pos;
-        const qsizetype start = m_pos;
-        while (m_pos < n && m_data.at(m_pos) != '"')
-            ++m_pos;
-        raw = m_data.mid(start, m_pos - start);
-        if (m_pos < n)
+        bool geschlossen = false;
+        while (m_pos < n) {
+            qsizetype q = m_data.indexOf('"', m_pos);
+            if (q < 0)
+                q = n;
+            raw += m_data.mid(m_pos, q - m_pos);
+            m_pos = q;
+            if (m_pos >= n)
+                break;
+            if (m_verdoppelt && m_pos + 1 < n && m_data.at(m_pos + 1) == '"') {
+                raw += '"';
+                m_pos += 2;
+                continue;
+            }
             ++m_pos; // closing quote
-        while (m_pos < n && m_data.at(m_pos) != ',' && !atLineEnd())
+            geschlossen = true;
+            break;
+        }
+        m_verkuerzt = !geschlossen;
+        while (m_pos < n && m_data.at(m_pos) != ',' && !atLineEnd()) {
+            if (m_data.at(m_pos) != ' ' && m_data.at(m_pos) != '\t')
+                m_verkuerzt = true;
             ++m_pos;
+        }
     } else {
         const qsizetype start = m_pos;
         while (m_pos < n && m_data.at(m_pos) != ',' && !atLineEnd())
@@ -68,9 +86,10 @@ bool ListenLeser::element(QString& item)
         while (!raw.isEmpty() && (raw.back() == ' ' || raw.back() == '\t'))
             raw.chop(1);
     }
-    if (m_pos < n && m_data.at(m_pos) == ',')
+    if (m_pos < n && m_data.at(m_pos) == ',') {
         ++m_pos;
-    else
+        m_komma = true;
+    } else
         skipLineEnd();
     item = codepage::fromCp1252(raw);
     return true;

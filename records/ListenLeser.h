@@ -10,6 +10,8 @@
 //   up to the next comma or line end is dropped.
 // - A line end is CR LF, LF or CR; an empty line gives one empty item; a comma at the end
 //   of a line gives an empty item after it.
+// - Only where a file's own syntax says so (setVerdoppelteAnfuehrungszeichen), a double
+//   quote written twice inside a quoted item stands for one double quote of the item.
 // The bytes are Windows-1252; items come back as QStrings.
 #include <QByteArray>
 #include <QString>
@@ -31,6 +33,14 @@ public:
     // True when nothing is left to read ("EOF").
     bool amEnde() const { return m_pos >= m_data.size(); }
 
+    // Inside quotes, "" reads as one double quote instead of closing the item.
+    void setVerdoppelteAnfuehrungszeichen(bool an) { m_verdoppelt = an; }
+    // Whether the last item lost text: its closing quote was missing, or something other than
+    // blanks stood between the closing quote and the separator.
+    bool elementVerkuerzt() const { return m_verkuerzt; }
+    // Whether the last item ended at a comma (not at a line end or the end of the data).
+    bool elementEndeteAmKomma() const { return m_komma; }
+
     // The next item as a whole number within min..max. A missing item, text that is not a
     // number, or a number outside the range gives false and a German description in fehler().
     bool zahl(int& value, int min, int max, const QString& what = QString());
@@ -45,6 +55,9 @@ private:
     QByteArray m_data;
     qsizetype m_pos = 0;
     QString m_error;
+    bool m_verdoppelt = false;
+    bool m_verkuerzt = false;
+    bool m_komma = false;
 };
 
 } // namespace velto

@@ -72,7 +72,6 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art);
 
 inline bool SichPntDZSN(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::DZSN); }
 inline bool SichPntFaecher(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::Faecher); }
-inline bool SichPntFspSt(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::FspSt); }
 inline bool SichPntFTexte(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::FTexte); }
 inline bool SichPntSCHL(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::SCHL); }
 inline bool SichPntTrenn(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::Trenn); }
@@ -86,7 +85,7 @@ inline bool BemSlZeigerSpeichern(VlGlobal& g) { return ZeigerSpeichern(g, Zeiger
 // none does. `text` is folded in place (Umlaute); SucheFspSt also trims it, SucheTrenn pads
 // or cuts it to 30 characters. Match rules: the key starts with the text; SucheFspSt: the
 // key equals it; SucheTrenn: the 30-character word equals it; BemSlSuchen: the folded
-// module key starts with it. On an empty index SucheTrenn, BemSuchen and BemSlSuchen answer
+// module key starts with it. On an empty index the Trenn, Bemerk and BemerkSl indexes answer
 // -1, the others 0; every caller treats a result below 1 as not found. A data file of
 // length 0 gives 0. The data file is created empty when missing; a file that cannot be
 // opened or read shows the file-error box and gives 0 after Cancel.
@@ -98,7 +97,6 @@ inline int SucheFTexte(VlGlobal& g, QString& text) { return ZeigerSuchen(g, Zeig
 inline int SucheSCHL(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::SCHL, text); }
 inline int SucheTrenn(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::Trenn, text); }
 inline int SucheZForm(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::ZForm, text); }
-inline int BemSuchen(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::Bemerk, text); }
 inline int BemSlSuchen(VlGlobal& g, QString& text) { return ZeigerSuchen(g, ZeigerArt::BemerkSl, text); }
 
 // --- Sort keys (folded by Umlaute; the record is not changed) ---

@@ -223,20 +223,6 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
     return ok;
 }
 
-bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
-{
-    BempersDatei f(g);
-    if (!f.offen())
-        return false;
-    int hoechste = 0;
-    int frei = 0;
-    if (!f.kopf(hoechste, frei))
-        return false;
-    if (!freigeben(f, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste, hoechste, frei))
-        return false;
-    return f.kopfSchreiben(hoechste, frei);
-}
-
 QString LadeBempers(VlGlobal& g)
 {
     const QString engl = g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG);

@@ -43,10 +43,6 @@ inline constexpr int BempersHoechsteNr = 32767;
 bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
                    bool* abgeschnitten = nullptr);
 
-// Frees the lines of a slot list (count `anzahl`) that belong to the current pupil; lines
-// of other pupils and records already free are left alone. False when the file failed.
-bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste);
-
 // The remark on the English grade of the current pupil (ENGLBEMERKUNG: count character, then
 // four slots) as one text: each line trimmed and followed by one blank (none after a line
 // that ends with a line feed). A count of 0 or of 7 and more gives "" without opening the

@@ -297,19 +297,7 @@ richtext::Result TxWord::load(const QString& datei, int format)
     if (!r)
         return r;
     // The page geometry the document was saved with.
-    richtext::TextControl& tx = *TXTextControl1;
-    if (tx.DokumentAttribut(2) >= 0)
-        tx.setRandLinks(tx.DokumentAttribut(2));
-    if (tx.DokumentAttribut(3) >= 0)
-        tx.setRandOben(tx.DokumentAttribut(3));
-    if (tx.DokumentAttribut(4) >= 0)
-        tx.setRandRechts(tx.DokumentAttribut(4));
-    if (tx.DokumentAttribut(5) >= 0)
-        tx.setRandUnten(tx.DokumentAttribut(5));
-    if (tx.DokumentAttribut(0) > 0)
-        tx.setPapierBreite(tx.DokumentAttribut(0));
-    if (tx.DokumentAttribut(1) > 0)
-        tx.setPapierHoehe(tx.DokumentAttribut(1));
+    GespeicherteSeiteAnwenden(*TXTextControl1);
     return r;
 }
 

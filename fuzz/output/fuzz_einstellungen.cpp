@@ -13,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList zeilen = velto::TextZeilenLesen(bytes);
 
-    bool fehler = false;
-    const velto::DruckEinstellungen e = velto::DruckEinstAusZeilen(zeilen, &fehler);
+    QList<int> falsch;
+    const velto::DruckEinstellungen e = velto::DruckEinstAusZeilen(zeilen, &falsch);
+    for (int n : falsch)
+        if (n < 2 || n > 15)
+            std::abort();
     // What was read is written back and reads the same.
     const velto::DruckEinstellungen zurueck = velto::DruckEinstAusZeilen(velto::DruckEinstZeilen(e));
     if (!(zurueck.EtikProSpalte == e.EtikProSpalte && zurueck.BemSchriftGroesse == e.BemSchriftGroesse &&

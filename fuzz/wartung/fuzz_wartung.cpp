@@ -64,7 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             permutation(bib.slOrdnung, int(inhalt.bausteine.size()));
             for (const BemerkSatz& s : inhalt.bausteine)
                 check(s.text(BemerkSatz::BEM_STATUS) == QLatin1String(" "));
-            BausteinTextErzeugen(d);
+            // The export of what was read reads back to the same modules (forms without
+            // their outer blanks, as the export writes them).
+            BausteinTextInhalt wieder;
+            check(BausteinTextLesen(BausteinTextErzeugen(d), wieder));
+            check(wieder.bausteine.size() == inhalt.bausteine.size() && wieder.gekuerzt.isEmpty());
+            for (qsizetype i = 0; i < wieder.bausteine.size(); ++i) {
+                const BemerkSatz& a = inhalt.bausteine.at(i);
+                const BemerkSatz& b = wieder.bausteine.at(i);
+                for (int f : {BemerkSatz::BEM_STATUS, BemerkSatz::BEM_SCHLUESSEL, BemerkSatz::BEM_GRUPPE})
+                    check(a.bytes(f) == b.bytes(f));
+                for (int f : {BemerkSatz::BEM_MAENNLICH1, BemerkSatz::BEM_WEIBLICH1, BemerkSatz::BEM_MAENNLICH2,
+                              BemerkSatz::BEM_WEIBLICH2}) {
+                    QByteArray form = a.bytes(f);
+                    while (form.startsWith(' '))
+                        form.remove(0, 1);
+                    check(b.bytes(f) == form.leftJustified(form.size() + (a.bytes(f).size() - form.size()), ' '));
+                }
+            }
         } else {
             check(inhalt.restElemente >= 1 && inhalt.restElemente <= 5);
         }

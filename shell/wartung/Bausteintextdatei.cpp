@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
+#include "platform/codepage/CodePage.h"
 #include "records/ListenLeser.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
@@ -36,28 +37,33 @@ void zeige(const WartungsUmgebung& u, const QString& text)
         u.status(text);
 }
 
-// Whether reading `raw` (the bytes one item took, separator included) dropped or bent text:
-// text behind the closing quote, a quote never closed, or a line break inside the quotes.
-bool elementVerbogen(const QByteArray& raw)
+// An item in double quotes; a double quote inside is written twice.
+QByteArray inAnfuehrungszeichen(QByteArray wert)
 {
-    qsizetype i = 0;
-    while (i < raw.size() && (raw.at(i) == ' ' || raw.at(i) == '\t'))
-        ++i;
-    if (i >= raw.size() || raw.at(i) != '"')
-        return false;
-    const qsizetype zu = raw.indexOf('"', i + 1);
-    if (zu < 0)
-        return true;
-    const QByteArray innen = raw.mid(i + 1, zu - i - 1);
-    if (innen.contains('\r') || innen.contains('\n'))
-        return true;
-    QByteArray rest = raw.mid(zu + 1);
-    while (!rest.isEmpty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ','))
-        rest.chop(1);
-    for (char c : rest)
-        if (c != ' ' && c != '\t')
-            return true;
-    return false;
+    wert.replace("\"", "\"\"");
+    return '"' + wert + '"';
+}
+
+// Key and group go as stored, without quotes, as long as reading them back gives the same
+// field; otherwise (a comma, a double quote or a line break in them, blanks in front) they
+// are quoted, so that every key and group the library can hold comes back.
+QByteArray schluesselElement(const QByteArray& wert, int breite)
+{
+    ListenLeser leser(wert + "\r\n");
+    leser.setVerdoppelteAnfuehrungszeichen(true);
+    QString gelesen;
+    leser.element(gelesen);
+    const bool unveraendert = leser.amEnde() && !leser.elementVerkuerzt()
+        && codepage::toCp1252(gelesen.leftJustified(breite, QLatin1Char(' '), true)) == wert;
+    return unveraendert ? wert : inAnfuehrungszeichen(wert);
+}
+
+// A module as the messages of the import name it: "Nr. 3 (Schlüssel "AB")", or "Nr. 3"
+// without a key.
+QString bausteinName(int nr, const QString& schluessel)
+{
+    const QString s = schluessel.trimmed();
+    return s.isEmpty() ? QStringLiteral("Nr. %1").arg(nr) : QStringLiteral("Nr. %1 (Schlüssel \"%2\")").arg(nr).arg(s);
 }
 
 QString liste(const QStringList& namen)
@@ -80,7 +86,7 @@ bool ueberschreibenFragen(const QString& text)
 
 } // namespace
 
-QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat, QStringList* nichtDarstellbar)
+QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat)
 {
     QByteArray out;
     const int n = int(bemerkDat.size() / BemerkSatz::Laenge);
@@ -90,21 +96,10 @@ QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat, QStringList* nichtD
         const QByteArray satz = bemerkDat.mid(qsizetype(i) * BemerkSatz::Laenge, BemerkSatz::Laenge);
         if (satz.at(0) == '*')
             continue; // a deleted module would come back to life in the import
-        const QByteArray schluessel = satz.mid(fk.offset, fk.width);
-        const QByteArray gruppe = satz.mid(fg.offset, fg.width);
-        bool verlust = schluessel.contains(',') || schluessel.contains('"') || gruppe.contains(',')
-            || gruppe.contains('"');
-        out += schluessel + "\r\n" + gruppe + "\r\n";
-        for (int f : kFormen) {
-            const QByteArray form = ohneBlanks(satz.mid(feld(f).offset, feld(f).width));
-            verlust = verlust || form.contains('"') || form.contains('\r') || form.contains('\n');
-            out += '"' + form + "\"\r\n";
-        }
-        if (verlust && nichtDarstellbar) {
-            BemerkSatz s;
-            s.setRoh(satz);
-            *nichtDarstellbar << s.wert(BemerkSatz::BEM_SCHLUESSEL);
-        }
+        out += schluesselElement(satz.mid(fk.offset, fk.width), fk.width) + "\r\n";
+        out += schluesselElement(satz.mid(fg.offset, fg.width), fg.width) + "\r\n";
+        for (int f : kFormen)
+            out += inAnfuehrungszeichen(ohneBlanks(satz.mid(feld(f).offset, feld(f).width))) + "\r\n";
     }
     return out;
 }
@@ -113,22 +108,35 @@ bool BausteinTextLesen(const QByteArray& text, BausteinTextInhalt& inhalt)
 {
     inhalt = BausteinTextInhalt{};
     ListenLeser leser(text);
+    leser.setVerdoppelteAnfuehrungszeichen(true);
     QStringList elemente;
-    QList<bool> verbogen;
+    QList<bool> verkuerzt;
+    QList<bool> amKomma;
     while (!leser.amEnde()) {
-        const qsizetype von = leser.position();
         QString e;
         leser.element(e);
         elemente << e;
-        verbogen << elementVerbogen(text.mid(von, leser.position() - von));
+        verkuerzt << leser.elementVerkuerzt();
+        amKomma << leser.elementEndeteAmKomma();
     }
     // Empty lines after the last block are no module.
-    while (elemente.size() % 6 != 0 && elemente.last().isEmpty() && !verbogen.last()) {
+    while (elemente.size() % 6 != 0 && elemente.last().isEmpty() && !verkuerzt.last()) {
         elemente.removeLast();
-        verbogen.removeLast();
+        verkuerzt.removeLast();
+        amKomma.removeLast();
     }
     if (elemente.size() % 6 != 0) {
         inhalt.restElemente = int(elemente.size() % 6);
+        // Every item of an exported file has a line of its own and ends at its closing quote:
+        // the first module where one does not is where the items began to shift. Without
+        // such a module the file simply ends inside its last one.
+        qsizetype i = 0;
+        while (i < elemente.size() && !verkuerzt.at(i) && !amKomma.at(i))
+            ++i;
+        const qsizetype block = (i < elemente.size() ? i : elemente.size() - 1) / 6;
+        inhalt.fehlerBaustein = int(block) + 1;
+        inhalt.fehlerVerschoben = i < elemente.size();
+        inhalt.fehlerSchluessel = elemente.at(block * 6);
         return false;
     }
 
@@ -144,7 +152,7 @@ bool BausteinTextLesen(const QByteArray& text, BausteinTextInhalt& inhalt)
             s.setText(kFormen[f], elemente.at(b + 2 + f));
         bool gekuerzt = false;
         for (int k = 0; k < 6; ++k)
-            gekuerzt = gekuerzt || verbogen.at(b + k) || elemente.at(b + k).size() > breiten[k];
+            gekuerzt = gekuerzt || verkuerzt.at(b + k) || elemente.at(b + k).size() > breiten[k];
         if (gekuerzt) {
             const QString name = s.wert(BemerkSatz::BEM_SCHLUESSEL);
             inhalt.gekuerzt << (name.isEmpty() ? QStringLiteral("Baustein %1").arg(b / 6 + 1) : name);
@@ -198,8 +206,7 @@ bool TextdateiAusBausteinen(VlGlobal& g, const WartungsUmgebung& u)
         bemerk = f.readAll();
     }
     zeige(u, QStringLiteral("Erstelle Textdatei. Bitte warten....."));
-    QStringList nichtDarstellbar;
-    const QByteArray text = BausteinTextErzeugen(bemerk, &nichtDarstellbar);
+    const QByteArray text = BausteinTextErzeugen(bemerk);
 
     DateiAustausch a(u.dateien);
     a.ersetzen(pfad, text);
@@ -213,12 +220,6 @@ bool TextdateiAusBausteinen(VlGlobal& g, const WartungsUmgebung& u)
                MsgIcon::Critical);
         return false;
     }
-    if (!nichtDarstellbar.isEmpty())
-        msgBox(QStringLiteral("Diese Textbausteine enthalten Anführungszeichen, Zeilenumbrüche oder (im Schlüssel oder "
-                              "in der Gruppe) Kommas, die die Textdatei nicht unverändert wiedergeben kann:")
-                   + kCrLf + liste(nichtDarstellbar) + kCrLf
-                   + QStringLiteral("Beim Einlesen dieser Datei würden sie verändert."),
-               kTitel, MsgIcon::Warning);
     return true;
 }
 
@@ -245,11 +246,16 @@ bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
     BausteinTextInhalt inhalt;
     if (!BausteinTextLesen(text, inhalt)) {
         zeige(u, QString());
-        msgBox(QStringLiteral("Die Textdatei %1 ist unvollständig: ihr letzter Baustein hat nur %2 der 6 Zeilen.")
-                       .arg(pfad)
-                       .arg(inhalt.restElemente)
-                   + kCrLf + QStringLiteral("Die Textbausteine wurden nicht ersetzt."),
-               kTitel, MsgIcon::Warning);
+        const QString name = bausteinName(inhalt.fehlerBaustein, inhalt.fehlerSchluessel);
+        const QString grund = inhalt.fehlerVerschoben
+            ? QStringLiteral("Die Textdatei %1 kann nicht gelesen werden: im Baustein %2 steht Text hinter einem "
+                             "schließenden Anführungszeichen oder ein Komma außerhalb von Anführungszeichen, danach "
+                             "passen die Zeilen nicht mehr zu Bausteinen von 6 Zeilen.")
+                  .arg(pfad, name)
+            : QStringLiteral("Die Textdatei %1 ist unvollständig: ihr letzter Baustein, %2, hat nur %3 der 6 Zeilen.")
+                  .arg(pfad, name)
+                  .arg(inhalt.restElemente);
+        msgBox(grund + kCrLf + QStringLiteral("Die Textbausteine wurden nicht ersetzt."), kTitel, MsgIcon::Warning);
         return false;
     }
     if (inhalt.bausteine.size() > Zeigerliste::Grenze) {
@@ -286,7 +292,7 @@ bool BausteineAusTextdatei(VlGlobal& g, const WartungsUmgebung& u)
                kTitel, MsgIcon::Information);
     if (!inhalt.gekuerzt.isEmpty())
         msgBox(QStringLiteral("Von diesen Textbausteinen wurde beim Einlesen Text abgeschnitten, den das Format nicht "
-                              "aufnehmen kann (zu lang, Anführungszeichen oder Zeilenumbruch):")
+                              "aufnehmen kann (zu lang oder Text hinter dem schließenden Anführungszeichen):")
                    + kCrLf + liste(inhalt.gekuerzt),
                kTitel, MsgIcon::Warning);
     return true;

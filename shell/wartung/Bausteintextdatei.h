@@ -1,8 +1,11 @@
 #pragma once
 // The text-module exchange file ("bem.txt"): the library Bemerk.DAT as plain Windows-1252
 // text, six lines per module ended by CR LF: key and group as stored (six characters each,
-// no quotes), then the four forms without their outer blanks, each in double quotes. With it
-// a library is edited outside the program, carried to another data set, or restored.
+// no quotes), then the four forms without their outer blanks, each in double quotes. A double
+// quote inside a quoted item is written twice (""), and a key or group that would not read
+// back unquoted (a comma, a double quote or a line break in it, blanks in front) is quoted
+// the same way; a file without such characters is what it always was. With it a library is
+// edited outside the program, carried to another data set, or restored.
 //
 // The export writes the live modules in record order. The import reads the whole file before
 // anything is replaced, takes the keys in upper case (as the rebuild stores them), numbers
@@ -21,20 +24,25 @@ namespace velto {
 
 // --- The file, without the data set ---
 
-// The exchange text of the live modules of a Bemerk.DAT content, in record order. Keys of
-// modules that the format cannot carry unchanged (a double quote or a line break in a form,
-// a comma or a double quote in key or group) are added to *nichtDarstellbar.
-QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat, QStringList* nichtDarstellbar = nullptr);
+// The exchange text of the live modules of a Bemerk.DAT content, in record order.
+QByteArray BausteinTextErzeugen(const QByteArray& bemerkDat);
 
 struct BausteinTextInhalt {
     QList<BemerkSatz> bausteine; // live, keys in upper case, fields cut or padded to width
     QStringList gekuerzt;        // keys of modules of which text was cut or dropped
     int restElemente = 0;        // items of an incomplete last block (0: the file is whole)
+    // Of a file that is not whole: the module (from 1) where reading went wrong, its key as
+    // read, and whether the items shifted there (text behind a closing quote or a comma
+    // outside quotes) rather than the file just ending inside its last module.
+    int fehlerBaustein = 0;
+    QString fehlerSchluessel;
+    bool fehlerVerschoben = false;
 };
 
 // Reads every block of six items (list-input rules: an item ends at a comma or a line end,
-// a quoted item at its closing quote). Empty items at the very end are no block. False when
-// the last block is incomplete (restElemente then tells how many items it has).
+// a quoted item at its closing quote, "" inside quotes being one double quote). Empty items
+// at the very end are no block. False when the last block is incomplete (restElemente then
+// tells how many items it has, fehlerBaustein where reading went wrong).
 bool BausteinTextLesen(const QByteArray& text, BausteinTextInhalt& inhalt);
 
 // The library of the modules, numbered in file order.

@@ -1,5 +1,6 @@
 // The on-screen message box: German button texts in the program's order, the default
 // button, the icon, plain-text rendering, and what Escape and closing answer.
+#include "common/ModalFenster.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
@@ -14,22 +15,10 @@
 #include <functional>
 
 using namespace velto;
+using namespace velto::test;
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
-
-    // Runs inspect on the box once it is shown; inspect must close it.
-    void whenShown(std::function<void(QMessageBox*)> inspect)
-    {
-        QTimer::singleShot(0, this, [this, inspect] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                whenShown(inspect); // not yet up
-                return;
-            }
-            inspect(box);
-        });
-    }
 
     static QStringList buttonTexts(QMessageBox* box)
     {
@@ -78,7 +67,7 @@ private slots:
         QFETCH(QString, defaultText);
         QStringList seen;
         QString seenDefault;
-        whenShown([&](QMessageBox* box) {
+        imDialog<QMessageBox>([&](QMessageBox* box) {
             QStringList t = buttonTexts(box);
             seen = t;
             seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
@@ -95,7 +84,7 @@ private slots:
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         Qt::TextFormat format = Qt::AutoText;
-        whenShown([&](QMessageBox* box) {
+        imDialog<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -115,17 +104,17 @@ private slots:
 
     void escapeAnswersCancelOrTheLoneOk()
     {
-        whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        imDialog<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(msgBox("x", "Disk Error", MsgIcon::None, MsgButtons::RetryCancel, 1), MsgAnswer::Cancel);
-        whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        imDialog<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
         QCOMPARE(msgBox("x", "t"), MsgAnswer::Ok);
     }
 
     void clickingAnswersThatButton()
     {
-        whenShown([](QMessageBox* box) { buttonWithText(box, "Ignorieren")->click(); });
+        imDialog<QMessageBox>([](QMessageBox* box) { buttonWithText(box, "Ignorieren")->click(); });
         QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Ignore);
-        whenShown([](QMessageBox* box) { buttonWithText(box, "Abbrechen")->click(); });
+        imDialog<QMessageBox>([](QMessageBox* box) { buttonWithText(box, "Abbrechen")->click(); });
         QCOMPARE(msgBox("x", "t", MsgIcon::Warning, MsgButtons::AbortRetryIgnore, 1), MsgAnswer::Abort);
     }
 
@@ -139,34 +128,18 @@ private slots:
         fr.fileName = "Zeugnis";
         fr.filter = "Rich Text Format (*.rtf);;PDF Format (*.pdf)";
         QString shownFilter;
-        std::function<void()> pick;
-        pick = [&] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) {
-                QTimer::singleShot(10, this, pick);
-                return;
-            }
+        imDialog<QFileDialog>([&](QFileDialog* d) {
             shownFilter = d->selectedNameFilter();
             d->selectNameFilter("PDF Format (*.pdf)");
             d->selectFile(tmp.filePath("Zeugnis"));
             static_cast<QDialog*>(d)->accept(); // QFileDialog::accept checks the name first
-        };
-        QTimer::singleShot(0, this, pick);
+        });
         const SaveChoice c = dialogs().saveFileAs(fr);
         QCOMPARE(shownFilter, QString("Rich Text Format (*.rtf)")); // the first type preselected
         QCOMPARE(c.selectedFilter, QString("PDF Format (*.pdf)"));
         QCOMPARE(QFileInfo(c.path).fileName().left(7), QString("Zeugnis"));
 
-        std::function<void()> cancel;
-        cancel = [&] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) {
-                QTimer::singleShot(10, this, cancel);
-                return;
-            }
-            d->reject();
-        };
-        QTimer::singleShot(0, this, cancel);
+        imDialog<QFileDialog>([](QFileDialog* d) { d->reject(); });
         const SaveChoice none = dialogs().saveFileAs(fr);
         QVERIFY(none.path.isEmpty());
         QVERIFY(none.selectedFilter.isEmpty());

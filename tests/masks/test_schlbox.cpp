@@ -1,5 +1,6 @@
 // The key pick list under the offscreen platform: preselection, choice, cancel, the close
 // box and an empty list, and the pick list opened by F1 through the installed hook.
+#include "common/ModalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Maske.h"
 #include "records/ui/Schlbox.h"
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 using namespace velto;
+using namespace velto::test;
 
 class TestSchlbox : public QObject {
     Q_OBJECT
@@ -160,9 +162,7 @@ private slots:
         VlGlobal g;
         maske(g);
         SchlboxInstallieren(g);
-        QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<Schlbox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        imDialog<Schlbox>([](Schlbox* box) {
             QCOMPARE(box->List1->currentRow(), 2); // "N" preselected
             box->List1->setCurrentRow(4);
             box->Command1->click();

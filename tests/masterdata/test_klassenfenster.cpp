@@ -162,12 +162,16 @@ private slots:
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("0"));
         QVERIFY(f.choice[2]->isChecked());
         // A cancelled search stays on the class.
-        f.klasseWaehlen = [](VlGlobal& g) {
+        int gefragt = 0;
+        f.klasseWaehlen = [&gefragt](VlGlobal& g) {
+            ++gefragt;
             g.KlSchuelerPos = 3;
             return false;
         };
         f.menuDatenSS->trigger();
+        QCOMPARE(gefragt, 1);
         QCOMPARE(t.g.KlSchuelerPos, qint16(1));
+        QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("5a"));
 
         // The order option: showing never sorted; choosing "nach Geschlecht" and storing does.
         QCOMPARE(liste(t, 1), QList<int>({1, 2, 3, 4}));

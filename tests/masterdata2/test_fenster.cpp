@@ -1,7 +1,7 @@
 // The subject-table, fixed-text and report-form editors as windows, driven through their
 // buttons and menus offscreen, with the scripted dialogs answering and recording the
 // messages; the record files and indexes checked byte by byte.
-#include "Modal.h"
+#include "common/ModalFenster.h"
 #include "masterdata/StammFixture.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
@@ -319,7 +319,7 @@ private slots:
         FspStForm f(t.g);
         f.show();
         f.cFieldData[31]->setText(QStringLiteral("ohne Noten, geaendert"));
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Fächerspiegel"));
             QCOMPARE(s->Liste_Namen->count(), 3);
             // The shown table was written back before the list was filled.
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(t.g.Rueckgabe, qint16(0));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             QCOMPARE(s->Liste_Namen->currentRow(), 2);
             s->Liste_Namen->setCurrentRow(0);
             s->Bef_Abb->click();
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
         // A letter typed in the list closes it and keeps the table shown.
-        wennModal<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
             s->Liste_Namen->setCurrentRow(1);
             QTest::keyClick(s->Liste_Namen, Qt::Key_X);
         });
@@ -425,7 +425,7 @@ private slots:
         f.FirstButton->click();
         QCOMPARE(t.bytes(QStringLiteral("FTexte.DAT")), vorher);
 
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Feste Zeugnistexte"));
             QCOMPARE(s->List1->count(), 3);
             QCOMPARE(s->List1->item(0)->text(), QStringLiteral("AL "));
@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
 
         // It opens on the text shown; cancel and Escape keep it.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             QCOMPARE(s->List1->currentRow(), 1);
             QCOMPARE(s->List2->currentRow(), 1);
             s->List2->setCurrentRow(2);
@@ -461,7 +461,7 @@ private slots:
         f.SeekButton->click();
         QCOMPARE(t.g.Rueckgabe, qint16(1));
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(2);
             QTest::keyClick(s, Qt::Key_Escape);
         });
@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
 
         // A double-click on a text takes it.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(2);
             QCOMPARE(s->List2->count(), 1);
             s->List2->doItemsLayout();
@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(t.satz<FTextSatz>(QStringLiteral("FTexte.DAT"), 5).text(FTextSatz::FT_STATUS), QStringLiteral("*"));
         QCOMPARE(pntSlots(t, "FTexte.PNT"), (QList<int>{3, 6, 4, 2, 1, -5}));
         // Neither the text nor a gap in the picker.
-        wennModal<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(1);
             QCOMPARE(s->List2->count(), 2);
             QVERIFY(s->List2->item(0)->text().startsWith(QStringLiteral("5   ")));
@@ -700,7 +700,7 @@ private slots:
         QTest::keyClick(f.cFieldData[14], Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.cFieldData[0]);
 
-        wennModal<ZFormSuc>([](ZFormSuc* s) {
+        imDialog<ZFormSuc>([](ZFormSuc* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Zeugnisformulare"));
             QCOMPARE(s->Command1->text(), QStringLiteral("&Ok"));
             QCOMPARE(s->Command2->text(), QStringLiteral("&Abbruch"));
@@ -713,7 +713,7 @@ private slots:
         });
         f.SeekButton->click();
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("RS_J_"));
-        wennModal<ZFormSuc>([](ZFormSuc* s) {
+        imDialog<ZFormSuc>([](ZFormSuc* s) {
             QCOMPARE(s->List1->currentRow(), 1);
             s->List1->setCurrentRow(0);
             s->Command2->click();
@@ -747,7 +747,7 @@ private slots:
         DemoDatensatzFuellen(t.b);
         QVERIFY(t.laden());
         QString erster;
-        wennModal<FspStForm>([&](FspStForm* f) {
+        imDialog<FspStForm>([&](FspStForm* f) {
             erster = f->cFieldData[0]->text();
             f->CloseButton->click();
         });
@@ -755,7 +755,7 @@ private slots:
         QCOMPARE(erster, QStringLiteral("000"));
         QCOMPARE(t.g.MaskenFelder.size(), 62);
 
-        wennModal<FTexteForm>([&](FTexteForm* f) {
+        imDialog<FTexteForm>([&](FTexteForm* f) {
             erster = f->cFieldData[0]->text() + f->cFieldData[1]->text();
             f->CloseButton->click();
         });
@@ -763,7 +763,7 @@ private slots:
         QCOMPARE(erster, QStringLiteral("ALDUP"));
         QCOMPARE(t.g.MaskenFelder.size(), 3);
 
-        wennModal<ZgnFForm>([&](ZgnFForm* f) {
+        imDialog<ZgnFForm>([&](ZgnFForm* f) {
             erster = f->cFieldData[0]->text();
             f->NextButton->click();
             f->CloseButton->click();

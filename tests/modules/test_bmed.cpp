@@ -248,11 +248,14 @@ private slots:
         QVERIFY(m.schreiben());
         BmEd ed(m.g);
         // A cancelled search stays on the module shown before.
-        ed.pickerOeffnen = [](VlGlobal& g, QWidget*) {
+        int gefragt = 0;
+        ed.pickerOeffnen = [&gefragt](VlGlobal& g, QWidget*) {
+            ++gefragt;
             BemerkPos(g) = 3;
             g.Rueckgabe = 1;
         };
         ed.menuSuchen->trigger();
+        QCOMPARE(gefragt, 1);
         QCOMPARE(BemerkPos(m.g), 1);
         QCOMPARE(ed.Txt_Bem_Schluessel->text().trimmed(), QStringLiteral("B"));
         ed.pickerOeffnen = [](VlGlobal& g, QWidget*) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -187,7 +188,8 @@ TEST_F(Pclass, NoFileGivesTheDefaultsSilently)
     EXPECT_TRUE(dialoge->messages().isEmpty());
 }
 
-// A value that cannot be read: the message, its default, and the other lines as read.
+// A value that cannot be read: the message naming its line, its default, and the other
+// lines as read.
 TEST_F(Pclass, UnreadableValues)
 {
     struct Fall {
@@ -203,7 +205,8 @@ TEST_F(Pclass, UnreadableValues)
         dialoge->clear();
         DruckEinstLaden(g);
         ASSERT_EQ(dialoge->messages().size(), 1);
-        EXPECT_EQ(dialoge->lastMessage().text, "Fehler in der Datei: Pclass!\r\nStandardwerte werden verwendet.");
+        EXPECT_EQ(dialoge->lastMessage().text,
+                  QString("Fehler in der Datei: Pclass!\r\nFür Zeile %1 wird der Standardwert verwendet.").arg(f.zeile));
         EXPECT_EQ(dialoge->lastMessage().title, "Externes Zeugnisprogramm");
         EXPECT_EQ(g.ZgnRandOben, f.zeile == 2 ? 0 : 1.5);
         EXPECT_EQ(g.EtikProSpalte, f.zeile == 6 ? 0 : 8);
@@ -211,6 +214,54 @@ TEST_F(Pclass, UnreadableValues)
         EXPECT_EQ(g.BemSchriftGroesse, f.zeile == 11 ? 10 : 12);
         EXPECT_EQ(g.BemSchriftart, "Times New Roman");
     }
+
+    // Several bad lines are named together.
+    QList<QByteArray> zeilen = VollDatei.split('\n');
+    zeilen[1] = "zwei\r";
+    zeilen[11] = " 99999 \r";
+    schreibe(zeilen.join('\n'));
+    dialoge->clear();
+    DruckEinstLaden(g);
+    EXPECT_EQ(dialoge->lastMessage().text,
+              "Fehler in der Datei: Pclass!\r\nFür die Zeilen 2, 12 werden die Standardwerte verwendet.");
+    EXPECT_EQ(g.BemSchriftGroesse, 12);
+}
+
+// Lines 11 to 15 take the leading number, with a point as the only decimal separator ("10,7"
+// is 10); line 6, a real rounded, takes comma or point.
+TEST_F(Pclass, WholeNumbersOfTheLaterLinesReadOnlyThePoint)
+{
+    struct Fall {
+        int zeile;
+        QByteArray text;
+        qint16 wert;
+    } faelle[] = {
+        {11, " 10,7 ", 10}, {11, " 10.7 ", 11}, {12, "2,5", 2}, {12, "2.5", 2},
+        {13, " 1,9 ", 1},   {14, "-0,5", 0},    {15, "0.6", 1}, {6, " 2,7 ", 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        QList<QByteArray> zeilen = VollDatei.split('\n');
+        zeilen[f.zeile - 1] = f.text + '\r';
+        const DruckEinstellungen e = DruckEinstAusZeilen(TextZeilenLesen(zeilen.join('\n')));
+        const qint16 gelesen[16] = {0, 0, 0, 0, 0, e.EtikProSpalte, 0, 0, 0, 0, e.BemSchriftGroesse,
+                                    e.BemAusrichtung, e.KeineVorschauWarnung, e.AutoTrennung, e.AutoSicherung, 0};
+        EXPECT_EQ(gelesen[f.zeile - 1], f.wert);
+    }
+}
+
+// A file that exists but cannot be read falls back on all defaults, and says so.
+TEST_F(Pclass, AnUnreadableFileGivesAllDefaults)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file without read permission";
+    schreibe(VollDatei);
+    QFile::setPermissions(g.DatPfad + "PCLASS", QFileDevice::WriteOwner);
+    altWerte();
+    DruckEinstLaden(g);
+    QFile::setPermissions(g.DatPfad + "PCLASS", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(DruckEinstAusGlobal(g), DruckEinstellungen());
+    EXPECT_EQ(dialoge->lastMessage().text, "Fehler in der Datei: Pclass!\r\nStandardwerte werden verwendet.");
 }
 
 TEST_F(Pclass, LeadingNumbersOfTheIntegerLines)
@@ -220,7 +271,7 @@ TEST_F(Pclass, LeadingNumbersOfTheIntegerLines)
         qint16 groesse;
         QByteArray zeile6;
         qint16 proSpalte;
-    } faelle[] = {{"12pt", 12, " 2,5 ", 2}, {"Schrift", 0, " 3,5 ", 4}, {" 11,5 ", 12, "4.5", 4}, {"", 0, "2", 2}};
+    } faelle[] = {{"12pt", 12, " 2,5 ", 2}, {"Schrift", 0, " 3,5 ", 4}, {" 11,5 ", 11, "4.5", 4}, {"", 0, "2", 2}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile11.constData());
         QList<QByteArray> zeilen = VollDatei.split('\n');

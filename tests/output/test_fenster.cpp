@@ -1,4 +1,5 @@
 // The choice window Drckwahl and the screen pager DrckScr on screen.
+#include "common/ModalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/ui/DrckScr.h"
@@ -15,22 +16,10 @@
 #include <functional>
 
 using namespace velto;
+using namespace velto::test;
 
 class FensterTest : public QObject {
     Q_OBJECT
-
-    // Runs act on the modal window once it is up.
-    void wennOffen(std::function<void(QWidget*)> act)
-    {
-        QTimer::singleShot(0, this, [this, act] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) {
-                wennOffen(act);
-                return;
-            }
-            act(w);
-        });
-    }
 
 private slots:
     void choiceWindowLooksAndAnswers()
@@ -51,8 +40,7 @@ private slots:
         }
         // Screen chosen and confirmed after a cancelled choice.
         g.Rueckgabe = 1;
-        wennOffen([](QWidget* w) {
-            auto* d = qobject_cast<Drckwahl*>(w);
+        imDialog<Drckwahl>([](Drckwahl* d) {
             d->Opt_Bildschirm->setChecked(true);
             d->Command1->click();
         });
@@ -61,13 +49,12 @@ private slots:
         QCOMPARE(g.AusgabeGeraet[1], qint16(EinheitBildschirm));
 
         // Escape cancels.
-        wennOffen([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        imDialog<Drckwahl>([](Drckwahl* w) { QTest::keyClick(w, Qt::Key_Escape); });
         DrckwahlZeigen(g);
         QCOMPARE(g.Rueckgabe, qint16(1));
 
         // A text file whose save dialog was cancelled: the window closes with Rueckgabe 1.
-        wennOffen([](QWidget* w) {
-            auto* d = qobject_cast<Drckwahl*>(w);
+        imDialog<Drckwahl>([](Drckwahl* d) {
             d->Opt_Datei->setChecked(true);
             d->Command1->click();
         });
@@ -94,8 +81,7 @@ private slots:
         QCOMPARE(scr->Bild->font().pointSizeF(), 8.25);
 
         QString gezeigt;
-        wennOffen([&gezeigt](QWidget* w) {
-            auto* s = qobject_cast<DrckScr*>(w);
+        imDialog<DrckScr>([&gezeigt](DrckScr* s) {
             gezeigt = s->Bild->toPlainText();
             s->Command1->click();
         });
@@ -109,7 +95,7 @@ private slots:
         // The close box cancels like "&Abbruch".
         z = QStringLiteral("Zeile 3");
         QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
-        wennOffen([](QWidget* w) { w->close(); });
+        imDialog<DrckScr>([](DrckScr* w) { w->close(); });
         ff = QString(QChar(12));
         QCOMPARE(ListenZeileAusgeben(g, ff), qint16(-1));
         QCOMPARE(g.Rueckgabe, qint16(1));

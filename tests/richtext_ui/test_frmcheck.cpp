@@ -1,5 +1,6 @@
 // The spelling-check dialog over a remark field: a misspelt word with suggestions, change,
 // change all, ignore all and cancel; words in capitals pass; no checker on the computer.
+#include "common/ModalFenster.h"
 #include "editor/ui/frmCheck.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 using namespace velto;
+using namespace velto::test;
 using richtext::TextControl;
 
 namespace {
@@ -143,9 +145,8 @@ private slots:
         feld.setText(QStringLiteral("Ein Fehlr und ein Wortt."));
         spell::setChecker(&p);
         bool gefragt = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* d = qobject_cast<frmCheck*>(QApplication::activeModalWidget());
-            QTRY_VERIFY(d && d->txtWrongWord->text() == QStringLiteral("Fehlr"));
+        imDialog<frmCheck>([&](frmCheck* d) {
+            QTRY_COMPARE(d->txtWrongWord->text(), QStringLiteral("Fehlr"));
             gefragt = true;
             d->cmdAbort->click();
         });

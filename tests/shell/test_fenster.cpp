@@ -1,5 +1,6 @@
 // The start-up windows: the password prompt, the password change, the choice of the data
 // folder, and the main window coming up on a data set.
+#include "common/ModalFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 using namespace velto;
+using namespace velto::test;
 using namespace velto::testing;
 
 class TestFenster : public QObject {
@@ -318,23 +320,17 @@ private slots:
         MDIZeugn w(g);
 
         QStringList gesehen;
-        QTimer bediener;
-        bediener.setInterval(20);
-        connect(&bediener, &QTimer::timeout, this, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (auto* a = qobject_cast<frmKlAuswahl*>(m)) {
-                gesehen << "frmKlAuswahl:" + a->List1->currentItem()->text();
-                a->cmdOK->click();
-            } else if (auto* p = qobject_cast<Pwort*>(m)) {
+        imDialog<frmKlAuswahl>([&](frmKlAuswahl* a) {
+            gesehen << "frmKlAuswahl:" + a->List1->currentItem()->text();
+            imDialog<Pwort>([&](Pwort* p) {
                 gesehen << "Pwort:" + p->Label1->text();
                 QVERIFY(w.isVisible()); // the dialogs come up over the shown main window
                 p->Text1->setText("demo");
                 p->Befehl1->click();
-            }
+            });
+            a->cmdOK->click();
         });
-        bediener.start();
         QVERIFY(w.MDIForm_Load(prg, {}));
-        bediener.stop();
 
         QCOMPARE(gesehen, (QStringList{"frmKlAuswahl:" + daten.chopped(1), "Pwort:Datendateipfad: " + daten}));
         QVERIFY(w.windowTitle().endsWith(" - Externes Zeugnisprogramm"));
@@ -366,18 +362,11 @@ private slots:
         ScriptedDialogsGuard d;
         VlGlobal g;
         MDIZeugn w(g);
-        QTimer bediener;
-        bediener.setInterval(20);
-        connect(&bediener, &QTimer::timeout, this, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (auto* a = qobject_cast<frmKlAuswahl*>(m))
-                a->cmdOK->click();
-            else if (auto* p = qobject_cast<Pwort*>(m))
-                p->Befehl2->click();
+        imDialog<frmKlAuswahl>([](frmKlAuswahl* a) {
+            imDialog<Pwort>([](Pwort* p) { p->Befehl2->click(); });
+            a->cmdOK->click();
         });
-        bediener.start();
         QVERIFY(!w.MDIForm_Load(prg, {}));
-        bediener.stop();
         QCOMPARE(g.Dateien.FreeFile(), qint16(1));
         // Ended without the shut-down: empty files stay.
         QVERIFY(QFileInfo::exists(daten + "ZForm.DAT"));

@@ -2,6 +2,7 @@
 // the proposed pattern, storing (empty fields and existing words refused), changes typed while
 // browsing (a changed word re-sorted), deleting (its own entry, also among repeated words),
 // dragging onto "Wort:", and the opening from the text-module editor.
+#include "common/ModalFenster.h"
 #include "TrennDaten.h"
 
 #include "editor/ui/F_Trng.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 using namespace velto;
+using namespace velto::test;
 using namespace velto::testing;
 
 namespace {
@@ -416,9 +418,7 @@ private slots:
         ed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ed));
         QStringList gezeigt;
-        QTimer::singleShot(0, this, [&] {
-            auto* f = qobject_cast<F_Trng*>(QApplication::activeModalWidget());
-            QVERIFY(f);
+        imDialog<F_Trng>([&](F_Trng* f) {
             for (int i = 0; i < f->List2->count(); ++i)
                 gezeigt << f->List2->item(i)->text();
             QCOMPARE(f->List2->currentRow(), 0);

@@ -968,8 +968,9 @@ private slots:
         QCOMPARE(tx.SelLength(), 6);
         QCOMPARE(tx.SelText(), QStringLiteral("Klasse"));
 
+        // A name no mark has (the active box matches a typed name regardless of case).
         imDialog<frmGotoDlg>([&](frmGotoDlg* d) {
-            d->cboBookmark->setEditText(QStringLiteral("klasse"));
+            d->cboBookmark->setEditText(QStringLiteral("Zeugnis"));
             QTest::mouseClick(d->cmdOK, Qt::LeftButton);
         });
         w.TextmarkeGeheZuDialog();

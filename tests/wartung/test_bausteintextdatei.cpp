@@ -4,6 +4,8 @@
 
 #include "shell/wartung/Bausteintextdatei.h"
 
+#include <random>
+
 using namespace velto;
 using namespace velto::test;
 
@@ -48,6 +50,21 @@ protected:
         dialogs->answerFile(textdatei());
         return BausteineAusTextdatei(g);
     }
+    // Writes library b, exports it and imports that export again (export silent, import
+    // asking only its question); the library as it was written.
+    QByteArray hinUndZurueck(const DatensatzBauer& b)
+    {
+        bauer = b;
+        EXPECT_TRUE(bauer.schreiben(g.DatPfad));
+        laden();
+        const QByteArray original = bytes(dat("Bemerk.DAT"));
+        EXPECT_TRUE(exportieren());
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        dialogs->clear();
+        EXPECT_TRUE(importieren(bytes(textdatei())));
+        EXPECT_EQ(dialogs->messages().size(), 1); // only the question before the import
+        return original;
+    }
     SchuelerSatz schueler(int nr)
     {
         SchuelerSatz s;
@@ -71,7 +88,7 @@ TEST_F(Textdatei, ExportWritesTheLiveModulesInRecordOrder)
     ASSERT_TRUE(exportieren());
     const QByteArray erwartet = "ab1   \r\n01DSE \r\n\"Er liest gut.\"\r\n\"Sie liest gut.\"\r\n\"er liest gut.\"\r\n"
                                 "\"sie liest gut.\"\r\n"
-                                "\xc4RGER \r\nSOV_A \r\n\"Er \xe4rgert \"nie\".\"\r\n\"Sie \xe4rgert nie.\"\r\n\"\"\r\n\"\"\r\n"
+                                "\xc4RGER \r\nSOV_A \r\n\"Er \xe4rgert \"\"nie\"\".\"\r\n\"Sie \xe4rgert nie.\"\r\n\"\"\r\n\"\"\r\n"
                                 "Z9    \r\n_ALLG \r\n\"Er, der Sch\xfcler.\"\r\n\"Sie, die Sch\xfclerin.\"\r\n\"\"\r\n\"\"\r\n";
     EXPECT_EQ(bytes(textdatei()), erwartet);
 
@@ -81,12 +98,8 @@ TEST_F(Textdatei, ExportWritesTheLiveModulesInRecordOrder)
     EXPECT_EQ(dialoge[0].directory, tmp.path() + "/daten");
     EXPECT_EQ(dialoge[0].fileName, "bem.txt");
 
-    // The module whose form holds a double quote cannot come back unchanged: a warning.
-    ASSERT_EQ(dialogs->messages().size(), 1);
-    EXPECT_EQ(dialogs->lastMessage().text,
-              "Diese Textbausteine enthalten Anführungszeichen, Zeilenumbrüche oder (im Schlüssel oder in der Gruppe) "
-              "Kommas, die die Textdatei nicht unverändert wiedergeben kann:\r\n   ÄRGER\r\n"
-              "Beim Einlesen dieser Datei würden sie verändert.");
+    // A double quote inside a form is written twice; nothing to warn about.
+    EXPECT_TRUE(dialogs->messages().isEmpty());
 }
 
 TEST_F(Textdatei, AnExistingFileIsOnlyOverwrittenAfterYes)
@@ -127,12 +140,7 @@ TEST_F(Textdatei, RoundTripGivesTheSameRecordsAndBothIndexes)
     b.baustein("B1", "G2", "Er b.", "Sie b.", "", "x  ");
     b.baustein("A1", "G2", "Er, a.", "Sie a.", "zwei", "");
     b.baustein("ÖL", "G1", "Öl", "Öl", "Öl", "Öl");
-    bauer = b;
-    schreiben();
-    const QByteArray original = bytes(dat("Bemerk.DAT"));
-    ASSERT_TRUE(exportieren());
-    dialogs->clear();
-    ASSERT_TRUE(importieren(bytes(textdatei())));
+    const QByteArray original = hinUndZurueck(b);
 
     EXPECT_EQ(bytes(dat("Bemerk.DAT")), original);
     const BausteinBibliothek bib = BausteinBibliothek::aus(original);
@@ -141,7 +149,75 @@ TEST_F(Textdatei, RoundTripGivesTheSameRecordsAndBothIndexes)
     EXPECT_EQ(bytes(dat("BemerkSl.PNT")), ZeigerBytes(bib.slOrdnung));
     EXPECT_EQ(g.Bemerk.Anzahl, 3);
     EXPECT_EQ(g.BemerkSl.Anzahl, 3);
-    EXPECT_TRUE(dialogs->messages().size() == 1); // only the question before the import
+}
+
+// The program's own export of what the editors let a user type (quotes followed by commas,
+// doubled and lone quotes, a comma or a quote in key and group, blanks in front of a key)
+// imports to the same library, byte for byte.
+TEST_F(Textdatei, TheProgramsOwnExportImportsUnchanged)
+{
+    DatensatzBauer b;
+    b.klasse("5a", 5);
+    b.baustein("ZITAT", "G1", "Er sagt \"ja\", dann \"nein\".", "\"", "\"\",\"", "Sie, \"die\"");
+    b.baustein("A,B", "G\"2", "x", "", "", "");
+    b.baustein(" LEER", "  ,", "y", "", "", "");
+    b.baustein("\"", "\"\"", "z", "", "", "");
+    const QByteArray original = hinUndZurueck(b);
+    EXPECT_EQ(bytes(dat("Bemerk.DAT")), original);
+    EXPECT_TRUE(bytes(textdatei()).startsWith("ZITAT \r\nG1    \r\n\"Er sagt \"\"ja\"\", dann \"\"nein\"\".\"\r\n"));
+}
+
+// Round trip over many modules of awkward text: what the import gives back is the module,
+// with the key in upper case and the forms without outer blanks (as the format defines).
+TEST(Bausteintextdatei, RoundTripOfAwkwardTexts)
+{
+    const QStringList stuecke = {"\"", "\"\"", "\",", ",\"", "\", \"", ",", " ", "  ", "\t", "a", "Z", "ä", "ß",
+                                 "Ö", "x\"y", "'", ";", "\"\"\"", "1", "€"};
+    std::mt19937 zufall(20261212);
+    auto text = [&](int hoechstens) {
+        QString t;
+        const int teile = int(zufall() % 12);
+        for (int i = 0; i < teile; ++i) {
+            const QString s = stuecke.at(int(zufall() % stuecke.size()));
+            if (t.size() + s.size() > hoechstens)
+                break;
+            t += s;
+        }
+        return t;
+    };
+    auto ohneBlanks = [](QString t) {
+        while (t.startsWith(' '))
+            t.remove(0, 1);
+        while (t.endsWith(' '))
+            t.chop(1);
+        return t;
+    };
+    const int formen[4] = {BemerkSatz::BEM_MAENNLICH1, BemerkSatz::BEM_WEIBLICH1, BemerkSatz::BEM_MAENNLICH2,
+                           BemerkSatz::BEM_WEIBLICH2};
+    QList<BemerkSatz> bausteine;
+    for (int i = 0; i < 400; ++i) {
+        BemerkSatz s;
+        s.setText(BemerkSatz::BEM_STATUS, " ");
+        s.setText(BemerkSatz::BEM_SCHLUESSEL, text(6));
+        s.setText(BemerkSatz::BEM_GRUPPE, text(6));
+        for (int f : formen)
+            s.setText(f, i == 0 ? QString(160, '"') : text(160));
+        bausteine << s;
+    }
+    const QByteArray datei = BausteinTextErzeugen(BausteinDaten(bausteine));
+    BausteinTextInhalt inhalt;
+    ASSERT_TRUE(BausteinTextLesen(datei, inhalt));
+    EXPECT_TRUE(inhalt.gekuerzt.isEmpty()) << inhalt.gekuerzt.join(" | ").toStdString();
+    ASSERT_EQ(inhalt.bausteine.size(), bausteine.size());
+    for (qsizetype i = 0; i < bausteine.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BemerkSatz& vorher = bausteine.at(i);
+        const BemerkSatz& nachher = inhalt.bausteine.at(i);
+        EXPECT_EQ(nachher.text(BemerkSatz::BEM_SCHLUESSEL), AnsiGross(vorher.text(BemerkSatz::BEM_SCHLUESSEL)));
+        EXPECT_EQ(nachher.text(BemerkSatz::BEM_GRUPPE), vorher.text(BemerkSatz::BEM_GRUPPE));
+        for (int f : formen)
+            EXPECT_EQ(nachher.text(f), ohneBlanks(vorher.text(f)).leftJustified(160));
+    }
 }
 
 TEST_F(Textdatei, ImportTakesKeysInUpperCaseAndFormsAsQuoted)
@@ -187,9 +263,27 @@ TEST_F(Textdatei, AnIncompleteFileReplacesNothing)
     const auto vorher = abbild(g.DatPfad);
     EXPECT_FALSE(importieren("A\r\nG\r\n\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\nB\r\nG\r\n\"1\"\r\n"));
     EXPECT_EQ(abbild(g.DatPfad), vorher);
-    EXPECT_EQ(dialogs->lastMessage().text, "Die Textdatei " + textdatei()
-                                               + " ist unvollständig: ihr letzter Baustein hat nur 3 der 6 Zeilen.\r\n"
-                                                 "Die Textbausteine wurden nicht ersetzt.");
+    EXPECT_EQ(dialogs->lastMessage().text,
+              "Die Textdatei " + textdatei()
+                  + " ist unvollständig: ihr letzter Baustein, Nr. 2 (Schlüssel \"B\"), hat nur 3 der 6 Zeilen.\r\n"
+                    "Die Textbausteine wurden nicht ersetzt.");
+}
+
+// A quote followed by a comma in a form, written by hand without doubling: the items shift
+// from that module on, and the refusal names it rather than the last one.
+TEST_F(Textdatei, ARefusedImportNamesTheModuleWhereReadingWentWrong)
+{
+    schreiben();
+    const auto vorher = abbild(g.DatPfad);
+    EXPECT_FALSE(importieren("A\r\nG\r\n\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n"
+                             "ZITAT\r\nG\r\n\"Er sagt \"ja\", dann nein.\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n"
+                             "C\r\nG\r\n\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n"));
+    EXPECT_EQ(abbild(g.DatPfad), vorher);
+    EXPECT_EQ(dialogs->lastMessage().text,
+              "Die Textdatei " + textdatei()
+                  + " kann nicht gelesen werden: im Baustein Nr. 2 (Schlüssel \"ZITAT\") steht Text hinter einem "
+                    "schließenden Anführungszeichen oder ein Komma außerhalb von Anführungszeichen, danach passen die "
+                    "Zeilen nicht mehr zu Bausteinen von 6 Zeilen.\r\nDie Textbausteine wurden nicht ersetzt.");
 }
 
 TEST_F(Textdatei, AnsweringNoLeavesTheLibraryAndAsksForNoFile)
@@ -226,7 +320,7 @@ TEST_F(Textdatei, TextTheFormatCannotCarryIsReported)
     EXPECT_EQ(g.Bemerk.Anzahl, 3);
     EXPECT_EQ(dialogs->lastMessage().text,
               "Von diesen Textbausteinen wurde beim Einlesen Text abgeschnitten, den das Format nicht aufnehmen kann "
-              "(zu lang, Anführungszeichen oder Zeilenumbruch):\r\n   A\r\n   B");
+              "(zu lang oder Text hinter dem schließenden Anführungszeichen):\r\n   A\r\n   B");
 }
 
 TEST_F(Textdatei, AFailedImportLeavesTheDataSetAsItWas)

@@ -1,0 +1,278 @@
+#include "render/ZeugnisDrucken.h"
+
+#include "editor/Textmarken.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/DateiOeffnen.h"
+#include "records/DruckEinst.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "render/Zeugnistexte.h"
+#include "reporttext/Nachschlagen.h"
+#include "reporttext/Textwerk.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace velto::render {
+
+using textwerk::rtrim;
+using textwerk::trim;
+
+// ---------------------------------------------------------------- marks
+
+bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
+{
+    richtext::TextFlow& f = dok.dokument().body();
+    const int id = SucheTextmarke(f, name);
+    if (id != 0) {
+        f.setFeldText(id, text);
+        m_gesetzt.insert(id);
+    }
+    return true;
+}
+
+void ZeugnisKontext::MarkenMerken()
+{
+    m_gesetzt.clear();
+    m_marken.clear();
+    const richtext::TextFlow& f = dok.dokument().body();
+    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id))
+        m_marken.insert(id);
+}
+
+void ZeugnisKontext::UnbesetzteLeeren()
+{
+    richtext::TextFlow& f = dok.dokument().body();
+    m_geleert.clear();
+    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id)) {
+        if (!m_marken.contains(id) || m_gesetzt.contains(id))
+            continue;
+        const QString name = f.FeldText(id);
+        if (name == QLatin1String("Jahrgangsstufe") || name == QLatin1String("Eingangsstufe") || name.isEmpty())
+            continue;
+        m_geleert << name;
+        f.setFeldText(id, QString());
+    }
+    // Remark places are the whole text of their cell.
+    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
+    for (int t = 1; t <= f.tableCount(); ++t)
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c <= f.tableColumns(t); ++c)
+                if (platz.match(f.cellText(t, r, c).trimmed()).hasMatch()) {
+                    m_geleert << f.cellText(t, r, c).trimmed();
+                    f.setCellText(t, r, c, QString());
+                }
+}
+
+// ---------------------------------------------------------------- start data
+
+void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten)
+{
+    if (oben != 0 && unten != 0)
+        return;
+    if (formular == QLatin1String("RS_J_") || formular == QLatin1String("RS_Z_") || formular == QLatin1String("BF_Z_")) {
+        oben = 4;
+        unten = 8;
+    } else if (formular == QLatin1String("BF_A_") || formular == QLatin1String("RS_A_")) {
+        oben = 9;
+        unten = 9;
+    }
+}
+
+namespace {
+
+const QString TitelZeugnis = QStringLiteral("Zeugnis");
+
+bool FormularLesen(ZeugnisKontext& k)
+{
+    VlGlobal& g = k.g;
+    QString code = k.AktFormular;
+    const int pos = SucheZForm(g, code);
+    if (pos < 1 || !SatzAnStelle(g, ZeigerArt::ZForm, pos, g.AktZForm))
+        return false;
+    const ZFormSatz& z = g.AktZForm;
+    k.FaecherzeilenGesamt = z.zahl(ZFormSatz::ZF_FAECHERZEILEN);
+    k.ZeichenFaecher = z.zahl(ZFormSatz::ZF_ZEICHEN_FACH);
+    k.ZeichenNoten = z.zahl(ZFormSatz::ZF_ZEICHEN_NOTE);
+    k.NurRufname = z.zahl(ZFormSatz::ZF_VORNAMEN);
+    k.NameGesperrt = z.zahl(ZFormSatz::ZF_GESPERRT);
+    k.BemZeilenOben = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_OBEN));
+    k.BemZeilenUnten = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_UNTEN));
+    return true;
+}
+
+// The subject table of the pupil; a code without a table takes "000" in the run's copy.
+bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
+{
+    VlGlobal& g = k.g;
+    QString code = k.teile[2];
+    int pos = SucheFspSt(g, code);
+    if (pos < 1) {
+        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), TitelZeugnis, MsgIcon::Warning);
+        k.teile[2] = QStringLiteral("000");
+        code = k.teile[2];
+        pos = SucheFspSt(g, code);
+    }
+    if (pos < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, pos, g.AktFsp)) {
+        msgBox(QString::fromUtf8("Der Fächerspiegel 000 ist nicht vorhanden. Das Zeugnis kann nicht gedruckt werden!"),
+               TitelZeugnis, MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
+    const FspFaecher f = FspStFaecher(g.AktFsp, g.AktSchule);
+    k.FspFaecher = f.codes;
+    k.FspAnzahl = f.anzahl;
+    return true;
+}
+
+} // namespace
+
+bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
+{
+    VlGlobal& g = k.g;
+    k.FormularFlags = FormFlags();
+    ZFormName(g, k.AktFormular, k.FormularFlags);
+    k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
+    FormularLesen(k);
+    BemerkFeldMasse(k.AktFormular, k.BemZeilenOben, k.BemZeilenUnten);
+    if (!k.FormularFlags.erstes && !FaecherspiegelLesen(k, abbruch))
+        return false;
+    abbruch = 0;
+    if (g.DateiNrALDATZ > 0)
+        SatzLesen(g, g.DateiNrALDATZ, 1, g.AktSchule);
+
+    QString datum;
+    for (const QString& d : {g.AktSchueler.text(SchuelerSatz::ZEUGNISDATUM), g.AktKlasse.text(KlassenSatz::K_ZEUGNISDATUM),
+                             g.AktSchule.text(SchulSatz::S_ZEUGNISDATUM)}) {
+        if (!trim(d).isEmpty()) {
+            datum = d;
+            break;
+        }
+    }
+    if (datum.isEmpty()) {
+        msgBox(QStringLiteral("Kein Zeugnisdatum hinterlegt.\r\n")
+                   + QString::fromUtf8("Bitte Zeugnisdatum über Datei -> Schuldaten, Zeugnisdatum erfassen."),
+               QString(), MsgIcon::Critical);
+        return false;
+    }
+    k.ZeugnisDatumText = DatumText(datum);
+    k.SchulName1 = rtrim(g.AktSchule.text(SchulSatz::S_AMTL_BEZ1));
+    k.SchulName2 = rtrim(g.AktSchule.text(SchulSatz::S_AMTL_BEZ2));
+    k.Schulort = rtrim(g.AktSchule.text(SchulSatz::S_ORT));
+    k.DenDieSchueler = g.AktSchueler.text(SchuelerSatz::GESCHLECHT) == QLatin1String("M")
+                           ? QString::fromUtf8("den Schüler ")
+                           : QString::fromUtf8("die Schülerin ");
+    return true;
+}
+
+// ---------------------------------------------------------------- template
+
+VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k)
+{
+    const VlGlobal& g = k.g;
+    VorlagenEingabe e;
+    e.schulart = k.Schulart;
+    e.formular = k.AktFormular;
+    e.art = k.teil(1);
+    e.code = k.teil(2);
+    e.stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
+    e.eignung5 = g.AktSchueler.text(SchuelerSatz::EIGNUNG5);
+    e.klassenart = g.AktKlasse.text(KlassenSatz::K_ART);
+    e.schuljahr = g.AktSchule.text(SchulSatz::S_SCHULJAHR);
+    return e;
+}
+
+bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
+{
+    VlGlobal& g = k.g;
+    DruckEinstLaden(g);
+    k.wahl = VorlagenWahlErgebnis();
+    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k));
+    if (!wahl) {
+        msgBox(QStringLiteral("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"), QStringLiteral("Zeugnisdruck"),
+               MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
+    k.wahl = *wahl;
+    const QString pfad = g.PrgPfad + QStringLiteral("Zeugnisse/") + k.wahl.vorlagenname;
+    const QString datei = DateiPfad(pfad);
+    const QFileInfo info(datei);
+    if (!info.isFile() || info.isHidden()) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + QStringLiteral(" nicht vorhanden! Abbruch!"),
+               QStringLiteral("Velto"), MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
+    const richtext::Result r =
+        k.dok.ladeVorlage(datei, QStringLiteral("TxWord-Editor (Formular: ") + k.wahl.vorlagenname + QLatin1Char(')'));
+    if (!r) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + QStringLiteral(" kann nicht gelesen werden! Abbruch!\r\n")
+                   + r.error,
+               QStringLiteral("Velto"), MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
+    RaenderVerschieben(k.dok.dokument(), g.ZgnRandOben, g.ZgnRandLinks);
+    k.MarkenMerken();
+    return true;
+}
+
+// ---------------------------------------------------------------- the run
+
+void HinweiseZeigen(const QStringList& hinweise)
+{
+    if (hinweise.isEmpty())
+        return;
+    msgBox(hinweise.join(QStringLiteral("\r\n")), TitelZeugnis, MsgIcon::Information);
+}
+
+ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& abbruch, ZeugnisDokument& dok,
+                             const ZeugnisSchritte& schritte)
+{
+    g.DruckPos = druckPos;
+    if (modus < 1 || modus > 3) {
+        msgBox(QStringLiteral("Unbekannte Ausgabeart %1 für den Zeugnisdruck.").arg(modus), QStringLiteral("Zeugnisdruck"),
+               MsgIcon::Critical);
+        abbruch = -1;
+        return ZeugnisStatus::Abgebrochen;
+    }
+    ZeugnisKontext k(g, dok);
+    k.modus = modus;
+    k.teile = g.ZeugnisTeile;
+    abbruch = 0;
+    if (!StartDaten(k, abbruch))
+        return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
+    if (!VorlageLaden(k, abbruch))
+        return ZeugnisStatus::Abgebrochen;
+    if (!k.wahl.dreiBemerkBloecke && !k.wahl.formularabschnitt.isEmpty()
+        && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {
+        abbruch = -1;
+        return ZeugnisStatus::Abgebrochen;
+    }
+    KopfMarken(k);
+    if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
+        return ZeugnisStatus::Abgebrochen;
+    WortMarken(k);
+    FaecherMarken(k);
+    k.UnbesetzteLeeren();
+    if (!k.hinweise.isEmpty()) {
+        const QString wer = trim(g.AktSchueler.text(SchuelerSatz::KLASSE)) + QLatin1Char(' ')
+                            + rtrim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")
+                            + trim(g.AktSchueler.text(SchuelerSatz::RUFNAME)) + QStringLiteral(": ");
+        QStringList l;
+        for (const QString& h : std::as_const(k.hinweise))
+            l << wer + h;
+        if (schritte.hinweisSammlung)
+            *schritte.hinweisSammlung << l;
+        else
+            HinweiseZeigen(l);
+    }
+    if (schritte.ausgabe && !schritte.ausgabe(k, abbruch))
+        return ZeugnisStatus::Abgebrochen;
+    return ZeugnisStatus::Gefuellt;
+}
+
+} // namespace velto::render

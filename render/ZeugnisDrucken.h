@@ -1,0 +1,110 @@
+#pragma once
+// The renderer of one pupil's report card: start data, template choice and loading, then the
+// steps that fill the template's text marks, each on a render context that holds the working
+// values of the run. The remark steps and the output (preview, PDF, blank forms) plug in
+// through ZeugnisSchritte.
+#include "records/FEinstellung.h"
+#include "reporttext/Formular.h"
+#include "render/VorlagenWahl.h"
+#include "render/ZeugnisDokument.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace velto {
+struct VlGlobal;
+}
+
+namespace velto::render {
+
+// The working values of one run; they live until the renderer returns.
+struct ZeugnisKontext {
+    ZeugnisKontext(VlGlobal& g, ZeugnisDokument& dok) : g(g), dok(dok) {}
+
+    VlGlobal& g;
+    ZeugnisDokument& dok;
+    int modus = 1;
+
+    // The pupil's report parts as this run sees them: a copy, so that the subject-table
+    // fallback "000" and the reordering of the compulsory electives never reach the caller.
+    std::array<QString, 31> teile;
+    QString teil(int k) const { return k >= 1 && k <= 30 ? teile[size_t(k)] : QString(); }
+
+    // Start data
+    QString AktFormular;
+    FormFlags FormularFlags;
+    QString Schulart;
+    qint16 BemZeilenOben = 0, BemZeilenUnten = 0;
+    int FaecherzeilenGesamt = 0, ZeichenFaecher = 0, ZeichenNoten = 0;
+    int NurRufname = 0, NameGesperrt = 0;
+    QStringList FspFaecher; // slot k at k-1
+    int FspAnzahl = 0;
+    QString ZeugnisDatumText, Schulort, SchulName1, SchulName2, DenDieSchueler;
+
+    // Template choice
+    VorlagenWahlErgebnis wahl;
+    QString Vorlagenname() const { return wahl.vorlagenname; }
+    F_Einst_Block Feldlayout; // the section of Formularabschnitt, read for per-field cards
+
+    // Notes collected while filling (a dropped compulsory elective), told once per card.
+    QStringList hinweise;
+
+    // Fills the first field whose text is the mark name; a mark the template lacks is
+    // passed over. Always true.
+    bool TextMarkeSetzen(const QString& name, const QString& text);
+    // Empties every mark and remark place the run has left unfilled, so that no card prints
+    // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
+    void UnbesetzteLeeren();
+    // Remembers the marks of the freshly loaded template.
+    void MarkenMerken();
+    // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
+    QStringList geleert() const { return m_geleert; }
+
+private:
+    QSet<int> m_gesetzt;
+    QSet<int> m_marken;
+    QStringList m_geleert;
+};
+
+// The steps that plug into the run: the remarks between the header
+// and the wording marks, output after the last mark. Either may stop the card (false), with
+// Abbruch set as it decides.
+struct ZeugnisSchritte {
+    std::function<bool(ZeugnisKontext&, qint16& abbruch)> bemerkungen;
+    std::function<bool(ZeugnisKontext&, qint16& abbruch)> ausgabe;
+    // Batch runs collect the notes of every card here and show them once at the end
+    // (HinweiseZeigen); without a collector a card's notes are shown when it is done.
+    QStringList* hinweisSammlung = nullptr;
+};
+
+enum class ZeugnisStatus {
+    Gefuellt,     // the card was filled and handed to the output step
+    OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
+    Abgebrochen,  // a failure with its message; Abbruch is -1
+};
+
+// Renders the current pupil (read by the caller) in mode 1 (preview), 2 (PDF) or 3
+// (blank-form print). abbruch is set to 0 at the start and to -1 on a failure.
+ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& abbruch, ZeugnisDokument& dok,
+                             const ZeugnisSchritte& schritte = {});
+
+// Default remark-line counts of some report forms when either count is 0.
+void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten);
+
+// The steps, each usable alone on a prepared context.
+bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)
+bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);         // choice, file check, load, margins
+VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
+void KopfMarken(ZeugnisKontext& k);
+void WortMarken(ZeugnisKontext& k);
+void FaecherMarken(ZeugnisKontext& k);
+// Sets "DUP" & n from the sub-point section that the block names (key "unterpunkteBlock").
+void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
+
+// One message for the notes collected over a batch; nothing when there are none.
+void HinweiseZeigen(const QStringList& hinweise);
+
+} // namespace velto::render

@@ -1,0 +1,333 @@
+// The renderer's frame and subject marks: start data and their failures, the template choice
+// on a data set, the subject, branch and elective lines, and whole cards filled from the
+// shipped templates for a secondary, a special-school and a primary pupil.
+#include "RenderFixture.h"
+
+#include "render/Vorlagen.h"
+#include "reporttext/Textwerk.h"
+
+#include <QRegularExpression>
+
+using namespace velto;
+using namespace velto::testing;
+using render::ZeugnisStatus;
+
+namespace {
+
+// ZEUGNISDATEN of kind art and subject table fsp with grades (from position 5), compulsory
+// electives (35-50), elective grades (51-54) and the class goal (55).
+QString zeugnisdaten(QChar art, const QString& fsp, const QString& noten, const QString& wpf = {},
+                     const QString& wahl = {}, const QString& ziel = {})
+{
+    QString z = DatensatzBauer::leereZeugnisdaten(art, fsp);
+    z.replace(4, noten.size(), noten);
+    if (!wpf.isEmpty())
+        z.replace(34, 16, textwerk::aufBreite(wpf, 16));
+    if (!wahl.isEmpty())
+        z.replace(50, wahl.size(), wahl);
+    if (!ziel.isEmpty())
+        z.replace(54, 1, ziel);
+    return z;
+}
+
+class Drucken : public RenderFixture {
+protected:
+    // A class and its one pupil.
+    SchuelerSatz* pupil(const char* klasse, int stufe, const char* kart, QChar art, const char* fsp, const char* noten,
+                        const char* formular = "")
+    {
+        KlassenSatz* kl = b.klasse(u(klasse), stufe);
+        kl->setText(KlassenSatz::K_ART, u(kart));
+        kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        kl->setText(KlassenSatz::K_LEITER_GESCHL, u("W"));
+        kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
+        SchuelerSatz* s = b.schueler(u(klasse), u("Ott"), u("Jonas"), u("M"));
+        s->setText(SchuelerSatz::VORNAMEN, u("Jonas Paul"));
+        s->setText(SchuelerSatz::GEBURTSDATUM, u("15122003"));
+        s->setText(SchuelerSatz::GEBURTSORT, u("Neustadt"));
+        s->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
+        s->setText(SchuelerSatz::FORMULAR, u(formular));
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten(art, u(fsp), u(noten)));
+        return s;
+    }
+
+    render::ZeugnisStatus drucken(render::SpeicherDokument& dok, int modus = 2)
+    {
+        abbruch = 5;
+        // What the run had to empty: with no remark step yet, the remark places only.
+        schritte.ausgabe = [this](render::ZeugnisKontext& k, qint16&) {
+            geleert.clear();
+            static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
+            for (const QString& n : k.geleert())
+                if (!platz.match(n).hasMatch())
+                    geleert << n;
+            bemerkPlaetze = int(k.geleert().size() - geleert.size());
+            return true;
+        };
+        return render::ZeugnisDrucken(g, modus, 1, abbruch, dok, schritte);
+    }
+
+    // Every field of the document that still shows a mark name of the template.
+    QStringList sichtbareMarken(const render::SpeicherDokument& dok, const QString& datei)
+    {
+        QString fehler;
+        const auto t = render::ladeVorlagenTabelle(
+            qEnvironmentVariable("VELTO_SOURCE_DIR") + u("/data/program/Zeugnisse/Vorlagen.txt"), &fehler);
+        const auto e = render::Einstellungen::lade(g.PrgPfad + u("F_Einstellung.txt"));
+        const render::Vorlage* v = t ? t->finde(datei) : nullptr;
+        if (!v || !e)
+            return {u("Vorlagentabelle: ") + fehler};
+        const render::Erwartung x = render::erwartung(*v, *t, *e);
+        QStringList namen = x.marken.keys() + x.bemerkZellen;
+        namen.removeAll(u("Jahrgangsstufe"));
+        namen.removeAll(u("Eingangsstufe"));
+        QStringList sichtbar;
+        const QString text = const_cast<render::SpeicherDokument&>(dok).dokument().body().text();
+        const richtext::TextFlow& f = const_cast<render::SpeicherDokument&>(dok).dokument().body();
+        for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id))
+            if (namen.contains(f.FeldText(id)))
+                sichtbar << f.FeldText(id);
+        for (const QString& n : x.bemerkZellen)
+            if (text.contains(QRegularExpression(QStringLiteral("(^|\\W)") + n + QStringLiteral("($|\\W)"))))
+                sichtbar << n;
+        if (x.marken.isEmpty())
+            sichtbar << u("keine Marken erwartet");
+        return sichtbar;
+    }
+
+    QString text(render::SpeicherDokument& dok) { return dok.dokument().body().text(); }
+
+    qint16 abbruch = 0;
+    render::ZeugnisSchritte schritte;
+    QStringList geleert; // marks (not remark places) the last card left to the clean-up
+    int bemerkPlaetze = 0;
+};
+
+
+} // namespace
+
+TEST_F(Drucken, ZeugnisdatumVonSchuelerKlasseOderSchule)
+{
+    SchuelerSatz* s = pupil("5a", 5, "", 'J', "V05", "2233");
+    b.faecherspiegel(u("V05"), u("5"), {"R/E", "D", "M", "E"});
+    s->setText(SchuelerSatz::ZEUGNISDATUM, u("05032016"));
+    laden();
+    waehlen(u("5a"));
+    render::SpeicherDokument d;
+    render::ZeugnisKontext k(g, d);
+    const auto start = [&] {
+        k.teile = g.ZeugnisTeile;
+        EXPECT_TRUE(render::StartDaten(k, abbruch));
+        return k.ZeugnisDatumText;
+    };
+    EXPECT_EQ(start(), u("5. März 2016"));
+    EXPECT_EQ(k.DenDieSchueler, u("den Schüler "));
+    EXPECT_EQ(k.FspAnzahl, 4);
+    // A blank date of the pupil falls back to the class, then to the school.
+    g.AktSchueler.setText(SchuelerSatz::ZEUGNISDATUM, u("        "));
+    g.AktKlasse.setText(KlassenSatz::K_ZEUGNISDATUM, u("15102016"));
+    EXPECT_EQ(start(), u("15. Oktober 2016"));
+    g.AktKlasse.setText(KlassenSatz::K_ZEUGNISDATUM, u(""));
+    EXPECT_EQ(start(), u("29. Juli 2016"));
+}
+
+TEST_F(Drucken, FehlerUndAbbruch)
+{
+    b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u(""));
+    pupil("5a", 5, "", 'J', "X99", "2233");
+    laden();
+    waehlen(u("5a"));
+    const auto teile = g.ZeugnisTeile;
+
+    // No report date anywhere: told, nothing rendered, Abbruch 0 so a batch goes on; the
+    // unknown subject table fell back to "000" in the run's copy only.
+    render::SpeicherDokument d;
+    EXPECT_EQ(drucken(d), ZeugnisStatus::OhneDatum);
+    EXPECT_EQ(abbruch, 0);
+    ASSERT_EQ(meldungen().size(), 2);
+    EXPECT_EQ(meldungen().at(0), u("Schüler hat keinen Fächerspiegel!"));
+    EXPECT_TRUE(meldungen().at(1).startsWith(u("Kein Zeugnisdatum hinterlegt.\r\n")));
+    EXPECT_EQ(g.ZeugnisTeile, teile);
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ZEUGNISDATEN).mid(1, 3), u("X99"));
+
+    // With a date, the "000" table chooses the verbal template of grade 5 ... which a
+    // report kind "A" does not have: no template.
+    g.AktSchueler.setText(SchuelerSatz::ZEUGNISDATUM, u("01022016"));
+    g.ZeugnisTeile[1] = u("A");
+    dialoge->clear();
+    EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(abbruch, -1);
+    EXPECT_EQ(meldungen().last(), u("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"));
+    EXPECT_EQ(dialoge->messages().last().title, u("Zeugnisdruck"));
+
+    // The template file missing from the program folder: the full path in the message.
+    g.ZeugnisTeile[1] = u("J");
+    g.PrgPfad = dir.path() + u("/leer/");
+    dialoge->clear();
+    EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(abbruch, -1);
+    EXPECT_EQ(meldungen().last(), u("Zeugnisvorlage: ") + g.PrgPfad + u("Zeugnisse/Z_VS_JWG.rtf nicht vorhanden! Abbruch!"));
+
+    // A template the reader refuses.
+    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    QFile kaputt(g.PrgPfad + u("Zeugnisse/Z_VS_JWG.rtf"));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("{\\rtf1 {{{{");
+    kaputt.close();
+    dialoge->clear();
+    drucken(d);
+    EXPECT_EQ(abbruch, -1) << meldungen().join(u(" | ")).toStdString();
+
+    // Modes other than 1 to 3 are refused before anything is read.
+    dialoge->clear();
+    EXPECT_EQ(drucken(d, 4), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(abbruch, -1);
+    ASSERT_EQ(meldungen().size(), 1);
+}
+
+TEST_F(Drucken, OhneTabelle000Abbruch)
+{
+    b = DatensatzBauer();
+    b.schule().setText(SchulSatz::S_SCHULART, u("VS"));
+    b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u("01022016"));
+    pupil("5a", 5, "", 'J', "X99", "2233");
+    b.faecherspiegel(u("V05"), u("5"), {"D"});
+    laden();
+    waehlen(u("5a"));
+    render::SpeicherDokument d;
+    EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(abbruch, -1);
+    EXPECT_EQ(meldungen().size(), 2);
+}
+
+// A secondary pupil of grade 8: subject lines, branch lines with the average, the elective
+// line of a subject marked "N", the fourth compulsory elective that finds no line.
+TEST_F(Drucken, MittelschuleJahrgangsstufe8)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "2334512k3", "VSJ8");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k23-"), u("Tec2Wi 3Soz4Inf1"),
+                                                        u("2"), u("N")));
+    s->setText(SchuelerSatz::WAHLFACH1, u("Chor"));
+    s->setText(SchuelerSatz::WAHLPFLICHTF4, u("Fr"));
+    s->setText(SchuelerSatz::EIGNUNG5, u("0"));
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "   ", "Sp", "Eth"});
+    ZFormSatz& f = b.formular(u("VSJ8"), u("Mittelschule 8"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 12);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    laden();
+    waehlen(u("8b"));
+    QStringList sammlung;
+    schritte.hinweisSammlung = &sammlung;
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_VSNJ8B.rtf)"));
+    EXPECT_EQ(sichtbareMarken(d, u("Z_VSNJ8B.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u(" | ")).toStdString();
+    // The fourth elective: named once, in the batch's collection.
+    ASSERT_EQ(sammlung.size(), 1);
+    EXPECT_TRUE(sammlung.at(0).contains(u("Das Wahlpflichtfach Fr findet auf dem Zeugnis keinen Platz"))) << sammlung.at(0).toStdString();
+    // Alone (the preview of an entry window), the card tells it in one box of its own.
+    schritte.hinweisSammlung = nullptr;
+    render::SpeicherDokument d2;
+    ASSERT_EQ(drucken(d2, 1), ZeugnisStatus::Gefuellt);
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(meldungen().at(0), sammlung.at(0));
+    EXPECT_TRUE(meldungen().at(0).startsWith(u("8b Ott, Jonas: "))) << meldungen().at(0).toStdString();
+
+    const QString t = text(d);
+    for (const char* teil : {"Jonas Paul Ott", "15. Dezember 2003", "Neustadt", "Beispielstadt, 29. Juli 2016",
+                             "Religionslehre (rk) *", "gut", "befriedigend", "mangelhaft", "*) keine Note",
+                             "Mathematik", "Physik/Chemie/Biologie", "Berufsorientierende Zweige **",
+                             "Technik", "Wirtschaft", "Soziales", "Chor", "gez. Berger", "nicht "})
+        EXPECT_TRUE(t.contains(u(teil))) << teil;
+    // A real religion grade blanks the name of the later ethics line; the slot of three blanks
+    // is a filler line.
+    EXPECT_FALSE(t.contains(u("Ethik")));
+    EXPECT_FALSE(t.contains(u("Informatik")));
+}
+
+// A special-school pupil of grade 3 (per-field card with grade and letter marks, sub-points).
+TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("SVS"));
+    b.schule().setText(SchulSatz::S_AMTL_BEZ1, u("Sonderpädagogisches Förderzentrum Nord"));
+    SchuelerSatz* s = pupil("3s", 3, "", 'J', "3LB", "23123421k");
+    QString z = zeugnisdaten('J', u("3LB"), u("231234-1k"));
+    z.replace(27, 7, u("ABC-.DE"));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
+    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "Sp", "Mu", "Ku", "WTG"});
+    laden();
+    waehlen(u("3s"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d, 1), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_SV_JL3.rtf)"));
+    EXPECT_EQ(sichtbareMarken(d, u("Z_SV_JL3.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
+    const QString t = text(d);
+    for (const char* teil : {"Jonas Paul Ott", "Sonderpädagogisches Förderzentrum Nord", "Grundschulstufe",
+                             "Religionslehre (rk) **", "Deutsch", "sehr gut", "ausreichend", "---", "Heimat- und Sachunterricht"})
+        EXPECT_TRUE(t.contains(u(teil))) << teil;
+}
+
+// A primary pupil of grade 3 of the later cohort.
+TEST_F(Drucken, GrundschuleJahrgangsstufe3)
+{
+    SchuelerSatz* s = pupil("3a", 3, "", 'J', "G3D", "");
+    QString z = zeugnisdaten('J', u("G3D"), u("1223"));
+    z.replace(27, 7, u("AB-----"));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::GESCHLECHT, u("W"));
+    s->setText(SchuelerSatz::RELIGION_ETHIK, u("Eth"));
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    laden();
+    waehlen(u("3a"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_GS_J34.rtf)"));
+    EXPECT_EQ(sichtbareMarken(d, u("Z_GS_J34.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    EXPECT_GT(bemerkPlaetze, 0);
+    const QString t = text(d);
+    EXPECT_TRUE(t.contains(u("Ethik"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(u("Ethik **")));
+    EXPECT_TRUE(t.contains(u("Jahrgangsstufe")));
+    EXPECT_FALSE(t.contains(u("Eingangsstufe")));
+}
+
+// A Gymnasium pupil of grade 10: the report form gives the subject lines, the last two are the
+// compulsory electives, the language order and the eligibility sentence.
+TEST_F(Drucken, GymnasiumJahrgangsstufe10)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-")));
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    s->setText(SchuelerSatz::FREMDSPRACHE1, u("E"));
+    s->setText(SchuelerSatz::FREMDSPRACHE2, u("F"));
+    QStringList faecher;
+    for (int i = 1; i <= 16; ++i)
+        faecher << u("D");
+    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    laden();
+    waehlen(u("10c"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: JZGYMNEU.rtf)"));
+    EXPECT_EQ(sichtbareMarken(d, u("JZGYMNEU.rtf")), QStringList());
+    EXPECT_EQ(geleert, QStringList());
+    const QString t = text(d);
+    for (const char* teil : {"den Schüler des Naturwiss.-technolog. Gymnasiums", "10c des Naturwiss.-technolog. Gymnasiums",
+                             "Religionslehre (rk)", "ungenügend", "Informatik", "Technik", ".1", ".2",
+                             "Qualifikationsphase der Oberstufe", "mittleren Schulabschlusses"})
+        EXPECT_TRUE(t.contains(u(teil))) << teil;
+}
