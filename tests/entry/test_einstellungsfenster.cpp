@@ -161,3 +161,25 @@ TEST_F(EinstellungsFensterTest, DispatcherOpensTheWindow)
     EXPECT_TRUE(ZeigeZeugnis(g, r, SchuelerAnPosition, g.ZeugnisTeile[2], g.ZeugnisTeile[1], seite));
     EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
 }
+
+TEST_F(EinstellungsFensterTest, SportExemptionPutsItsSentenceInFrontOnce)
+{
+    laden(1);
+    auto f = fenster();
+    g.ZeugnisTeile[7] = "-";
+    TextControl* ziel = f->feld(9)->control(); // indivLernentwicklungIndex=9
+    ziel->setText("Kim liest gern.");
+    QTest::keyClicks(f->sportFeld(), "v");
+    EXPECT_EQ(g.ZeugnisTeile[7], "V");
+    EXPECT_EQ(ziel->text(), "Die Schülerin war vom Unterricht im Fach Sport befreit. Kim liest gern.");
+    // From one code to another adds nothing.
+    f->sportFeld()->selectAll();
+    QTest::keyClicks(f->sportFeld(), "t");
+    EXPECT_EQ(g.ZeugnisTeile[7], "T");
+    EXPECT_EQ(ziel->text(), "Die Schülerin war vom Unterricht im Fach Sport befreit. Kim liest gern.");
+    // Keys outside the set are refused.
+    f->sportFeld()->selectAll();
+    QTest::keyClicks(f->sportFeld(), "x");
+    EXPECT_EQ(g.ZeugnisTeile[7], "T");
+    EXPECT_EQ(f->sportFeld()->text(), "T");
+}

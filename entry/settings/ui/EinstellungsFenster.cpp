@@ -6,6 +6,7 @@
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
 #include "reporttext/ZeigeZeugnis.h"
+#include "reporttext/Zeugnissaetze.h"
 #include "reporttext/ui/BmBox.h"
 
 #include <QCheckBox>
@@ -149,13 +150,13 @@ void EinstellungsFenster::aufbauen()
         m_felder << feld;
     }
 
-    // Grade boxes beside fields 2 to 7 (three beside field 7).
+    // Grade boxes beside fields 2 to 7 (three beside field 7). The one-character boxes take the
+    // typed key in place of what they hold, so they have no length limit of their own.
     const int notenFeld[8] = {2, 3, 4, 5, 6, 7, 7, 7};
     for (int k = 0; k < 8; ++k) {
         const BemerkungsfeldBeschreibung& fb = b.felder.at(notenFeld[k]);
         auto* n = new QLineEdit(seite[fb.seite]);
         n->setObjectName(QStringLiteral("Note%1").arg(k));
-        n->setMaxLength(1);
         const int versatz = k >= 5 ? (k - 5) * 300 : 0;
         n->setGeometry(px(1500), px(fb.entwurf.top() + 240 + versatz), px(495), px(285));
         connect(n, &QLineEdit::textEdited, this, [this, n, k](const QString& t) {
@@ -194,24 +195,34 @@ void EinstellungsFenster::aufbauen()
     rl->setContentsMargins(0, 0, 0, 0);
     m_klassenziel = new QLineEdit(rahmen);
     m_klassenziel->setObjectName(QStringLiteral("Klassenziel"));
-    m_klassenziel->setMaxLength(1);
     m_sportBefr = new QLineEdit(rahmen);
     m_sportBefr->setObjectName(QStringLiteral("SportBefr"));
-    m_sportBefr->setMaxLength(1);
     rl->addWidget(new QLabel(QStringLiteral("Klassenziel/Sportbefr."), rahmen));
     rl->addWidget(m_klassenziel);
     rl->addWidget(m_sportBefr);
     connect(m_klassenziel, &QLineEdit::textEdited, this, [this](const QString& t) {
         const auto c = t.isEmpty() ? std::nullopt : KlassenzielZeichen(m_g.ZeugnisTeile[1], t.back());
         m_klassenziel->setText(c ? QString(*c) : (t.isEmpty() ? QString() : m_g.ZeugnisTeile[6]));
-        if (c)
-            m_g.ZeugnisTeile[6] = QString(*c);
+        if (!c)
+            return;
+        const QString vorher = m_g.ZeugnisTeile[6];
+        m_g.ZeugnisTeile[6] = QString(*c);
+        if (vorher == QLatin1String("-")) {
+            QString satz;
+            StelleTextVoran(Vorrueckung(m_g, satz));
+        }
     });
     connect(m_sportBefr, &QLineEdit::textEdited, this, [this](const QString& t) {
         const auto c = t.isEmpty() ? std::nullopt : SportZeichen(t.back());
         m_sportBefr->setText(c ? QString(*c) : (t.isEmpty() ? QString() : m_g.ZeugnisTeile[7]));
-        if (c)
-            m_g.ZeugnisTeile[7] = QString(*c);
+        if (!c)
+            return;
+        const QString vorher = m_g.ZeugnisTeile[7];
+        m_g.ZeugnisTeile[7] = QString(*c);
+        if (vorher == QLatin1String("-")) {
+            QString satz;
+            StelleTextVoran(SportBefreit(m_g, satz));
+        }
     });
 
     if (b.mitUebertritt) {
@@ -510,6 +521,22 @@ void EinstellungsFenster::bausteinwahl(Bemerkungsfeld* f, int caret)
     if (m_g.Rueckgabe == 0)
         f->bausteineEinfuegen(caret, m_g.BausteinEingabe);
     f->control()->setFocus();
+}
+
+void EinstellungsFenster::StelleTextVoran(QString x)
+{
+    if (x.isEmpty())
+        return;
+    Bemerkungsfeld* f = m_felder.value(VoranstellFeld(m_z.einstellungen(), int(m_felder.size())));
+    if (!f || f->gesperrt())
+        return;
+    TextControl* tc = f->control();
+    const QString t = tc->text();
+    if (!t.isEmpty() && !t.startsWith(QLatin1Char(' ')))
+        x += QLatin1Char(' ');
+    tc->setSelStart(0);
+    tc->setSelLength(0);
+    tc->setSelText(x);
 }
 
 void EinstellungsFensterAnmelden(ZeugnisFensterRegister& r)

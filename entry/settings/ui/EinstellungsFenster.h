@@ -50,6 +50,11 @@ public:
     // Leaves the pupil: check, save, close. False (window stays) when refused.
     bool beenden();
     void GeheZuSchueler(int n);
+    // Puts a sentence in front of the individual-development field (else the supplementary
+    // remarks, else field 0), with one blank before an old text that does not begin with one.
+    void StelleTextVoran(QString x);
+    QLineEdit* klassenzielFeld() const { return m_klassenziel; }
+    QLineEdit* sportFeld() const { return m_sportBefr; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
