@@ -5,6 +5,7 @@
 #include "records/Dateinamen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace velto {
@@ -52,15 +53,25 @@ bool ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& gespeichert, QS
     if (!s.bemerkungen.isEmpty()) {
         DateiAustausch austausch(fs, QStringLiteral("Bemerkungen eines Schülers speichern"));
         austausch.setOrdner(QFileInfo(s.bemerkungen.first().first).absolutePath());
-        for (const auto& [ziel, inhalt] : s.bemerkungen)
+        int geplant = 0;
+        for (const auto& [ziel, inhalt] : s.bemerkungen) {
+            // A file that already holds these bytes stays as it is: moving from pupil to pupil
+            // without an edit then costs no synced writes.
+            QFile vorhanden(DateiPfad(ziel));
+            if (vorhanden.size() == inhalt.size() && vorhanden.open(QIODevice::ReadOnly)
+                && vorhanden.readAll() == inhalt)
+                continue;
             austausch.ersetzen(ziel, inhalt);
+            ++geplant;
+        }
         QString f;
-        if (!austausch.ausfuehren(&f)) {
+        if (geplant > 0 && !austausch.ausfuehren(&f)) {
             if (!datei.schreiben(s.satzNr, alt))
                 f += QLatin1Char('\n') + dateiFehler(datei, pfad);
             return melde(f);
         }
-        austausch.abschliessen();
+        if (geplant > 0)
+            austausch.abschliessen();
     }
     datei.schliessen();
     gespeichert = satz;

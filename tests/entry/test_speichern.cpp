@@ -5,7 +5,9 @@
 #include "records/Dateien.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,4 +144,18 @@ TEST_F(SpeichernTest, MissingRecordOrFileIsReported)
     a.schuelerDatei = ordner() + "FEHLT.DAT";
     EXPECT_FALSE(ZeugnisSpeichern(a, neu, &fehler));
     EXPECT_FALSE(QFile::exists(ordner() + "FEHLT.DAT"));
+}
+
+TEST_F(SpeichernTest, UnchangedFilesAreLeftAlone)
+{
+    SchuelerSatz neu;
+    ASSERT_TRUE(ZeugnisSpeichern(auftrag(), neu));
+    const QString pfad = ordner() + "J_3a_2_Schüler2_0.RTF";
+    const QDateTime vorher = QFileInfo(pfad).lastModified();
+    QFile::remove(ordner() + "J_3a_2_Schüler2_1.RTF");
+    ZeugnisSpeicherung a = auftrag();
+    a.bemerkungen[1].second = "{\\rtf1 neu}";
+    ASSERT_TRUE(ZeugnisSpeichern(a, neu));
+    EXPECT_EQ(QFileInfo(pfad).lastModified(), vorher);
+    EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 neu}");
 }
