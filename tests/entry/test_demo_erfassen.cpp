@@ -1,6 +1,7 @@
 // "Zeugnisse" -> "Erfassen/Ändern" on the demo data set with the program folder as built: a
 // primary-school pupil chosen in the selection box opens the settings-driven window, an edit
 // is saved into the pupil's remark file and record, and the command returns to the selection.
+#include "EntryFixture.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -23,22 +24,9 @@
 
 using namespace velto;
 
-namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-} // namespace
-
 TEST(DemoErfassen, PrimaryPupilOpensTheWindowAndTheEditIsSaved)
 {
-    app();
+    velto::testing::TestAnwendung();
     QTemporaryDir dir;
     const QString prg = dir.path() + QStringLiteral("/prg/");
     QDir().mkpath(prg);

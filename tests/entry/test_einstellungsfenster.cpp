@@ -16,21 +16,11 @@ using namespace velto::testing;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Left to the end of the process: destroyed among the other statics it would outlive Qt's own.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 class EinstellungsFensterTest : public EntryFixture {
 protected:
     void SetUp() override
     {
-        app();
+        velto::testing::TestAnwendung();
         EntryFixture::SetUp();
         b.baustein("LOB", "SOV001", "Er arbeitet fleißig.", "Sie arbeitet fleißig.", "", "");
     }

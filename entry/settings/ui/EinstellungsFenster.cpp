@@ -446,62 +446,51 @@ void EinstellungsFenster::GeheZuSchueler(int n)
     m_ergebnis = FensterErgebnis::wechsel(n, m_z.aktSeite);
 }
 
-void EinstellungsFenster::zeugnisartVerlassen()
+void EinstellungsFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, const Wechselpruefung& w,
+                                       MsgIcon symbol)
 {
-    const QString alt = m_g.ZeugnisTeile[1];
-    const Wechselpruefung w = ZeugnisartPruefen(alt, m_tzart->text(), m_z.jahrgangsstufe());
+    const QString alt = m_g.ZeugnisTeile[size_t(teil)];
     if (w.ergebnis == Wechselpruefung::Unveraendert)
         return;
     if (w.ergebnis == Wechselpruefung::Abgelehnt) {
-        msgBox(w.meldung, w.titel, MsgIcon::Critical);
-        m_tzart->setText(alt);
-        m_tzart->setFocus();
+        msgBox(w.meldung, w.titel, symbol);
+        box->setText(alt);
+        box->setFocus();
         return;
     }
-    // Checked before anything changes: a refused change leaves kind, record and files as they were.
+    // Checked before anything changes: a refused change leaves the code, the record and the
+    // files as they were.
     if (!PruefeAllePlaetze()) {
-        m_tzart->setText(alt);
+        box->setText(alt);
         return;
     }
-    m_g.ZeugnisTeile[1] = m_tzart->text().toUpper();
+    m_g.ZeugnisTeile[size_t(teil)] = neu;
     if (!speichern()) {
-        m_g.ZeugnisTeile[1] = alt;
-        m_tzart->setText(alt);
+        m_g.ZeugnisTeile[size_t(teil)] = alt;
+        box->setText(alt);
         return;
     }
+    // Saved: the dispatcher reads the pupil again and opens the window that fits the new code.
     m_schliessenErlaubt = true;
     m_ergebnis = FensterErgebnis::wechsel(m_g.KlSchuelerPos, m_z.aktSeite);
     close();
 }
 
+void EinstellungsFenster::zeugnisartVerlassen()
+{
+    const QString neu = m_tzart->text().toUpper();
+    codeWechseln(m_tzart, 1, neu, ZeugnisartPruefen(m_g.ZeugnisTeile[1], neu, m_z.jahrgangsstufe()),
+                 MsgIcon::Critical);
+}
+
 void EinstellungsFenster::faecherspiegelVerlassen()
 {
-    const QString alt = m_g.ZeugnisTeile[2];
     const auto it = m_z.einstellungen().Werte.constFind(QStringLiteral("erlaubteFächerspiegel"));
     const std::optional<QString> erlaubt =
         it == m_z.einstellungen().Werte.cend() ? std::nullopt : std::optional<QString>(it.value());
-    const Wechselpruefung w = FaecherspiegelPruefen(m_z.schulart(), erlaubt, alt, m_fspgl->text());
-    if (w.ergebnis == Wechselpruefung::Unveraendert)
-        return;
-    if (w.ergebnis == Wechselpruefung::Abgelehnt) {
-        msgBox(w.meldung, w.titel, MsgIcon::Information);
-        m_fspgl->setText(alt);
-        m_fspgl->setFocus();
-        return;
-    }
-    if (!PruefeAllePlaetze()) {
-        m_fspgl->setText(alt);
-        return;
-    }
-    m_g.ZeugnisTeile[2] = m_fspgl->text();
-    if (!speichern()) {
-        m_g.ZeugnisTeile[2] = alt;
-        m_fspgl->setText(alt);
-        return;
-    }
-    m_schliessenErlaubt = true;
-    m_ergebnis = FensterErgebnis::wechsel(m_g.KlSchuelerPos, m_z.aktSeite);
-    close();
+    const QString neu = m_fspgl->text();
+    codeWechseln(m_fspgl, 2, neu, FaecherspiegelPruefen(m_z.schulart(), erlaubt, m_g.ZeugnisTeile[2], neu),
+                 MsgIcon::Information);
 }
 
 void EinstellungsFenster::bausteinwahl(Bemerkungsfeld* f, int caret)

@@ -7,6 +7,7 @@
 // checks every remark field and then saves; an over-full field or a failed save refuses with
 // a message and the window stays with nothing written.
 #include "entry/settings/EinstellungsZeugnis.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QDialog>
 #include <QList>
@@ -67,6 +68,9 @@ private:
     bool speichern();
     void zeugnisartVerlassen();
     void faecherspiegelVerlassen();
+    // A changed kind (teil 1) or subject table (teil 2) after its check: refused with the
+    // message, or saved and handed back to the dispatcher.
+    void codeWechseln(QLineEdit* box, int teil, const QString& neu, const Wechselpruefung& w, MsgIcon symbol);
     void bausteinwahl(Bemerkungsfeld* f, int caret);
     void BerechneDurchschnitt();
 
