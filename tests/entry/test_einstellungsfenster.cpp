@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -172,4 +173,18 @@ TEST_F(EinstellungsFensterTest, SportExemptionPutsItsSentenceInFrontOnce)
     QTest::keyClicks(f->sportFeld(), "x");
     EXPECT_EQ(g.ZeugnisTeile[7], "T");
     EXPECT_EQ(f->sportFeld()->text(), "T");
+}
+
+TEST_F(EinstellungsFensterTest, ManualHyphenGoesToTheLastFocusedField)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    TextControl* tc = f->feld(1)->control();
+    tc->setText("Rechtschreibung");
+    tc->setFocus();
+    QApplication::processEvents();
+    tc->setSelStart(6);
+    f->findChild<QPushButton*>("cmdTrMl")->click();
+    EXPECT_EQ(tc->text(), QString("Rechts") + QChar(31) + "chreibung");
 }

@@ -91,6 +91,8 @@ void Bemerkungsfeld::fokusVerloren()
     if (m_gesperrt || !m_control)
         return;
     anwenden(m_tasten.fokusVerloren(m_control->text()));
+    if (nachVerlassen)
+        nachVerlassen(*m_control);
 }
 
 void Bemerkungsfeld::bausteineEinfuegen(int caret, const QString& bausteinEingabe)

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 
@@ -36,6 +37,10 @@ public:
 
     // The modules chosen in the picker go in as the engine places them.
     void bausteineEinfuegen(int caret, const QString& bausteinEingabe);
+
+    // Runs after the keys of a field that lost the focus were expanded (the window's automatic
+    // hyphenation).
+    std::function<void(TextControl&)> nachVerlassen;
 
     // Applies an engine answer to the control.
     void anwenden(const TastenAktion& a);

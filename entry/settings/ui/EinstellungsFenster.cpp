@@ -1,5 +1,6 @@
 #include "entry/settings/ui/EinstellungsFenster.h"
 
+#include "editor/ui/TrenneFeld.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -147,6 +148,11 @@ void EinstellungsFenster::aufbauen()
         label->setGeometry(px(rechts + 2000) + 4, px(fb.entwurf.top()), 160, 20);
         auto* feld = new Bemerkungsfeld(fb.nr, tc, label, grenzen.at(fb.nr), ersetzer, this);
         connect(feld, &Bemerkungsfeld::bausteinwahl, this, [this, feld](int caret) { bausteinwahl(feld, caret); });
+        connect(feld, &Bemerkungsfeld::fokusErhalten, this, [this, feld] { m_aktFeld = feld; });
+        feld->nachVerlassen = [this](TextControl& c) {
+            if (m_g.AutoTrennung == 1)
+                TrenneText(m_g, c);
+        };
         m_felder << feld;
     }
 
@@ -254,6 +260,18 @@ void EinstellungsFenster::aufbauen()
         fuss->addWidget(k);
         return k;
     };
+    knopf(QStringLiteral("cmdTrMl"), QStringLiteral("manuelle Trennung"),
+          QStringLiteral("Cursor vorher an die gewünschte Trennfuge positionieren"), [this] {
+              if (!m_aktFeld || m_aktFeld->gesperrt())
+                  return;
+              m_aktFeld->control()->setSelText(QString(QChar(31)));
+              m_aktFeld->control()->setFocus();
+          });
+    knopf(QStringLiteral("TrennenF0"), QStringLiteral("T&rennen mit Trenndatei"),
+          QStringLiteral("Trennen des gesamten Absatzes mit Hilfe der Trenndatei"), [this] {
+              if (m_aktFeld && !m_aktFeld->gesperrt())
+                  TrenneText(m_g, *m_aktFeld->control());
+          });
     knopf(QStringLiteral("CmdSeite1"), QStringLiteral("&Seite 2 bearbeiten"),
           QStringLiteral("Wechsel zur Seite 2 des Zeugnisses; Daten werden gespeichert"), [this] { WechsleSeite(1, false); });
     knopf(QStringLiteral("CmdSeite0"), QStringLiteral("&Seite 1 bearbeiten"),

@@ -88,6 +88,7 @@ private:
     QCheckBox* m_zweitschrift = nullptr;
     QStackedWidget* m_seiten = nullptr;
     QList<Bemerkungsfeld*> m_felder;
+    Bemerkungsfeld* m_aktFeld = nullptr; // the remark field that last had the focus
     QList<QLineEdit*> m_noten;
     QLineEdit* m_klassenziel = nullptr;
     QLineEdit* m_sportBefr = nullptr;
