@@ -44,10 +44,6 @@ struct FensterBeschreibung {
     ZeugnisFuegung fuegung = ZeugnisFuegung::Teilweise;
     // The transfer-report extras: average box and school-type recommendation.
     bool mitUebertritt = false;
-    // "Hyphenate all" includes field 0.
-    bool trennenMitFeld0 = true;
-    // Paste turns tables into plain paragraphs.
-    bool einfuegenOhneTabellen = false;
 
     int feldAnzahl() const { return int(felder.size()); }
     // The first field of a page, -1 when the page has none.

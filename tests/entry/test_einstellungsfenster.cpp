@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -187,4 +188,22 @@ TEST_F(EinstellungsFensterTest, ManualHyphenGoesToTheLastFocusedField)
     tc->setSelStart(6);
     f->findChild<QPushButton*>("cmdTrMl")->click();
     EXPECT_EQ(tc->text(), QString("Rechts") + QChar(31) + "chreibung");
+}
+
+TEST_F(EinstellungsFensterTest, RecordMenuMovesThroughTheClass)
+{
+    laden(2);
+    auto f = fenster();
+    f->show();
+    QMenu* datensatz = f->findChild<QMenu*>("menuDatenS");
+    ASSERT_TRUE(datensatz);
+    EXPECT_TRUE(datensatz->isEnabled());
+    QAction* letzter = nullptr;
+    for (QAction* a : datensatz->actions())
+        if (a->text() == "&Letzter Schüler")
+            letzter = a;
+    ASSERT_TRUE(letzter);
+    letzter->trigger();
+    EXPECT_TRUE(f->ergebnis().weiter);
+    EXPECT_EQ(f->ergebnis().listenPos, 3);
 }

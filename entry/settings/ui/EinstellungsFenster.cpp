@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -81,6 +83,8 @@ void EinstellungsFenster::aufbauen()
 {
     const FensterBeschreibung& b = m_z.beschreibung();
     auto* haupt = new QVBoxLayout(this);
+
+    menuesAufbauen(haupt);
 
     // Header
     auto* kopf = new QHBoxLayout;
@@ -291,6 +295,92 @@ void EinstellungsFenster::aufbauen()
     knopf(QStringLiteral("CloseButton"), QStringLiteral("&Zeugniserfassung beenden"),
           QStringLiteral("Zurück zur Klassen und Schülerauswahl; Daten werden gespeichert"), [this] { beenden(); });
     haupt->addLayout(fuss);
+}
+
+void EinstellungsFenster::menuesAufbauen(QVBoxLayout* haupt)
+{
+    auto* leiste = new QMenuBar(this);
+    haupt->setMenuBar(leiste);
+    auto fokusFeld = [this]() { return qobject_cast<TextControl*>(focusWidget()); };
+
+    QMenu* ansicht = leiste->addMenu(QStringLiteral("&Ansicht"));
+    QAction* kontroll = ansicht->addAction(QStringLiteral("&Kontrollzeichen"));
+    kontroll->setCheckable(true);
+    connect(kontroll, &QAction::toggled, this, [this](bool an) {
+        for (Bemerkungsfeld* f : m_felder)
+            f->control()->setSteuerzeichen(an);
+    });
+
+    QMenu* bearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
+    QAction* undo = bearbeiten->addAction(QStringLiteral("&Rückgängig"));
+    QAction* redo = bearbeiten->addAction(QStringLiteral("&Wiederholen"));
+    QAction* aus = bearbeiten->addAction(QStringLiteral("&Ausschneiden"));
+    aus->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    QAction* kop = bearbeiten->addAction(QStringLiteral("&Kopieren"));
+    kop->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* ein = bearbeiten->addAction(QStringLiteral("&Einfügen"));
+    ein->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction* alles = bearbeiten->addAction(QStringLiteral("&Alles markieren"));
+    alles->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    for (QAction* a : {aus, kop, ein, alles})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(bearbeiten, &QMenu::aboutToShow, this, [=] {
+        TextControl* tc = fokusFeld();
+        if (!tc)
+            return;
+        static const char* undoText[] = {"Rückgängig:", "Rückgängig: Eingabe", "Rückgängig: Löschen",
+                                         "Rückgängig: Formatieren"};
+        const int u = tc->UndoArt();
+        undo->setText(QString::fromUtf8(u >= 1 && u <= 3 ? undoText[u] : undoText[0]));
+        undo->setEnabled(u != 0);
+        const int r = tc->RedoArt();
+        static const char* redoText[] = {"Wiederholen: Eingabe", "Wiederholen: Löschen", "Wiederholen: Formatieren"};
+        redo->setText(r >= 10 && r <= 12 ? QString::fromUtf8(redoText[r - 10]) : QStringLiteral("Wiederholen:"));
+        redo->setEnabled(r != 0);
+        aus->setEnabled(tc->KannKopieren());
+        kop->setEnabled(tc->KannKopieren());
+        ein->setEnabled(tc->KannEinfuegen());
+    });
+    auto mitFeld = [fokusFeld](std::function<void(TextControl*)> f) {
+        return [fokusFeld, f] {
+            if (TextControl* tc = fokusFeld())
+                f(tc);
+        };
+    };
+    connect(undo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Undo(); }));
+    connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
+    connect(aus, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
+    connect(kop, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Kopieren); }));
+    connect(ein, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Einfuegen); }));
+    connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
+                tc->setSelStart(0);
+                tc->setSelLength(-1);
+            }));
+
+    QMenu* datensatz = leiste->addMenu(QStringLiteral("&Datensatz"));
+    datensatz->setObjectName(QStringLiteral("menuDatenS"));
+    auto schritt = [&](const QString& text, const QString& kurz, std::function<int()> ziel) {
+        QAction* a = datensatz->addAction(text);
+        a->setShortcut(QKeySequence(kurz));
+        connect(a, &QAction::triggered, this, [this, ziel] { GeheZuSchueler(ziel()); });
+    };
+    schritt(QStringLiteral("&Folgender"), QStringLiteral("Ctrl+F"), [this] { return m_g.KlSchuelerPos + 1; });
+    schritt(QStringLiteral("&Vorgänger"), QStringLiteral("Ctrl+R"), [this] { return m_g.KlSchuelerPos - 1; });
+    QAction* suchen = datensatz->addAction(QStringLiteral("&Suchen"));
+    suchen->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(suchen, &QAction::triggered, this, [this] { beenden(); });
+    schritt(QStringLiteral("&Erster Schüler"), QStringLiteral("Ctrl+E"), [] { return 1; });
+    schritt(QStringLiteral("&Letzter Schüler"), QStringLiteral("Ctrl+L"), [this] { return int(m_g.KlSchuelerAnz); });
+    datensatz->setEnabled(m_g.KlSchuelerPos >= 1);
+
+    QMenu* format = leiste->addMenu(QStringLiteral("&Format"));
+    QMenu* abstand = format->addMenu(QStringLiteral("&Zeilenabstand"));
+    for (const auto& [text, prozent] : {std::pair{"&1-zeilig", 100}, std::pair{"&2-zeilig", 200},
+                                        std::pair{"&1,5-zeilig", 150}}) {
+        const int p = prozent;
+        connect(abstand->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                mitFeld([p](TextControl* tc) { tc->setLineSpacing(p); }));
+    }
 }
 
 void EinstellungsFenster::ZeigeDatensatz()

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace velto {
 
@@ -63,6 +64,7 @@ protected:
 
 private:
     void aufbauen();
+    void menuesAufbauen(QVBoxLayout* haupt);
     void ZeigeDatensatz();
     void ZeigeKopf();
     bool speichern();
