@@ -1,7 +1,7 @@
 #pragma once
 // What an entry window is, as data: its remark fields (page, design place, caption for the
-// spelling check), where its text-module catalogues come from, how its save joins the report
-// data, and the window-specific choices of the shared commands. The engine and the thin
+// spelling check), where its text-module catalogues come from and how its save joins the
+// report data. The engine and the thin
 // widgets read this description; a window adds no code for what the description can say.
 //
 // The layout of the remark fields comes from the window's section of F_Einstellung.txt: one
