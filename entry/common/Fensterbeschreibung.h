@@ -1,8 +1,8 @@
 #pragma once
 // What an entry window is, as data: its remark fields (page, design place, caption for the
 // spelling check), where its text-module catalogues come from and how its save joins the
-// report data. The engine and the thin
-// widgets read this description; a window adds no code for what the description can say.
+// report data. The engine and the thin widgets read this description; a window adds no code
+// for what the description can say.
 //
 // The layout of the remark fields comes from the window's section of F_Einstellung.txt: one
 // size line per field (width and space limit in cm). All fields end at one right edge, the

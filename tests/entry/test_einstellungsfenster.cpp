@@ -207,3 +207,23 @@ TEST_F(EinstellungsFensterTest, RecordMenuMovesThroughTheClass)
     EXPECT_TRUE(f->ergebnis().weiter);
     EXPECT_EQ(f->ergebnis().listenPos, 3);
 }
+
+TEST_F(EinstellungsFensterTest, TransferReportAverageFollowsTheGradesAndIsStored)
+{
+    einstellungen.replace("[Zeugnis_G_ZZ3_JZ34]", "[Zeugnis_G_UZ4]");
+    laden(1);
+    EinstellungsFenster f(g, ZeugnisFenster::Zeugnis_G_UZ4);
+    ASSERT_TRUE(f.laden(0, "Zeugnis_G_UZ4"));
+    f.show();
+    EXPECT_EQ(f.durchschnittFeld()->text(), "---"); // new pupils' grades are "."
+    for (int k : {1, 2, 3}) {
+        f.notenFeld(k)->setText(k == 3 ? "3" : "2");
+        emit f.notenFeld(k)->editingFinished();
+    }
+    EXPECT_EQ(f.durchschnittFeld()->text(), "2,33");
+    ASSERT_TRUE(f.beenden());
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::DURCHSCHNITT), "2,33");
+    // A blank recommendation reads as the first entry, and is stored as selected.
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1), "0");
+}
