@@ -4,6 +4,7 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include "records/ui/Schlbox.h"
+#include "transport/ui/TransportAnmelden.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,8 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
 {
     SchlboxInstallieren(g);
     EinstellungsFensterAnmelden(zeugnisFensterRegister());
+    // Before the start-up, which unpacks a data set brought along through the transport dialog.
+    TransportAnmelden(g);
 }
 
 } // namespace velto

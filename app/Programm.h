@@ -13,7 +13,8 @@ namespace velto {
 bool QtUebersetzungLaden(QCoreApplication& app);
 
 // Installs the windows that services without widgets open: the key pick list that F1 and a
-// code missing from its key list bring up.
+// code missing from its key list bring up; and the windows and commands of the data transport
+// and backup, which the start-up needs already.
 void ProgrammDiensteEinrichten(VlGlobal& g);
 
 } // namespace velto

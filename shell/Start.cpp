@@ -46,6 +46,9 @@ Transport transportDialog(VlGlobal& g, const FensterRegister& fenster, int varia
                    QStringLiteral("Speicherort für die mitgebrachten Zeugnisdaten suchen"));
     a.werte.insert(QStringLiteral("Befehl1.Visible"), false);
     a.werte.insert(QStringLiteral("Command3.Visible"), true);
+    a.werte.insert(QStringLiteral("Command3.Caption"), QStringLiteral("Zeugnisdaten einlesen"));
+    a.werte.insert(QStringLiteral("Label7.Caption"), QString());
+    a.werte.insert(QStringLiteral("Label8.Caption"), QString());
     a.werte.insert(QStringLiteral("Label3.Caption"), QStringLiteral("Sicherungsdatei der Zeugnisdaten"));
     FensterAntwort antwort;
     if (fenster.oeffnen(FensterSichDZS1, g, a, antwort))
@@ -154,6 +157,8 @@ QString DatenMarker(const QDate& heute)
     ZeugnisZeitraum(zeitraum, jahr, heute);
     return QStringLiteral("Daten_") + zeitraum + jahr;
 }
+
+QString EigenerZeugnisOrdner() { return MitSchraegstrich(QDir::homePath()) + QStringLiteral("Zeugnisse/"); }
 
 QStringList KandidatenOrdner(const QString& datPfad, const QString& basisPfad, const QString& marker)
 {
@@ -267,7 +272,12 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
                     return beenden(g);
             }
         }
-        const QStringList kandidaten = KandidatenOrdner(g.DatPfad, g.BasisPfad, DatenMarker(heuteVon(g)));
+        const QString marker = DatenMarker(heuteVon(g));
+        QStringList kandidaten = KandidatenOrdner(g.DatPfad, g.BasisPfad, marker);
+        for (const QString& k : KandidatenOrdner(QString(), EigenerZeugnisOrdner(), marker).mid(1)) {
+            if (!kandidaten.contains(k, Qt::CaseInsensitive))
+                kandidaten << k;
+        }
         if (f.auswahl && f.auswahl(g, kandidaten) == AuswahlErgebnis::Abgebrochen)
             return beenden(g);
     } else {

@@ -46,6 +46,11 @@ Startmodus StartmodusVon(const QString& basisPfad);
 // True when datPfad names an existing folder whose "ALDATZ.DAT" is longer than 0 bytes.
 bool DatensatzVorhanden(const QString& datPfad);
 
+// The user's own folder for data sets and documents on this computer: "Zeugnisse" in the home
+// folder, ending in "/". The first start makes its data folder there, and the choice window
+// offers the data folders found there as well as those of the start folder.
+QString EigenerZeugnisOrdner();
+
 // --- Candidates ---
 
 // "Daten_" + report period letter + two-digit year of the day (Daten_J26, Daten_Z26).

@@ -267,6 +267,9 @@ int ZipArchiv::DateiHinzufuegen(const QString& pfad)
         zip_source_free(src);
         return ZipFehlerDatei;
     }
+    // libzip deflates at its highest level by default, several times slower than the usual
+    // level 6 for hardly smaller archives of blank-padded records.
+    zip_set_file_compression(d->za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
     // A name given twice is stored once, with the file added last.
     for (auto it = d->quellen.begin(); it != d->quellen.end(); ++it)
         if ((*it)->name == q->name) {

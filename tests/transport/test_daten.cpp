@@ -1,0 +1,480 @@
+// Packing and unpacking a data set, the module and dictionary backups and the document copy,
+// on data sets built in code, with a temporary folder standing in for the stick.
+#include "journal/Absturz.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "modules/ModulFixture.h"
+#include "transport/Transport.h"
+#include "transport/Transportnamen.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+using velto::test::Absturz;
+
+namespace {
+
+// Every file below a folder with its content (the folder's state, byte for byte).
+QMap<QString, QByteArray> stand(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        m.insert(QDir(ordner).relativeFilePath(p), f.readAll());
+    }
+    return m;
+}
+
+QStringList eintraege(const QString& archiv)
+{
+    ZipArchiv z;
+    QStringList n;
+    if (z.ArchivOeffnen(archiv) != ZipOk)
+        return n;
+    for (const ZipEintrag& e : z.Eintraege())
+        n << e.name;
+    z.ArchivSchliessen();
+    n.sort();
+    return n;
+}
+
+void datei(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    f.open(QIODevice::WriteOnly);
+    f.write(inhalt);
+}
+
+class Transport : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString prg, stick, heim;
+    VlGlobal g;
+    ScriptedVolumesGuard medien;
+    ScriptedDialogsGuard dlg;
+    QByteArray heimVorher = qgetenv("HOME");
+    TransportUmgebung u;
+
+    void SetUp() override
+    {
+        prg = tmp.filePath("prg/");
+        stick = tmp.filePath("stick/");
+        heim = tmp.filePath("heim");
+        for (const QString& o : {prg, stick, heim})
+            QDir().mkpath(o);
+        qputenv("HOME", heim.toUtf8());
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        g.PrgPfad = g.BasisPfad = prg;
+        u.jetzt = [] { return QDateTime(QDate(2025, 9, 3), QTime(14, 5)); };
+    }
+    void TearDown() override { qputenv("HOME", heimVorher); }
+
+    // A data set of the class 5a of school 1234 in `ordner`, loaded.
+    QString datensatz(const QString& name, const QString& klasse = "5a", bool laden = true)
+    {
+        const QString ordner = tmp.filePath(name) + "/";
+        QDir().mkpath(ordner);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_NUMMER, "1234");
+        b.schule().setText(SchulSatz::S_SCHULJAHR, "2024/25");
+        b.klasse(klasse, 5);
+        b.schueler(klasse, "Berg", "Anna", "W");
+        b.baustein("FLEISS", "A", "Er ist fleißig.", "Sie ist fleißig.", "", "");
+        b.trennwort("Zeugnis", "Zeug-nis");
+        EXPECT_TRUE(b.schreiben(ordner, prg));
+        if (laden) {
+            g.DatPfad = ordner;
+            EXPECT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+        }
+        return ordner;
+    }
+
+    // The class 5a packed onto the stick under `name`; the messages so far forgotten.
+    QString aufDemStick(const QString& name = "J25_1234_5a.ZIP")
+    {
+        datensatz("quelle");
+        const QString archiv = stick + name;
+        EXPECT_TRUE(DatensatzPacken(g, archiv, u));
+        dlg->clear();
+        return archiv;
+    }
+};
+
+TEST_F(Transport, PacktNurDieDateienDesDatenordners)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    datei(daten + AustauschNebenPraefix + "DZSN.DAT", "");
+    datei(daten + "leer.txt", "");
+    EXPECT_EQ(DatensatzArchivName(g, QDate(2025, 6, 1)), QString("J25_1234_5a.ZIP"));
+    const QString archiv = stick + "J25_1234_5a.ZIP";
+    const qsizetype dateien = QDir(daten).entryList(QDir::Files | QDir::Hidden).size() - 1; // less the side file
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    const QStringList n = eintraege(archiv);
+    EXPECT_TRUE(n.contains("ALDATZ.DAT"));
+    EXPECT_TRUE(n.contains("leer.txt")); // empty files too
+    for (const QString& e : n) {
+        EXPECT_FALSE(e.contains("Zeugnisdokument")) << e.toStdString();
+        EXPECT_FALSE(IstAustauschDatei(e)) << e.toStdString();
+    }
+    EXPECT_EQ(n.size(), dateien);
+    EXPECT_TRUE(dlg->messages().first().text.startsWith("Zeugnisdaten wurden zur Sicherung"));
+    EXPECT_GT(g.DateiNrALDATZ, 0); // loaded again
+    // Packing again gives the same entries once each, and no side file stays on the stick.
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    EXPECT_EQ(eintraege(archiv), n);
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden), QStringList{"J25_1234_5a.ZIP"});
+}
+
+TEST_F(Transport, PackenOhneDatenordnerNimmtKeinenAnderenOrdner)
+{
+    datensatz("Daten_J26_1234_5a");
+    g.DatPfad = tmp.filePath("weg/");
+    EXPECT_FALSE(DatensatzPacken(g, stick + "x.zip", u));
+    EXPECT_FALSE(QFile::exists(stick + "x.zip"));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("ALDATZ.DAT"));
+    // A missing name is refused as well.
+    EXPECT_FALSE(DatensatzPacken(g, "", u));
+    EXPECT_EQ(dlg->lastMessage().text, QString("Name der Sicherungsdatei fehlt!"));
+}
+
+TEST_F(Transport, EinAelteresArchivBleibtBisDasNeueSteht)
+{
+    datensatz("Daten_J26_1234_5a");
+    const QString archiv = stick + "J25_1234_5a.ZIP";
+    datei(archiv, "das alte Archiv");
+    for (int bei = 0; bei < 3; ++bei) {
+        Absturz fs(bei);
+        u.fs = &fs;
+        if (DatensatzPacken(g, archiv, u))
+            break;
+        EXPECT_EQ(stand(stick), (QMap<QString, QByteArray>{{"J25_1234_5a.ZIP", "das alte Archiv"}})) << bei;
+        EXPECT_EQ(dlg->lastMessage().title, QString("Datentransport"));
+    }
+}
+
+TEST_F(Transport, EntpacktInEinenLeerenOrdnerOhneFrage)
+{
+    const QString archiv = aufDemStick();
+    const QMap<QString, QByteArray> quelle = stand(g.DatPfad);
+    QString ordner = tmp.filePath("heim/Zeugnisse/Daten_J26_1234_5a");
+    QDir().mkpath(ordner);
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    EXPECT_EQ(dlg->messages().size(), 1);
+    EXPECT_EQ(dlg->lastMessage().text, "Zeugnisdaten wurden für die Arbeit mit Velto nach: " + ordner + " entpackt und gespeichert\n\r");
+    EXPECT_EQ(g.DatPfad, ordner + "/");
+    QString dat, dok;
+    ASSERT_TRUE(TclasszLesen(prg, dat, dok));
+    EXPECT_EQ(dat, ordner + "/");
+    EXPECT_EQ(g.TransportLW, stick);
+    const QMap<QString, QByteArray> neu = stand(ordner);
+    for (auto it = quelle.begin(); it != quelle.end(); ++it)
+        if (it.key() != "PCLASS")
+            EXPECT_EQ(neu.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
+{
+    const QString archiv = aufDemStick();
+    const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
+    datei(ziel + "alt.txt", "nur im alten Bestand");
+    const QMap<QString, QByteArray> alt = stand(ziel);
+
+    dlg->answerMessage(MsgAnswer::Ok);
+    QString ordner = ziel;
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    const MessageRequest frage = dlg->messages().first();
+    EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enhält Daten der Klasse 5a!\r\n\r\n"));
+    EXPECT_EQ(frage.title, QString("Daten hereinlesen"));
+    EXPECT_EQ(frage.defaultButton, 2);
+    const QString sicherung = tmp.filePath("Daten_J26_1234_5a_030925_1405");
+    QMap<QString, QByteArray> nichtLeer = alt; // empty files hold no data and stay where they are
+    nichtLeer.removeIf([](auto it) { return it.value().isEmpty(); });
+    EXPECT_EQ(stand(sicherung), nichtLeer);
+    EXPECT_FALSE(QFile::exists(ziel + "alt.txt")); // no file of the old set stays among the new ones
+    EXPECT_EQ(g.DatPfad, ziel);
+}
+
+TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
+{
+    const QString archiv = aufDemStick();
+    const QString klasse15 = datensatz("Daten_J26_1234_15a", "15a", false);
+    const QMap<QString, QByteArray> alt = stand(klasse15);
+
+    dlg->answerMessage(MsgAnswer::Ok);
+    QString ordner = klasse15;
+    ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
+    EXPECT_EQ(dlg->messages().first().text,
+              QString("Ihr gewählter Ordner enhält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
+    EXPECT_EQ(ordner, tmp.filePath("Daten_J26_1234_5a"));
+    EXPECT_EQ(stand(klasse15), alt);
+    EXPECT_TRUE(QFile::exists(ordner + "/ALDATZ.DAT"));
+
+    // The class folder holds data now: a second try into the 15a folder unpacks nothing.
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::Ok);
+    const QMap<QString, QByteArray> fuenf = stand(ordner);
+    QString nochmal = klasse15;
+    EXPECT_EQ(DatensatzEntpacken(g, archiv, nochmal, u), EntpackErgebnis::Fehler);
+    EXPECT_TRUE(dlg->lastMessage().text.contains("enthält bereits Daten"));
+    EXPECT_EQ(stand(ordner), fuenf);
+    EXPECT_EQ(stand(klasse15), alt);
+}
+
+TEST_F(Transport, KeinDatenbestandKeinFremderOrdner)
+{
+    const QString daten = datensatz("quelle");
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    const QString bausteine = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    ASSERT_TRUE(QFile::exists(bausteine));
+    QString ordner = daten;
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_EQ(DatensatzEntpacken(g, bausteine, ordner, u), EntpackErgebnis::Fehler);
+    EXPECT_TRUE(dlg->lastMessage().text.contains("enthält keine Zeugnisdaten"));
+    EXPECT_EQ(stand(daten), vorher);
+
+    // A user-named backup of the whole set: never into a folder of someone else's files, the
+    // home folder or a mount point.
+    const QString archiv = stick + "Sicherung.zip";
+    ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    datei(tmp.filePath("fremd/Steuer.pdf"), "wichtig");
+    datei(heim + "/notiz.txt", "x");
+    const struct {
+        QString ordner, meldung;
+    } faelle[] = {{tmp.filePath("fremd"), "wird nicht überschrieben"},
+                  {heim, "können keine Zeugnisdaten gespeichert werden"},
+                  {stick, "können keine Zeugnisdaten gespeichert werden"}};
+    for (const auto& f : faelle) {
+        const QMap<QString, QByteArray> davor = stand(f.ordner);
+        dlg->answerMessage(MsgAnswer::Ok);
+        QString ziel = f.ordner;
+        EXPECT_EQ(DatensatzEntpacken(g, archiv, ziel, u), EntpackErgebnis::Fehler) << f.ordner.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.contains(f.meldung)) << f.ordner.toStdString();
+        EXPECT_EQ(stand(f.ordner), davor);
+    }
+    EXPECT_FALSE(QFile::exists(stick + "ALDATZ.DAT"));
+}
+
+TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
+{
+    const QString archiv = aufDemStick("J25_1234 _SCHULE.ZIP");
+    const QString ziel = datensatz("ziel", "6b", false);
+    const QMap<QString, QByteArray> vorher = stand(tmp.path());
+    QString ordner = ziel;
+    EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Abgebrochen); // Cancel is the default
+    EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enhält bereits Daten!\r\nSie werden überschrieben!"));
+    EXPECT_EQ(stand(tmp.path()), vorher);
+}
+
+// A failed write or rename at any step of the unpack leaves the data folder byte-identical.
+TEST_F(Transport, EntpackenFehlerInJedemSchritt)
+{
+    const QString archiv = aufDemStick();
+    const QString ziel = datensatz("Daten_J26_1234_5a", "5a", false);
+    datei(ziel + "SCHL.DAT", "anders");
+    const QMap<QString, QByteArray> vorher = stand(ziel);
+    int bei = 0;
+    for (;; ++bei) {
+        Absturz fs(bei);
+        u.fs = &fs;
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
+        QString ordner = ziel;
+        if (DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt)
+            break;
+        JournalWiederherstellen(ziel); // what the next load does
+        EXPECT_EQ(stand(ziel), vorher) << "step " << bei;
+        EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical) << "step " << bei;
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Daten_J26_1234_5a_030925_1405"))) << "step " << bei;
+        ASSERT_LT(bei, 500);
+    }
+    EXPECT_GT(bei, 3);
+}
+
+TEST_F(Transport, ZweiteSicherungAmTagErsetztDieErste)
+{
+    datensatz("daten");
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Trenndatei, u));
+    const QString ordner = SicherungenOrdner(g);
+    EXPECT_EQ(ordner, prg + "sicherungen/");
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files), (QStringList{"Bausteine_03.09.2025.zip", "Trennen_03.09.2025.zip"}));
+    EXPECT_EQ(dlg->lastMessage().text, "Trenndatei wurde in Datei " + ordner + "Trennen_03.09.2025.zip gesichert! ");
+    EXPECT_EQ(eintraege(ordner + "Bausteine_03.09.2025.zip"), (QStringList{"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT"}));
+
+    const QByteArray erste = stand(ordner).value("Bausteine_03.09.2025.zip");
+    datei(g.DatPfad + "Bemerk.DAT", QByteArray(300, 'x'));
+    // A failure while the second is made leaves the first.
+    for (int bei = 0; bei < 1; ++bei) {
+        Absturz fs(bei);
+        u.fs = &fs;
+        EXPECT_FALSE(DateienSichern(g, DateiSicherung::Bausteine, u));
+        EXPECT_EQ(stand(ordner).value("Bausteine_03.09.2025.zip"), erste);
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+    u.fs = nullptr;
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    EXPECT_NE(stand(ordner).value("Bausteine_03.09.2025.zip"), erste);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files).size(), 2);
+}
+
+// Restoring modules: the references follow their modules by key; a module that is gone is
+// reported with its pupils.
+TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
+{
+    const QString daten = tmp.filePath("daten/");
+    QDir().mkpath(daten);
+    auto bauen = [&](const QStringList& schluessel) {
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_NUMMER, "1234");
+        b.klasse("5a", 5);
+        for (const QString& k : schluessel)
+            b.baustein(k, "A", k + " m", k + " w", "", "");
+        SchuelerSatz* s = b.schueler("5a", "Berg", "Anna", "W");
+        velto::testing::setzeVerweise(*s, {{1, 'w'}, {2, 'w'}});
+        return b;
+    };
+    // The backup holds AAA, BBB; the data set now holds AAA, BBB, CCC with a reference to CCC.
+    ASSERT_TRUE(bauen({"BBBBBB", "CCCCCC"}).schreiben(daten, prg));
+    g.DatPfad = daten;
+    ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    ASSERT_TRUE(bauen({"AAAAAA", "BBBBBB", "CCCCCC"}).schreiben(daten, prg));
+    ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+    // Berg refers to positions 1 (AAAAAA, gone in the backup) and 2 (BBBBBB).
+
+    dlg->clear();
+    dlg->answerFile(archiv);
+    ASSERT_TRUE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+    EXPECT_EQ(dlg->fileRequests().first().directory, SicherungenOrdner(g));
+    EXPECT_EQ(dlg->messages().first().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("Berg, Anna"));
+    EXPECT_EQ(g.Bemerk.Anzahl, 2); // indexes reloaded
+    SchuelerSatz s = velto::testing::satzLesen<SchuelerSatz>(daten + "DZSN.DAT", 1);
+    EXPECT_EQ(velto::testing::verweise(s), (QList<int>{0, 1})); // BBBBBB is at 1 now, AAAAAA is gone
+}
+
+// A failed write or rename at any step of the restore leaves the data folder byte-identical.
+TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
+{
+    const QString daten = datensatz("daten");
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    {
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        b.baustein("ANDERS", "A", "m", "w", "", "");
+        b.baustein("FLEISS", "A", "m", "w", "", "");
+        SchuelerSatz* s = b.schueler("5a", "Berg", "Anna", "W");
+        velto::testing::setzeVerweise(*s, {{2, 'w'}});
+        ASSERT_TRUE(b.schreiben(daten, prg));
+        ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+    }
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    int bei = 0;
+    for (;; ++bei) {
+        Absturz fs(bei);
+        u.fs = &fs;
+        dlg->clear();
+        dlg->answerFile(archiv);
+        if (DateienZurueckholen(g, DateiSicherung::Bausteine, u))
+            break;
+        JournalWiederherstellen(daten);
+        EXPECT_EQ(stand(daten), vorher) << "step " << bei;
+        EXPECT_EQ(g.Bemerk.Anzahl, 2) << "step " << bei;
+        ASSERT_LT(bei, 200);
+    }
+    EXPECT_GT(bei, 2);
+    EXPECT_EQ(g.Bemerk.Anzahl, 1);
+    EXPECT_EQ(velto::testing::verweise(velto::testing::satzLesen<SchuelerSatz>(daten + "DZSN.DAT", 1)), QList<int>{1});
+}
+
+TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
+{
+    const QString daten = datensatz("daten");
+    const QString archiv = SicherungenOrdner(g) + "Trennen_01.01.2025.zip";
+    QDir().mkpath(SicherungenOrdner(g));
+    {
+        ZipArchiv z;
+        z.ArchivAnlegen(archiv);
+        z.DateiHinzufuegen(daten + "Trenn.DAT"); // no index
+        z.DateiHinzufuegen(daten + "ALDATZ.DAT");
+        ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+        z.ArchivSchliessen();
+    }
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    dlg->answerFile(archiv);
+    EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Trenndatei, u));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("Trenn.pnt"));
+    EXPECT_EQ(stand(daten), vorher);
+    // Cancelling the file dialog ends silently.
+    dlg->clear();
+    EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Trenndatei, u));
+    EXPECT_TRUE(dlg->messages().isEmpty());
+}
+
+TEST_F(Transport, DokumenteAufDenStick)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    datei(daten + "Zeugnisdokument_5a/rtf/Berg.rtf", "rtf");
+    EXPECT_EQ(DokumentQuelle(g), daten + "Zeugnisdokument_5a");
+    const QString name = DatensatzArchivName(g, QDate(2025, 9, 3)).chopped(4);
+    const QString ziel = DokumentZiel(stick, name, DokumentQuelle(g));
+    EXPECT_EQ(ziel, stick + "J25_1234_5a/Zeugnisdokument_5a");
+    EXPECT_EQ(DokumentZiel(stick, name, tmp.filePath("irgendwo")), stick + "J25_1234_5a");
+    ASSERT_TRUE(DokumenteKopieren(g, DokumentQuelle(g), ziel, u));
+    EXPECT_EQ(stand(ziel), stand(DokumentQuelle(g)));
+    // Twice merges and overwrites.
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "neu");
+    ASSERT_TRUE(DokumenteKopieren(g, DokumentQuelle(g), ziel, u));
+    EXPECT_EQ(stand(ziel).value("Berg.pdf"), QByteArray("neu"));
+
+    struct Fall {
+        QString quelle, ziel, meldung;
+    };
+    datei(daten + "nurOrdner/unter/x.pdf", "x");
+    const Fall faelle[] = {
+        {"", ziel, "Es ist kein Ordner mit Zeugnisdokumenten vorhanden!"},
+        {daten + "nurOrdner", stick + "a", "Ordner: " + daten + "nurOrdner ist leer!"},
+        {daten + "Zeugnisdokument_5a", daten + "Zeugnisdokument_5a/ziel", "liegen ineinander"},
+        {daten + "Zeugnisdokument_5a", daten, "liegen ineinander"},
+    };
+    for (const Fall& f : faelle) {
+        const QMap<QString, QByteArray> vorher = stand(tmp.path());
+        EXPECT_FALSE(DokumenteKopieren(g, f.quelle, f.ziel, u)) << f.meldung.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.contains(f.meldung)) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(tmp.path()), vorher);
+        EXPECT_GT(g.DateiNrALDATZ, 0);
+    }
+    // Cancelled after the first file: said, with what was copied.
+    u.kopierFortschritt = [](const QString&, int prozent) { return prozent == 0; };
+    EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "halb", u));
+    EXPECT_EQ(dlg->lastMessage().text, "Das Kopieren wurde abgebrochen: 1 von 2 Dateien sind nach " + stick + "halb kopiert.");
+    EXPECT_EQ(stand(stick + "halb").size(), 1);
+    u.kopierFortschritt = {};
+    // Every failed copy is named, never shown as success.
+    Absturz fs(0);
+    u.fs = &fs;
+    EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "neu", u));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.pdf"));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The transport windows offscreen on a scripted removable medium: the demo data set packed
+// onto the stick, unpacked by the first start of another installation, which then starts on
+// it; the text modules backed up and restored through the menu commands.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DemoDatensatz.h"
+#include "shell/Register.h"
+#include "shell/Start.h"
+#include "shell/wartung/Menue.h"
+#include "transport/Transport.h"
+#include "transport/ui/ErzWPfad.h"
+#include "transport/ui/FrmSichPDF.h"
+#include "transport/ui/SichDZS1.h"
+#include "transport/ui/TransportAnmelden.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace velto;
+
+namespace {
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Runs `was` on the transport dialog as soon as it is shown modally.
+void imDialog(std::function<void(SichDZS1&)> was)
+{
+    QTimer::singleShot(0, [was] {
+        auto* d = qobject_cast<SichDZS1*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        was(*d);
+    });
+}
+
+// The demo data set of the program folder prg, loaded.
+void demoLaden(VlGlobal& g, const QString& prg)
+{
+    g.PrgPfad = g.BasisPfad = prg;
+    QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
+    QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+}
+
+} // namespace
+
+class TestTransportFenster : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString prg, stick, heim;
+    QByteArray heimVorher = qgetenv("HOME");
+
+private slots:
+    void initTestCase()
+    {
+        prg = tmp.filePath("prg/");
+        stick = tmp.filePath("stick/");
+        heim = tmp.filePath("heim");
+        for (const QString& o : {prg, stick, heim})
+            QDir().mkpath(o);
+        qputenv("HOME", heim.toUtf8());
+        QVERIFY(DemoDatensatzAnlegen(prg));
+    }
+    void cleanupTestCase() { qputenv("HOME", heimVorher); }
+
+    void menuepunkteVerfuegbar()
+    {
+        VlGlobal g;
+        TransportAnmelden(g);
+        for (const char* name : {"menuDatenSan", "menuDatenSaus", "menuDatenSPDF", "menuDatSichAn", "menuDatSichVon",
+                                 "menuDatSichBausteine", "menuDatZholenBausteine", "menuDatSichTrenndatei",
+                                 "menuDatZholenTrenndatei"}) {
+            const MenuePunkt* p = MenuePunktNamens(name);
+            QVERIFY2(p && MenuePunktVerfuegbar(*p), name);
+        }
+        QVERIFY(fensterRegister().angemeldet("ErzWPfad"));
+    }
+
+    void packenEntpackenUndDaraufStarten()
+    {
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        TransportAnmelden(g);
+        const QString name = DatensatzArchivName(g, QDate::currentDate());
+        QVERIFY(name.endsWith(".ZIP"));
+
+        FensterAufruf packen;
+        packen.einrichtung = "Packen";
+        imDialog([&](SichDZS1& d) {
+            QCOMPARE(d.windowTitle(), QString("Fertige Zeugnisse in die Schule mitnehmen"));
+            QCOMPARE(d.archivPfad(), stick + name);
+            QVERIFY(d.Befehl1->isVisible());
+            QVERIFY(!d.Command3->isVisible());
+            QVERIFY(!d.Command1->isVisible());
+            QCOMPARE(d.Label1->text(), QDir::cleanPath(g.DatPfad));
+            d.Befehl1->click();
+        });
+        FensterAntwort antwort;
+        QVERIFY(fensterRegister().oeffnen(FensterSichDZS1, g, packen, antwort));
+        QVERIFY(!antwort.abgebrochen);
+        QVERIFY(QFile::exists(stick + name));
+        QVERIFY(dlg->messages().last().text.contains(stick + name));
+
+        // Another installation without a data set: the start-up unpacks from the stick.
+        const QString prg2 = tmp.filePath("prg2/");
+        QDir().mkpath(prg2);
+        VlGlobal g2;
+        g2.PrgPfad = g2.BasisPfad = prg2;
+        QString gezeigt;
+        imDialog([&](SichDZS1& d) {
+            QCOMPARE(d.windowTitle(), QString("Zeugnisdaten auf eigenen Computer speichern..."));
+            QVERIFY(!d.Befehl1->isVisible());
+            QVERIFY(d.Command3->isVisible());
+            QCOMPARE(d.Command3->text(), QString("Zeugnisdaten einlesen"));
+            QVERIFY(d.Label8->text().isEmpty());
+            QCOMPARE(d.archivPfad(), stick + name);
+            gezeigt = d.Label1->text();
+            d.Command3->click();
+        });
+        StartFenster sf;
+        QStringList angeboten;
+        sf.auswahl = [&](VlGlobal&, const QStringList& k) {
+            angeboten = k;
+            return AuswahlErgebnis::Gewaehlt;
+        };
+        sf.passwort = [](VlGlobal& gl) { gl.Abbruch = 0; };
+        sf.druckerVorhanden = [] { return true; };
+        QCOMPARE(Startvorgang(g2, sf), StartErgebnis::Bereit);
+        const QString ziel = StandardDatenOrdner(name, QDate::currentDate());
+        QVERIFY(ziel.startsWith(heim + "/Zeugnisse/Daten_"));
+        QCOMPARE(gezeigt, ziel);
+        QCOMPARE(g2.DatPfad, ziel + "/");
+        QString dat, dok;
+        QVERIFY(TclasszLesen(prg2, dat, dok));
+        QCOMPARE(dat, ziel + "/");
+        QCOMPARE(g2.AktSchule.text(SchulSatz::S_NUMMER), g.AktSchule.text(SchulSatz::S_NUMMER));
+        QCOMPARE(lesen(ziel + "/DZSN.DAT"), lesen(g.DatPfad + "DZSN.DAT"));
+        QCOMPARE(g2.TransportLW, stick);
+        QVERIFY(angeboten.first() == ziel);
+    }
+
+    void bausteineSichernUndZurueckholen()
+    {
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        TransportAnmelden(g);
+        const QByteArray bemerk = lesen(DateiPfad(g.DatPfad + "Bemerk.DAT"));
+        QVERIFY(befehle().ausfuehren("menuDatSichBausteine"));
+        const QString archiv =
+            prg + "sicherungen/Bausteine_" + QDate::currentDate().toString("dd.MM.yyyy") + ".zip";
+        QCOMPARE(dlg->lastMessage().text, "Bausteine wurden in Datei " + archiv + " gesichert! ");
+
+        // The modules change; the restore brings the saved ones back.
+        QFile f(DateiPfad(g.DatPfad + "Bemerk.DAT"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(bemerk.left(int(bemerk.size() / 2)));
+        f.close();
+        dlg->answerFile(archiv);
+        QVERIFY(befehle().ausfuehren("menuDatZholenBausteine"));
+        QCOMPARE(dlg->fileRequests().last().filter, QString("Alle Bausteinsicherungen (Bausteine*.zip)"));
+        QCOMPARE(dlg->lastMessage().text, QString("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!"));
+        QCOMPARE(lesen(DateiPfad(g.DatPfad + "Bemerk.DAT")), bemerk);
+    }
+
+    // The archive choice: cancelling keeps the path; a class archive moves the folder list to
+    // its class data folder beside the current one, a whole-school archive does not.
+    void archivWahlUndDokumentenordner()
+    {
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        SichDZS1 d(g);
+        FensterAufruf a;
+        a.einrichtung = "Entpacken";
+        d.einrichten(a);
+        const QString vorher = d.archivPfad();
+        d.archivWaehlen();
+        QCOMPARE(d.archivPfad(), vorher);
+        QCOMPARE(dlg->fileRequests().last().title, QString("Namen der Sicherungsdatei"));
+
+        const QString elternOrdner = QFileInfo(d.Ordner->ordner()).absolutePath();
+        dlg->answerFile(stick + "J25_1234 _SCHULE.ZIP");
+        d.archivWaehlen();
+        QCOMPARE(d.archivPfad(), stick + "J25_1234 _SCHULE.ZIP");
+        QCOMPARE(d.Ordner->ordner(), QDir::cleanPath(g.DatPfad));
+
+        dlg->answerFile(stick + "J25_1234_7-2.ZIP");
+        d.archivWaehlen();
+        const QString klasse = elternOrdner + "/" + DatenMarker(QDate::currentDate()) + "_1234_7-2";
+        QVERIFY(QFileInfo(klasse).isDir());
+        QCOMPARE(d.Ordner->ordner(), klasse);
+        QCOMPARE(d.Label1->text(), klasse);
+
+        // The documents folder: the chosen folder with "/" at its end as line 2 of TCLASSZ.
+        const QString prg3 = tmp.filePath("prg3/");
+        QDir().mkpath(prg3);
+        g.BasisPfad = prg3;
+        g.DokPfad.clear();
+        QDir().mkpath(heim + "/Zeugnisse");
+        ErzWPfad w(g);
+        QCOMPARE(w.Auswahl->text(), heim + "/Zeugnisse");
+        w.Ordner->setOrdner(stick);
+        w.uebernehmen();
+        QString dat, dok;
+        QVERIFY(TclasszLesen(prg3, dat, dok));
+        QCOMPARE(dok, stick);
+        QCOMPARE(g.DokPfad, stick);
+    }
+
+    void zurueckholenAbgebrochenUndKeinStick()
+    {
+        ScriptedVolumesGuard medien; // no medium at all
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        const QByteArray schueler = lesen(DateiPfad(g.DatPfad + "DZSN.DAT"));
+        FensterAufruf a;
+        a.einrichtung = "Zurueckholen";
+        imDialog([](SichDZS1& d) {
+            QCOMPARE(d.windowTitle(), QString("Sicherung zurückholen"));
+            QVERIFY(!d.Befehl1->isVisible());
+            QVERIFY(d.Command3->isVisible());
+            QVERIFY(d.Command1->isVisible());
+            d.Befehl2->click();
+        });
+        const FensterAntwort antwort = SichDZS1Oeffnen(g, a, nullptr);
+        QVERIFY(antwort.abgebrochen);
+        QCOMPARE(lesen(DateiPfad(g.DatPfad + "DZSN.DAT")), schueler);
+
+        DokumenteMitnehmen(g, nullptr);
+        QCOMPARE(dlg->lastMessage().text,
+                 QString("Kein Wechseldatenträger vorhanden!\r\n\r\nLegen Sie einen Wechseldatenträger ein und starten Sie neu!"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestTransportFenster)
+#include "test_fenster.moc"

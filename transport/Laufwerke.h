@@ -1,0 +1,31 @@
+#pragma once
+// The media of the data transport. Where Windows names a drive by its letter, a medium here
+// is named by its mount point ("/media/anna/STICK/"); that is also what the print settings
+// keep as the remembered transport medium (TransportLW, line 16 of PCLASS), a single blank
+// when none is known. A letter a data set brought from Windows names no mount point and is
+// passed over like a medium that is gone.
+#include <QString>
+
+namespace velto {
+
+struct VlGlobal;
+
+// Where backups and archives go when no removable medium is there: the user's home folder
+// (ending in "/"). It stands in for the first fixed drive.
+QString SicherLW();
+
+// The transport medium: the remembered one when it is mounted and ready, otherwise the first
+// ready removable medium, otherwise empty. A mount point ending in "/".
+QString SLwUFixed(const VlGlobal& g);
+
+// Waits for the medium or folder `laufwerk`: while it cannot be read, asks "Legen Sie einen
+// Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks
+// again. True as soon as it can be read (no question when it can be at once), false after
+// Cancel.
+bool LWBereit(const QString& laufwerk);
+
+// The mount point of the medium that holds path, or the folder of path when no known medium
+// holds it.
+QString LaufwerkVon(const QString& pfad);
+
+} // namespace velto

@@ -1,0 +1,754 @@
+#include "transport/Transport.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "records/Dateien.h"
+#include "records/Dateinamen.h"
+#include "records/DruckEinst.h"
+#include "records/LadeDaten.h"
+#include "records/Maske.h"
+#include "records/Pfade.h"
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "reporttext/BausteinRemap.h"
+#include "shell/Start.h"
+#include "transport/Laufwerke.h"
+#include "transport/Transportnamen.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace velto {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString TitelSicherung = QStringLiteral("Datensicherung");
+const QString TitelTransport = QStringLiteral("Datentransport");
+const QString TitelEinlesen = QStringLiteral("Daten hereinlesen");
+
+Dateizugriff& zugriff(const TransportUmgebung& u) { return u.fs ? *u.fs : StandardDateizugriff(); }
+QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
+
+void dateienSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+}
+
+// Reloads the data set when the command leaves.
+struct NeuLaden {
+    VlGlobal& g;
+    ~NeuLaden() { DatensatzNeuLaden(g); }
+};
+
+void schreibgeschuetzt()
+{
+    msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
+           TitelTransport, MsgIcon::Critical);
+}
+
+QString ohneSchraegstrich(const QString& ordner) { return QDir::cleanPath(ordner); }
+
+// Top-level files of a folder, in name order.
+QFileInfoList dateienIn(const QString& ordner)
+{
+    return QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool gleicheDatei(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseSensitive) == 0;
+}
+
+QByteArray lesen(const QString& pfad, bool* ok)
+{
+    QFile f(pfad);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void DatensatzNeuLaden(VlGlobal& g)
+{
+    if (DatensatzVorhanden(g.DatPfad))
+        LadeDaten(g, g.Abbruch);
+}
+
+// --- Names ---
+
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute)
+{
+    if (g.DatPfad.isEmpty() || !QFileInfo(g.DatPfad).isDir())
+        return QString();
+    const QString klassen = DateiImOrdner(g.DatPfad, QStringLiteral("KLALISTN.PNT"));
+    if (!DateiVorhanden(klassen))
+        return QString();
+    SatzDatei d;
+    if (!d.oeffnen(klassen, KlassenSatz::Laenge, true))
+        return QString();
+    const qint64 anzahl = d.anzahl();
+    KlassenSatz k;
+    if (anzahl == 1)
+        d.lesen(1, k);
+    SchulSatz schule = g.AktSchule;
+    // Read the school record afresh: the dialog may be opened before the data set is loaded.
+    SatzDatei s;
+    if (s.oeffnen(DateiImOrdner(g.DatPfad, QStringLiteral("ALDATZ.DAT")), SchulSatz::Laenge, true))
+        s.lesen(1, schule);
+    return TransportArchivName(schule.text(SchulSatz::S_SCHULJAHR), schule.text(SchulSatz::S_NUMMER),
+                               k.text(KlassenSatz::K_NAME), anzahl, heute);
+}
+
+QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& heute)
+{
+    const QString name = DatensatzArchivName(g, heute);
+    nichtAusDatensatz = name.isEmpty();
+    if (!nichtAusDatensatz)
+        return name;
+    const QString lw = SLwUFixed(g);
+    if (lw.isEmpty() || !LWBereit(lw))
+        return QString();
+    const QFileInfoList zips = dateienIn(lw);
+    for (const QFileInfo& fi : zips) {
+        if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0)
+            return fi.fileName();
+    }
+    return QString();
+}
+
+QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
+{
+    const QString basis = EigenerZeugnisOrdner();
+    const ArchivNamensTeile t = ArchivNameLesen(archivName);
+    if (t.art == ArchivNamensTeile::Klasse)
+        return KlassenDatenOrdner(basis, t, heute);
+    return basis + DatenMarker(heute);
+}
+
+// --- Archives ---
+
+int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei)
+{
+    const QFileInfo ziel(archivPfad);
+    const QString neben = ziel.absolutePath() + QLatin1Char('/') + AustauschNebenPraefix + ziel.fileName();
+    Dateizugriff& fs = zugriff(u);
+    auto weg = [&] { QFile::remove(neben); };
+
+    ZipArchiv z;
+    if (u.fortschritt)
+        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
+    if (z.ArchivAnlegen(neben) != ZipOk) {
+        weg();
+        return ZipFehlerAnlegen;
+    }
+    z.PackOption = 0;
+    z.ArchivOrdner = ordner;
+    for (const QString& d : dateien) {
+        if (z.DateiHinzufuegen(d) != ZipOk) {
+            if (fehlerDatei)
+                *fehlerDatei = d;
+            z.ArchivSchliessen();
+            weg();
+            return ZipFehlerDatei;
+        }
+    }
+    const int r = z.ArchivSchreiben();
+    z.ArchivSchliessen();
+    if (r != ZipOk) {
+        weg();
+        return r;
+    }
+
+    // Read back: every file once, with its length.
+    ZipArchiv pruef;
+    bool ok = pruef.ArchivOeffnen(neben) == ZipOk;
+    if (ok) {
+        QHash<QString, quint64> groessen;
+        for (const ZipEintrag& e : pruef.Eintraege())
+            groessen.insert(e.name.toLower(), e.groesse);
+        ok = groessen.size() == dateien.size();
+        for (const QString& d : dateien) {
+            const QFileInfo fi(DateiPfad(d));
+            if (!ok || groessen.value(fi.fileName().toLower(), quint64(-1)) != quint64(fi.size()))
+                ok = false;
+        }
+    }
+    pruef.ArchivSchliessen();
+    if (!ok || !fs.umbenennen(neben, archivPfad, nullptr)) {
+        weg();
+        return ZipFehlerSchreiben;
+    }
+    fs.ordnerSichern(ziel.absolutePath());
+    return ZipOk;
+}
+
+bool ArchivIstDatensatz(const QString& archivPfad)
+{
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archivPfad) != ZipOk)
+        return false;
+    bool ja = false;
+    for (const ZipEintrag& e : z.Eintraege()) {
+        if (!e.ordner && e.dateiName.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0 && e.groesse > 0)
+            ja = true;
+    }
+    z.ArchivSchliessen();
+    return ja;
+}
+
+// --- Pack ---
+
+bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
+{
+    dateienSchliessen(g);
+    NeuLaden neu{g};
+    if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
+        msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    if (!LWBereit(LaufwerkVon(archivPfad)))
+        return false;
+    // A missing data folder is never replaced by the medium's root or any other folder.
+    if (!DatensatzVorhanden(g.DatPfad)) {
+        msgBox(KeinDatensatzText(g.DatPfad) , TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
+    QStringList liste;
+    for (const QFileInfo& fi : dateienIn(g.DatPfad)) {
+        if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad))
+            liste << fi.absoluteFilePath();
+    }
+    QString fehlerDatei;
+    const int r = ArchivSicherSchreiben(archivPfad, g.DatPfad, liste, u, &fehlerDatei);
+    switch (r) {
+    case ZipOk:
+        msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt") + Crlf
+                   + QStringLiteral("und nach: ") + archivPfad + QStringLiteral(" kopiert."),
+               TitelSicherung, MsgIcon::Warning);
+        return true;
+    case ZipFehlerAnlegen:
+        schreibgeschuetzt();
+        return false;
+    case ZipFehlerDatei:
+        msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
+                   + QStringLiteral("Nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    case ZipFehlerAbbruch:
+        msgBox(QStringLiteral("Daten konnten nicht gesichert werden! ") + QStringLiteral("Fehlernummer: ") + QLatin1Char(' ')
+                   + QString::number(r),
+               TitelSicherung, MsgIcon::Critical);
+        return false;
+    default:
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+}
+
+// --- Unpack ---
+
+namespace {
+
+// Copies the files into the backup folder and reads every copy back; false (the folder
+// removed again) when one could not be made.
+bool sichern(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
+{
+    if (!QDir().mkpath(sicherung)) {
+        *fehler = sicherung;
+        return false;
+    }
+    for (const QFileInfo& fi : dateien) {
+        bool ok = false;
+        const QByteArray inhalt = lesen(fi.absoluteFilePath(), &ok);
+        const QString kopie = sicherung + QLatin1Char('/') + fi.fileName();
+        bool gelesen = false;
+        if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
+            if (fehler->isEmpty())
+                *fehler = kopie;
+            QDir(sicherung).removeRecursively();
+            return false;
+        }
+    }
+    fs.ordnerSichern(sicherung);
+    return true;
+}
+
+} // namespace
+
+EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
+{
+    if (archivPfad.isEmpty()) {
+        msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
+        return EntpackErgebnis::Fehler;
+    }
+    if (!LWBereit(LaufwerkVon(archivPfad)))
+        return EntpackErgebnis::Abgebrochen;
+    if (!QFileInfo(archivPfad).isFile()) {
+        msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
+        return EntpackErgebnis::Fehler;
+    }
+    // A backup of text modules or of the dictionary, or any other archive, is no data set.
+    if (!ArchivIstDatensatz(archivPfad)) {
+        msgBox(QStringLiteral("Die Sicherungsdatei ") + archivPfad
+                   + QStringLiteral(" enthält keine Zeugnisdaten (Datei ALDATZ.DAT)!") + Crlf
+                   + QStringLiteral("Es wurde nichts eingelesen."),
+               TitelSicherung, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
+    if (ordner.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Bitte wählen Sie einen Ordner aus!"), TitelEinlesen, MsgIcon::Information);
+        return EntpackErgebnis::Fehler;
+    }
+    // A data set never lands in a root, a mount point or the home folder itself, empty or not.
+    auto geschuetzt = [&ordner] {
+        msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
+                   + QStringLiteral(" können keine Zeugnisdaten gespeichert werden!") + Crlf
+                   + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+               TitelEinlesen, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
+    dateienSchliessen(g);
+    NeuLaden neu{g};
+    Dateizugriff& fs = zugriff(u);
+    const QDate heute = jetzt(u).date();
+    const ArchivNamensTeile teile = ArchivNameLesen(archivPfad);
+    const QString klassenOrdner =
+        KlassenDatenOrdner(QFileInfo(ohneSchraegstrich(ordner)).absolutePath(), teile, heute);
+
+    QFileInfoList alte;
+    for (const QFileInfo& fi : dateienIn(ordner)) {
+        if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
+            alte << fi;
+    }
+    QString sicherung;
+    if (!alte.isEmpty()) {
+        const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
+        QStringList text;
+        if (teile.art == ArchivNamensTeile::Klasse && !neuerOrdner)
+            text = QStringList{
+                QStringLiteral("Ihr gewählter Ordner enhält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
+                QString(),
+                QStringLiteral("Die Programmfunktion Zeugnisdaten auf dem eigenen Computer speichern wird in der Regel nur "
+                               "einmal je Zeugnistermin zum erstmaligen Einspielen der Grunddaten auf Ihrem Computer gebraucht."),
+                QStringLiteral("Führen Sie die Funktion jetzt trotzdem durch, werden die bereits vorhandene Daten überschrieben "
+                               "und  damit auch bereits erfasste Zeugnisbemerkungen und Noten!"),
+                QStringLiteral("Falls Sie eine Datensicherung anlegen möchten, verwenden Sie die Funktion „Fertige Zeugnisse in "
+                               "die Schule mitnehmen“."),
+                QString(), QStringLiteral("Wollen Sie wirklich Ihre bereits erfassten Zeugnisdaten überschreiben?")};
+        else if (neuerOrdner)
+            text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält nicht Daten der Klasse ") + teile.klasse
+                                   + QStringLiteral("!"),
+                               QStringLiteral("Es wird ein neuer Ordner angelegt!")};
+        else
+            text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält bereits Daten!"),
+                               QStringLiteral("Sie werden überschrieben!")};
+        if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
+            return EntpackErgebnis::Abgebrochen;
+
+        if (neuerOrdner) {
+            if (!dateienIn(klassenOrdner).isEmpty()) {
+                msgBox(QStringLiteral("Der Ordner ") + klassenOrdner + QStringLiteral(" enthält bereits Daten!") + Crlf
+                           + QStringLiteral("Es wurde nichts eingelesen."),
+                       TitelEinlesen, MsgIcon::Critical);
+                return EntpackErgebnis::Fehler;
+            }
+            QDir().mkpath(klassenOrdner);
+            ordner = klassenOrdner;
+            alte.clear();
+        } else {
+            // Only a data folder of this program is ever replaced, never a folder of someone
+            // else's files.
+            if (FremderOrdner(ordner)) {
+                msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
+                           + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
+                           + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+                       TitelEinlesen, MsgIcon::Critical);
+                return EntpackErgebnis::Fehler;
+            }
+            sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
+            QString fehler;
+            if (!sichern(fs, alte, sicherung, &fehler)) {
+                msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
+                           + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
+                           + QStringLiteral("Es wurde nichts eingelesen."),
+                       TitelEinlesen, MsgIcon::Critical);
+                return EntpackErgebnis::Fehler;
+            }
+        }
+    }
+    if (GeschuetzterOrdner(ordner))
+        return geschuetzt();
+    QDir().mkpath(ordner);
+
+    ZipArchiv z;
+    z.dateizugriff = u.fs;
+    if (u.fortschritt)
+        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
+    auto fehlgeschlagen = [&](const QString& text) {
+        z.ArchivSchliessen();
+        // The data stayed where it was: the copy is not needed.
+        if (!sicherung.isEmpty())
+            QDir(sicherung).removeRecursively();
+        msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    };
+    if (z.ArchivOeffnen(archivPfad) != ZipOk)
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!"));
+    z.ArchivOrdner = ohneSchraegstrich(ordner);
+    z.EntpackOption = true;
+    QSet<QString> neueNamen;
+    for (const ZipEintrag& e : z.Eintraege())
+        neueNamen.insert(e.dateiName.toLower());
+    if (z.AllesEntpacken() != ZipOk)
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!"));
+    z.ArchivSchliessen();
+
+    // The old files the archive did not replace would mix two data sets; their copies are in
+    // the backup folder.
+    QStringList nichtEntfernt;
+    for (const QFileInfo& fi : alte) {
+        if (!neueNamen.contains(fi.fileName().toLower()) && !fs.entfernen(fi.absoluteFilePath()))
+            nichtEntfernt << fi.fileName();
+    }
+    if (!nichtEntfernt.isEmpty())
+        msgBox(QStringLiteral("Folgende Dateien des alten Datenbestands konnten nicht entfernt werden:") + Crlf
+                   + nichtEntfernt.join(Crlf),
+               TitelEinlesen, MsgIcon::Warning);
+
+    msgBox(QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + ohneSchraegstrich(ordner)
+               + QStringLiteral(" entpackt und gespeichert\n\r"),
+           AnwendungsTitel);
+
+    g.DatPfad = MitSchraegstrich(ohneSchraegstrich(ordner));
+    QString fehler;
+    if (!TclasszSchreiben(g.BasisPfad, g.DatPfad, g.DokPfad, &fehler))
+        msgBox(QStringLiteral("Die Datei TCLASSZ konnte nicht geschrieben werden!") + Crlf + fehler, TitelEinlesen,
+               MsgIcon::Critical);
+    DruckEinstLaden(g);
+    if (const QString lw = LaufwerkVon(archivPfad); volumeAt(lw))
+        g.TransportLW = lw;
+    DruckEinstSpeichern(g);
+    return EntpackErgebnis::Entpackt;
+}
+
+// --- Backups of modules and dictionary ---
+
+namespace {
+
+struct SicherungsArt {
+    QString praefix;
+    QStringList mitglieder;  // as the archive names them
+    QStringList dateinamen;  // as the program spells a new file
+    QString filter;
+    QString erfolg;
+    QString titelSichern;
+    QString titelZurueck;
+    QString zurueckErfolg;
+};
+
+SicherungsArt artVon(DateiSicherung art)
+{
+    if (art == DateiSicherung::Bausteine)
+        return {QStringLiteral("Bausteine_"),
+                {QStringLiteral("bemerk.dat"), QStringLiteral("bemerk.pnt"), QStringLiteral("bemerksl.pnt")},
+                {QStringLiteral("Bemerk.DAT"), QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")},
+                QStringLiteral("Alle Bausteinsicherungen (Bausteine*.zip)"),
+                QStringLiteral("Bausteine wurden in Datei "),
+                QStringLiteral("Bausteine sichern"),
+                QStringLiteral("Bausteine zurückholen"),
+                QStringLiteral("Sicherung der Bausteine wurde mit Erfolg zurückgeholt!")};
+    return {QStringLiteral("Trennen_"),
+            {QStringLiteral("Trenn.dat"), QStringLiteral("Trenn.pnt")},
+            {QStringLiteral("Trenn.DAT"), QStringLiteral("Trenn.PNT")},
+            QStringLiteral("Alle Trenndateisicherungen (Trennen*.zip)"),
+            QStringLiteral("Trenndatei wurde in Datei "),
+            QStringLiteral("Trenndatei sichern"),
+            QStringLiteral("Trenndatei zurückholen"),
+            QStringLiteral("Sicherung der Trenndatei wurde mit Erfolg zurückgeholt!")};
+}
+
+// The pupils (name) whose first remark list names a module the mapping drops.
+QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& abb)
+{
+    QStringList namen;
+    QFile f(DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT")));
+    if (!f.open(QIODevice::ReadOnly))
+        return namen;
+    const QByteArray daten = f.readAll();
+    const int n = int(daten.size() / SchuelerSatz::Laenge);
+    SchuelerSatz s;
+    for (int i = 0; i < n; ++i) {
+        s.setRoh(daten.mid(qsizetype(i) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+        if (s.geloescht())
+            continue;
+        SchuelerSatz kopie = s;
+        if (!SchuelerVerweiseUmstellen(kopie, abb))
+            continue; // nothing moves, or the slots are personal remark lines
+        // References that named a live module before and name none now.
+        const QByteArray zd = s.bytes(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN]);
+        const int start = SchuelerSatz::Z_BEM1LISTE.pos - 1;
+        int weg = 0;
+        for (int k = start; k + 3 <= start + SchuelerSatz::Z_BEM1LISTE.len && k + 1 < zd.size(); k += 3) {
+            const int pos = qint16(quint8(zd[k]) | (quint8(zd[k + 1]) << 8));
+            if (pos >= 1 && pos < abb.size() && abb[pos] == 0)
+                ++weg;
+        }
+        if (weg > 0)
+            namen << (s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(", ")
+                      + s.text(SchuelerSatz::VORNAMEN).trimmed());
+    }
+    return namen;
+}
+
+} // namespace
+
+QString SicherungenOrdner(const VlGlobal& g)
+{
+    const QFileInfo prg(g.PrgPfad);
+    if (!g.PrgPfad.isEmpty() && prg.isDir() && prg.isWritable())
+        return MitSchraegstrich(ohneSchraegstrich(g.PrgPfad)) + QStringLiteral("sicherungen/");
+    return EigenerZeugnisOrdner() + QStringLiteral("sicherungen/");
+}
+
+bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
+{
+    const SicherungsArt a = artVon(art);
+    const QString ordner = SicherungenOrdner(g);
+    PfadAnlegen(ordner);
+    const QString archiv = ordner + a.praefix + jetzt(u).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".zip");
+    QStringList dateien;
+    for (const QString& m : a.mitglieder)
+        dateien << g.DatPfad + m;
+    QString fehlerDatei;
+    const int r = ArchivSicherSchreiben(archiv, g.DatPfad, dateien, u, &fehlerDatei);
+    if (r == ZipFehlerAnlegen) {
+        schreibgeschuetzt();
+        return false;
+    }
+    if (r == ZipFehlerDatei) {
+        msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
+                   + QStringLiteral("Nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    if (r != ZipOk) {
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+               a.titelSichern, MsgIcon::Critical);
+        return false;
+    }
+    msgBox(a.erfolg + archiv + QStringLiteral(" gesichert! "), a.titelSichern);
+    return true;
+}
+
+bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
+{
+    const SicherungsArt a = artVon(art);
+    FileRequest anfrage;
+    anfrage.title = QStringLiteral("Öffnen");
+    anfrage.filter = a.filter;
+    anfrage.directory = SicherungenOrdner(g);
+    const QString archiv = dialogs().openFile(anfrage);
+    if (archiv.isEmpty())
+        return false;
+
+    auto melden = [&](const QString& text) {
+        msgBox(text + Crlf + QStringLiteral("Die Dateien im Datenordner sind unverändert."), a.titelZurueck,
+               MsgIcon::Critical);
+        return false;
+    };
+    // Only the expected members, each found whatever the case of its name, are taken.
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archiv) != ZipOk)
+        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht geöffnet werden!"));
+    QHash<QString, QString> eintraege; // lower-case name -> name in the archive
+    for (const ZipEintrag& e : z.Eintraege()) {
+        if (!e.ordner && !e.dateiName.contains(QLatin1Char('/')))
+            eintraege.insert(e.dateiName.toLower(), e.dateiName);
+    }
+    QStringList fehlen;
+    for (const QString& m : a.mitglieder) {
+        if (!eintraege.contains(m.toLower()))
+            fehlen << m;
+    }
+    if (!fehlen.isEmpty()) {
+        z.ArchivSchliessen();
+        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" enthält nicht die Dateien: ")
+                      + fehlen.join(QStringLiteral(", ")));
+    }
+    QTemporaryDir tmp;
+    if (u.fortschritt)
+        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
+    z.ArchivOrdner = tmp.path();
+    const int r = tmp.isValid() ? z.AllesEntpacken() : int(ZipFehlerZiel);
+    z.ArchivSchliessen();
+    if (r != ZipOk)
+        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht entpackt werden (Fehler ")
+                      + QString::number(r) + QStringLiteral(")."));
+    QList<QByteArray> inhalte;
+    for (const QString& m : a.mitglieder) {
+        bool ok = false;
+        inhalte << lesen(tmp.path() + QLatin1Char('/') + eintraege.value(m.toLower()), &ok);
+        if (!ok)
+            return melden(QStringLiteral("Die Datei ") + m + QStringLiteral(" der Sicherung konnte nicht gelesen werden."));
+    }
+
+    Dateizugriff& fs = zugriff(u);
+    const bool bausteine = art == DateiSicherung::Bausteine;
+    const BemerkFolge vorher = bausteine ? BemerkFolge::aufnehmen(g, true) : BemerkFolge{};
+    QStringList ziele;
+    for (const QString& n : a.dateinamen)
+        ziele << DateiImOrdner(g.DatPfad, n);
+    QStringList geschuetzt = ziele;
+    if (bausteine)
+        geschuetzt << DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
+
+    dateienSchliessen(g);
+    NeuLaden neu{g};
+    AenderungsKlammer klammer(g.DatPfad, a.titelZurueck, u.fs);
+    QString fehler;
+    if (!klammer.beginnen(geschuetzt, &fehler))
+        return melden(fehler);
+    auto zurueck = [&](const QString& text) {
+        QString f2;
+        klammer.zuruecknehmen(&f2);
+        return melden(text + (f2.isEmpty() ? QString() : Crlf + f2));
+    };
+    for (int i = 0; i < ziele.size(); ++i) {
+        if (!fs.schreiben(ziele[i], inhalte[i], &fehler))
+            return zurueck(QStringLiteral("Die Datei ") + ziele[i] + QStringLiteral(" konnte nicht geschrieben werden.")
+                           + Crlf + fehler);
+    }
+    // The indexes in memory are those of the files just replaced: reload them before anything
+    // could write them back.
+    QStringList verloren;
+    if (bausteine) {
+        if (!BemZeigerLaden(g) || !BemSlZeigerLaden(g))
+            return zurueck(QStringLiteral("Die Verzeichnisse der zurückgeholten Bausteine sind beschädigt."));
+        const PositionsAbbildung abb = PositionenNachSchluessel(vorher, BemerkFolge::aufnehmen(g, true));
+        verloren = schuelerOhneBaustein(g, abb);
+        if (!IstIdentitaet(abb) && !BausteinVerweiseUmstellen(g, abb, u.fs, &fehler))
+            return zurueck(QStringLiteral("Die Verweise der Schüler auf die Bausteine konnten nicht geändert werden.")
+                           + Crlf + fehler);
+    } else if (!LadePntTrenn(g)) {
+        return zurueck(QStringLiteral("Das Verzeichnis der zurückgeholten Trenndatei ist beschädigt."));
+    }
+    klammer.abschliessen();
+    // A journal that could not be removed would take the restore back at the next load.
+    for (const QString& j : {JournalDateiName, JournalZurueckName}) {
+        if (AustauschPfadDa(g.DatPfad + j))
+            return melden(QStringLiteral("Die Sicherung konnte nicht abgeschlossen werden."));
+    }
+    msgBox(a.zurueckErfolg, a.titelZurueck, MsgIcon::Information);
+    if (!verloren.isEmpty())
+        msgBox(QStringLiteral("Bei folgenden Schülern fehlen Bausteine, die in der Sicherung nicht enthalten sind; ihre "
+                              "Bemerkungen müssen überprüft werden:")
+                   + Crlf + verloren.join(Crlf),
+               a.titelZurueck, MsgIcon::Warning);
+    return true;
+}
+
+// --- Report documents ---
+
+QString DokumentQuelle(const VlGlobal& g)
+{
+    if (g.DatPfad.isEmpty())
+        return QString();
+    const QString daten = ohneSchraegstrich(g.DatPfad);
+    const int strich = daten.lastIndexOf(QLatin1Char('_'));
+    const QString klasse = strich < 0 ? QString() : daten.mid(strich + 1);
+    const QString ordner = daten + QStringLiteral("/Zeugnisdokument_") + klasse;
+    return QFileInfo(ordner).isDir() ? ordner : QString();
+}
+
+QString DokumentZiel(const QString& laufwerk, const QString& transportName, const QString& quelle)
+{
+    QString ziel = MitSchraegstrich(laufwerk) + transportName;
+    const int pos = quelle.indexOf(QLatin1String("Zeugnisdokument"));
+    if (pos >= 0)
+        ziel += QLatin1Char('/') + ohneSchraegstrich(quelle.mid(pos));
+    return ohneSchraegstrich(ziel);
+}
+
+bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u)
+{
+    dateienSchliessen(g);
+    NeuLaden neu{g};
+    if (quelle.trimmed().isEmpty() || !QFileInfo(quelle).isDir()) {
+        msgBox(QStringLiteral("Es ist kein Ordner mit Zeugnisdokumenten vorhanden!") + Crlf
+                   + QStringLiteral("Es wurde nichts kopiert."),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    if (dateienIn(quelle).isEmpty()) {
+        msgBox(QStringLiteral("Ordner: ") + quelle + QStringLiteral(" ist leer!"), TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    const QString q = QDir::cleanPath(QFileInfo(quelle).absoluteFilePath());
+    const QString z = QDir::cleanPath(QFileInfo(ziel).absoluteFilePath());
+    // A copy into itself would never end; a copy onto its own source would overwrite it.
+    if (z == q || z.startsWith(q + QLatin1Char('/')) || q.startsWith(z + QLatin1Char('/'))) {
+        msgBox(QStringLiteral("Der Ordner ") + quelle + QStringLiteral(" und der Zielordner ") + ziel
+                   + QStringLiteral(" liegen ineinander!") + Crlf + QStringLiteral("Es wurde nichts kopiert."),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    if (!LWBereit(LaufwerkVon(ziel)))
+        return false;
+    if (!QDir().mkpath(ziel) && !QFileInfo(ziel).isDir()) {
+        schreibgeschuetzt();
+        return false;
+    }
+    Dateizugriff& fs = zugriff(u);
+    QStringList dateien;
+    QDirIterator it(q, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dateien << it.next();
+    QStringList fehler;
+    for (int i = 0; i < dateien.size(); ++i) {
+        const QString rel = QDir(q).relativeFilePath(dateien[i]);
+        if (u.kopierFortschritt && !u.kopierFortschritt(rel, int(i * 100 / dateien.size()))) {
+            msgBox(QStringLiteral("Das Kopieren wurde abgebrochen: ") + QString::number(i) + QStringLiteral(" von ")
+                       + QString::number(dateien.size()) + QStringLiteral(" Dateien sind nach ") + ziel
+                       + QStringLiteral(" kopiert."),
+                   TitelTransport, MsgIcon::Critical);
+            return false;
+        }
+        const QString nach = z + QLatin1Char('/') + rel;
+        QDir().mkpath(QFileInfo(nach).absolutePath());
+        bool ok = false;
+        const QByteArray inhalt = lesen(dateien[i], &ok);
+        QString grund;
+        if (!ok || !fs.schreiben(nach, inhalt, &grund))
+            fehler << rel + (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
+    }
+    if (!fehler.isEmpty()) {
+        if (QFileInfo(ziel).isDir() && !QFileInfo(ziel).isWritable()) {
+            schreibgeschuetzt();
+            return false;
+        }
+        msgBox(QStringLiteral("Folgende Dateien konnten nicht nach ") + ziel + QStringLiteral(" kopiert werden:") + Crlf
+                   + fehler.join(Crlf),
+               TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+    fs.ordnerSichern(z);
+    msgBox(QStringLiteral("PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner auf den Wechselträger in den Ordner ")
+               + ziel + QStringLiteral(" kopiert!") + Crlf,
+           TitelTransport, MsgIcon::Warning);
+    return true;
+}
+
+} // namespace velto

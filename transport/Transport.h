@@ -1,0 +1,105 @@
+#pragma once
+// The commands of the data transport and backup, without windows: packing the data set into
+// a transport archive or a backup, unpacking one into a folder of this computer, the backups
+// of the text modules and of the hyphenation dictionary and their restores, and the copy of
+// the report documents to a removable medium.
+//
+// Every command that closes the data set's files loads the data set again on its way out,
+// failures included, so no window works on closed files. Nothing the user has is deleted
+// before its copy is complete and verified: an archive replaces an older one of the same name
+// only once it has been written and read back; an unpack keeps the data it replaces in a dated
+// folder and swaps the archive's files in all or nothing (platform/zip), so a failure leaves
+// the folder as it was.
+#include "platform/journal/Journal.h"
+#include "platform/zip/ZipArchiv.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace velto {
+
+struct VlGlobal;
+
+// What a command needs besides the data set: the file operations (tests make them fail), the
+// progress event of the archive (the dialog shows it and cancels through it), and the clock.
+struct TransportUmgebung {
+    Dateizugriff* fs = nullptr; // nullptr: the file system
+    std::function<void(ZipArchiv&)> fortschritt;
+    // The document copy's progress: the file and the percentage; false cancels the copy.
+    std::function<bool(const QString& datei, int prozent)> kopierFortschritt;
+    std::function<QDateTime()> jetzt; // empty: the system clock
+};
+
+// --- Names of the loaded data set ---
+
+// The transport archive name of the data set in g.DatPfad (its school record g.AktSchule and
+// the count of its class file KLALISTN.PNT, which is read, never created), empty when the
+// folder is missing or holds no class.
+QString DatensatzArchivName(VlGlobal& g, const QDate& heute);
+
+// The archive name the transport dialog proposes and whether it was made from the data set:
+// the data set's name; without one, the first zip file in the root of the transport medium
+// (LWBereit waits for it; name order).
+QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& heute);
+
+// The data folder the first start proposes: "Daten_" + report period code (+ the class suffix
+// of a class archive name) in the user's own report folder (EigenerZeugnisOrdner).
+QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
+
+// --- Archives ---
+
+// Writes the archive of the files (full paths) from `ordner`: into a side file beside the
+// archive, read back and compared, then renamed over an older archive of that name. Result as
+// ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei; ZipFehlerAbbruch when cancelled).
+int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
+                          const TransportUmgebung& u, QString* fehlerDatei = nullptr);
+
+// True when the archive holds a data set: a non-empty ALDATZ.DAT at its top level.
+bool ArchivIstDatensatz(const QString& archivPfad);
+
+// --- The transport dialog's two commands ---
+
+// Packs every top-level file of g.DatPfad (no journal, side or lock file) into archivPfad.
+bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
+
+enum class EntpackErgebnis { Entpackt, Fehler, Abgebrochen };
+// Unpacks the archive into `ordner` (the dialog's chosen folder; it becomes the class data
+// folder when the archive belongs to another class). On success g.DatPfad, TCLASSZ in the
+// start folder and the print settings' transport medium name the new data folder.
+EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner,
+                                   const TransportUmgebung& u = {});
+
+// --- Backups of the text modules and of the hyphenation dictionary ---
+
+enum class DateiSicherung { Bausteine, Trenndatei };
+
+// The folder of these backups: "sicherungen" in the program folder when the user can write
+// there, otherwise in the user's own report folder. Ends in "/".
+QString SicherungenOrdner(const VlGlobal& g);
+
+// Writes "Bausteine_<date>.zip" or "Trennen_<date>.zip" into SicherungenOrdner; a backup of
+// the same day is replaced once the new one is complete.
+bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u = {});
+// Lets the user choose such a backup and puts its files back into the data folder: only the
+// expected members, all or nothing; the indexes are reloaded and the pupils' references to
+// text modules follow their modules by key (pupils whose module is gone are named).
+bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u = {});
+
+// --- Report documents to a removable medium ---
+
+// The documents folder the window proposes: "Zeugnisdokument_" + the class (the data folder's
+// name after its last "_") in the data folder; empty when there is none.
+QString DokumentQuelle(const VlGlobal& g);
+// The target: medium + transport name (the archive name without ".ZIP") and, when the source's
+// path contains "Zeugnisdokument", "/" and the source path from that word on.
+QString DokumentZiel(const QString& laufwerk, const QString& transportName, const QString& quelle);
+// Copies the source folder with its subfolders into the target; every failure is reported.
+bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u = {});
+
+// Loads the data set again after a command closed its files (nothing when g.DatPfad holds none).
+void DatensatzNeuLaden(VlGlobal& g);
+
+} // namespace velto

@@ -1,0 +1,172 @@
+#include "transport/ui/OrdnerWahl.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/volumes/Volumes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace velto {
+
+OrdnerWahl::OrdnerWahl(QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    Laufwerk1 = new QComboBox(this);
+    Laufwerk1->setObjectName(QStringLiteral("Laufwerk1"));
+    Verzeichnis1 = new QTreeView(this);
+    Verzeichnis1->setObjectName(QStringLiteral("Verzeichnis1"));
+    m_modell = new QFileSystemModel(this);
+    m_modell->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_modell->setRootPath(QStringLiteral("/"));
+    Verzeichnis1->setModel(m_modell);
+    for (int c = 1; c < m_modell->columnCount(); ++c)
+        Verzeichnis1->hideColumn(c);
+    Verzeichnis1->header()->hide();
+    l->addWidget(Laufwerk1);
+    l->addWidget(Verzeichnis1, 1);
+    laufwerkeFuellen();
+    connect(Laufwerk1, &QComboBox::activated, this, &OrdnerWahl::laufwerkGewaehlt);
+    connect(Verzeichnis1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) {
+                if (m_intern || !i.isValid())
+                    return;
+                m_ordner = QDir::cleanPath(m_modell->filePath(i));
+                emit ordnerGeaendert(m_ordner);
+            });
+}
+
+void OrdnerWahl::laufwerkeFuellen()
+{
+    Laufwerk1->clear();
+    for (const Volume& v : volumes())
+        Laufwerk1->addItem(v.name.isEmpty() ? v.rootPath : v.name + QStringLiteral(" (") + v.rootPath + QLatin1Char(')'),
+                           v.rootPath);
+}
+
+void OrdnerWahl::setOrdner(const QString& ordner)
+{
+    QString pfad = QDir::cleanPath(QFileInfo(ordner).absoluteFilePath());
+    while (!QFileInfo(pfad).isDir() && !QDir(pfad).isRoot())
+        pfad = QFileInfo(pfad).absolutePath();
+    m_ordner = pfad;
+    const std::optional<Volume> v = volumeOf(pfad + QLatin1Char('/'));
+    if (v) {
+        const int i = Laufwerk1->findData(v->rootPath);
+        if (i >= 0)
+            Laufwerk1->setCurrentIndex(i);
+    }
+    const QModelIndex index = m_modell->index(pfad);
+    m_intern = true;
+    Verzeichnis1->setCurrentIndex(index);
+    Verzeichnis1->scrollTo(index);
+    m_intern = false;
+    emit ordnerGeaendert(m_ordner);
+}
+
+void OrdnerWahl::laufwerkGewaehlt(int index)
+{
+    const QString wurzel = Laufwerk1->itemData(index).toString();
+    while (!volumeReady(wurzel) || !QFileInfo(wurzel).isReadable()) {
+        if (!nachfragen
+            || msgBox(QStringLiteral("Legen Sie in Laufwerk ") + Laufwerk1->itemText(index) + QStringLiteral(" eine Diskette ein!"),
+                      QStringLiteral("Datensicherung"), MsgIcon::Critical, MsgButtons::OkCancel)
+                   != MsgAnswer::Ok) {
+            setOrdner(m_ordner); // back to the drive of the current folder
+            return;
+        }
+    }
+    setOrdner(wurzel);
+}
+
+void OrdnerWahl::neuesVerzeichnis()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    InputRequest r;
+    r.title = QStringLiteral("Verzeichnis anlegen");
+    r.prompt = QStringLiteral("Geben Sie ein neues Verzeichnis an, das als ") + crlf + QStringLiteral("Unterverzeichnis von ") + crlf
+               + m_ordner + QLatin1Char(' ') + crlf + QStringLiteral("angelegt werden soll!");
+    const QString antwort = dialogs().inputText(r);
+    if (antwort.trimmed().isEmpty())
+        return;
+    const QString pfad = (m_ordner.endsWith(QLatin1Char('/')) ? m_ordner : m_ordner + QLatin1Char('/')) + antwort;
+    // The answer names one folder below the current one, never a path elsewhere.
+    const bool gueltig = !antwort.contains(QLatin1Char('/')) && antwort != QLatin1String("..") && antwort != QLatin1String(".");
+    if (!gueltig || !QDir().mkdir(pfad))
+        msgBox(QStringLiteral("Das Verzeichnis ") + pfad + QStringLiteral(" konnte nicht angelegt werden!"), QStringLiteral("Fehler"),
+               MsgIcon::Critical);
+}
+
+TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    resize(757, 509); // 11355 x 7635 twips
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(8.25);
+    setFont(f);
+
+    auto* haupt = new QVBoxLayout(this);
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setWordWrap(true);
+    haupt->addWidget(Label8);
+
+    auto* mitte = new QHBoxLayout;
+    auto* linkerRahmen = new QGroupBox(this);
+    links = new QVBoxLayout(linkerRahmen);
+    Label3 = new QLabel(linkerRahmen);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label4 = rahmenLabel(linkerRahmen, "Label4");
+    QFont fest(QStringLiteral("Courier New"));
+    fest.setStyleHint(QFont::Monospace);
+    fest.setBold(true);
+    Label4->setFont(fest);
+    links->addWidget(Label3);
+    links->addWidget(Label4);
+
+    auto* rechterRahmen = new QGroupBox(this);
+    rechts = new QVBoxLayout(rechterRahmen);
+    Label7 = new QLabel(rechterRahmen);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setWordWrap(true);
+    Label1 = rahmenLabel(rechterRahmen, "Label1");
+    Ordner = new OrdnerWahl(rechterRahmen);
+    Befehl1 = new QPushButton(rechterRahmen);
+    Befehl1->setObjectName(QStringLiteral("Befehl1"));
+    Befehl1->setStyleSheet(QStringLiteral("background-color: #40a040;"));
+    Befehl1->setVisible(false);
+    rechts->addWidget(Label7);
+    rechts->addWidget(Label1);
+    rechts->addWidget(Ordner, 1);
+    rechts->addWidget(Befehl1);
+    mitte->addWidget(linkerRahmen, 1);
+    mitte->addWidget(rechterRahmen, 1);
+    haupt->addLayout(mitte, 1);
+
+    unten = new QHBoxLayout;
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Befehl2->setObjectName(QStringLiteral("Befehl2"));
+    unten->addWidget(ProgressBar1, 1);
+    unten->addStretch();
+    unten->addWidget(Befehl2);
+    haupt->addLayout(unten);
+}
+
+QLabel* TransportFenster::rahmenLabel(QWidget* eltern, const char* name)
+{
+    auto* l = new QLabel(eltern);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace velto

@@ -1,0 +1,37 @@
+#include "transport/ui/TransportAnmelden.h"
+
+#include "records/VlGlobal.h"
+#include "shell/Register.h"
+#include "transport/Transport.h"
+#include "transport/ui/ErzWPfad.h"
+#include "transport/ui/FrmSichPDF.h"
+#include "transport/ui/SichDZS1.h"
+
+#include <QPointer>
+
+namespace velto {
+
+void TransportAnmelden(VlGlobal& g, QWidget* eltern)
+{
+    QPointer<QWidget> e = eltern;
+    FensterRegister& f = fensterRegister();
+    f.anmelden(FensterSichDZS1, [e](VlGlobal& gl, const FensterAufruf& a) { return SichDZS1Oeffnen(gl, a, e); });
+    f.anmelden(QStringLiteral("frmSichPDF"), [e](VlGlobal& gl, const FensterAufruf&) {
+        DokumenteMitnehmen(gl, e);
+        return FensterAntwort{};
+    });
+    f.anmelden(QStringLiteral("ErzWPfad"), [e](VlGlobal& gl, const FensterAufruf&) {
+        ErzWPfad d(gl, e);
+        FensterAntwort a;
+        a.abgebrochen = d.exec() != QDialog::Accepted;
+        return a;
+    });
+    BefehlsRegister& b = befehle();
+    VlGlobal* gp = &g;
+    b.anmelden(QStringLiteral("menuDatSichBausteine"), [gp] { DateienSichern(*gp, DateiSicherung::Bausteine); });
+    b.anmelden(QStringLiteral("menuDatZholenBausteine"), [gp] { DateienZurueckholen(*gp, DateiSicherung::Bausteine); });
+    b.anmelden(QStringLiteral("menuDatSichTrenndatei"), [gp] { DateienSichern(*gp, DateiSicherung::Trenndatei); });
+    b.anmelden(QStringLiteral("menuDatZholenTrenndatei"), [gp] { DateienZurueckholen(*gp, DateiSicherung::Trenndatei); });
+}
+
+} // namespace velto
