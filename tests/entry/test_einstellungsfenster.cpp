@@ -227,3 +227,21 @@ TEST_F(EinstellungsFensterTest, TransferReportAverageFollowsTheGradesAndIsStored
     // A blank recommendation reads as the first entry, and is stored as selected.
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1), "0");
 }
+
+TEST_F(EinstellungsFensterTest, FormatOfTheFirstFieldAndHyphenatingAll)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    TextControl* null = f->feld(0)->control();
+    null->setSelStart(0);
+    null->setSelLength(-1);
+    null->setAusrichtung(2);
+    f->FormatVonFeld0();
+    f->feld(5)->control()->setSelStart(0);
+    EXPECT_EQ(f->feld(5)->control()->Ausrichtung(), 2);
+
+    f->ZeigeSeite(1);
+    f->AlleTrennen();
+    EXPECT_EQ(f->logik().aktSeite, 0);
+}

@@ -381,6 +381,51 @@ void EinstellungsFenster::menuesAufbauen(QVBoxLayout* haupt)
         connect(abstand->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
                 mitFeld([p](TextControl* tc) { tc->setLineSpacing(p); }));
     }
+    connect(format->addAction(QStringLiteral("&Formatierungen vom 1. Bemerkungsfeld übernehmen")), &QAction::triggered,
+            this, &EinstellungsFenster::FormatVonFeld0);
+    connect(format->addAction(QStringLiteral("&Trennfunktion auf alle Bemerkungsfelder anwenden")),
+            &QAction::triggered, this, &EinstellungsFenster::AlleTrennen);
+}
+
+void EinstellungsFenster::FormatVonFeld0()
+{
+    if (m_felder.isEmpty())
+        return;
+    TextControl* erstes = m_felder.first()->control();
+    // The font and alignment at field 0's selection; a mixed value (empty name, size 0,
+    // alignment 4) is not copied.
+    const QString name = erstes->SchriftName();
+    const double groesse = erstes->SchriftGroesse();
+    const int ausrichtung = erstes->Ausrichtung();
+    setEnabled(false);
+    for (Bemerkungsfeld* f : m_felder.mid(1)) {
+        if (f->gesperrt())
+            continue;
+        TextControl* tc = f->control();
+        tc->setSelStart(0);
+        tc->setSelLength(-1);
+        if (!name.isEmpty())
+            tc->setSchriftName(name);
+        if (groesse > 0)
+            tc->setSchriftGroesse(groesse);
+        if (ausrichtung < 4)
+            tc->setAusrichtung(ausrichtung);
+        tc->setSelStart(0);
+        tc->setSelLength(0);
+    }
+    setEnabled(true);
+}
+
+void EinstellungsFenster::AlleTrennen()
+{
+    WechsleSeite(0, false);
+    for (Bemerkungsfeld* f : m_felder) {
+        if (f->nr() == m_z.beschreibung().ersterFeldAufSeite(1))
+            WechsleSeite(1, false);
+        if (!f->gesperrt())
+            TrenneText(m_g, *f->control());
+    }
+    WechsleSeite(0, false);
 }
 
 void EinstellungsFenster::ZeigeDatensatz()

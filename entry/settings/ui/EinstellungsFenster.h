@@ -52,6 +52,10 @@ public:
     // Leaves the pupil: check, save, close. False (window stays) when refused.
     bool beenden();
     void GeheZuSchueler(int n);
+    // Font, size and alignment of field 0 for every other remark field.
+    void FormatVonFeld0();
+    // Every remark field hyphenated from the dictionary, page by page; ends on page 0.
+    void AlleTrennen();
     // Puts a sentence in front of the individual-development field (else the supplementary
     // remarks, else field 0), with one blank before an old text that does not begin with one.
     void StelleTextVoran(QString x);
