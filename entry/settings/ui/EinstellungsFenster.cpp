@@ -1,6 +1,8 @@
 #include "entry/settings/ui/EinstellungsFenster.h"
 
+#include "editor/RCheck.h"
 #include "editor/ui/TrenneFeld.h"
+#include "editor/ui/frmCheck.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -276,6 +278,9 @@ void EinstellungsFenster::aufbauen()
               if (m_aktFeld && !m_aktFeld->gesperrt())
                   TrenneText(m_g, *m_aktFeld->control());
           });
+    knopf(QStringLiteral("cmdCheck"), QStringLiteral("Rechtschreibprüfung"),
+          QStringLiteral("Ruft die Word-Rechtschreibprüfung auf;prüft alle Texte; beenden mit \"Abbrechen\""),
+          [this] { Rechtschreibung(); });
     knopf(QStringLiteral("CmdSeite1"), QStringLiteral("&Seite 2 bearbeiten"),
           QStringLiteral("Wechsel zur Seite 2 des Zeugnisses; Daten werden gespeichert"), [this] { WechsleSeite(1, false); });
     knopf(QStringLiteral("CmdSeite0"), QStringLiteral("&Seite 1 bearbeiten"),
@@ -414,6 +419,30 @@ void EinstellungsFenster::FormatVonFeld0()
         tc->setSelLength(0);
     }
     setEnabled(true);
+}
+
+void EinstellungsFenster::Rechtschreibung()
+{
+    if (!WordVorhanden())
+        return;
+    WechsleSeite(0, false);
+    for (Bemerkungsfeld* f : m_felder) {
+        if (f->nr() == m_z.beschreibung().ersterFeldAufSeite(1))
+            WechsleSeite(1, false);
+        const QString t = f->control()->text().trimmed();
+        if (f->gesperrt() || t.isEmpty() || t == QLatin1String("-/-"))
+            continue;
+        TextControl* tc = f->control();
+        tc->setSperre(true);
+        m_g.Abbruch = 0;
+        frmCheck::RCheck(m_g, this, *tc, m_z.beschreibung().felder.at(f->nr()).pruefName);
+        tc->setSperre(false);
+        tc->setSelStart(0);
+        tc->setSelLength(0);
+        if (m_g.Abbruch == -1)
+            break;
+    }
+    WechsleSeite(0, false);
 }
 
 void EinstellungsFenster::AlleTrennen()

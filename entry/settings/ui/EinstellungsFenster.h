@@ -56,6 +56,8 @@ public:
     void FormatVonFeld0();
     // Every remark field hyphenated from the dictionary, page by page; ends on page 0.
     void AlleTrennen();
+    // The spelling check over every remark field with text, each named by its caption.
+    void Rechtschreibung();
     // Puts a sentence in front of the individual-development field (else the supplementary
     // remarks, else field 0), with one blank before an old text that does not begin with one.
     void StelleTextVoran(QString x);
