@@ -7,6 +7,7 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -244,4 +245,20 @@ TEST_F(EinstellungsFensterTest, FormatOfTheFirstFieldAndHyphenatingAll)
     f->ZeigeSeite(1);
     f->AlleTrennen();
     EXPECT_EQ(f->logik().aktSeite, 0);
+}
+
+TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
+{
+    laden(1);
+    // A folder stands where field 4's file belongs: it exists but cannot be read as a file.
+    ASSERT_TRUE(QDir(daten).mkdir("J_3-a_1_Adler_4.RTF"));
+    auto f = fenster();
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    EXPECT_TRUE(dialoge->messages().last().text.startsWith("Fehler"));
+    EXPECT_TRUE(f->feld(4)->gesperrt());
+    EXPECT_TRUE(f->feld(4)->control()->Sperre());
+    f->show();
+    ASSERT_TRUE(f->beenden());
+    EXPECT_TRUE(QFileInfo(daten + "J_3-a_1_Adler_4.RTF").isDir());
+    EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_3.RTF"));
 }
