@@ -262,3 +262,24 @@ TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
     EXPECT_TRUE(QFileInfo(daten + "J_3-a_1_Adler_4.RTF").isDir());
     EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_3.RTF"));
 }
+
+TEST_F(EinstellungsFensterTest, TypedKeysMoveOnAndAreStoredOnLeaving)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->notenFeld(2)->setFocus();
+    QTest::keyClicks(f->notenFeld(2), "3");
+    EXPECT_FALSE(f->notenFeld(2)->hasFocus());
+    EXPECT_EQ(g.ZeugnisTeile[3].at(2), QChar('3'));
+    QTest::keyClicks(f->notenFeld(2), "K"); // upper case refused
+    EXPECT_EQ(f->notenFeld(2)->text(), "3");
+
+    f->zeugnisartFeld()->setFocus();
+    QTest::keyClicks(f->zeugnisartFeld(), "z");
+    EXPECT_TRUE(f->ergebnis().weiter);
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.ZeugnisTeile[1], "Z");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(2), QChar('3'));
+}

@@ -96,7 +96,6 @@ void EinstellungsFenster::aufbauen()
     m_name->setObjectName(QStringLiteral("LblName"));
     m_tzart = new QLineEdit(this);
     m_tzart->setObjectName(QStringLiteral("TZart"));
-    m_tzart->setMaxLength(1);
     m_tzart->setFixedWidth(30);
     m_tzart->setReadOnly(!ZeugnisartEingebbar(m_z.schulart()));
     m_fspgl = new QLineEdit(this);
@@ -119,6 +118,13 @@ void EinstellungsFenster::aufbauen()
     kopf->addWidget(m_vorschau);
     kopf->addWidget(m_zweitschrift);
     haupt->addLayout(kopf);
+    // A typed key becomes the kind and the focus moves on; leaving the box checks it.
+    connect(m_tzart, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.isEmpty())
+            return;
+        m_tzart->setText(t.right(1).toUpper());
+        focusNextChild();
+    });
     connect(m_tzart, &QLineEdit::editingFinished, this, &EinstellungsFenster::zeugnisartVerlassen);
     connect(m_fspgl, &QLineEdit::editingFinished, this, &EinstellungsFenster::faecherspiegelVerlassen);
 
@@ -174,8 +180,10 @@ void EinstellungsFenster::aufbauen()
         connect(n, &QLineEdit::textEdited, this, [this, n, k](const QString& t) {
             if (!t.isEmpty() && !NotenZeichen(t.back()))
                 n->setText(m_g.ZeugnisTeile[3].mid(k, 1));
-            else if (!t.isEmpty())
+            else if (!t.isEmpty()) {
                 n->setText(t.right(1));
+                focusNextChild(); // leaving stores the grade
+            }
         });
         connect(n, &QLineEdit::editingFinished, this, [this, n, k] {
             QString w = n->text().trimmed();
