@@ -1,5 +1,7 @@
 # Shared helpers for the per-directory CMakeLists.
 
+include(${CMAKE_CURRENT_LIST_DIR}/LinkCheck.cmake)
+
 set(VELTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # velto_library(NAME SOURCES ... [LIBS ...])
@@ -11,6 +13,7 @@ function(velto_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
 endfunction()
 
 # One test executable under CTest, run offscreen with the program folder at hand. A test that
@@ -45,7 +48,7 @@ endfunction()
 # velto_qtest(NAME SOURCES ... [LIBS ...]) - a QtTest executable for widgets.
 function(velto_qtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  _velto_test(${name} "${A_LIBS};Qt6::Test;Qt6::Widgets" ${A_SOURCES})
+  _velto_test(${name} "${A_LIBS};velto_qt_standard;Qt6::Test;Qt6::Widgets" ${A_SOURCES})
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()
 

@@ -2,7 +2,7 @@
 // Page setup of the editor window: the dialog unit, the conversions between dialog text
 // and twips, the paper sizes and the model behind the dialog "Seite einrichten".
 //
-// The dialog unit MassEinheit (VlGlobal) is 1 inch or 2 centimetres; the editor window sets
+// The dialog unit MassEinheit (editor/EditorZustand.h) is 1 inch or 2 centimetres; the editor window sets
 // 2 when it loads. 1440 twips make an inch, 567 a centimetre.
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "editor/TxWordLogik.h"
 
+#include "editor/EditorZustand.h"
 #include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/Pfade.h"
@@ -172,8 +173,9 @@ std::optional<QString> DokumentVorschlag(const VlGlobal& g)
         return std::nullopt;
     const QString art = g.ZeugnisTeile[1];
     const QString familie = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
+    const qint16 druckPos = g.zustand<EditorZustand>().DruckPos;
     return ordner
-           + SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(g.DruckPos)
+           + SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(druckPos)
                         + QLatin1Char('_') + familie);
 }
 

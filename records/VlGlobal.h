@@ -2,11 +2,15 @@
 // The shared state of one run of the program, under the names the program uses. Every
 // procedure takes it by reference (VlGlobal& g); tests create a fresh one.
 //
-// One plain struct, grouped by topic. Layers add their own group (indexes, masks, print
-// settings, ...) with a comment line; keep each member's program name.
+// One plain struct of the data set's state, grouped by topic (indexes, masks, print
+// settings, ...), each member under its program name. State that belongs to one layer above
+// the records (the editor's, the print batches', a window's hand-over) lives in that layer's
+// own struct, reached with zustand<T>() (records/Schichtzustand.h); a new window keeps its
+// state in its own object.
 #include "records/Dateien.h"
 #include "records/MaskenFeld.h"
 #include "records/Saetze.h"
+#include "records/Schichtzustand.h"
 #include "records/Zeigerliste.h"
 
 #include <QDate>
@@ -79,9 +83,6 @@ struct VlGlobal {
     // --- Hand-over flags between modal windows ---
     qint16 Abbruch = 0;   // -1: cancelled or failed
     qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
-    qint16 KatalogNr = 0; // text-module catalogue handed to the picker
-    qint16 BmAufruf = 0;     // text-module picker: -1 multiple choice (remark fields), 0 single choice
-    QString BausteinEingabe; // keys the text-module picker hands back, "#" and the key for each
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
@@ -121,19 +122,19 @@ struct VlGlobal {
     qint16 AutoSicherung = 0;
     QString TransportLW;       // drive of the data transport, " " for none
 
-    // --- Editor window (editor/ui/TxWord.h) and the renderer around it ---
-    qint16 TxGeaendert = 0; // -1: the editor window's document changed since it was filled, opened or saved
-    qint16 MassEinheit = 0; // unit of the page-setup dialog: 1 inch, 2 centimetres; the editor window sets 2
-    qint16 DruckPos = 0;    // list position of the pupil handed to the renderer last
-
     // --- Subject table: FachKuerzel[i - 1] is the code of the subject at position i of
     // the subject index (3 characters as stored) ---
     QStringList FachKuerzel;
 
-    // --- Report-card batches of the main menu (shell/wartung/Menuebefehle.h) ---
-    qint16 DruckLaeuft = 0;     // -1 while a batch runs; the renderer sets 0 when printing fails
-    qint16 AlsZweitschrift = 0; // set by the class selection from its "Zweitschrift" box
-    QString PdfListe;           // class and family name of each card saved as PDF, CR LF after each
+    // --- The layers' own state: the editor's (editor/EditorZustand.h), the report-card
+    // batches' (reporttext/Stapeldruck.h), the text-module picker's hand-over
+    // (reporttext/BausteinWahl.h) ---
+    Schichtzustaende Schichten;
+    template <class T>
+    T& zustand() const
+    {
+        return Schichten.get<T>();
+    }
 };
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "render/ZeugnisDrucken.h"
 
+#include "editor/EditorZustand.h"
 #include "editor/Textmarken.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
@@ -232,7 +233,7 @@ void HinweiseZeigen(const QStringList& hinweise)
 ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& abbruch, ZeugnisDokument& dok,
                              const ZeugnisSchritte& schritte)
 {
-    g.DruckPos = druckPos;
+    g.zustand<EditorZustand>().DruckPos = druckPos;
     if (modus < 1 || modus > 3) {
         msgBox(QStringLiteral("Unbekannte Ausgabeart %1 für den Zeugnisdruck.").arg(modus), QStringLiteral("Zeugnisdruck"),
                MsgIcon::Critical);

@@ -7,6 +7,7 @@
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
+#include "reporttext/Stapeldruck.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ void KopfMarken(ZeugnisKontext& k)
     const QString art = k.teil(1);
     const bool svs = ist(k.Schulart, "SVS");
 
-    const QString zusatz = g.AlsZweitschrift ? Zweitschrift(g) : QString();
+    const QString zusatz = g.zustand<Stapeldruck>().AlsZweitschrift ? Zweitschrift(g) : QString();
     k.TextMarkeSetzen(QStringLiteral("Zusatz"), zusatz);
     k.TextMarkeSetzen(QStringLiteral("Zusatz2"), zusatz);
     k.TextMarkeSetzen(QStringLiteral("Schulname"), k.SchulName1);

@@ -1,5 +1,6 @@
 #include "editor/ui/TxWord.h"
 
+#include "editor/EditorZustand.h"
 #include "editor/Seiteneinrichtung.h"
 #include "editor/TxWordLogik.h"
 #include "editor/ui/Druckdienst.h"
@@ -114,11 +115,11 @@ TxWord::TxWord(VlGlobal& g, QWidget* eltern)
     TXTextControl1->setRandOben(NeuerSeitenrand);
     TXTextControl1->setRandRechts(NeuerSeitenrand);
     TXTextControl1->setRandUnten(NeuerSeitenrand);
-    m_g.MassEinheit = EinheitCm;
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().MassEinheit = EinheitCm;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     KopfFussAktiv = 0;
 
-    connect(TXTextControl1, &richtext::TextControl::Aenderung, this, [this] { m_g.TxGeaendert = -1; });
+    connect(TXTextControl1, &richtext::TextControl::Aenderung, this, [this] { m_g.zustand<EditorZustand>().TxGeaendert = -1; });
     connect(TXTextControl1, &richtext::TextControl::StatusGeaendert, this, &TxWord::EnableToolbarButtons);
     connect(TXTextControl1, &richtext::TextControl::KopfFussAktiviert, this, &TxWord::kopfFussAktiviert);
     connect(TXTextControl1, &richtext::TextControl::KopfFussBeendet, this, &TxWord::kopfFussBeendet);
@@ -291,9 +292,9 @@ richtext::Result TxWord::load(const QString& datei, int format)
 {
     if (TXTextControl1->KopfFussAktiv() != 0)
         TXTextControl1->KopfFussBearbeiten(richtext::kopffuss::Haupttext);
-    const qint16 geaendert = m_g.TxGeaendert;
+    const qint16 geaendert = m_g.zustand<EditorZustand>().TxGeaendert;
     const richtext::Result r = TXTextControl1->DateiLaden(datei, 0, format);
-    m_g.TxGeaendert = geaendert;
+    m_g.zustand<EditorZustand>().TxGeaendert = geaendert;
     if (!r)
         return r;
     // The page geometry the document was saved with.
@@ -346,7 +347,7 @@ bool TxWord::MDIChildVisible() const
 void TxWord::VorschauEinrichten()
 {
     m_g.Rueckgabe = 0;
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     menuDatei_AerndernBem->setEnabled(true);
     knopf(QStringLiteral("BemSave"))->setEnabled(true);
     mnuFile_Load->setEnabled(false);
@@ -383,7 +384,7 @@ richtext::Result TxWord::druckeSeiten(int von, int bis, bool duplex)
 void TxWord::Oeffnen()
 {
     // Edits are not thrown away without a question.
-    if (m_g.TxGeaendert != 0) {
+    if (m_g.zustand<EditorZustand>().TxGeaendert != 0) {
         switch (dialogs().message(OeffnenMeldung(DokumentName))) {
         case MsgAnswer::Yes:
             if (!speichernMitDialog())
@@ -412,7 +413,7 @@ void TxWord::Oeffnen()
         return;
     }
     DokumentName = datei;
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     EnableToolbarButtons();
 }
 
@@ -454,7 +455,7 @@ bool TxWord::SpeichernAls()
         DokumentName = vorher;
         return false;
     }
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     DokumentName.clear();
     EnableToolbarButtons();
     return true;
@@ -480,7 +481,7 @@ bool TxWord::speichernMitDialog()
         return false;
     }
     DokumentName.clear();
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     return true;
 }
 
@@ -510,18 +511,18 @@ void TxWord::SeiteEinrichten()
     richtext::TextControl& tx = *TXTextControl1;
     const Seitenmasse vorher{tx.PapierBreite(), tx.PapierHoehe(), tx.RandLinks(),
                              tx.RandOben(),     tx.RandRechts(),  tx.RandUnten()};
-    if (!ZeigeSeiteEinrichten(tx, m_g.MassEinheit, this))
+    if (!ZeigeSeiteEinrichten(tx, m_g.zustand<EditorZustand>().MassEinheit, this))
         return;
     const Seitenmasse nachher{tx.PapierBreite(), tx.PapierHoehe(), tx.RandLinks(),
                               tx.RandOben(),     tx.RandRechts(),  tx.RandUnten()};
     if (!(nachher == vorher))
-        m_g.TxGeaendert = -1; // the page is part of the document
+        m_g.zustand<EditorZustand>().TxGeaendert = -1; // the page is part of the document
 }
 
 void TxWord::Rueckgabe()
 {
     m_g.Rueckgabe = -1;
-    m_g.TxGeaendert = 0;
+    m_g.zustand<EditorZustand>().TxGeaendert = 0;
     // Hidden, not unloaded: the caller reads the edited remarks from the document.
     done(QDialog::Accepted);
 }
@@ -648,7 +649,7 @@ void TxWord::BearbeitenAuffrischen()
 
 bool TxWord::darfSchliessen()
 {
-    const SchliessFrage frage = SchliessFrageFuer(DokumentName, m_g.TxGeaendert, m_g.KeineVorschauWarnung);
+    const SchliessFrage frage = SchliessFrageFuer(DokumentName, m_g.zustand<EditorZustand>().TxGeaendert, m_g.KeineVorschauWarnung);
     if (frage == SchliessFrage::Keine)
         return true;
     const MsgAnswer antwort = dialogs().message(SchliessMeldung(frage, DokumentName));

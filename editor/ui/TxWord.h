@@ -15,11 +15,11 @@
 //     card back; the window is hidden but keeps the edited document until the renderer has
 //     read it. Every run ends with entladen().
 //
-// Shared state (VlGlobal): TxGeaendert (-1 after every change of the document, 0 after
-// opening, saving or the hand-back), KeineVorschauWarnung (no warning when a document
-// without name is closed changed), Rueckgabe (-1 after the hand-back), MassEinheit (set to
-// 2, centimetres, when the window loads), and for the proposed file name DatPfad,
-// AktKlasse, AktSchueler, ZeugnisTeile and DruckPos.
+// Shared state (VlGlobal): KeineVorschauWarnung (no warning when a document without name is
+// closed changed), Rueckgabe (-1 after the hand-back), and for the proposed file name DatPfad,
+// AktKlasse, AktSchueler and ZeugnisTeile. The editor's own (EditorZustand): TxGeaendert (-1
+// after every change of the document, 0 after opening, saving or the hand-back), MassEinheit
+// (set to 2, centimetres, when the window loads) and DruckPos.
 #include "platform/richtext/Document.h"
 
 #include <QDialog>

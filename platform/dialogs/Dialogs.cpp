@@ -1,19 +1,28 @@
 #include "platform/dialogs/Dialogs.h"
 
-#include "platform/dialogs/QtDialogs.h"
+#include <QtGlobal>
 
 namespace velto {
 
 namespace {
 Dialogs* g_installed = nullptr;
+Dialogs& (*g_standard)() = nullptr;
 }
 
 Dialogs& dialogs()
 {
     if (g_installed)
         return *g_installed;
-    static QtDialogs qtDialogs;
-    return qtDialogs;
+    // A program that shows boxes must say which ones at its start; answering in its place
+    // would report choices the user never made.
+    if (!g_standard)
+        qFatal("velto: no dialogs set up (setStandardDialogs)");
+    return g_standard();
+}
+
+void setStandardDialogs(Dialogs& (*standard)())
+{
+    g_standard = standard;
 }
 
 void setDialogs(Dialogs* d)

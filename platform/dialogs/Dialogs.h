@@ -88,8 +88,12 @@ MsgAnswer msgDefaultAnswer(MsgButtons buttons, int defaultButton);
 // The entries of a ";;"-separated filter string.
 QStringList fileFilterEntries(const QString& filter);
 
-// The dialogs in use; the Qt implementation unless a test installed another.
+// The dialogs in use: what setDialogs installed, else the standard ones.
 Dialogs& dialogs();
+// Sets the standard dialogs, those in use while none is installed. The program sets the
+// on-screen ones at its start (qtDialogs, platform/dialogs/QtDialogs.h), so this interface
+// needs no widgets; without a standard, dialogs() ends the program with a message.
+void setStandardDialogs(Dialogs& (*standard)());
 // Installs d (not owned) as the dialogs in use; nullptr restores the default.
 void setDialogs(Dialogs* d);
 // What setDialogs installed, nullptr while the default is in use.

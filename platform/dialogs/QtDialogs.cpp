@@ -75,6 +75,12 @@ QString startPath(const FileRequest& r)
 
 } // namespace
 
+Dialogs& qtDialogs()
+{
+    static QtDialogs d;
+    return d;
+}
+
 int FensterTitelBreite(const QString& titel)
 {
     QFont f = QApplication::font("QMdiSubWindowTitleBar");

@@ -21,4 +21,8 @@ public:
     QString inputText(const InputRequest& request) override;
 };
 
+// The one on-screen instance, made on first use; what the program's start hands to
+// setStandardDialogs.
+Dialogs& qtDialogs();
+
 } // namespace velto

@@ -1,23 +1,27 @@
 #include "platform/printer/LinePrinter.h"
 
-#include "platform/printer/QtLinePrinter.h"
-
-#include <memory>
+#include <QtGlobal>
 
 namespace velto {
 
 namespace {
 LinePrinter* g_installed = nullptr;
+LinePrinter& (*g_system)() = nullptr;
 }
 
 LinePrinter& printer()
 {
     if (g_installed)
         return *g_installed;
-    static std::unique_ptr<QtLinePrinter> system;
-    if (!system)
-        system = std::make_unique<QtLinePrinter>();
-    return *system;
+    // Printing into nothing would report a job as done that never left the program.
+    if (!g_system)
+        qFatal("velto: no system printer set up (setSystemPrinter)");
+    return g_system();
+}
+
+void setSystemPrinter(LinePrinter& (*system)())
+{
+    g_system = system;
 }
 
 void setPrinter(LinePrinter* p)

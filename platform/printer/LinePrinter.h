@@ -82,6 +82,10 @@ private:
 
 // The line printer in use: the system printer unless a test installed another.
 LinePrinter& printer();
+// Sets where the system printer comes from. The program sets the Qt one at its start
+// (systemPrinter, platform/printer/QtLinePrinter.h), so this interface needs no print
+// support; without it, printer() ends the program with a message.
+void setSystemPrinter(LinePrinter& (*system)());
 // Installs p (not owned); nullptr restores the system printer.
 void setPrinter(LinePrinter* p);
 // What setPrinter installed, nullptr while the system printer is in use.

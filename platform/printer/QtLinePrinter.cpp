@@ -6,7 +6,17 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <memory>
+
 namespace velto {
+
+LinePrinter& systemPrinter()
+{
+    static std::unique_ptr<QtLinePrinter> system;
+    if (!system)
+        system = std::make_unique<QtLinePrinter>();
+    return *system;
+}
 
 QtLinePrinter::QtLinePrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {

@@ -42,4 +42,8 @@ private:
     std::unique_ptr<QPainter> m_painter;
 };
 
+// The one printer on the system's default printer, made on first use; what the program's
+// start hands to setSystemPrinter.
+LinePrinter& systemPrinter();
+
 } // namespace velto

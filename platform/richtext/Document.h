@@ -161,6 +161,7 @@ public:
     Result DateiSpeichern(const QString& path, int format, int start, int length) const;
     QByteArray pdf() const;
     Result speicherePdf(const QString& path) const;
+    // In the print library (velto_richtext_print, Drucken.cpp).
     Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
     // Moves everything but the page geometry over from another document.

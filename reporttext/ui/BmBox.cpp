@@ -1,6 +1,7 @@
 #include "reporttext/ui/BmBox.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Textwerk.h"
 
@@ -116,7 +117,7 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     rechts->addWidget(Command2);
 
     // The catalogue's frame (catalogue 0 and unknown numbers have none).
-    m_katalog = g.KatalogNr;
+    m_katalog = g.zustand<BausteinWahl>().KatalogNr;
     m_rahmen = KatalogRahmenFuer(m_katalog);
     if (m_rahmen) {
         Rahmen = new QGroupBox(m_rahmen->titel, this);
@@ -192,7 +193,7 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     connect(Command2, &QPushButton::clicked, this, &BmBox::Command2_Click);
 
     // Opening.
-    m_mehrfach = g.BmAufruf != 0;
+    m_mehrfach = g.zustand<BausteinWahl>().BmAufruf != 0;
     for (QWidget* w : QList<QWidget*>{Label14, List2, Label13})
         w->setVisible(m_mehrfach);
     for (QLabel* h : DPic)
@@ -205,7 +206,7 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
         m_fuellen = false;
         return;
     }
-    g.BausteinEingabe.clear();
+    g.zustand<BausteinWahl>().BausteinEingabe.clear();
     if (m_mehrfach) {
         Command1->setText(QStringLiteral("einfügen"));
         Command2->setText(QStringLiteral("übernehmen"));
@@ -326,7 +327,7 @@ void BmBox::Command1_Click()
         return;
     }
     const QString key = BZ2BS(pos);
-    m_g.BausteinEingabe += QLatin1Char('#') + key;
+    m_g.zustand<BausteinWahl>().BausteinEingabe += QLatin1Char('#') + key;
     List2->addItem(key);
     if (!m_mehrfach) {
         hide();
@@ -338,7 +339,7 @@ void BmBox::Command1_Click()
 void BmBox::Command2_Click()
 {
     hide();
-    m_g.Rueckgabe = m_g.BausteinEingabe.isEmpty() ? 1 : 0;
+    m_g.Rueckgabe = m_g.zustand<BausteinWahl>().BausteinEingabe.isEmpty() ? 1 : 0;
     QDialog::done(QDialog::Rejected);
 }
 
@@ -360,9 +361,9 @@ void BmBox::keyPressEvent(QKeyEvent* e)
 
 void BmBox::eingabeNeuBilden()
 {
-    m_g.BausteinEingabe.clear();
+    m_g.zustand<BausteinWahl>().BausteinEingabe.clear();
     for (int i = 0; i < List2->count(); ++i)
-        m_g.BausteinEingabe += QLatin1Char('#') + List2->item(i)->text();
+        m_g.zustand<BausteinWahl>().BausteinEingabe += QLatin1Char('#') + List2->item(i)->text();
 }
 
 void BmBox::List2_KeyDown(QKeyEvent* e)

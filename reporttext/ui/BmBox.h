@@ -3,12 +3,14 @@
 // twenty rows at a time, narrowed to one catalogue group chosen with option buttons, and
 // hands back the chosen keys.
 //
-// The caller sets KatalogNr, BmAufruf (-1 multiple choice, 0 single choice) and Rueckgabe = 0,
-// then calls BmBox::Zeigen. Afterwards Rueckgabe is 0 when something was chosen;
-// BausteinEingabe holds "#" and the key of each chosen module in the order of the chosen
-// list; for a single choice BemerkPos is the chosen module's list position.
+// The caller sets KatalogNr, BmAufruf (-1 multiple choice, 0 single choice; both in
+// g.zustand<BausteinWahl>()) and Rueckgabe = 0, then calls BmBox::Zeigen. Afterwards
+// Rueckgabe is 0 when something was chosen; BausteinEingabe holds "#" and the key of each
+// chosen module in the order of the chosen list; for a single choice BemerkPos is the
+// chosen module's list position.
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinKatalog.h"
+#include "reporttext/BausteinWahl.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,6 +2,7 @@
 // primary-school pupil chosen in the selection box opens the settings-driven window, an edit
 // is saved into the pupil's remark file and record, and the command returns to the selection.
 #include "EntryFixture.h"
+#include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -11,7 +12,7 @@
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/ZeigeZeugnis.h"
-#include "shell/wartung/Menuebefehle.h"
+#include "shell/menue/Menuebefehle.h"
 
 #include <QApplication>
 #include <QDir>

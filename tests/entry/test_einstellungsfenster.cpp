@@ -2,6 +2,7 @@
 // into a remark field, an over-full field that refuses closing, save and reopen, a refused
 // kind change, and the dispatcher opening the window for a primary-school pupil.
 #include "EntryFixture.h"
+#include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "reporttext/ZeigeZeugnis.h"

@@ -2,6 +2,7 @@
 // position, multiple choice with its ordered list, and what it hands back.
 #include "ModulFixture.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/ui/BmBox.h"
 
@@ -56,8 +57,8 @@ private slots:
         m.baustein("K1", "2KOP_B", "kooperation");
         m.baustein("S9", "3SOV_B", "spaet");
         QVERIFY(m.schreiben());
-        m.g.KatalogNr = 1;
-        m.g.BmAufruf = -1;
+        m.g.zustand<BausteinWahl>().KatalogNr = 1;
+        m.g.zustand<BausteinWahl>().BmAufruf = -1;
         BmBox box(m.g);
         QVERIFY(box.Rahmen);
         QCOMPARE(box.Rahmen->objectName(), QStringLiteral("frmSVerh"));
@@ -90,7 +91,7 @@ private slots:
         QTest::mouseClick(box.Command1, Qt::LeftButton);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Kein Bemerkungssatz ausgewählt!"));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Bemerkungen"));
-        QVERIFY(m.g.BausteinEingabe.isEmpty());
+        QVERIFY(m.g.zustand<BausteinWahl>().BausteinEingabe.isEmpty());
     }
 
     // Catalogue 0 opens on the page of twenty that holds the current position.
@@ -101,8 +102,8 @@ private slots:
         for (int i = 1; i <= 60; ++i)
             m.baustein(QStringLiteral("%1").arg(i, 3, 10, QChar('0')), "1G", QStringLiteral("Text %1").arg(i));
         QVERIFY(m.schreiben());
-        m.g.KatalogNr = 0;
-        m.g.BmAufruf = 0;
+        m.g.zustand<BausteinWahl>().KatalogNr = 0;
+        m.g.zustand<BausteinWahl>().BmAufruf = 0;
         BemerkPos(m.g) = 47;
         {
             BmBox box(m.g);
@@ -139,8 +140,8 @@ private slots:
         m.baustein("A", "1G", "a");
         m.baustein("B", "1G", "b");
         QVERIFY(m.schreiben());
-        m.g.KatalogNr = 0;
-        m.g.BmAufruf = 0;
+        m.g.zustand<BausteinWahl>().KatalogNr = 0;
+        m.g.zustand<BausteinWahl>().BmAufruf = 0;
         m.g.Rueckgabe = 0;
         BemerkPos(m.g) = 1;
         BmBox box(m.g);
@@ -150,7 +151,7 @@ private slots:
         waehle(box, 2);
         QCOMPARE(BemerkPos(m.g), 2);
         QCOMPARE(m.g.Rueckgabe, 0);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#B"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#B"));
         QVERIFY(!box.isVisible());
 
         // Closed by the title bar: nothing taken.
@@ -169,14 +170,14 @@ private slots:
         m.baustein("B", "1G", "b");
         m.baustein("C", "1G", "c");
         QVERIFY(m.schreiben());
-        m.g.KatalogNr = 0;
-        m.g.BmAufruf = -1;
+        m.g.zustand<BausteinWahl>().KatalogNr = 0;
+        m.g.zustand<BausteinWahl>().BmAufruf = -1;
         m.g.Rueckgabe = 0;
-        m.g.BausteinEingabe = QStringLiteral("#alt");
+        m.g.zustand<BausteinWahl>().BausteinEingabe = QStringLiteral("#alt");
         BemerkPos(m.g) = 1;
         BmBox box(m.g);
         box.show();
-        QVERIFY(m.g.BausteinEingabe.isEmpty());
+        QVERIFY(m.g.zustand<BausteinWahl>().BausteinEingabe.isEmpty());
         QCOMPARE(box.Command1->text(), QStringLiteral("einfügen"));
         QCOMPARE(box.Command2->text(), QStringLiteral("übernehmen"));
         QVERIFY(box.List2->isVisible());
@@ -186,7 +187,7 @@ private slots:
         waehle(box, 2);
         waehle(box, 1);
         QVERIFY(box.isVisible());
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#B#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#B#007"));
         QCOMPARE(zeilen(box.List2), (QStringList{"007", "B", "007"}));
 
         // A key without a selected entry: the warning, nothing else.
@@ -201,34 +202,34 @@ private slots:
         // Deleting the middle entry leaves the first key twice; the first entry is selected.
         box.List2->setCurrentRow(1);
         QTest::keyClick(box.List2, Qt::Key_Delete);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#007"));
         QCOMPARE(box.List2->currentRow(), 0);
 
         // "+" moves down, "-" up; the text stays exactly as it was.
         waehle(box, 3);
         box.List2->setCurrentRow(2);
         QTest::keyClick(box.List2, Qt::Key_Minus);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#C#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#C#007"));
         QCOMPARE(box.List2->currentRow(), 1);
         QTest::keyClick(box.List2, Qt::Key_Minus);
         QTest::keyClick(box.List2, Qt::Key_Minus); // nothing at the top
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#C#007#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#C#007#007"));
         QTest::keyClick(box.List2, Qt::Key_Plus);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#C#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#C#007"));
 
         // Dragging by the handles: only from the selected entry's handle.
         box.List2->setCurrentRow(1);
         box.ziehen(0, 2); // handle 0 is not beside the selected entry
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#C#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#C#007"));
         box.ziehen(1, 6); // beyond the last entry: nothing
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#C#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#C#007"));
         box.ziehen(1, 2);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#007#007#C"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#007#007#C"));
         QCOMPARE(box.List2->currentRow(), 2);
         // The same with the mouse on the handles.
         QTest::mousePress(box.DPic[2], Qt::LeftButton);
         QTest::mouseRelease(box.DPic[0], Qt::LeftButton);
-        QCOMPARE(m.g.BausteinEingabe, QStringLiteral("#C#007#007"));
+        QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#C#007#007"));
 
         QTest::mouseClick(box.Command2, Qt::LeftButton);
         QCOMPARE(m.g.Rueckgabe, 0);
@@ -241,7 +242,7 @@ private slots:
         ModulDaten m;
         m.baustein("A", "1G", "a");
         QVERIFY(m.schreiben());
-        m.g.BmAufruf = -1;
+        m.g.zustand<BausteinWahl>().BmAufruf = -1;
         m.g.Rueckgabe = 0;
         BmBox box(m.g);
         box.show();
@@ -258,14 +259,14 @@ private slots:
         m.baustein("A", "0XXX", "a");
         m.baustein("B", "1IUM", "b");
         QVERIFY(m.schreiben());
-        m.g.KatalogNr = 2;
-        m.g.BmAufruf = 0;
+        m.g.zustand<BausteinWahl>().KatalogNr = 2;
+        m.g.zustand<BausteinWahl>().BmAufruf = 0;
         BemerkPos(m.g) = 1;
         BmBox box(m.g);
         QCOMPARE(box.BereichAnfang(), 2);
         QTest::mouseClick(box.Command1, Qt::LeftButton);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Kein Bemerkungssatz ausgewählt!"));
-        QVERIFY(m.g.BausteinEingabe.isEmpty());
+        QVERIFY(m.g.zustand<BausteinWahl>().BausteinEingabe.isEmpty());
     }
 
     void leereBibliothek()
@@ -274,7 +275,7 @@ private slots:
         ModulDaten m;
         QVERIFY(m.schreiben());
         m.g.Rueckgabe = 0;
-        m.g.BmAufruf = -1;
+        m.g.zustand<BausteinWahl>().BmAufruf = -1;
         BmBox box(m.g);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Bemerkungsdatei leer!"));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Bemerkungen"));
@@ -299,13 +300,13 @@ private slots:
                       {12, "frmHSU", "01HSV"},  {13, "frmFS", "01FRH"},     {14, "FrmD_Z", "01DZS"},
                       {18, "FrmD_Z", "05DZI"},  {19, "frmILF", "01ILS"}};
         for (const auto& f : faelle) {
-            m.g.KatalogNr = qint16(f.nr);
+            m.g.zustand<BausteinWahl>().KatalogNr = qint16(f.nr);
             BmBox box(m.g);
             QVERIFY(box.Rahmen);
             QCOMPARE(box.Rahmen->objectName(), QString::fromLatin1(f.rahmen));
             QCOMPARE(box.FltAkt(), QString::fromLatin1(f.filter));
         }
-        m.g.KatalogNr = 19;
+        m.g.zustand<BausteinWahl>().KatalogNr = 19;
         BmBox box(m.g);
         box.option(QString::fromUtf8("Opt01ÜLF"))->click();
         QCOMPARE(box.FltAkt(), QString::fromUtf8("01ÜLF"));

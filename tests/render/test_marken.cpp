@@ -5,6 +5,7 @@
 #include "records/Saetze.h"
 #include "records/Texte.h"
 #include "render/Zeugnistexte.h"
+#include "reporttext/Stapeldruck.h"
 #include "reporttext/Textwerk.h"
 
 using namespace velto;
@@ -104,7 +105,7 @@ TEST_F(Marken, KopfFuerJedeSchulart)
         art(f.art);
         setze(SchuelerSatz::AUSBILDUNGSR, f.ausbildung);
         g.ZeugnisTeile[23] = u("3");
-        g.AlsZweitschrift = f.zweitschrift ? -1 : 0;
+        g.zustand<Stapeldruck>().AlsZweitschrift = f.zweitschrift ? -1 : 0;
         Lauf l(g, kopf);
         render::KopfMarken(l.k);
         for (auto it = f.erwartet.cbegin(); it != f.erwartet.cend(); ++it)

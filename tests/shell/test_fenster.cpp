@@ -10,7 +10,7 @@
 #include "shell/Register.h"
 #include "shell/ShellFixture.h"
 #include "shell/ui/FrmKlAuswahl.h"
-#include "shell/ui/MDIZeugn.h"
+#include "app/MDIZeugn.h"
 #include "shell/ui/Paendern.h"
 #include "shell/ui/Pwort.h"
 #include "records/ui/MaskenBindung.h"

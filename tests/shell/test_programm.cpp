@@ -1,6 +1,7 @@
 // What every run sets up before the main window, seen through the windows: Qt's own texts in
 // German, and the key pick list that F1 and a code missing from its key list bring up in the
 // pupil editor opened from the main menu.
+#include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "masterdata/FensterHilfe.h"
 #include "masterdata/StammFixture.h"
@@ -8,7 +9,6 @@
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/ui/Schlbox.h"
-#include "shell/ui/MDIZeugn.h"
 
 #include <QAction>
 #include <QApplication>

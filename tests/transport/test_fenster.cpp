@@ -11,7 +11,7 @@
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Register.h"
 #include "shell/Start.h"
-#include "shell/wartung/Menue.h"
+#include "shell/menue/Menue.h"
 #include "transport/Transport.h"
 #include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"

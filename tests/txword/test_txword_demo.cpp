@@ -3,6 +3,7 @@
 // pages, its header and its image, and the window closes without a question.
 #include "TxHilfe.h"
 
+#include "editor/EditorZustand.h"
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/Leisten.h"
@@ -10,7 +11,7 @@
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
-#include "shell/ui/MDIZeugn.h"
+#include "app/MDIZeugn.h"
 
 #include <QAction>
 #include <QDir>
@@ -80,7 +81,7 @@ private slots:
             QTRY_VERIFY(w->TXStatusBar1->text().contains(QStringLiteral("von 2")));
             const QImage bild = w->grab().toImage();
             QVERIFY(!bild.isNull());
-            QCOMPARE(g.TxGeaendert, qint16(0));
+            QCOMPARE(g.zustand<EditorZustand>().TxGeaendert, qint16(0));
             w->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
         });
         eintrag->trigger();

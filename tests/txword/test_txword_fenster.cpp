@@ -3,6 +3,7 @@
 // page setup, frames, header and footer, the text-mark dialogs and the hand-back.
 #include "TxHilfe.h"
 
+#include "editor/EditorZustand.h"
 #include "editor/Textmarken.h"
 #include "editor/ui/Druckdienst.h"
 #include "editor/ui/FrmPrintPreview.h"
@@ -115,7 +116,7 @@ private slots:
     void cleanup()
     {
         if (TxWord* w = TxWord::instanz()) {
-            g->TxGeaendert = 0;
+            g->zustand<EditorZustand>().TxGeaendert = 0;
             w->DokumentName.clear();
             QVERIFY(TxWord::entladen());
         }
@@ -128,14 +129,14 @@ private slots:
 
     void ladenSetztDieStartwerte()
     {
-        g->MassEinheit = 0;
-        g->TxGeaendert = -1;
+        g->zustand<EditorZustand>().MassEinheit = 0;
+        g->zustand<EditorZustand>().TxGeaendert = -1;
         TxWord& w = fenster(false);
         QCOMPARE(&w, TxWord::instanz());
         QCOMPARE(&TxWord::laden(*g), &w); // a loaded window is reused
         QCOMPARE(w.windowTitle(), QStringLiteral("TxWord-Editor"));
-        QCOMPARE(g->MassEinheit, qint16(2));
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().MassEinheit, qint16(2));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         QCOMPARE(w.KopfFussAktiv, 0);
         QVERIFY(!w.MDIChildVisible());
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(w.menuDatei_AerndernBem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         // Every change of the document marks it changed.
         w.TXTextControl1->setText(QStringLiteral("neu"));
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
     }
 
     void toolbarRegeln()
@@ -233,7 +234,7 @@ private slots:
         QFETCH(bool, offen);
         TxWord& w = fenster();
         w.DokumentName = name;
-        g->TxGeaendert = qint16(geaendert);
+        g->zustand<EditorZustand>().TxGeaendert = qint16(geaendert);
         g->KeineVorschauWarnung = qint16(keineWarnung);
         (*dlg)->answerMessage(MsgAnswer(antwort));
         w.close();
@@ -254,7 +255,7 @@ private slots:
         TxWord& w = fenster();
         w.TXTextControl1->setText(QStringLiteral("Geänderter Text"));
         w.DokumentName = tmp.filePath(QStringLiteral("alt.rtf"));
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
 
         // Yes, then the save dialog is cancelled: the window stays open.
         (*dlg)->answerMessage(MsgAnswer::Yes);
@@ -314,7 +315,7 @@ private slots:
         QVERIFY(w.TMvorhanden(QStringLiteral("Name")));
         QVERIFY(!w.TMvorhanden(QStringLiteral("name")));
         QVERIFY(!w.TMvorhanden(QStringLiteral("Klasse ")));
-        g->TxGeaendert = 0;
+        g->zustand<EditorZustand>().TxGeaendert = 0;
 
         QVERIFY(SetzeTextmarke(tx, QStringLiteral("Name"), QStringLiteral("Lena")));
         QCOMPARE(tx.text(), QStringLiteral("Lena besucht Klasse; Name ist fleißig."));
@@ -324,7 +325,7 @@ private slots:
         QVERIFY(!SetzeTextmarke(tx, QStringLiteral("Name"), QStringLiteral("X")));
         QCOMPARE(tx.text(), QStringLiteral("Lena besucht 5/a; Sie ist fleißig."));
         QVERIFY(!w.TMvorhanden(QStringLiteral("Name")));
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
         // Each fill is an undo step of its own.
         tx.Undo();
         QCOMPARE(tx.text(), QStringLiteral("Lena besucht Klasse; Sie ist fleißig."));
@@ -377,7 +378,7 @@ private slots:
         g->AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("5/a"));
         g->AktSchueler.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Huber"));
         g->ZeugnisTeile[1] = QStringLiteral("J");
-        g->DruckPos = 3;
+        g->zustand<EditorZustand>().DruckPos = 3;
 
         // RTF: the proposed name has no extension; the chosen type adds it.
         const QString ordner = tmp.filePath(QStringLiteral("Zeugnisdokument_5-a"));
@@ -393,7 +394,7 @@ private slots:
         QCOMPARE(QDir(anfragen[0].directory).absolutePath(), QDir(ordner).absolutePath());
         const QString rtf = ordner + QStringLiteral("/J_5-a_3_Huber.rtf");
         QVERIFY(QFileInfo::exists(rtf));
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         QVERIFY(w.DokumentName.isEmpty());
 
         // Read back: text, mark and page geometry.
@@ -407,11 +408,11 @@ private slots:
         // And into the window again through load.
         tx.setText(QString());
         tx.setRandLinks(0);
-        g->TxGeaendert = -1;
+        g->zustand<EditorZustand>().TxGeaendert = -1;
         QVERIFY(w.load(rtf));
         QCOMPARE(tx.text(), QStringLiteral("Zeugnis für Name"));
         QCOMPARE(tx.RandLinks(), 1417);
-        QCOMPARE(g->TxGeaendert, qint16(-1)); // load leaves the flag alone
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1)); // load leaves the flag alone
         QVERIFY(w.DokumentName.isEmpty());
 
         // PDF.
@@ -421,7 +422,7 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdfSeiten(pdf.fileName()) == 1);
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
 
         // A failed save is told and clears nothing.
         tx.setText(QStringLiteral("weiter"));
@@ -430,20 +431,20 @@ private slots:
         QVERIFY(!w.SpeichernAls());
         QCOMPARE((*dlg)->messages().size(), 1);
         QCOMPARE((*dlg)->lastMessage().title, QStringLiteral("Velto"));
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
         QCOMPARE(w.DokumentName, tmp.filePath(QStringLiteral("offen.rtf")));
 
         // A cancelled dialog changes nothing either.
         (*dlg)->answerSaveAs(QString(), QStringLiteral("PDF Format (*.pdf)"));
         QVERIFY(!w.SpeichernAls());
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
         QCOMPARE(w.DokumentName, tmp.filePath(QStringLiteral("offen.rtf")));
 
         // Through the program's dialogs (as the toolbar button does it): a name with ".pdf".
         (*dlg)->answerFile(tmp.filePath(QStringLiteral("Ausgabe.PDF")));
         w.knopf("Save")->trigger();
         QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("Ausgabe.PDF"))));
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
     }
 
     void oeffnen()
@@ -487,7 +488,7 @@ private slots:
         w.Oeffnen();
         QCOMPARE(tx.text(), QStringLiteral("Ein Brief"));
         QCOMPARE(w.DokumentName, datei);
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
 
         // Unchanged: no question; a cancelled dialog changes nothing.
         const int vorher = int((*dlg)->messages().size());
@@ -641,7 +642,7 @@ private slots:
         tx.setRandOben(851);
         tx.setRandRechts(1134);
         tx.setRandUnten(567);
-        g->TxGeaendert = 0;
+        g->zustand<EditorZustand>().TxGeaendert = 0;
         bool gesehen = false;
         imDialog<frmPageDlg>([&](frmPageDlg* d) {
             gesehen = true;
@@ -661,7 +662,7 @@ private slots:
         QCOMPARE(tx.PapierHoehe(), 16837);
         QCOMPARE(tx.RandLinks(), 1417);
         QCOMPARE(tx.RandOben(), 851);
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
 
         // Letter chosen, a margin typed; landscape is no reason to refuse.
         imDialog<frmPageDlg>([&](frmPageDlg* d) {
@@ -678,7 +679,7 @@ private slots:
         QCOMPARE(tx.PapierBreite(), 12240);
         QCOMPARE(tx.PapierHoehe(), 15840);
         QCOMPARE(tx.RandLinks(), 1701);
-        QCOMPARE(g->TxGeaendert, qint16(-1));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
 
         tx.setPapierBreite(16837);
         tx.setPapierHoehe(11906);
@@ -762,7 +763,7 @@ private slots:
         w.menuEintrag("mnuFile_PageSetup")->trigger();
         QVERIFY(gesehen);
         QCOMPARE(tx.RandLinks(), 1417);
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
     }
 
     void returnInDerSchliessfrageBehaeltDenText()
@@ -1049,7 +1050,7 @@ private slots:
         g->Rueckgabe = 1;
         w.VorschauEinrichten();
         QCOMPARE(g->Rueckgabe, qint16(0));
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         QCOMPARE(tx.SelStart(), 0);
         QVERIFY(w.menuDatei_AerndernBem->isEnabled());
         QVERIFY(w.knopf("BemSave")->isEnabled());
@@ -1064,13 +1065,13 @@ private slots:
             QVERIFY(!f->knopf("Open")->isEnabled());
             f->TXTextControl1->setSelStart(9);
             f->TXTextControl1->setSelText(QStringLiteral(" geändert"));
-            QCOMPARE(g->TxGeaendert, qint16(-1));
+            QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(-1));
             f->knopf("BemSave")->trigger();
         });
         QCOMPARE(w.zeigeModal(), -1);
         QVERIFY(gesehen);
         QCOMPARE(g->Rueckgabe, qint16(-1));
-        QCOMPARE(g->TxGeaendert, qint16(0));
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         // Hidden, still loaded, with the edited document.
         QVERIFY(!w.isVisible());
         QCOMPARE(TxWord::instanz(), &w);
@@ -1105,7 +1106,7 @@ private slots:
         (*dlg)->answerMessage(MsgAnswer::Cancel);
         QVERIFY(!TxWord::entladen());
         QCOMPARE(TxWord::instanz(), &w);
-        g->TxGeaendert = 0;
+        g->zustand<EditorZustand>().TxGeaendert = 0;
         QVERIFY(TxWord::entladen());
         QVERIFY(!TxWord::instanz());
     }

@@ -2,6 +2,7 @@
 // headers and footers, and the names and formats of Save As.
 #include "editor/TxWordLogik.h"
 
+#include "editor/EditorZustand.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/VlGlobal.h"
 
@@ -181,7 +182,7 @@ TEST(TxWordDateien, ProposedNameInTheClassDocumentFolder)
     g.AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("5/a"));
     g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Huber"));
     g.ZeugnisTeile[1] = QStringLiteral("J");
-    g.DruckPos = 3;
+    g.zustand<EditorZustand>().DruckPos = 3;
     const std::optional<QString> name = DokumentVorschlag(g);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, g.DatPfad + QStringLiteral("Zeugnisdokument_5-a/J_5-a_3_Huber"));

@@ -4,10 +4,10 @@
 #include "records/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 #include "shell/Register.h"
-#include "shell/ui/MDIZeugn.h"
-#include "shell/wartung/Menue.h"
-#include "shell/wartung/ui/FrmInfo.h"
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "app/MDIZeugn.h"
+#include "shell/menue/Menue.h"
+#include "app/FrmInfo.h"
+#include "app/Hauptmenue.h"
 
 #include <QAction>
 #include <QFile>

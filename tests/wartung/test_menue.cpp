@@ -5,8 +5,8 @@
 
 #include "records/Maske.h"
 #include "records/Zeiger.h"
-#include "shell/wartung/Menue.h"
-#include "shell/wartung/Menuebefehle.h"
+#include "shell/menue/Menue.h"
+#include "shell/menue/Menuebefehle.h"
 
 using namespace velto;
 using namespace velto::test;

@@ -6,7 +6,8 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "records/Klassen.h"
 #include "records/Zeilenausgabe.h"
-#include "shell/wartung/Menuebefehle.h"
+#include "reporttext/Stapeldruck.h"
+#include "shell/menue/Menuebefehle.h"
 
 #include <deque>
 
@@ -134,16 +135,16 @@ protected:
         Befehle::SetUp();
         fenster.anmelden(FensterKlLstA, [this](VlGlobal& gl, const FensterAufruf& a) {
             aufrufe << a;
-            druckLaeuft << gl.DruckLaeuft;
-            zweitschrift << gl.AlsZweitschrift;
-            gl.AlsZweitschrift = -1;
+            druckLaeuft << gl.zustand<velto::Stapeldruck>().DruckLaeuft;
+            zweitschrift << gl.zustand<velto::Stapeldruck>().AlsZweitschrift;
+            gl.zustand<velto::Stapeldruck>().AlsZweitschrift = -1;
             const Lauf l = laeufe.empty() ? Lauf{"", {}, true} : laeufe.front();
             if (!laeufe.empty())
                 laeufe.pop_front();
             if (!l.klasse.isEmpty())
                 gl.AktKlasse.setText(KlassenSatz::K_NAME, l.klasse);
             for (const QString& k : l.karten)
-                gl.PdfListe += l.klasse + " " + k + "\r\n";
+                gl.zustand<velto::Stapeldruck>().PdfListe += l.klasse + " " + k + "\r\n";
             if (l.abbrechen)
                 gl.Abbruch = -1;
             return FensterAntwort{};
@@ -157,7 +158,7 @@ protected:
 
 TEST_F(Stapeldruck, PdfOverTwoClassesShowsOneListUnderTheFolderOfTheLastClass)
 {
-    g.PdfListe = "von vorher\r\n";
+    g.zustand<velto::Stapeldruck>().PdfListe = "von vorher\r\n";
     laeufe = {{"5a", {"Adam"}}, {"7/a", {"Berg", "Cem"}}};
     drucken(Stapel::PdfAlle);
     ASSERT_EQ(aufrufe.size(), 3); // two print runs, then the cancel

@@ -2,8 +2,8 @@
 // registered under the program name its menu item routes to.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "shell/Register.h"
-#include "shell/wartung/Menue.h"
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "shell/menue/Menue.h"
+#include "app/Hauptmenue.h"
 
 #include <QMainWindow>
 #include <QtTest>

@@ -692,13 +692,14 @@ void EinstellungsFenster::bausteinwahl(Bemerkungsfeld* f, int caret)
                QStringLiteral("Velto"), MsgIcon::Information);
         return;
     }
-    m_g.KatalogNr = qint16(*katalog);
+    BausteinWahl& wahl = m_g.zustand<BausteinWahl>();
+    wahl.KatalogNr = qint16(*katalog);
     m_g.Rueckgabe = 0;
-    m_g.BmAufruf = -1;
+    wahl.BmAufruf = -1;
     BmBox::Zeigen(m_g, this);
-    m_g.BmAufruf = 0;
+    wahl.BmAufruf = 0;
     if (m_g.Rueckgabe == 0)
-        f->bausteineEinfuegen(caret, m_g.BausteinEingabe);
+        f->bausteineEinfuegen(caret, wahl.BausteinEingabe);
     f->control()->setFocus();
 }
 

@@ -1,4 +1,4 @@
-#include "shell/wartung/Menuebefehle.h"
+#include "shell/menue/Menuebefehle.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
@@ -8,6 +8,7 @@
 #include "records/Maske.h"
 #include "records/Pfade.h"
 #include "records/Zeilenausgabe.h"
+#include "reporttext/Stapeldruck.h"
 #include "shell/wartung/BausteinListe.h"
 #include "shell/wartung/Bausteintextdatei.h"
 #include "shell/wartung/FspUmstellung.h"
@@ -157,13 +158,13 @@ QString PdfListeKopf(const VlGlobal& g)
 void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen)
 {
     const bool pdf = s == Stapel::PdfEinzelne || s == Stapel::PdfAlle;
-    g.DruckLaeuft = -1;
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
     if (pdf)
-        g.PdfListe.clear();
+        g.zustand<Stapeldruck>().PdfListe.clear();
     const FensterAufruf aufruf = StapelAufruf(s);
     for (;;) {
         g.AusgabeGeraet[1] = EinheitDrucker;
-        g.AlsZweitschrift = 0;
+        g.zustand<Stapeldruck>().AlsZweitschrift = 0;
         g.Abbruch = 0;
         FensterAntwort antwort;
         if (!fensterOeffnen(g, u, FensterKlLstA, aufruf, antwort))
@@ -171,8 +172,8 @@ void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const T
         if (g.Abbruch == -1)
             break;
     }
-    if (pdf && !g.PdfListe.isEmpty() && zeigen)
-        zeigen(g, PdfListeKopf(g) + g.PdfListe);
+    if (pdf && !g.zustand<Stapeldruck>().PdfListe.isEmpty() && zeigen)
+        zeigen(g, PdfListeKopf(g) + g.zustand<Stapeldruck>().PdfListe);
 }
 
 // --- Labels and class lists -------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "shell/wartung/Menue.h"
+#include "shell/menue/Menue.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"

@@ -1,6 +1,8 @@
 #pragma once
-// The main window's menu bar built from the menu table (shell/wartung/Menue.h), and the
-// commands of the maintenance, report-entry and print items with the small windows they use.
+// Where the layers are put together: the main window's menu bar built from the menu table
+// (shell/menue/Menue.h), the commands of the maintenance, report-entry and print items with
+// the small windows they use, and the windows of every layer the menu opens, registered by
+// their program names. Nothing below app/ knows another layer's windows.
 //
 // An item whose window (or command) nobody has registered yet is shown disabled, with a
 // tooltip that the function is not available yet; the state is looked at again each time a

@@ -1,4 +1,4 @@
-#include "shell/wartung/ui/FrmInfo.h"
+#include "app/FrmInfo.h"
 
 #include "records/Maske.h"
 

@@ -1,10 +1,10 @@
 // The menu bar of the main window, built from the menu table of the main menu
-// (shell/wartung/Menue.h): every menu, submenu, item and separator in menu order. An item
+// (shell/menue/Menue.h): every menu, submenu, item and separator in menu order. An item
 // runs the command registered under its item name (MDIZeugn::befehl); an item whose window
 // or command is not registered yet is disabled with a tooltip.
-#include "shell/ui/MDIZeugn.h"
+#include "app/MDIZeugn.h"
 
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "app/Hauptmenue.h"
 
 #include <QMenuBar>
 

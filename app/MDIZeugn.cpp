@@ -1,4 +1,4 @@
-#include "shell/ui/MDIZeugn.h"
+#include "app/MDIZeugn.h"
 
 #include "shell/Register.h"
 #include "shell/Sicherung.h"
@@ -6,7 +6,7 @@
 #include "shell/ui/FrmKlAuswahl.h"
 #include "shell/ui/Paendern.h"
 #include "shell/ui/Pwort.h"
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "app/Hauptmenue.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 // update notice. Windows of other parts are reached through the window register (by program
 // name, with their set-up as named values); the few small windows of the record layer come
 // in as functions, so that everything here runs without a display.
-#include "shell/wartung/Menue.h"
+#include "shell/menue/Menue.h"
 #include "shell/wartung/Reorganisation.h"
 
 #include <QStringList>

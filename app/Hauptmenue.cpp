@@ -1,4 +1,4 @@
-#include "shell/wartung/ui/Hauptmenue.h"
+#include "app/Hauptmenue.h"
 
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/Dialogs.h"
@@ -13,9 +13,9 @@
 #include "reporttext/ui/BmEd.h"
 #include "shell/Register.h"
 #include "shell/Start.h"
-#include "shell/wartung/Menue.h"
-#include "shell/wartung/Menuebefehle.h"
-#include "shell/wartung/ui/FrmInfo.h"
+#include "shell/menue/Menue.h"
+#include "shell/menue/Menuebefehle.h"
+#include "app/FrmInfo.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,1 @@
+// A library needs a source; the probe is only configured, never built.

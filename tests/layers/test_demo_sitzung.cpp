@@ -1,0 +1,107 @@
+// A scripted session of menu commands on the demo data set, and every file of the data
+// folder afterwards by its SHA-256. The checksums were taken before the layers' state was
+// moved out of the shared state; a change of structure must leave them as they are.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DemoDatensatz.h"
+#include "shell/Register.h"
+#include "shell/menue/Menuebefehle.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+// "name sha256" per file below the folder, sorted by name.
+QStringList Pruefsummen(const QString& ordner)
+{
+    QStringList zeilen;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        zeilen << QDir(ordner).relativeFilePath(pfad) + QLatin1Char(' ')
+                      + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+    zeilen.sort();
+    return zeilen;
+}
+
+} // namespace
+
+TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prg = tmp.path() + QStringLiteral("/");
+    QString fehler;
+    ASSERT_TRUE(DemoDatensatzAnlegen(prg, &fehler)) << fehler.toStdString();
+
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.PrgPfad = prg;
+    g.BasisPfad = prg;
+    g.DatPfad = prg + QStringLiteral("Demodaten/");
+    g.Heute = [] { return QDate(2026, 3, 17); };
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+
+    // The exchange file goes into the data folder, so its bytes are compared too; reading it
+    // back replaces the text modules there.
+    const QString textdatei = g.DatPfad + QStringLiteral("Textbausteine.txt");
+    dialoge->answerFile(textdatei);
+    dialoge->answerFile(textdatei);
+    dialoge->answerMessage(MsgAnswer::Yes);
+
+    BefehlsRegister r;
+    bool beendet = false;
+    WartungsbefehleAnmelden(g, r, WartungsUmgebung{}, [&] { beendet = true; });
+    // The exchange file out and in again, then every rebuild of the reorganisation menu.
+    const QStringList sitzung = {QStringLiteral("menuRegErzT"), QStringLiteral("menuRegErz"),
+                                 QStringLiteral("menuRegTxt"),  QStringLiteral("menuRegFach"),
+                                 QStringLiteral("menuRegFsp"),  QStringLiteral("menuRegEinst"),
+                                 QStringLiteral("menuRegFTxt"), QStringLiteral("menuRegTrenn"),
+                                 QStringLiteral("menuRegKlV")};
+    for (const QString& befehl : sitzung)
+        ASSERT_TRUE(r.ausfuehren(befehl)) << befehl.toStdString();
+    EXPECT_FALSE(beendet);
+    // Every command ran to its end: both file dialogs and the question answered, no error box.
+    EXPECT_TRUE(dialoge->fileAnswers.empty());
+    EXPECT_TRUE(dialoge->messageAnswers.empty());
+    for (const MessageRequest& m : dialoge->messages())
+        EXPECT_NE(m.icon, MsgIcon::Critical) << m.text.toStdString();
+    g.Dateien.alleSchliessen();
+
+    // Taken with the same session before the change of structure.
+    const QStringList erwartet = {
+        "ALDATZ.DAT 092d895e6317b166f092c0d2708d588e45b41f83bf497083ad01e3bcd443d70c",
+        "BEMPERS.DAT 79db80546df73e1b5b4c0e16c96b847f1b440642e1eba6215c08445d569834b7",
+        "Bemerk.DAT 5374dae8ab7ffb916c3630ef6f0117c056d0795a4310fda17e3ffc5389ac7117",
+        "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
+        "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
+        "DZSN.DAT 87f7b19eaea4888cde99e2534aa732a4729bfcf07b98aaa080b806b78531078c",
+        "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
+        "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
+        "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",
+        "Faecher.DAT abf13dce3ff53f3b6dac065d4a30cfab529616ac4c1d6e0576900974dafed77d",
+        "Faecher.PNT 9774afe2116a2ba0eccc78b8ed2589a639eba303f216317713332642beeb7c5e",
+        "FspSt.DAT ae9c2971c64bbd273f0df302b43ed075643bac1fa5b4aaacd1c4cf4db1f5a73b",
+        "FspSt.PNT 6ca637cc10a303925c94bfc4d8cd3238c76c64df56b1bf0a06ce901da433f48a",
+        "KLALISTN.PNT ec3f3a900974a9b82c0e6283419dec5d9575f96c0ce66f0deeddea780233d9ae",
+        "KLAVERN.PNT d69ffcf271364876f3a7c09eb67ecb3f2c5d1572171ad5af932f6505da192555",
+        "Textbausteine.txt fdec5e696a1a3551cb8b6741c324d58c8624e244aad4e97e2942a985b392f9a6",
+        "Trenn.DAT b30f1e2fc7c8e58f01214f6fc2719bb6363fcbf36dfdbf11e71f91771b3e6fd9",
+        "Trenn.PNT 6d312c2e892726ec1613c26c7f966ad1898d6cae5ef4ddc53e9f499f7fba761c",
+        "ZForm.DAT 29b2fccf081389c5351802b1de89449a66597e866849083b46492844200a873e",
+        "ZForm.PNT 7690fa185f0a6d43723510e7eb8e577f0e550ad86354bc2646978b8d64a38a20",
+    };
+    EXPECT_EQ(Pruefsummen(g.DatPfad).join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString());
+}
