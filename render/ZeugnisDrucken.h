@@ -49,6 +49,20 @@ struct ZeugnisKontext {
     QString Vorlagenname() const { return wahl.vorlagenname; }
     F_Einst_Block Feldlayout; // the section of Formularabschnitt, read for per-field cards
 
+    // Remark cells (filled by the remark steps, read by the preview's write-back): entry i is
+    // the cell of remark block or field i; tabelle 0: not placed.
+    struct ZellOrt {
+        int tabelle = 0, zeile = 0, spalte = 0;
+        bool gekuerzt = false; // only the head of a longer remark reached the cell
+    };
+    std::array<ZellOrt, 16> Zellen{};
+    int LetzterZellIndex = 0;
+    // Realschule: the empty text field that marks where the upper remark ends in the shared
+    // cell; it moves with the user's edits in the preview. 0: none.
+    int RSGrenze = 0;
+    // Blank forms: 0 both pages, 1 page 1 only, 2 page 2 only (set by the caller of mode 3).
+    int SeitenWahl = 0;
+
     // Notes collected while filling (a dropped compulsory elective), told once per card.
     QStringList hinweise;
 

@@ -230,6 +230,12 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         const QString noten = p.noten;
         for (int i = 0; i < noten.size() && i < 30; ++i)
             z[4 + i] = noten.at(i);
+        // Some cards show real remarks: two pupils' upper remarks are text modules 1 and 2,
+        // Becker's is his own text (the remark files are written by mkdemo).
+        if (u(p.familienname) == u("Wagner") || (u(p.familienname) == u("Meier") && u(p.rufname) == u("Anna")))
+            z.replace(58, 108, IntZuStr(1) + QLatin1Char('0') + IntZuStr(2) + QLatin1Char('0') + (IntZuStr(0) + QLatin1Char('0')).repeated(34));
+        if (u(p.familienname) == u("Becker"))
+            z[56] = QLatin1Char('J');
         r->setText(SchuelerSatz::ZEUGNISDATEN, z);
         r->setText(SchuelerSatz::VERSAEUMNISSE, "   2");
         r->setText(SchuelerSatz::UNENTSCHULDIGT, "   0");

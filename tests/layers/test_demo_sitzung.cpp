@@ -1,6 +1,8 @@
 // A scripted session of menu commands on the demo data set, and every file of the data
 // folder afterwards by its SHA-256. The checksums were taken before the layers' state was
-// moved out of the shared state; a change of structure must leave them as they are.
+// moved out of the shared state; a change of structure must leave them as they are. A change
+// of the demo data set itself (tools and records/testing) updates them on purpose: DZSN.DAT's
+// sum is the one after the demo pupils got their text-module references.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
@@ -87,7 +89,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Bemerk.DAT 5374dae8ab7ffb916c3630ef6f0117c056d0795a4310fda17e3ffc5389ac7117",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
-        "DZSN.DAT 87f7b19eaea4888cde99e2534aa732a4729bfcf07b98aaa080b806b78531078c",
+        "DZSN.DAT ac9af2f1555be560fc5e5f8497fe18ad3aff534f825dc15be367f4199a28334e",
         "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
         "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
         "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",

@@ -2,10 +2,16 @@
 // on a data set, the subject, branch and elective lines, and whole cards filled from the
 // shipped templates for a secondary, a special-school and a primary pupil.
 #include "RenderFixture.h"
+#include "reporttext/Stapeldruck.h"
 
 #include "render/Vorlagen.h"
+#include "records/Texte.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "render/ZeugnisAusgabe.h"
 #include "reporttext/Textwerk.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace velto;
@@ -96,6 +102,20 @@ protected:
     }
 
     QString text(render::SpeicherDokument& dok) { return dok.dokument().body().text(); }
+
+    // The subject table G10 (16 subjects) and the report form GYNJ_ of the Gymnasium cards.
+    ZFormSatz& gymnasium10()
+    {
+        QStringList faecher;
+        for (int i = 1; i <= 16; ++i)
+            faecher << u("D");
+        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+        return f;
+    }
 
     qint16 abbruch = 0;
     render::ZeugnisSchritte schritte;
@@ -310,14 +330,7 @@ TEST_F(Drucken, GymnasiumJahrgangsstufe10)
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
     s->setText(SchuelerSatz::FREMDSPRACHE1, u("E"));
     s->setText(SchuelerSatz::FREMDSPRACHE2, u("F"));
-    QStringList faecher;
-    for (int i = 1; i <= 16; ++i)
-        faecher << u("D");
-    b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-    ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
-    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
-    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+    gymnasium10();
     laden();
     waehlen(u("10c"));
     render::SpeicherDokument d;
@@ -330,4 +343,182 @@ TEST_F(Drucken, GymnasiumJahrgangsstufe10)
                              "Religionslehre (rk)", "ungenügend", "Informatik", "Technik", ".1", ".2",
                              "Qualifikationsphase der Oberstufe", "mittleren Schulabschlusses"})
         EXPECT_TRUE(t.contains(u(teil))) << teil;
+}
+
+// A class to PDF through the card job of the batch: one document per pupil in the class's
+// folder, each with the pupil's name and remarks, every pupil listed once.
+TEST_F(Drucken, KlasseAlsPdf)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    const char* namen[] = {"Ott", "Lang", "Roth"};
+    KlassenSatz* kl = b.klasse(u("10/c"), 10);
+    kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+    kl->setText(KlassenSatz::K_LEITER_GESCHL, u("W"));
+    kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
+    for (const char* n : namen) {
+        SchuelerSatz* s = b.schueler(u("10/c"), u(n), u("Kim"), u("W"));
+        QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+        if (QLatin1String(n) != QLatin1String("Roth")) {
+            z[56] = QLatin1Char('J');  // own upper remark
+            z[218] = QLatin1Char('J'); // own lower remark
+        }
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        s->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
+        s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+        s->setText(SchuelerSatz::GEBURTSDATUM, u("15122003"));
+    }
+    gymnasium10();
+    laden();
+    waehlen(u("10/c"));
+    // Remark files of the first two pupils.
+    for (int pos = 1; pos <= 2; ++pos) {
+        richtext::Document d;
+        d.body().setText(u("Kim %1 arbeitet mit großer Sorgfalt.").arg(u(namen[pos - 1])));
+        ASSERT_TRUE(d.DateiSpeichern(daten + u("J_10-c_%1_%2_1.RTF").arg(pos).arg(u(namen[pos - 1]))).ok);
+    }
+    g.zustand<Stapeldruck>().PdfListe.clear();
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    QStringList hinweise;
+    render::DruckAuftrag a;
+    a.hinweisSammlung = &hinweise;
+    for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        const auto e = render::ZeugnisJob(g, 2, qint16(pos), a);
+        EXPECT_TRUE(e.erledigt) << pos << meldungen().join(u(" | ")).toStdString();
+    }
+    EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, -1);
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("10/c Ott\r\n10/c Lang\r\n10/c Roth\r\n"));
+    for (int pos = 1; pos <= 3; ++pos) {
+        const QString pdf = daten + u("Zeugnisdokument_10-c/J_10-c_%1_%2.pdf").arg(pos).arg(u(namen[pos - 1]));
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        QProcess p;
+        p.start(u("pdftotext"), {pdf, u("-")});
+        if (!p.waitForStarted())
+            GTEST_SKIP() << "pdftotext fehlt";
+        p.waitForFinished();
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(t.contains(u("Kim %1").arg(u(namen[pos - 1])))) << t.toStdString();
+        if (pos <= 2)
+            EXPECT_TRUE(t.contains(u("arbeitet mit großer Sorgfalt."))) << t.toStdString();
+        EXPECT_TRUE(t.contains(u("-/-"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
+    }
+}
+
+// The preview through the card job: the user edits the upper remark and hands the card back;
+// the remark file holds the edit and none of the marks the renderer added.
+TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+    z[56] = QLatin1Char('J');
+    z[218] = QLatin1Char('J');
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    gymnasium10();
+    laden();
+    waehlen(u("10c"));
+    const QString oben = daten + u("J_10c_1_Ott_1.RTF");
+    const QString unten = daten + u("J_10c_1_Ott_0.RTF");
+    {
+        richtext::Document d;
+        d.body().setText(u("Jonas ist hilfsbereit."));
+        ASSERT_TRUE(d.DateiSpeichern(oben).ok);
+    }
+    render::DruckAuftrag a;
+    a.eigeneBem = true;
+    a.selberErstellen = true;
+    QString gesehen;
+    a.vorschau = [&](render::ZeugnisDokument& dok) {
+        richtext::TextFlow& f = dok.dokument().body();
+        gesehen = f.text();
+        const int p = f.find(u("hilfsbereit"), 0, false);
+        f.replaceRange(p, 11, u("sehr hilfsbereit"));
+        return -1;
+    };
+    const auto e = render::ZeugnisJob(g, 1, 1, a);
+    EXPECT_EQ(e.status, ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_FALSE(e.erledigt); // a preview is not counted
+    EXPECT_TRUE(gesehen.contains(u("Jonas ist hilfsbereit.")));
+    richtext::Document d;
+    ASSERT_TRUE(d.DateiLaden(oben).ok);
+    EXPECT_EQ(d.body().text(), u("Jonas ist sehr hilfsbereit."));
+    // The lower cell showed "-/-" only: nothing to keep, no file.
+    EXPECT_FALSE(QFile::exists(unten));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, QString());
+}
+
+// The demo data set's class 5/1 to PDF through the card job: one document per pupil with the
+// pupil's name; Becker's card carries his own remark.
+TEST(Demodaten, Klasse51AlsPdf)
+{
+    QTemporaryDir dir;
+    ScriptedDialogsGuard dialoge;
+    const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + u("/");
+    const QString daten = dir.path() + u("/Demodaten/");
+    QDir().mkpath(daten);
+    const QStringList dateien = QDir(prg + u("Demodaten")).entryList(QDir::Files);
+    ASSERT_FALSE(dateien.isEmpty()) << prg.toStdString();
+    for (const QString& f : dateien)
+        ASSERT_TRUE(QFile::copy(prg + u("Demodaten/") + f, daten + f));
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = dir.path() + u("/");
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_TRUE(LadeFaecher(g));
+    g.PrgPfad = prg;
+    TextListe liste;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        if (g.KlVerzName[size_t(i)].trimmed() == u("5/1"))
+            ASSERT_TRUE(SchuelerInListe(g, i, liste));
+    ASSERT_EQ(g.KlSchuelerAnz, 3);
+    for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        const auto e = render::ZeugnisJob(g, 2, qint16(pos));
+        QStringList m;
+        for (const auto& x : dialoge->messages())
+            m << x.text;
+        ASSERT_TRUE(e.erledigt) << name.toStdString() << ": " << m.join(u(" | ")).toStdString();
+        QProcess p;
+        p.start(u("pdftotext"), {render::PdfDatei(g, u("J"), pos), u("-")});
+        if (!p.waitForStarted())
+            GTEST_SKIP() << "pdftotext fehlt";
+        p.waitForFinished();
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(t.contains(name)) << t.toStdString();
+        if (name == u("Becker"))
+            EXPECT_TRUE(t.contains(u("half seinen Mitschülern gern"))) << t.toStdString();
+    }
+}
+
+// A Gymnasium card whose upper remark is two text modules: each module's text followed by one
+// blank, then the closing mark; the lower block of computed lines ends in the mark as well.
+TEST_F(Drucken, GymnasiumBausteine)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, u("GY"));
+    b.baustein(u("SV1"), u("ASOV_A"), u("Er ist hilfsbereit."), u("Sie ist hilfsbereit."), u("er ist hilfsbereit."),
+               u("sie ist hilfsbereit."));
+    b.baustein(u("SV2"), u("ASOV_B"), u("Er hält Regeln ein."), u("Sie hält Regeln ein."), u("er hält Regeln ein."),
+               u("sie hält Regeln ein."));
+    SchuelerSatz* s = pupil("10c", 10, "", 'J', "G10", "", "GYNJ_");
+    QString z = zeugnisdaten('J', u("G10"), u("1234561234561234"), u("Inf2Tec3"), {}, u("-"));
+    z.replace(58, 108, IntZuStr(1) + u("0") + IntZuStr(2) + u("0") + LeererBausteinSlot().repeated(34));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    s->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+    gymnasium10().setZahl(ZFormSatz::ZF_BEM_OBEN, 2); // four module slots
+    laden();
+    waehlen(u("10c"));
+    render::SpeicherDokument d;
+    schritte = render::SchritteFuer({});
+    schritte.ausgabe = nullptr;
+    abbruch = 5;
+    ASSERT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, d, schritte), ZeugnisStatus::Gefuellt)
+        << meldungen().join(u(" | ")).toStdString();
+    const QString t = text(d).replace(QChar(31), QString()); // optional hyphens of the hyphenation
+    EXPECT_TRUE(t.contains(u("Er ist hilfsbereit. er hält Regeln ein.  -/-"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
 }

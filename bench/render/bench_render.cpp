@@ -1,0 +1,196 @@
+// Report cards to PDF as a class print runs them: one filled Gymnasium card with
+// remarks, and a class of 30 through the card job.
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/Fonts.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+#include "render/ZeugnisAusgabe.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträge zeugen von gutem Verständnis. ");
+
+// A Gymnasium data set with one class of n pupils, each with own upper and lower remarks.
+struct Klasse {
+    QTemporaryDir dir;
+    VlGlobal g;
+    QString klasse;
+    ScriptedDialogsGuard dialoge;
+
+    // n Gymnasium pupils of class 10c, or (grundschule) n primary pupils of class 3a whose
+    // two-page card has one remark field per file.
+    explicit Klasse(int n, bool grundschule = false)
+    {
+        static QGuiApplication* app = [] {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_render";
+            static char* argv[] = {name, nullptr};
+            auto* a = new QGuiApplication(argc, argv);
+            richtext::setUpFonts();
+            return a;
+        }();
+        (void)app;
+        const QString daten = dir.path() + u("/daten/");
+        QDir().mkpath(daten);
+        DatensatzBauer b;
+        SchulSatz& s = b.schule();
+        s.setText(SchulSatz::S_SCHULART, grundschule ? u("VS") : u("GY"));
+        s.setText(SchulSatz::S_AMTL_BEZ1, u("Gymnasium am Berg"));
+        s.setText(SchulSatz::S_ORT, u("Beispielstadt"));
+        s.setText(SchulSatz::S_SCHULJAHR, u("2015/16"));
+        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072016"));
+        b.fach(u("01"), u("D"), u("Deutsch"));
+        b.fach(u("02"), u("M"), u("Mathematik"));
+        b.fach(u("03"), u("HSU"), u("Heimat- und Sachunterricht"));
+        b.fach(u("04"), u("Rel"), u("Religionslehre"));
+        b.fach(u("05"), u("Eth"), u("Ethik"));
+        b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+        b.faecherspiegel(u("000"), u("ohne"), {});
+        QStringList faecher;
+        for (int i = 0; i < 16; ++i)
+            faecher << u("D");
+        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
+        klasse = grundschule ? u("3a") : u("10c");
+        KlassenSatz* kl = b.klasse(klasse, grundschule ? 3 : 10);
+        kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
+        for (int i = 1; i <= n; ++i) {
+            SchuelerSatz* p = b.schueler(klasse, u("Name%1").arg(i), u("Kim"), u("W"));
+            p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
+            QString z = DatensatzBauer::leereZeugnisdaten('J', grundschule ? u("G3D") : u("G10"));
+            z.replace(4, 16, u("1234561234561234"));
+            if (grundschule) {
+                z.replace(4, 4, u("1223"));
+                z.replace(27, 7, u("AB-----"));
+            }
+            z[56] = QLatin1Char('J');
+            z[218] = QLatin1Char('J');
+            p->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            p->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
+            p->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
+        }
+        QString fehler;
+        b.schreiben(daten, QString(), &fehler);
+        g.DatPfad = daten;
+        g.PrgPfad = dir.path() + u("/");
+        LadeDaten(g, g.Abbruch);
+        LadeFaecher(g);
+        g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[size_t(i)].trimmed() == klasse) {
+                TextListe liste;
+                SchuelerInListe(g, i, liste);
+            }
+        for (int pos = 1; pos <= n; ++pos) {
+            for (int feld = 0; feld < (grundschule ? 8 : 2); ++feld) {
+                richtext::Document d;
+                d.body().setText(Satz.repeated(feld == 1 ? 6 : 2));
+                d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
+            }
+        }
+    }
+
+    bool karte(int pos)
+    {
+        g.KlSchuelerPos = pos;
+        SchuelerLesen(g, pos);
+        return render::ZeugnisJob(g, 2, qint16(pos)).erledigt;
+    }
+};
+
+void BM_EineKarteAlsPdf(benchmark::State& state)
+{
+    Klasse k(1);
+    if (!k.karte(1)) {
+        state.SkipWithError("card failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k.karte(1));
+    state.SetLabel("Gymnasium card of one page, own remarks");
+}
+BENCHMARK(BM_EineKarteAlsPdf)->Unit(benchmark::kMillisecond);
+
+void BM_ZweiseitigeKarteAlsPdf(benchmark::State& state)
+{
+    Klasse k(1, true);
+    if (!k.karte(1)) {
+        state.SkipWithError("card failed");
+        return;
+    }
+    render::SpeicherDokument dok;
+    qint16 abbruch = 0;
+    render::ZeugnisSchritte s = render::SchritteFuer({});
+    s.ausgabe = nullptr;
+    render::ZeugnisDrucken(k.g, 2, 1, abbruch, dok, s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k.karte(1));
+    state.counters["Seiten"] = dok.dokument().SeitenZahl();
+    state.SetLabel("primary grade 3, per-field remarks");
+}
+BENCHMARK(BM_ZweiseitigeKarteAlsPdf)->Unit(benchmark::kMillisecond);
+
+// The same card filled without output, and its page count: where the time of a card goes.
+void BM_EineKarteNurFuellen(benchmark::State& state)
+{
+    Klasse k(1);
+    k.g.KlSchuelerPos = 1;
+    SchuelerLesen(k.g, 1);
+    int seiten = 0;
+    for (auto _ : state) {
+        render::SpeicherDokument dok;
+        render::ZeugnisSchritte s = render::SchritteFuer({});
+        s.ausgabe = nullptr;
+        qint16 abbruch = 0;
+        render::ZeugnisDrucken(k.g, 2, 1, abbruch, dok, s);
+        seiten = dok.dokument().SeitenZahl();
+    }
+    state.counters["Seiten"] = seiten;
+}
+BENCHMARK(BM_EineKarteNurFuellen)->Unit(benchmark::kMillisecond);
+
+// Loading the card's template alone.
+void BM_VorlageLaden(benchmark::State& state)
+{
+    Klasse k(1);
+    const QString datei = QString::fromUtf8(VELTO_BIN_DIR) + u("/Zeugnisse/JZGYMNEU.rtf");
+    for (auto _ : state) {
+        richtext::Document d;
+        if (!d.DateiLaden(datei))
+            state.SkipWithError("template missing");
+    }
+}
+BENCHMARK(BM_VorlageLaden)->Unit(benchmark::kMillisecond);
+
+void BM_KlasseVon30AlsPdf(benchmark::State& state)
+{
+    Klasse k(30);
+    for (auto _ : state) {
+        int fertig = 0;
+        for (int pos = 1; pos <= 30; ++pos)
+            fertig += k.karte(pos);
+        if (fertig != 30)
+            state.SkipWithError("a card failed");
+    }
+}
+BENCHMARK(BM_KlasseVon30AlsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

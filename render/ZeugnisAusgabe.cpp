@@ -1,0 +1,256 @@
+#include "render/ZeugnisAusgabe.h"
+#include "editor/EditorZustand.h"
+#include "reporttext/Stapeldruck.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Pfade.h"
+#include "records/VlGlobal.h"
+#include "render/ZeugnisBemerkungen.h"
+#include "reporttext/Textwerk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace velto::render {
+
+using textwerk::trim;
+
+namespace {
+
+void druckFehler(VlGlobal& g, const QString& grund)
+{
+    msgBox(QStringLiteral("Fehler beim Druck\r\n") + grund, QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
+    g.zustand<Stapeldruck>().DruckLaeuft = 0;
+}
+
+void inPdfListe(VlGlobal& g)
+{
+    g.zustand<Stapeldruck>().PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
+                  + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral("\r\n");
+}
+
+// Removes the marks the renderer adds to the texts it composes: " -/-" at the end (before a
+// closing paragraph break), or "-/-" as the whole text.
+void markenEntfernen(richtext::TextFlow& f)
+{
+    const QString t = f.text();
+    if (t.trimmed() == QLatin1String("-/-")) {
+        f.setText(QString());
+        return;
+    }
+    int ende = int(t.size());
+    while (ende > 0 && (t[ende - 1] == QLatin1Char('\n') || t[ende - 1] == QLatin1Char(' ')))
+        --ende;
+    const QString marke = QStringLiteral(" -/-");
+    if (t.left(ende).endsWith(marke))
+        f.replaceRange(ende - int(marke.size()), int(marke.size()), QString());
+    else if (t.left(ende).endsWith(QStringLiteral("-/-")) && ende == 3)
+        f.replaceRange(0, 3, QString());
+}
+
+// Writes the range of the card's body as the remark file: beside it first, then renamed over
+// the old one, so that a failed write never leaves half a remark. An empty range deletes it.
+bool schreiben(const richtext::Document& karte, int start, int laenge, const QString& datei, QString* fehler)
+{
+    richtext::Document d;
+    if (laenge > 0) {
+        const richtext::Result r = d.ladeRtf(karte.rtf(start, laenge));
+        if (!r) {
+            if (fehler)
+                *fehler = r.error;
+            return false;
+        }
+    }
+    markenEntfernen(d.body());
+    if (d.body().text().trimmed().isEmpty()) {
+        if (QFileInfo::exists(datei) && !QFile::remove(datei)) {
+            if (fehler)
+                *fehler = datei + QStringLiteral(" kann nicht gelöscht werden.");
+            return false;
+        }
+        return true;
+    }
+    const QString neu = datei + QStringLiteral(".neu");
+    const richtext::Result r = d.DateiSpeichern(neu, richtext::FormatRtf);
+    if (!r || std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()) != 0) {
+        QFile::remove(neu);
+        if (fehler)
+            *fehler = datei + QStringLiteral(" kann nicht geschrieben werden. ") + r.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString PdfOrdner(const VlGlobal& g)
+{
+    return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_")
+           + SicherName(trim(g.AktKlasse.text(KlassenSatz::K_NAME))) + QLatin1Char('/');
+}
+
+QString PdfDatei(const VlGlobal& g, const QString& art, int druckPos)
+{
+    const QString name = trim(art) + QLatin1Char('_') + trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char('_')
+                         + QString::number(druckPos) + QLatin1Char('_')
+                         + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME));
+    return PdfOrdner(g) + SicherName(name) + QStringLiteral(".pdf");
+}
+
+std::pair<int, int> Seitenbereich(int seiten, int seitenWahl)
+{
+    // A card of more than two pages prints whole; the page choice is for two-page cards.
+    if (seiten == 2 && seitenWahl == 1)
+        return {1, 1};
+    if (seiten == 2 && seitenWahl == 2)
+        return {2, 2};
+    return {1, std::max(1, seiten)};
+}
+
+bool PdfAusgeben(ZeugnisKontext& k)
+{
+    VlGlobal& g = k.g;
+    const QString ordner = PdfOrdner(g);
+    if (!QDir(ordner).exists() && !QDir().mkpath(ordner)) {
+        druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
+        return false;
+    }
+    const richtext::Result r = k.dok.dokument().speicherePdf(PdfDatei(g, k.teil(1), g.zustand<EditorZustand>().DruckPos));
+    if (!r) {
+        druckFehler(g, r.error);
+        return false;
+    }
+    inPdfListe(g);
+    return true;
+}
+
+bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a)
+{
+    VlGlobal& g = k.g;
+    richtext::Document& d = k.dok.dokument();
+    const auto [von, bis] = Seitenbereich(d.SeitenZahl(), a.seitenWahl);
+    const bool duplex = a.duplex && bis > von;
+    richtext::Result r;
+    if (a.drucker) {
+        r = a.drucker(d, von, bis, duplex);
+    } else {
+        r = richtext::Result::failure(QStringLiteral("Kein Drucker eingerichtet."));
+    }
+    if (!r) {
+        druckFehler(g, r.error);
+        return false;
+    }
+    inPdfListe(g);
+    return true;
+}
+
+bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler)
+{
+    const richtext::Document& karte = k.dok.dokument();
+    const richtext::TextFlow& f = karte.body();
+    const bool bloecke = k.wahl.dreiBemerkBloecke;
+    const bool rs = bloecke && k.Schulart == QLatin1String("RS");
+    const int letzter = std::min(k.LetzterZellIndex, int(k.Zellen.size()) - 1);
+    for (int i = 0; i <= letzter; ++i) {
+        const ZellOrt& z = k.Zellen[size_t(i)];
+        if (z.tabelle == 0)
+            continue;
+        // Text modules and computed lines are rebuilt by every rendering: only own text goes
+        // back, and a cell that holds only the head of a longer remark would cut its file.
+        if (z.gekuerzt) {
+            k.hinweise << QStringLiteral("Die Bemerkung %1 war zu lang für ihr Feld und wird nicht zurückgeschrieben.").arg(i);
+            continue;
+        }
+        const int start = f.cellStart(z.tabelle, z.zeile, z.spalte) - 1;
+        const int laenge = f.cellLength(z.tabelle, z.zeile, z.spalte);
+        if (start < 0 || laenge < 0)
+            continue;
+        if (rs && i == 0) {
+            // Upper and lower remark share the cell; the mark set between them has moved
+            // with the edits and splits the text again.
+            const int grenze = k.RSGrenze ? f.FeldAnfang(k.RSGrenze) - 1 : -1;
+            if (grenze < start || grenze > start + laenge) {
+                k.hinweise << QStringLiteral("Die Grenze zwischen oberer und unterer Bemerkung ist nicht mehr zu finden; "
+                                             "die Bemerkungen werden nicht zurückgeschrieben.");
+                continue;
+            }
+            int obenLaenge = grenze - start;
+            if (obenLaenge > 0 && f.text().at(grenze - 1) == QLatin1Char('\n'))
+                --obenLaenge;
+            if (eigeneBem && !schreiben(karte, start, obenLaenge, Bemerkungsdatei(k, 1), fehler))
+                return false;
+            if (selberErstellen
+                && !schreiben(karte, grenze, start + laenge - grenze, Bemerkungsdatei(k, 0), fehler))
+                return false;
+            continue;
+        }
+        if (bloecke && ((i == 1 && !eigeneBem) || (i == 0 && !selberErstellen)))
+            continue;
+        if (!schreiben(karte, start, laenge, Bemerkungsdatei(k, i), fehler))
+            return false;
+    }
+    return true;
+}
+
+bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a)
+{
+    VlGlobal& g = k.g;
+    g.zustand<EditorZustand>().TxGeaendert = 0;
+    if (!a.vorschau) {
+        msgBox(QStringLiteral("Keine Vorschau eingerichtet."), QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
+        return false;
+    }
+    if (a.vorschau(k.dok) != -1)
+        return true;
+    QString fehler;
+    // The card's notes were told before the preview; what the write-back finds is told now.
+    const qsizetype gezeigt = k.hinweise.size();
+    const bool ok = BemerkungenZurueckschreiben(k, a.eigeneBem, a.selberErstellen, &fehler);
+    HinweiseZeigen(k.hinweise.mid(gezeigt));
+    if (!ok) {
+        msgBox(QStringLiteral("Die Bemerkungen konnten nicht gespeichert werden.\r\n") + fehler,
+               QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+ZeugnisSchritte SchritteFuer(const DruckAuftrag& a)
+{
+    ZeugnisSchritte s;
+    s.hinweisSammlung = a.hinweisSammlung;
+    s.bemerkungen = [a](ZeugnisKontext& k, qint16& abbruch) {
+        k.SeitenWahl = a.seitenWahl;
+        return Bemerkungen(k, abbruch);
+    };
+    s.ausgabe = [a](ZeugnisKontext& k, qint16&) {
+        switch (k.modus) {
+        case 1:
+            return VorschauZeigen(k, a);
+        case 2:
+            return PdfAusgeben(k);
+        default:
+            return FormularDrucken(k, a);
+        }
+    };
+    return s;
+}
+
+ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a)
+{
+    ZeugnisJobErgebnis e;
+    SpeicherDokument dok;
+    const ZeugnisSchritte s = SchritteFuer(a);
+    bool ausgegeben = false;
+    ZeugnisSchritte mit = s;
+    mit.ausgabe = [&](ZeugnisKontext& k, qint16& abbruch) { return ausgegeben = s.ausgabe(k, abbruch); };
+    e.status = ZeugnisDrucken(g, modus, druckPos, e.abbruch, dok, mit);
+    e.erledigt = e.status == ZeugnisStatus::Gefuellt && ausgegeben && modus != 1;
+    return e;
+}
+
+} // namespace velto::render

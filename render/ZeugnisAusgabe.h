@@ -1,0 +1,63 @@
+#pragma once
+// The output of a filled card and the card job a class batch runs per pupil: mode 1 shows
+// the card in the editor window and writes edited remarks back, mode 2 saves it as a PDF
+// document, mode 3 prints it on blank report forms. Printer and preview are reached through
+// the job's ports, so that a batch runs headless in tests.
+#include "platform/richtext/Document.h"
+#include "render/ZeugnisDrucken.h"
+
+#include <QString>
+#include <functional>
+
+namespace velto::render {
+
+// What the caller of a card job decides.
+struct DruckAuftrag {
+    int seitenWahl = 0;   // blank forms: 0 both pages, 1 page 1 only, 2 page 2 only
+    bool duplex = false;  // the class print dialog's "Duplexdrucker verwenden"
+    // Own-text flags of the calling entry window for the write-back of the upper and the
+    // lower remark block ("eigene Bemerkungen", "selber erstellen").
+    bool eigeneBem = false;
+    bool selberErstellen = false;
+    // Prints pages von..bis of the card; duplex is asked for the job only and the printer's
+    // setting is restored afterwards. Empty: the editor window's print on the default printer.
+    std::function<richtext::Result(richtext::Document&, int von, int bis, bool duplex)> drucker;
+    // Shows the card for editing and returns -1 when the user handed it back. Empty: the
+    // editor window.
+    std::function<int(ZeugnisDokument&)> vorschau;
+    // Batch notes collected here (shown once at the end by the caller); empty: per card.
+    QStringList* hinweisSammlung = nullptr;
+};
+
+// The folder and the file of a card's PDF: DatPfad "Zeugnisdokument_<class>/" and
+// "<kind>_<class>_<pos>_<name>.pdf", the name parts made safe.
+QString PdfOrdner(const VlGlobal& g);
+QString PdfDatei(const VlGlobal& g, const QString& art, int druckPos);
+
+// The page range of a blank-form print: all pages, or the chosen one of a two-page card.
+std::pair<int, int> Seitenbereich(int seiten, int seitenWahl);
+
+// The outputs, each on a filled context. False: the card failed (message shown, the batch
+// flag DruckLaeuft reset, the pupil not listed in PdfListe).
+bool PdfAusgeben(ZeugnisKontext& k);
+bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a);
+bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a);
+
+// Writes the edited remark cells of the card back into the pupil's remark files (see the
+// rules in the implementation). False with *fehler when a file could not be written; files
+// written before stay.
+bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler = nullptr);
+
+// The steps for ZeugnisDrucken: the remark step and the output of the job.
+ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);
+
+// One card job of a batch or a preview: renders the current pupil (read by the caller with
+// SchuelerLesen) at list position druckPos.
+struct ZeugnisJobErgebnis {
+    ZeugnisStatus status = ZeugnisStatus::Abgebrochen;
+    qint16 abbruch = 0;
+    bool erledigt = false; // saved or printed: counted as done
+};
+ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a = {});
+
+} // namespace velto::render

@@ -1,0 +1,354 @@
+#include "render/ZeugnisBemerkungen.h"
+#include "editor/EditorZustand.h"
+
+#include "editor/TrenneText.h"
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "render/Zeugnistexte.h"
+#include "reporttext/BemerkZeilen.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Noten.h"
+#include "reporttext/Textwerk.h"
+
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+
+namespace velto::render {
+
+using textwerk::trim;
+
+namespace {
+
+const QString Leermarke = QStringLiteral("-/-");
+const QString Endmarke = QStringLiteral(" -/-");
+
+bool ist(const QString& a, const char* b) { return a == QLatin1String(b); }
+
+void anhaengen(richtext::Document& d, const QString& text)
+{
+    richtext::TextFlow& f = d.body();
+    f.replaceRange(f.length(), 0, text);
+}
+
+// Removes the last line feed of the text, wherever it stands.
+void letztenUmbruchEntfernen(richtext::Document& d)
+{
+    richtext::TextFlow& f = d.body();
+    const int p = f.text().lastIndexOf(QLatin1Char('\n'));
+    if (p >= 0)
+        f.replaceRange(p, 1, QString());
+}
+
+// A composed text (from ab, n characters) in the remark font of the print settings; with
+// ausrichten the whole text also takes their alignment.
+void alsBemerkungFormatieren(const VlGlobal& g, richtext::Document& d, int ab, int n, bool ausrichten)
+{
+    richtext::TextFlow& f = d.body();
+    richtext::CharAttributes c;
+    if (!g.BemSchriftart.trimmed().isEmpty())
+        c.family = g.BemSchriftart.trimmed();
+    if (g.BemSchriftGroesse > 0)
+        c.pointSize = g.BemSchriftGroesse;
+    f.setCharAttributes(ab, n, c);
+    richtext::ParaAttributes p;
+    if (ausrichten && g.BemAusrichtung >= 0 && g.BemAusrichtung < 4)
+        p.alignment = richtext::Alignment(g.BemAusrichtung);
+    f.setParaAttributes(0, f.length(), p);
+}
+
+bool dateiDa(const QString& pfad)
+{
+    const QFileInfo info(DateiPfad(pfad));
+    return info.isFile() && !info.isHidden();
+}
+
+// Loads a remark file into the scratch document (or inserts it at its end); an unreadable
+// file stops the card with its message.
+bool dateiLaden(richtext::Document& d, const QString& pfad, bool anfuegen, qint16& abbruch)
+{
+    const richtext::Result r =
+        d.DateiLaden(DateiPfad(pfad), richtext::FormatRtf, anfuegen ? d.body().length() : -1);
+    if (!r) {
+        msgBox(QStringLiteral("Bemerkungsdatei ") + pfad + QStringLiteral(" kann nicht gelesen werden!\r\n") + r.error,
+               QStringLiteral("Zeugnis"), MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
+    if (d.body().length() == 0)
+        d.body().setText(QStringLiteral(" "));
+    return true;
+}
+
+void platzhalterMelden(ZeugnisKontext& k, const QStringList& ausserhalb)
+{
+    for (const QString& n : ausserhalb)
+        k.hinweise << QStringLiteral("Die Bemerkungsstelle \"") + n
+                          + QStringLiteral("\" der Vorlage steht in keiner Tabellenzelle und bleibt leer.");
+}
+
+// The computed lower remark lines (electives, promotion, notes) joined as the card shows them.
+QString untereZeilen(VlGlobal& g, const ZeugnisKontext& k, bool& vorhanden)
+{
+    QString wf = k.teil(5);
+    QString codes, notenAus;
+    PruefeFach(g, codes, notenAus, wf);
+    QStringList zeilen;
+    int n = 0;
+    BemerkZeilen(g, wf, zeilen, n, true, true);
+    QString text;
+    for (int i = 1; i <= n && i < zeilen.size(); ++i) {
+        text += trim(zeilen[i]);
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char(' ');
+    }
+    vorhanden = n > 0;
+    return text;
+}
+
+// Places a composed block into the cell found for it; a block without a cell is composed
+// and dropped.
+void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const QString& name, int index,
+                const richtext::Document& d)
+{
+    if (!zellen.contains(name))
+        return;
+    ZellOrt ort = zellen.value(name);
+    if (ZelleFuellen(k.dok.dokument().body(), ort, d, BlockZeichenMax))
+        k.Zellen[size_t(index)] = ort;
+}
+
+} // namespace
+
+QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
+{
+    const VlGlobal& g = k.g;
+    return MitSchraegstrich(g.DatPfad)
+           + BemerkungsdateiName(k.teil(1), g.AktKlasse.text(KlassenSatz::K_NAME), g.zustand<EditorZustand>().DruckPos,
+                                 g.AktSchueler.text(SchuelerSatz::FAMILIENNAME), index);
+}
+
+QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen, QStringList* ausserhalb)
+{
+    QHash<QString, ZellOrt> zellen;
+    for (int t = 1; t <= f.tableCount(); ++t)
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c <= f.tableColumns(t); ++c) {
+                const QString text = f.cellText(t, r, c).trimmed();
+                if (!namen.contains(text) || zellen.contains(text))
+                    continue;
+                // A nested table's cells are counted under their own table number, so only
+                // a cell that holds the text itself counts here.
+                const int start = f.cellStart(t, r, c) - 1;
+                if (start < 0 || f.tableAt(start) != t)
+                    continue;
+                zellen.insert(text, ZellOrt{t, r, c, false});
+            }
+    if (ausserhalb) {
+        for (QTextBlock b = f.qt()->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text().trimmed();
+            if (!namen.contains(text) || QTextCursor(b).currentTable() || ausserhalb->contains(text))
+                continue;
+            *ausserhalb << text;
+        }
+    }
+    return zellen;
+}
+
+bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, const richtext::Document& quelle, int maxZeichen)
+{
+    const int start = ziel.cellStart(ort.tabelle, ort.zeile, ort.spalte) - 1;
+    const int laenge = ziel.cellLength(ort.tabelle, ort.zeile, ort.spalte);
+    if (start < 0 || laenge < 0)
+        return false;
+    const int n = quelle.body().length();
+    ort.gekuerzt = n > maxZeichen;
+    QTextCursor von(quelle.body().qt());
+    von.setPosition(std::min(n, maxZeichen), QTextCursor::KeepAnchor);
+    QTextCursor c(ziel.qt());
+    c.setPosition(start);
+    c.setPosition(start + laenge, QTextCursor::KeepAnchor);
+    c.beginEditBlock();
+    if (von.hasSelection())
+        c.insertFragment(QTextDocumentFragment(von));
+    else
+        c.removeSelectedText();
+    c.endEditBlock();
+    return true;
+}
+
+bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm)
+{
+    text.setRandLinks(0);
+    text.setRandRechts(0);
+    text.setPapierBreite(qRound(breiteCm * 567));
+    const double hoehe = text.body().TextAusdehnung()[1] / 567.0;
+    return hoehe < hoeheCm;
+}
+
+bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
+{
+    VlGlobal& g = k.g;
+    const bool rs = ist(k.Schulart, "RS");
+    const bool svs = ist(k.Schulart, "SVS");
+    k.Zellen = {};
+    k.LetzterZellIndex = svs ? 3 : 2;
+
+    QStringList namen{QStringLiteral("UntereBem")};
+    if (!rs)
+        namen << QStringLiteral("ObereBem");
+    if (svs)
+        namen << QStringLiteral("DritteBem");
+    QStringList ausserhalb;
+    const QHash<QString, ZellOrt> zellen = PlatzhalterZellen(k.dok.dokument().body(), namen, &ausserhalb);
+    platzhalterMelden(k, ausserhalb);
+
+    const bool eigene1 = !ist(k.teil(8), "N");
+    const bool eigene2 = !ist(k.teil(14), "N");
+    bool untereVorhanden = false;
+    if (rs) {
+        if (!eigene2)
+            untereZeilen(g, k, untereVorhanden);
+        else
+            untereVorhanden = dateiDa(Bemerkungsdatei(k, 0));
+    }
+
+    // Upper block
+    richtext::Document oben;
+    oben.setRandLinks(1440);
+    oben.setRandRechts(1440);
+    if (!eigene1) {
+        QString text;
+        int anzahl = 0;
+        BausteineZuText(g, k.teil(10), k.BemZeilenOben, text, anzahl);
+        if (!rs || !untereVorhanden)
+            text += Endmarke;
+        if (rs)
+            text += QLatin1Char('\n');
+        oben.body().setText(text);
+        alsBemerkungFormatieren(g, oben, 0, oben.body().length(), true);
+        TrenneText(g, oben);
+    } else if (dateiDa(Bemerkungsdatei(k, 1))) {
+        if (!dateiLaden(oben, Bemerkungsdatei(k, 1), false, abbruch))
+            return false;
+        // The mark closes the text: before its closing paragraph break, if it has one.
+        richtext::TextFlow& f = oben.body();
+        const bool umbruch = f.text().endsWith(QLatin1Char('\n'));
+        if (rs && !untereVorhanden)
+            f.replaceRange(f.length() - (umbruch ? 1 : 0), 0, Endmarke);
+        // The lower remark follows in a paragraph of its own.
+        if (rs && untereVorhanden && !f.text().endsWith(QLatin1Char('\n')))
+            anhaengen(oben, QStringLiteral("\n"));
+    } else if (!rs || !untereVorhanden) {
+        oben.body().setText(Leermarke);
+    }
+    // On a Realschule card both remarks share the one cell; where the upper ends is kept as a
+    // mark in the cell, so that the write-back can split the edited text there.
+    const int obenLaenge = oben.body().length();
+    if (!rs)
+        platzieren(k, zellen, QStringLiteral("ObereBem"), 1, oben);
+
+    // Lower block
+    richtext::Document untenNeu;
+    richtext::Document& unten = rs ? oben : untenNeu;
+    if (!rs) {
+        unten.setRandLinks(1440);
+        unten.setRandRechts(1440);
+    }
+    if (!eigene2) {
+        bool vorhanden = false;
+        QString text = untereZeilen(g, k, vorhanden);
+        if (!rs || !text.isEmpty())
+            text += Endmarke;
+        const int ab = unten.body().length();
+        unten.body().replaceRange(ab, 0, text);
+        // Only the computed part takes the remark font; an upper text before it keeps its own.
+        alsBemerkungFormatieren(g, unten, ab, int(text.size()), !rs);
+        TrenneText(g, unten);
+    } else if (dateiDa(Bemerkungsdatei(k, 0))) {
+        if (!dateiLaden(unten, Bemerkungsdatei(k, 0), rs, abbruch))
+            return false;
+        if (svs)
+            letztenUmbruchEntfernen(unten);
+    } else if (!rs) {
+        unten.body().setText(Leermarke);
+    }
+    platzieren(k, zellen, QStringLiteral("UntereBem"), 0, unten);
+    if (rs && k.Zellen[0].tabelle != 0) {
+        richtext::TextFlow& f = k.dok.dokument().body();
+        const int start = f.cellStart(k.Zellen[0].tabelle, k.Zellen[0].zeile, k.Zellen[0].spalte) - 1;
+        k.RSGrenze = f.FeldEinfuegen(start + std::min(obenLaenge, BlockZeichenMax), 0, QString());
+    }
+
+    // Third block
+    if (svs) {
+        richtext::Document dritte;
+        if (dateiDa(Bemerkungsdatei(k, 2))) {
+            if (!dateiLaden(dritte, Bemerkungsdatei(k, 2), false, abbruch))
+                return false;
+            letztenUmbruchEntfernen(dritte);
+        } else {
+            dritte.body().setText(Leermarke);
+        }
+        platzieren(k, zellen, QStringLiteral("DritteBem"), 2, dritte);
+    }
+    return true;
+}
+
+bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
+{
+    const F_Einst_Block& lay = k.Feldlayout;
+    k.Zellen = {};
+    const int anzahl = int(std::min(lay.Breiten.size(), lay.Hoehen.size()));
+    k.LetzterZellIndex = anzahl;
+    int lo = 0, hi = std::min(anzahl, int(k.Zellen.size())) - 1;
+    const QString zweite = QStringLiteral("erstesBemerkungsfeldAufZweiterSeite");
+    if (k.modus == 3 && lay.Werte.contains(zweite) && k.SeitenWahl > 0) {
+        const int s = lay.Werte.value(zweite).trimmed().toInt();
+        if (k.SeitenWahl == 1)
+            hi = std::min(hi, s - 1);
+        else if (k.SeitenWahl == 2)
+            lo = std::max(lo, s);
+    }
+    QStringList namen;
+    for (int i = lo; i <= hi; ++i)
+        namen << QStringLiteral("B%1").arg(i);
+    QStringList ausserhalb;
+    const QHash<QString, ZellOrt> zellen = PlatzhalterZellen(k.dok.dokument().body(), namen, &ausserhalb);
+    platzhalterMelden(k, ausserhalb);
+
+    for (int i = lo; i <= hi; ++i) {
+        const QString name = QStringLiteral("B%1").arg(i);
+        richtext::Document text;
+        const QString datei = Bemerkungsdatei(k, i);
+        if (dateiDa(datei)) {
+            if (!dateiLaden(text, datei, false, abbruch))
+                return false;
+            const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);
+            const bool gj3 = k.wahl.formularabschnitt == QLatin1String("ZeugnGJ3") && i >= 3 && i <= 10;
+            if (!passt || gj3) {
+                // Where space is tight the closing paragraph break goes, so that it adds no line.
+                richtext::TextFlow& f = text.body();
+                if (f.length() > 1 && f.text().endsWith(QLatin1Char('\n')))
+                    f.replaceRange(f.length() - 1, 1, QString());
+            }
+        }
+        if (!zellen.contains(name))
+            continue;
+        ZellOrt ort = zellen.value(name);
+        if (ZelleFuellen(k.dok.dokument().body(), ort, text, FeldZeichenMax))
+            k.Zellen[size_t(i)] = ort;
+    }
+    return true;
+}
+
+bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch)
+{
+    return k.wahl.dreiBemerkBloecke ? BemerkBloecke(k, abbruch) : BemerkFelder(k, abbruch);
+}
+
+} // namespace velto::render

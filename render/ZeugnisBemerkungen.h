@@ -1,0 +1,51 @@
+#pragma once
+// The remark step of the renderer: the pupil's verbal remarks into the remark cells of the
+// card. Templates with remark blocks carry "ObereBem", "UntereBem" and (special schools)
+// "DritteBem"; the others carry one cell per remark field, "B0", "B1", ... Each text is
+// composed in a scratch document first (a remark file, the text modules, the computed
+// lines) and then put into its cell with its formats.
+//
+// A placeholder is the whole text of a cell: "B1" never takes the cell of "B10", and since
+// every cell is found before any text goes in, a remark that happens to contain "B1" or
+// "UntereBem" never takes the place of a later placeholder.
+#include "render/ZeugnisDrucken.h"
+
+#include "platform/richtext/Document.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace velto::render {
+
+using ZellOrt = ZeugnisKontext::ZellOrt;
+
+// The cells whose whole text (blanks trimmed) is one of the names, the first in document
+// order for each. Names that stand as a paragraph of their own outside any table go to
+// *ausserhalb, so that the caller can report them instead of writing into another cell.
+QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen,
+                                          QStringList* ausserhalb = nullptr);
+
+// Replaces the cell's content by the first maxZeichen characters of the scratch document's
+// body with their character and paragraph formats; ort.gekuerzt tells whether the text was
+// longer. False when the cell does not exist.
+bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, const richtext::Document& quelle, int maxZeichen);
+
+// Whether a remark fits its field: laid out at the field's width, its height stays strictly
+// below the field's space limit (both in cm).
+bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm);
+
+// The longest text that reaches a remark block, and a remark field.
+inline constexpr int BlockZeichenMax = 20001;
+inline constexpr int FeldZeichenMax = 8001;
+
+// The remark blocks (upper, lower, third) by school type.
+bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch);
+// The per-field remarks of the settings section Formularabschnitt (Feldlayout).
+bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
+// The step as the run calls it: blocks or fields, as the template choice says.
+bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
+
+// The file of remark block or field `index` of the current pupil at list position druckPos.
+QString Bemerkungsdatei(const ZeugnisKontext& k, int index);
+
+} // namespace velto::render

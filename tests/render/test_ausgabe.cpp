@@ -1,0 +1,156 @@
+// The outputs of a filled card: PDF names, page ranges of the blank-form print, failures
+// reported with the batch flag reset, and the preview's write-back of edited remark cells.
+#include "BemerkFixture.h"
+#include "reporttext/Stapeldruck.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "render/ZeugnisAusgabe.h"
+
+#include <QFile>
+
+using namespace velto;
+using namespace velto::render;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class Ausgabe : public velto::testing::BemerkFixture {
+protected:
+    // A card with upper and lower remark block; both remarks are own text.
+    void bloecke(const QString& schulart)
+    {
+        k.wahl.dreiBemerkBloecke = true;
+        k.Schulart = schulart;
+        k.teile[8] = u("J");
+        k.teile[14] = u("J");
+        karte({u("ObereBem"), u("UntereBem")});
+    }
+    ScriptedDialogsGuard dialoge;
+};
+
+} // namespace
+
+TEST(Pdf, NamenNurInDenNamensteilenSicher)
+{
+    VlGlobal g;
+    g.DatPfad = u("/daten/");
+    g.AktKlasse.setText(KlassenSatz::K_NAME, u("5/6a"));
+    g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u("../Huber"));
+    const QString p = PdfDatei(g, u("J"), 12);
+    EXPECT_TRUE(p.startsWith(u("/daten/Zeugnisdokument_5-6a/J_5-6a_12_"))) << p.toStdString();
+    EXPECT_TRUE(p.endsWith(u("Huber.pdf")));
+    EXPECT_FALSE(p.mid(7).contains(u("../")));
+}
+
+TEST(Pdf, Seitenbereich)
+{
+    struct Fall {
+        int seiten, wahl, von, bis;
+    };
+    for (const Fall& f : {Fall{1, 0, 1, 1}, Fall{1, 2, 1, 1}, Fall{2, 0, 1, 2}, Fall{2, 1, 1, 1}, Fall{2, 2, 2, 2},
+                          Fall{2, 7, 1, 2}, Fall{3, 1, 1, 3}, Fall{4, 0, 1, 4}}) {
+        const auto [von, bis] = Seitenbereich(f.seiten, f.wahl);
+        EXPECT_EQ(von, f.von) << f.seiten << "/" << f.wahl;
+        EXPECT_EQ(bis, f.bis) << f.seiten << "/" << f.wahl;
+    }
+}
+
+TEST_F(Ausgabe, PdfUndDruckInPdfListe)
+{
+    karte({u("Text")});
+    ASSERT_TRUE(PdfAusgeben(k));
+    EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf")));
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
+
+    // A failing printer: told, the batch flag reset, the pupil not listed.
+    DruckAuftrag a;
+    int aufrufe = 0;
+    bool duplexGefragt = true;
+    a.duplex = true;
+    a.seitenWahl = 2;
+    a.drucker = [&](richtext::Document&, int, int, bool duplex) {
+        ++aufrufe;
+        duplexGefragt = duplex;
+        return richtext::Result::failure(u("Papierstau"));
+    };
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    EXPECT_FALSE(FormularDrucken(k, a));
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_FALSE(duplexGefragt); // one page: single-sided
+    EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, 0);
+    EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
+    EXPECT_TRUE(dialoge->messages()[0].text.contains(u("Papierstau")));
+}
+
+// Per-field card: fill from the files, edit in the "preview", hand back; the edited cell is
+// the new file, the marks the renderer added are gone, an emptied cell deletes its file.
+TEST_F(Ausgabe, ZurueckschreibenFelder)
+{
+    k.wahl.dreiBemerkBloecke = false;
+    karte({u("B0"), u("B1"), u("B2")});
+    for (int i = 0; i < 3; ++i) {
+        k.Feldlayout.Breiten << 12;
+        k.Feldlayout.Hoehen << 5;
+    }
+    datei(0, u("Alt null."));
+    datei(1, u("Alt eins."));
+    ASSERT_TRUE(BemerkFelder(k, abbruch));
+    zelleSetzen(1, u("Neu null. -/-"));
+    zelleSetzen(2, QString());
+    zelleSetzen(3, u("Neu zwei."));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, false));
+    EXPECT_EQ(gelesen(0), u("Neu null."));
+    EXPECT_EQ(gelesen(1), u("<keine Datei>"));
+    EXPECT_EQ(gelesen(2), u("Neu zwei."));
+    EXPECT_FALSE(QFile::exists(Bemerkungsdatei(k, 0) + u(".neu")));
+}
+
+// Blocks: the own-text flags of the caller decide; a cell cut at its limit keeps the file.
+TEST_F(Ausgabe, ZurueckschreibenBloecke)
+{
+    bloecke(u("GY"));
+    datei(1, u("Oben alt."));
+    datei(0, QString(u("x")).repeated(BlockZeichenMax + 5));
+    ASSERT_TRUE(BemerkBloecke(k, abbruch));
+    EXPECT_TRUE(k.Zellen[0].gekuerzt);
+    zelleSetzen(1, u("Oben neu."));
+    zelleSetzen(2, u("kurz"));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, true));
+    EXPECT_EQ(gelesen(1), u("Oben alt.")); // not own text: stays
+    EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
+    ASSERT_EQ(k.hinweise.size(), 1);
+    EXPECT_TRUE(k.hinweise[0].contains(u("zu lang")));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
+    EXPECT_EQ(gelesen(1), u("Oben neu."));
+}
+
+// Realschule: one cell for both remarks; the split follows the boundary through the edits.
+TEST_F(Ausgabe, ZurueckschreibenRealschuleGrenze)
+{
+    bloecke(u("RS"));
+    datei(1, u("Oben eins.\nOben zwei."));
+    datei(0, u("Unten."));
+    ASSERT_TRUE(BemerkBloecke(k, abbruch));
+    richtext::TextFlow& f = dok.dokument().body();
+    const int start = f.cellStart(1, 1, 2) - 1;
+    EXPECT_EQ(f.cellText(1, 1, 2), u("Oben eins.\nOben zwei.\nUnten."));
+    // The user adds a paragraph to the upper remark and a word to the lower one.
+    f.replaceRange(start + 10, 0, u("\nOben neu."));
+    f.replaceRange(f.cellStart(1, 1, 2) - 1 + f.cellLength(1, 1, 2), 0, u(" Mehr."));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
+    EXPECT_EQ(gelesen(1), u("Oben eins.\nOben neu.\nOben zwei."));
+    EXPECT_EQ(gelesen(0), u("Unten. Mehr."));
+
+    // Without the boundary neither file is touched, and that is told.
+    f.replaceRange(f.cellStart(1, 1, 2) - 1, 4, u("Neu"));
+    ASSERT_TRUE(f.FeldLoeschen(k.RSGrenze, false));
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
+    EXPECT_EQ(gelesen(1), u("Oben eins.\nOben neu.\nOben zwei."));
+    EXPECT_EQ(gelesen(0), u("Unten. Mehr."));
+    ASSERT_EQ(k.hinweise.size(), 1);
+    EXPECT_TRUE(k.hinweise[0].contains(u("Grenze")));
+}

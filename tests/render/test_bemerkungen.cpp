@@ -1,0 +1,142 @@
+// Remarks into their cells: placeholders found as the whole text of a cell before any text
+// goes in, per-field remark files with the fit test on the laid-out text, and remark blocks
+// by school type.
+#include "BemerkFixture.h"
+
+#include <QFile>
+
+using namespace velto;
+using namespace velto::render;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class Bemerk : public velto::testing::BemerkFixture {};
+
+} // namespace
+
+TEST(Platzhalter, GanzeZelleUndAusserhalb)
+{
+    richtext::Document d;
+    velto::testing::karteMitZellen(d, {u("B10"), u("Niveau B1"), u(" B1 "), u("B1"), u("B2x")}, {u("B2"), u("B3 und mehr")});
+    QStringList aussen;
+    const auto z = PlatzhalterZellen(d.body(), {u("B1"), u("B2"), u("B3"), u("B10")}, &aussen);
+    ASSERT_EQ(z.size(), 2);
+    EXPECT_EQ(z.value(u("B10")).spalte, 1);
+    EXPECT_EQ(z.value(u("B1")).spalte, 3); // the first cell that is nothing but B1
+    EXPECT_EQ(aussen, QStringList{u("B2")});
+}
+
+TEST_F(Bemerk, FelderNiveauB1UndB10VorB1)
+{
+    karte({u("B10"), u("B1"), u("B0"), u("B2")}, {u("B3")});
+    for (int i = 0; i < 11; ++i) {
+        k.Feldlayout.Breiten << 12.5;
+        k.Feldlayout.Hoehen << 3.0;
+    }
+    datei(1, u("Sie erreicht das Niveau B1 und B10."));
+    datei(10, u("B1"));
+    datei(2, QString());
+    ASSERT_TRUE(BemerkFelder(k, abbruch));
+    EXPECT_EQ(k.LetzterZellIndex, 11);
+    EXPECT_EQ(zelle(1, 1, 1).trimmed(), u("B1"));
+    EXPECT_EQ(zelle(1, 1, 2).trimmed(), u("Sie erreicht das Niveau B1 und B10."));
+    EXPECT_EQ(zelle(1, 1, 3), QString()); // no file: the place is emptied
+    EXPECT_EQ(zelle(1, 1, 4), u(" "));    // an empty file gives one blank
+    EXPECT_EQ(k.Zellen[10].spalte, 1);
+    EXPECT_EQ(k.Zellen[1].spalte, 2);
+    EXPECT_EQ(k.Zellen[3].tabelle, 0);
+    // B3 stands outside a cell: reported, and no other cell takes its text.
+    ASSERT_EQ(k.hinweise.size(), 1);
+    EXPECT_TRUE(k.hinweise[0].contains(u("\"B3\"")));
+    EXPECT_TRUE(dok.dokument().body().text().endsWith(u("B3")));
+}
+
+TEST_F(Bemerk, FelderSeitenwahlNurBeiFormulardruck)
+{
+    karte({u("B0"), u("B1"), u("B2"), u("B3")});
+    for (int i = 0; i < 4; ++i) {
+        k.Feldlayout.Breiten << 10;
+        k.Feldlayout.Hoehen << 3;
+        datei(i, u("Feld %1").arg(i));
+    }
+    k.Feldlayout.Werte.insert(u("erstesBemerkungsfeldAufZweiterSeite"), u("2"));
+    struct Fall {
+        int modus, wahl;
+        const char* erwartet;
+    };
+    for (const Fall& f : {Fall{3, 1, "Feld 0|Feld 1|B2|B3"}, Fall{3, 2, "B0|B1|Feld 2|Feld 3"},
+                          Fall{3, 0, "Feld 0|Feld 1|Feld 2|Feld 3"}, Fall{2, 1, "Feld 0|Feld 1|Feld 2|Feld 3"}}) {
+        karte({u("B0"), u("B1"), u("B2"), u("B3")});
+        k.modus = f.modus;
+        k.SeitenWahl = f.wahl;
+        ASSERT_TRUE(BemerkFelder(k, abbruch));
+        QStringList t;
+        for (int c = 1; c <= 4; ++c)
+            t << zelle(1, 1, c).trimmed();
+        EXPECT_EQ(t.join(u("|")), u(f.erwartet)) << f.modus << " " << f.wahl;
+        EXPECT_EQ(k.LetzterZellIndex, 4);
+    }
+}
+
+// The fit test lays the remark out in the bundled fonts at the field's width: a text whose
+// height equals the limit does not fit, one twip more room and it does.
+TEST(Passen, GrenzeAufDemLayout)
+{
+    richtext::Document d;
+    d.body().setText(u("Eine Zeile"));
+    richtext::CharAttributes c;
+    c.family = u("Arial");
+    c.pointSize = 10;
+    d.body().setCharAttributes(0, d.body().length(), c);
+    ASSERT_TRUE(BemerkungPasst(d, 12.5, 10.0));
+    const int eine = d.body().TextAusdehnung()[1];
+    ASSERT_GT(eine, 100);
+    EXPECT_FALSE(BemerkungPasst(d, 12.5, eine / 567.0));
+    EXPECT_TRUE(BemerkungPasst(d, 12.5, (eine + 1) / 567.0));
+    // The same words wrap in a narrow field and take more height.
+    d.body().setText(QString(u("Wort ")).repeated(12));
+    d.body().setCharAttributes(0, d.body().length(), c);
+    EXPECT_TRUE(BemerkungPasst(d, 16.0, (eine + 1) / 567.0));
+    EXPECT_FALSE(BemerkungPasst(d, 4.0, (eine + 1) / 567.0));
+}
+
+TEST_F(Bemerk, BloeckeNachSchulart)
+{
+    k.teile[8] = u("J");
+    k.teile[14] = u("J");
+    struct Fall {
+        const char* schulart;
+        bool oben, unten, dritte;
+        const char* obenZelle;
+        const char* untenZelle;
+        const char* dritteZelle;
+    };
+    const Fall faelle[] = {
+        {"GY", true, false, false, "Oben.", "-/-", "DritteBem"},
+        {"GY", false, true, false, "-/-", "Unten.", "DritteBem"},
+        {"SVS", true, true, true, "Oben.", "UntenDritte.", "Drei-eins.Drei-zwei."},
+        {"RS", true, false, false, "ObereBem", "Oben. -/-", "DritteBem"},
+        {"RS", true, true, false, "ObereBem", "Oben.\nUnten.", "DritteBem"},
+    };
+    for (const Fall& f : faelle) {
+        QFile::remove(Bemerkungsdatei(k, 0));
+        QFile::remove(Bemerkungsdatei(k, 1));
+        QFile::remove(Bemerkungsdatei(k, 2));
+        if (f.oben)
+            datei(1, u("Oben."));
+        if (f.unten)
+            datei(0, QLatin1String(f.schulart) == QLatin1String("SVS") ? u("Unten\nDritte.") : u("Unten."));
+        if (f.dritte)
+            datei(2, u("Drei-eins.\nDrei-zwei."));
+        karte({u("ObereBem"), u("UntereBem"), u("DritteBem")});
+        k.Schulart = u(f.schulart);
+        ASSERT_TRUE(BemerkBloecke(k, abbruch));
+        EXPECT_EQ(zelle(1, 1, 1), u(f.obenZelle)) << f.schulart;
+        EXPECT_EQ(zelle(1, 1, 2), u(f.untenZelle)) << f.schulart;
+        EXPECT_EQ(zelle(1, 1, 3), u(f.dritteZelle)) << f.schulart;
+    }
+}

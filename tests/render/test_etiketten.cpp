@@ -1,0 +1,79 @@
+// Remark label sheets: the sheet geometry (a layout that does not fit gives a message, never
+// a division by zero), the label head, and a remark running over labels onto a new sheet.
+#include "RenderFixture.h"
+
+#include "platform/printer/RecordingPrinter.h"
+#include "records/Zeilenausgabe.h"
+#include "render/BemerkListe.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+using namespace velto;
+using namespace velto::testing;
+
+TEST(Etiketten, Bogen)
+{
+    struct Fall {
+        double breite, hoehe;
+        int proSpalte;
+        int quer, reihen, proBogen;
+    };
+    // Page 17 x 28 cm, margins 0.5 cm.
+    for (const Fall& f : {Fall{8, 3, 2, 2, 9, 18}, Fall{8, 3, 0, 0, 0, 0}, Fall{8, 3, 3, 2, 9, 0}, Fall{0, 3, 2, 0, 0, 0},
+                          Fall{8, 0, 2, 0, 0, 0}, Fall{20, 3, 1, 0, 9, 0}}) {
+        const auto b = render::BogenAus(9638, 15876, f.breite, f.hoehe, 0.5, 0.5, f.proSpalte);
+        EXPECT_EQ(b.proBogen, f.proBogen) << f.breite << " " << f.hoehe << " " << f.proSpalte;
+        if (f.proBogen)
+            EXPECT_EQ(b.quer * 100 + b.reihen, f.quer * 100 + f.reihen);
+    }
+}
+
+TEST(Etiketten, Kopf)
+{
+    EXPECT_EQ(render::EtikettKopf(u("7a      "), u("J"), u("Meier"), u("Anna")).trimmed(), u("7a      |J| Meier Anna"));
+    EXPECT_EQ(render::EtikettKopf(u("7a      "), u("J"), u("de Vries"), u("Anna")).trimmed(), u("7a      |J| de Vries"));
+    EXPECT_EQ(render::EtikettKopf(u("7a"), u("J"), u("Sehr-Langer-Familienname"), u("Anna")).size(), 80);
+}
+
+class EtikettenDruck : public RenderFixture {};
+
+// Four labels per sheet; the pupil starts on the last label of a sheet and needs two labels:
+// the second goes to label 1 of a new sheet, each with its head; a layout without labels per
+// row is refused with a message.
+TEST_F(EtikettenDruck, UeberDenBogenHinaus)
+{
+    b.klasse(u("7a"), 7);
+    SchuelerSatz* s = b.schueler(u("7a"), u("Meier"), u("Anna"), u("W"));
+    QString z = DatensatzBauer::leereZeugnisdaten('J', u("000"));
+    z[56] = QLatin1Char('J');
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    laden();
+    waehlen(u("7a"));
+    richtext::Document d;
+    d.body().setText(QString(u("Anna arbeitet sorgfältig und gern. ")).repeated(6));
+    ASSERT_TRUE(d.DateiSpeichern(BemerkungsdateiPfad(g, 1, 1)).ok);
+
+    RecordingPrinterGuard p;
+    p->setFontSize(10);
+    p->height = 2 * 3 * 567 + 300; // two rows of 3 cm
+    g.AusgabeGeraet[1] = EinheitDrucker;
+    g.DruckSchriftGroesse = 10;
+    g.EtikBreite = 8;
+    g.EtikHoehe = 3;
+    g.EtikProSpalte = 2;
+    qint16 abbruch = 0, pos = 4;
+    ASSERT_TRUE(render::BemerkListe(g, 1, abbruch, pos));
+    EXPECT_EQ(pos, 1);
+    QStringList koepfe;
+    for (const auto& e : p->texts())
+        if (e.text.contains(u("|J| Meier Anna")))
+            koepfe << QStringLiteral("%1:%2,%3").arg(e.page).arg(e.x).arg(e.y);
+    ASSERT_EQ(koepfe.size(), 2) << koepfe.join(u(" ")).toStdString();
+    EXPECT_EQ(koepfe[0], u("1:%1,%2").arg(8 * 567).arg(3 * 567));
+    EXPECT_EQ(koepfe[1], u("2:0,0"));
+    EXPECT_EQ(p->pagesStarted(), 1);
+
+    g.EtikProSpalte = 0;
+    pos = 1;
+    EXPECT_FALSE(render::BemerkListe(g, 1, abbruch, pos));
+    EXPECT_TRUE(meldungen().last().contains(u("Etikettenformat")));
+}
