@@ -1,5 +1,7 @@
 #include "app/Programm.h"
 
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
 #include "render/BemerkListe.h"
@@ -59,6 +61,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     // settings, and the gifted-pupil list (reached by its name "Begabtf").
     ListenFensterAnmelden(fensterRegister());
     setKartenDienst(std::make_shared<RenderKartenDienst>());
+    EinstellungsFensterAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

@@ -13,6 +13,7 @@
 #include "records/ZeugnisDienste.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace velto {
 
@@ -173,6 +174,60 @@ void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& t)
     t[28] = z(S::Z_FSABGELEGT2);
     t[29] = z(S::Z_FSABGELEGT3);
     t[30] = z(S::Z_FSABGELEGT4);
+}
+
+namespace {
+
+// Writes `teil` into `z` at the 1-based position as far as it reaches, at most `breite`
+// characters: a shorter part leaves the rest as it was.
+void einsetzen(QString& z, int pos, int breite, const QString& teil)
+{
+    const qsizetype n = std::min<qsizetype>(breite, teil.size());
+    z.replace(pos - 1, n, teil.left(n));
+}
+
+} // namespace
+
+QString ZeugnisdatenFuegen(ZeugnisFuegung art, const QString& gespeichert, const std::array<QString, 31>& t)
+{
+    using S = SchuelerSatz;
+    constexpr int laenge = 219;
+    QString z = art == ZeugnisFuegung::Ganz ? QString(laenge, QLatin1Char(' '))
+                                            : gespeichert.left(laenge).leftJustified(laenge, QLatin1Char(' '));
+    auto setze = [&z](ZTeil teil, const QString& wert) { einsetzen(z, teil.pos, teil.len, wert); };
+    setze(S::Z_ZEUGNISART, t[1]);
+    setze(S::Z_FAECHERSPIEG, t[2]);
+    setze(S::Z_NOTEN, t[3]);
+    if (art == ZeugnisFuegung::Teilweise) {
+        setze(S::Z_KLASSENZIEL, t[6]);
+        setze(S::Z_SPORTBEFR, t[7]);
+        return z;
+    }
+    setze(S::Z_NOTEN_WPFL, t[4]);
+    setze(S::Z_NOTEN_WF, t[5]);
+    setze(S::Z_KLASSENZIEL, t[6]);
+    setze(S::Z_SPORTBEFR, t[7]);
+    setze(S::Z_EIGENEBEM1, t[8]);
+    setze(S::Z_BEM1ANZ, t[9]);
+    setze(S::Z_BEM1LISTE, t[10]);
+    setze(S::Z_BEM2ANZ, t[11]);
+    // The second slot list reaches into the given-up flags, which are written after it.
+    setze(ZTeil{S::Z_BEM2LISTE.pos, 48}, t[12]);
+    setze(S::Z_ART, t[13]);
+    setze(S::Z_EIGENEBEM2, t[14]);
+    setze(S::Z_LEGASTHENIE, t[25]);
+    setze(S::Z_LRS, t[26]);
+    setze(S::Z_FSABGELEGT1, t[27]);
+    setze(S::Z_FSABGELEGT2, t[28]);
+    setze(S::Z_FSABGELEGT3, t[29]);
+    setze(S::Z_FSABGELEGT4, t[30]);
+    return z;
+}
+
+void ZeugnisTeileInSatz(ZeugnisFuegung art, const std::array<QString, 31>& teile, SchuelerSatz& s)
+{
+    constexpr ZTeil ganz{1, 219};
+    s.setZeugnisdaten(ganz, ZeugnisdatenFuegen(art, s.zeugnisdaten(ganz), teile));
 }
 
 bool SchuelerLesen(VlGlobal& g, qint16 n)

@@ -36,6 +36,25 @@ bool SchuelerLesen(VlGlobal& g, qint16 n);
 // positions 48 and 49 with a blank read as "0".
 void ZeugnisTeileAusSatz(const SchuelerSatz& s, std::array<QString, 31>& teile);
 
+// How an entry window writes the report parts back into ZEUGNISDATEN.
+enum class ZeugnisFuegung {
+    // The whole string is rebuilt from the parts (the secondary window): 219 blanks, every
+    // part written at its positions as far as it reaches, the flags of positions 48, 49 and
+    // 212-215 last, so they win over the compulsory-elective rows and the second slot list.
+    Ganz,
+    // The string as stored keeps every position but the kind (1), the subject table (2-4),
+    // the grades (5-34), the class goal (55) and the sport exemption (56) (the primary-school
+    // windows): bytes no window of that family owns survive a save untouched.
+    Teilweise,
+};
+
+// The report-data string that a save stores: `gespeichert` is ZEUGNISDATEN as read fresh
+// from the file (only used by the partial join); the result always has 219 characters.
+QString ZeugnisdatenFuegen(ZeugnisFuegung art, const QString& gespeichert, const std::array<QString, 31>& teile);
+
+// The same applied to a pupil record read fresh from the file.
+void ZeugnisTeileInSatz(ZeugnisFuegung art, const std::array<QString, 31>& teile, SchuelerSatz& s);
+
 // True when a printer to print on exists.
 bool DruckerVorhanden();
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <atomic>
@@ -17,12 +18,42 @@
 
 namespace velto {
 
+QString BemerkungsdateiAnfang(const QString& art, const QString& klasse, int listenPos, const QString& familienname)
+{
+    // Only the parts taken from records go through the safe-name helper: the joints and the
+    // ending are the program's own.
+    return SicherName(art) + QLatin1Char('_') + SicherName(textwerk::trim(klasse)) + QLatin1Char('_')
+        + QString::number(listenPos) + QLatin1Char('_') + SicherName(textwerk::trim(familienname)) + QLatin1Char('_');
+}
+
 QString BemerkungsdateiName(const QString& art, const QString& klasse, int listenPos, const QString& familienname,
                             int feld)
 {
-    return SicherName(art + QLatin1Char('_') + textwerk::trim(klasse) + QLatin1Char('_') + QString::number(listenPos)
-                      + QLatin1Char('_') + textwerk::trim(familienname) + QLatin1Char('_') + QString::number(feld)
-                      + QStringLiteral(".RTF"));
+    return BemerkungsdateiAnfang(art, klasse, listenPos, familienname) + QString::number(feld)
+        + QStringLiteral(".RTF");
+}
+
+BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad)
+{
+    BemerkungsdateiInhalt r;
+    const QString echt = DateiPfad(pfad);
+    if (!QFileInfo::exists(echt))
+        return r;
+    QFile f(echt);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.zustand = BemerkungsdateiInhalt::Fehler;
+        r.fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(echt), f.errorString());
+        return r;
+    }
+    r.inhalt = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.zustand = BemerkungsdateiInhalt::Fehler;
+        r.fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(echt), f.errorString());
+        r.inhalt.clear();
+        return r;
+    }
+    r.zustand = BemerkungsdateiInhalt::Geladen;
+    return r;
 }
 
 QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld)
@@ -86,9 +117,7 @@ QList<BemerkungsVerschiebung> BemerkungsdateienPlanen(const QString& datPfad, co
             continue;
         const QString art = datei.left(1);
         for (const BemerkungsUmzug& u : umzuege) {
-            const QString anfang = SicherName(art + QLatin1Char('_') + textwerk::trim(u.klasseAlt) + QLatin1Char('_')
-                                              + QString::number(u.posAlt) + QLatin1Char('_')
-                                              + textwerk::trim(u.nameAlt) + QLatin1Char('_'));
+            const QString anfang = BemerkungsdateiAnfang(art, u.klasseAlt, u.posAlt, u.nameAlt);
             if (!datei.startsWith(anfang, Qt::CaseInsensitive))
                 continue;
             const QRegularExpressionMatch m = feldTeil.match(datei.mid(anfang.size()));

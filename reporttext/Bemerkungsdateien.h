@@ -5,8 +5,9 @@
 // A remark file is named by report kind, class, the pupil's position in the class list,
 // family name and field index, joined by "_", ending in ".RTF":
 //     J_7-a_3_Beispiel_1.RTF   (annual report, class "7/a", position 3, first field)
-// The name part goes through the safe-name helper (SicherName): "/" becomes "-", and nothing
-// in a class or family name can lead out of the data folder. The folder itself is untouched.
+// The parts taken from records (kind, class, family name) go through the safe-name helper
+// (SicherName): "/" becomes "-", and nothing in them can lead out of the data folder. The
+// folder itself is untouched. Existing files are found whatever the case of their names.
 //
 // Because the list position is part of the name, every change of a class list that moves
 // pupils (re-sorting, removing an entry, moving a pupil to another class, renaming the class
@@ -25,6 +26,20 @@ struct VlGlobal;
 // blanks trimmed; the position is written without blanks.
 QString BemerkungsdateiName(const QString& art, const QString& klasse, int listenPos, const QString& familienname,
                             int feld);
+
+// The name up to and including the "_" before the field index.
+QString BemerkungsdateiAnfang(const QString& art, const QString& klasse, int listenPos, const QString& familienname);
+
+// A remark file read for a field: found whatever the case of its name. Fehler (with the
+// system's description) when it exists but cannot be read; a field showing such a file must
+// not be saved over it.
+struct BemerkungsdateiInhalt {
+    enum Zustand { Fehlt, Geladen, Fehler };
+    Zustand zustand = Fehlt;
+    QByteArray inhalt;
+    QString fehler;
+};
+BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad);
 
 // The full path of the current pupil's remark file for field `feld`: data folder, report kind
 // (report part 1), class (K_NAME of AktKlasse), the given list position and the family name.

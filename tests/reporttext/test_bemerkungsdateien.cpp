@@ -45,6 +45,50 @@ TEST(Bemerkungsdatei, Names)
     EXPECT_EQ(BemerkungsdateiName("J", "5\\1", 1, "X", 1), "J_5-1_1_X_1.RTF");
 }
 
+TEST(Bemerkungsdatei, HostileNamePartsStayInsideTheFolder)
+{
+    struct Fall {
+        const char* art;
+        const char* klasse;
+        const char* name;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"J", "3/4a", "Beispiel", "J_3-4a_12_Beispiel_9.RTF"},
+        {"J", "/", "..", "J_-_12____9.RTF"},
+        {"J", ".", ".", "J___12___9.RTF"},
+        {"J", "a", "../../etc/passwd", "J_a_12___-__-etc-passwd_9.RTF"},
+        {"J", "a\tb", "x\\y", "J_a_b_12_x-y_9.RTF"},
+        {"/", "a", "b", "-_a_12_b_9.RTF"},
+        {"J", "M\xc3\xbcller", "Gro\xc3\x9f", "J_M\xc3\xbcller_12_Gro\xc3\x9f_9.RTF"},
+    };
+    for (const Fall& f : faelle) {
+        const QString name = BemerkungsdateiName(QString::fromUtf8(f.art), QString::fromUtf8(f.klasse), 12,
+                                                 QString::fromUtf8(f.name), 9);
+        EXPECT_EQ(name, QString::fromUtf8(f.erwartet)) << f.klasse << " / " << f.name;
+        EXPECT_FALSE(name.contains(QLatin1Char('/')));
+        EXPECT_FALSE(name.contains(QLatin1String("..")));
+    }
+}
+
+TEST(Bemerkungsdatei, LoadFindsAnyCaseAndReportsUnreadableFiles)
+{
+    QTemporaryDir dir;
+    const QString ordner = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(BemerkungsdateiLaden(ordner + "J_3a_1_X_0.RTF").zustand, BemerkungsdateiInhalt::Fehlt);
+
+    schreib(ordner + "j_3A_1_x_0.rtf", "{\\rtf1 a}");
+    const BemerkungsdateiInhalt gefunden = BemerkungsdateiLaden(ordner + "J_3a_1_X_0.RTF");
+    EXPECT_EQ(gefunden.zustand, BemerkungsdateiInhalt::Geladen);
+    EXPECT_EQ(gefunden.inhalt, "{\\rtf1 a}");
+
+    // A folder where the file should be cannot be read as one.
+    ASSERT_TRUE(QDir(ordner).mkdir("J_3a_1_X_1.RTF"));
+    const BemerkungsdateiInhalt fehler = BemerkungsdateiLaden(ordner + "J_3a_1_X_1.RTF");
+    EXPECT_EQ(fehler.zustand, BemerkungsdateiInhalt::Fehler);
+    EXPECT_FALSE(fehler.fehler.isEmpty());
+}
+
 class BemerkRtfTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }

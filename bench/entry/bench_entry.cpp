@@ -1,0 +1,136 @@
+// The settings-driven entry window on a pupil whose eleven remark fields are filled: opening,
+// moving to the next pupil (save, then open), and one keystroke in a field of 1,500
+// characters with its space label refreshed.
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace velto;
+
+namespace {
+
+const char* const Abschnitt = "Zeugnis_G_ZZ3_JZ34";
+
+struct Umgebung {
+    Umgebung()
+    {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+        const QString daten = dir.path() + QStringLiteral("/daten/");
+        const QString prg = dir.path() + QStringLiteral("/prg/");
+        QDir().mkpath(daten);
+        QDir().mkpath(prg);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (int i = 0; i < 25; ++i)
+            b.schueler(QStringLiteral("3a"), QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "G34"));
+        b.schreiben(daten, prg);
+        TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"),
+                           QString::fromUtf8("[Zeugnis_G_ZZ3_JZ34]\n16.0,3.5\n16.0,3.0\n12.5,1.2\n12.5,3.0\n"
+                                             "12.5,3.0\n12.5,3.0\n12.5,1.5\n12.5,2.5\n12.5,1.5\n16.0,3.0\n"
+                                             "12.5,1.5\nnotenfelderAnzeigen=1\n")
+                               .split('\n'));
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        LadeDaten(g, g.Abbruch);
+        TextListe liste;
+        SchuelerInListe(g, 1, liste);
+        // Every pupil gets eleven filled remark files.
+        for (int pos = 1; pos <= 3; ++pos) {
+            g.KlSchuelerPos = qint16(pos);
+            EinstellungsFenster f(g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+            f.laden(0, QString::fromLatin1(Abschnitt));
+            for (int i = 0; i < 11; ++i)
+                f.feld(i)->control()->setText(QStringLiteral("Sie arbeitet sorgfältig und hilft anderen gern. ").repeated(3));
+            f.beenden();
+        }
+        g.KlSchuelerPos = 1;
+    }
+    QTemporaryDir dir;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+};
+
+Umgebung& umgebung()
+{
+    static Umgebung* u = new Umgebung;
+    return *u;
+}
+
+void BM_FensterOeffnen(benchmark::State& state)
+{
+    Umgebung& u = umgebung();
+    for (auto _ : state) {
+        u.g.KlSchuelerPos = 1;
+        EinstellungsFenster f(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+        f.laden(0, QString::fromLatin1(Abschnitt));
+        f.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(f.feld(10));
+    }
+}
+BENCHMARK(BM_FensterOeffnen)->Unit(benchmark::kMillisecond);
+
+void BM_NaechsterSchueler(benchmark::State& state)
+{
+    Umgebung& u = umgebung();
+    u.g.KlSchuelerPos = 1;
+    auto f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+    f->laden(0, QString::fromLatin1(Abschnitt));
+    f->show();
+    int pos = 1;
+    for (auto _ : state) {
+        const int naechster = pos == 3 ? 1 : pos + 1;
+        // Save and close this pupil, then open the window on the next one, as the dispatcher does.
+        f->GeheZuSchueler(naechster);
+        u.g.KlSchuelerPos = qint16(naechster);
+        f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+        f->laden(0, QString::fromLatin1(Abschnitt));
+        f->show();
+        QApplication::processEvents();
+        pos = naechster;
+    }
+}
+BENCHMARK(BM_NaechsterSchueler)->Unit(benchmark::kMillisecond);
+
+void BM_Tastendruck(benchmark::State& state)
+{
+    Umgebung& u = umgebung();
+    u.g.KlSchuelerPos = 1;
+    EinstellungsFenster f(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+    f.laden(0, QString::fromLatin1(Abschnitt));
+    f.show();
+    TextControl* tc = f.feld(0)->control();
+    tc->setText(QStringLiteral("Lena liest gern und viel. ").repeated(58).left(1500));
+    tc->setFocus();
+    tc->setSelStart(750);
+    for (auto _ : state) {
+        QTest::keyClick(tc, 'a');
+        state.PauseTiming();
+        if (tc->text().size() > 1600)
+            tc->setText(QStringLiteral("Lena liest gern und viel. ").repeated(58).left(1500)), tc->setSelStart(750);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Tastendruck)->Unit(benchmark::kMicrosecond);
+
+} // namespace

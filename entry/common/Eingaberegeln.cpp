@@ -1,0 +1,122 @@
+#include "entry/common/Eingaberegeln.h"
+
+
+namespace velto {
+
+bool ZeugnisartEingebbar(const QString& schulart)
+{
+    const QString s = schulart.trimmed();
+    return s == QLatin1String("BS") || s == QLatin1String("VS") || s == QLatin1String("SVS")
+        || s == QLatin1String("RS");
+}
+
+QString ErlaubteZeugnisarten(int jahrgangsstufe)
+{
+    return jahrgangsstufe == 4 ? QStringLiteral("ZJU") : QStringLiteral("ZJ");
+}
+
+Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int jahrgangsstufe)
+{
+    Wechselpruefung w;
+    const QString n = neu.toUpper();
+    if (n == alt)
+        return w;
+    const QString erlaubt = ErlaubteZeugnisarten(jahrgangsstufe);
+    if (n.size() == 1 && erlaubt.contains(n)) {
+        w.ergebnis = Wechselpruefung::Erlaubt;
+        return w;
+    }
+    w.ergebnis = Wechselpruefung::Abgelehnt;
+    w.titel = QStringLiteral("Ändern der Zeugnisart");
+    w.meldung = QStringLiteral("Von Zeugnisart ") + alt + QStringLiteral(" nur Änderung nach \r\n") + erlaubt
+        + QStringLiteral(" erlaubt!");
+    return w;
+}
+
+Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::optional<QString>& erlaubt,
+                                      const QString& alt, const QString& neu)
+{
+    Wechselpruefung w;
+    if (schulart.trimmed() == QLatin1String("VS")) {
+        QString liste = erlaubt.value_or(QString());
+        liste.remove(QLatin1Char(' '));
+        const QString gerahmt = QLatin1Char(',') + liste + QLatin1Char(',');
+        if (!gerahmt.contains(QLatin1Char(',') + neu + QLatin1Char(','))) {
+            w.ergebnis = Wechselpruefung::Abgelehnt;
+            w.titel = QStringLiteral("Velto");
+            w.meldung = QStringLiteral("Nur Fächerspiegel ") + erlaubt.value_or(QString()) + QStringLiteral(" erlaubt!");
+            return w;
+        }
+    }
+    w.ergebnis = neu == alt ? Wechselpruefung::Unveraendert : Wechselpruefung::Erlaubt;
+    return w;
+}
+
+bool NotenZeichen(QChar c)
+{
+    return (c >= QLatin1Char('1') && c <= QLatin1Char('6')) || c == QLatin1Char('-') || c == QLatin1Char('.')
+        || c == QLatin1Char('i') || c == QLatin1Char('k');
+}
+
+std::optional<QChar> KlassenzielZeichen(const QString& art, QChar c)
+{
+    const QChar g = c.toUpper();
+    QString erlaubt;
+    if (art == QLatin1String("Z"))
+        erlaubt = QStringLiteral("BGS-");
+    else if (art == QLatin1String("J"))
+        erlaubt = QStringLiteral("N-");
+    else
+        return g;
+    if (erlaubt.contains(g))
+        return g;
+    return std::nullopt;
+}
+
+std::optional<QChar> SportZeichen(QChar c)
+{
+    const QChar g = c.toUpper();
+    if (QStringLiteral("VT-").contains(g))
+        return g;
+    return std::nullopt;
+}
+
+QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
+{
+    int summe = 0;
+    for (const QString& n : {a, b, c}) {
+        if (n.size() != 1 || n.at(0) < QLatin1Char('1') || n.at(0) > QLatin1Char('6'))
+            return QStringLiteral("---");
+        summe += n.at(0).digitValue();
+    }
+    // Truncated, not rounded: 7/3 is 2,33 and 8/3 is 2,66.
+    const int hundertstel = summe * 100 / 3;
+    return QString::number(hundertstel / 100) + QLatin1Char(',')
+        + QStringLiteral("%1").arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString DurchschnittZumSpeichern(const QString& anzeige)
+{
+    QString t = anzeige.trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.size() == 4 && t.at(0).isDigit() && t.at(1) == QLatin1Char(',') && t.at(2).isDigit() && t.at(3).isDigit()
+        && t.at(0).unicode() < 128 && t.at(2).unicode() < 128 && t.at(3).unicode() < 128)
+        return t;
+    return QString(4, QLatin1Char(' '));
+}
+
+int ZielschuleAusEignung(const QString& eignung1)
+{
+    bool ok = false;
+    const int n = eignung1.trimmed().toInt(&ok);
+    if (!ok)
+        return 0;
+    return n >= 0 && n <= 2 ? n : -1;
+}
+
+QString EignungAusZielschule(int index)
+{
+    return index >= 0 && index <= 2 ? QString::number(index) : QStringLiteral("-");
+}
+
+} // namespace velto

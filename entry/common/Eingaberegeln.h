@@ -1,0 +1,58 @@
+#pragma once
+// The rules of the coded header and decision fields of the entry windows, without widgets:
+// which report kinds and subject tables a window may change to, which keys the grade and
+// coded boxes take, and the transfer report's average and school-type recommendation.
+#include <QString>
+#include <optional>
+
+namespace velto {
+
+// --- Report kind and subject table ---
+
+struct Wechselpruefung {
+    enum Ergebnis { Unveraendert, Erlaubt, Abgelehnt };
+    Ergebnis ergebnis = Unveraendert;
+    QString meldung; // for Abgelehnt
+    QString titel;
+};
+
+// The report kind can be typed only in these school types (BS, VS, SVS, RS).
+bool ZeugnisartEingebbar(const QString& schulart);
+
+// The kinds a primary-school pupil may change to: "ZJ", and "ZJU" in grade 4.
+QString ErlaubteZeugnisarten(int jahrgangsstufe);
+
+// Leaving the kind box: `neu` as typed (upper-cased here).
+Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int jahrgangsstufe);
+
+// Leaving the subject-table box, before the mask's own check: in a "VS" school the code must
+// be in the window's allowed list (`erlaubt` the settings value as written; blanks do not
+// count in the comparison; a missing key is an empty list).
+Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::optional<QString>& erlaubt,
+                                      const QString& alt, const QString& neu);
+
+// --- Key filters of the boxes ---
+
+// A grade box takes "1"-"6", "-", ".", "i", "k" (lower case only).
+bool NotenZeichen(QChar c);
+// The class-goal box by report kind: "Z" takes B, G, S, -; "J" takes N, -; every other kind
+// takes any key. The character comes back upper-cased, nullopt when refused.
+std::optional<QChar> KlassenzielZeichen(const QString& art, QChar c);
+// The sport-exemption box takes V, T and - in either case.
+std::optional<QChar> SportZeichen(QChar c);
+
+// --- Transfer report ---
+
+// The mean of three grades "1"-"6", truncated to two decimals, with a German comma ("2,33");
+// "---" when one of them is not a single grade digit.
+QString DreierSchnitt(const QString& a, const QString& b, const QString& c);
+// What DURCHSCHNITT stores of the average box: "d,dd" (a point is taken as the comma), else
+// four blanks, so that the card computes it; never "---" or a locale form.
+QString DurchschnittZumSpeichern(const QString& anzeige);
+// The recommendation list's entry for EIGNUNG1: a digit 0-2 selects it, a blank or anything
+// else that is no number selects entry 0, a larger number none (-1).
+int ZielschuleAusEignung(const QString& eignung1);
+// EIGNUNG1 for the selected entry: "0", "1", "2", "-" when none is selected.
+QString EignungAusZielschule(int index);
+
+} // namespace velto

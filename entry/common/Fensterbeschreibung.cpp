@@ -1,0 +1,195 @@
+#include "entry/common/Fensterbeschreibung.h"
+
+#include "reporttext/ZeigeZeugnis.h"
+
+#include <QtMath>
+#include <algorithm>
+
+namespace velto {
+
+int FensterBeschreibung::ersterFeldAufSeite(int seite) const
+{
+    for (const BemerkungsfeldBeschreibung& b : felder)
+        if (b.seite == seite)
+            return b.nr;
+    return -1;
+}
+
+int FensterBeschreibung::seiteVon(int feld) const
+{
+    for (const BemerkungsfeldBeschreibung& b : felder)
+        if (b.nr == feld)
+            return b.seite;
+    return 0;
+}
+
+namespace {
+
+BemerkungsfeldBeschreibung feld(int nr, QRect entwurf, const char* ueberschrift, const char* pruefName,
+                                std::optional<int> katalog = std::nullopt, bool ohneKatalog = false)
+{
+    BemerkungsfeldBeschreibung b;
+    b.nr = nr;
+    b.seite = nr >= 5 ? 1 : 0;
+    b.entwurf = entwurf;
+    b.ueberschrift = QString::fromUtf8(ueberschrift);
+    b.pruefName = QString::fromUtf8(pruefName);
+    b.katalog = katalog;
+    b.ohneKatalog = ohneKatalog;
+    return b;
+}
+
+// Fields 0 to 7 are the same in the three primary-school windows.
+QList<BemerkungsfeldBeschreibung> grundschulFelder()
+{
+    QList<BemerkungsfeldBeschreibung> f;
+    f << feld(0, {0, 240, 10395, 1215}, "Sozialverhalten:", "Sozialverhalten", 1);
+    f << feld(1, {0, 1800, 10410, 1095}, "Lern- und Arbeitsverhalten:", "Lern- und Arbeitsverhalten", 2);
+    f << feld(2, {2640, 3000, 7770, 495}, "Religionslehre/Ethik", "Religionslehre", std::nullopt, true);
+    f << feld(3, {2640, 3600, 7770, 1455}, "Deutsch", "Deutsch bzw. Deutsch als Zweitsprache", 4);
+    f.last().katalogDaZ = 14;
+    f << feld(4, {2640, 5160, 7770, 1455}, "Mathematik", "Mathematik", 9);
+    f << feld(5, {2640, 0, 7770, 1455}, "Heimat- und Sachunterricht", "Heimat- und Sachunterricht", 12);
+    f << feld(6, {2640, 1560, 7770, 615}, "Werken und Gestalten", "Werken/Textiles Gestalten", std::nullopt, true);
+    f << feld(7, {2640, 2280, 7770, 1095}, "Kunst, Musik, Sport", "Kunsterziehung/Musikerziehung/Sporterziehung",
+              std::nullopt, true);
+    return f;
+}
+
+// The spelling-check window names the field being checked by its own caption.
+FensterBeschreibung zz3()
+{
+    FensterBeschreibung f;
+    f.name = QStringLiteral("Zeugnis_G_ZZ3_JZ34");
+    f.felder = grundschulFelder();
+    f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
+    f.felder << feld(9, {0, 4800, 10410, 855}, "Individuelle Lernentwicklung:", "Individuelle Lernentwicklung");
+    f.felder << feld(10, {2040, 5760, 8370, 855}, "Zusätzliches Engagement", "Zusätzliches Engagement");
+    return f;
+}
+
+FensterBeschreibung zz12()
+{
+    FensterBeschreibung f;
+    f.name = QStringLiteral("Zeugnis_G_ZZ12_JZ1");
+    f.felder = grundschulFelder();
+    f.felder << feld(8, {0, 3720, 10410, 1935}, "Individuelle Lernentwicklung:", "Individuelle Lernfortschritte...");
+    f.felder << feld(9, {2040, 5760, 8370, 855}, "Zusätzliches Engagement", "Zusätzliches Engagement");
+    return f;
+}
+
+FensterBeschreibung uz4()
+{
+    FensterBeschreibung f;
+    f.name = QStringLiteral("Zeugnis_G_UZ4");
+    f.felder = grundschulFelder();
+    f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
+    f.felder << feld(9, {120, 5760, 10290, 855}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen");
+    f.mitUebertritt = true;
+    return f;
+}
+
+} // namespace
+
+const FensterBeschreibung* EinstellungsFensterBeschreibung(ZeugnisFenster f)
+{
+    static const FensterBeschreibung a = zz3();
+    static const FensterBeschreibung b = zz12();
+    static const FensterBeschreibung c = uz4();
+    switch (f) {
+    case ZeugnisFenster::Zeugnis_G_ZZ3_JZ34:
+        return &a;
+    case ZeugnisFenster::Zeugnis_G_ZZ12_JZ1:
+        return &b;
+    case ZeugnisFenster::Zeugnis_G_UZ4:
+        return &c;
+    default:
+        return nullptr;
+    }
+}
+
+QList<FeldGeometrie> FeldgroessenBerechnen(const F_Einst_Block& block, int anzahl, QString* fehler)
+{
+    QList<FeldGeometrie> g;
+    for (int i = 0; i < anzahl; ++i) {
+        if (i >= block.Breiten.size() || i >= block.Hoehen.size() || block.Breiten.at(i) <= 0
+            || block.Hoehen.at(i) <= 0) {
+            if (fehler)
+                *fehler = QStringLiteral("Keine Größenangabe für Bemerkungsfeld %1.").arg(i);
+            return {};
+        }
+    }
+    double groesste = 0;
+    for (int i = 0; i < anzahl; ++i)
+        groesste = std::max(groesste, block.Breiten.at(i));
+    const int rechts = qRound(groesste * TwipsProCm) + 300;
+    for (int i = 0; i < anzahl; ++i) {
+        FeldGeometrie f;
+        f.papierBreite = qRound(block.Breiten.at(i) * TwipsProCm);
+        f.papierHoehe = qRound(block.Hoehen.at(i) * TwipsProCm);
+        f.breite = f.papierBreite + 300;
+        f.links = rechts - f.breite;
+        f.grenzeCm = block.Hoehen.at(i);
+        g << f;
+    }
+    return g;
+}
+
+namespace {
+
+// A role key names a field when its value is the field number written in decimal.
+std::optional<int> rolle(const F_Einst_Block& block, const QString& schluessel, bool alsZahl)
+{
+    const auto it = block.Werte.constFind(schluessel);
+    if (it == block.Werte.cend())
+        return std::nullopt;
+    bool ok = false;
+    const int n = it.value().trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        return std::nullopt;
+    if (!alsZahl && it.value() != QString::number(n))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+std::optional<int> RollenFeld(const F_Einst_Block& block, const QString& schluessel)
+{
+    return rolle(block, schluessel, false);
+}
+
+std::optional<int> KatalogFuerFeld(const FensterBeschreibung& f, const F_Einst_Block& block, int feld,
+                                   const QString& faecherspiegel, bool bausteinkatalogeVorhanden)
+{
+    if (!bausteinkatalogeVorhanden)
+        return 0;
+    if (RollenFeld(block, QStringLiteral("indivLernentwicklungIndex")) == feld)
+        return 19;
+    if (RollenFeld(block, QStringLiteral("englischIndex")) == feld)
+        return 13;
+    for (const BemerkungsfeldBeschreibung& b : f.felder) {
+        if (b.nr != feld)
+            continue;
+        if (b.ohneKatalog)
+            return std::nullopt;
+        if (b.katalogDaZ && faecherspiegel.size() >= 3 && faecherspiegel.at(2) == QLatin1Char('Z'))
+            return b.katalogDaZ;
+        return b.katalog.value_or(0);
+    }
+    return 0;
+}
+
+int VoranstellFeld(const F_Einst_Block& block, int feldAnzahl)
+{
+    for (const char* schluessel : {"indivLernentwicklungIndex", "ggfErgänzendeBemerkungenIndex"}) {
+        if (!block.Werte.contains(QString::fromUtf8(schluessel)))
+            continue;
+        const std::optional<int> n = rolle(block, QString::fromUtf8(schluessel), true);
+        // A value that names no field of the window falls back to the first field.
+        return n && *n < feldAnzahl ? *n : 0;
+    }
+    return 0;
+}
+
+} // namespace velto

@@ -1,0 +1,105 @@
+#include "entry/common/ui/Bemerkungsfeld.h"
+
+#include "platform/richtext/ui/TextControl.h"
+
+#include <QLabel>
+
+namespace velto {
+
+using richtext::TextControl;
+
+Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel, const Platzgrenze& grenze,
+                               BausteinErsetzer ersetzer, QObject* parent)
+    : QObject(parent), m_nr(nr), m_control(control), m_label(platzLabel), m_grenze(grenze),
+      m_tasten(std::move(ersetzer))
+{
+    connect(control, &TextControl::TasteGedrueckt, this, &Bemerkungsfeld::taste);
+    connect(control, &TextControl::ZeichenGedrueckt, this, &Bemerkungsfeld::zeichen);
+    connect(control, &TextControl::FokusErhalten, this, [this] {
+        m_tasten.fokusErhalten();
+        emit fokusErhalten();
+    });
+    connect(control, &TextControl::FokusVerloren, this, &Bemerkungsfeld::fokusVerloren);
+    connect(control, &TextControl::Aenderung, this, [this] { emit platzGeaendert(platzAnzeigen()); });
+}
+
+int Bemerkungsfeld::genutztTwips() const { return m_control ? m_control->TextAusdehnung()[1] : 0; }
+
+bool Bemerkungsfeld::platzAnzeigen()
+{
+    const PlatzStand p = PlatzBerechnen(m_grenze, genutztTwips());
+    if (m_label) {
+        m_label->setText(p.text);
+        m_label->setStyleSheet(p.passt ? QString() : QStringLiteral("color: #ff0000;"));
+        m_label->setProperty("ueberfuellt", !p.passt);
+    }
+    return p.passt;
+}
+
+void Bemerkungsfeld::setGesperrt(bool gesperrt)
+{
+    m_gesperrt = gesperrt;
+    if (m_control)
+        m_control->setSperre(gesperrt);
+}
+
+void Bemerkungsfeld::anwenden(const TastenAktion& a)
+{
+    if (!m_control)
+        return;
+    for (qsizetype i = a.ersetzungen.size() - 1; i >= 0; --i) {
+        const TextErsetzung& e = a.ersetzungen.at(i);
+        m_control->setSelStart(e.start);
+        m_control->setSelLength(e.laenge);
+        m_control->setSelText(e.text);
+    }
+    if (a.caret >= 0) {
+        m_control->setSelStart(a.caret);
+        m_control->setSelLength(0);
+    }
+    if (a.geaendert())
+        emit platzGeaendert(platzAnzeigen());
+}
+
+void Bemerkungsfeld::taste(int& code, int umschalt)
+{
+    if (m_gesperrt)
+        return;
+    const TastenAktion a = m_tasten.tasteUnten(code, m_control->text(), m_control->SelStart());
+    anwenden(a);
+    if (a.verschlucken)
+        code = 0;
+    if (a.bausteinwahl) {
+        code = 0;
+        emit bausteinwahl(m_control->SelStart());
+    }
+}
+
+void Bemerkungsfeld::zeichen(int& code)
+{
+    if (m_gesperrt || code == 0)
+        return;
+    const QChar c = code == 13 ? QLatin1Char('\r') : code == 8 ? QLatin1Char('\b') : QChar(code);
+    const TastenAktion a = m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
+    anwenden(a);
+    if (a.verschlucken)
+        code = 0;
+}
+
+void Bemerkungsfeld::fokusVerloren()
+{
+    if (m_gesperrt || !m_control)
+        return;
+    anwenden(m_tasten.fokusVerloren(m_control->text()));
+    if (nachVerlassen)
+        nachVerlassen(*m_control);
+}
+
+void Bemerkungsfeld::bausteineEinfuegen(int caret, const QString& bausteinEingabe)
+{
+    if (m_gesperrt || !m_control)
+        return;
+    anwenden(m_tasten.bausteineEinfuegen(m_control->text(), caret, bausteinEingabe));
+}
+
+} // namespace velto

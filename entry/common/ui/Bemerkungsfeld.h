@@ -1,0 +1,67 @@
+#pragma once
+// The remark field of every entry window: the rich-text control with the key-typing engine
+// ("#key" + Return, keys expanded on leaving, F1 for the picker) and its space label. The
+// engine's replacements are applied range by range, so only a key's own range changes and
+// the formatting around it stays.
+#include "entry/common/Platzpruefung.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "reporttext/Tastenmodus.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+
+namespace velto {
+
+using richtext::TextControl;
+
+class Bemerkungsfeld : public QObject {
+    Q_OBJECT
+public:
+    Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel, const Platzgrenze& grenze,
+                   BausteinErsetzer ersetzer, QObject* parent = nullptr);
+
+    int nr() const { return m_nr; }
+    TextControl* control() const { return m_control; }
+    Tastenmodus& tasten() { return m_tasten; }
+
+    // Refreshes the space label (red when over-full); true when the field fits.
+    bool platzAnzeigen();
+    int genutztTwips() const;
+
+    // A field whose remark file could not be loaded is shown read-only and never saved.
+    void setGesperrt(bool gesperrt);
+    bool gesperrt() const { return m_gesperrt; }
+
+    // The modules chosen in the picker go in as the engine places them.
+    void bausteineEinfuegen(int caret, const QString& bausteinEingabe);
+
+    // Runs after the keys of a field that lost the focus were expanded (the window's automatic
+    // hyphenation).
+    std::function<void(TextControl&)> nachVerlassen;
+
+    // Applies an engine answer to the control.
+    void anwenden(const TastenAktion& a);
+
+signals:
+    // F1 outside key mode: the window opens the picker for this field.
+    void bausteinwahl(int caret);
+    void fokusErhalten();
+    void platzGeaendert(bool passt);
+
+private:
+    void taste(int& code, int umschalt);
+    void zeichen(int& code);
+    void fokusVerloren();
+
+    int m_nr;
+    QPointer<TextControl> m_control;
+    QPointer<QLabel> m_label;
+    Platzgrenze m_grenze;
+    Tastenmodus m_tasten;
+    bool m_gesperrt = false;
+};
+
+} // namespace velto

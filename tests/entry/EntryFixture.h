@@ -1,0 +1,79 @@
+#pragma once
+// A primary-school data set for the entry windows: class 3/a (grade 3) with three pupils,
+// the settings sections the windows read, loaded as the program loads a data set, with the
+// class list current.
+#include "platform/codepage/CodePage.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace velto::testing {
+
+class NurListe : public ListenZiel {
+public:
+    void leeren() override { n = 0; }
+    void hinzufuegen(const QString&) override { ++n; }
+    int anzahl() const override { return n; }
+    void auswaehlen(int) override {}
+    int n = 0;
+};
+
+class EntryFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        daten = dir.path() + QStringLiteral("/daten/");
+        prg = dir.path() + QStringLiteral("/prg/");
+        QDir().mkpath(daten);
+        QDir().mkpath(prg);
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.klasse(QStringLiteral("3/a"), 3);
+        for (const char* name : {"Adler", "Berg", "Conrad"})
+            b.schueler(QStringLiteral("3/a"), QString::fromLatin1(name), QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+    }
+
+    // Writes the data set and the settings, loads it and makes pupil `pos` current.
+    void laden(int pos = 1)
+    {
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"), einstellungen.split('\n')));
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        NurListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+        g.KlSchuelerPos = qint16(pos);
+        dialoge->clear();
+    }
+
+    QString einstellungen = QString::fromUtf8("[Zeugnis_G_ZZ3_JZ34]\n"
+                                              "10.0,3.0\n10.0,3.0\n8.0,1.0\n8.0,2.0\n8.0,2.0\n"
+                                              "8.0,2.0\n8.0,1.0\n8.0,2.0\n8.0,1.0\n10.0,3.0\n8.0,1.0\n"
+                                              "notenfelderAnzeigen=1\nenglischIndex=8\n"
+                                              "indivLernentwicklungIndex=9\nzusEngagementIndex=10\n"
+                                              "erlaubteFächerspiegel=3RD, 3RZ\n"
+                                              "unterpunkteBlock=Unterpunkte\n"
+                                              "[Unterpunkte]\nD_1=Lesen\nD_2=Schreiben\nDZ_1=Sprechen\nHSK_1=Natur\n");
+
+    QTemporaryDir dir;
+    QString daten, prg;
+    DatensatzBauer b;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+};
+
+} // namespace velto::testing
