@@ -17,12 +17,15 @@
 #include "shell/Register.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
+#include "app/Programm.h"
+#include "reporttext/Stapeldruck.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -203,20 +206,57 @@ private slots:
         QVERIFY(u.dialogs->lastMessage().text.endsWith("BemerkForm.rtf nicht vorhanden! Abbruch!"));
     }
 
-    void kartenauftragMeldetNichtVerfuegbar()
+    // "Zeugnisse als PDF" for a whole class through the main menu, with the program's card
+    // service: one PDF per pupil of the demo class 5/1 in its documents folder.
+    void klasseAlsPdf()
     {
         Umgebung u;
+        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+        QVERIFY(QFileInfo::exists(prg + "Zeugnisse/BemerkForm.rtf"));
         QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        u.g.PrgPfad = prg; // the shipped report templates
+        ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
-        imDialog<KlLstA>([](KlLstA* k) {
-            QCOMPARE(k->Etik, 6);
-            k->List1->item(2)->setSelected(true);
+        int klasse = -1;
+        bool gelaufen = false;
+        imDialog<KlLstA>([&klasse, &gelaufen](KlLstA* k) {
+            for (int i = 0; i < k->List1->count(); ++i)
+                if (k->List1->item(i)->text().trimmed() == "5/1")
+                    klasse = i;
+            QVERIFY(klasse >= 0);
+            k->List1->item(klasse)->setSelected(true);
             k->Command1->click();
+            gelaufen = true;
         });
+        // After a finished batch the selection comes again for the next one: cancel it, then
+        // close the list of the documents written, which the command shows at the end.
+        QTimer wieder;
+        bool abgebrochen = false;
+        QString liste;
+        QObject::connect(&wieder, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!gelaufen || !m || !m->isVisible())
+                return;
+            if (auto* k = qobject_cast<KlLstA*>(m); k && !abgebrochen) {
+                abgebrochen = true;
+                k->Command2->click();
+            } else if (abgebrochen && !qobject_cast<KlLstA*>(m)) {
+                wieder.stop();
+                liste = m->windowTitle();
+                m->close();
+            }
+        });
+        wieder.start(20);
+        u.dialogs->answerMessage(MsgAnswer::Ok);
         QVERIFY(w.befehl("menuZeugnDruckenPDF_A"));
-        QCOMPARE(u.g.Abbruch, qint16(-1)); // the batch stops, no endless reopening
-        QVERIFY(u.dialogs->messages().size() >= 1);
-        QCOMPARE(u.dialogs->messages().first().text, QString("Diese Funktion ist noch nicht verfügbar."));
+        QStringList meldungen;
+        for (const auto& m : u.dialogs->messages())
+            meldungen << m.text;
+        const QStringList pdfs = QDir(u.g.DatPfad + "Zeugnisdokument_5-1").entryList({"*.pdf"}, QDir::Files);
+        QVERIFY2(pdfs.size() == 3, qPrintable(pdfs.join(", ") + " / " + meldungen.join(" | ")));
+        QCOMPARE(u.g.zustand<Stapeldruck>().PdfListe.count("5/1 "), 3);
+        QVERIFY(abgebrochen);
+        QVERIFY2(!liste.isNull(), "the list of written documents was not shown");
     }
 
     void begabtenlisteUeberDenNamen()
