@@ -1,4 +1,5 @@
 #include "transport/Transport.h"
+#include "records/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/volumes/Volumes.h"
@@ -17,6 +18,8 @@
 #include "transport/Transportnamen.h"
 
 #include <QDir>
+
+#include <optional>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -392,6 +395,14 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
     QDir().mkpath(ordner);
+    // Replacing the data set this program has open needs it to itself: another program on it
+    // would go on with indexes of the old data.
+    std::optional<Alleinnutzung> allein;
+    if (!g.DatPfad.isEmpty() && QDir::cleanPath(QDir(ordner).absolutePath()) == QDir::cleanPath(QDir(g.DatPfad).absolutePath())) {
+        allein.emplace(g, QStringLiteral("Das Einlesen der Zeugnisdaten"));
+        if (!*allein)
+            return EntpackErgebnis::Abgebrochen;
+    }
 
     ZipArchiv z;
     z.dateizugriff = u.fs;
@@ -562,6 +573,10 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     anfrage.directory = SicherungenOrdner(g);
     const QString archiv = dialogs().openFile(anfrage);
     if (archiv.isEmpty())
+        return false;
+    // The restore replaces files other programs on this data set hold indexes of.
+    const Alleinnutzung allein(g, QStringLiteral("Das Zurückholen der Sicherung"));
+    if (!allein)
         return false;
 
     auto melden = [&](const QString& text) {

@@ -377,6 +377,31 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
 }
 
 // A failed write or rename at any step of the restore leaves the data folder byte-identical.
+// A restore needs the data set to itself: while another program has it open, cancelling the
+// question leaves every file as it was.
+TEST_F(Transport, ZurueckholenNichtNebenEinemAnderenProgramm)
+{
+    const QString daten = datensatz("daten");
+    ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
+    const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
+    MehrplatzEinstellungen(g).wartezeitMs = 100;
+    VlGlobal anderes;
+    anderes.PrgPfad = g.PrgPfad;
+    anderes.BasisPfad = g.BasisPfad;
+    anderes.DatPfad = g.DatPfad;
+    ASSERT_EQ(LadeDaten(anderes, anderes.Abbruch), LadeErgebnis::Geladen);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+
+    dlg->clear();
+    dlg->answerFile(archiv);
+    dlg->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Bausteine, u));
+    ASSERT_FALSE(dlg->messages().isEmpty());
+    EXPECT_TRUE(dlg->messages().first().text.startsWith("Das Zurückholen der Sicherung braucht den Datenbestand für sich allein."))
+        << dlg->messages().first().text.toUtf8().toStdString();
+    EXPECT_EQ(stand(daten), vorher);
+}
+
 TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
 {
     const QString daten = datensatz("daten");
