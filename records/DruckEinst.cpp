@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
+#include "records/Pfade.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -285,14 +286,42 @@ bool pclassSchreiben(const QString& path, const QByteArray& content)
 
 } // namespace
 
+namespace {
+bool ProgrammordnerBeschreibbar(const VlGlobal& g)
+{
+    const QFileInfo prg(g.PrgPfad);
+    return prg.isDir() && prg.isWritable();
+}
+} // namespace
+
+QString PclassVorlageSchreiben(const VlGlobal& g)
+{
+    if (g.PrgPfad.isEmpty())
+        return QString();
+    if (ProgrammordnerBeschreibbar(g))
+        return DateiPfad(g.PrgPfad + QStringLiteral("PCLASS"));
+    return DateiPfad(EigenerZeugnisOrdner() + QStringLiteral("PCLASS"));
+}
+
+QString PclassVorlageLesen(const VlGlobal& g)
+{
+    const QString vorlage = PclassVorlageSchreiben(g);
+    if (vorlage.isEmpty() || DateiVorhanden(vorlage))
+        return vorlage;
+    const QString programm = DateiPfad(g.PrgPfad + QStringLiteral("PCLASS"));
+    return DateiVorhanden(programm) ? programm : QString();
+}
+
 bool DruckEinstSpeichern(VlGlobal& g)
 {
     const QByteArray inhalt = TextZeilen(DruckEinstZeilen(DruckEinstAusGlobal(g)));
     if (!pclassSchreiben(g.DatPfad + QStringLiteral("PCLASS"), inhalt))
         return false;
-    if (g.PrgPfad.isEmpty())
+    const QString vorlage = PclassVorlageSchreiben(g);
+    if (vorlage.isEmpty())
         return true;
-    return pclassSchreiben(g.PrgPfad + QStringLiteral("PCLASS"), inhalt);
+    PfadAnlegen(QFileInfo(vorlage).absolutePath() + QLatin1Char('/'));
+    return pclassSchreiben(vorlage, inhalt);
 }
 
 } // namespace velto

@@ -61,8 +61,15 @@ void DruckEinstInGlobal(VlGlobal& g, const DruckEinstellungen& e);
 // "Für die Zeilen 2, 11 werden die Standardwerte verwendet.").
 void DruckEinstLaden(VlGlobal& g);
 
+// The master copy of the print settings, which a data folder without its own "PCLASS" gets
+// at start: "PCLASS" in the program folder, or, where the user cannot write there (an
+// installed program folder), "PCLASS" in the user's own report folder. Reading falls back to
+// the program folder's copy while the user has saved none; empty without a program folder.
+QString PclassVorlageLesen(const VlGlobal& g);
+QString PclassVorlageSchreiben(const VlGlobal& g);
+
 // Writes the print settings of g to DatPfad + "PCLASS" and copies the file over the master
-// "PCLASS" in the program folder, each replaced only when complete. A write-protected file
+// (PclassVorlageSchreiben), each replaced only when complete. A write-protected file
 // or folder gives "Datei Pclass ist schreibgeschützt. Änderungen nicht möglich.", another
 // failure the file-error box (Retry writes again). False when a file was not written.
 bool DruckEinstSpeichern(VlGlobal& g);

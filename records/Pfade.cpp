@@ -111,4 +111,6 @@ bool PfadAnlegen(const QString& path)
     return false;
 }
 
+QString EigenerZeugnisOrdner() { return MitSchraegstrich(QDir::homePath()) + QStringLiteral("Zeugnisse/"); }
+
 } // namespace velto

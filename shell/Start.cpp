@@ -159,7 +159,6 @@ QString DatenMarker(const QDate& heute)
     return QStringLiteral("Daten_") + zeitraum + jahr;
 }
 
-QString EigenerZeugnisOrdner() { return MitSchraegstrich(QDir::homePath()) + QStringLiteral("Zeugnisse/"); }
 
 QStringList KandidatenOrdner(const QString& datPfad, const QString& basisPfad, const QString& marker)
 {
@@ -220,8 +219,9 @@ void StartAbschluss(VlGlobal& g, const StartFenster& f)
     const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
 
     // The print settings of a data set that has none yet come from the program folder.
-    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
-        QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
+    const QString vorlage = PclassVorlageLesen(g);
+    if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && !vorlage.isEmpty())
+        QFile::copy(vorlage, g.DatPfad + QStringLiteral("PCLASS"));
 
     const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
     if (!drucker)

@@ -11,6 +11,7 @@
 // ever loaded: whatever the choice left, the user is asked for a data set until there is one
 // or he gives up.
 #include "records/ListenLeser.h"
+#include "records/Pfade.h"
 #include "shell/Register.h"
 
 #include <QDate>
@@ -46,10 +47,6 @@ Startmodus StartmodusVon(const QString& basisPfad);
 // True when datPfad names an existing folder whose "ALDATZ.DAT" is longer than 0 bytes.
 bool DatensatzVorhanden(const QString& datPfad);
 
-// The user's own folder for data sets and documents on this computer: "Zeugnisse" in the home
-// folder, ending in "/". The first start makes its data folder there, and the choice window
-// offers the data folders found there as well as those of the start folder.
-QString EigenerZeugnisOrdner();
 
 // --- Candidates ---
 

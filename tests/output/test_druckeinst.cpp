@@ -304,3 +304,29 @@ TEST_F(Pclass, WriteProtectedMasterIsReportedAndTheDataCopyStands)
     EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Warning);
     EXPECT_TRUE(lies(g.DatPfad + "PCLASS").contains("Arial\r\n"));
 }
+
+// The master copy: in a program folder the user may write, else in the user's own report
+// folder, which reading prefers once it holds a copy and falls back from while it holds none.
+TEST_F(Pclass, MasterCopyWhereTheUserCanWrite)
+{
+    const QByteArray heim = qgetenv("HOME");
+    ASSERT_TRUE(qputenv("HOME", dir.filePath("heim").toUtf8()));
+    EXPECT_EQ(PclassVorlageSchreiben(g), g.PrgPfad + "PCLASS");
+    EXPECT_EQ(PclassVorlageLesen(g), QString()); // no master anywhere
+    ASSERT_TRUE(DruckEinstSpeichern(g));
+    EXPECT_EQ(PclassVorlageLesen(g), g.PrgPfad + "PCLASS");
+
+    if (geteuid() == 0) {
+        qputenv("HOME", heim);
+        GTEST_SKIP() << "root may write everywhere: a program folder without write access cannot be made here";
+    }
+    QFile::setPermissions(g.PrgPfad, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString eigen = dir.filePath("heim") + "/Zeugnisse/PCLASS";
+    EXPECT_EQ(PclassVorlageSchreiben(g), eigen);
+    EXPECT_EQ(PclassVorlageLesen(g), g.PrgPfad + "PCLASS"); // the shipped master until one is saved
+    ASSERT_TRUE(DruckEinstSpeichern(g));
+    EXPECT_EQ(lies(eigen), lies(g.DatPfad + "PCLASS"));
+    EXPECT_EQ(PclassVorlageLesen(g), eigen);
+    QFile::setPermissions(g.PrgPfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", heim);
+}
