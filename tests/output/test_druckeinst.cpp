@@ -294,15 +294,17 @@ TEST_F(Pclass, LinesEndedByLfOnlyAreReadToo)
     EXPECT_EQ(g.AutoSicherung, 1);
 }
 
-TEST_F(Pclass, WriteProtectedMasterIsReportedAndTheDataCopyStands)
+TEST_F(Pclass, AProgramFolderThatCannotBeWrittenKeepsTheMasterInTheUsersFolder)
 {
+    const QByteArray heim = qgetenv("HOME");
+    ASSERT_TRUE(qputenv("HOME", dir.filePath("heim").toUtf8()));
     g.PrgPfad = dir.filePath("fehlt/nirgends") + "/"; // a program folder that cannot be written
     g.BemSchriftart = "Arial";
-    EXPECT_FALSE(DruckEinstSpeichern(g));
-    ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_EQ(dialoge->lastMessage().text, "Datei Pclass ist schreibgeschützt. Änderungen nicht möglich.");
-    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Warning);
+    EXPECT_TRUE(DruckEinstSpeichern(g));
+    EXPECT_TRUE(dialoge->messages().isEmpty());
     EXPECT_TRUE(lies(g.DatPfad + "PCLASS").contains("Arial\r\n"));
+    EXPECT_EQ(lies(dir.filePath("heim/Zeugnisse/PCLASS")), lies(g.DatPfad + "PCLASS"));
+    qputenv("HOME", heim);
 }
 
 // The master copy: in a program folder the user may write, else in the user's own report
