@@ -7,6 +7,7 @@
 #include "entry/common/ui/EingabeFenster.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -30,6 +31,15 @@ FensterBeschreibung beschreibung(PlatzMass mass = PlatzMass::Cm)
         b.ueberschriftOben = true;
         f.felder << b;
     }
+    // A class-goal box that takes every key and leaves the check to the key list.
+    SchluesselfeldBeschreibung ziel;
+    ziel.name = QStringLiteral("Klassenziel");
+    ziel.teil = 6;
+    ziel.maskenFeld = 49;
+    ziel.ort = QRect(9000, 4440, 255, 285);
+    ziel.satz = SchluesselSatz::Vorrueckung;
+    f.schluessel << ziel;
+    f.noten << NotenfeldBeschreibung{1, 0, QRect(9000, 840, 495, 285), 4};
     SchluesselfeldBeschreibung sport;
     sport.name = QStringLiteral("SportBefr");
     sport.teil = 7;
@@ -78,8 +88,9 @@ TEST_F(EingabeFensterTest, OpensFromTheDescriptionAlone)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f->feld(i)->control()->text(), " -/-");
     EXPECT_EQ(f->feld(3), nullptr);
-    EXPECT_EQ(f->notenFeld(0), nullptr);
-    EXPECT_EQ(f->klassenzielFeld(), nullptr);
+    EXPECT_TRUE(f->notenFeld(0));
+    EXPECT_EQ(f->notenFeld(1), nullptr);
+    EXPECT_TRUE(f->klassenzielFeld());
     ASSERT_TRUE(f->sportFeld());
     EXPECT_TRUE(f->findChild<QPushButton*>("CmdSeite1"));
 }
@@ -88,11 +99,90 @@ TEST_F(EingabeFensterTest, KeyBoxSentenceGoesToTheLastFieldWithoutSeparator)
 {
     laden(1);
     auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
     g.ZeugnisTeile[7] = "-";
     f->feld(2)->control()->setText("Kim malt gern.");
+    f->sportFeld()->setFocus();
     QTest::keyClicks(f->sportFeld(), "t");
     EXPECT_EQ(g.ZeugnisTeile[7], "T");
     EXPECT_EQ(f->feld(2)->control()->text(), "Die Schülerin war vom Unterricht im Fach Sport teilweise befreit.Kim malt gern.");
+}
+
+// The key list as the tests script it: every call counted, the answer given by `wahl`
+// (empty: "Nicht auswählen").
+struct ListenSkript {
+    int aufrufe = 0;
+    QString wahl;
+    void installieren(VlGlobal& g)
+    {
+        g.SchlboxZeigen = [this](VlGlobal& gl) {
+            ++aufrufe;
+            gl.Rueckgabe = wahl.isEmpty() ? 1 : 0;
+            if (!wahl.isEmpty())
+                gl.SchlWert = wahl;
+        };
+    }
+};
+
+TEST_F(EingabeFensterTest, KeyBoxesAreCheckedAgainstTheMaskOnLeaving)
+{
+    laden(1);
+    ListenSkript liste;
+    liste.installieren(g);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    g.ZeugnisTeile[6] = "-";
+    QLineEdit* ziel = f->klassenzielFeld();
+
+    // A key no list line begins with offers the list; declining keeps the stored key and the
+    // focus, and puts no sentence in.
+    ziel->setFocus();
+    QTest::keyClicks(ziel, "x");
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.ZeugnisTeile[6], "-");
+    EXPECT_EQ(ziel->text(), "-");
+    EXPECT_TRUE(ziel->hasFocus());
+    EXPECT_EQ(f->feld(2)->control()->text(), " -/-");
+
+    // A known key passes without the list, shows its key text and puts its sentence in front.
+    ziel->selectAll();
+    QTest::keyClicks(ziel, "n");
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.ZeugnisTeile[6], "N");
+    EXPECT_EQ(f->findChild<QLabel*>("EntSchlLbl0")->text(), "Klassenziel nicht erreicht");
+    EXPECT_TRUE(f->feld(2)->control()->text().startsWith("Die Schülerin darf nicht vorrücken.")) << f->feld(2)->control()->text().toStdString();
+
+    // Leaving with the stored key unchanged shows no list.
+    ziel->setFocus();
+    f->sportFeld()->setFocus();
+    EXPECT_EQ(liste.aufrufe, 1);
+}
+
+TEST_F(EingabeFensterTest, F1InAGradeBoxPicksFromTheKeyList)
+{
+    laden(1);
+    ListenSkript liste;
+    liste.installieren(g);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QLineEdit* note = f->notenFeld(0);
+    note->setFocus();
+    liste.wahl = "2 gut";
+    QTest::keyClick(note, Qt::Key_F1);
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.AktFeldNr, 4);
+    EXPECT_EQ(note->text(), "2");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('2'));
+    // Declined: nothing changes.
+    liste.wahl.clear();
+    QTest::keyClick(note, Qt::Key_F1);
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('2'));
+    // A typed grade is checked by the mask and stored on leaving.
+    QTest::keyClicks(note, "k");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('k'));
 }
 
 TEST_F(EingabeFensterTest, OwnKindRuleAndThePageIsNotHandedOn)

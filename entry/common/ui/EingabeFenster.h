@@ -28,6 +28,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -86,6 +87,7 @@ public:
     void StelleTextVoran(QString x);
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -97,7 +99,7 @@ protected:
     virtual void kopfErgaenzen() {}
     // Sets the window's own fields of the record in the save.
     virtual void weitereFelder(SchuelerSatz& satz);
-    // Grade box k has a new value (stored in the grade string already).
+    // The text of grade box k changed (typed, picked, or filled for a pupil).
     virtual void noteGeaendert(int k);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
@@ -113,6 +115,18 @@ private:
     void notenAufbauen();
     void schluesselAufbauen();
     qint16 weitergegebeneSeite() const;
+    // Runs the check of a box being left, unless another check is running or the focus is
+    // being put back after a refusal.
+    void verlassen(const std::function<void()>& pruefung);
+    void zurueckIn(QLineEdit* box);
+    void notenfeldVerlassen(int k);
+    void notenfeldHilfe(int k);
+    void schluesselVerlassen(int i);
+    void schluesselHilfe(int i);
+    // Key box i holds a new key: its key text, and the sentence when it was "-" before.
+    void schluesselGesetzt(int i, const QString& vorher);
+    void schluesselTextZeigen(int i);
+    void faecherspiegelHilfe();
     void ZeigeDatensatz();
     void ZeigeKopf();
     bool speichern();
@@ -141,6 +155,11 @@ private:
     Bemerkungsfeld* m_aktFeld = nullptr; // the remark field that last had the focus
     QList<QLineEdit*> m_noten;
     QList<QLineEdit*> m_schluessel;
+    QList<QLabel*> m_schluesselTexte;
+    QString m_hilfeName;
+    bool m_pruefungLaeuft = false;
+    bool m_fokusZurueck = false;
+    bool m_notenWahlAktiv = false;
 };
 
 } // namespace velto
