@@ -1,5 +1,6 @@
 #include "app/Programm.h"
 
+#include "entry/common/Vorschau.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
@@ -64,6 +65,13 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     ListenFensterAnmelden(fensterRegister());
     setKartenDienst(std::make_shared<RenderKartenDienst>());
     EinstellungsFensterAnmelden(zeugnisFensterRegister());
+    // The entry windows' preview: the renderer with the editor window and the write-back.
+    setVorschauDienst([](VlGlobal& gl, const VorschauAuftrag& a) {
+        render::DruckAuftrag d;
+        d.eigeneBem = a.eigeneBem;
+        d.selberErstellen = a.selberErstellen;
+        return render::ZeugnisJobMitFenster(gl, 1, a.druckPos, d).abbruch;
+    });
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

@@ -4,9 +4,13 @@
 #include "EntryFixture.h"
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/Vorschau.h"
 #include "entry/common/ui/EingabeFenster.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Stapeldruck.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,4 +223,52 @@ TEST_F(EingabeFensterTest, SpaceLimitsInCardLines)
     EXPECT_DOUBLE_EQ(gr[0].cm, 3 * CmProZeile);
     EXPECT_EQ(gr[0].praefix, "Platz im Zeugnis: ");
     EXPECT_DOUBLE_EQ(gr[1].cm, 1 * CmProZeile);
+}
+
+TEST_F(EingabeFensterTest, PreviewSavesHandsThePupilOnAndShowsItAnew)
+{
+    laden(2);
+    struct Zuruecksetzen {
+        ~Zuruecksetzen() { setVorschauDienst({}); }
+    } zuruecksetzen;
+    QList<VorschauAuftrag> auftraege;
+    QString vorherGespeichert;
+    setVorschauDienst([&](VlGlobal& gl, const VorschauAuftrag& a) {
+        auftraege << a;
+        // The preview finds what the window saved, and writes an edited remark back.
+        vorherGespeichert = BemerkungsdateiLaden(BemerkungsdateiPfad(gl, a.druckPos, 1)).inhalt;
+        QFile datei(BemerkungsdateiPfad(gl, a.druckPos, 1));
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1 Im Druck bearbeitet.}");
+        return qint16(0);
+    });
+    auto f = fenster();
+    f->show();
+    auto* knopf = f->findChild<QPushButton*>("cmdDVorschau");
+    ASSERT_TRUE(knopf->isEnabled());
+    f->feld(1)->control()->setText("Vor dem Druck.");
+    f->findChild<QCheckBox*>("Check1")->setChecked(true);
+    knopf->click();
+    ASSERT_EQ(auftraege.size(), 1);
+    EXPECT_EQ(auftraege[0].druckPos, 2);
+    EXPECT_TRUE(auftraege[0].zweitschrift);
+    EXPECT_EQ(g.zustand<Stapeldruck>().AlsZweitschrift, -1);
+    EXPECT_TRUE(vorherGespeichert.contains("Vor dem Druck.")) << vorherGespeichert.toStdString();
+    EXPECT_EQ(f->feld(1)->control()->text(), "Im Druck bearbeitet.");
+    EXPECT_TRUE(f->isVisible());
+
+    // An over-full field stops the preview before anything is saved or shown.
+    f->feld(0)->control()->setText(QString("Ein langer Satz. ").repeated(200));
+    knopf->click();
+    EXPECT_EQ(auftraege.size(), 1);
+    EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
+}
+
+TEST_F(EingabeFensterTest, WithoutAnInstalledPreviewTheCommandIsDisabled)
+{
+    laden(1);
+    auto f = fenster();
+    auto* knopf = f->findChild<QPushButton*>("cmdDVorschau");
+    EXPECT_FALSE(knopf->isEnabled());
+    EXPECT_FALSE(knopf->toolTip().isEmpty());
 }

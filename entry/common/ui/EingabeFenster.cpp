@@ -6,7 +6,9 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "entry/common/Vorschau.h"
 #include "records/Feldpruefung.h"
+#include "reporttext/Stapeldruck.h"
 #include "records/Maske.h"
 #include "records/Schluessel.h"
 #include "records/VlGlobal.h"
@@ -67,6 +69,7 @@ QLineEdit* EingabeFenster::schluesselFeld(const QString& name) const
 }
 
 void EingabeFenster::seiteErgaenzen(int, QWidget*) {}
+void EingabeFenster::vorschauVorbereiten(VorschauAuftrag&) {}
 void EingabeFenster::weitereFelder(SchuelerSatz&) {}
 void EingabeFenster::noteGeaendert(int) {}
 void EingabeFenster::zeugnisartAngenommen(const QString&, const QString&) {}
@@ -132,8 +135,13 @@ void EingabeFenster::aufbauen()
     m_fspgl->setFixedWidth(50);
     m_vorschau = new QPushButton(QStringLiteral("&Druckvorschau"), this);
     m_vorschau->setObjectName(QStringLiteral("cmdDVorschau"));
-    m_vorschau->setEnabled(false);
-    m_vorschau->setToolTip(nichtVerfuegbar());
+    if (vorschauDienst()) {
+        m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
+        connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
+    } else {
+        m_vorschau->setEnabled(false);
+        m_vorschau->setToolTip(nichtVerfuegbar());
+    }
     m_zweitschrift = new QCheckBox(QStringLiteral("als Zweitschrift"), this);
     m_zweitschrift->setObjectName(QStringLiteral("Check1"));
     m_zweitschrift->setToolTip(QStringLiteral("Fügt im Druck den Text \"Zweitschrift\" ein"));
@@ -782,13 +790,40 @@ bool EingabeFenster::speichern()
     return true;
 }
 
-bool EingabeFenster::beenden()
+void EingabeFenster::offeneSchluesselErsetzen()
 {
-    // Pending keys of the focused field are expanded before the check.
+    // Pending keys of the focused field are expanded before a check or a save.
     if (auto* tc = qobject_cast<TextControl*>(focusWidget()))
         for (Bemerkungsfeld* f : m_felder)
             if (f->control() == tc)
                 f->anwenden(f->tasten().fokusVerloren(tc->text()));
+}
+
+void EingabeFenster::Vorschau()
+{
+    const VorschauDienst& dienst = vorschauDienst();
+    if (!dienst)
+        return;
+    offeneSchluesselErsetzen();
+    if (!PruefeAllePlaetze() || !speichern())
+        return;
+    VorschauAuftrag a;
+    a.druckPos = m_g.KlSchuelerPos;
+    a.zweitschrift = m_zweitschrift->checkState() != Qt::Unchecked;
+    vorschauVorbereiten(a);
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = a.zweitschrift ? -1 : 0;
+    dienst(m_g, a);
+    // Remarks edited in the preview were written back: the pupil is shown anew.
+    if (m_g.KlSchuelerPos >= 1)
+        SchuelerLesen(m_g, m_g.KlSchuelerPos);
+    ZeigeDatensatz();
+    for (Bemerkungsfeld* f : m_felder)
+        f->platzAnzeigen();
+}
+
+bool EingabeFenster::beenden()
+{
+    offeneSchluesselErsetzen();
     if (!PruefeAllePlaetze() || !speichern())
         return false;
     m_schliessenErlaubt = true;

@@ -44,6 +44,7 @@ namespace richtext {
 class TextControl;
 }
 class Bemerkungsfeld;
+struct VorschauAuftrag;
 
 class EingabeFenster : public QDialog {
     Q_OBJECT
@@ -85,6 +86,8 @@ public:
     void Rechtschreibung();
     // Puts a sentence in front of the window's sentence field.
     void StelleTextVoran(QString x);
+    // Checks and saves, shows the card through the installed preview, then the pupil anew.
+    void Vorschau();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -99,6 +102,8 @@ protected:
     virtual void kopfErgaenzen() {}
     // Sets the window's own fields of the record in the save.
     virtual void weitereFelder(SchuelerSatz& satz);
+    // The preview's own-text flags and duplicate mark, when the window has controls for them.
+    virtual void vorschauVorbereiten(VorschauAuftrag& a);
     // The text of grade box k changed (typed, picked, or filled for a pupil).
     virtual void noteGeaendert(int k);
     // An accepted kind change, before the save (a window may reset fields).
@@ -114,6 +119,7 @@ private:
     void menuesAufbauen(QVBoxLayout* haupt);
     void notenAufbauen();
     void schluesselAufbauen();
+    void offeneSchluesselErsetzen();
     qint16 weitergegebeneSeite() const;
     // Runs the check of a box being left, unless another check is running or the focus is
     // being put back after a refusal.
