@@ -32,7 +32,13 @@ QByteArray int16(int n)
     return b;
 }
 
-QString ordnerPfad(const QString& pfad) { return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()); }
+// Links are followed where the folder exists, so no link leads the check astray.
+QString ordnerPfad(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    const QString kanonisch = fi.canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : kanonisch;
+}
 
 bool gleichOderDarin(const QString& a, const QString& b)
 {
@@ -324,6 +330,8 @@ QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDate
 // The class data set of klassenPos, or false after its message.
 bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a, QString& klasse)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     KlassenQuelle q;
     QString fehler;
     if (!KlassenQuelleLesen(g, klassenPos, q, &fehler)) {

@@ -300,6 +300,8 @@ bool arbeitsordnerLeeren(const QString& ordner)
 
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     if (archivPfad.trimmed().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
@@ -347,6 +349,8 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     if (ordner.trimmed().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
