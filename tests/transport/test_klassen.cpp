@@ -510,3 +510,18 @@ TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
     for (int i = 0; i < nachKill.size(); ++i)
         EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
 }
+
+TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
+{
+    ausgeben();
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Zora"); });
+    VlGlobal andere;
+    andere.DatPfad = daten;
+    AnwesenheitMelden(andere);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+    EXPECT_TRUE(dlg->lastMessage().text.contains("braucht den Datenbestand für sich allein"));
+    EXPECT_EQ(stand(daten), vorher);
+    AnwesenheitAbmelden(andere);
+    EXPECT_TRUE(KlasseEinlesen(g, lehrer));
+}
