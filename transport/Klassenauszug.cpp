@@ -1,9 +1,9 @@
 #include "transport/Klassenauszug.h"
 
-#include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "records/ListenLeser.h"
 #include "records/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
@@ -211,37 +211,13 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
 
 QStringList NetzListeLesen(const QByteArray& bytes)
 {
-    const QString text = codepage::fromCp1252(bytes);
+    ListenLeser leser(bytes);
     QStringList out;
     QString eintrag;
-    bool inAnf = false, begonnen = false;
-    auto ende = [&] {
+    while (leser.element(eintrag)) {
         if (!eintrag.trimmed().isEmpty())
             out << eintrag.trimmed();
-        eintrag.clear();
-        begonnen = false;
-    };
-    for (QChar c : text) {
-        if (inAnf) {
-            if (c == QLatin1Char('"'))
-                inAnf = false;
-            else if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-                eintrag += c;
-            continue;
-        }
-        if (c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            ende();
-        } else if (c == QLatin1Char('"')) {
-            inAnf = true;
-            begonnen = true;
-        } else if (!begonnen && c == QLatin1Char(' ')) {
-            continue;
-        } else {
-            eintrag += c;
-            begonnen = true;
-        }
     }
-    ende();
     return out;
 }
 
