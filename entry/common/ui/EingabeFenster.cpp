@@ -296,7 +296,8 @@ void EingabeFenster::schluesselAufbauen()
         const int teil = sb.teil;
         const auto zeichen = sb.zeichen;
         const SchluesselSatz satzArt = sb.satz;
-        connect(box, &QLineEdit::textEdited, this, [this, box, teil, zeichen, satzArt](const QString& t) {
+        const QString nurBei = sb.satzNurBeiArt;
+        connect(box, &QLineEdit::textEdited, this, [this, box, teil, zeichen, satzArt, nurBei](const QString& t) {
             auto& element = m_g.ZeugnisTeile[size_t(teil)];
             const auto c = t.isEmpty() ? std::nullopt
                 : zeichen                  ? zeichen(m_g.ZeugnisTeile[1], t.back())
@@ -306,13 +307,17 @@ void EingabeFenster::schluesselAufbauen()
                 return;
             const QString vorher = element;
             element = QString(*c);
-            if (vorher != QLatin1String("-"))
+            if (vorher != QLatin1String("-") || (!nurBei.isEmpty() && m_g.ZeugnisTeile[1] != nurBei))
                 return;
+            QString ergebnis;
             QString satz;
             if (satzArt == SchluesselSatz::Vorrueckung)
-                StelleTextVoran(Vorrueckung(m_g, satz));
+                satz = Vorrueckung(m_g, ergebnis);
             else if (satzArt == SchluesselSatz::SportBefreit)
-                StelleTextVoran(SportBefreit(m_g, satz));
+                satz = SportBefreit(m_g, ergebnis);
+            // A key set back to "-" and chosen again puts no second copy in front.
+            const Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+            StelleTextVoran(VoranzustellenderSatz(vorher, satz, f ? f->control()->text() : QString()));
         });
         m_schluessel << box;
     }
