@@ -1,6 +1,7 @@
 #include "app/Programm.h"
 
 #include "entry/common/Vorschau.h"
+#include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
@@ -72,6 +73,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
         d.selberErstellen = a.selberErstellen;
         return render::ZeugnisJobMitFenster(gl, 1, a.druckPos, d).abbruch;
     });
+    PrimaerFensterAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

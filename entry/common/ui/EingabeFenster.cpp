@@ -456,20 +456,26 @@ void EingabeFenster::schluesselTextZeigen(int i)
 void EingabeFenster::schluesselGesetzt(int i, const QString& vorher)
 {
     schluesselTextZeigen(i);
-    if (vorher != QLatin1String("-"))
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    // Only the change away from "-" puts a sentence in front (for a box bound to one report
+    // kind, only in that kind); nothing is ever taken out.
+    if (vorher != QLatin1String("-") || (!sb.satzNurBeiArt.isEmpty() && m_g.ZeugnisTeile[1] != sb.satzNurBeiArt))
         return;
-    // Only the change away from "-" puts a sentence in front; nothing is ever taken out.
+    QString ergebnis;
     QString satz;
-    switch (m_logik->beschreibung().schluessel.at(i).satz) {
+    switch (sb.satz) {
     case SchluesselSatz::Vorrueckung:
-        StelleTextVoran(Vorrueckung(m_g, satz));
+        satz = Vorrueckung(m_g, ergebnis);
         break;
     case SchluesselSatz::SportBefreit:
-        StelleTextVoran(SportBefreit(m_g, satz));
+        satz = SportBefreit(m_g, ergebnis);
         break;
     case SchluesselSatz::Keiner:
-        break;
+        return;
     }
+    // A key set back to "-" and chosen again puts no second copy in front.
+    const Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+    StelleTextVoran(VoranzustellenderSatz(vorher, satz, f ? f->control()->text() : QString()));
 }
 
 void EingabeFenster::schluesselVerlassen(int i)
