@@ -1,5 +1,8 @@
 #include "entry/verbal/VerbalBeschreibung.h"
 
+#include "records/VlGlobal.h"
+#include "reporttext/BemerkZeilen.h"
+
 namespace velto {
 
 BemerkungsfeldBeschreibung GenBFeld(int nr, int seite, QRect entwurf, const char* ueberschrift, const char* pruefName,
@@ -39,17 +42,17 @@ GenBBeschreibung gj1()
               "Kunsterziehung/Musikerziehung/Sporterziehung", kein);
     f << GenBFeld(8, 1, {0, 4800, 9015, 1815}, "Individuelle Lernfortschritte/Förderansätze",
               "Individuelle Lernfortschritte...", 19);
+    for (int i : {0, 1, 8})
+        f[i].ueberschriftOben = true;
+    GenBSchluesselfelder(d, {9120, 4440}, {9120, 3840});
     d.abschnitt = QStringLiteral("ZeugnGJ1");
     d.abschnittSvs = QStringLiteral("ZeugnLB1");
-    d.satzFeld = 8;
     d.artWechsel = {{QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer},
                     {QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::SvsOderVsBisStufe2}};
     d.fspListe = {QStringLiteral("1RD"), QStringLiteral("1RZ"), QStringLiteral("2RD"), QStringLiteral("2RZ"),
                   QStringLiteral("000")};
     d.fspNurVs = true;
     d.ruecksetzenStufe2 = {2, 3, 4, 5, 6, 7, 8};
-    d.seiteWeitergeben = true;
-    d.entwurf = QSize(11880, 8190);
     return d;
 }
 
@@ -71,12 +74,14 @@ GenBBeschreibung gb()
     f << GenBFeld(6, 1, {120, 2160, 8610, 975}, "Kunst / Musik", nullptr, kein);
     f << GenBFeld(7, 1, {120, 3360, 8610, 1095}, "Wahrnehmung und Bewegung / Sport", nullptr, kein);
     f << GenBFeld(8, 1, {120, 4800, 8655, 1815}, "Empfehlung zu Schwerpunkten weiterer Förderung", nullptr, 19);
+    for (BemerkungsfeldBeschreibung& b : f)
+        b.ueberschriftOben = true;
+    GenBSchluesselfelder(d, {9840, 5880}, {9840, 4080});
+    d.beschreibung.seiteMerken = false;
     d.abschnitt = d.abschnittSvs = QStringLiteral("ZeugnGB");
-    d.satzFeld = 8;
     d.klassenzielZeichen = QStringLiteral("N-");
     d.artWechsel = {{QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer},
                     {QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::SvsOderVsBisStufe2}};
-    d.entwurf = QSize(12180, 8190);
     return d;
 }
 
@@ -96,12 +101,14 @@ GenBBeschreibung gw()
     f << GenBFeld(4, 1, {0, 720, 8610, 1695}, "Wohnen/Wohntraining", nullptr, 9);
     f << GenBFeld(5, 1, {0, 2760, 8610, 1815}, "Mobilität/Freizeit/Öffentlichkeit", nullptr, 12);
     f << GenBFeld(6, 1, {0, 4800, 8610, 1935}, "Empfehlung zu Schwerpunkten weiterer Förderung", nullptr, kein);
+    for (BemerkungsfeldBeschreibung& b : f)
+        b.ueberschriftOben = true;
+    GenBSchluesselfelder(d, {9720, 5880}, {9720, 4080});
+    d.beschreibung.seiteMerken = false;
     d.abschnitt = d.abschnittSvs = QStringLiteral("ZeugnGW");
-    d.satzFeld = 6;
     d.klassenzielZeichen = QStringLiteral("N-");
     d.artWechsel = {{QLatin1Char('J'), QLatin1Char('A'), ArtWechsel::Immer},
                     {QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::SvsOderVs}};
-    d.entwurf = QSize(12180, 8190);
     return d;
 }
 
@@ -122,11 +129,19 @@ bool bedingungErfuellt(ArtWechsel::Bedingung b, const QString& schulart, int stu
 
 } // namespace
 
+const GenBBeschreibung& GenBGebunden(GenBBeschreibung d)
+{
+    // Kept for the whole run: the rules bound to it refer to it.
+    auto* bleibend = new GenBBeschreibung(std::move(d));
+    GenBRegelnBinden(*bleibend);
+    return *bleibend;
+}
+
 const GenBBeschreibung* VerbalBeschreibung(ZeugnisFenster f)
 {
-    static const GenBBeschreibung a = gj1();
-    static const GenBBeschreibung b = gb();
-    static const GenBBeschreibung c = gw();
+    static const GenBBeschreibung& a = GenBGebunden(gj1());
+    static const GenBBeschreibung& b = GenBGebunden(gb());
+    static const GenBBeschreibung& c = GenBGebunden(gw());
     switch (f) {
     case ZeugnisFenster::ZeugnGJ1:
         return &a;
@@ -136,6 +151,48 @@ const GenBBeschreibung* VerbalBeschreibung(ZeugnisFenster f)
         return &c;
     default:
         return nullptr;
+    }
+}
+
+void GenBSchluesselfelder(GenBBeschreibung& d, QPoint klassenziel, QPoint sport)
+{
+    SchluesselfeldBeschreibung s;
+    s.name = QStringLiteral("SportBefr");
+    s.beschriftung = QStringLiteral("Sportbefreiung");
+    s.teil = 7;
+    s.maskenFeld = 51;
+    s.seite = 1;
+    s.ort = QRect(sport, QSize(255, 285));
+    s.satz = SchluesselSatz::SportBefreit;
+    SchluesselfeldBeschreibung k = s;
+    k.name = QStringLiteral("Klassenziel");
+    k.beschriftung = QStringLiteral("Klassenziel");
+    k.teil = 6;
+    k.maskenFeld = 49;
+    k.ort = QRect(klassenziel, QSize(255, 285));
+    k.satz = SchluesselSatz::Vorrueckung;
+    d.beschreibung.schluessel = {s, k};
+}
+
+void GenBRegelnBinden(GenBBeschreibung& d)
+{
+    const GenBBeschreibung* p = &d;
+    FensterBeschreibung& b = d.beschreibung;
+    // The class-goal and sport sentences go in front of the last field as they are.
+    b.satzMitLeerzeichen = false;
+    b.codesMerken = true;
+    b.seitenGroesse = QSize(12975, 7095);
+    b.zeugnisartWechsel = [p](const WechselLage& l, const QString& alt, const QString& neu) {
+        return GenBZeugnisartPruefen(*p, alt, neu, l.schulart, l.jahrgangsstufe);
+    };
+    b.faecherspiegelWechsel = [p](const WechselLage& l, const QString& alt, const QString& neu) {
+        return GenBFaecherspiegelPruefen(*p, l.schulart, alt, neu);
+    };
+    for (SchluesselfeldBeschreibung& s : b.schluessel) {
+        if (s.teil == 6)
+            s.zeichen = [p](const QString& art, QChar c) { return GenBKlassenzielZeichen(*p, art, c); };
+        else if (s.teil == 7)
+            s.zeichen = [p](const QString&, QChar c) { return GenBSportZeichen(*p, c); };
     }
 }
 
@@ -166,7 +223,7 @@ QString GenBStandardText(const GenBBeschreibung& d, int feld, const QString& art
                                           : QStringLiteral("Das Lern- und Arbeitsverhalten ");
         return bereich + w + QStringLiteral(" insgesamt  .") + ende;
     }
-    if (feld == d.satzFeld)
+    if (feld == d.satzFeld())
         return generiert + ende;
     return ende;
 }
@@ -234,7 +291,7 @@ std::optional<QChar> GenBSportZeichen(const GenBBeschreibung& d, QChar c)
     return std::nullopt;
 }
 
-bool GenBNotenZeichen(const GenBBeschreibung& d, QChar c) { return d.notenZeichen.contains(c); }
+
 
 Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QString& schulart, const QString& alt,
                                           const QString& neu)
@@ -252,6 +309,28 @@ Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QStri
     }
     w.ergebnis = Wechselpruefung::Erlaubt;
     return w;
+}
+
+VerbalZeugnis::VerbalZeugnis(VlGlobal& g, const GenBBeschreibung& d) : EingabeZeugnis(g, d.beschreibung), m_d(d) {}
+
+QString VerbalZeugnis::fensterTitel() const { return ZeugnisartTitel(m_g.ZeugnisTeile[1]); }
+
+QString VerbalZeugnis::abschnittFuerSchule() const { return GenBAbschnitt(m_d, schulart()); }
+
+QString VerbalZeugnis::standardText(int feld)
+{
+    auto& t = m_g.ZeugnisTeile;
+    QString generiert;
+    if (feld == m_d.satzFeld()) {
+        QStringList zeilen;
+        for (int i = 0; i < 21; ++i)
+            zeilen << QString();
+        int anzahl = 0;
+        QString wf = t[5];
+        BemerkZeilen(m_g, wf, zeilen, anzahl, true, true);
+        generiert = GenBGenerierterText(zeilen.mid(1, anzahl), t[25], t[26]);
+    }
+    return GenBStandardText(m_d, feld, t[1], generiert);
 }
 
 } // namespace velto

@@ -1,18 +1,18 @@
 #pragma once
 // The remark-field windows of the verbal and special-school tracks (ZeugnGJ1, ZeugnGB,
 // ZeugnGW here; ZeugnLB3 and ZeugnGJ2 in entry/support) as data: the shared window
-// description plus what these windows do differently: their settings section by school
-// type, the fields that are never shown, the field that takes the generated remark lines and
-// the class-goal and sport sentences, the default texts, the report-kind changes each allows,
-// the class-goal keys, the subject-table codes a box takes and the reset of a grade-2 change.
+// description (fields, pages, hidden fields, catalogues, grade and key boxes, change rules)
+// plus what these windows do beyond it: their settings section by school type, the default
+// texts, the report-kind changes each allows, the class-goal and sport keys, the
+// subject-table codes a box takes and the reset of a grade-2 change.
 //
-// Everything here is without widgets; the windows (ui/) read it.
+// Everything here is without widgets; the window (ui/) reads it.
+#include "entry/common/EingabeZeugnis.h"
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/Fensterbeschreibung.h"
 #include "reporttext/ZeigeZeugnis.h"
 
 #include <QList>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,54 +29,52 @@ struct ArtWechsel {
 
 struct GenBBeschreibung {
     ZeugnisFenster fenster = ZeugnisFenster::Keins;
+    // Fields (with the hidden ones), pages, grade and key boxes, sentence field, page and
+    // code keeping; its change rules and key filters are the ones below.
     FensterBeschreibung beschreibung;
     // The settings section: `abschnittSvs` for school type "SVS", else `abschnitt`.
     QString abschnitt;
     QString abschnittSvs;
-    // Fields never shown: loaded and saved like the others, so their files stay.
-    QList<int> versteckt;
-    // The last field: its default text carries the pupil's generated remark lines, and new
-    // class-goal and sport keys put their sentence in front of it.
-    int satzFeld = 0;
     // Fields 0 and 1 start with the behaviour sentences ("Das Sozialverhalten ist ...").
     bool verhaltensSaetze = false;
-    // Grade boxes N0te(0..n-1) (character i+1 of the grade string) and the keys they take.
-    int notenfelder = 0;
-    QString notenZeichen = QStringLiteral("123456ki-.");
     // The keys the class-goal box takes, in every kind; empty: by report kind (B/G/S/- in
     // kind Z, N/- in kind J, every key in other kinds).
     QString klassenzielZeichen;
     // The keys the sport box takes when typed (others only through the key list).
     QString sportZeichen = QStringLiteral("VT-");
-    // The allowed kind changes; the message names the kind of the first rule for the old
-    // kind. Kinds in `artVerboten` are refused with a message of their own, whatever the
-    // table says (the dispatcher would have no window for the pupil afterwards).
+    // The allowed kind changes; a refusal names the kinds allowed from the old one. Kinds in
+    // `artVerboten` are refused with a message of their own whatever the table says (the
+    // dispatcher would have no window for the pupil afterwards).
     QList<ArtWechsel> artWechsel;
     QString artVerboten;
     // Subject-table codes the box takes when it is left with a changed code; `fspNurVs`: only
     // in a "VS" school. Empty: every code goes to the mask check.
     QStringList fspListe;
     bool fspNurVs = false;
-    // False: a code typed into the box is not taken (only one picked with F1).
+    // False: the box takes no typed code (a code comes only from its key list).
     bool fspEingabe = true;
     // Grade 2, kind Z changed to J: these fields are emptied to " -/-" (after confirmation).
     QList<int> ruecksetzenStufe2;
-    // The page handed on to the dispatcher (false: always page 0).
-    bool seiteWeitergeben = false;
-    // The window size in twips (design).
-    QSize entwurf;
 
     int feldAnzahl() const { return beschreibung.feldAnzahl(); }
-    bool sichtbar(int feld) const { return !versteckt.contains(feld); }
+    int satzFeld() const { return beschreibung.satzFeld < 0 ? feldAnzahl() - 1 : beschreibung.satzFeld; }
 };
 
 // The description of ZeugnGJ1, ZeugnGB or ZeugnGW; nullptr for other windows.
 const GenBBeschreibung* VerbalBeschreibung(ZeugnisFenster f);
 
-// One remark field of a description: no catalogue means the field has no text modules
-// (F1 says so); `pruefName` nullptr names it by its caption in the spelling check.
+// --- Building descriptions ---
+
+// One remark field: no catalogue means the field has no text modules (F1 says so);
+// `pruefName` nullptr names it by its caption in the spelling check.
 BemerkungsfeldBeschreibung GenBFeld(int nr, int seite, QRect entwurf, const char* ueberschrift, const char* pruefName,
                                     std::optional<int> katalog, std::optional<int> katalogDaZ = std::nullopt);
+// The class-goal and sport boxes on page 2 at their design places (twips).
+void GenBSchluesselfelder(GenBBeschreibung& d, QPoint klassenziel, QPoint sport);
+// Binds the description's change rules and key filters to the data of `d`, which must stay
+// where it is; GenBGebunden keeps a description for the whole run with its rules bound.
+void GenBRegelnBinden(GenBBeschreibung& d);
+const GenBBeschreibung& GenBGebunden(GenBBeschreibung d);
 
 // --- Rules of the descriptions ---
 
@@ -100,16 +98,28 @@ QList<int> GenBRuecksetzFelder(const GenBBeschreibung& d, const QString& alt, co
                                int jahrgangsstufe);
 QString RuecksetzFrage();
 
-// A typed class-goal key: upper-cased, nullopt when the window does not take it.
+// Typed class-goal and sport keys, upper-cased; nullopt when the window does not take them.
 std::optional<QChar> GenBKlassenzielZeichen(const GenBBeschreibung& d, const QString& art, QChar c);
-
-// A typed sport or grade key: upper-cased (sport) or as typed (grades), nullopt when refused.
 std::optional<QChar> GenBSportZeichen(const GenBBeschreibung& d, QChar c);
-bool GenBNotenZeichen(const GenBBeschreibung& d, QChar c);
 
 // Leaving the subject-table box. Only a changed code is checked, so a stored code outside the
 // list never keeps the focus in the box.
 Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QString& schulart, const QString& alt,
                                           const QString& neu);
+
+// --- The logic of such a window ---
+
+class VerbalZeugnis : public EingabeZeugnis {
+public:
+    VerbalZeugnis(VlGlobal& g, const GenBBeschreibung& d);
+    const GenBBeschreibung& art() const { return m_d; }
+    QString fensterTitel() const override;
+    QString standardText(int feld) override;
+    // The section for the current school.
+    QString abschnittFuerSchule() const;
+
+private:
+    const GenBBeschreibung& m_d;
+};
 
 } // namespace velto

@@ -71,9 +71,14 @@ TEST(VerbalFenster, FieldsPagesAndCatalogues)
         SCOPED_TRACE(d.beschreibung.name.toStdString());
         EXPECT_EQ(d.beschreibung.name, ZeugnisFensterName(fall.f));
         EXPECT_EQ(seiten(d), fall.seiten);
-        EXPECT_EQ(d.versteckt, fall.versteckt);
-        EXPECT_EQ(d.satzFeld, d.feldAnzahl() - 1) << "the sentences go into the last field";
-        EXPECT_EQ(d.satzFeld, fall.satzFeld);
+        QList<int> verborgen;
+        for (const BemerkungsfeldBeschreibung& b : d.beschreibung.felder)
+            if (b.verborgen)
+                verborgen << b.nr;
+        EXPECT_EQ(verborgen, fall.versteckt);
+        EXPECT_EQ(d.satzFeld(), fall.satzFeld);
+        EXPECT_FALSE(d.beschreibung.satzMitLeerzeichen);
+        EXPECT_TRUE(d.beschreibung.codesMerken);
         EXPECT_EQ(kataloge(d, "SLB"), fall.kataloge);
         EXPECT_EQ(kataloge(d, "1RZ"), fall.katalogeDaZ);
         for (int i = 0; i < d.feldAnzahl(); ++i)
@@ -188,7 +193,10 @@ TEST(VerbalFenster, ReportKindChanges)
     for (const auto& fall : faelle) {
         const GenBBeschreibung& d = art(fall.f);
         SCOPED_TRACE(d.beschreibung.name.toStdString() + " " + fall.alt + "->" + fall.neu);
-        const Wechselpruefung w = GenBZeugnisartPruefen(d, fall.alt, fall.neu, fall.schulart, fall.stufe);
+        WechselLage lage;
+        lage.schulart = fall.schulart;
+        lage.jahrgangsstufe = fall.stufe;
+        const Wechselpruefung w = d.beschreibung.zeugnisartWechsel(lage, fall.alt, fall.neu);
         EXPECT_EQ(w.ergebnis, fall.erwartet);
         if (fall.erwartet == Wechselpruefung::Abgelehnt) {
             EXPECT_EQ(w.titel, "Ändern der Zeugnisart");
@@ -220,21 +228,26 @@ TEST(VerbalFenster, KeyBoxes)
                 s += *r;
         return s;
     };
-    auto ziel = [](const GenBBeschreibung& d, const QString& a, QChar c) { return GenBKlassenzielZeichen(d, a, c); };
-    auto sport = [](const GenBBeschreibung& d, const QString&, QChar c) { return GenBSportZeichen(d, c); };
+    // Through the boxes of the description, as the window takes the keys.
+    auto box = [](const GenBBeschreibung& d, const char* name) {
+        for (const SchluesselfeldBeschreibung& s : d.beschreibung.schluessel)
+            if (s.name == name)
+                return s.zeichen;
+        ADD_FAILURE() << name;
+        return SchluesselfeldBeschreibung().zeichen;
+    };
+    auto ziel = [&](const GenBBeschreibung& d, const QString& a, QChar c) { return box(d, "Klassenziel")(a, c); };
+    auto sport = [&](const GenBBeschreibung& d, const QString& a, QChar c) { return box(d, "SportBefr")(a, c); };
     const QString tasten = "bgsnvtx-";
     const struct {
         ZeugnisFenster f;
         const char* zielZ;
         const char* zielJ;
         const char* sport;
-        const char* noten; // of "123456kKi-."
     } faelle[] = {
-        {ZeugnisFenster::ZeugnGJ1, "BGS-", "N-", "VT-", "123456ki-."},
-        {ZeugnisFenster::ZeugnGB, "N-", "N-", "VT-", "123456ki-."},
-        {ZeugnisFenster::ZeugnGW, "N-", "N-", "VT-", "123456ki-."},
-        {ZeugnisFenster::ZeugnLB3, "GN-", "GN-", "V-", "123456k-."},
-        {ZeugnisFenster::ZeugnGJ2, "BGS-", "N-", "VT-", "123456ki-."},
+        {ZeugnisFenster::ZeugnGJ1, "BGS-", "N-", "VT-"}, {ZeugnisFenster::ZeugnGB, "N-", "N-", "VT-"},
+        {ZeugnisFenster::ZeugnGW, "N-", "N-", "VT-"},    {ZeugnisFenster::ZeugnLB3, "GN-", "GN-", "V-"},
+        {ZeugnisFenster::ZeugnGJ2, "BGS-", "N-", "VT-"},
     };
     for (const auto& fall : faelle) {
         const GenBBeschreibung& d = art(fall.f);
@@ -242,15 +255,21 @@ TEST(VerbalFenster, KeyBoxes)
         EXPECT_EQ(taken(d, "Z", tasten, ziel), fall.zielZ);
         EXPECT_EQ(taken(d, "J", tasten, ziel), fall.zielJ);
         EXPECT_EQ(taken(d, "Z", tasten, sport), fall.sport);
-        QString noten;
-        for (QChar c : QString("123456kKi-."))
-            if (GenBNotenZeichen(d, c))
-                noten += c;
-        EXPECT_EQ(noten, fall.noten);
     }
-    EXPECT_EQ(art(ZeugnisFenster::ZeugnLB3).notenfelder, 8);
-    EXPECT_EQ(art(ZeugnisFenster::ZeugnGJ2).notenfelder, 8);
-    EXPECT_EQ(art(ZeugnisFenster::ZeugnGB).notenfelder, 0);
+    // Grade box k edits character k + 1 of the grade string with mask field k + 3.
+    for (ZeugnisFenster f : {ZeugnisFenster::ZeugnLB3, ZeugnisFenster::ZeugnGJ2}) {
+        const QList<NotenfeldBeschreibung>& n = art(f).beschreibung.noten;
+        ASSERT_EQ(n.size(), 8);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(n.at(k).pos, k);
+            EXPECT_EQ(n.at(k).maskenFeld, k + 3);
+            EXPECT_EQ(n.at(k).seite, k < 2 ? 0 : 1);
+        }
+    }
+    EXPECT_TRUE(art(ZeugnisFenster::ZeugnGB).beschreibung.noten.isEmpty());
+    // The page is handed on by ZeugnGJ1 and ZeugnGJ2 only.
+    for (ZeugnisFenster f : alle)
+        EXPECT_EQ(art(f).beschreibung.seiteMerken, f == ZeugnisFenster::ZeugnGJ1 || f == ZeugnisFenster::ZeugnGJ2);
 }
 
 TEST(VerbalFenster, SubjectTableBox)
@@ -276,7 +295,9 @@ TEST(VerbalFenster, SubjectTableBox)
     for (const auto& fall : faelle) {
         const GenBBeschreibung& d = art(fall.f);
         SCOPED_TRACE(d.beschreibung.name.toStdString() + " " + fall.neu);
-        const Wechselpruefung w = GenBFaecherspiegelPruefen(d, fall.schulart, fall.alt, fall.neu);
+        WechselLage lage;
+        lage.schulart = fall.schulart;
+        const Wechselpruefung w = d.beschreibung.faecherspiegelWechsel(lage, fall.alt, fall.neu);
         EXPECT_EQ(w.ergebnis, fall.erwartet);
         if (w.ergebnis == Wechselpruefung::Abgelehnt)
             EXPECT_TRUE(w.meldung.startsWith("Nur Fächerspiegel ")) << w.meldung.toStdString();
