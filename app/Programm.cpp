@@ -3,6 +3,8 @@
 #include "entry/common/Vorschau.h"
 #include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
+#include "entry/support/ui/FoerderFenster.h"
+#include "entry/verbal/ui/VerbalFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
@@ -74,6 +76,8 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
         return render::ZeugnisJobMitFenster(gl, 1, a.druckPos, d).abbruch;
     });
     PrimaerFensterAnmelden(zeugnisFensterRegister());
+    VerbalFensterAnmelden(zeugnisFensterRegister());
+    FoerderFensterAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

@@ -72,6 +72,7 @@ void EingabeFenster::seiteErgaenzen(int, QWidget*) {}
 void EingabeFenster::vorschauVorbereiten(VorschauAuftrag&) {}
 void EingabeFenster::weitereFelder(SchuelerSatz&) {}
 void EingabeFenster::noteGeaendert(int) {}
+bool EingabeFenster::zeugnisartBestaetigen(const QString&, const QString&) { return true; }
 void EingabeFenster::zeugnisartAngenommen(const QString&, const QString&) {}
 
 TextControl* EingabeFenster::fokusFeld() const { return qobject_cast<TextControl*>(focusWidget()); }
@@ -887,7 +888,7 @@ void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, 
     }
     // Checked before anything changes: a refused change leaves the code, the record and the
     // files as they were.
-    if (!PruefeAllePlaetze()) {
+    if (!PruefeAllePlaetze() || (teil == 1 && !zeugnisartBestaetigen(alt, neu))) {
         box->setText(alt);
         return;
     }
