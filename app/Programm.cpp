@@ -1,5 +1,6 @@
 #include "app/Programm.h"
 
+#include "entry/secondary/ui/ZeugnJFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
@@ -62,6 +63,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     ListenFensterAnmelden(fensterRegister());
     setKartenDienst(std::make_shared<RenderKartenDienst>());
     EinstellungsFensterAnmelden(zeugnisFensterRegister());
+    ZeugnJAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }
