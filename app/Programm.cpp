@@ -22,17 +22,19 @@ namespace velto {
 
 namespace {
 // The class selection's card jobs on the renderer: preview, PDF and blank forms per pupil
-// with the editor window as the preview, and the remark label sheets. The line print of
+// with the editor window as the preview (blank forms with the page choice and duplex of the
+// class selection), and the remark label sheets. The line print of
 // vocational cards (mode 0) and mode 4 have no renderer yet and keep the stand-in's message.
 class RenderKartenDienst : public KartenDienst {
 public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) override
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                        const render::DruckAuftrag& auftrag) override
     {
         if (modus < 1 || modus > 3) {
-            fehlt_.zeugnisDrucken(g, modus, pos, abbruch);
+            fehlt_.zeugnisDrucken(g, modus, pos, abbruch, auftrag);
             return;
         }
-        abbruch = render::ZeugnisJobMitFenster(g, modus, pos).abbruch;
+        abbruch = render::ZeugnisJobMitFenster(g, modus, pos, auftrag).abbruch;
     }
     void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) override
     {
