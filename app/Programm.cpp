@@ -2,6 +2,7 @@
 
 #include "entry/common/Vorschau.h"
 #include "entry/primary/ui/PrimaerFenster.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "entry/support/ui/FoerderFenster.h"
 #include "entry/verbal/ui/VerbalFenster.h"
@@ -78,6 +79,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     PrimaerFensterAnmelden(zeugnisFensterRegister());
     VerbalFensterAnmelden(zeugnisFensterRegister());
     FoerderFensterAnmelden(zeugnisFensterRegister());
+    ZeugnJAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }
