@@ -335,25 +335,33 @@ int Document::SeitenZahl() const
     return paged().pageCount;
 }
 
-int Document::pageOfPosition(int position) const
+Document::PagePoint Document::pagePointOf(int position) const
 {
     const Paged& pg = paged();
     QTextDocument* doc = pg.doc.get();
     position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
     const QTextBlock b = doc->findBlock(position);
     if (!b.isValid())
-        return 1;
+        return {};
     const QRectF br = doc->documentLayout()->blockBoundingRect(b);
     const QTextLayout* tl = b.layout();
+    double x = br.x();
     double y = br.y();
     const int inBlock = position - b.position();
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
-        if (inBlock >= line.textStart() || i == 0)
+        if (inBlock >= line.textStart() || i == 0) {
+            x = br.x() + line.x();
             y = br.y() + line.y();
+        }
     }
-    const int page = int(std::floor(y / paperHeight_)) + 1;
-    return std::clamp(page, 1, pg.pageCount);
+    const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
+    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+}
+
+int Document::pageOfPosition(int position) const
+{
+    return pagePointOf(position).page;
 }
 
 std::array<int, 3> Document::eingabePosition(int position) const
