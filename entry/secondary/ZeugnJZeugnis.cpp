@@ -50,7 +50,10 @@ std::optional<QString> PraxisFormular(const QString& schulart, const QString& fs
     return std::nullopt;
 }
 
-ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : m_g(g), m_liste(BausteinQuelleVon(g)) {}
+ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g, ZeugnJVariante v)
+    : m_g(g), m_variante(std::move(v)), m_liste(BausteinQuelleVon(g))
+{
+}
 
 QString ZeugnJZeugnis::schulart() const { return m_g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
 int ZeugnJZeugnis::jahrgangsstufe() const { return int(m_g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)); }
@@ -86,6 +89,8 @@ bool ZeugnJZeugnis::oeffnen()
     w.faecherzeilen = int(z.zahl(ZFormSatz::ZF_FAECHERZEILEN));
     w.weitere = int(z.zahl(ZFormSatz::ZF_WEITERE_FAECHER));
     m_layout = LayoutBerechnen(w, schulart(), jahrgangsstufe(), m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR));
+    if (m_variante.layoutAnpassen && !m_variante.layoutAnpassen(m_layout))
+        return false;
     m_g.HilfeDatei = hilfeName();
     return true;
 }
@@ -95,7 +100,10 @@ ZeugnJFall ZeugnJZeugnis::fall() const
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
 }
 
-ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall()); }
+ZeugnJAnsicht ZeugnJZeugnis::ansicht() const
+{
+    return m_variante.ansicht ? m_variante.ansicht(fall()) : ZeugnJAnsichtBerechnen(fall());
+}
 
 QString ZeugnJZeugnis::bemerkungsdatei(int feld) const { return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld); }
 
@@ -178,6 +186,15 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
         m_unten.text = ZeilenVerbinden(z.mid(1, n));
     }
     mw(m_g, zj::UntereBem) = m_unten.text;
+
+    // Third block: always own text, " -/-" until the teacher writes one.
+    m_dritte = Block();
+    if (m_variante.dritterBlock) {
+        m_dritte.eigen = true;
+        m_dritte.datei = BemerkungsdateiLaden(bemerkungsdatei(2));
+        if (m_dritte.datei.zustand == BemerkungsdateiInhalt::Fehlt)
+            m_dritte.text = QStringLiteral(" -/-");
+    }
     mw(m_g, zj::Versaemnisse) = t[15];
     mw(m_g, zj::Unentschuld) = t[16];
     mw(m_g, zj::TZart) = t[1];
@@ -225,7 +242,10 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
     const QString art = m_g.ZeugnisTeile[1];
-    const bool abschluss = art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B");
+    // A window without the leaving fields never writes them: they stay as stored.
+    const bool felder = m_variante.abschlussFelder;
+    const bool abschluss =
+        felder && (art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B"));
     if (abschluss && englischZeilen(e.englischBemerkung) > EnglischHoechstZeilen)
         return melde(EnglischZuLangText());
 
@@ -269,6 +289,8 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
             dateien.append({bemerkungsdatei(0), e.rtfUnten});
         t[14] = eigen2;
     }
+    if (m_variante.dritterBlock && !m_dritte.gesperrt())
+        dateien.append({bemerkungsdatei(2), e.rtfDritte});
 
     // 5: electives.
     QString wf;
@@ -304,7 +326,7 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
     s.teile = t;
     s.bemerkungen = dateien;
     s.formular = PraxisFormular(schulart(), t[2], art);
-    const bool bgj = klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ");
+    const bool bgj = felder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     s.weitereFelder = [&](SchuelerSatz& satz) {
         // 4: the course codes as the window holds them (confirmed in the course-data window).
         for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
@@ -329,7 +351,7 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         satz.setText(SchuelerSatz::EIGNUNG7, t[24]);
         satz.setText(SchuelerSatz::DURCHSCHNITT, t[21]);
         // 9-11: the vocational fields.
-        if (e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)
+        if (felder && e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)
             satz.setZahl(SchuelerSatz::VERMERK, *e.vermerk);
         if (bgj) {
             satz.setZahl(SchuelerSatz::VERMERK, e.ckZhs);

@@ -30,7 +30,8 @@ constexpr int FSpgl = 1, ObereBem = 2, ErsteNote = 3, ErsteWpfl = 33, ErstesWf =
 
 class ZeugnJZeugnis {
 public:
-    explicit ZeugnJZeugnis(VlGlobal& g);
+    explicit ZeugnJZeugnis(VlGlobal& g, ZeugnJVariante v = {});
+    const ZeugnJVariante& variante() const { return m_variante; }
 
     // Opening: the mask of the report kind and the layout from the pupil's report form.
     // False when the form is not in ZForm.DAT: the window does not open (the caller shows
@@ -46,6 +47,7 @@ public:
     ZeugnJAnsicht ansicht() const;
     Platzgrenze grenzeOben() const { return Platzgrenze::ausZeilen(m_layout.zeilenObereBem); }
     Platzgrenze grenzeUnten() const { return Platzgrenze::ausZeilen(m_layout.zeilenUntereBem); }
+    Platzgrenze grenzeDritte() const { return Platzgrenze::ausZeilen(m_layout.zeilenDritteBem); }
 
     // --- Showing the pupil ---
 
@@ -63,6 +65,7 @@ public:
     bool datensatzLaden(QStringList* meldungen = nullptr);
     const Block& oben() const { return m_oben; }
     const Block& unten() const { return m_unten; }
+    const Block& dritte() const { return m_dritte; } // a window with a third block
     Schluesselliste& liste() { return m_liste; }
 
     // The grade grid as the subject list made it.
@@ -85,6 +88,7 @@ public:
         QByteArray rtfOben;
         bool editBemrkg2 = true;  // lower block own text
         QByteArray rtfUnten;
+        QByteArray rtfDritte;     // the third block, when the window has one
         // The vocational leaving fields (kinds A, E, B) and the BGJ/BVJ boxes.
         std::optional<int> vermerk;
         int ckZhs = 0;
@@ -111,11 +115,12 @@ private:
     Block blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer);
 
     VlGlobal& m_g;
+    ZeugnJVariante m_variante;
     ZeugnJLayout m_layout;
     FormFlags m_flags;
     QString m_code;
     Schluesselliste m_liste;
-    Block m_oben, m_unten;
+    Block m_oben, m_unten, m_dritte;
     std::array<int, 31> m_ohneNote{};
     int m_notenAnzahl = 0;
     int m_belegt = 0;

@@ -1,6 +1,7 @@
 #include "entry/secondary/ui/ZeugnJFenster.h"
 
 #include "entry/common/Eingaberegeln.h"
+#include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -10,6 +11,7 @@
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Bempers.h"
+#include "reporttext/Stapeldruck.h"
 #include "reporttext/Tastenmodus.h"
 #include "reporttext/ui/BmBox.h"
 
@@ -48,9 +50,10 @@ QLineEdit* kurzFeld(QWidget* p, const QString& name, int breite = 28)
 
 } // namespace
 
-ZeugnJFenster::ZeugnJFenster(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_z(g)
+ZeugnJFenster::ZeugnJFenster(VlGlobal& g, QWidget* parent, ZeugnJVariante v)
+    : QDialog(parent), m_g(g), m_z(g, std::move(v))
 {
-    setObjectName(QStringLiteral("ZeugnJ"));
+    setObjectName(m_z.variante().name);
     setModal(true);
 }
 
@@ -125,6 +128,17 @@ void ZeugnJFenster::aufbauen()
     kopf->addWidget(m_fspgl);
     kopf->addWidget(new QLabel(QStringLiteral("Zeugnisart:"), this));
     kopf->addWidget(m_tzart);
+    if (m_ansicht.vorschau && vorschauDienst()) {
+        m_zweitschrift = new QCheckBox(QStringLiteral("als Zweitschrift"), this);
+        m_zweitschrift->setObjectName(QStringLiteral("Check1"));
+        auto* vorschau = new QPushButton(QStringLiteral("&Druckvorschau"), this);
+        vorschau->setObjectName(QStringLiteral("cmdDVorschau"));
+        vorschau->setAutoDefault(false);
+        vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
+        connect(vorschau, &QPushButton::clicked, this, &ZeugnJFenster::Vorschau);
+        kopf->addWidget(m_zweitschrift);
+        kopf->addWidget(vorschau);
+    }
     haupt->addLayout(kopf);
 
     m_panels = new QVBoxLayout;
@@ -346,10 +360,28 @@ void ZeugnJFenster::aufbauen()
     auto* label12 = new QLabel(m_bem2Pict);
     label12->setObjectName(QStringLiteral("Label12"));
     m_unten = new Bemerkungsfeld(0, tc0, label12, m_z.grenzeUnten(), ersetzer, this);
-    ub->addWidget(m_label10, 0, 0);
-    ub->addWidget(m_editBem2, 0, 1);
-    ub->addWidget(label12, 0, 2);
-    ub->addWidget(tc0, 1, 0, 1, 3);
+    int zeile = 0;
+    if (m_ansicht.dritterBlock) {
+        // The third block stands above the lower one: free text, no switch.
+        auto* label4 = new QLabel(m_ansicht.dritteUeberschrift, m_bem2Pict);
+        label4->setObjectName(QStringLiteral("Label4"));
+        auto* tc2 = new TextControl(m_bem2Pict);
+        tc2->setObjectName(QStringLiteral("Bemerkung2_2"));
+        feldBreite(tc2);
+        tc2->setMinimumHeight(px(600));
+        auto* label13 = new QLabel(m_bem2Pict);
+        label13->setObjectName(QStringLiteral("Label13"));
+        m_dritte = new Bemerkungsfeld(2, tc2, label13, m_z.grenzeDritte(), ersetzer, this);
+        ub->addWidget(label4, 0, 0);
+        ub->addWidget(label13, 0, 2);
+        ub->addWidget(tc2, 1, 0, 1, 3);
+        connect(m_dritte, &Bemerkungsfeld::bausteinwahl, this, [this](int caret) { bausteinwahlFeld(m_dritte, caret); });
+        zeile = 2;
+    }
+    ub->addWidget(m_label10, zeile, 0);
+    ub->addWidget(m_editBem2, zeile, 1);
+    ub->addWidget(label12, zeile, 2);
+    ub->addWidget(tc0, zeile + 1, 0, 1, 3);
     connect(m_unten, &Bemerkungsfeld::bausteinwahl, this, [this](int caret) { bausteinwahlFeld(m_unten, caret); });
     connect(m_editBem2, &QCheckBox::toggled, this, [this](bool an) { m_unten->control()->setSperre(!an); });
 
@@ -450,6 +482,25 @@ void ZeugnJFenster::ZeigeDatensatz()
     }
     tc0->setSelStart(0);
     tc0->setSelLength(0);
+
+    // Third block: loaded as stored, else its default text.
+    if (m_dritte) {
+        const ZeugnJZeugnis::Block& d = m_z.dritte();
+        TextControl* tc2 = m_dritte->control();
+        m_dritte->setGesperrt(d.gesperrt());
+        if (d.datei.zustand == BemerkungsdateiInhalt::Geladen && tc2->DatenLaden(d.datei.inhalt)) {
+        } else if (d.gesperrt()) {
+            msgBox(QStringLiteral("Fehler\n") + d.datei.fehler, QString(), MsgIcon::Critical);
+        } else {
+            if (!m_g.BemSchriftart.isEmpty())
+                tc2->setSchriftName(m_g.BemSchriftart);
+            if (m_g.BemSchriftGroesse > 0)
+                tc2->setSchriftGroesse(m_g.BemSchriftGroesse);
+            tc2->setText(d.text);
+        }
+        tc2->setSelStart(0);
+        tc2->setSelLength(0);
+    }
 }
 
 void ZeugnJFenster::listeZeigen()
@@ -518,6 +569,8 @@ void ZeugnJFenster::ZeigeKopf()
     }
     m_unten->control()->setSperre(!eigen2 || m_unten->gesperrt());
     m_unten->platzAnzeigen();
+    if (m_dritte)
+        m_dritte->platzAnzeigen();
 
     m_versaeumnisse->setText(mw[zj::Versaemnisse].trimmed());
     m_unentschuld->setText(mw[zj::Unentschuld].trimmed());
@@ -685,6 +738,8 @@ void ZeugnJFenster::bausteinwahlFeld(Bemerkungsfeld* f, int caret)
 bool ZeugnJFenster::PruefeAllePlaetze()
 {
     QList<Bemerkungsfeld*> pruefen = {m_unten};
+    if (m_dritte)
+        pruefen.append(m_dritte);
     if (m_eigeneBem->isChecked())
         pruefen.prepend(m_oben);
     for (Bemerkungsfeld* f : pruefen) {
@@ -699,14 +754,16 @@ bool ZeugnJFenster::PruefeAllePlaetze()
 
 bool ZeugnJFenster::speichern()
 {
-    for (Bemerkungsfeld* f : {m_oben, m_unten})
-        if (f->control()->hasFocus())
+    for (Bemerkungsfeld* f : {m_oben, m_unten, m_dritte})
+        if (f && f->control()->hasFocus())
             f->anwenden(f->tasten().fokusVerloren(f->control()->text()));
     ZeugnJZeugnis::Eingaben e;
     e.eigeneBem = m_eigeneBem->isChecked();
     e.rtfOben = m_oben->gesperrt() ? QByteArray() : m_oben->control()->DatenHolen();
     e.editBemrkg2 = m_editBem2->isChecked();
     e.rtfUnten = m_unten->gesperrt() ? QByteArray() : m_unten->control()->DatenHolen();
+    if (m_dritte && !m_dritte->gesperrt())
+        e.rtfDritte = m_dritte->control()->DatenHolen();
     for (int i = 0; i < m_vermerk.size(); ++i)
         if (m_vermerk[i]->isChecked())
             e.vermerk = i;
@@ -733,6 +790,27 @@ bool ZeugnJFenster::beenden()
     m_schliessenErlaubt = true;
     close();
     return true;
+}
+
+void ZeugnJFenster::Vorschau()
+{
+    const VorschauDienst& dienst = vorschauDienst();
+    if (!dienst || !PruefeAllePlaetze() || !speichern())
+        return;
+    VorschauAuftrag a;
+    a.druckPos = m_g.KlSchuelerPos;
+    a.zweitschrift = m_zweitschrift && m_zweitschrift->isChecked();
+    // Only blocks that hold the teacher's own text may be written back from the preview.
+    a.eigeneBem = m_eigeneBem->isChecked();
+    a.selberErstellen = m_editBem2->isChecked();
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = a.zweitschrift ? -1 : 0;
+    dienst(m_g, a);
+    if (m_g.KlSchuelerPos >= 1)
+        SchuelerLesen(m_g, m_g.KlSchuelerPos);
+    if (m_z.datensatzLaden()) {
+        ZeigeDatensatz();
+        ZeigeKopf();
+    }
 }
 
 void ZeugnJFenster::GeheZuSchueler(int n)

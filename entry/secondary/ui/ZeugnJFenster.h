@@ -30,7 +30,7 @@ class Bemerkungsfeld;
 class ZeugnJFenster : public QDialog {
     Q_OBJECT
 public:
-    explicit ZeugnJFenster(VlGlobal& g, QWidget* parent = nullptr);
+    explicit ZeugnJFenster(VlGlobal& g, QWidget* parent = nullptr, ZeugnJVariante v = {});
 
     // Opens on the pupil at KlSchuelerPos, modally; returns what the dispatcher does next.
     FensterErgebnis ZeigeForm();
@@ -42,6 +42,7 @@ public:
     ZeugnJZeugnis& logik() { return m_z; }
     Bemerkungsfeld* obereBem() const { return m_oben; }
     Bemerkungsfeld* untereBem() const { return m_unten; }
+    Bemerkungsfeld* dritteBem() const { return m_dritte; } // nullptr: the window has none
     QLineEdit* standNum() const { return m_standNum; }
     QListWidget* liste() const { return m_liste; }
     QCheckBox* eigeneBem() const { return m_eigeneBem; }
@@ -59,6 +60,9 @@ public:
     // Leaves the pupil: check, save, close. False (window stays) when refused.
     bool beenden();
     void GeheZuSchueler(int n);
+    // Saves, shows the card through the installed preview and shows the pupil anew (remarks
+    // edited in the preview were written back).
+    void Vorschau();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -102,6 +106,8 @@ private:
     QPushButton* m_anschauen = nullptr;
     Bemerkungsfeld* m_oben = nullptr;
     Bemerkungsfeld* m_unten = nullptr;
+    Bemerkungsfeld* m_dritte = nullptr;
+    QCheckBox* m_zweitschrift = nullptr;
     QCheckBox* m_editBem2 = nullptr;
     QList<QLineEdit*> m_noten;
     QList<QLabel*> m_notenNamen;
