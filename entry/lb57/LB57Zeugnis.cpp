@@ -1,0 +1,94 @@
+#include "entry/lb57/LB57Zeugnis.h"
+
+#include "records/VlGlobal.h"
+
+#include <cmath>
+
+namespace velto {
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+QString LB57Abschnitt() { return QStringLiteral("ZeugnLB57"); }
+
+int LB57Zeilen(double hoeheCm)
+{
+    if (!(hoeheCm > 0))
+        return 0;
+    // nearbyint rounds in the default mode, to the even neighbour at an exact half.
+    return int(std::nearbyint(hoeheCm / 0.4233));
+}
+
+bool LB57LayoutAusEinstellung(const F_Einst_Block& block, ZeugnJLayout& l)
+{
+    if (block.Hoehen.size() < 3)
+        return false;
+    l.zeilenObereBem = std::min(LB57Zeilen(block.Hoehen.at(0)), ObereBemHoechstZeilen);
+    l.zeilenUntereBem = LB57Zeilen(block.Hoehen.at(1));
+    l.zeilenDritteBem = LB57Zeilen(block.Hoehen.at(2));
+    l.wpflAnzahl = 0;
+    l.wfAnzahl = 4;
+    return true;
+}
+
+QString LB57Titel(const QString& art)
+{
+    if (art == QLatin1String("Z"))
+        return QStringLiteral("Zwischenzeugnis");
+    if (art == QLatin1String("A"))
+        return u("Abschlußzeugnis");
+    if (art == QLatin1String("E"))
+        return QStringLiteral("Entlassungszeugnis");
+    return QStringLiteral("Jahreszeugnis");
+}
+
+ZeugnJAnsicht LB57AnsichtBerechnen(const ZeugnJFall& f)
+{
+    ZeugnJAnsicht a;
+    a.titel = LB57Titel(f.art);
+    a.anordnung = ZeugnJAnordnung::Entwurf;
+    a.obereUeberschrift = u("Bemerkungen über  Mitarbeit und Verhalten:");
+    const bool oben = f.jahrgangsstufe >= 7 && f.jahrgangsstufe <= 9;
+    a.untereUeberschrift = oben ? u("Bemerkungen zu Förderunterricht und Arbeitsgemeinschaften")
+                                : QStringLiteral("Teilnahme an Arbeitsgemeinschaften");
+    a.dritteUeberschrift = oben ? QStringLiteral("Bemerkungen zum Lernbereich Berufs- und Lebensorientierung")
+                                : u("Bemerkungen zum Förderunterricht");
+    if (f.klassenArt == QLatin1String("PK")) {
+        a.obereUeberschrift = QStringLiteral("im Unterricht der Schule:");
+        a.untereUeberschrift = QStringLiteral("in der Praxis:");
+    }
+    a.klassenzielText = u("Erlaubnis Vorrücken");
+    // Shown: grades, the four electives, class goal, sport exemption and the three blocks.
+    // Not shown: compulsory electives, the legal note, absences and every leaving field.
+    a.wpflZeilen = 0;
+    a.art32 = false;
+    a.versaeumnisse = false;
+    a.bgjVermerk = false;
+    a.abschlussPanel = false;
+    a.eignung = false;
+    a.schnitt = false;
+    a.schnittDM = false;
+    a.dritterBlock = true;
+    a.vorschau = true;
+    return a;
+}
+
+ZeugnJVariante LB57Variante(VlGlobal& g)
+{
+    ZeugnJVariante v;
+    v.name = LB57Abschnitt();
+    v.abschlussFelder = false;
+    v.dritterBlock = true;
+    v.ansicht = LB57AnsichtBerechnen;
+    v.layoutAnpassen = [&g](ZeugnJLayout& l) {
+        F_Einst_Block block;
+        // LiesEinstellungen tells the user when the file or the section is missing.
+        if (!LiesEinstellungen(g, LB57Abschnitt(), block))
+            return false;
+        return LB57LayoutAusEinstellung(block, l);
+    };
+    return v;
+}
+
+} // namespace velto
