@@ -2,7 +2,9 @@
 // earlier cohort (VS 2013/14), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
 // ZeugnGU4 and a grade information Info_4; grades, keys and a remark are entered and saved,
 // and the reopened window shows them again. The pupil file differs from before only in the
-// fields the window owns.
+// fields the window owns. A pupil with subject table "000" opens the single-text window
+// ZeugnGJ: a long text with two module keys, hyphenated, saved and shown again; a new subject
+// table saves and hands the pupil to the window of that table.
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
@@ -95,6 +97,12 @@ class TestPrimaerFenster : public QObject {
         if (!u.dialoge->messages().isEmpty())
             geoeffnet += QStringLiteral(" (with messages)");
         return geoeffnet;
+    }
+
+    static void tippe(QWidget* w, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(w, c.toLatin1());
     }
 
     // Types one key into a one-character box and leaves it.
@@ -255,6 +263,74 @@ private slots:
             p->beenden();
         });
         QCOMPARE(wieder, QStringLiteral("Info_4"));
+    }
+
+    // Subject table "000": the single-text window.
+    void einzeltext()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        QString gespeichert;
+        const QString name = erfassen(u, w, "4a", 4, [&](PrimaerFenster* p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
+            QVERIFY(p->zeugnisartFeld()->isReadOnly());
+            richtext::TextControl* tc = p->feld(0)->control();
+            QVERIFY(tc->text().startsWith(QStringLiteral("Noah hat im vergangenen Schuljahr")));
+            tc->setFocus();
+            tc->setSelStart(0);
+            tc->setSelLength(-1);
+            tippe(tc, QStringLiteral("Noah arbeitet im Unterricht gern und ausdauernd mit. "));
+            tippe(tc, QStringLiteral("#SV1"));
+            QTest::keyClick(tc, Qt::Key_Return);
+            tippe(tc, QStringLiteral("Er liest schon lange Texte und schreibt eigene Geschichten. "));
+            tippe(tc, QStringLiteral("#KO1"));
+            QTest::keyClick(tc, Qt::Key_Return);
+            tippe(tc, QStringLiteral("Im Sachunterricht zeigt er grosses Interesse an Natur und Technik, "
+                                     "in Mathematik rechnet er sicher und schnell."));
+            const QString t = tc->text();
+            QVERIFY2(t.contains(QStringLiteral("mit. er verhielt sich stets hilfsbereit und rücksichtsvoll. Er liest")), qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("Geschichten. er arbeitete gern mit anderen zusammen. Im Sach")), qPrintable(t));
+            QVERIFY(!t.contains(QLatin1Char('#')));
+            // A hyphen by hand inside "Unterricht", then the dictionary over the whole text.
+            tc->setSelStart(int(t.indexOf(QStringLiteral("Unterricht"))) + 2);
+            tc->setSelLength(0);
+            p->findChild<QPushButton*>(QStringLiteral("cmdTrMl"))->click();
+            QVERIFY(tc->text().contains(QStringLiteral("Un") + QChar(31) + QStringLiteral("terricht")));
+            p->findChild<QPushButton*>(QStringLiteral("TrennenF0"))->click();
+            gespeichert = tc->text();
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGJ"));
+        const QString datei = DateiPfad(u.g.DatPfad + QStringLiteral("J_4a_4_Fuchs_0.RTF"));
+        QVERIFY(lesen(datei).contains("stets hilfsbereit"));
+
+        // Reopened: the same text. A new subject table saves the window first and opens the
+        // window of the grades 3-4 for the pupil.
+        const QByteArray vorher = lesen(u.dzsn());
+        QString danach;
+        const QString wieder = erfassen(u, w, "4a", 4, [&](PrimaerFenster* p) {
+            QCOMPARE(p->feld(0)->control()->text(), gespeichert);
+            p->feld(0)->control()->setSelStart(0);
+            tippe(p->feld(0)->control(), QStringLiteral("Neu: "));
+            imDialog<PrimaerFenster>([&](PrimaerFenster* q) {
+                danach = q->objectName();
+                QCOMPARE(q->faecherspiegelFeld()->text(), QStringLiteral("4RD"));
+                q->beenden();
+            });
+            p->faecherspiegelFeld()->setFocus();
+            p->faecherspiegelFeld()->setText(QStringLiteral("4RD"));
+            emit p->faecherspiegelFeld()->editingFinished();
+        });
+        QCOMPARE(wieder, QStringLiteral("ZeugnGJ"));
+        QCOMPARE(danach, QStringLiteral("ZeugnGJ3"));
+        QVERIFY(lesen(datei).contains("Neu: Noah arbeitet"));
+        QCOMPARE(lesen(u.dzsn()), erwartet(vorher, u.g.KlSchuelerSatzNr[4], [](SchuelerSatz& s) {
+                     QString z = s.text(SchuelerSatz::ZEUGNISDATEN);
+                     z.replace(1, 3, QStringLiteral("4RD"));
+                     s.setText(SchuelerSatz::ZEUGNISDATEN, z);
+                 }));
     }
 };
 
