@@ -1,5 +1,7 @@
 #include "entry/common/Eingaberegeln.h"
 
+#include <QHash>
+
 
 namespace velto {
 
@@ -13,6 +15,19 @@ bool ZeugnisartEingebbar(const QString& schulart)
 QString ErlaubteZeugnisarten(int jahrgangsstufe)
 {
     return jahrgangsstufe == 4 ? QStringLiteral("ZJU") : QStringLiteral("ZJ");
+}
+
+QString ZeugnisartTitel(const QString& art)
+{
+    static const QHash<QString, QString> titel = {
+        {QStringLiteral("Z"), QStringLiteral("Zwischenzeugnis")},
+        {QStringLiteral("U"), QStringLiteral("Übertrittszeugnis")},
+        {QStringLiteral("J"), QStringLiteral("Jahreszeugnis")},
+        {QStringLiteral("A"), QStringLiteral("Abschlusszeugnis")},
+        {QStringLiteral("E"), QStringLiteral("Entlassungszeugnis")},
+        {QStringLiteral("B"), QStringLiteral("Bescheinigung")},
+    };
+    return titel.value(art, QStringLiteral("Zeugnis"));
 }
 
 Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int jahrgangsstufe)

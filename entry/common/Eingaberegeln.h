@@ -19,6 +19,9 @@ struct Wechselpruefung {
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).
 bool ZeugnisartEingebbar(const QString& schulart);
 
+// The window caption of a report kind ("Jahreszeugnis", ...; "Zeugnis" for an unknown one).
+QString ZeugnisartTitel(const QString& art);
+
 // The kinds a primary-school pupil may change to: "ZJ", and "ZJU" in grade 4.
 QString ErlaubteZeugnisarten(int jahrgangsstufe);
 
