@@ -15,6 +15,7 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
+#include "records/ui/Schlbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,8 @@ private slots:
         QString sportSatz;
         const QString name = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
+            // German sub-areas from the sub-point section of the settings.
+            QCOMPARE(p->findChild<QLabel*>(QStringLiteral("lblDuP4"))->text(), QStringLiteral("Sprache untersuchen"));
             QCOMPARE(p->feld(0)->control()->text().trimmed(), QStringLiteral("Clara geht freundlich mit ihren Mitschülern um und hält sich an Regeln."));
             QCOMPARE(p->feld(1)->control()->text(), QStringLiteral("Das Lern- und Arbeitsverhalten war insgesamt  . -/-"));
             taste(p->notenFeld(1), '3');
@@ -195,6 +198,8 @@ private slots:
         const QByteArray vorher = lesen(u.dzsn());
         const QString name = erfassen(u, w, "4a", 2, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Übertrittszeugnis"));
+            // German sub-areas from the subjects in the pupil's subject table.
+            QCOMPARE(p->findChild<QLabel*>(QStringLiteral("lblDuP3"))->text(), QStringLiteral("Rechtschreiben"));
             // A stored bare dash in field 0 shows the sentence to complete.
             QCOMPARE(p->feld(0)->control()->text(), QStringLiteral("Das Sozialverhalten ist insgesamt  . -/-"));
             QCOMPARE(p->schnittFeld()->text(), QStringLiteral("2,33"));
@@ -314,6 +319,17 @@ private slots:
             QCOMPARE(p->feld(0)->control()->text(), gespeichert);
             p->feld(0)->control()->setSelStart(0);
             tippe(p->feld(0)->control(), QStringLiteral("Neu: "));
+            // A code the mask does not know: the key list is declined, the code is not taken
+            // and the window stays with the focus in the box.
+            imDialog<Schlbox>([](Schlbox* b) { b->Command2->click(); });
+            p->faecherspiegelFeld()->setFocus();
+            p->faecherspiegelFeld()->setText(QStringLiteral("XYZ"));
+            emit p->faecherspiegelFeld()->editingFinished();
+            QCOMPARE(p->faecherspiegelFeld()->text(), QStringLiteral("000"));
+            QCOMPARE(u.g.ZeugnisTeile[2], QStringLiteral("000"));
+            QVERIFY(p->isVisible());
+            QTRY_COMPARE(p->focusWidget(), static_cast<QWidget*>(p->faecherspiegelFeld()));
+
             imDialog<PrimaerFenster>([&](PrimaerFenster* q) {
                 danach = q->objectName();
                 QCOMPARE(q->faecherspiegelFeld()->text(), QStringLiteral("4RD"));
