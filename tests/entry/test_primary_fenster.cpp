@@ -1,5 +1,5 @@
 // Through the main menu ("Zeugnisse" -> "Erfassen/Ändern") on the demo data set of the
-// earlier cohort (VS 2013/14), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
+// earlier cohort (VS 2013/14, chosen with "Datei" -> "Datendatei wechseln"), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
 // ZeugnGU4 and a grade information Info_4; grades, keys and a remark are entered and saved,
 // and the reopened window shows them again. The pupil file differs from before only in the
 // fields the window owns. A pupil with subject table "000" opens the single-text window
@@ -16,6 +16,7 @@
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
 #include "records/ui/Schlbox.h"
+#include "shell/ui/Pwort.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,15 +56,16 @@ class TestPrimaerFenster : public QObject {
             const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
             for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
                 QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
-            // The earlier cohort's data set as the build wrote it, with its remark files.
-            const QString satz = QStringLiteral("Demodaten_VS_2013/");
-            QDir().mkpath(prg + satz);
-            for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
-                QFile::copy(quelle + satz + n, prg + satz + n);
+            // The main demo set and the earlier cohort's set as the build wrote them, with their
+            // remark files; the program starts on the main set.
+            for (const QString& satz : {QStringLiteral("Demodaten/"), QStringLiteral("Demodaten_VS_2013/")}) {
+                QDir().mkpath(prg + satz);
+                for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
+                    QFile::copy(quelle + satz + n, prg + satz + n);
+            }
             g.PrgPfad = prg;
             g.BasisPfad = prg;
-            // The earlier cohort's data set, as the data-set choice would load it.
-            g.DatPfad = prg + QStringLiteral("Demodaten_VS_2013/");
+            g.DatPfad = prg + QStringLiteral("Demodaten/");
             bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
         }
         QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
@@ -106,6 +108,20 @@ class TestPrimaerFenster : public QObject {
             QTest::keyClick(w, c.toLatin1());
     }
 
+    // "Datei" -> "Datendatei wechseln": the earlier cohort's set chosen, its password given.
+    static void fruehenSatzWaehlen(Umgebung& u, MDIZeugn& w)
+    {
+        u.dialoge->answerFile(u.g.PrgPfad + QStringLiteral("Demodaten_VS_2013/ALDATZ.DAT"));
+        imDialog<Pwort>([](Pwort* p) {
+            p->Text1->setText(QStringLiteral("demo"));
+            p->Befehl1->click();
+        });
+        w.befehl("menuDateiDW");
+        QCOMPARE(u.g.DatPfad, u.g.PrgPfad + QStringLiteral("Demodaten_VS_2013/"));
+        QCOMPARE(u.g.AktSchule.text(SchulSatz::S_SCHULJAHR).trimmed(), QStringLiteral("2013/14"));
+        u.dialoge->clear();
+    }
+
     // Types one key into a one-character box and leaves it.
     static void taste(QLineEdit* box, char c)
     {
@@ -146,6 +162,7 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         QString sportSatz;
         const QString name = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
@@ -195,6 +212,7 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         const QString name = erfassen(u, w, "4a", 2, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Übertrittszeugnis"));
@@ -240,6 +258,7 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         QString text;
         const QString name = erfassen(u, w, "4a", 3, [&](PrimaerFenster* p) {
@@ -277,6 +296,7 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         QString gespeichert;
         const QString name = erfassen(u, w, "4a", 4, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
