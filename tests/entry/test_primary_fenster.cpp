@@ -249,6 +249,27 @@ private slots:
             p->beenden();
         });
         QCOMPARE(wieder, QStringLiteral("ZeugnGU4"));
+
+        // An annual report of grade 4 changed to the transfer report: saved with its report form,
+        // then shown in the transfer report's window on the page the change was made on.
+        QString nachWechsel;
+        erfassen(u, w, "4a", 1, [&](PrimaerFenster* p) {
+            QCOMPARE(p->objectName(), QStringLiteral("ZeugnGJ3"));
+            p->WechsleSeite(1, false);
+            imDialog<PrimaerFenster>([&](PrimaerFenster* q) {
+                nachWechsel = q->objectName();
+                QCOMPARE(q->logik().aktSeite, qint16(1));
+                QCOMPARE(q->windowTitle(), QStringLiteral("Übertrittszeugnis"));
+                q->beenden();
+            });
+            p->zeugnisartFeld()->setFocus();
+            QTest::keyClick(p->zeugnisartFeld(), 'u');
+            emit p->zeugnisartFeld()->editingFinished();
+        });
+        QCOMPARE(nachWechsel, QStringLiteral("ZeugnGU4"));
+        QVERIFY(SchuelerLesen(u.g, 1));
+        QCOMPARE(u.g.ZeugnisTeile[1], QStringLiteral("U"));
+        QCOMPARE(u.g.AktSchueler.text(SchuelerSatz::FORMULAR).trimmed(), QStringLiteral("VS_U4"));
     }
 
     // Grade 4, grade information: one page, the class-goal sentence in front of the only field.
