@@ -88,3 +88,25 @@ TEST_F(PrimaerZeugnisTest, TransferReportFieldsOfTheRecord)
     gu4.zeugnisartGewechselt(QStringLiteral("U"));
     EXPECT_EQ(gu4.gemerktesFormular, "VS_U4");
 }
+
+TEST_F(PrimaerZeugnisTest, CataloguesOfF1ByField)
+{
+    // A library whose first module is a social-behaviour module carries the catalogues.
+    b.baustein("LOB", "ASOV_A", "Er arbeitet fleißig.", "Sie arbeitet fleißig.", "", "");
+    laden(1);
+    PrimaerZeugnis gj3(g, F::ZeugnGJ3);
+    ASSERT_TRUE(gj3.oeffnen(QStringLiteral("ZeugnGJ3"), 0));
+    const struct {
+        const char* fsp;
+        int feld;
+        int katalog;
+    } faelle[] = {{"3RD", 0, 1}, {"3RD", 1, 2}, {"3RD", 2, 0},  {"3RD", 3, 4},   {"3RD", 7, 8},
+                  {"3RZ", 3, 14}, {"4RZ", 7, 18}, {"3RZ", 8, 9}, {"3RD", 12, 13}, {"3RD", 13, 19}};
+    for (const auto& f : faelle) {
+        g.ZeugnisTeile[2] = QString::fromLatin1(f.fsp);
+        EXPECT_EQ(gj3.katalog(f.feld), f.katalog) << f.fsp << " " << f.feld;
+    }
+    PrimaerZeugnis info(g, F::Info_4);
+    ASSERT_TRUE(info.oeffnen(QStringLiteral("Info_4"), 0));
+    EXPECT_EQ(info.katalog(0), 19);
+}
