@@ -253,12 +253,17 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         abbruch = -1;
         return ZeugnisStatus::Abgebrochen;
     }
-    KopfMarken(k);
-    if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
-        return ZeugnisStatus::Abgebrochen;
-    WortMarken(k);
-    FaecherMarken(k);
-    k.UnbesetzteLeeren();
+    {
+        // The marks and remarks go into dozens of places; the card is laid out once when they
+        // are all in, not after each of them.
+        richtext::LayoutHold einmal(dok.dokument().body());
+        KopfMarken(k);
+        if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
+            return ZeugnisStatus::Abgebrochen;
+        WortMarken(k);
+        FaecherMarken(k);
+        k.UnbesetzteLeeren();
+    }
     if (!k.hinweise.isEmpty()) {
         const QString wer = trim(g.AktSchueler.text(SchuelerSatz::KLASSE)) + QLatin1Char(' ')
                             + rtrim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")
