@@ -1,7 +1,6 @@
 #include "render/ZeugnisDrucken.h"
 
 #include "editor/EditorZustand.h"
-#include "editor/Textmarken.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -25,11 +24,17 @@ using textwerk::trim;
 
 bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
+    const auto it = m_markenNachName.find(name);
+    if (it == m_markenNachName.end())
+        return true;
     richtext::TextFlow& f = dok.dokument().body();
-    const int id = SucheTextmarke(f, name);
-    if (id != 0) {
-        f.setFeldText(id, text);
-        m_gesetzt.insert(id);
+    // A field that no longer holds its name went with the text around it (a remark cell).
+    while (!it->isEmpty()) {
+        const int id = it->takeFirst();
+        if (f.FeldText(id) == name && f.setFeldText(id, text)) {
+            m_gesetzt.insert(id);
+            break;
+        }
     }
     return true;
 }
@@ -38,16 +43,20 @@ void ZeugnisKontext::MarkenMerken()
 {
     m_gesetzt.clear();
     m_marken.clear();
+    m_markenNachName.clear();
     const richtext::TextFlow& f = dok.dokument().body();
-    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id))
-        m_marken.insert(id);
+    for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
+        m_marken.insert(s.id);
+        m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
+    }
 }
 
 void ZeugnisKontext::UnbesetzteLeeren()
 {
     richtext::TextFlow& f = dok.dokument().body();
     m_geleert.clear();
-    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id)) {
+    for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
+        const int id = s.id;
         if (!m_marken.contains(id) || m_gesetzt.contains(id))
             continue;
         const QString name = f.FeldText(id);
