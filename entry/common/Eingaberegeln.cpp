@@ -3,6 +3,7 @@
 #include "records/Texte.h"
 #include "reporttext/Zeilen.h"
 
+#include <QHash>
 
 namespace velto {
 
@@ -16,6 +17,19 @@ bool ZeugnisartEingebbar(const QString& schulart)
 QString ErlaubteZeugnisarten(int jahrgangsstufe)
 {
     return jahrgangsstufe == 4 ? QStringLiteral("ZJU") : QStringLiteral("ZJ");
+}
+
+QString ZeugnisartTitel(const QString& art)
+{
+    static const QHash<QString, QString> titel = {
+        {QStringLiteral("Z"), QStringLiteral("Zwischenzeugnis")},
+        {QStringLiteral("U"), QStringLiteral("Übertrittszeugnis")},
+        {QStringLiteral("J"), QStringLiteral("Jahreszeugnis")},
+        {QStringLiteral("A"), QStringLiteral("Abschlusszeugnis")},
+        {QStringLiteral("E"), QStringLiteral("Entlassungszeugnis")},
+        {QStringLiteral("B"), QStringLiteral("Bescheinigung")},
+    };
+    return titel.value(art, QStringLiteral("Zeugnis"));
 }
 
 Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int jahrgangsstufe)
@@ -152,6 +166,20 @@ QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const Q
         s = e + 1;
     } while (s < n - 1);
     return liste;
+}
+
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText)
+{
+    const QString s = satz.trimmed();
+    if (alt != QLatin1String("-") || s.isEmpty())
+        return QString();
+    // Leading blanks and line breaks of the field do not hide a sentence already there.
+    qsizetype i = 0;
+    while (i < feldText.size() && feldText.at(i).isSpace())
+        ++i;
+    if (QStringView(feldText).mid(i).startsWith(s))
+        return QString();
+    return satz;
 }
 
 } // namespace velto

@@ -21,6 +21,9 @@ struct Wechselpruefung {
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).
 bool ZeugnisartEingebbar(const QString& schulart);
 
+// The window caption of a report kind ("Jahreszeugnis", ...; "Zeugnis" for an unknown one).
+QString ZeugnisartTitel(const QString& art);
+
 // The kinds a primary-school pupil may change to: "ZJ", and "ZJU" in grade 4.
 QString ErlaubteZeugnisarten(int jahrgangsstufe);
 
@@ -64,5 +67,13 @@ QString EignungAusZielschule(int index);
 // hyphens, double blanks), words end at a blank or a line break, punctuation is taken off;
 // `bekannt` tells whether the dictionary holds a word.
 QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const QString&)>& bekannt);
+
+// --- Sentences of the coded boxes ---
+
+// What goes in front of the sentence field when a key box changes from `alt` to a new key
+// whose sentence is `satz`: the sentence when the old key was "-", the sentence is not empty
+// and the field does not already begin with it (a key set back to "-" and chosen again puts
+// no second copy in front); an empty text otherwise.
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText);
 
 } // namespace velto

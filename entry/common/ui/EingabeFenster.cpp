@@ -76,6 +76,7 @@ void EingabeFenster::seiteErgaenzen(int, QWidget*) {}
 void EingabeFenster::vorschauVorbereiten(VorschauAuftrag&) {}
 void EingabeFenster::weitereFelder(SchuelerSatz&) {}
 void EingabeFenster::noteGeaendert(int) {}
+bool EingabeFenster::zeugnisartBestaetigen(const QString&, const QString&) { return true; }
 void EingabeFenster::zeugnisartAngenommen(const QString&, const QString&) {}
 
 TextControl* EingabeFenster::fokusFeld() const { return qobject_cast<TextControl*>(focusWidget()); }
@@ -466,20 +467,26 @@ void EingabeFenster::schluesselTextZeigen(int i)
 void EingabeFenster::schluesselGesetzt(int i, const QString& vorher)
 {
     schluesselTextZeigen(i);
-    if (vorher != QLatin1String("-"))
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    // Only the change away from "-" puts a sentence in front (for a box bound to one report
+    // kind, only in that kind); nothing is ever taken out.
+    if (vorher != QLatin1String("-") || (!sb.satzNurBeiArt.isEmpty() && m_g.ZeugnisTeile[1] != sb.satzNurBeiArt))
         return;
-    // Only the change away from "-" puts a sentence in front; nothing is ever taken out.
+    QString ergebnis;
     QString satz;
-    switch (m_logik->beschreibung().schluessel.at(i).satz) {
+    switch (sb.satz) {
     case SchluesselSatz::Vorrueckung:
-        StelleTextVoran(Vorrueckung(m_g, satz));
+        satz = Vorrueckung(m_g, ergebnis);
         break;
     case SchluesselSatz::SportBefreit:
-        StelleTextVoran(SportBefreit(m_g, satz));
+        satz = SportBefreit(m_g, ergebnis);
         break;
     case SchluesselSatz::Keiner:
-        break;
+        return;
     }
+    // A key set back to "-" and chosen again puts no second copy in front.
+    const Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+    StelleTextVoran(VoranzustellenderSatz(vorher, satz, f ? f->control()->text() : QString()));
 }
 
 void EingabeFenster::schluesselVerlassen(int i)
@@ -968,7 +975,7 @@ void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, 
     }
     // Checked before anything changes: a refused change leaves the code, the record and the
     // files as they were.
-    if (!PruefeAllePlaetze()) {
+    if (!PruefeAllePlaetze() || (teil == 1 && !zeugnisartBestaetigen(alt, neu))) {
         box->setText(alt);
         return;
     }

@@ -116,6 +116,9 @@ protected:
     virtual void vorschauVorbereiten(VorschauAuftrag& a);
     // The text of grade box k changed (typed, picked, or filled for a pupil).
     virtual void noteGeaendert(int k);
+    // An allowed kind change, after the space check and before anything changes: false
+    // refuses it and the window keeps every value (a window asks before it resets fields).
+    virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
 
