@@ -28,10 +28,16 @@ QByteArray lesen(const QString& pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void tippe(richtext::TextControl* tc, const QString& text)
+// Types a key sequence at the start of a remark field and Return; the field's text after it.
+QString schluesselTippen(VerbalFenster& v, int feld, const QString& folge)
 {
-    for (QChar c : text)
+    richtext::TextControl* tc = v.feld(feld)->control();
+    tc->setFocus();
+    tc->setSelStart(0);
+    for (QChar c : folge)
         QTest::keyClick(tc, c.toLatin1());
+    QTest::keyClick(tc, Qt::Key_Return);
+    return tc->text();
 }
 
 // A special school's class "L/3" (grade 3, learning support) with Adler (kind J) and Berg
@@ -112,13 +118,9 @@ TEST_F(GenBFensterTest, LearningSupportSaveIsIdempotentAndKeepsWhatItDoesNotOwn)
         EXPECT_EQ(v->objectName(), "ZeugnLB3");
         // The hidden religion field is loaded and saved but never shown.
         EXPECT_FALSE(v->feld(2)->control()->isVisibleTo(v.get()));
-        richtext::TextControl* tc = v->feld(0)->control();
-        tc->setFocus();
-        tc->setSelStart(0);
-        tippe(tc, "#AB#LERNEN");
-        QTest::keyClick(tc, Qt::Key_Return);
-        EXPECT_TRUE(tc->text().startsWith("Sie hilft gern. ")) << tc->text().toStdString();
-        EXPECT_TRUE(tc->text().contains("lernt mit Ausdauer. -/-")) << tc->text().toStdString();
+        const QString t = schluesselTippen(*v, 0, "#AB#LERNEN");
+        EXPECT_TRUE(t.startsWith("Sie hilft gern. ")) << t.toStdString();
+        EXPECT_TRUE(t.contains("lernt mit Ausdauer. -/-")) << t.toStdString();
         v->notenFeld(1)->setText("2");
         emit v->notenFeld(1)->editingFinished();
         ASSERT_TRUE(v->beenden());
@@ -155,12 +157,8 @@ TEST_F(GenBFensterTest, LearningSupportSaveIsIdempotentAndKeepsWhatItDoesNotOwn)
     {
         auto v = fenster(ZeugnisFenster::ZeugnLB3);
         EXPECT_EQ(v->windowTitle(), "Zwischenzeugnis");
-        richtext::TextControl* tc = v->feld(7)->control();
-        tc->setFocus();
-        tc->setSelStart(0);
-        tippe(tc, "#LERNEN");
-        QTest::keyClick(tc, Qt::Key_Return);
-        EXPECT_TRUE(tc->text().startsWith("Er lernt mit Ausdauer.")) << tc->text().toStdString();
+        const QString t = schluesselTippen(*v, 7, "#LERNEN");
+        EXPECT_TRUE(t.startsWith("Er lernt mit Ausdauer.")) << t.toStdString();
         ASSERT_TRUE(v->beenden());
     }
     const QByteArray zweit = stand("Z", 2, "Berg", 8);
