@@ -134,4 +134,18 @@ QString EignungAusZielschule(int index)
     return index >= 0 && index <= 2 ? QString::number(index) : QStringLiteral("-");
 }
 
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText)
+{
+    const QString s = satz.trimmed();
+    if (alt != QLatin1String("-") || s.isEmpty())
+        return QString();
+    // Leading blanks and line breaks of the field do not hide a sentence already there.
+    qsizetype i = 0;
+    while (i < feldText.size() && feldText.at(i).isSpace())
+        ++i;
+    if (QStringView(feldText).mid(i).startsWith(s))
+        return QString();
+    return satz;
+}
+
 } // namespace velto

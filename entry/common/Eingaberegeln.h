@@ -58,4 +58,12 @@ int ZielschuleAusEignung(const QString& eignung1);
 // EIGNUNG1 for the selected entry: "0", "1", "2", "-" when none is selected.
 QString EignungAusZielschule(int index);
 
+// --- Sentences of the coded boxes ---
+
+// What goes in front of the sentence field when a key box changes from `alt` to a new key
+// whose sentence is `satz`: the sentence when the old key was "-", the sentence is not empty
+// and the field does not already begin with it (a key set back to "-" and chosen again puts
+// no second copy in front); an empty text otherwise.
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText);
+
 } // namespace velto
