@@ -268,3 +268,24 @@ TEST_F(GenBFensterTest, GradeTwoResetAsksFirst)
     for (int i = 2; i < 9; ++i)
         EXPECT_EQ(text(i), " -/-") << i;
 }
+
+TEST_F(GenBFensterTest, MissingOrShortSectionRefusesToOpen)
+{
+    b = DatensatzBauer();
+    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("SVS"));
+    klasse(QStringLiteral("L/3"), 1, QStringLiteral("SLB"));
+    const struct {
+        const char* einstellungen;
+        const char* meldung;
+    } faelle[] = {{"[ZeugnGJ1]\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n", "[ZeugnLB1]"},
+                  {"[ZeugnLB1]\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n16,3\n", "Bemerkungsfeld 8"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.einstellungen);
+        einstellungen = QString::fromLatin1(fall.einstellungen);
+        laden(1);
+        VerbalFenster v(g, *VerbalBeschreibung(ZeugnisFenster::ZeugnGJ1));
+        EXPECT_FALSE(v.laden());
+        ASSERT_FALSE(dialoge->messages().isEmpty());
+        EXPECT_TRUE(dialoge->messages().last().text.contains(fall.meldung)) << dialoge->messages().last().text.toStdString();
+    }
+}
