@@ -51,6 +51,7 @@ GenBBeschreibung lb3()
     // No window takes a learning-support pupil of grade 3 or 4 with kind U.
     d.artVerboten = QStringLiteral("U");
     d.fspEingabe = false;
+    d.teilbereiche = GenBBeschreibung::Teilbereiche::EigenerFaecherspiegel;
     return d;
 }
 
@@ -88,6 +89,8 @@ GenBBeschreibung gj2()
     d.artWechsel = {{QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::SvsOderVsBisStufe2},
                     {QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer}};
     d.fspListe = {QStringLiteral("2RD"), QStringLiteral("2RZ"), QStringLiteral("000")};
+    d.teilbereiche = GenBBeschreibung::Teilbereiche::Stufe2;
+    d.teilbereicheJeFeld = true;
     return d;
 }
 

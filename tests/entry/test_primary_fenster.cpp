@@ -4,6 +4,7 @@
 // and the reopened window shows them again. The pupil file differs from before only in the
 // fields the window owns.
 #include "../common/ModalFenster.h"
+#include "DemoUmgebung.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -40,30 +41,9 @@ QByteArray lesen(const QString& pfad)
 class TestPrimaerFenster : public QObject {
     Q_OBJECT
 
-    struct Umgebung {
-        QTemporaryDir tmp;
-        VlGlobal g;
-        ScriptedDialogsGuard dialoge;
-        bool bereit = false;
-        Umgebung()
-        {
-            const QString prg = tmp.path() + QStringLiteral("/prg/");
-            QDir().mkpath(prg);
-            const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-            for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
-                QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
-            // The earlier cohort's data set as the build wrote it, with its remark files.
-            const QString satz = QStringLiteral("Demodaten_VS_2013/");
-            QDir().mkpath(prg + satz);
-            for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
-                QFile::copy(quelle + satz + n, prg + satz + n);
-            g.PrgPfad = prg;
-            g.BasisPfad = prg;
-            // The earlier cohort's data set, as the data-set choice would load it.
-            g.DatPfad = prg + QStringLiteral("Demodaten_VS_2013/");
-            bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
-        }
-        QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
+    // The earlier cohort's data set as the build wrote it, with its remark files.
+    struct Umgebung : velto::testing::DemoUmgebung {
+        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_VS_2013")) {}
     };
 
     // One run of "Erfassen/Ändern": class `klasse`, pupil `pos` chosen in the selection box,

@@ -14,6 +14,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/ZeigeZeugnis.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -191,6 +192,14 @@ TEST_F(GenBFensterTest, GradeTwoWindowIsOpenedByNameOnly)
     b = DatensatzBauer();
     b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("SVS"));
     klasse(QStringLiteral("L/3"), 2, QStringLiteral("SLB"));
+    // The German sub-areas in slots 9 to 13 of the grade-2 table.
+    const char* teile[][2] = {{"DLE", "Lesen"}, {"DSC", "Schreiben"}, {"DSP", "Sprechen"}, {"DRS", "Rechtschreiben"}};
+    QStringList faecher = {"K", "D", "M", "HSU", "WTG", "KU", "MU", "SP"};
+    for (const auto& t : teile) {
+        b.fach(QStringLiteral("9%1").arg(faecher.size()), QString::fromLatin1(t[0]), QString::fromLatin1(t[1]));
+        faecher << QString::fromLatin1(t[0]);
+    }
+    b.faecherspiegel("2RD", "Grundschule 2", faecher);
     laden(1);
     ZeugnisFensterRegister r;
     FoerderFensterAnmelden(r);
@@ -207,6 +216,11 @@ TEST_F(GenBFensterTest, GradeTwoWindowIsOpenedByNameOnly)
     EXPECT_EQ(v->logik().abschnitt(), "ZeugnLB2");
     EXPECT_EQ(v->feld(0)->control()->text(), "Das Sozialverhalten war insgesamt  . -/-");
     EXPECT_FALSE(v->feld(11)->control()->isVisibleTo(v.get()));
+    // The sub-area captions from "2RD" whatever the pupil's own table; a free slot stays empty.
+    ASSERT_EQ(v->teilbereiche().size(), 5);
+    EXPECT_EQ(v->teilbereiche().at(0)->text(), "Lesen");
+    EXPECT_EQ(v->teilbereiche().at(3)->text(), "Rechtschreiben");
+    EXPECT_EQ(v->teilbereiche().at(4)->text(), "");
     // The stored code is outside the list: leaving the box unchanged asks nothing.
     v->faecherspiegelFeld()->setFocus();
     emit v->faecherspiegelFeld()->editingFinished();

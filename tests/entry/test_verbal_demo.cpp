@@ -4,6 +4,7 @@
 // becomes the module text, an over-full field refuses closing, the edit is saved and shows
 // again when the pupil is opened anew.
 #include "../common/ModalFenster.h"
+#include "DemoUmgebung.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -14,14 +15,12 @@
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
-#include "records/testing/DemoDatensatz.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -31,30 +30,9 @@ using velto::test::imDialog;
 class TestVerbalDemo : public QObject {
     Q_OBJECT
 
-    struct Umgebung {
-        QTemporaryDir tmp;
-        VlGlobal g;
-        ScriptedDialogsGuard dialoge;
-        bool bereit = false;
-        Umgebung()
-        {
-            const QString prg = tmp.path() + QStringLiteral("/");
-            const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-            for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
-                QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
-            DemoDatensatzArt svs;
-            for (const DemoDatensatzArt& a : DemoDatensaetze())
-                if (a.ordner == QLatin1String("Demodaten_SVS"))
-                    svs = a;
-            QString fehler;
-            if (!DemoDatensatzSchreiben(prg, svs, &fehler))
-                return;
-            g.PrgPfad = prg;
-            g.BasisPfad = prg;
-            g.DatPfad = prg + svs.ordner + QStringLiteral("/");
-            bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
-            ProgrammDiensteEinrichten(g);
-        }
+    // The special-school demo set as the build wrote it, with the program's windows.
+    struct Umgebung : velto::testing::DemoUmgebung {
+        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_SVS")) { ProgrammDiensteEinrichten(g); }
     };
 
     // "Zeugnisse" -> "Erfassen/Ändern": the pupil at list position `pos` of `klasse` chosen,
