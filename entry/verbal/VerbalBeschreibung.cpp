@@ -44,7 +44,9 @@ GenBBeschreibung gj1()
               "Individuelle Lernfortschritte...", 19);
     for (int i : {0, 1, 8})
         f[i].ueberschriftOben = true;
-    GenBSchluesselfelder(d, {9120, 4440}, {9120, 3840});
+    // Right of the space labels of fields 5 to 7, whose settings width reaches past the
+    // design width.
+    GenBSchluesselfelder(d, {10500, 4440}, {10500, 3840});
     d.abschnitt = QStringLiteral("ZeugnGJ1");
     d.abschnittSvs = QStringLiteral("ZeugnLB1");
     d.artWechsel = {{QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer},

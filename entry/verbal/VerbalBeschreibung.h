@@ -62,6 +62,14 @@ struct GenBBeschreibung {
     Teilbereiche teilbereiche = Teilbereiche::Keine;
     // The captions stand beside fields 3 to 7, one each (else stacked beside field 3).
     bool teilbereicheJeFeld = false;
+    // Captions of the grade boxes, where no field's caption names the subject (twips).
+    struct Beschriftung {
+        int seite = 0;
+        QPoint ort;
+        int breite = 2100;
+        QString text;
+    };
+    QList<Beschriftung> beschriftungen;
 
     int feldAnzahl() const { return beschreibung.feldAnzahl(); }
     int satzFeld() const { return beschreibung.satzFeld < 0 ? feldAnzahl() - 1 : beschreibung.satzFeld; }

@@ -31,9 +31,13 @@ FensterErgebnis VerbalFenster::zeigen()
 
 void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
 {
+    constexpr int TwipsProPixel = 15;
+    for (const GenBBeschreibung::Beschriftung& b : m_d.beschriftungen)
+        if (b.seite == seite)
+            (new QLabel(b.text, p))
+                ->setGeometry(b.ort.x() / TwipsProPixel, b.ort.y() / TwipsProPixel, b.breite / TwipsProPixel, 17);
     if (seite != 0 || m_d.teilbereiche == GenBBeschreibung::Teilbereiche::Keine)
         return;
-    constexpr int TwipsProPixel = 15;
     const QList<BemerkungsfeldBeschreibung>& f = m_d.beschreibung.felder;
     for (int i = 0; i < 5 && 3 + i < f.size(); ++i) {
         const int feld = m_d.teilbereicheJeFeld ? 3 + i : 3;
