@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,13 +71,16 @@ class TestVerbalDemo : public QObject {
 
     // The whole round for one window: "#key" in field `feld`, field `voll` over-filled and
     // closing refused, saved, reopened with the module text in place.
-    void runde(const char* klasse, int pos, const char* fenster, int feld, int voll, const char* modulText)
+    void runde(const char* klasse, int pos, const char* fenster, int feld, int voll, const char* modulText,
+               const std::function<void(VerbalFenster*)>& auchPruefen = {})
     {
         Umgebung u;
         QVERIFY(u.bereit);
         const QString erwartet = QString::fromUtf8(modulText);
         QString nachSchluessel;
         const QString name = imFenster(u, QString::fromLatin1(klasse), pos, [&](VerbalFenster* v) {
+            if (auchPruefen)
+                auchPruefen(v);
             richtext::TextControl* tc = v->feld(feld)->control();
             tc->setFocus();
             tc->setSelStart(0);
@@ -117,8 +121,17 @@ private slots:
     void zeugnGB() { runde("G5", 2, "ZeugnGB", 0, 1, "Er verhielt sich stets hilfsbereit und rücksichtsvoll."); }
     // Track "GW": Sara Engel (a leaving report).
     void zeugnGW() { runde("W9", 1, "ZeugnGW", 0, 1, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
-    // Learning support, grade 3: Mira Wolf (an interim report).
-    void zeugnLB3() { runde("3L", 2, "ZeugnLB3", 0, 3, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    // Learning support, grade 3: Mira Wolf (an interim report); German is captioned with the
+    // sub-areas of her subject table.
+    void zeugnLB3()
+    {
+        runde("3L", 2, "ZeugnLB3", 0, 3, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll.", [](VerbalFenster* v) {
+            QCOMPARE(v->teilbereiche().size(), 5);
+            QCOMPARE(v->teilbereiche().at(0)->text(), QStringLiteral("Lesen"));
+            QCOMPARE(v->teilbereiche().at(4)->text(), QStringLiteral("Sprache untersuchen"));
+            QCOMPARE(v->windowTitle(), QStringLiteral("Zwischenzeugnis"));
+        });
+    }
 };
 
 QTEST_MAIN(TestVerbalDemo)
