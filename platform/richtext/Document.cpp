@@ -105,6 +105,14 @@ void Document::setDokumentAttribut(int index, int value)
     attributes_[index] = value;
 }
 
+void Document::setDefaultTab(int twips)
+{
+    defaultTab_ = std::max(1, twips);
+    body_->setDefaultTab(defaultTab_);
+    for (auto& [kind, flow] : headers_)
+        flow->setDefaultTab(defaultTab_);
+}
+
 // ---------------------------------------------------------------- headers and footers
 
 void Document::setKopfFussArten(int kinds)
@@ -144,6 +152,7 @@ TextFlow* Document::kopfFuss(int kind)
     if (!slot) {
         slot = std::make_unique<TextFlow>(ctx_.get());
         slot->setTextWidth(textWidth());
+        slot->setDefaultTab(defaultTab_);
     }
     return slot.get();
 }
@@ -374,7 +383,7 @@ Document::PagePoint Document::pagePointOf(int position) const
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
         if (inBlock >= line.textStart() || i == 0) {
-            x = br.x() + line.x();
+            x = br.x() + line.cursorToX(std::min(inBlock, line.textStart() + line.textLength()));
             y = br.y() + line.y();
         }
     }
@@ -680,6 +689,9 @@ void Document::takeContent(Document& other)
     }
     std::swap(headerKinds_, other.headerKinds_);
     std::swap(headerDistance_, other.headerDistance_);
+    const int tab = defaultTab_;
+    setDefaultTab(other.defaultTab_);
+    other.setDefaultTab(tab);
     std::swap(footerDistance_, other.footerDistance_);
     std::swap(attributes_, other.attributes_);
     std::swap(fixed_, other.fixed_);
@@ -791,6 +803,7 @@ QByteArray Document::rtf(int start, int length) const
     part.paperHeight_ = paperHeight_;
     part.margins_ = margins_;
     part.geometryChanged();
+    part.setDefaultTab(defaultTab_);
     part.ctx_->images = ctx_->images;
     part.ctx_->registerImages(part.body_->qt());
     QTextCursor sel(body_->qt());

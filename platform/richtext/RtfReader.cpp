@@ -1494,6 +1494,11 @@ const RtfParse::WordTable& RtfParse::contentWords()
         {"headery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Kopf, std::clamp(w.n, 0, MaxLength)); }},
         {"footery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Fuss, std::clamp(w.n, 0, MaxLength)); }},
         {"titlepg", [](R& r, const W& w) { r.titlePage_ = w.on; }},
+        {"deftab",
+         [](R& r, const W& w) {
+             if (w.n > 0)
+                 r.doc_.setDefaultTab(std::min(w.n, MaxLength));
+         }},
         {"uc", [](R& r, const W& w) { r.st_.uc = std::clamp(w.n, 0, 10); }},
         {"u",
          [](R& r, const W& w) {

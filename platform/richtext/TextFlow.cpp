@@ -56,7 +56,7 @@ void prepareQtDocument(QTextDocument* doc)
     doc->setDocumentMargin(0);
     doc->setDefaultFont(defaultFont());
     QTextOption option = doc->defaultTextOption();
-    option.setTabStopDistance(toQtLength(720));
+    option.setTabStopDistance(toQtLength(DefaultTabTwips));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setDefaultTextOption(option);
 }
@@ -596,6 +596,16 @@ double estimateFlowHeight(const QTextDocument* doc)
 
 // ---------------------------------------------------------------- TextFlow
 
+static void applyDefaultTab(QTextDocument* doc, int twips)
+{
+    QTextOption option = doc->defaultTextOption();
+    if (option.tabStopDistance() == toQtLength(twips))
+        return;
+    option.setTabStopDistance(toQtLength(twips));
+    doc->setDefaultTextOption(option);
+}
+
+
 TextFlow::TextFlow(FlowContext* context)
     : ctx_(context)
     , doc_(std::make_unique<SafeTextDocument>())
@@ -630,6 +640,7 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
     doc_ = std::move(doc);
     prepareQtDocument(doc_.get());
     setFlowWidth(doc_.get(), textWidth_);
+    applyDefaultTab(doc_.get(), defaultTab_);
     ctx_->registerImages(doc_.get());
     connectDocument();
     settleSpacing(doc_.get(), 0, doc_->characterCount());
@@ -644,6 +655,8 @@ void TextFlow::swapContent(TextFlow& other)
     std::swap(anchors_, other.anchors_);
     setFlowWidth(doc_.get(), textWidth_);
     setFlowWidth(other.doc_.get(), other.textWidth_);
+    applyDefaultTab(doc_.get(), defaultTab_);
+    applyDefaultTab(other.doc_.get(), other.defaultTab_);
     // Each document reports its changes to the flow that now holds it.
     QObject::disconnect(doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
     QObject::disconnect(other.doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
@@ -651,6 +664,16 @@ void TextFlow::swapContent(TextFlow& other)
     other.connectDocument();
     changed();
     other.changed();
+}
+
+void TextFlow::setDefaultTab(int twips)
+{
+    twips = std::max(1, twips);
+    if (twips == defaultTab_)
+        return;
+    defaultTab_ = twips;
+    applyDefaultTab(doc_.get(), twips);
+    changed();
 }
 
 void TextFlow::setTextWidth(int twips)

@@ -9,7 +9,9 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Units.h"
 
-#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace velto::richtext;
 using velto::richtext::test::describe;
@@ -57,6 +59,16 @@ std::array<int, 2> flowPoint(const Document& doc, const QString& text)
     const TextFlow& t = doc.body();
     const auto& l = t.lines()[t.lineOfPosition(at(doc, text))];
     return {roundTwips(l.x), roundTwips(l.y)};
+}
+
+// Where the character at a body position stands in the flow (screen), in twips.
+int flowX(const Document& doc, const QString& text)
+{
+    QTextDocument* qd = doc.body().qt();
+    const int pos = at(doc, text);
+    const QTextBlock b = qd->findBlock(pos);
+    const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());
+    return roundTwips(qd->documentLayout()->blockBoundingRect(b).x() + line.cursorToX(pos - b.position()));
 }
 
 // One line of Arial 12 pt (Liberation Sans).
@@ -177,6 +189,34 @@ TEST(RichTextFidelity, NoSpaceAfterIsCarriedOverAPageBreak)
     };
     check(*doc);
     check(*writtenBack(*doc));
+}
+
+// ---------------------------------------------------------------- default tab stops
+
+TEST(RichTextFidelity, DefaultTabStopsFollowDeftab)
+{
+    const QByteArray body = "\\pard A\\tab B\\par\n"
+                            "\\pard\\tab C\\tab D\\par\n"
+                            "\\pard\\tx1000\\tab E\\tab F\\par\n";
+    // Default stops at 708, 1416, ... from the paragraph's edge; beyond its own stops the
+    // next default one.
+    const std::pair<const char*, int> cases[] = {{"B", 708}, {"C", 708}, {"D", 1416}, {"E", 1000}, {"F", 1416}};
+    auto doc = load(rtfFile(body, "\\deftab708"));
+    EXPECT_EQ(doc->defaultTab(), 708);
+    auto check = [&](const Document& d) {
+        for (const auto& [text, x] : cases) {
+            EXPECT_EQ(flowX(d, QString::fromLatin1(text)), x) << text;
+            EXPECT_EQ(d.pagePointOf(at(d, QString::fromLatin1(text))).x, Margin + x) << text;
+        }
+    };
+    check(*doc);
+    EXPECT_TRUE(doc->rtf().contains("\\deftab708"));
+    check(*writtenBack(*doc));
+
+    // Without \deftab every half inch.
+    auto plain = load(rtfFile(body));
+    EXPECT_EQ(plain->defaultTab(), 720);
+    EXPECT_EQ(flowX(*plain, QStringLiteral("D")), 1440);
 }
 
 } // namespace
