@@ -561,17 +561,11 @@ void Document::drawPage(QPainter* painter, int page) const
         painter->restore();
     };
 
-    const bool firstPage = page == 1;
-    int headerKind = 0;
-    if (firstPage && (headerKinds_ & kopffuss::KopfErsteSeite))
-        headerKind = kopffuss::KopfErsteSeite;
-    else if (headerKinds_ & kopffuss::Kopf)
-        headerKind = kopffuss::Kopf;
-    int footerKind = 0;
-    if (firstPage && (headerKinds_ & kopffuss::FussErsteSeite))
-        footerKind = kopffuss::FussErsteSeite;
-    else if (headerKinds_ & kopffuss::Fuss)
-        footerKind = kopffuss::Fuss;
+    // A different first page has its own header and footer; the one it lacks stays empty
+    // there, as in the word processors.
+    const bool ownFirstPage = page == 1 && (headerKinds_ & (kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite));
+    const int headerKind = headerKinds_ & (ownFirstPage ? kopffuss::KopfErsteSeite : kopffuss::Kopf);
+    const int footerKind = headerKinds_ & (ownFirstPage ? kopffuss::FussErsteSeite : kopffuss::Fuss);
     if (const TextFlow* h = headerKind ? kopfFuss(headerKind) : nullptr)
         drawFlow(h, margins_[0], headerDistance_);
     if (const TextFlow* f = footerKind ? kopfFuss(footerKind) : nullptr) {

@@ -10,6 +10,8 @@
 #include "platform/richtext/Units.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -217,6 +219,66 @@ TEST(RichTextFidelity, DefaultTabStopsFollowDeftab)
     auto plain = load(rtfFile(body));
     EXPECT_EQ(plain->defaultTab(), 720);
     EXPECT_EQ(flowX(*plain, QStringLiteral("D")), 1440);
+}
+
+// ---------------------------------------------------------------- first page
+
+// Whether anything is drawn on a page between two heights (twips from the paper's top).
+bool inkBetween(const Document& doc, int page, int top, int bottom)
+{
+    QImage image(doc.PapierBreite() / 10, doc.PapierHoehe() / 10, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(144 / 0.0254));
+    image.setDotsPerMeterY(qRound(144 / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        doc.SeiteDrucken(&p, page, 100);
+    }
+    for (int y = top / 10; y < bottom / 10 && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
+{
+    // Header 720 twips below the paper's top edge, footer 720 above its bottom edge: one line each.
+    const QByteArray parts = "{\\header\\pard Kopf\\par}{\\footer\\pard Fuss\\par}{\\headerf\\pard Erste\\par}\n";
+    const QByteArray text = "\\pard Eins\\page Zwei\\par\n";
+    const int headerBand[] = {720, 720 + Line};
+    const int footerBand[] = {16837 - 720 - Line, 16837 - 720};
+    auto doc = load(rtfFile(parts + text, "\\titlepg"));
+    auto check = [&](const Document& d) {
+        ASSERT_EQ(d.SeitenZahl(), 2);
+        // Both first-page parts stand for "different first page"; the footer's is empty.
+        EXPECT_EQ(d.KopfFussArten(), 15);
+        EXPECT_TRUE(d.kopfFuss(kopffuss::FussErsteSeite)->isEmpty());
+        EXPECT_TRUE(inkBetween(d, 1, headerBand[0], headerBand[1]));
+        EXPECT_FALSE(inkBetween(d, 1, footerBand[0], footerBand[1]));
+        EXPECT_TRUE(inkBetween(d, 2, headerBand[0], headerBand[1]));
+        EXPECT_TRUE(inkBetween(d, 2, footerBand[0], footerBand[1]));
+        if (test::havePdfToText()) {
+            const QStringList pages = test::pdfPages(d.pdf());
+            ASSERT_EQ(pages.size(), 2);
+            EXPECT_TRUE(pages[0].contains(QStringLiteral("Erste")));
+            EXPECT_FALSE(pages[0].contains(QStringLiteral("Kopf")) || pages[0].contains(QStringLiteral("Fuss")));
+            EXPECT_TRUE(pages[1].contains(QStringLiteral("Kopf")) && pages[1].contains(QStringLiteral("Fuss")));
+        }
+    };
+    check(*doc);
+    EXPECT_TRUE(doc->rtf().contains("\\titlepg"));
+    check(*writtenBack(*doc));
+
+    // \sectd starts the section anew: no different first page, the first-page header unused.
+    auto reset = load(rtfFile("\\sectd" + parts + text, "\\titlepg"));
+    EXPECT_EQ(reset->KopfFussArten(), kopffuss::Kopf | kopffuss::Fuss);
+    EXPECT_TRUE(inkBetween(*reset, 1, footerBand[0], footerBand[1]));
+    EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
+    auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
+    EXPECT_EQ(again->KopfFussArten(), 15);
 }
 
 } // namespace
