@@ -28,9 +28,10 @@ QByteArray rtfFile(const QByteArray& body, const QByteArray& docWords = {})
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}" + docWords + "\n" + body + "}";
 }
 
-std::unique_ptr<Document> load(const QByteArray& rtf)
+std::unique_ptr<Document> load(const QByteArray& rtf, int paperHeight = 16837)
 {
     auto doc = std::make_unique<Document>();
+    doc->setPapierHoehe(paperHeight);
     doc->setRandLinks(Margin);
     doc->setRandRechts(Margin);
     doc->setRandOben(Margin);
@@ -43,7 +44,7 @@ std::unique_ptr<Document> load(const QByteArray& rtf)
 // Written and read again into a document of the same geometry.
 std::unique_ptr<Document> writtenBack(const Document& doc)
 {
-    auto back = load(doc.rtf());
+    auto back = load(doc.rtf(), doc.PapierHoehe());
     EXPECT_EQ(describe(*back), describe(doc));
     return back;
 }
@@ -279,6 +280,61 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
     EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
     auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
     EXPECT_EQ(again->KopfFussArten(), 15);
+}
+
+// ---------------------------------------------------------------- keeping together
+
+TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
+{
+    // Pages of 4000 twips with margins of 1134: six lines of text to a page.
+    constexpr int Paper = 4000;
+    const QByteArray lines4 = "\\pard Z1\\par\\pard Z2\\par\\pard Z3\\par\\pard Z4\\par\n";
+    const QByteArray lines5 = lines4 + "\\pard Z5\\par\n";
+    const QByteArray row = "\\trowd\\trgaph108\\trleft-108\\cellx3000\\pard\\intbl Zelle\\cell\\row\n";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<std::tuple<QString, int, int>> expected; // text, page, top on the page
+    };
+    const Case cases[] = {
+        {"a heading alone at the foot of a page goes over with the next paragraph",
+         lines5 + "\\pard\\keepn Titel\\par\\pard Text\\par\n",
+         {{"Z5", 1, Margin + 4 * Line}, {"Titel", 2, Margin}, {"Text", 2, Margin + Line}}},
+        {"without \\keepn it stays",
+         lines5 + "\\pard Titel\\par\\pard Text\\par\n",
+         {{"Titel", 1, Margin + 5 * Line}, {"Text", 2, Margin}}},
+        {"a chain of headings goes over together",
+         lines4 + "\\pard\\keepn Eins\\par\\pard\\keepn Zwei\\par\\pard Text\\par\n",
+         {{"Eins", 2, Margin}, {"Zwei", 2, Margin + Line}, {"Text", 2, Margin + 2 * Line}}},
+        {"a heading goes over with the table below it",
+         lines5 + "\\pard\\keepn Titel\\par\n" + row + "\\pard Ende\\par\n",
+         {{"Titel", 2, Margin}, {"Zelle", 2, Margin + Line}}},
+        {"a paragraph kept together goes over whole",
+         lines4 + "\\pard\\keep L1\\line L2\\line L3\\par\\pard Text\\par\n",
+         {{"Z4", 1, Margin + 3 * Line}, {"L1", 2, Margin}, {"L3", 2, Margin + 2 * Line}, {"Text", 2, Margin + 3 * Line}}},
+        {"a paragraph taller than a page breaks where it falls",
+         "\\pard Z1\\par\\pard\\keep L1\\line L2\\line L3\\line L4\\line L5\\line L6\\line L7\\par\n",
+         {{"L1", 1, Margin + Line}, {"L6", 2, Margin}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = load(rtfFile(c.body), Paper);
+        auto check = [&](const Document& d) {
+            for (const auto& [text, page, y] : c.expected) {
+                const Document::PagePoint p = d.pagePointOf(at(d, text));
+                EXPECT_EQ(p.page, page) << text.toStdString();
+                EXPECT_EQ(p.y, y) << text.toStdString();
+            }
+        };
+        check(*doc);
+        check(*writtenBack(*doc));
+    }
+
+    // Kept together, a long paragraph still wraps its lines.
+    auto wrapped = load(rtfFile("\\pard\\keep " + QByteArray("Ein Satz, der weit über eine Zeile hinausgeht. ").repeated(6)
+                                + "\\par\n"));
+    EXPECT_GT(wrapped->body().ZeilenZahl(), 2);
+    EXPECT_EQ(wrapped->body().paraAttributes(0, 0).keepTogether, true);
 }
 
 } // namespace
