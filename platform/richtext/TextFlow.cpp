@@ -545,13 +545,24 @@ void settleSpacing(QTextDocument* doc, int from, int to)
         b = b.previous();
     const QTextBlock last = doc->findBlock(std::clamp(to, 0, std::max(0, doc->characterCount() - 1)));
     const QTextBlock stop = last.isValid() && last.next().isValid() ? last.next().next() : QTextBlock();
-    bool nearTable = false;
+    std::set<QTextTable*> near; // tables right before or after the paragraphs
+    auto tableAt = [&](int position, bool starts) {
+        for (QTextFrame* f = doc->frameAt(position); f; f = f->parentFrame()) {
+            if ((starts ? f->firstPosition() : f->lastPosition()) == position) {
+                if (auto* t = qobject_cast<QTextTable*>(f))
+                    near.insert(t);
+                return;
+            }
+        }
+    };
     for (; b.isValid() && b != stop; b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
         const int old = bf.intProperty(prop::SpaceCarried);
         const int carried = carriedInto(doc, b);
-        if (!followsParagraph(doc, b) || doc->characterAt(b.position() + b.length() - 1).unicode() == FrameStart)
-            nearTable = true;
+        if (b.position() > 0 && doc->characterAt(b.position() - 1).unicode() == FrameEnd)
+            tableAt(b.position() - 1, false);
+        if (doc->characterAt(b.position() + b.length() - 1).unicode() == FrameStart)
+            tableAt(b.position() + b.length(), true);
         if (carried == old)
             continue;
         QTextBlockFormat f = bf;
@@ -563,18 +574,14 @@ void settleSpacing(QTextDocument* doc, int from, int to)
         blocks.emplace_back(b.position(), f);
     }
     std::vector<std::pair<QTextTable*, QTextTableFormat>> tables;
-    if (nearTable) {
-        std::vector<QTextTable*> all;
-        collectTables(doc->rootFrame(), all);
-        for (QTextTable* t : all) {
-            QTextTableFormat tf = t->format();
-            const auto [above, below] = spaceAroundTable(doc, t);
-            if (roundTwips(fromQtLength(tf.topMargin())) == above && roundTwips(fromQtLength(tf.bottomMargin())) == below)
-                continue;
-            tf.setTopMargin(toQtLength(above));
-            tf.setBottomMargin(toQtLength(below));
-            tables.emplace_back(t, tf);
-        }
+    for (QTextTable* t : near) {
+        QTextTableFormat tf = t->format();
+        const auto [above, below] = spaceAroundTable(doc, t);
+        if (roundTwips(fromQtLength(tf.topMargin())) == above && roundTwips(fromQtLength(tf.bottomMargin())) == below)
+            continue;
+        tf.setTopMargin(toQtLength(above));
+        tf.setBottomMargin(toQtLength(below));
+        tables.emplace_back(t, tf);
     }
     if (blocks.empty() && tables.empty())
         return;
