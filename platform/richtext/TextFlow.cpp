@@ -612,7 +612,6 @@ static void applyDefaultTab(QTextDocument* doc, int twips)
     doc->setDefaultTextOption(option);
 }
 
-
 TextFlow::TextFlow(FlowContext* context)
     : ctx_(context)
     , doc_(std::make_unique<SafeTextDocument>())
