@@ -4,6 +4,7 @@
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
+#include "records/Maske.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
@@ -50,22 +51,36 @@ std::optional<QString> PraxisFormular(const QString& schulart, const QString& fs
     return std::nullopt;
 }
 
-ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : m_g(g), m_liste(BausteinQuelleVon(g)) {}
+const FensterBeschreibung& ZeugnJBeschreibung()
+{
+    static const FensterBeschreibung b = [] {
+        FensterBeschreibung d;
+        d.name = QStringLiteral("ZeugnJ");
+        BemerkungsfeldBeschreibung unten;
+        unten.nr = 0;
+        unten.entwurf = QRect(120, 4920, 11655, 2175);
+        unten.ueberschrift = QStringLiteral("Bemerkungen  über Wahlunterricht etc.");
+        unten.pruefName = QString::fromUtf8("Bemerkungen über Wahlunterricht");
+        BemerkungsfeldBeschreibung oben;
+        oben.nr = 1;
+        oben.entwurf = QRect(120, 360, 11535, 2175);
+        oben.ueberschrift = QString::fromUtf8("Bemerkungen über Anlage, Mitarbeit und Verhalten:");
+        oben.pruefName = QString::fromUtf8("Bemerkungen über Anlage, Mitarbeit und Verhalten");
+        d.felder = {unten, oben};
+        d.fuegung = ZeugnisFuegung::Ganz;
+        d.platzMass = PlatzMass::Zeilen;
+        d.seitenGroesse = QSize(12000, 9000);
+        d.seiteMerken = false;
+        d.satzFeld = 0;
+        d.einfuegenFlach = true;
+        return d;
+    }();
+    return b;
+}
 
-QString ZeugnJZeugnis::schulart() const { return m_g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
-int ZeugnJZeugnis::jahrgangsstufe() const { return int(m_g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)); }
+ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : EingabeZeugnis(g, ZeugnJBeschreibung()), m_liste(BausteinQuelleVon(g)) {}
+
 QString ZeugnJZeugnis::klassenArt() const { return m_g.AktKlasse.text(KlassenSatz::K_ART).trimmed(); }
-
-QString ZeugnJZeugnis::maskenName() const
-{
-    const QString art = m_g.ZeugnisTeile[1];
-    return art == QLatin1String("U") || art == QLatin1String("Z") ? QStringLiteral("MASKE3Z") : QStringLiteral("MASKE3J");
-}
-
-QString ZeugnJZeugnis::hilfeName() const
-{
-    return maskenName() == QLatin1String("MASKE3Z") ? QStringLiteral("HMSK3Z.DAT") : QStringLiteral("HMSK3J.DAT");
-}
 
 bool ZeugnJZeugnis::oeffnen()
 {
@@ -87,8 +102,38 @@ bool ZeugnJZeugnis::oeffnen()
     w.weitere = int(z.zahl(ZFormSatz::ZF_WEITERE_FAECHER));
     m_layout = LayoutBerechnen(w, schulart(), jahrgangsstufe(), m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR));
     m_g.HilfeDatei = hilfeName();
+    // The fields as wide as a report line of the form and as high as their card lines; the
+    // limit of a line-measured field is its number of lines.
+    const int breite = m_layout.zeichenProZeile > 0 && m_layout.zeichenProZeile != 74
+        ? m_layout.zeichenProZeile * 102 + 300
+        : 11000;
+    QList<FeldGeometrie> geo;
+    for (int zeilen : {m_layout.zeilenUntereBem, m_layout.zeilenObereBem}) {
+        FeldGeometrie f;
+        f.breite = breite;
+        f.papierBreite = breite - 300;
+        f.papierHoehe = int(zeilen * CmProZeile * TwipsProCm);
+        f.grenzeCm = zeilen;
+        geo << f;
+    }
+    geometrieSetzen(geo);
     return true;
 }
+
+bool ZeugnJZeugnis::oeffnen(const QString&, qint16, QString* fehler)
+{
+    aktSeite = 0;
+    if (m_g.KlSchuelerPos >= 1 && !LadeMaske(m_g, maskenName()))
+        return false;
+    if (!oeffnen()) {
+        if (fehler)
+            *fehler = FormularFehltText();
+        return false;
+    }
+    return datensatzLaden();
+}
+
+QString ZeugnJZeugnis::standardText(int feld) { return feld == 1 ? m_oben.text : m_unten.text; }
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
@@ -96,8 +141,6 @@ ZeugnJFall ZeugnJZeugnis::fall() const
 }
 
 ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall()); }
-
-QString ZeugnJZeugnis::bemerkungsdatei(int feld) const { return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld); }
 
 ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer)
 {
@@ -216,11 +259,19 @@ QString ZeugnJZeugnis::EnglischZuLangText()
 
 bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
 {
+    eingaben = e;
+    return speichern({e.rtfUnten, e.rtfOben}, {false, false}, {}, fehler);
+}
+
+bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                              const std::function<void(SchuelerSatz&)>& weitere, QString* fehler)
+{
     auto melde = [fehler](const QString& text) {
         if (fehler)
             *fehler = text;
         return false;
     };
+    const Eingaben& e = eingaben;
     const int pos = m_g.KlSchuelerPos;
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
@@ -230,15 +281,15 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         return melde(EnglischZuLangText());
 
     // Worked on a copy: a failed save leaves the report data in memory as they were.
-    std::array<QString, 31> t = m_g.ZeugnisTeile;
-    QList<std::pair<QString, QByteArray>> dateien;
+    const std::array<QString, 31> vorherTeile = m_g.ZeugnisTeile;
+    std::array<QString, 31> t = vorherTeile;
+    // A block's file is written only while the block is, or has just become, own text.
+    QList<bool> ohneDatei = {true, true};
 
     // 1-2: the upper block.
     QString eigen1 = e.eigeneBem ? J : N;
-    if (BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) && !m_oben.gesperrt())
-        dateien.append({bemerkungsdatei(1), e.rtfOben});
+    ohneDatei[1] = !BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) || m_oben.gesperrt();
     t[8] = eigen1;
-
     // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
     if (!m_flags.erstes) {
         QString noten;
@@ -265,8 +316,7 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         t[7] = mw(m_g, zj::SportBefr);
         t[13] = mw(m_g, zj::Art32);
         QString eigen2 = e.editBemrkg2 ? J : N;
-        if (BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) && !m_unten.gesperrt())
-            dateien.append({bemerkungsdatei(0), e.rtfUnten});
+        ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
         t[14] = eigen2;
     }
 
@@ -297,15 +347,8 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         }
     }
 
-    ZeugnisSpeicherung s;
-    s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
-    s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
-    s.fuegung = ZeugnisFuegung::Ganz;
-    s.teile = t;
-    s.bemerkungen = dateien;
-    s.formular = PraxisFormular(schulart(), t[2], art);
     const bool bgj = klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ");
-    s.weitereFelder = [&](SchuelerSatz& satz) {
+    auto felder = [&](SchuelerSatz& satz) {
         // 4: the course codes as the window holds them (confirmed in the course-data window).
         for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
                                      SchuelerSatz::FREMDSPRACHE1, SchuelerSatz::FREMDSPRACHE2,
@@ -342,12 +385,20 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
             satz.setText(SchuelerSatz::ENGLISCHNOTE, e.englischNote);
             satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl);
         }
+        if (weitere)
+            weitere(satz);
     };
-    SchuelerSatz neu;
-    if (!ZeugnisSpeichern(s, neu, fehler))
-        return false;
-    m_g.AktSchueler = neu;
+    // 12: the practice-class form, written by this save only.
+    if (const std::optional<QString> f = PraxisFormular(schulart(), t[2], art))
+        gemerktesFormular = f;
+    QList<bool> ueber;
+    for (int i = 0; i < 2; ++i)
+        ueber << (ohneDatei[i] || ueberspringen.value(i, false));
     m_g.ZeugnisTeile = t;
+    if (!EingabeZeugnis::speichern(rtf, ueber, felder, fehler)) {
+        m_g.ZeugnisTeile = vorherTeile;
+        return false;
+    }
     // The text of converted personal-remark lines now lives in its remark file (or the block
     // went back to modules): the lines are given back, so the file does not grow.
     if (m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste))
