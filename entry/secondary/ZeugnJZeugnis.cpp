@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
@@ -73,6 +74,9 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.seiteMerken = false;
         d.satzFeld = 0;
         d.einfuegenFlach = true;
+        d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
+            return ZeugnJArtPruefen(alt, neu, l.schulart);
+        };
         return d;
     }();
     return b;
@@ -196,10 +200,8 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
     }
 
     // Grades and course rows.
-    int anzahl = m_layout.faecherzeilenGesamt;
-    if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
+    if (!gitterBauen())
         return false;
-    m_notenAnzahl = anzahl;
     NotenTeile(m_g, zj::ErsteWpfl - 1, J);
     mw(m_g, zj::Klassenziel) = t[6];
     mw(m_g, zj::Art32) = t[13];
@@ -212,18 +214,92 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
             t[11] = QString(QChar(0));
     } else {
         m_unten = Block();
-        QString noten = t[5];
-        QString codes, notenAus;
-        PruefeFach(m_g, codes, notenAus, noten);
-        QStringList z;
-        int n = 0;
-        BemerkZeilen(m_g, noten, z, n, true, true);
-        m_unten.text = ZeilenVerbinden(z.mid(1, n));
+        m_unten.text = vorbelegung();
     }
     mw(m_g, zj::UntereBem) = m_unten.text;
     mw(m_g, zj::Versaemnisse) = t[15];
     mw(m_g, zj::Unentschuld) = t[16];
     mw(m_g, zj::TZart) = t[1];
+    return true;
+}
+
+bool ZeugnJZeugnis::gitterBauen()
+{
+    int anzahl = m_layout.faecherzeilenGesamt;
+    if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
+        return false;
+    m_notenAnzahl = anzahl;
+    m_fspGeladen = m_g.ZeugnisTeile[2];
+    return true;
+}
+
+QString ZeugnJZeugnis::vorbelegung()
+{
+    QString noten = m_g.ZeugnisTeile[5];
+    QString codes, notenAus;
+    PruefeFach(m_g, codes, notenAus, noten);
+    QStringList z;
+    int n = 0;
+    BemerkZeilen(m_g, noten, z, n, true, true);
+    return ZeilenVerbinden(z.mid(1, n));
+}
+
+NotenGitter ZeugnJZeugnis::gitter() const
+{
+    NotenGitter g;
+    for (int k = 0; k < m_notenAnzahl; ++k) {
+        g.kuerzel << notenKuerzel(k);
+        g.noten << m_g.MaskenWerte[size_t(zj::ErsteNote + k)];
+    }
+    return g;
+}
+
+bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
+{
+    auto& t = m_g.ZeugnisTeile;
+    QString such = t[2].trimmed();
+    if (such.isEmpty() || SucheFspSt(m_g, such) < 1) {
+        if (fehler)
+            *fehler = QString::fromUtf8("Den Fächerspiegel %1 gibt es nicht.").arg(t[2].trimmed());
+        return false;
+    }
+    // The old grid and compulsory-elective rows with their grades.
+    const NotenGitter alt = gitter();
+    NotenGitter altWpfl;
+    for (int r = 0; r < 3; ++r) {
+        const QString code = mw(m_g, zj::ErsteWpfl + 2 * r).left(3);
+        if (code.trimmed().isEmpty())
+            continue;
+        altWpfl.kuerzel << code;
+        altWpfl.noten << mw(m_g, zj::ErsteWpfl + 2 * r + 1);
+    }
+    t[4] = QString(12, QLatin1Char(' ')) + t[4].mid(12, 4);
+    t[3] = QString(30, QLatin1Char('.'));
+    if (!gitterBauen()) {
+        if (fehler)
+            *fehler = QString::fromUtf8("Der Fächerspiegel wurde nicht gewechselt.");
+        return false;
+    }
+    QStringList neueKuerzel;
+    for (int k = 0; k < m_notenAnzahl; ++k)
+        neueKuerzel << notenKuerzel(k);
+    QString teil4 = t[4].leftJustified(16, QLatin1Char(' '), true);
+    QStringList neueWpfl;
+    for (int r = 0; r < 3; ++r)
+        neueWpfl << teil4.mid(4 * r, 3);
+    const NotenUmzug u = NotenUmziehen(alt, altWpfl, neueKuerzel, neueWpfl);
+    if (!u.entfallen.isEmpty())
+        msgBox(NotenEntfallenText(u.entfallen), QString::fromUtf8("Fächerspiegel"), MsgIcon::Information);
+    for (int k = 0; k < 30; ++k)
+        mw(m_g, zj::ErsteNote + k) = k < u.noten.size() ? u.noten.at(k) : QString();
+    for (int r = 0; r < 3; ++r) {
+        const QString note = u.wpflNoten.value(r);
+        if (!note.isEmpty())
+            teil4[4 * r + 3] = note.at(0);
+        mw(m_g, zj::ErsteWpfl + 2 * r) = teil4.mid(4 * r, 3);
+        mw(m_g, zj::ErsteWpfl + 2 * r + 1) = teil4.mid(4 * r + 3, 1);
+    }
+    t[4] = teil4;
     return true;
 }
 
@@ -279,10 +355,32 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     const bool abschluss = art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B");
     if (abschluss && englischZeilen(e.englischBemerkung) > EnglischHoechstZeilen)
         return melde(EnglischZuLangText());
+    const std::optional<QString> durchschnitt = DurchschnittNormalisieren(e.durchschnitt);
+    if (abschluss && !durchschnitt)
+        return melde(DurchschnittFehlerText());
 
-    // Worked on a copy: a failed save leaves the report data in memory as they were.
+    // A failed save leaves the report data, the mask values and the grid as they were.
     const std::array<QString, 31> vorherTeile = m_g.ZeugnisTeile;
-    std::array<QString, 31> t = vorherTeile;
+    const auto vorherWerte = m_g.MaskenWerte;
+    const auto vorherOhneNote = m_ohneNote;
+    const int vorherAnzahl = m_notenAnzahl, vorherBelegt = m_belegt;
+    const QString vorherKuerzel = m_kuerzel, vorherFsp = m_fspGeladen;
+    auto zuruecksetzen = [&] {
+        m_g.ZeugnisTeile = vorherTeile;
+        m_g.MaskenWerte = vorherWerte;
+        m_ohneNote = vorherOhneNote;
+        m_notenAnzahl = vorherAnzahl;
+        m_belegt = vorherBelegt;
+        m_kuerzel = vorherKuerzel;
+        m_fspGeladen = vorherFsp;
+        gemerktesFormular.reset();
+    };
+    // A changed subject table: the grades move to the new grid before it is stored.
+    if (!m_flags.erstes && m_g.ZeugnisTeile[2] != m_fspGeladen && !faecherspiegelWechseln(fehler)) {
+        zuruecksetzen();
+        return false;
+    }
+    std::array<QString, 31> t = m_g.ZeugnisTeile;
     // A block's file is written only while the block is, or has just become, own text.
     QList<bool> ohneDatei = {true, true};
 
@@ -381,7 +479,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         if (abschluss) {
             satz.setText(SchuelerSatz::PRUEFGESAMTNOTE, e.pruefGesamtnote);
             satz.setText(SchuelerSatz::EIGNUNG1, e.ckPN ? QStringLiteral("1") : QStringLiteral("0"));
-            satz.setText(SchuelerSatz::DURCHSCHNITT, e.durchschnitt);
+            satz.setText(SchuelerSatz::DURCHSCHNITT, durchschnitt->isEmpty() ? QStringLiteral("    ") : *durchschnitt);
             satz.setText(SchuelerSatz::ENGLISCHNOTE, e.englischNote);
             satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl);
         }
@@ -396,7 +494,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         ueber << (ohneDatei[i] || ueberspringen.value(i, false));
     m_g.ZeugnisTeile = t;
     if (!EingabeZeugnis::speichern(rtf, ueber, felder, fehler)) {
-        m_g.ZeugnisTeile = vorherTeile;
+        zuruecksetzen();
         return false;
     }
     // The text of converted personal-remark lines now lives in its remark file (or the block

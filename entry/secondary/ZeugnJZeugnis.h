@@ -13,6 +13,7 @@
 #include "entry/common/Platzpruefung.h"
 #include "entry/secondary/Schluesselliste.h"
 #include "entry/secondary/ZeugnJLayout.h"
+#include "entry/secondary/ZeugnJRegeln.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Formular.h"
 
@@ -83,6 +84,12 @@ public:
     int slotAnzahl() const { return m_belegt; }
     QString notenKuerzel(int box) const { return m_kuerzel.mid(3 * box, 3).trimmed(); }
 
+    // The lower block's pre-filled text: the elective lessons and the notes of the decisions.
+    QString vorbelegung();
+
+    // The grid as the window shows it: labels and values of the boxes in use.
+    NotenGitter gitter() const;
+
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.
     QString eigenerTextAusListe() const;
@@ -123,6 +130,11 @@ public:
 
 private:
     Block blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer);
+    // A new subject table in report part 2: the grid is built for it and the grades follow
+    // their subjects (the user is told which have no place); false when the table cannot be
+    // used (*fehler).
+    bool faecherspiegelWechseln(QString* fehler);
+    bool gitterBauen();
 
     ZeugnJLayout m_layout;
     FormFlags m_flags;
@@ -133,6 +145,7 @@ private:
     int m_notenAnzahl = 0;
     int m_belegt = 0;
     QString m_kuerzel;
+    QString m_fspGeladen; // the subject table the grid was built for
     // Personal-remark lines whose text was taken into a remark file at loading: freed by the
     // next save (count and slot list as stored).
     struct AlteZeilen {

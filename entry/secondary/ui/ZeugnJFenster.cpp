@@ -112,6 +112,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
             }
             n->setText(t.right(1));
             wert = t.right(1);
+            if (feld < zj::ErsteWpfl && m_ansicht.abschlussPanel)
+                gesamtschnittZeigen();
             focusNextChild();
         });
         return n;
@@ -201,7 +203,12 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_ckPN = new QCheckBox(QStringLiteral("P.-Ges.-Note einrechnen"), m_bsVermPct);
     m_ckPN->setObjectName(QStringLiteral("CkPN"));
     m_txtDSN = kurzFeld(m_bsVermPct, QStringLiteral("txtDSN"), 50);
-    m_txtDSN->setMaxLength(4);
+    m_txtDSN->setMaxLength(6);
+    connect(m_txtDSN, &QLineEdit::editingFinished, this, &ZeugnJFenster::durchschnittVerlassen);
+    connect(m_ckPN, &QCheckBox::clicked, this, [this] {
+        if (m_txtDSN->text().trimmed().isEmpty())
+            gesamtschnittZeigen();
+    });
     vg->addWidget(new QLabel(QString::fromUtf8("Prüfungsgesamtnote"), m_bsVermPct), 0, 0);
     vg->addWidget(m_txtPGN, 0, 1);
     vg->addWidget(m_ckPN, 0, 2);
@@ -242,8 +249,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     ub->addWidget(m_editBem2, 0, 1);
     ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), 0, 2);
     ub->addWidget(tc0, 1, 0, 1, 3);
-    connect(m_editBem2, &QCheckBox::toggled, this,
-            [this](bool an) { untereBem()->control()->setSperre(!an || untereBem()->gesperrt()); });
+    connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
 
     // The panels in the order of the arrangement.
     QList<QWidget*> reihe;
@@ -540,6 +546,54 @@ void ZeugnJFenster::bausteinwahlListe()
         logik().liste().zeileErneuern(pos, QString());
         listeZeigen();
     }
+}
+
+void ZeugnJFenster::editBem2Umschalten(bool an)
+{
+    if (m_umschaltenLaeuft)
+        return;
+    TextControl* tc = untereBem()->control();
+    if (!an) {
+        // Back to the pre-filled text: the teacher's own text is not replaced unasked.
+        const QString eigen = tc->text().trimmed();
+        if (!eigen.isEmpty() && eigen != logik().vorbelegung().trimmed()) {
+            const MsgAnswer a = msgBox(QStringLiteral("Sie haben bereits eigene Bemerkungen erfasst!\r\n"
+                                                      "Wollen Sie den Text beibehalten?"),
+                                       TitelBemerkungen, MsgIcon::Critical, MsgButtons::YesNo);
+            if (a == MsgAnswer::Yes) {
+                m_umschaltenLaeuft = true;
+                m_editBem2->setChecked(true);
+                m_umschaltenLaeuft = false;
+                return;
+            }
+        }
+        tc->setText(logik().vorbelegung());
+    }
+    tc->setSperre(!an || untereBem()->gesperrt());
+    untereBem()->platzAnzeigen();
+}
+
+void ZeugnJFenster::durchschnittVerlassen()
+{
+    const std::optional<QString> n = DurchschnittNormalisieren(m_txtDSN->text());
+    if (!n) {
+        msgBox(DurchschnittFehlerText(), QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+        m_txtDSN->setFocus();
+        return;
+    }
+    m_txtDSN->setText(*n);
+}
+
+void ZeugnJFenster::gesamtschnittZeigen()
+{
+    m_txtDSN->setText(Gesamtschnitt(logik().gitter().noten, {}, m_ckPN->isChecked(), m_txtPGN->text()));
+}
+
+void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)
+{
+    // The form code of the new kind goes with the save that the change makes, never before.
+    ZeugnJZeugnis& z = logik();
+    z.gemerktesFormular = FormularNachArtWechsel(z.schulart(), neu, z.jahrgangsstufe()).value_or(z.formularcode());
 }
 
 void ZeugnJAnmelden(ZeugnisFensterRegister& r)

@@ -50,6 +50,7 @@ protected:
     void kopfErgaenzen() override;
     void vorSpeichern() override;
     bool platzPruefen(int feld) const override;
+    void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -58,6 +59,10 @@ private:
     void eigeneBemUmschalten(bool an);
     void obereModusZeigen();
     void bausteinwahlListe();
+    void editBem2Umschalten(bool an);
+    void durchschnittVerlassen();
+    // Vocational leaving reports: the overall average follows the grades.
+    void gesamtschnittZeigen();
 
     ZeugnJAnsicht m_ansicht;
     bool m_eigeneBemAktiv = false;
