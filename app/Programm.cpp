@@ -1,7 +1,11 @@
 #include "app/Programm.h"
 
+#include "entry/common/Vorschau.h"
+#include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
+#include "entry/support/ui/FoerderFenster.h"
+#include "entry/verbal/ui/VerbalFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
@@ -65,6 +69,16 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     ListenFensterAnmelden(fensterRegister());
     setKartenDienst(std::make_shared<RenderKartenDienst>());
     EinstellungsFensterAnmelden(zeugnisFensterRegister());
+    // The entry windows' preview: the renderer with the editor window and the write-back.
+    setVorschauDienst([](VlGlobal& gl, const VorschauAuftrag& a) {
+        render::DruckAuftrag d;
+        d.eigeneBem = a.eigeneBem;
+        d.selberErstellen = a.selberErstellen;
+        return render::ZeugnisJobMitFenster(gl, 1, a.druckPos, d).abbruch;
+    });
+    PrimaerFensterAnmelden(zeugnisFensterRegister());
+    VerbalFensterAnmelden(zeugnisFensterRegister());
+    FoerderFensterAnmelden(zeugnisFensterRegister());
     ZeugnJAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);

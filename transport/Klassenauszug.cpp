@@ -1,9 +1,9 @@
 #include "transport/Klassenauszug.h"
 
-#include "platform/codepage/CodePage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "records/ListenLeser.h"
 #include "records/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
@@ -32,7 +32,13 @@ QByteArray int16(int n)
     return b;
 }
 
-QString ordnerPfad(const QString& pfad) { return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()); }
+// Links are followed where the folder exists, so no link leads the check astray.
+QString ordnerPfad(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    const QString kanonisch = fi.canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : kanonisch;
+}
 
 bool gleichOderDarin(const QString& a, const QString& b)
 {
@@ -205,37 +211,13 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
 
 QStringList NetzListeLesen(const QByteArray& bytes)
 {
-    const QString text = codepage::fromCp1252(bytes);
+    ListenLeser leser(bytes);
     QStringList out;
     QString eintrag;
-    bool inAnf = false, begonnen = false;
-    auto ende = [&] {
+    while (leser.element(eintrag)) {
         if (!eintrag.trimmed().isEmpty())
             out << eintrag.trimmed();
-        eintrag.clear();
-        begonnen = false;
-    };
-    for (QChar c : text) {
-        if (inAnf) {
-            if (c == QLatin1Char('"'))
-                inAnf = false;
-            else if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-                eintrag += c;
-            continue;
-        }
-        if (c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            ende();
-        } else if (c == QLatin1Char('"')) {
-            inAnf = true;
-            begonnen = true;
-        } else if (!begonnen && c == QLatin1Char(' ')) {
-            continue;
-        } else {
-            eintrag += c;
-            begonnen = true;
-        }
     }
-    ende();
     return out;
 }
 
@@ -324,6 +306,8 @@ QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDate
 // The class data set of klassenPos, or false after its message.
 bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a, QString& klasse)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     KlassenQuelle q;
     QString fehler;
     if (!KlassenQuelleLesen(g, klassenPos, q, &fehler)) {

@@ -62,8 +62,8 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
 
 // --- The network folders of the classes (TcNetzSB.TXT in the program folder) ---
 
-// The entries of the file: a comma or a line end ends an entry, leading blanks are skipped,
-// double quotes keep commas and are dropped. Empty entries are left out.
+// The entries of the file, read as the program's list files are (records/ListenLeser.h: a
+// comma or a line end ends an entry, double quotes keep commas); empty entries are left out.
 QStringList NetzListeLesen(const QByteArray& text);
 
 // Why an entry cannot be a class folder, or empty when it can: it must be an absolute path,

@@ -4,6 +4,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "records/Klassen.h"
 #include "records/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
@@ -126,6 +127,13 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     KlVerzEintrag e;
     e.setRoh(verz.left(KlVerzEintrag::Laenge));
     const QString klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
+    // Replacing records other programs hold in their indexes needs the data set alone; what
+    // the check and the pairing read is then what the change replaces.
+    const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
+    if (!allein)
+        return false;
+    if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
+        return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     int pos = 0;
     for (int i = 1; i <= g.KlVerzAnzahl && i < int(g.KlVerzName.size()); ++i) {
         if (g.KlVerzName[i].trimmed() == klasse) {
@@ -222,10 +230,6 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         bemerkungen << qMakePair(fi.fileName(), inhalt);
     }
 
-    // Replacing records other programs hold in their indexes needs the data set alone.
-    const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
-    if (!allein)
-        return false;
     DatensatzDateienSchliessen(g);
     struct NeuLaden {
         VlGlobal& g;
@@ -300,6 +304,8 @@ bool arbeitsordnerLeeren(const QString& ordner)
 
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     if (archivPfad.trimmed().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;
@@ -347,6 +353,8 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)
 {
+    if (!DatensatzGemeldet(g))
+        return false;
     if (ordner.trimmed().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
         return false;

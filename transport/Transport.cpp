@@ -73,6 +73,14 @@ QByteArray lesen(const QString& pfad, bool* ok)
 
 } // namespace
 
+bool DatensatzGemeldet(const VlGlobal& g)
+{
+    if (DatensatzVorhanden(g.DatPfad))
+        return true;
+    msgBox(KeinDatensatzText(g.DatPfad), TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
 void DatensatzDateienSchliessen(VlGlobal& g)
 {
     g.Dateien.alleSchliessen();
@@ -222,10 +230,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     if (!LWBereit(LaufwerkVon(archivPfad)))
         return false;
     // A missing data folder is never replaced by the medium's root or any other folder.
-    if (!DatensatzVorhanden(g.DatPfad)) {
-        msgBox(KeinDatensatzText(g.DatPfad) , TitelSicherung, MsgIcon::Critical);
+    if (!DatensatzGemeldet(g))
         return false;
-    }
     QStringList liste;
     for (const QFileInfo& fi : dateienIn(g.DatPfad)) {
         if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad))

@@ -103,6 +103,8 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
 
 // Loads the data set again after a command closed its files (nothing when g.DatPfad holds none).
 void DatensatzNeuLaden(VlGlobal& g);
+// True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
+bool DatensatzGemeldet(const VlGlobal& g);
 // Closes every file of the data set, the kept-open ones included.
 void DatensatzDateienSchliessen(VlGlobal& g);
 

@@ -67,6 +67,8 @@ struct SchluesselfeldBeschreibung {
     // The typed key, upper-cased, or nullopt when the box refuses it (art: the report kind).
     std::function<std::optional<QChar>(const QString& art, QChar c)> zeichen;
     SchluesselSatz satz = SchluesselSatz::Keiner;
+    // The sentence is put in front only for this report kind; empty: for every kind.
+    QString satzNurBeiArt;
 };
 
 // What a change of report kind or subject table is judged by.

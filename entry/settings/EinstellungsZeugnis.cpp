@@ -11,18 +11,7 @@ EinstellungsZeugnis::EinstellungsZeugnis(VlGlobal& g, ZeugnisFenster fenster)
 {
 }
 
-QString EinstellungsZeugnis::Titel(const QString& art)
-{
-    static const QHash<QString, QString> titel = {
-        {QStringLiteral("Z"), QStringLiteral("Zwischenzeugnis")},
-        {QStringLiteral("U"), QStringLiteral("Übertrittszeugnis")},
-        {QStringLiteral("J"), QStringLiteral("Jahreszeugnis")},
-        {QStringLiteral("A"), QStringLiteral("Abschlusszeugnis")},
-        {QStringLiteral("E"), QStringLiteral("Entlassungszeugnis")},
-        {QStringLiteral("B"), QStringLiteral("Bescheinigung")},
-    };
-    return titel.value(art, QStringLiteral("Zeugnis"));
-}
+QString EinstellungsZeugnis::Titel(const QString& art) { return ZeugnisartTitel(art); }
 
 QString EinstellungsZeugnis::fensterTitel() const { return Titel(m_g.ZeugnisTeile[1]); }
 

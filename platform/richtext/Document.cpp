@@ -261,6 +261,32 @@ std::vector<quint64> Document::pagedKey() const
     return key;
 }
 
+namespace {
+
+// A page break before a paragraph (in the pages' own copy of the body): the new page starts
+// with the paragraph's own space before; the space after of the paragraph before the break
+// stays behind on its page.
+void breakPageBefore(const QTextBlock& b)
+{
+    QTextDocument* doc = const_cast<QTextDocument*>(b.document());
+    QTextBlockFormat bf = b.blockFormat();
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (const int carried = bf.intProperty(prop::SpaceCarried)) {
+        bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
+        bf.clearProperty(prop::SpaceCarried);
+    }
+    QTextCursor(b).setBlockFormat(bf);
+    // Qt puts the larger of the two spaces below the break.
+    const QTextBlock before = b.previous();
+    if (before.isValid() && b.position() > 0 && doc->characterAt(b.position() - 1) == QChar::ParagraphSeparator) {
+        QTextBlockFormat pf = before.blockFormat();
+        pf.setBottomMargin(0);
+        QTextCursor(before).setBlockFormat(pf);
+    }
+}
+
+} // namespace
+
 const Document::Paged& Document::paged() const
 {
     const std::vector<quint64> key = pagedKey();
@@ -295,11 +321,8 @@ const Document::Paged& Document::paged() const
         first.setBlockFormat(body_->qt()->begin().blockFormat());
         // In pages the page breaks take effect.
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            QTextBlockFormat bf = b.blockFormat();
-            if (bf.boolProperty(prop::PageBreakBefore)) {
-                bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(b).setBlockFormat(bf);
-            }
+            if (b.blockFormat().boolProperty(prop::PageBreakBefore))
+                breakPageBefore(b);
         }
         c.endEditBlock();
     }
@@ -335,25 +358,33 @@ int Document::SeitenZahl() const
     return paged().pageCount;
 }
 
-int Document::pageOfPosition(int position) const
+Document::PagePoint Document::pagePointOf(int position) const
 {
     const Paged& pg = paged();
     QTextDocument* doc = pg.doc.get();
     position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
     const QTextBlock b = doc->findBlock(position);
     if (!b.isValid())
-        return 1;
+        return {};
     const QRectF br = doc->documentLayout()->blockBoundingRect(b);
     const QTextLayout* tl = b.layout();
+    double x = br.x();
     double y = br.y();
     const int inBlock = position - b.position();
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
-        if (inBlock >= line.textStart() || i == 0)
+        if (inBlock >= line.textStart() || i == 0) {
+            x = br.x() + line.x();
             y = br.y() + line.y();
+        }
     }
-    const int page = int(std::floor(y / paperHeight_)) + 1;
-    return std::clamp(page, 1, pg.pageCount);
+    const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
+    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+}
+
+int Document::pageOfPosition(int position) const
+{
+    return pagePointOf(position).page;
 }
 
 std::array<int, 3> Document::eingabePosition(int position) const

@@ -72,9 +72,10 @@ QList<Abschnitt> abschnitte()
     fsp << text<FspSatz>(FspSatz::FSP_TEXT);
     for (int k = 1; k <= 30; ++k)
         fsp << Ziel{Ziel::Text, 3}; // GEWICHT of slot k
-    // The report-entry windows: subject table, kind, 29 grades, letter marks; the secondary
-    // window's course rows (code, grade), class goal (49), legal note (50), sport exemption
-    // (51), lower remark (52), absences (53, 54) and report kind (55).
+    // The report-entry windows: subject table, kind, 29 grades, letter marks, four
+    // compulsory electives and four electives (code and grade each), class goal (49),
+    // repetition note (50), sport exemption (51), lower remark (52), days missed and unexcused
+    // (53, 54), kind (55).
     QList<Ziel> zeugnis = {Ziel{Ziel::Text, 3}, Ziel{Ziel::Text, 1}};
     for (int k = 3; k <= 31; ++k)
         zeugnis << Ziel{Ziel::Text, 1};

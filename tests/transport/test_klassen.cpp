@@ -3,7 +3,9 @@
 // offsets are those of the record layouts: pupil number at bytes 2-5 of a pupil record, the
 // pupil list at byte 117 of a class record (count, two order bytes, then two bytes per slot),
 // password and counter at bytes 616-622 of the school record.
+#include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
@@ -188,6 +190,22 @@ TEST(Klassenauszug, ADamagedPupilListHandsNothingOut)
         EXPECT_FALSE(a.fehler.isEmpty());
         EXPECT_TRUE(a.dateien.isEmpty());
     }
+}
+
+TEST(Klassenauszug, AClassWithoutPupilsGivesEmptyPupilFiles)
+{
+    KlassenQuelle q;
+    q.klasse = "5a";
+    q.schuelerDaten = schueler(1, "A", "a").roh();
+    KlassenSatz k;
+    k.neueListe();
+    q.klassenSatz = k.roh();
+    const KlassenAuszug a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(a.fehler.isEmpty());
+    ASSERT_EQ(a.dateien.size(), 4); // no school record in the folder, none made
+    EXPECT_EQ(a.dateien[1].second, k.roh());
+    EXPECT_TRUE(a.dateien[2].second.isEmpty());
+    EXPECT_TRUE(a.dateien[3].second.isEmpty());
 }
 
 TEST(Klassenauszug, RemarkFilesOfTheExactClass)
@@ -462,4 +480,48 @@ TEST_F(KlasseZurueck, ModuleReferencesFollowTheirModulesByKey)
     EXPECT_EQ(verweis(4), 0);
     EXPECT_EQ(verweis(5), 2);
     EXPECT_TRUE(dlg->lastMessage().text.contains("Adler, Anna"));
+}
+
+TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Zora"); }); // the index moves too
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    const QMap<QString, QByteArray> alt = stand(daten);
+    QList<QMap<QString, QByteArray>> nachKill;
+    QMap<QString, QByteArray> neu;
+    for (int bei = 0; bei < 60; ++bei) {
+        test::Absturz fs(bei);
+        TransportUmgebung u;
+        u.fs = &fs;
+        const bool ok = KlasseEinlesen(g, lehrer, u);
+        // What the next load finds.
+        JournalWiederherstellen(daten);
+        if (ok && !fs.tot()) {
+            neu = stand(daten);
+            break;
+        }
+        nachKill << stand(daten);
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    }
+    ASSERT_FALSE(neu.isEmpty());
+    ASSERT_GT(nachKill.size(), 3);
+    EXPECT_NE(neu, alt);
+    for (int i = 0; i < nachKill.size(); ++i)
+        EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
+}
+
+TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
+{
+    ausgeben();
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Zora"); });
+    VlGlobal andere;
+    andere.DatPfad = daten;
+    AnwesenheitMelden(andere);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+    EXPECT_TRUE(dlg->lastMessage().text.contains("braucht den Datenbestand für sich allein"));
+    EXPECT_EQ(stand(daten), vorher);
+    AnwesenheitAbmelden(andere);
+    EXPECT_TRUE(KlasseEinlesen(g, lehrer));
 }

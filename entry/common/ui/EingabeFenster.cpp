@@ -6,6 +6,11 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "entry/common/Vorschau.h"
+#include "records/Feldpruefung.h"
+#include "reporttext/Stapeldruck.h"
+#include "records/Maske.h"
+#include "records/Schluessel.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
 #include "reporttext/ZeigeZeugnis.h"
@@ -14,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +50,13 @@ EingabeFenster::EingabeFenster(VlGlobal& g, std::unique_ptr<EingabeZeugnis> logi
     setModal(true);
 }
 
-EingabeFenster::~EingabeFenster() = default;
+EingabeFenster::~EingabeFenster()
+{
+    // The controls go with the dialog after this object's own members: focus moves while they
+    // are taken down must not reach the window's handlers any more.
+    for (QObject* c : findChildren<QObject*>())
+        QObject::disconnect(c, nullptr, this, nullptr);
+}
 
 QWidget* EingabeFenster::seite(int n) const { return m_seitenWidgets.value(n); }
 
@@ -57,16 +69,27 @@ QLineEdit* EingabeFenster::schluesselFeld(const QString& name) const
 }
 
 void EingabeFenster::seiteErgaenzen(int, QWidget*) {}
+void EingabeFenster::vorschauVorbereiten(VorschauAuftrag&) {}
 void EingabeFenster::weitereFelder(SchuelerSatz&) {}
 void EingabeFenster::noteGeaendert(int) {}
+bool EingabeFenster::zeugnisartBestaetigen(const QString&, const QString&) { return true; }
 void EingabeFenster::zeugnisartAngenommen(const QString&, const QString&) {}
 
 TextControl* EingabeFenster::fokusFeld() const { return qobject_cast<TextControl*>(focusWidget()); }
 
 bool EingabeFenster::laden(qint16 neueSeiteNr, const QString& abschnitt)
 {
-    if (m_g.KlSchuelerPos >= 1)
+    m_g.MaskenWerte = {};
+    if (m_g.KlSchuelerPos >= 1) {
         SchuelerLesen(m_g, m_g.KlSchuelerPos);
+        // The entry mask of the report kind checks the grade, key and subject-table boxes; a
+        // mask that cannot be loaded has been reported and the window does not open.
+        const QString maske = m_logik->maskenName();
+        if (!LadeMaske(m_g, maske))
+            return false;
+        m_g.MaskenName = maske;
+        m_hilfeName = m_logik->hilfeName();
+    }
     QString fehler;
     if (!m_logik->oeffnen(abschnitt, neueSeiteNr, &fehler)) {
         if (!fehler.isEmpty())
@@ -113,8 +136,13 @@ void EingabeFenster::aufbauen()
     m_fspgl->setFixedWidth(50);
     m_vorschau = new QPushButton(QStringLiteral("&Druckvorschau"), this);
     m_vorschau->setObjectName(QStringLiteral("cmdDVorschau"));
-    m_vorschau->setEnabled(false);
-    m_vorschau->setToolTip(nichtVerfuegbar());
+    if (vorschauDienst()) {
+        m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
+        connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
+    } else {
+        m_vorschau->setEnabled(false);
+        m_vorschau->setToolTip(nichtVerfuegbar());
+    }
     m_zweitschrift = new QCheckBox(QStringLiteral("als Zweitschrift"), this);
     m_zweitschrift->setObjectName(QStringLiteral("Check1"));
     m_zweitschrift->setToolTip(QStringLiteral("Fügt im Druck den Text \"Zweitschrift\" ein"));
@@ -134,8 +162,9 @@ void EingabeFenster::aufbauen()
         m_tzart->setText(t.right(1).toUpper());
         focusNextChild();
     });
-    connect(m_tzart, &QLineEdit::editingFinished, this, &EingabeFenster::zeugnisartVerlassen);
-    connect(m_fspgl, &QLineEdit::editingFinished, this, &EingabeFenster::faecherspiegelVerlassen);
+    connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
+    connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
+    m_fspgl->installEventFilter(this);
 
     // Pages
     m_seiten = new QStackedWidget(this);
@@ -268,16 +297,9 @@ void EingabeFenster::notenAufbauen()
                 focusNextChild(); // leaving stores the grade
             }
         });
-        connect(n, &QLineEdit::editingFinished, this, [this, n, pos, k] {
-            QString w = n->text().trimmed();
-            if (w.isEmpty())
-                w = QStringLiteral(".");
-            if (m_g.ZeugnisTeile[3].size() <= pos)
-                m_g.ZeugnisTeile[3] = m_g.ZeugnisTeile[3].leftJustified(30, QLatin1Char('-'));
-            m_g.ZeugnisTeile[3][pos] = w.at(0);
-            n->setText(w.left(1));
-            noteGeaendert(k);
-        });
+        connect(n, &QLineEdit::editingFinished, this, [this, k] { verlassen([this, k] { notenfeldVerlassen(k); }); });
+        connect(n, &QLineEdit::textChanged, this, [this, k] { noteGeaendert(k); });
+        n->installEventFilter(this);
         m_noten << n;
     }
 }
@@ -293,29 +315,218 @@ void EingabeFenster::schluesselAufbauen()
         auto* box = new QLineEdit(p);
         box->setObjectName(sb.name);
         box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
-        const int teil = sb.teil;
+        auto* text = new QLabel(p);
+        text->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
+        text->setGeometry(px(sb.ort.right() + 120), px(sb.ort.top()), px(3000), px(sb.ort.height()));
+        m_schluesselTexte << text;
+        // A typed key that the box takes replaces its text and the focus moves on; leaving
+        // the box checks it against the key list and stores it.
         const auto zeichen = sb.zeichen;
-        const SchluesselSatz satzArt = sb.satz;
-        connect(box, &QLineEdit::textEdited, this, [this, box, teil, zeichen, satzArt](const QString& t) {
-            auto& element = m_g.ZeugnisTeile[size_t(teil)];
-            const auto c = t.isEmpty() ? std::nullopt
-                : zeichen                  ? zeichen(m_g.ZeugnisTeile[1], t.back())
-                                           : std::optional<QChar>(t.back().toUpper());
-            box->setText(c ? QString(*c) : (t.isEmpty() ? QString() : element));
-            if (!c)
+        connect(box, &QLineEdit::textEdited, this, [this, box, i, zeichen](const QString& t) {
+            if (t.isEmpty())
                 return;
-            const QString vorher = element;
-            element = QString(*c);
-            if (vorher != QLatin1String("-"))
+            const auto c = zeichen ? zeichen(m_g.ZeugnisTeile[1], t.back()) : std::optional<QChar>(t.back().toUpper());
+            if (!c) {
+                // A refused key is dropped: the box shows the stored key again.
+                box->setText(m_g.ZeugnisTeile[size_t(m_logik->beschreibung().schluessel.at(i).teil)]);
                 return;
-            QString satz;
-            if (satzArt == SchluesselSatz::Vorrueckung)
-                StelleTextVoran(Vorrueckung(m_g, satz));
-            else if (satzArt == SchluesselSatz::SportBefreit)
-                StelleTextVoran(SportBefreit(m_g, satz));
+            }
+            box->setText(QString(*c));
+            focusNextChild();
         });
+        connect(box, &QLineEdit::editingFinished, this, [this, i] { verlassen([this, i] { schluesselVerlassen(i); }); });
+        box->installEventFilter(this);
         m_schluessel << box;
     }
+}
+
+void EingabeFenster::verlassen(const std::function<void()>& pruefung)
+{
+    // A check that shows a box moves the focus, and a refusal puts it back: the boxes left on
+    // the way are not checked meanwhile, so two refusing boxes never take the focus from each
+    // other in turn.
+    if (m_pruefungLaeuft || m_fokusZurueck)
+        return;
+    m_pruefungLaeuft = true;
+    pruefung();
+    m_pruefungLaeuft = false;
+}
+
+void EingabeFenster::zurueckIn(QLineEdit* box)
+{
+    m_fokusZurueck = true;
+    box->setFocus();
+    m_fokusZurueck = false;
+}
+
+bool EingabeFenster::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    const int taste = static_cast<QKeyEvent*>(e)->key();
+    if (o == m_fspgl) {
+        if (taste == Qt::Key_F1) {
+            faecherspiegelHilfe();
+            return true;
+        }
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
+    if (taste != Qt::Key_F1 && taste != Qt::Key_Return && taste != Qt::Key_Enter)
+        return QDialog::eventFilter(o, e);
+    for (int k = 0; k < m_noten.size(); ++k) {
+        if (o != m_noten.at(k))
+            continue;
+        if (taste == Qt::Key_F1)
+            notenfeldHilfe(k);
+        else
+            focusNextChild();
+        return true;
+    }
+    for (int i = 0; i < m_schluessel.size(); ++i) {
+        if (o != m_schluessel.at(i))
+            continue;
+        if (taste == Qt::Key_F1)
+            schluesselHilfe(i);
+        else
+            focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void EingabeFenster::notenfeldVerlassen(int k)
+{
+    if (m_notenWahlAktiv)
+        return;
+    const NotenfeldBeschreibung& nb = m_logik->beschreibung().noten.at(k);
+    QLineEdit* n = m_noten.at(k);
+    QString& noten = m_g.ZeugnisTeile[3];
+    if (noten.size() <= nb.pos)
+        noten = noten.leftJustified(30, QLatin1Char('-'));
+    QString wert = n->text().trimmed();
+    if (wert.isEmpty())
+        wert = QStringLiteral(".");
+    if (nb.maskenFeld > 0 && PruefeFeld(m_g, nb.maskenFeld, wert) != 0) {
+        n->setText(noten.mid(nb.pos, 1));
+        zurueckIn(n);
+        return;
+    }
+    if (wert.isEmpty())
+        wert = QStringLiteral(".");
+    noten[nb.pos] = wert.at(0);
+    n->setText(wert.left(1));
+}
+
+void EingabeFenster::notenfeldHilfe(int k)
+{
+    const NotenfeldBeschreibung& nb = m_logik->beschreibung().noten.at(k);
+    QLineEdit* n = m_noten.at(k);
+    const QString gespeichert = m_g.ZeugnisTeile[3].mid(nb.pos, 1);
+    n->setText(gespeichert);
+    if (nb.maskenFeld <= 0)
+        return;
+    m_g.AktFeldNr = qint16(nb.maskenFeld);
+    m_g.SchlWert = gespeichert.isEmpty() ? QStringLiteral(" ") : gespeichert.left(1);
+    m_g.Rueckgabe = 1;
+    // The list takes the focus; the grade box's own leave check waits until it is back.
+    m_notenWahlAktiv = true;
+    if (m_g.SchlboxZeigen)
+        m_g.SchlboxZeigen(m_g);
+    m_notenWahlAktiv = false;
+    if (m_g.Rueckgabe != 0 || m_g.SchlWert.isEmpty())
+        return;
+    if (m_g.ZeugnisTeile[3].size() <= nb.pos)
+        m_g.ZeugnisTeile[3] = m_g.ZeugnisTeile[3].leftJustified(30, QLatin1Char('-'));
+    m_g.ZeugnisTeile[3][nb.pos] = m_g.SchlWert.at(0);
+    n->setText(m_g.SchlWert.left(1));
+}
+
+void EingabeFenster::schluesselTextZeigen(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QString code = m_g.ZeugnisTeile[size_t(sb.teil)].left(1);
+    if (sb.maskenFeld > 0 && !code.trimmed().isEmpty())
+        SchlText(m_g, sb.maskenFeld, code);
+    m_schluesselTexte.at(i)->setText(code.trimmed());
+}
+
+void EingabeFenster::schluesselGesetzt(int i, const QString& vorher)
+{
+    schluesselTextZeigen(i);
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    // Only the change away from "-" puts a sentence in front (for a box bound to one report
+    // kind, only in that kind); nothing is ever taken out.
+    if (vorher != QLatin1String("-") || (!sb.satzNurBeiArt.isEmpty() && m_g.ZeugnisTeile[1] != sb.satzNurBeiArt))
+        return;
+    QString ergebnis;
+    QString satz;
+    switch (sb.satz) {
+    case SchluesselSatz::Vorrueckung:
+        satz = Vorrueckung(m_g, ergebnis);
+        break;
+    case SchluesselSatz::SportBefreit:
+        satz = SportBefreit(m_g, ergebnis);
+        break;
+    case SchluesselSatz::Keiner:
+        return;
+    }
+    // A key set back to "-" and chosen again puts no second copy in front.
+    const Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+    StelleTextVoran(VoranzustellenderSatz(vorher, satz, f ? f->control()->text() : QString()));
+}
+
+void EingabeFenster::schluesselVerlassen(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QLineEdit* box = m_schluessel.at(i);
+    QString& element = m_g.ZeugnisTeile[size_t(sb.teil)];
+    QString wert = box->text().toUpper();
+    if (wert.isEmpty())
+        wert = QStringLiteral("-");
+    const QChar alt = element.isEmpty() ? QLatin1Char(' ') : element.at(0);
+    if (wert.at(0) == alt)
+        return;
+    const QString vorher = element;
+    if (sb.maskenFeld > 0 && PruefeFeld(m_g, sb.maskenFeld, wert) != 0) {
+        box->setText(element);
+        zurueckIn(box);
+        return;
+    }
+    element = wert.isEmpty() ? QStringLiteral("-") : wert.left(1);
+    box->setText(element);
+    schluesselGesetzt(i, vorher);
+}
+
+void EingabeFenster::schluesselHilfe(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QLineEdit* box = m_schluessel.at(i);
+    QString& element = m_g.ZeugnisTeile[size_t(sb.teil)];
+    const QString vorher = element;
+    box->setText(element);
+    if (sb.maskenFeld <= 0)
+        return;
+    QString wert = element;
+    if (FeldHilfe(m_g, m_hilfeName, sb.maskenFeld, wert) != 0)
+        return;
+    element = wert.left(1);
+    box->setText(element);
+    schluesselGesetzt(i, vorher);
+}
+
+void EingabeFenster::faecherspiegelHilfe()
+{
+    QString wert = m_g.ZeugnisTeile[2];
+    m_fspgl->setText(wert);
+    if (FeldHilfe(m_g, m_hilfeName, 1, wert) != 0)
+        return;
+    m_fspgl->setText(wert);
+    // A pick opens the window again, also for the same code.
+    codeWechseln(m_fspgl, 2, wert, {Wechselpruefung::Erlaubt, {}, {}}, MsgIcon::Information);
 }
 
 void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
@@ -527,8 +738,10 @@ void EingabeFenster::ZeigeKopf()
     m_tzart->setText(art);
     m_fspgl->setText(m_g.ZeugnisTeile[2]);
     const FensterBeschreibung& b = m_logik->beschreibung();
-    for (int i = 0; i < m_schluessel.size(); ++i)
+    for (int i = 0; i < m_schluessel.size(); ++i) {
         m_schluessel[i]->setText(m_g.ZeugnisTeile[size_t(b.schluessel.at(i).teil)]);
+        schluesselTextZeigen(i);
+    }
     kopfErgaenzen();
 }
 
@@ -585,13 +798,40 @@ bool EingabeFenster::speichern()
     return true;
 }
 
-bool EingabeFenster::beenden()
+void EingabeFenster::offeneSchluesselErsetzen()
 {
-    // Pending keys of the focused field are expanded before the check.
+    // Pending keys of the focused field are expanded before a check or a save.
     if (auto* tc = qobject_cast<TextControl*>(focusWidget()))
         for (Bemerkungsfeld* f : m_felder)
             if (f->control() == tc)
                 f->anwenden(f->tasten().fokusVerloren(tc->text()));
+}
+
+void EingabeFenster::Vorschau()
+{
+    const VorschauDienst& dienst = vorschauDienst();
+    if (!dienst)
+        return;
+    offeneSchluesselErsetzen();
+    if (!PruefeAllePlaetze() || !speichern())
+        return;
+    VorschauAuftrag a;
+    a.druckPos = m_g.KlSchuelerPos;
+    a.zweitschrift = m_zweitschrift->checkState() != Qt::Unchecked;
+    vorschauVorbereiten(a);
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = a.zweitschrift ? -1 : 0;
+    dienst(m_g, a);
+    // Remarks edited in the preview were written back: the pupil is shown anew.
+    if (m_g.KlSchuelerPos >= 1)
+        SchuelerLesen(m_g, m_g.KlSchuelerPos);
+    ZeigeDatensatz();
+    for (Bemerkungsfeld* f : m_felder)
+        f->platzAnzeigen();
+}
+
+bool EingabeFenster::beenden()
+{
+    offeneSchluesselErsetzen();
     if (!PruefeAllePlaetze() || !speichern())
         return false;
     m_schliessenErlaubt = true;
@@ -644,12 +884,12 @@ void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, 
     if (w.ergebnis == Wechselpruefung::Abgelehnt) {
         msgBox(w.meldung, w.titel, symbol);
         box->setText(alt);
-        box->setFocus();
+        zurueckIn(box);
         return;
     }
     // Checked before anything changes: a refused change leaves the code, the record and the
     // files as they were.
-    if (!PruefeAllePlaetze()) {
+    if (!PruefeAllePlaetze() || (teil == 1 && !zeugnisartBestaetigen(alt, neu))) {
         box->setText(alt);
         return;
     }
@@ -677,8 +917,15 @@ void EingabeFenster::zeugnisartVerlassen()
 
 void EingabeFenster::faecherspiegelVerlassen()
 {
-    const QString neu = m_fspgl->text();
-    codeWechseln(m_fspgl, 2, neu, m_logik->faecherspiegelPruefen(neu), MsgIcon::Information);
+    QString neu = m_fspgl->text();
+    const Wechselpruefung w = m_logik->faecherspiegelPruefen(neu);
+    // The window's own rule first, then the mask, which may rewrite the code or offer the list.
+    if (w.ergebnis == Wechselpruefung::Erlaubt && PruefeFeld(m_g, 1, neu) != 0) {
+        m_fspgl->setText(m_g.ZeugnisTeile[2]);
+        zurueckIn(m_fspgl);
+        return;
+    }
+    codeWechseln(m_fspgl, 2, neu, w, MsgIcon::Information);
 }
 
 void EingabeFenster::bausteinwahl(Bemerkungsfeld* f, int caret)

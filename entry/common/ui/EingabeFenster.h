@@ -28,6 +28,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -43,6 +44,7 @@ namespace richtext {
 class TextControl;
 }
 class Bemerkungsfeld;
+struct VorschauAuftrag;
 
 class EingabeFenster : public QDialog {
     Q_OBJECT
@@ -84,8 +86,11 @@ public:
     void Rechtschreibung();
     // Puts a sentence in front of the window's sentence field.
     void StelleTextVoran(QString x);
+    // Checks and saves, shows the card through the installed preview, then the pupil anew.
+    void Vorschau();
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -97,8 +102,13 @@ protected:
     virtual void kopfErgaenzen() {}
     // Sets the window's own fields of the record in the save.
     virtual void weitereFelder(SchuelerSatz& satz);
-    // Grade box k has a new value (stored in the grade string already).
+    // The preview's own-text flags and duplicate mark, when the window has controls for them.
+    virtual void vorschauVorbereiten(VorschauAuftrag& a);
+    // The text of grade box k changed (typed, picked, or filled for a pupil).
     virtual void noteGeaendert(int k);
+    // An allowed kind change, after the space check and before anything changes: false
+    // refuses it and the window keeps every value (a window asks before it resets fields).
+    virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
     // Before every save: a window hands the state of its own controls to its logic.
@@ -117,7 +127,20 @@ private:
     void menuesAufbauen(QVBoxLayout* haupt);
     void notenAufbauen();
     void schluesselAufbauen();
+    void offeneSchluesselErsetzen();
     qint16 weitergegebeneSeite() const;
+    // Runs the check of a box being left, unless another check is running or the focus is
+    // being put back after a refusal.
+    void verlassen(const std::function<void()>& pruefung);
+    void zurueckIn(QLineEdit* box);
+    void notenfeldVerlassen(int k);
+    void notenfeldHilfe(int k);
+    void schluesselVerlassen(int i);
+    void schluesselHilfe(int i);
+    // Key box i holds a new key: its key text, and the sentence when it was "-" before.
+    void schluesselGesetzt(int i, const QString& vorher);
+    void schluesselTextZeigen(int i);
+    void faecherspiegelHilfe();
     void ZeigeDatensatz();
     void ZeigeKopf();
     bool speichern();
@@ -146,6 +169,11 @@ private:
     Bemerkungsfeld* m_aktFeld = nullptr; // the remark field that last had the focus
     QList<QLineEdit*> m_noten;
     QList<QLineEdit*> m_schluessel;
+    QList<QLabel*> m_schluesselTexte;
+    QString m_hilfeName;
+    bool m_pruefungLaeuft = false;
+    bool m_fokusZurueck = false;
+    bool m_notenWahlAktiv = false;
 };
 
 } // namespace velto
