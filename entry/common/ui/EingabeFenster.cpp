@@ -840,7 +840,7 @@ void EingabeFenster::ZeigeSeite(int n)
 bool EingabeFenster::PruefeAllePlaetze()
 {
     for (Bemerkungsfeld* f : m_felder) {
-        if (f->platzAnzeigen())
+        if (!platzPruefen(f->nr()) || f->platzAnzeigen())
             continue;
         ZeigeSeite(m_logik->beschreibung().seiteVon(f->nr()));
         f->control()->setFocus();
@@ -868,6 +868,7 @@ void EingabeFenster::WechsleSeite(int n, bool erzwingen)
 
 bool EingabeFenster::speichern()
 {
+    vorSpeichern();
     QList<QByteArray> rtf;
     QList<bool> ueberspringen;
     for (Bemerkungsfeld* f : m_felder) {
