@@ -2,6 +2,8 @@
 
 #include "records/VlGlobal.h"
 
+#include <QHash>
+#include <QRect>
 #include <cmath>
 
 namespace velto {
@@ -69,17 +71,60 @@ ZeugnJAnsicht LB57AnsichtBerechnen(const ZeugnJFall& f)
     a.eignung = false;
     a.schnitt = false;
     a.schnittDM = false;
-    a.dritterBlock = true;
-    a.vorschau = true;
     return a;
+}
+
+Wechselpruefung LB57ArtPruefen(const QString& alt, const QString& neu)
+{
+    Wechselpruefung w;
+    if (neu == alt)
+        return w;
+    static const QHash<QString, QStringList> erlaubt = {{QStringLiteral("Z"), {"U", "J"}},
+                                                        {QStringLiteral("J"), {"E", "A", "Z"}},
+                                                        {QStringLiteral("E"), {"J", "A"}},
+                                                        {QStringLiteral("A"), {"J", "E"}}};
+    const QStringList arten = erlaubt.value(alt);
+    if (arten.contains(neu)) {
+        w.ergebnis = Wechselpruefung::Erlaubt;
+        return w;
+    }
+    w.ergebnis = Wechselpruefung::Abgelehnt;
+    w.titel = u("Ändern der Zeugnisart");
+    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + u(" nur Änderung nach ") + QStringLiteral("\r\n")
+        + arten.join(QStringLiteral(", ")) + QStringLiteral(" erlaubt!");
+    return w;
+}
+
+const FensterBeschreibung& LB57Beschreibung()
+{
+    static const FensterBeschreibung b = [] {
+        FensterBeschreibung d = ZeugnJBeschreibung();
+        d.name = LB57Abschnitt();
+        d.felder[0].ueberschrift = QStringLiteral("Teilnahme an Arbeitsgemeinschaften");
+        d.felder[0].pruefName = QStringLiteral("Teilnahme an Arbeitsgemeinschaften");
+        d.felder[1].ueberschrift = u("Bemerkungen über  Mitarbeit und Verhalten:");
+        d.felder[1].pruefName = u("Bemerkungen über Mitarbeit und Verhalten");
+        BemerkungsfeldBeschreibung dritte;
+        dritte.nr = 2;
+        dritte.entwurf = QRect(0, 4560, 7935, 615);
+        dritte.ueberschrift = u("Bemerkungen zum Förderunterricht");
+        dritte.pruefName = u("Bemerkungen zum Förderunterricht");
+        d.felder << dritte;
+        d.zeugnisartWechsel = [](const WechselLage&, const QString& alt, const QString& neu) {
+            return LB57ArtPruefen(alt, neu);
+        };
+        return d;
+    }();
+    return b;
 }
 
 ZeugnJVariante LB57Variante(VlGlobal& g)
 {
     ZeugnJVariante v;
-    v.name = LB57Abschnitt();
+    v.beschreibung = &LB57Beschreibung();
     v.abschlussFelder = false;
-    v.dritterBlock = true;
+    // The pupil's report form stays as stored, whatever the kind becomes.
+    v.formularNachArtWechsel = false;
     v.ansicht = LB57AnsichtBerechnen;
     v.layoutAnpassen = [&g](ZeugnJLayout& l) {
         F_Einst_Block block;

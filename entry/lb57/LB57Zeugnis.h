@@ -5,7 +5,7 @@
 // blocks take their space in card lines from the window's settings section; the characters
 // per line and the subject lines still come from the pupil's report form, without which it
 // does not open.
-#include "entry/secondary/ZeugnJLayout.h"
+#include "entry/secondary/ZeugnJZeugnis.h"
 #include "records/FEinstellung.h"
 
 namespace velto {
@@ -28,6 +28,13 @@ QString LB57Titel(const QString& art);
 
 // What the window shows for a pupil.
 ZeugnJAnsicht LB57AnsichtBerechnen(const ZeugnJFall& f);
+
+// The report kinds a kind may change to: Z to U or J, J to E, A or Z, E to J or A, A to J or
+// E; any other is refused with the kinds that are admitted.
+Wechselpruefung LB57ArtPruefen(const QString& alt, const QString& neu);
+
+// The description: the lower block (field 0), the upper block (1), the third block (2).
+const FensterBeschreibung& LB57Beschreibung();
 
 // The window as a variant of ZeugnJ; the layout hook reads the settings of g's program folder.
 ZeugnJVariante LB57Variante(VlGlobal& g);

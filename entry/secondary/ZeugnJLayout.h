@@ -5,7 +5,6 @@
 // keyboard order. All pure tables, so the window only applies what they answer.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace velto {
@@ -89,9 +88,7 @@ struct ZeugnJAnsicht {
     bool schnittDM = false;        // the second average (D and M)
     QList<int> verborgeneNoten;    // grade boxes hidden (0-based)
     bool fokusWeiter = true;       // the focus moves on from the first field after opening
-    bool dritterBlock = false;     // a third remark block (own text, remark file 2)
-    QString dritteUeberschrift;
-    bool vorschau = false;         // the preview button with "als Zweitschrift"
+    QString dritteUeberschrift;    // the caption of a third block, in a window that has one
 };
 
 ZeugnJAnsicht ZeugnJAnsichtBerechnen(const ZeugnJFall& f, const QString& fachKuerzel = QString());
@@ -108,23 +105,5 @@ ZeugnJAnsicht ZeugnJAnsichtBerechnen(const ZeugnJFall& f, const QString& fachKue
 // block after the legal note, a transfer report puts it last; a vocational school has its
 // absences after the class goal and the leaving fields before the upper block.
 QStringList ZeugnJTabReihenfolge(const QString& schulart, const QString& art);
-
-// --- Windows of the same family ---
-
-// What makes another window of this family than ZeugnJ: its name, its own layout and
-// arrangement, and which fields it owns. The default is ZeugnJ.
-struct ZeugnJVariante {
-    QString name = QStringLiteral("ZeugnJ");
-    // Adjusts the layout the report form gave; false: the window does not open (the hook has
-    // told the user why).
-    std::function<bool(ZeugnJLayout&)> layoutAnpassen;
-    // The arrangement; empty: ZeugnJAnsichtBerechnen.
-    std::function<ZeugnJAnsicht(const ZeugnJFall&)> ansicht;
-    // The leaving-certificate, average and vocational fields belong to the window; a window
-    // without them leaves the stored values as they are.
-    bool abschlussFelder = true;
-    // A third remark block, always own text, in remark file 2.
-    bool dritterBlock = false;
-};
 
 } // namespace velto

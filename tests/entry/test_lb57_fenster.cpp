@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -129,10 +130,14 @@ protected:
     }
     QByteArray satz(int nr) { return datei(QStringLiteral("DZSN.DAT")).mid((nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge); }
 
+    // A control by its name; a missing one fails the test here rather than crash it.
     template <class T>
     static T* kind(ZeugnJFenster& f, const char* name)
     {
-        return f.findChild<T*>(QString::fromLatin1(name));
+        T* w = f.findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            throw std::runtime_error(std::string("no control ") + name);
+        return w;
     }
 
     QTemporaryDir dir;
@@ -159,13 +164,13 @@ TEST_F(LB57Demo, GradeAndThirdBlockSavedAndShownAgain)
         EXPECT_TRUE(f.obereBem()->control()->text().contains("Mia arbeitet im Unterricht"));
         ASSERT_NE(f.dritteBem(), nullptr);
         EXPECT_TRUE(f.dritteBem()->control()->text().contains(u("Gärtnerei")));
-        EXPECT_EQ(kind<QWidget>(f, "Bem2Pict")->findChild<QLabel*>("Label4")->text(), "Bemerkungen zum Lernbereich Berufs- und Lebensorientierung");
-        EXPECT_EQ(kind<QLabel>(f, "Label10")->text(), u("Bemerkungen zu Förderunterricht und Arbeitsgemeinschaften"));
+        EXPECT_EQ(kind<QLabel>(f, "Ueberschrift2")->text(), "Bemerkungen zum Lernbereich Berufs- und Lebensorientierung");
+        EXPECT_EQ(kind<QLabel>(f, "Ueberschrift0")->text(), u("Bemerkungen zu Förderunterricht und Arbeitsgemeinschaften"));
         // What ZeugnJ has and this window does not.
         for (const char* n : {"Versaemnisse", "Art32", "txtDSN", "txtPGN", "WPflf_0", "ckZhs"})
             EXPECT_FALSE(kind<QWidget>(f, n)->isVisibleTo(&f)) << n;
         for (const char* n : {"WFachN_0", "Klassenziel", "SportBefr"})
-            EXPECT_TRUE(kind<QWidget>(f, n) && kind<QWidget>(f, n)->isVisibleTo(&f)) << n;
+            EXPECT_TRUE(kind<QWidget>(f, n)->isVisibleTo(&f)) << n;
 
         f.note(0)->setFocus();
         QTest::keyClicks(f.note(0), "1");

@@ -61,9 +61,7 @@ TEST(LB57Ansicht, ShowsAndOmitsAgainstZeugnJ)
             EXPECT_TRUE(a->sportBefr);
         }
         EXPECT_EQ(lb.klassenzielText, u("Erlaubnis Vorrücken"));
-        // Only ZeugnLB57: the third block and the preview.
-        EXPECT_TRUE(lb.dritterBlock && lb.vorschau);
-        EXPECT_FALSE(j.dritterBlock);
+        EXPECT_TRUE(j.dritteUeberschrift.isEmpty());
         // Omitted by ZeugnLB57: compulsory electives, the legal note, absences, every
         // leaving and average field.
         EXPECT_EQ(lb.wpflZeilen, 0);
@@ -122,6 +120,32 @@ TEST(LB57Vorlage, KindsWithoutTemplateRow)
         const auto w = render::VorlagenWahl(e);
         EXPECT_EQ(w ? w->vorlagenname : QString(), QString::fromLatin1(f.vorlage)) << f.art << f.stufe;
     }
+}
+
+TEST(LB57Zeugnisart, OwnKindTable)
+{
+    const struct {
+        const char* alt;
+        const char* neu;
+        Wechselpruefung::Ergebnis ergebnis;
+        const char* liste; // the admitted kinds the refusal names
+    } faelle[] = {{"Z", "Z", Wechselpruefung::Unveraendert, ""}, {"Z", "J", Wechselpruefung::Erlaubt, ""},
+                  {"Z", "U", Wechselpruefung::Erlaubt, ""},      {"Z", "A", Wechselpruefung::Abgelehnt, "U, J"},
+                  {"J", "A", Wechselpruefung::Erlaubt, ""},      {"J", "U", Wechselpruefung::Abgelehnt, "E, A, Z"},
+                  {"E", "A", Wechselpruefung::Erlaubt, ""},      {"E", "Z", Wechselpruefung::Abgelehnt, "J, A"},
+                  {"A", "E", Wechselpruefung::Erlaubt, ""},      {"A", "", Wechselpruefung::Abgelehnt, "J, E"}};
+    for (const auto& f : faelle) {
+        const Wechselpruefung w = LB57ArtPruefen(QString::fromLatin1(f.alt), QString::fromLatin1(f.neu));
+        EXPECT_EQ(w.ergebnis, f.ergebnis) << f.alt << f.neu;
+        if (w.ergebnis == Wechselpruefung::Abgelehnt) {
+            EXPECT_EQ(w.meldung, u("von Zeugnisart: ") + f.alt + u(" nur Änderung nach \r\n") + f.liste + " erlaubt!");
+            EXPECT_EQ(w.titel, u("Ändern der Zeugnisart"));
+        }
+    }
+    // The description uses it.
+    WechselLage l;
+    EXPECT_EQ(LB57Beschreibung().zeugnisartWechsel(l, "J", "U").ergebnis, Wechselpruefung::Abgelehnt);
+    EXPECT_EQ(LB57Beschreibung().feldAnzahl(), 3);
 }
 
 namespace {
@@ -222,7 +246,8 @@ TEST_F(LB57Fixture, LayoutFromSettingsAndForm)
     EXPECT_EQ(z.liste().zeile(0).suffix, QLatin1Char('<'));
     EXPECT_EQ(z.liste().zeile(1).schluessel, "A1");
     // No third-block file yet: its default text.
-    EXPECT_EQ(z.dritte().text, " -/-");
+    EXPECT_EQ(z.feldStart(2).datei.zustand, BemerkungsdateiInhalt::Fehlt);
+    EXPECT_EQ(z.standardText(2), " -/-");
 }
 
 TEST_F(LB57Fixture, MissingSettingsSectionRefusesToOpen)
@@ -276,7 +301,7 @@ TEST_F(LB57Fixture, SaveTwiceChangesNothingAndKeepsWhatItDoesNotOwn)
         // The third block reloads with its formatting.
         ZeugnJZeugnis wieder(g, LB57Variante(g));
         oeffnen(wieder, pos);
-        EXPECT_EQ(wieder.dritte().datei.inhalt, rtf);
+        EXPECT_EQ(wieder.feldStart(2).datei.inhalt, rtf);
         EXPECT_TRUE(QFile::exists(wieder.bemerkungsdatei(2)));
     }
 }

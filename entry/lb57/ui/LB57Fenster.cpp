@@ -9,7 +9,7 @@ namespace velto {
 void LB57Anmelden(ZeugnisFensterRegister& r)
 {
     r.anmelden(ZeugnisFenster::ZeugnLB57, [](VlGlobal& g, const ZeugnisWahl&) {
-        ZeugnJFenster fenster(g, nullptr, LB57Variante(g));
+        ZeugnJFenster fenster(g, LB57Variante(g));
         return fenster.ZeigeForm();
     });
 }
