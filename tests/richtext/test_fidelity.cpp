@@ -170,6 +170,13 @@ TEST(RichTextFidelity, SpacesAroundATableAreKept)
     auto doc = load(rtfFile(body));
     expectTops(*doc, tops);
     expectTops(*writtenBack(*doc), tops);
+
+    // An empty paragraph before the table counts like any other.
+    const QByteArray empty = "\\pard\\sa240 Vor\\par\\pard\\sa240\\par\n"
+                             "\\trowd\\trgaph108\\trleft-108\\cellx3000\\pard\\intbl Zelle\\cell\\row\n"
+                             "\\pard Nach\\par\n";
+    auto emptyBefore = load(rtfFile(empty));
+    expectTops(*emptyBefore, {{QStringLiteral("Zelle"), 2 * Line + 480}});
 }
 
 TEST(RichTextFidelity, NoSpaceAfterIsCarriedOverAPageBreak)
