@@ -287,6 +287,9 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
     EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
     auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
     EXPECT_EQ(again->KopfFussArten(), 15);
+    // The first page belongs to the first section: a later section does not undo its \titlepg.
+    auto sections = load(rtfFile("\\sectd\\titlepg" + parts + "\\pard Eins\\sect\\sectd Zwei\\par\n"));
+    EXPECT_EQ(sections->KopfFussArten(), 15);
 }
 
 // ---------------------------------------------------------------- keeping together
