@@ -651,6 +651,7 @@ void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, doub
 
 void TextFlow::draw(QPainter* painter, const QRectF& clip) const
 {
+    layoutNeeded();
     ensureLaidOut(doc_.get());
     drawLaidOut(painter, doc_.get(), clip, 0);
 }

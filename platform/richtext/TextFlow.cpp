@@ -650,6 +650,7 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
 {
     anchors_.clear();
     doc_ = std::move(doc);
+    layoutHeld_ = false; // the new document gets the flow's width below
     prepareQtDocument(doc_.get());
     setFlowWidth(doc_.get(), textWidth_);
     applyDefaultTab(doc_.get(), defaultTab_);
@@ -663,6 +664,9 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
 
 void TextFlow::swapContent(TextFlow& other)
 {
+    // Each document goes over with its layout complete.
+    layoutNeeded();
+    other.layoutNeeded();
     std::swap(doc_, other.doc_);
     std::swap(anchors_, other.anchors_);
     setFlowWidth(doc_.get(), textWidth_);
@@ -694,8 +698,34 @@ void TextFlow::setTextWidth(int twips)
     if (twips == textWidth_)
         return;
     textWidth_ = twips;
-    setFlowWidth(doc_.get(), twips);
+    if (!layoutHeld_)
+        setFlowWidth(doc_.get(), twips);
     changed();
+}
+
+void TextFlow::holdLayout()
+{
+    ++layoutHolds_;
+    if (layoutHeld_)
+        return;
+    // Without a page size Qt's layout drops the layout of the blocks an edit touches and lays
+    // nothing out.
+    doc_->setPageSize(QSizeF(0, 0));
+    layoutHeld_ = true;
+}
+
+void TextFlow::releaseLayout()
+{
+    if (layoutHolds_ > 0 && --layoutHolds_ == 0)
+        layoutNeeded();
+}
+
+void TextFlow::layoutNeeded() const
+{
+    if (!layoutHeld_)
+        return;
+    layoutHeld_ = false;
+    setFlowWidth(doc_.get(), textWidth_);
 }
 
 // ---------------------------------------------------------------- plain text
@@ -1508,6 +1538,7 @@ const std::vector<TextFlow::Line>& TextFlow::lines() const
 {
     if (linesRev_ == revision_)
         return lines_;
+    layoutNeeded();
     lines_.clear();
     QAbstractTextDocumentLayout* layout = doc_->documentLayout();
     ensureLaidOut(doc_.get());
@@ -1550,6 +1581,7 @@ std::array<int, 4> TextFlow::ZeilenAusdehnung(int line) const
 
 std::array<int, 2> TextFlow::TextAusdehnung() const
 {
+    layoutNeeded();
     ensureLaidOut(doc_.get());
     const QSizeF size = doc_->documentLayout()->documentSize();
     double width = 0;

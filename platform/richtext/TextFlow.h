@@ -118,6 +118,14 @@ public:
     void setDefaultTab(int twips);
     int defaultTab() const { return defaultTab_; }
 
+    // Filling a template puts text into many places in a row, and Qt lays the edited part of
+    // a flow out again after every edit. While a hold lasts (holds nest), edits only drop the
+    // layout of what they touch; the flow is laid out again when the last hold ends, or as
+    // soon as it is asked about its layout (lines, extent, drawing). Qt's layout of qt() is
+    // not to be read during a hold.
+    void holdLayout();
+    void releaseLayout();
+
     // ---- plain text
     int length() const;
     QString text() const;
@@ -224,6 +232,8 @@ private:
     void modifyCharFormats(int start, int length, const std::function<void(QTextCharFormat&)>& fn);
     const std::vector<FieldSpan>& fieldCache() const;
     int anchorIndex(int id) const;
+    // Ends a hold's suspension of the layout (the flow's width again).
+    void layoutNeeded() const;
 
     FlowContext* ctx_;
     std::unique_ptr<QTextDocument> doc_;
@@ -231,6 +241,8 @@ private:
     int defaultTab_ = DefaultTabTwips;
     quint64 revision_ = 0;
     bool settling_ = false;
+    int layoutHolds_ = 0;
+    mutable bool layoutHeld_ = false; // the Qt document has no page size: nothing is laid out
 
     struct Anchor {
         int id;
@@ -247,6 +259,18 @@ private:
     mutable std::vector<QTextTable*> tables_;
     mutable quint64 textRev_ = ~0ull;
     mutable QString text_;
+};
+
+// Holds a flow's layout back for as long as it lives (see TextFlow::holdLayout).
+class LayoutHold {
+public:
+    explicit LayoutHold(TextFlow& flow) : flow_(flow) { flow_.holdLayout(); }
+    ~LayoutHold() { flow_.releaseLayout(); }
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+
+private:
+    TextFlow& flow_;
 };
 
 } // namespace velto::richtext
