@@ -99,6 +99,16 @@ protected:
         }
         EXPECT_EQ(bytes(ziel), bytes(pfad)) << golden.toStdString();
     }
+    // A VS class 7a of two pupils, loaded.
+    void klasseMitZweiSchuelern()
+    {
+        DatensatzBauer b;
+        schule(b, "VS");
+        b.klasse("7a", 7);
+        b.schueler("7a", "Alt", "Anna", "W");
+        b.schueler("7a", "Bach", "Ben", "M");
+        laden(b);
+    }
     // Both lists of class 1 into one file each.
     void beideListen(const QString& name)
     {
@@ -238,12 +248,7 @@ TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
 
 TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
 {
-    DatensatzBauer b;
-    schule(b, "VS");
-    b.klasse("7a", 7);
-    b.schueler("7a", "Alt", "Anna", "W");
-    b.schueler("7a", "Bach", "Ben", "M");
-    laden(b);
+    klasseMitZweiSchuelern();
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
     EXPECT_EQ(lauf(KlassenJobNr::Pdf, {1}), LaufEnde::Fehler);
     EXPECT_EQ(g.Abbruch, -1);
@@ -254,12 +259,7 @@ TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
 // A card job asks for the class selection's choices before each pupil and hands them on.
 TEST_F(Listen, CardJobsTakeTheChoicesAsTheyAreAtEachPupil)
 {
-    DatensatzBauer b;
-    schule(b, "VS");
-    b.klasse("7a", 7);
-    b.schueler("7a", "Alt", "Anna", "W");
-    b.schueler("7a", "Bach", "Ben", "M");
-    laden(b);
+    klasseMitZweiSchuelern();
     struct Dienst : KartenDienst {
         QList<int> wahl;
         void zeugnisDrucken(VlGlobal&, qint16 modus, qint16&, qint16&, const render::DruckAuftrag& a) override
