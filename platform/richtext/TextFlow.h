@@ -51,6 +51,8 @@ inline constexpr int FlowPageHeight = 12'000'000;
 // The length bound: the tallest document allowed, in twips of pages (about 475 A4 pages).
 // Far beyond it Qt's fixed-point layout positions run out of range.
 inline constexpr double MaxFlowHeight = 8'000'000;
+// Default tab stops every half inch, unless a document says otherwise.
+inline constexpr int DefaultTabTwips = 720;
 
 // Prepares a Qt document for layout in twips (device, metrics, default font, no margin,
 // the flow page height).
@@ -112,6 +114,9 @@ public:
 
     void setTextWidth(int twips);
     int textWidth() const { return textWidth_; }
+    // Distance of the default tab stops, which stand beyond the paragraph's own tab stops.
+    void setDefaultTab(int twips);
+    int defaultTab() const { return defaultTab_; }
 
     // Filling a template puts text into many places in a row, and Qt lays the edited part of
     // a flow out again after every edit. While a hold lasts (holds nest), edits only drop the
@@ -233,6 +238,7 @@ private:
     FlowContext* ctx_;
     std::unique_ptr<QTextDocument> doc_;
     int textWidth_ = 11906;
+    int defaultTab_ = DefaultTabTwips;
     quint64 revision_ = 0;
     bool settling_ = false;
     int layoutHolds_ = 0;

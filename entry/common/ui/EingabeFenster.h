@@ -41,6 +41,7 @@ class QVBoxLayout;
 namespace velto {
 
 namespace richtext {
+class ButtonBar;
 class TextControl;
 }
 class Bemerkungsfeld;
@@ -88,6 +89,15 @@ public:
     void StelleTextVoran(QString x);
     // Checks and saves, shows the card through the installed preview, then the pupil anew.
     void Vorschau();
+    // Paste into the focused box or remark field; in a window that flattens tables, a pasted
+    // table becomes plain text, and the line spacing is at least single.
+    void Einfuegen();
+    // The words of the focused (else the last) remark field that the hyphenation dictionary
+    // lacks, offered in the dictionary editor.
+    void TrenndateiPflegen();
+    // A window that does not fit on the screen opens maximised, else at most of the screen,
+    // centred (ZeigeForm does this before showing).
+    void groesseSetzen();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -111,6 +121,11 @@ protected:
     virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
+    // Before every save: a window hands the state of its own controls to its logic.
+    virtual void vorSpeichern() {}
+    // Whether the space check of the exits looks at field `feld` (a window may have a field
+    // whose space only counts in one of its modes).
+    virtual bool platzPruefen(int feld) const { return feld >= 0; }
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;
@@ -123,6 +138,9 @@ private:
     void notenAufbauen();
     void schluesselAufbauen();
     void offeneSchluesselErsetzen();
+    // The space check once after a child window (picker, spelling check, dictionary, preview)
+    // has closed.
+    void kindfensterGeschlossen();
     qint16 weitergegebeneSeite() const;
     // Runs the check of a box being left, unless another check is running or the focus is
     // being put back after a refusal.
@@ -169,6 +187,8 @@ private:
     bool m_pruefungLaeuft = false;
     bool m_fokusZurueck = false;
     bool m_notenWahlAktiv = false;
+    bool m_kindGeschlossen = false;
+    richtext::ButtonBar* m_leiste = nullptr;
 };
 
 } // namespace velto
