@@ -6,6 +6,7 @@
 // own-text flags and the pupil is shown anew; a pupil without report form gets no window.
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
+#include "MenueErfassen.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/common/Platzpruefung.h"
@@ -50,36 +51,9 @@ class TestLB57Fenster : public QObject {
         QByteArray satz(int nr) const { return dzsn().mid((nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge); }
     };
 
-    static void waehlen(KlLstZ* b, const QString& klasse, int pos)
-    {
-        // Chosen afresh, as a click would: the box reads the class when its row changes.
-        b->List1->setCurrentRow(-1);
-        for (int i = 0; i < b->List1->count(); ++i)
-            if (b->List1->item(i)->text().trimmed() == klasse)
-                b->List1->setCurrentRow(i);
-        QCOMPARE(b->List1->currentItem()->text().trimmed(), klasse);
-        b->List2->setCurrentRow(pos - 1);
-    }
-
-    // "Zeugnisse" -> "Erfassen/Ändern": pupil `pos` of `klasse` chosen, `f` acts in the window
-    // that opens and leaves it open; the window is then closed through its close button and
-    // the selection box that comes again is cancelled. Answers the window's name.
     static QString imFenster(Umgebung& u, const QString& klasse, int pos, const std::function<void(ZeugnJFenster*)>& f)
     {
-        QString geoeffnet;
-        MDIZeugn w(u.g);
-        imDialog<KlLstZ>([&](KlLstZ* b) {
-            waehlen(b, klasse, pos);
-            imDialog<ZeugnJFenster>([&](ZeugnJFenster* v) {
-                geoeffnet = v->objectName();
-                f(v);
-                imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
-                QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
-            });
-            QTest::mouseClick(b->OK, Qt::LeftButton);
-        });
-        w.befehl(QStringLiteral("menuZeugnschrAlle"));
-        return geoeffnet;
+        return velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, klasse, pos, f);
     }
 
     template <class T>
@@ -214,7 +188,7 @@ private slots:
         f.close();
         MDIZeugn w(u.g);
         imDialog<KlLstZ>([&](KlLstZ* b) {
-            waehlen(b, QStringLiteral("L5"), 3);
+            velto::testing::SchuelerWaehlen(b, QStringLiteral("L5"), 3);
             // The window refuses with its message; the selection comes again.
             QTimer::singleShot(0, [] { imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); }); });
             QTest::mouseClick(b->OK, Qt::LeftButton);
