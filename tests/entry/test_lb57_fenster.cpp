@@ -20,6 +20,7 @@
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -140,6 +141,27 @@ private slots:
             QCOMPARE(datei.readAll(), vorherDatei);
             QCOMPARE(u.dzsn(), vorherDaten);
             f->dritteBem()->control()->setText(alt);
+        });
+    }
+
+    // Finn Arnold, annual report: a change to U is not in this window's kind table.
+    void kindOutsideItsTableRefused()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        imFenster(u, QStringLiteral("L5"), 1, [&](ZeugnJFenster* f) {
+            const QByteArray vorher = u.dzsn();
+            u.dialoge->clear();
+            QApplication::setActiveWindow(f);
+            f->zeugnisartFeld()->setFocus();
+            QTest::keyClicks(f->zeugnisartFeld(), "u");
+            QVERIFY(f->isVisible());
+            QVERIFY(!f->ergebnis().weiter);
+            QVERIFY(!u.dialoge->messages().isEmpty());
+            QCOMPARE(u.dialoge->messages().last().text, utf("von Zeugnisart: J nur Änderung nach \r\nE, A, Z erlaubt!"));
+            QCOMPARE(f->zeugnisartFeld()->text(), QStringLiteral("J"));
+            QCOMPARE(u.g.ZeugnisTeile[1], QStringLiteral("J"));
+            QCOMPARE(u.dzsn(), vorher);
         });
     }
 
