@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRect>
+#include <array>
 #include <cmath>
 
 namespace velto {
@@ -22,10 +23,15 @@ int LB57Zeilen(double hoeheCm)
     return int(std::nearbyint(hoeheCm / 0.4233));
 }
 
-bool LB57LayoutAusEinstellung(const F_Einst_Block& block, ZeugnJLayout& l)
+bool LB57LayoutAusEinstellung(const F_Einst_Block& block, ZeugnJLayout& l, QString* fehler)
 {
-    if (block.Hoehen.size() < 3)
+    if (block.Hoehen.size() < 3) {
+        // Pair i sizes the upper (remark field 1), the lower (0) and the third block (2).
+        const int feld = std::array{1, 0, 2}[size_t(block.Hoehen.size())];
+        if (fehler)
+            *fehler = QString::fromUtf8("Keine Größenangabe für Bemerkungsfeld %1.").arg(feld);
         return false;
+    }
     l.zeilenObereBem = std::min(LB57Zeilen(block.Hoehen.at(0)), ObereBemHoechstZeilen);
     l.zeilenUntereBem = LB57Zeilen(block.Hoehen.at(1));
     l.zeilenDritteBem = LB57Zeilen(block.Hoehen.at(2));
@@ -126,12 +132,12 @@ ZeugnJVariante LB57Variante(VlGlobal& g)
     // The pupil's report form stays as stored, whatever the kind becomes.
     v.formularNachArtWechsel = false;
     v.ansicht = LB57AnsichtBerechnen;
-    v.layoutAnpassen = [&g](ZeugnJLayout& l) {
+    v.layoutAnpassen = [&g](ZeugnJLayout& l, QString* fehler) {
         F_Einst_Block block;
         // LiesEinstellungen tells the user when the file or the section is missing.
         if (!LiesEinstellungen(g, LB57Abschnitt(), block))
             return false;
-        return LB57LayoutAusEinstellung(block, l);
+        return LB57LayoutAusEinstellung(block, l, fehler);
     };
     return v;
 }

@@ -20,8 +20,9 @@ QString LB57Abschnitt();
 int LB57Zeilen(double hoeheCm);
 
 // The three blocks' capacities from the section (pair 0 upper, 1 lower, 2 third block). The
-// upper block stays within the key slots the record has. False when a pair is missing.
-bool LB57LayoutAusEinstellung(const F_Einst_Block& block, ZeugnJLayout& l);
+// upper block stays within the key slots the record has. False, with *fehler naming the
+// block, when a pair is missing: the window does not open rather than guess a block's space.
+bool LB57LayoutAusEinstellung(const F_Einst_Block& block, ZeugnJLayout& l, QString* fehler = nullptr);
 
 // The caption by report kind: Z, J, A, E.
 QString LB57Titel(const QString& art);

@@ -109,8 +109,11 @@ bool ZeugnJZeugnis::oeffnen()
     w.faecherzeilen = int(z.zahl(ZFormSatz::ZF_FAECHERZEILEN));
     w.weitere = int(z.zahl(ZFormSatz::ZF_WEITERE_FAECHER));
     m_layout = LayoutBerechnen(w, schulart(), jahrgangsstufe(), m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR));
-    if (m_variante.layoutAnpassen && !m_variante.layoutAnpassen(m_layout))
+    QString layoutFehler;
+    if (m_variante.layoutAnpassen && !m_variante.layoutAnpassen(m_layout, &layoutFehler)) {
+        m_layoutFehler = layoutFehler;
         return false;
+    }
     m_g.HilfeDatei = hilfeName();
     // The fields as wide as a report line of the form and as high as their card lines; the
     // limit of a line-measured field is its number of lines.
@@ -138,9 +141,10 @@ bool ZeugnJZeugnis::oeffnen(const QString&, qint16, QString* fehler)
     aktSeite = 0;
     if (m_g.KlSchuelerPos >= 1 && !LadeMaske(m_g, maskenName()))
         return false;
+    m_layoutFehler.reset();
     if (!oeffnen()) {
         if (fehler)
-            *fehler = FormularFehltText();
+            *fehler = m_layoutFehler.value_or(FormularFehltText());
         return false;
     }
     return datensatzLaden();

@@ -43,9 +43,9 @@ const FensterBeschreibung& ZeugnJBeschreibung();
 // ZeugnJLayout::zeilenDritteBem.
 struct ZeugnJVariante {
     const FensterBeschreibung* beschreibung = nullptr; // nullptr: ZeugnJBeschreibung()
-    // Adjusts the layout the report form gave; false: the window does not open (the hook has
-    // told the user why).
-    std::function<bool(ZeugnJLayout&)> layoutAnpassen;
+    // Adjusts the layout the report form gave; false: the window does not open, with the
+    // message in *fehler (left empty when the user has been told).
+    std::function<bool(ZeugnJLayout&, QString* fehler)> layoutAnpassen;
     // The arrangement, caption included; empty: ZeugnJAnsichtBerechnen.
     std::function<ZeugnJAnsicht(const ZeugnJFall&)> ansicht;
     // The leaving-certificate, average and vocational fields belong to the window; a window
@@ -160,6 +160,7 @@ private:
     bool gitterBauen();
 
     ZeugnJVariante m_variante;
+    std::optional<QString> m_layoutFehler; // the variant's layout refused the pupil
     ZeugnJLayout m_layout;
     FormFlags m_flags;
     QString m_code;

@@ -95,8 +95,14 @@ TEST(LB57Layout, LinesFromTheSettingsSection)
     block.Hoehen = {40.0, 1.0, 1.0};
     ASSERT_TRUE(LB57LayoutAusEinstellung(block, l));
     EXPECT_EQ(l.zeilenObereBem, ObereBemHoechstZeilen);
+    // A missing pair names its block; the window does not open.
+    QString fehler;
     block.Hoehen = {4.2, 1.7};
-    EXPECT_FALSE(LB57LayoutAusEinstellung(block, l));
+    EXPECT_FALSE(LB57LayoutAusEinstellung(block, l, &fehler));
+    EXPECT_EQ(fehler, QString::fromUtf8("Keine Größenangabe für Bemerkungsfeld 2."));
+    block.Hoehen = {4.2};
+    EXPECT_FALSE(LB57LayoutAusEinstellung(block, l, &fehler));
+    EXPECT_EQ(fehler, QString::fromUtf8("Keine Größenangabe für Bemerkungsfeld 0."));
 }
 
 TEST(LB57Vorlage, KindsWithoutTemplateRow)
@@ -252,6 +258,10 @@ TEST_F(LB57Fixture, LayoutFromSettingsAndForm)
 
 TEST_F(LB57Fixture, MissingSettingsSectionRefusesToOpen)
 {
+    // The program's masks, so that the opening gets as far as the settings.
+    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    for (const char* n : {"MASKE", "HMSK.dat"})
+        ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) << n;
     QFile::remove(prg + QStringLiteral("F_Einstellung.txt"));
     QFile e(prg + QStringLiteral("F_Einstellung.txt"));
     ASSERT_TRUE(e.open(QIODevice::WriteOnly));
@@ -260,8 +270,12 @@ TEST_F(LB57Fixture, MissingSettingsSectionRefusesToOpen)
     ZeugnJZeugnis z(g, LB57Variante(g));
     g.KlSchuelerPos = 1;
     ASSERT_TRUE(SchuelerLesen(g, 1));
-    EXPECT_FALSE(z.oeffnen());
-    EXPECT_FALSE(dialoge->messages().isEmpty()); // the user was told
+    // Told once, by the settings reader; not as a missing report form.
+    QString fehler;
+    EXPECT_FALSE(z.oeffnen(QString(), 0, &fehler));
+    EXPECT_TRUE(fehler.isEmpty());
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->messages().first().text.contains(QStringLiteral("[ZeugnLB57]")));
 }
 
 TEST_F(LB57Fixture, SaveTwiceChangesNothingAndKeepsWhatItDoesNotOwn)
