@@ -2,6 +2,7 @@
 
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/Datensatzmenue.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/LadeDaten.h"
@@ -93,21 +94,8 @@ void ZeugnJFenster::aufbauen()
     // Menu: the record commands.
     auto* leiste = new QMenuBar(this);
     haupt->setMenuBar(leiste);
-    QMenu* datensatz = leiste->addMenu(QStringLiteral("&Datensatz"));
-    datensatz->setObjectName(QStringLiteral("menuDatenS"));
-    auto schritt = [&](const QString& text, const QString& kurz, std::function<int()> ziel) {
-        QAction* a = datensatz->addAction(text);
-        a->setShortcut(QKeySequence(kurz));
-        connect(a, &QAction::triggered, this, [this, ziel] { GeheZuSchueler(ziel()); });
-    };
-    schritt(QStringLiteral("&Folgender"), QStringLiteral("Ctrl+F"), [this] { return m_g.KlSchuelerPos + 1; });
-    schritt(QString::fromUtf8("&Vorgänger"), QStringLiteral("Ctrl+R"), [this] { return m_g.KlSchuelerPos - 1; });
-    QAction* suchen = datensatz->addAction(QStringLiteral("&Suchen"));
-    suchen->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    connect(suchen, &QAction::triggered, this, [this] { beenden(); });
-    schritt(QString::fromUtf8("&Erster Schüler"), QStringLiteral("Ctrl+E"), [] { return 1; });
-    schritt(QString::fromUtf8("&Letzter Schüler"), QStringLiteral("Ctrl+L"), [this] { return int(m_g.KlSchuelerAnz); });
-    datensatz->setEnabled(m_g.KlSchuelerPos >= 1);
+    DatensatzMenueAufbauen(
+        leiste, this, m_g, [this](int n) { GeheZuSchueler(n); }, [this] { beenden(); });
 
     // Header.
     auto* kopf = new QHBoxLayout;
