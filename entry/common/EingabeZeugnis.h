@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -24,14 +25,20 @@ namespace velto {
 
 struct VlGlobal;
 
+// The captions of the five German sub-areas: the long names of the subjects in slots 9 to 13
+// of the subject table `code` (a slot without a subject gives an empty caption); nullopt when
+// the index does not know the table, so the captions stay as designed.
+std::optional<QStringList> FaecherspiegelTeilbereiche(VlGlobal& g, const QString& code);
+
 class EingabeZeugnis {
 public:
     EingabeZeugnis(VlGlobal& g, const FensterBeschreibung& beschreibung);
     virtual ~EingabeZeugnis() = default;
 
     // Reads the settings section and sizes the fields. False when the section is missing
-    // (LiesEinstellungen has told the user) or does not size every field (*fehler).
-    bool oeffnen(const QString& abschnitt, qint16 seite, QString* fehler = nullptr);
+    // (LiesEinstellungen has told the user) or does not size every field (*fehler). A window
+    // whose layout comes from elsewhere overrides it and sets its fields' geometry itself.
+    virtual bool oeffnen(const QString& abschnitt, qint16 seite, QString* fehler = nullptr);
 
     const FensterBeschreibung& beschreibung() const { return m_beschreibung; }
     const F_Einst_Block& einstellungen() const { return m_block; }
@@ -90,8 +97,8 @@ public:
     // loaded is skipped); weitere sets the window's own fields of the record. No current
     // pupil: nothing is written and the answer is true. A report form waiting in
     // gemerktesFormular is written in the same save only.
-    bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
-                   const std::function<void(SchuelerSatz&)>& weitere, QString* fehler = nullptr);
+    virtual bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                           const std::function<void(SchuelerSatz&)>& weitere, QString* fehler = nullptr);
     std::optional<QString> gemerktesFormular;
 
     // --- Navigation ---
@@ -101,6 +108,9 @@ public:
     QString navigationsMeldung(int n) const;
 
 protected:
+    // The fields' geometry of a window that does not size them from a settings section.
+    void geometrieSetzen(const QList<FeldGeometrie>& geometrie) { m_geometrie = geometrie; }
+
     VlGlobal& m_g;
 
 private:

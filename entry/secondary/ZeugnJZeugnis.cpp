@@ -4,9 +4,11 @@
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
+#include "records/Maske.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
@@ -50,22 +52,39 @@ std::optional<QString> PraxisFormular(const QString& schulart, const QString& fs
     return std::nullopt;
 }
 
-ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : m_g(g), m_liste(BausteinQuelleVon(g)) {}
+const FensterBeschreibung& ZeugnJBeschreibung()
+{
+    static const FensterBeschreibung b = [] {
+        FensterBeschreibung d;
+        d.name = QStringLiteral("ZeugnJ");
+        BemerkungsfeldBeschreibung unten;
+        unten.nr = 0;
+        unten.entwurf = QRect(120, 4920, 11655, 2175);
+        unten.ueberschrift = QStringLiteral("Bemerkungen  über Wahlunterricht etc.");
+        unten.pruefName = QString::fromUtf8("Bemerkungen über Wahlunterricht");
+        BemerkungsfeldBeschreibung oben;
+        oben.nr = 1;
+        oben.entwurf = QRect(120, 360, 11535, 2175);
+        oben.ueberschrift = QString::fromUtf8("Bemerkungen über Anlage, Mitarbeit und Verhalten:");
+        oben.pruefName = QString::fromUtf8("Bemerkungen über Anlage, Mitarbeit und Verhalten");
+        d.felder = {unten, oben};
+        d.fuegung = ZeugnisFuegung::Ganz;
+        d.platzMass = PlatzMass::Zeilen;
+        d.seitenGroesse = QSize(12000, 9000);
+        d.seiteMerken = false;
+        d.satzFeld = 0;
+        d.einfuegenFlach = true;
+        d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
+            return ZeugnJArtPruefen(alt, neu, l.schulart);
+        };
+        return d;
+    }();
+    return b;
+}
 
-QString ZeugnJZeugnis::schulart() const { return m_g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
-int ZeugnJZeugnis::jahrgangsstufe() const { return int(m_g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)); }
+ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : EingabeZeugnis(g, ZeugnJBeschreibung()), m_liste(BausteinQuelleVon(g)) {}
+
 QString ZeugnJZeugnis::klassenArt() const { return m_g.AktKlasse.text(KlassenSatz::K_ART).trimmed(); }
-
-QString ZeugnJZeugnis::maskenName() const
-{
-    const QString art = m_g.ZeugnisTeile[1];
-    return art == QLatin1String("U") || art == QLatin1String("Z") ? QStringLiteral("MASKE3Z") : QStringLiteral("MASKE3J");
-}
-
-QString ZeugnJZeugnis::hilfeName() const
-{
-    return maskenName() == QLatin1String("MASKE3Z") ? QStringLiteral("HMSK3Z.DAT") : QStringLiteral("HMSK3J.DAT");
-}
 
 bool ZeugnJZeugnis::oeffnen()
 {
@@ -87,8 +106,38 @@ bool ZeugnJZeugnis::oeffnen()
     w.weitere = int(z.zahl(ZFormSatz::ZF_WEITERE_FAECHER));
     m_layout = LayoutBerechnen(w, schulart(), jahrgangsstufe(), m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR));
     m_g.HilfeDatei = hilfeName();
+    // The fields as wide as a report line of the form and as high as their card lines; the
+    // limit of a line-measured field is its number of lines.
+    const int breite = m_layout.zeichenProZeile > 0 && m_layout.zeichenProZeile != 74
+        ? m_layout.zeichenProZeile * 102 + 300
+        : 11000;
+    QList<FeldGeometrie> geo;
+    for (int zeilen : {m_layout.zeilenUntereBem, m_layout.zeilenObereBem}) {
+        FeldGeometrie f;
+        f.breite = breite;
+        f.papierBreite = breite - 300;
+        f.papierHoehe = int(zeilen * CmProZeile * TwipsProCm);
+        f.grenzeCm = zeilen;
+        geo << f;
+    }
+    geometrieSetzen(geo);
     return true;
 }
+
+bool ZeugnJZeugnis::oeffnen(const QString&, qint16, QString* fehler)
+{
+    aktSeite = 0;
+    if (m_g.KlSchuelerPos >= 1 && !LadeMaske(m_g, maskenName()))
+        return false;
+    if (!oeffnen()) {
+        if (fehler)
+            *fehler = FormularFehltText();
+        return false;
+    }
+    return datensatzLaden();
+}
+
+QString ZeugnJZeugnis::standardText(int feld) { return feld == 1 ? m_oben.text : m_unten.text; }
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
@@ -96,8 +145,6 @@ ZeugnJFall ZeugnJZeugnis::fall() const
 }
 
 ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall()); }
-
-QString ZeugnJZeugnis::bemerkungsdatei(int feld) const { return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld); }
 
 ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer)
 {
@@ -153,10 +200,8 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
     }
 
     // Grades and course rows.
-    int anzahl = m_layout.faecherzeilenGesamt;
-    if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
+    if (!gitterBauen())
         return false;
-    m_notenAnzahl = anzahl;
     NotenTeile(m_g, zj::ErsteWpfl - 1, J);
     mw(m_g, zj::Klassenziel) = t[6];
     mw(m_g, zj::Art32) = t[13];
@@ -169,18 +214,92 @@ bool ZeugnJZeugnis::datensatzLaden(QStringList* meldungen)
             t[11] = QString(QChar(0));
     } else {
         m_unten = Block();
-        QString noten = t[5];
-        QString codes, notenAus;
-        PruefeFach(m_g, codes, notenAus, noten);
-        QStringList z;
-        int n = 0;
-        BemerkZeilen(m_g, noten, z, n, true, true);
-        m_unten.text = ZeilenVerbinden(z.mid(1, n));
+        m_unten.text = vorbelegung();
     }
     mw(m_g, zj::UntereBem) = m_unten.text;
     mw(m_g, zj::Versaemnisse) = t[15];
     mw(m_g, zj::Unentschuld) = t[16];
     mw(m_g, zj::TZart) = t[1];
+    return true;
+}
+
+bool ZeugnJZeugnis::gitterBauen()
+{
+    int anzahl = m_layout.faecherzeilenGesamt;
+    if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
+        return false;
+    m_notenAnzahl = anzahl;
+    m_fspGeladen = m_g.ZeugnisTeile[2];
+    return true;
+}
+
+QString ZeugnJZeugnis::vorbelegung()
+{
+    QString noten = m_g.ZeugnisTeile[5];
+    QString codes, notenAus;
+    PruefeFach(m_g, codes, notenAus, noten);
+    QStringList z;
+    int n = 0;
+    BemerkZeilen(m_g, noten, z, n, true, true);
+    return ZeilenVerbinden(z.mid(1, n));
+}
+
+NotenGitter ZeugnJZeugnis::gitter() const
+{
+    NotenGitter g;
+    for (int k = 0; k < m_notenAnzahl; ++k) {
+        g.kuerzel << notenKuerzel(k);
+        g.noten << m_g.MaskenWerte[size_t(zj::ErsteNote + k)];
+    }
+    return g;
+}
+
+bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
+{
+    auto& t = m_g.ZeugnisTeile;
+    QString such = t[2].trimmed();
+    if (such.isEmpty() || SucheFspSt(m_g, such) < 1) {
+        if (fehler)
+            *fehler = QString::fromUtf8("Den Fächerspiegel %1 gibt es nicht.").arg(t[2].trimmed());
+        return false;
+    }
+    // The old grid and compulsory-elective rows with their grades.
+    const NotenGitter alt = gitter();
+    NotenGitter altWpfl;
+    for (int r = 0; r < 3; ++r) {
+        const QString code = mw(m_g, zj::ErsteWpfl + 2 * r).left(3);
+        if (code.trimmed().isEmpty())
+            continue;
+        altWpfl.kuerzel << code;
+        altWpfl.noten << mw(m_g, zj::ErsteWpfl + 2 * r + 1);
+    }
+    t[4] = QString(12, QLatin1Char(' ')) + t[4].mid(12, 4);
+    t[3] = QString(30, QLatin1Char('.'));
+    if (!gitterBauen()) {
+        if (fehler)
+            *fehler = QString::fromUtf8("Der Fächerspiegel wurde nicht gewechselt.");
+        return false;
+    }
+    QStringList neueKuerzel;
+    for (int k = 0; k < m_notenAnzahl; ++k)
+        neueKuerzel << notenKuerzel(k);
+    QString teil4 = t[4].leftJustified(16, QLatin1Char(' '), true);
+    QStringList neueWpfl;
+    for (int r = 0; r < 3; ++r)
+        neueWpfl << teil4.mid(4 * r, 3);
+    const NotenUmzug u = NotenUmziehen(alt, altWpfl, neueKuerzel, neueWpfl);
+    if (!u.entfallen.isEmpty())
+        msgBox(NotenEntfallenText(u.entfallen), QString::fromUtf8("Fächerspiegel"), MsgIcon::Information);
+    for (int k = 0; k < 30; ++k)
+        mw(m_g, zj::ErsteNote + k) = k < u.noten.size() ? u.noten.at(k) : QString();
+    for (int r = 0; r < 3; ++r) {
+        const QString note = u.wpflNoten.value(r);
+        if (!note.isEmpty())
+            teil4[4 * r + 3] = note.at(0);
+        mw(m_g, zj::ErsteWpfl + 2 * r) = teil4.mid(4 * r, 3);
+        mw(m_g, zj::ErsteWpfl + 2 * r + 1) = teil4.mid(4 * r + 3, 1);
+    }
+    t[4] = teil4;
     return true;
 }
 
@@ -216,11 +335,19 @@ QString ZeugnJZeugnis::EnglischZuLangText()
 
 bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
 {
+    eingaben = e;
+    return speichern({e.rtfUnten, e.rtfOben}, {false, false}, {}, fehler);
+}
+
+bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                              const std::function<void(SchuelerSatz&)>& weitere, QString* fehler)
+{
     auto melde = [fehler](const QString& text) {
         if (fehler)
             *fehler = text;
         return false;
     };
+    const Eingaben& e = eingaben;
     const int pos = m_g.KlSchuelerPos;
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
@@ -228,17 +355,39 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
     const bool abschluss = art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B");
     if (abschluss && englischZeilen(e.englischBemerkung) > EnglischHoechstZeilen)
         return melde(EnglischZuLangText());
+    const std::optional<QString> durchschnitt = DurchschnittNormalisieren(e.durchschnitt);
+    if (abschluss && !durchschnitt)
+        return melde(DurchschnittFehlerText());
 
-    // Worked on a copy: a failed save leaves the report data in memory as they were.
+    // A failed save leaves the report data, the mask values and the grid as they were.
+    const std::array<QString, 31> vorherTeile = m_g.ZeugnisTeile;
+    const auto vorherWerte = m_g.MaskenWerte;
+    const auto vorherOhneNote = m_ohneNote;
+    const int vorherAnzahl = m_notenAnzahl, vorherBelegt = m_belegt;
+    const QString vorherKuerzel = m_kuerzel, vorherFsp = m_fspGeladen;
+    auto zuruecksetzen = [&] {
+        m_g.ZeugnisTeile = vorherTeile;
+        m_g.MaskenWerte = vorherWerte;
+        m_ohneNote = vorherOhneNote;
+        m_notenAnzahl = vorherAnzahl;
+        m_belegt = vorherBelegt;
+        m_kuerzel = vorherKuerzel;
+        m_fspGeladen = vorherFsp;
+        gemerktesFormular.reset();
+    };
+    // A changed subject table: the grades move to the new grid before it is stored.
+    if (!m_flags.erstes && m_g.ZeugnisTeile[2] != m_fspGeladen && !faecherspiegelWechseln(fehler)) {
+        zuruecksetzen();
+        return false;
+    }
     std::array<QString, 31> t = m_g.ZeugnisTeile;
-    QList<std::pair<QString, QByteArray>> dateien;
+    // A block's file is written only while the block is, or has just become, own text.
+    QList<bool> ohneDatei = {true, true};
 
     // 1-2: the upper block.
     QString eigen1 = e.eigeneBem ? J : N;
-    if (BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) && !m_oben.gesperrt())
-        dateien.append({bemerkungsdatei(1), e.rtfOben});
+    ohneDatei[1] = !BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) || m_oben.gesperrt();
     t[8] = eigen1;
-
     // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
     if (!m_flags.erstes) {
         QString noten;
@@ -265,8 +414,7 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         t[7] = mw(m_g, zj::SportBefr);
         t[13] = mw(m_g, zj::Art32);
         QString eigen2 = e.editBemrkg2 ? J : N;
-        if (BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) && !m_unten.gesperrt())
-            dateien.append({bemerkungsdatei(0), e.rtfUnten});
+        ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
         t[14] = eigen2;
     }
 
@@ -297,15 +445,8 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         }
     }
 
-    ZeugnisSpeicherung s;
-    s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
-    s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
-    s.fuegung = ZeugnisFuegung::Ganz;
-    s.teile = t;
-    s.bemerkungen = dateien;
-    s.formular = PraxisFormular(schulart(), t[2], art);
     const bool bgj = klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ");
-    s.weitereFelder = [&](SchuelerSatz& satz) {
+    auto felder = [&](SchuelerSatz& satz) {
         // 4: the course codes as the window holds them (confirmed in the course-data window).
         for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
                                      SchuelerSatz::FREMDSPRACHE1, SchuelerSatz::FREMDSPRACHE2,
@@ -338,16 +479,24 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
         if (abschluss) {
             satz.setText(SchuelerSatz::PRUEFGESAMTNOTE, e.pruefGesamtnote);
             satz.setText(SchuelerSatz::EIGNUNG1, e.ckPN ? QStringLiteral("1") : QStringLiteral("0"));
-            satz.setText(SchuelerSatz::DURCHSCHNITT, e.durchschnitt);
+            satz.setText(SchuelerSatz::DURCHSCHNITT, durchschnitt->isEmpty() ? QStringLiteral("    ") : *durchschnitt);
             satz.setText(SchuelerSatz::ENGLISCHNOTE, e.englischNote);
             satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl);
         }
+        if (weitere)
+            weitere(satz);
     };
-    SchuelerSatz neu;
-    if (!ZeugnisSpeichern(s, neu, fehler))
-        return false;
-    m_g.AktSchueler = neu;
+    // 12: the practice-class form, written by this save only.
+    if (const std::optional<QString> f = PraxisFormular(schulart(), t[2], art))
+        gemerktesFormular = f;
+    QList<bool> ueber;
+    for (int i = 0; i < 2; ++i)
+        ueber << (ohneDatei[i] || ueberspringen.value(i, false));
     m_g.ZeugnisTeile = t;
+    if (!EingabeZeugnis::speichern(rtf, ueber, felder, fehler)) {
+        zuruecksetzen();
+        return false;
+    }
     // The text of converted personal-remark lines now lives in its remark file (or the block
     // went back to modules): the lines are given back, so the file does not grow.
     if (m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste))

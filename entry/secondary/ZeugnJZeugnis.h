@@ -1,14 +1,19 @@
 #pragma once
-// The secondary report-entry window ZeugnJ without widgets: what it shows for the current
-// pupil and what its save writes. The window (ui/) places controls and hands events here.
+// The secondary report-entry window ZeugnJ without widgets, on the shared engine: what it shows
+// for the current pupil and what its save writes. Its two remark fields are the engine's fields
+// 0 (the lower block) and 1 (the upper block); their space comes in card lines from the pupil's
+// report form instead of a settings section. The window (ui/) places controls and hands
+// events here.
 //
 // Values are kept by mask field number in the shared MaskenWerte (1 the subject table, 2 the
 // upper remark, 3..32 grade boxes, 33..40 compulsory-elective rows as code and grade, 41..48
 // electives, 49 class goal, 50 legal note, 51 sport exemption, 52 lower remark, 53/54
 // absences, 55 report kind); the remark blocks are measured in card lines from the report form.
+#include "entry/common/EingabeZeugnis.h"
 #include "entry/common/Platzpruefung.h"
 #include "entry/secondary/Schluesselliste.h"
 #include "entry/secondary/ZeugnJLayout.h"
+#include "entry/secondary/ZeugnJRegeln.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Formular.h"
 
@@ -28,24 +33,32 @@ constexpr int FSpgl = 1, ObereBem = 2, ErsteNote = 3, ErsteWpfl = 33, ErstesWf =
               SportBefr = 51, UntereBem = 52, Versaemnisse = 53, Unentschuld = 54, TZart = 55;
 } // namespace zj
 
-class ZeugnJZeugnis {
+// The description of ZeugnJ: two remark fields measured in card lines, the whole report data
+// rebuilt by the save.
+const FensterBeschreibung& ZeugnJBeschreibung();
+
+class ZeugnJZeugnis : public EingabeZeugnis {
 public:
     explicit ZeugnJZeugnis(VlGlobal& g);
 
-    // Opening: the mask of the report kind and the layout from the pupil's report form.
-    // False when the form is not in ZForm.DAT: the window does not open (the caller shows
-    // FormularFehltText); a window with no space for its remarks could only lose them.
+    // The layout from the pupil's report form. False when the form is not in ZForm.DAT: the
+    // window does not open; a window with no space for its remarks could only lose them.
     bool oeffnen();
+    // The engine's opening: the mask of the report kind, the layout (else *fehler is
+    // FormularFehltText) and the pupil's data (false without a message when the subject-table
+    // choice was cancelled: the window closes, the program goes on).
+    bool oeffnen(const QString& abschnitt, qint16 seite, QString* fehler = nullptr) override;
+    QString fensterTitel() const override { return ZeugnJTitel(m_g.ZeugnisTeile[1]); }
+    // The report data are taken as they are; the loading has prepared them.
+    void teileVorbereiten() override {}
+    // A block without a remark file shows what the loading made of it.
+    QString standardText(int feld) override;
 
     const ZeugnJLayout& layout() const { return m_layout; }
-    QString maskenName() const;
-    QString hilfeName() const;
     const FormFlags& formFlags() const { return m_flags; }
     QString formularcode() const { return m_code; }
     ZeugnJFall fall() const;
     ZeugnJAnsicht ansicht() const;
-    Platzgrenze grenzeOben() const { return Platzgrenze::ausZeilen(m_layout.zeilenObereBem); }
-    Platzgrenze grenzeUnten() const { return Platzgrenze::ausZeilen(m_layout.zeilenUntereBem); }
 
     // --- Showing the pupil ---
 
@@ -71,12 +84,16 @@ public:
     int slotAnzahl() const { return m_belegt; }
     QString notenKuerzel(int box) const { return m_kuerzel.mid(3 * box, 3).trimmed(); }
 
+    // The lower block's pre-filled text: the elective lessons and the notes of the decisions.
+    QString vorbelegung();
+
+    // The grid as the window shows it: labels and values of the boxes in use.
+    NotenGitter gitter() const;
+
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.
     QString eigenerTextAusListe() const;
 
-    // The remark file of a block (1 upper, 0 lower) of the current pupil.
-    QString bemerkungsdatei(int feld) const;
 
     // --- Saving ---
 
@@ -92,10 +109,16 @@ public:
         bool ckPN = false;
         QString pruefGesamtnote, durchschnitt, englischNote, englischBemerkung;
     };
+    // What the window's own controls hold, handed over before every save.
+    Eingaben eingaben;
     // The save: the record is read afresh and written with the report data and fields of the
-    // window, the remark files of own-text blocks with it as one change. The pupil's old
-    // personal-remark lines, once their text lives in a remark file, are freed. False (window
-    // stays, nothing written) with *fehler telling why.
+    // window, the remark files of own-text blocks with it as one change (rtf: field 0 the
+    // lower, field 1 the upper block). The pupil's old personal-remark lines, once their text
+    // lives in a remark file, are freed. False (window stays, nothing written, the report data
+    // in memory as before) with *fehler telling why.
+    bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                   const std::function<void(SchuelerSatz&)>& weitere, QString* fehler = nullptr) override;
+    // The same with the blocks' documents in the inputs.
     bool speichern(const Eingaben& e, QString* fehler = nullptr);
 
     // How many report lines the English remark takes, and the most it may have.
@@ -103,14 +126,16 @@ public:
     int englischZeilen(const QString& text) const;
     static QString EnglischZuLangText();
 
-    QString schulart() const;
-    int jahrgangsstufe() const;
     QString klassenArt() const;
 
 private:
     Block blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer);
+    // A new subject table in report part 2: the grid is built for it and the grades follow
+    // their subjects (the user is told which have no place); false when the table cannot be
+    // used (*fehler).
+    bool faecherspiegelWechseln(QString* fehler);
+    bool gitterBauen();
 
-    VlGlobal& m_g;
     ZeugnJLayout m_layout;
     FormFlags m_flags;
     QString m_code;
@@ -120,6 +145,7 @@ private:
     int m_notenAnzahl = 0;
     int m_belegt = 0;
     QString m_kuerzel;
+    QString m_fspGeladen; // the subject table the grid was built for
     // Personal-remark lines whose text was taken into a remark file at loading: freed by the
     // next save (count and slot list as stored).
     struct AlteZeilen {

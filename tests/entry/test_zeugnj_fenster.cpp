@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -55,9 +56,10 @@ protected:
         ZeugnJAnmelden(zf);
     }
 
-    // One run of the report-entry command: the selection box picks pupil `pos` of `klasse`,
-    // `imFenster` works in the window that opens and closes it.
-    void erfassen(const QString& klasse, int pos, std::function<void(ZeugnJFenster&)> imFenster)
+    // One run of the report-entry command: the selection box picks pupil `pos` of `klasse`;
+    // each window that opens gets the next of `schritte`, which works in it (a window still
+    // open afterwards is closed through its button).
+    void erfassen(const QString& klasse, int pos, std::deque<std::function<void(ZeugnJFenster&)>> schritte)
     {
         FensterRegister fenster;
         std::deque<bool> auswahl = {true, false};
@@ -78,22 +80,37 @@ protected:
         });
         MenueUmgebung u;
         u.fenster = &fenster;
-        bool geoeffnet = false;
-        QTimer::singleShot(0, [&] {
+        const size_t erwartet = schritte.size();
+        size_t geoeffnet = 0;
+        QTimer wache;
+        QPointer<ZeugnJFenster> letztes;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* f = qobject_cast<ZeugnJFenster*>(w);
-                if (!f || !f->isVisible())
+                if (!f || !f->isVisible() || f == letztes)
                     continue;
-                geoeffnet = true;
-                imFenster(*f);
+                letztes = f;
+                ++geoeffnet;
+                if (!schritte.empty()) {
+                    auto schritt = schritte.front();
+                    schritte.pop_front();
+                    schritt(*f);
+                }
                 if (f->isVisible())
                     f->beenden();
+                return;
             }
         });
+        wache.start(0);
         ASSERT_TRUE(ZeugnisseErfassen(g, u, [&](VlGlobal& gl, const QString& fsp, const QString& art, qint16& seite) {
             ZeigeZeugnis(gl, zf, SchuelerAnPosition, fsp, art, seite);
         }));
-        EXPECT_TRUE(geoeffnet);
+        EXPECT_EQ(geoeffnet, erwartet);
+    }
+
+    void erfassen(const QString& klasse, int pos, std::function<void(ZeugnJFenster&)> imFenster)
+    {
+        erfassen(klasse, pos, std::deque<std::function<void(ZeugnJFenster&)>>{imFenster});
     }
 
     QByteArray satz(int nr)
@@ -169,4 +186,84 @@ TEST_F(ZeugnJDemo, OwnTextPupilsAndKindsOpen)
     });
     for (const MessageRequest& m : dialoge->messages())
         ADD_FAILURE() << m.text.toStdString();
+}
+
+namespace {
+
+void tippe(richtext::TextControl* tc, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(tc, c.toLatin1());
+}
+
+// The value of the grade box labelled `fach`, "?" when there is none.
+QString noteVon(ZeugnJFenster& f, const QString& fach)
+{
+    for (int i = 0; i < 30; ++i)
+        if (f.logik().notenKuerzel(i) == fach && i < f.logik().notenAnzahl())
+            return f.note(i)->text();
+    return QStringLiteral("?");
+}
+
+void noteSetzen(ZeugnJFenster& f, const QString& fach, const char* note)
+{
+    for (int i = 0; i < f.logik().notenAnzahl(); ++i)
+        if (f.logik().notenKuerzel(i) == fach) {
+            f.note(i)->setFocus();
+            QTest::keyClicks(f.note(i), note);
+            return;
+        }
+    ADD_FAILURE() << "no box " << fach.toStdString();
+}
+
+} // namespace
+
+// A key typed into the lower block, a new subject table with grades entered and a new report
+// kind: each is saved and the pupil opened again in the window that fits; only the grades of
+// subjects the new table lacks are dropped, and the window says so first.
+TEST_F(ZeugnJDemo, KeyTableAndKindChangesAreSavedAndRedispatched)
+{
+    using richtext::TextControl;
+    erfassen(QStringLiteral("7a"), 1,
+             {[&](ZeugnJFenster& f) {
+                  QApplication::setActiveWindow(&f);
+                  // The lower block as own text, a module typed by key.
+                  f.editBemrkg2()->setChecked(true);
+                  TextControl* tc = f.untereBem()->control();
+                  tc->setFocus();
+                  tc->setText(QString());
+                  tippe(tc, "#LA2");
+                  QTest::keyClick(tc, Qt::Key_Return);
+                  EXPECT_TRUE(tc->text().contains(QString::fromUtf8("Hausaufgaben erledigte sie meist sorgfältig")))
+                      << tc->text().toStdString();
+                  // Grades, then another subject table.
+                  noteSetzen(f, "D", "2");
+                  noteSetzen(f, "M", "3");
+                  noteSetzen(f, "F", "1");
+                  f.faecherspiegelFeld()->setText(QStringLiteral("R10"));
+                  emit f.faecherspiegelFeld()->editingFinished();
+                  EXPECT_TRUE(f.ergebnis().weiter);
+              },
+              [&](ZeugnJFenster& f) {
+                  QApplication::setActiveWindow(&f);
+                  EXPECT_EQ(g.ZeugnisTeile[2], "R10");
+                  EXPECT_EQ(noteVon(f, "D"), "2");
+                  EXPECT_EQ(noteVon(f, "M"), "3");
+                  EXPECT_EQ(noteVon(f, "F"), "?");
+                  EXPECT_TRUE(f.untereBem()->control()->text().contains("Hausaufgaben"));
+                  // Annual to interim report: admitted at a Realschule.
+                  f.zeugnisartFeld()->setFocus();
+                  QTest::keyClicks(f.zeugnisartFeld(), "z");
+                  EXPECT_TRUE(f.ergebnis().weiter);
+              },
+              [&](ZeugnJFenster& f) {
+                  EXPECT_EQ(f.windowTitle(), "Zwischenzeugnis");
+                  EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FORMULAR).trimmed(), "RS_Z_");
+                  EXPECT_EQ(noteVon(f, "D"), "2");
+                  // The lower block's file now goes by the new kind's name.
+                  EXPECT_TRUE(f.untereBem()->control()->text().contains("Hausaufgaben"));
+              }});
+    // The grades of French, science and music (the demo pupil has them) have no place in R10.
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->messages().first().text.toStdString(), NotenEntfallenText({"F", "NT", "MU"}).toStdString());
 }

@@ -828,7 +828,7 @@ void EingabeFenster::ZeigeSeite(int n)
 bool EingabeFenster::PruefeAllePlaetze()
 {
     for (Bemerkungsfeld* f : m_felder) {
-        if (f->platzAnzeigen())
+        if (!platzPruefen(f->nr()) || f->platzAnzeigen())
             continue;
         ZeigeSeite(m_logik->beschreibung().seiteVon(f->nr()));
         f->control()->setFocus();
@@ -856,6 +856,7 @@ void EingabeFenster::WechsleSeite(int n, bool erzwingen)
 
 bool EingabeFenster::speichern()
 {
+    vorSpeichern();
     QList<QByteArray> rtf;
     QList<bool> ueberspringen;
     for (Bemerkungsfeld* f : m_felder) {

@@ -121,6 +121,11 @@ protected:
     virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
     // An accepted kind change, before the save (a window may reset fields).
     virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
+    // Before every save: a window hands the state of its own controls to its logic.
+    virtual void vorSpeichern() {}
+    // Whether the space check of the exits looks at field `feld` (a window may have a field
+    // whose space only counts in one of its modes).
+    virtual bool platzPruefen(int feld) const { return feld >= 0; }
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;

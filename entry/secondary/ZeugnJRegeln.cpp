@@ -1,0 +1,216 @@
+#include "entry/secondary/ZeugnJRegeln.h"
+
+#include <QRegularExpression>
+
+namespace velto {
+
+QString SchnittText(int summe, int anzahl)
+{
+    if (anzahl <= 0)
+        return QString();
+    const int hundertstel = summe * 100 / anzahl; // integer division cuts
+    return QStringLiteral("%1,%2").arg(hundertstel / 100).arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<int> NotenWert(const QString& wert)
+{
+    const QString w = wert.trimmed();
+    if (w.size() == 1 && w.at(0) >= QLatin1Char('1') && w.at(0) <= QLatin1Char('6'))
+        return w.at(0).digitValue();
+    return std::nullopt;
+}
+
+QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, bool mitPruefung,
+                      const QString& pruefungsnote)
+{
+    int s = 0;
+    int n = 0;
+    for (int k = 0; k < noten.size(); ++k) {
+        if (gewichte.value(k).trimmed() == QLatin1String("0"))
+            continue;
+        if (const auto w = NotenWert(noten.at(k))) {
+            s += *w;
+            ++n;
+        }
+    }
+    if (n == 0)
+        return QString();
+    if (mitPruefung)
+        if (const auto p = NotenWert(pruefungsnote)) {
+            s += 2 * *p;
+            n += 2;
+        }
+    return SchnittText(s, n);
+}
+
+QString NotenGitter::wert(const QString& k) const
+{
+    for (int i = 0; i < kuerzel.size(); ++i)
+        if (kuerzel.at(i).trimmed() == k)
+            return noten.value(i);
+    return QString();
+}
+
+namespace {
+
+// The average of the subjects, each graded, else empty.
+QString schnittAus(const NotenGitter& g, const QStringList& faecher)
+{
+    int s = 0;
+    for (const QString& f : faecher) {
+        std::optional<int> w = NotenWert(g.wert(f));
+        if (!w && f == QLatin1String("D"))
+            w = NotenWert(g.wert(QStringLiteral("DZ")));
+        if (!w)
+            return QString();
+        s += *w;
+    }
+    return SchnittText(s, int(faecher.size()));
+}
+
+} // namespace
+
+QString SchnittDM(const NotenGitter& g) { return schnittAus(g, {QStringLiteral("D"), QStringLiteral("M")}); }
+
+QString Kernfachschnitt(const NotenGitter& g, int jahrgangsstufe, const QString& fremdsprache)
+{
+    if (jahrgangsstufe == 5)
+        return SchnittDM(g);
+    const QString dritte = jahrgangsstufe == 4 ? QStringLiteral("HSU") : fremdsprache.trimmed();
+    if (dritte.isEmpty())
+        return QString();
+    return schnittAus(g, {QStringLiteral("D"), QStringLiteral("M"), dritte});
+}
+
+std::optional<QString> DurchschnittNormalisieren(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    static const QRegularExpression muster(QStringLiteral("^([1-6])(,([0-9]*))?$"));
+    const QRegularExpressionMatch m = muster.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return (m.captured(1) + QLatin1Char(',') + m.captured(3) + QStringLiteral("00")).left(4);
+}
+
+QString DurchschnittFehlerText()
+{
+    return QString::fromUtf8("Erlaubt ist eine Ziffer von 1 bis 6, ggf. mit Komma und Dezimalstellen (z. B. 2,35).");
+}
+
+Wechselpruefung ZeugnJArtPruefen(const QString& alt, const QString& neu, const QString& schulart)
+{
+    Wechselpruefung w;
+    if (neu == alt)
+        return w;
+    const bool vs = schulart == QLatin1String("VS") || schulart == QLatin1String("SVS");
+    const bool bs = schulart == QLatin1String("BS");
+    QString erlaubt;
+    if (alt == QLatin1String("Z"))
+        erlaubt = vs ? QStringLiteral("AJ") : QStringLiteral("U");
+    else if (alt == QLatin1String("U"))
+        erlaubt = QStringLiteral("Z");
+    else if (alt == QLatin1String("J"))
+        erlaubt = QStringLiteral("EAZ");
+    else if (alt == QLatin1String("E"))
+        erlaubt = QStringLiteral("JA");
+    else if (alt == QLatin1String("A"))
+        erlaubt = QStringLiteral("JE");
+    else if (alt == QLatin1String("B"))
+        erlaubt = QStringLiteral("JEA");
+    if (bs && (alt == QLatin1String("J") || alt == QLatin1String("E") || alt == QLatin1String("A")))
+        erlaubt += QLatin1Char('B');
+    if (neu.size() == 1 && erlaubt.contains(neu)) {
+        w.ergebnis = Wechselpruefung::Erlaubt;
+        return w;
+    }
+    w.ergebnis = Wechselpruefung::Abgelehnt;
+    if (schulart == QLatin1String("VS") && neu == QLatin1String("U")) {
+        w.titel = QString::fromUtf8("Ändern der Zeugnisart!");
+        w.meldung = QStringLiteral("Ein Wechsel zur Zeugnisart U ist nicht möglich.\r\n\r\n")
+            + QString::fromUtf8("Bitte beachten: Die Eignung für den Übertritt an ein Gymnasium oder an eine "
+                                "Realschule wird seit dem Schuljahr 2010/11 im Jahreszeugnis festgestellt "
+                                "(VSO §29).\r\nEine Eignung für den Übertritt an eine Wirtschaftsschule wird im "
+                                "Zwischenzeugnis festgestellt (WSO §26). ");
+        return w;
+    }
+    // The message names every kind that is admitted.
+    QStringList liste;
+    for (QChar c : erlaubt)
+        liste << QString(c);
+    w.titel = QString::fromUtf8("Ändern der Zeugnisart");
+    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QString::fromUtf8(" nur Änderung nach ") + QStringLiteral("\r\n")
+        + liste.join(QStringLiteral(", ")) + QStringLiteral(" erlaubt!");
+    return w;
+}
+
+std::optional<QString> FormularNachArtWechsel(const QString& schulart, const QString& art, int stufe)
+{
+    if (schulart == QLatin1String("VS")) {
+        if (art == QLatin1String("J") && (stufe == 8 || stufe == 9))
+            return QStringLiteral("VSNJ8");
+        if (art == QLatin1String("J") && stufe >= 5 && stufe <= 7)
+            return QStringLiteral("VSNJ5");
+        if (art == QLatin1String("Z") && (stufe == 8 || stufe == 9))
+            return QStringLiteral("VSNZ8");
+        if (art == QLatin1String("Z") && stufe >= 5 && stufe <= 7)
+            return QStringLiteral("VSNZ5");
+        if (art == QLatin1String("E"))
+            return QStringLiteral("VSNE_");
+        if (art == QLatin1String("A"))
+            return QStringLiteral("VSNA_");
+    }
+    if (schulart == QLatin1String("RS")) {
+        if (art == QLatin1String("U") || art == QLatin1String("Z"))
+            return QStringLiteral("RS_Z_");
+        if (art == QLatin1String("J"))
+            return QStringLiteral("RS_J_");
+        if (art == QLatin1String("E") || art == QLatin1String("A"))
+            return QStringLiteral("RS_A_");
+    }
+    return std::nullopt;
+}
+
+NotenUmzug NotenUmziehen(const NotenGitter& alt, const NotenGitter& altWpfl, const QStringList& neueKuerzel,
+                         const QStringList& neueWpflKuerzel)
+{
+    auto code = [](const QString& k) { return k.leftJustified(3, QLatin1Char(' '), true); };
+    NotenUmzug u;
+    u.noten = QStringList(neueKuerzel.size(), QStringLiteral("."));
+    u.wpflNoten = QStringList(neueWpflKuerzel.size(), QString());
+    QList<bool> belegt(neueKuerzel.size(), false);
+    QList<bool> wpflBelegt(neueWpflKuerzel.size(), false);
+    auto platzieren = [&](const QString& kuerzel, const QString& note) {
+        if (code(kuerzel).trimmed().isEmpty())
+            return;
+        for (int k = 0; k < neueKuerzel.size(); ++k)
+            if (!belegt[k] && code(neueKuerzel.at(k)) == code(kuerzel)) {
+                u.noten[k] = note;
+                belegt[k] = true;
+                return;
+            }
+        for (int r = 0; r < neueWpflKuerzel.size(); ++r)
+            if (!wpflBelegt[r] && code(neueWpflKuerzel.at(r)) == code(kuerzel)) {
+                u.wpflNoten[r] = note;
+                wpflBelegt[r] = true;
+                return;
+            }
+        // Only a grade is lost; a box without one has nothing to lose.
+        if (NotenWert(note) || note.trimmed() == QLatin1String("k"))
+            u.entfallen << kuerzel.trimmed();
+    };
+    for (int k = 0; k < alt.kuerzel.size(); ++k)
+        platzieren(alt.kuerzel.at(k), alt.noten.value(k));
+    for (int r = 0; r < altWpfl.kuerzel.size(); ++r)
+        platzieren(altWpfl.kuerzel.at(r), altWpfl.noten.value(r));
+    return u;
+}
+
+QString NotenEntfallenText(const QStringList& faecher)
+{
+    return QString::fromUtf8("Der neue Fächerspiegel enthält diese Fächer nicht; ihre Noten entfallen: ")
+        + faecher.join(QStringLiteral(", "));
+}
+
+} // namespace velto

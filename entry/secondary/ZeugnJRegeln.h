@@ -1,0 +1,68 @@
+#pragma once
+// The rules of the secondary window's grades and decisions, without widgets: the three
+// averages in integer hundredths written with a German comma, the overall average box's
+// normalisation, the report-kind change with the form code it brings, and the move of the
+// grades to a new subject table by subject code.
+#include "entry/common/Eingaberegeln.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velto {
+
+// --- Averages ---
+
+// sum / count as "d,dd", the hundredths cut, never rounded; empty when count is 0.
+QString SchnittText(int summe, int anzahl);
+
+// A grade box's value as a grade 1-6; nullopt for "k", "-", ".", blank and anything else.
+std::optional<int> NotenWert(const QString& wert);
+
+// The overall average: every box whose weight (trimmed) is not "0"; the examination grade
+// counts twice when `mitPruefung` and it is a grade. Empty without any graded box.
+QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, bool mitPruefung,
+                      const QString& pruefungsnote);
+
+// The grid as labels (subject codes, trimmed) and values, box by box.
+struct NotenGitter {
+    QStringList kuerzel;
+    QStringList noten;
+    // The value of the first box with this label, empty when there is none.
+    QString wert(const QString& kuerzel) const;
+};
+
+// D and M ("DZ" stands in for an ungraded "D"); empty when one of them has no grade.
+QString SchnittDM(const NotenGitter& g);
+// Grade 5: D and M; grade 4: D, M and HSU; otherwise D, M and the class's foreign language.
+QString Kernfachschnitt(const NotenGitter& g, int jahrgangsstufe, const QString& fremdsprache);
+
+// The overall average box on leaving: blank stays blank; otherwise one digit 1-6, optionally
+// a comma and digits, normalised to "d,dd" (2 -> 2,00; 2,345 -> 2,34). nullopt: refused
+// (anything else, "12", "7,0", "1,2,3").
+std::optional<QString> DurchschnittNormalisieren(const QString& text);
+QString DurchschnittFehlerText();
+
+// --- Report kind ---
+
+// Leaving the kind box of the secondary window: which kinds the stored kind may change to.
+Wechselpruefung ZeugnJArtPruefen(const QString& alt, const QString& neu, const QString& schulart);
+// The form code a changed kind brings; nullopt keeps the window's code.
+std::optional<QString> FormularNachArtWechsel(const QString& schulart, const QString& art, int jahrgangsstufe);
+
+// --- Subject table change ---
+
+struct NotenUmzug {
+    QStringList noten;      // the new grid's values, "." where nothing moved
+    QStringList wpflNoten;  // the grades of the compulsory-elective rows of the new table
+    QStringList entfallen;  // subjects whose grade has no place in the new table
+};
+// The grades of the old grid (labels and values) and of its compulsory-elective rows placed by
+// subject code: first into the new grid's box of that code, else into a compulsory-elective row
+// of that code, else they are dropped. Codes compare padded to three characters.
+NotenUmzug NotenUmziehen(const NotenGitter& alt, const NotenGitter& altWpfl, const QStringList& neueKuerzel,
+                         const QStringList& neueWpflKuerzel);
+QString NotenEntfallenText(const QStringList& faecher);
+
+} // namespace velto
