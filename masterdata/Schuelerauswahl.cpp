@@ -47,6 +47,42 @@ void Schuelerauswahl::laden()
         aktualisieren();
 }
 
+void Schuelerauswahl::auffrischen()
+{
+    TextListe klassen;
+    KlassenInListe(m_g, klassen);
+    if (klassen.zeilen != List1.zeilen) {
+        laden();
+        return;
+    }
+    // Nothing to do while the program's current list is still the one the box shows (the
+    // reading would also change the current pupil).
+    const std::vector<qint16> jetzt(m_g.KlSchuelerSatzNr.begin() + 1,
+                                    m_g.KlSchuelerSatzNr.begin() + 1 + std::max<qint16>(m_g.KlSchuelerAnz, 0));
+    if (jetzt == m_gezeigt)
+        return;
+    const int zeile = List2.auswahl;
+    if (SuchModus) {
+        QString prefix = Text1;
+        List2.leeren();
+        if (prefix.isEmpty() || SucheSchueler(m_g, prefix, List2) == 0) {
+            laden();
+            return;
+        }
+    } else if (List1.auswahl >= 0) {
+        SchuelerInListe(m_g, List1.auswahl + 1, List2);
+    }
+    merken();
+    List2.auswahl = zeile < List2.anzahl() ? zeile : (List2.anzahl() > 0 ? 0 : -1);
+    aktualisieren();
+}
+
+void Schuelerauswahl::merken()
+{
+    m_gezeigt.assign(m_g.KlSchuelerSatzNr.begin() + 1,
+                     m_g.KlSchuelerSatzNr.begin() + 1 + std::max<qint16>(m_g.KlSchuelerAnz, 0));
+}
+
 void Schuelerauswahl::klasseKlick(int index)
 {
     if (index < 0 || index >= List1.anzahl())
@@ -55,6 +91,7 @@ void Schuelerauswahl::klasseKlick(int index)
     Text1.clear();
     SuchModus = false;
     SchuelerInListe(m_g, index + 1, List2);
+    merken();
     aktualisieren();
 }
 
@@ -69,6 +106,7 @@ bool Schuelerauswahl::suchen()
     QString prefix = Text1;
     SucheSchueler(m_g, prefix, List2);
     SuchModus = true;
+    merken();
     aktualisieren();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace velto {
 
@@ -28,6 +29,12 @@ public:
 
     // Loading: the class names, the first class selected and listed.
     void laden();
+    // Before the box is shown again: it stays loaded between showings while other commands
+    // load other pupil lists into the program (the report entry, a print run, a reload of
+    // the data set). The shown class's list, or the search, is made the current list again,
+    // the selection kept where it still exists; a changed class directory loads the box anew.
+    // Without this the box would show one class and take a pupil of another.
+    void auffrischen();
     // Click on class `index` of List1 (0-based): the name box emptied, the class listed with
     // its first pupil selected. Nothing for an index outside the list.
     void klasseKlick(int index);
@@ -47,7 +54,11 @@ public:
     void aktualisieren();
 
 private:
+    // The program's current pupil list as the box made it (record numbers 1..n).
+    void merken();
+
     VlGlobal& m_g;
+    std::vector<qint16> m_gezeigt;
 };
 
 } // namespace velto

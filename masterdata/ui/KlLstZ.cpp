@@ -156,6 +156,7 @@ int KlLstZ::ZeigeForm(const QString& caption)
         setWindowTitle(caption);
     fenster::titelBreitHalten(this);
     m_modell.Ergebnis = 2;
+    m_modell.auffrischen();
     anzeigen();
     exec();
     return m_modell.Ergebnis;

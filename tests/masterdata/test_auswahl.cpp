@@ -197,3 +197,30 @@ TEST_F(Auswahl, HitWithoutClassOrListEntryIsRefused)
     EXPECT_EQ(a.Ergebnis, 2);
     EXPECT_EQ(t.g.KlSchuelerPos, pos);
 }
+
+// The box stays loaded between showings while other commands make other pupil lists
+// current: shown again, it takes the pupil it shows, of its class or its search.
+TEST_F(Auswahl, ShownAgainTakesThePupilItShows)
+{
+    zweiKlassen();
+    Schuelerauswahl a(t.g);
+    a.laden();
+    a.setSchuelerAuswahl(1); // 5a: Meier Anna, record 2
+    TextListe andere;
+    ASSERT_TRUE(SchuelerInListe(t.g, 2, andere)); // another command lists class 6b
+    a.auffrischen();
+    EXPECT_EQ(a.List2.auswahl, 1);
+    ASSERT_TRUE(a.uebernehmen());
+    EXPECT_EQ(t.g.KlSchuelerSatzNr[size_t(t.g.KlSchuelerPos)], 2);
+
+    // The same for a search: the hits are the current list again.
+    a.Text1 = "Me";
+    ASSERT_TRUE(a.suchen());
+    a.setSchuelerAuswahl(1);
+    const int treffer = t.g.KlSchuelerSatzNr[2];
+    ASSERT_TRUE(SchuelerInListe(t.g, 1, andere));
+    a.auffrischen();
+    EXPECT_TRUE(a.SuchModus);
+    EXPECT_EQ(t.g.KlSchuelerSatzNr[2], treffer);
+    EXPECT_TRUE(d->messages().isEmpty());
+}
