@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "render/Zeugnistexte.h"
 #include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bempers.h"
@@ -144,7 +145,7 @@ ZeugnJFall ZeugnJZeugnis::fall() const
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
 }
 
-ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall()); }
+ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall(), render::FachKuerzel(klassenArt())); }
 
 ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer)
 {
@@ -252,6 +253,11 @@ NotenGitter ZeugnJZeugnis::gitter() const
         g.noten << m_g.MaskenWerte[size_t(zj::ErsteNote + k)];
     }
     return g;
+}
+
+QString ZeugnJZeugnis::kernfachschnitt() const
+{
+    return Kernfachschnitt(gitter(), jahrgangsstufe(), render::FachKuerzel(klassenArt()));
 }
 
 bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
@@ -416,6 +422,12 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         QString eigen2 = e.editBemrkg2 ? J : N;
         ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
         t[14] = eigen2;
+    }
+
+    // 8: a transfer report keeps the average of its core subjects.
+    if (art == QLatin1String("U")) {
+        const QString schnitt = kernfachschnitt();
+        t[21] = schnitt.isEmpty() ? QString(4, QLatin1Char(' ')) : schnitt;
     }
 
     // 5: electives.

@@ -4,6 +4,8 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "records/Feldpruefung.h"
+#include "records/Schluessel.h"
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
@@ -114,6 +116,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
             wert = t.right(1);
             if (feld < zj::ErsteWpfl && m_ansicht.abschlussPanel)
                 gesamtschnittZeigen();
+            if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
+                schnitteZeigen();
             focusNextChild();
         });
         return n;
@@ -127,6 +131,18 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         m_notenNamen << name;
         m_noten << n;
     }
+    m_hinweisS = new QLabel(m_ansicht.schnittHinweis, m_notenPict);
+    m_hinweisS->setObjectName(QStringLiteral("LHinweisS"));
+    m_schnitt = new QLabel(m_notenPict);
+    m_schnitt->setObjectName(QStringLiteral("LSchnitt"));
+    m_hinweisSDM = new QLabel(QStringLiteral("                D und M"), m_notenPict);
+    m_hinweisSDM->setObjectName(QStringLiteral("LHinweisSDM"));
+    m_schnittDM = new QLabel(m_notenPict);
+    m_schnittDM->setObjectName(QStringLiteral("LSchnittDM"));
+    ng->addWidget(m_hinweisS, 6, 0, 1, 4);
+    ng->addWidget(m_schnitt, 6, 4);
+    ng->addWidget(m_hinweisSDM, 6, 5, 1, 3);
+    ng->addWidget(m_schnittDM, 6, 8);
 
     // Further fields: course rows, decisions, absences.
     m_weitFPict = new QWidget(p);
@@ -152,36 +168,55 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     wg->addWidget(label5, 1, 0);
     for (int r = 0; r < 4; ++r)
         zeile(1, r, zj::ErstesWf, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"), m_wfNamen, m_wfNoten);
-    auto codeFeld = [&](const QString& name, const QString& text, int spalte, int feld, int laenge,
+    // One-key decision boxes: the key typed replaces the box's text and the focus moves on;
+    // leaving the box checks it.
+    auto codeFeld = [&](const QString& name, const QString& text, int spalte, int feld, int teil, bool gross,
                         QLabel** label) {
         *label = new QLabel(text, m_weitFPict);
-        auto* e = kurzFeld(m_weitFPict, name, 20 + 10 * laenge);
-        e->setMaxLength(laenge);
+        auto* e = kurzFeld(m_weitFPict, name, 40);
+        auto* schl = new QLabel(m_weitFPict);
+        schl->setObjectName(QStringLiteral("EntSchlLbl_%1").arg(m_entSchl.size()));
         wg->addWidget(*label, 2, spalte);
         wg->addWidget(e, 2, spalte + 1);
-        connect(e, &QLineEdit::textEdited, this, [this, e, feld](const QString& t) {
-            m_g.MaskenWerte[size_t(feld)] = t.toUpper();
-            e->setText(t.toUpper());
+        wg->addWidget(schl, 3, spalte, 1, 2);
+        connect(e, &QLineEdit::textEdited, this, [this, e, gross](const QString& t) {
+            if (t.isEmpty())
+                return;
+            e->setText(gross ? t.right(1).toUpper() : t.right(1));
+            focusNextChild();
         });
+        connect(e, &QLineEdit::editingFinished, this,
+                [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
+        m_entSchl << schl;
         return e;
     };
-    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), m_ansicht.klassenzielText, 0, zj::Klassenziel, 1,
+    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), m_ansicht.klassenzielText, 0, zj::Klassenziel, 6, true,
                              &m_klassenzielLabel);
-    m_art32 = codeFeld(QStringLiteral("Art32"), QStringLiteral("Abweisung "), 2, zj::Art32, 3, &m_art32Label);
-    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), QStringLiteral("Sportbefreiung"), 4, zj::SportBefr, 1,
+    m_art32 = codeFeld(QStringLiteral("Art32"), QStringLiteral("Abweisung "), 2, zj::Art32, 13, false, &m_art32Label);
+    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), QStringLiteral("Sportbefreiung"), 4, zj::SportBefr, 7, true,
                            &m_sportLabel);
     m_label4 = new QLabel(QString::fromUtf8("      Versäumisse davon untentsch."), m_weitFPict);
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_versaeumnisse = kurzFeld(m_weitFPict, QStringLiteral("Versaemnisse"), 50);
     m_unentschuld = kurzFeld(m_weitFPict, QStringLiteral("Unentschuld"), 50);
-    wg->addWidget(m_label4, 3, 0, 1, 2);
-    wg->addWidget(m_versaeumnisse, 3, 2);
-    wg->addWidget(m_unentschuld, 3, 3);
-    for (auto [e, teil] : {std::pair{m_versaeumnisse, 15}, std::pair{m_unentschuld, 16}}) {
+    wg->addWidget(m_label4, 4, 0, 1, 2);
+    wg->addWidget(m_versaeumnisse, 4, 2);
+    wg->addWidget(m_unentschuld, 4, 3);
+    for (auto [e, feld, teil] : {std::tuple{m_versaeumnisse, zj::Versaemnisse, 15},
+                                 std::tuple{m_unentschuld, zj::Unentschuld, 16}}) {
         e->setMaxLength(4);
-        const int t = teil;
-        connect(e, &QLineEdit::textEdited, this,
-                [this, t](const QString& s) { m_g.ZeugnisTeile[size_t(t)] = s.trimmed().rightJustified(4, QLatin1Char(' ')); });
+        // Digits only.
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            QString ziffern;
+            for (QChar c : t)
+                if (c.isDigit())
+                    ziffern += c;
+            if (ziffern != t)
+                e->setText(ziffern);
+        });
+        QLineEdit* box = e;
+        const int f = feld, tl = teil;
+        connect(e, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 
     // Vocational panels.
@@ -358,11 +393,25 @@ void ZeugnJFenster::kopfErgaenzen()
     m_klassenziel->setText(mw[zj::Klassenziel]);
     m_art32->setText(mw[zj::Art32]);
     m_sportBefr->setText(mw[zj::SportBefr]);
+    for (auto [feld, label] : {std::pair{zj::Klassenziel, m_entSchl.value(0)}, std::pair{zj::Art32, m_entSchl.value(1)},
+                               std::pair{zj::SportBefr, m_entSchl.value(2)}}) {
+        QString text = mw[size_t(feld)].trimmed();
+        SchlText(m_g, feld, text);
+        label->setText(text);
+    }
+    for (QLabel* l : {m_hinweisS, m_schnitt})
+        l->setVisible(m_ansicht.schnitt);
+    for (QLabel* l : {m_hinweisSDM, m_schnittDM})
+        l->setVisible(m_ansicht.schnittDM);
+    if (m_ansicht.schnitt)
+        schnitteZeigen();
+    int k = 0;
     for (auto [box, label, sichtbar] : {std::tuple{m_klassenziel, m_klassenzielLabel, m_ansicht.klassenziel},
                                         std::tuple{m_art32, m_art32Label, m_ansicht.art32},
                                         std::tuple{m_sportBefr, m_sportLabel, m_ansicht.sportBefr}}) {
         box->setVisible(sichtbar);
         label->setVisible(sichtbar);
+        m_entSchl[k++]->setVisible(sichtbar);
     }
 
     // Lower block: own text, or the pre-filled text kept read-only.
@@ -587,6 +636,55 @@ void ZeugnJFenster::durchschnittVerlassen()
 void ZeugnJFenster::gesamtschnittZeigen()
 {
     m_txtDSN->setText(Gesamtschnitt(logik().gitter().noten, {}, m_ckPN->isChecked(), m_txtPGN->text()));
+}
+
+void ZeugnJFenster::schnitteZeigen()
+{
+    m_schnitt->setText(logik().kernfachschnitt());
+    m_schnittDM->setText(logik().schnittDM());
+}
+
+void ZeugnJFenster::entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text)
+{
+    const int laenge = feld == zj::Art32 ? 3 : 1;
+    QString wert = box->text().trimmed().left(1);
+    if (wert.isEmpty())
+        wert = QStringLiteral("-");
+    wert = wert.leftJustified(laenge, QLatin1Char(' '));
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    if (wert == bestaetigt.leftJustified(laenge, QLatin1Char(' ')))
+        return;
+    if (PruefeFeld(m_g, feld, wert) != 0) {
+        box->setText(bestaetigt);
+        box->setFocus();
+        return;
+    }
+    wert = wert.left(laenge).leftJustified(laenge, QLatin1Char(' '));
+    bestaetigt = wert;
+    box->setText(wert.trimmed());
+    m_g.ZeugnisTeile[size_t(teil)] = wert;
+    QString schl = wert.trimmed();
+    SchlText(m_g, feld, schl);
+    text->setText(schl);
+    // The pre-filled lower block follows the decisions.
+    if (!m_editBem2->isChecked())
+        untereBem()->control()->setText(logik().vorbelegung());
+}
+
+void ZeugnJFenster::versaeumnisVerlassen(QLineEdit* box, int feld, int teil)
+{
+    QString wert = box->text().trimmed();
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    if (wert == bestaetigt.trimmed())
+        return;
+    if (PruefeFeld(m_g, feld, wert) != 0) {
+        box->setText(bestaetigt.trimmed());
+        box->setFocus();
+        return;
+    }
+    bestaetigt = wert.rightJustified(4, QLatin1Char(' '));
+    m_g.ZeugnisTeile[size_t(teil)] = bestaetigt;
+    box->setText(wert);
 }
 
 void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)

@@ -63,6 +63,12 @@ private:
     void durchschnittVerlassen();
     // Vocational leaving reports: the overall average follows the grades.
     void gesamtschnittZeigen();
+    // The transfer report's averages beside the grades.
+    void schnitteZeigen();
+    // A decision box left: its key checked against the mask, stored in its report part, the
+    // key text shown and the pre-filled lower block rebuilt.
+    void entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text);
+    void versaeumnisVerlassen(QLineEdit* box, int feld, int teil);
 
     ZeugnJAnsicht m_ansicht;
     bool m_eigeneBemAktiv = false;
@@ -94,6 +100,11 @@ private:
     QLineEdit* m_sportBefr = nullptr;
     QLabel* m_sportLabel = nullptr;
     QLabel* m_label4 = nullptr;
+    QList<QLabel*> m_entSchl;
+    QLabel* m_hinweisS = nullptr;
+    QLabel* m_schnitt = nullptr;
+    QLabel* m_hinweisSDM = nullptr;
+    QLabel* m_schnittDM = nullptr;
     QLineEdit* m_versaeumnisse = nullptr;
     QLineEdit* m_unentschuld = nullptr;
     QLineEdit* m_txtPGN = nullptr;
