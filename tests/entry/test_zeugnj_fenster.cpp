@@ -4,6 +4,7 @@
 // they were.
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -266,4 +267,42 @@ TEST_F(ZeugnJDemo, KeyTableAndKindChangesAreSavedAndRedispatched)
     // The grades of French, science and music (the demo pupil has them) have no place in R10.
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_EQ(dialoge->messages().first().text.toStdString(), NotenEntfallenText({"F", "NT", "MU"}).toStdString());
+}
+
+// The course-data dialog: a code that is no key of its field is refused with the old value
+// back; "&Ok" puts the codes into the pupil in memory only; the window's mask is in force again.
+TEST_F(ZeugnJDemo, CourseDataDialogChecksAndKeepsTheCallersMask)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        const QString maske = g.MaskenName;
+        const qsizetype felder = g.MaskenFelder.size();
+        const QByteArray satzVorher = satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]);
+        bool ok = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<UpDUdat*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            QLineEdit* fs2 = d->feld(3);
+            fs2->setFocus();
+            QTest::keyClicks(fs2, "XX");
+            d->feld(4)->setFocus(); // leaving checks it
+            EXPECT_EQ(fs2->text(), "");
+            fs2->setFocus();
+            QTest::keyClicks(fs2, "F");
+            d->feld(4)->setFocus();
+            EXPECT_EQ(fs2->text(), "F");
+            d->ok();
+        });
+        ok = UpDUdat::Zeigen(g, &f);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
+        EXPECT_EQ(g.MaskenName, maske);
+        EXPECT_EQ(g.MaskenFelder.size(), felder);
+        EXPECT_EQ(satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]), satzVorher) << "nothing written before the save";
+    });
+    // The window's save stored the confirmed code.
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->messages().first().text.startsWith(QString::fromUtf8("Falscher Schlüssel: XX")));
 }

@@ -2,6 +2,7 @@
 
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ui/UpDUdat.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Feldpruefung.h"
@@ -306,6 +307,9 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         panels->addWidget(w);
     panels->addStretch(1);
 
+    // A new subject table is checked and its course codes confirmed before the engine takes it.
+    faecherspiegelFeld()->installEventFilter(this);
+
     // Keyboard order.
     QWidget* vorige = nullptr;
     for (const QString& name : ZeugnJTabReihenfolge(z.schulart(), m_g.ZeugnisTeile[1])) {
@@ -478,6 +482,14 @@ bool ZeugnJFenster::platzPruefen(int feld) const
 
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == faecherspiegelFeld()) {
+        const bool verlassen = e->type() == QEvent::FocusOut
+            || (e->type() == QEvent::KeyPress
+                && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return
+                    || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter));
+        if (verlassen)
+            faecherspiegelBestaetigen();
+    }
     if (o == m_standNum) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -685,6 +697,24 @@ void ZeugnJFenster::versaeumnisVerlassen(QLineEdit* box, int feld, int teil)
     bestaetigt = wert.rightJustified(4, QLatin1Char(' '));
     m_g.ZeugnisTeile[size_t(teil)] = bestaetigt;
     box->setText(wert);
+}
+
+void ZeugnJFenster::faecherspiegelBestaetigen()
+{
+    QLineEdit* box = faecherspiegelFeld();
+    const QString alt = m_g.ZeugnisTeile[2];
+    QString neu = box->text().trimmed();
+    if (neu.isEmpty() || neu == alt.trimmed())
+        return;
+    // Unknown tables are refused by the mask; a cancelled course-data dialog keeps the old
+    // table (the box shows it again, so the change that follows finds nothing to do).
+    if (PruefeFeld(m_g, zj::FSpgl, neu) != 0) {
+        box->setText(alt);
+        return;
+    }
+    box->setText(neu);
+    if (logik().schulart() != QLatin1String("BS") && neu != QLatin1String("000") && !UpDUdat::Zeigen(m_g, this))
+        box->setText(alt);
 }
 
 void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)

@@ -69,6 +69,9 @@ private:
     // key text shown and the pre-filled lower block rebuilt.
     void entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text);
     void versaeumnisVerlassen(QLineEdit* box, int feld, int teil);
+    // Leaving the subject-table box with another code: the mask's check and the course-data
+    // dialog come first.
+    void faecherspiegelBestaetigen();
 
     ZeugnJAnsicht m_ansicht;
     bool m_eigeneBemAktiv = false;
