@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
+using richtext::TextControl;
 
 namespace {
 
@@ -305,4 +306,37 @@ TEST_F(ZeugnJDemo, CourseDataDialogChecksAndKeepsTheCallersMask)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_TRUE(dialoge->messages().first().text.startsWith(QString::fromUtf8("Falscher Schlüssel: XX")));
+}
+
+// Unticking "selber erstellen" asks before the teacher's own text goes: Yes keeps it, No
+// brings the pre-filled text back. The upper block asks the same when it leaves own text.
+TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        f.editBemrkg2()->setChecked(true);
+        TextControl* tc = f.untereBem()->control();
+        const QString vorbelegt = tc->text();
+        tc->setText(QStringLiteral("Eigener Text."));
+        dialoge->answerMessage(MsgAnswer::Yes);
+        f.editBemrkg2()->setChecked(false);
+        EXPECT_TRUE(f.editBemrkg2()->isChecked());
+        EXPECT_EQ(tc->text(), "Eigener Text.");
+        dialoge->answerMessage(MsgAnswer::No);
+        f.editBemrkg2()->setChecked(false);
+        EXPECT_FALSE(f.editBemrkg2()->isChecked());
+        EXPECT_EQ(tc->text(), vorbelegt);
+        // The upper block: modules carried over as own text, then back with Yes.
+        f.eigeneBem()->setChecked(true);
+        EXPECT_TRUE(f.obereBem()->control()->text().startsWith(QString::fromUtf8("Sie beteiligte sich")));
+        dialoge->answerMessage(MsgAnswer::Yes);
+        f.eigeneBem()->setChecked(false);
+        EXPECT_TRUE(f.eigeneBem()->isChecked());
+        dialoge->answerMessage(MsgAnswer::No);
+        f.eigeneBem()->setChecked(false);
+        EXPECT_FALSE(f.eigeneBem()->isChecked());
+        EXPECT_TRUE(f.standNum()->isVisibleTo(&f));
+    });
+    ASSERT_EQ(dialoge->messages().size(), 4);
+    for (const MessageRequest& m : dialoge->messages())
+        EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
 }
