@@ -1,7 +1,6 @@
 #include "render/ZeugnisDrucken.h"
 
 #include "editor/EditorZustand.h"
-#include "editor/Textmarken.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -25,11 +24,17 @@ using textwerk::trim;
 
 bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
+    const auto it = m_markenNachName.find(name);
+    if (it == m_markenNachName.end())
+        return true;
     richtext::TextFlow& f = dok.dokument().body();
-    const int id = SucheTextmarke(f, name);
-    if (id != 0) {
-        f.setFeldText(id, text);
-        m_gesetzt.insert(id);
+    // A field that no longer holds its name went with the text around it (a remark cell).
+    while (!it->isEmpty()) {
+        const int id = it->takeFirst();
+        if (f.FeldText(id) == name && f.setFeldText(id, text)) {
+            m_gesetzt.insert(id);
+            break;
+        }
     }
     return true;
 }
@@ -38,16 +43,20 @@ void ZeugnisKontext::MarkenMerken()
 {
     m_gesetzt.clear();
     m_marken.clear();
+    m_markenNachName.clear();
     const richtext::TextFlow& f = dok.dokument().body();
-    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id))
-        m_marken.insert(id);
+    for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
+        m_marken.insert(s.id);
+        m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
+    }
 }
 
 void ZeugnisKontext::UnbesetzteLeeren()
 {
     richtext::TextFlow& f = dok.dokument().body();
     m_geleert.clear();
-    for (int id = f.FeldNaechstes(0); id != 0; id = f.FeldNaechstes(id)) {
+    for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
+        const int id = s.id;
         if (!m_marken.contains(id) || m_gesetzt.contains(id))
             continue;
         const QString name = f.FeldText(id);
@@ -253,12 +262,17 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         abbruch = -1;
         return ZeugnisStatus::Abgebrochen;
     }
-    KopfMarken(k);
-    if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
-        return ZeugnisStatus::Abgebrochen;
-    WortMarken(k);
-    FaecherMarken(k);
-    k.UnbesetzteLeeren();
+    {
+        // The marks and remarks go into dozens of places; the card is laid out once when they
+        // are all in, not after each of them.
+        richtext::LayoutHold einmal(dok.dokument().body());
+        KopfMarken(k);
+        if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
+            return ZeugnisStatus::Abgebrochen;
+        WortMarken(k);
+        FaecherMarken(k);
+        k.UnbesetzteLeeren();
+    }
     if (!k.hinweise.isEmpty()) {
         const QString wer = trim(g.AktSchueler.text(SchuelerSatz::KLASSE)) + QLatin1Char(' ')
                             + rtrim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")

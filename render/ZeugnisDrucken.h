@@ -8,6 +8,8 @@
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -66,13 +68,14 @@ struct ZeugnisKontext {
     // Notes collected while filling (a dropped compulsory elective), told once per card.
     QStringList hinweise;
 
-    // Fills the first field whose text is the mark name; a mark the template lacks is
-    // passed over. Always true.
+    // Fills the first of the template's fields, in field order, whose text is still the mark
+    // name; a mark the template lacks is passed over, and text put in by the run never counts
+    // as a mark. Always true.
     bool TextMarkeSetzen(const QString& name, const QString& text);
     // Empties every mark and remark place the run has left unfilled, so that no card prints
     // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
     void UnbesetzteLeeren();
-    // Remembers the marks of the freshly loaded template.
+    // Remembers the marks of the freshly loaded template, by name.
     void MarkenMerken();
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
     QStringList geleert() const { return m_geleert; }
@@ -80,6 +83,10 @@ struct ZeugnisKontext {
 private:
     QSet<int> m_gesetzt;
     QSet<int> m_marken;
+    // The template's fields by their text, in field order, each taken out when it is filled:
+    // found once per card instead of searching every field for every mark. Field ids stay
+    // the same while text goes in around them.
+    QHash<QString, QList<int>> m_markenNachName;
     QStringList m_geleert;
 };
 

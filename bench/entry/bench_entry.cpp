@@ -117,6 +117,35 @@ void BM_NaechsterSchueler(benchmark::State& state)
 }
 BENCHMARK(BM_NaechsterSchueler)->Unit(benchmark::kMillisecond);
 
+// Next pupil after an edit of every field: the save replaces all eleven remark files of the
+// pupil as one journalled change before the next window opens.
+void BM_NaechsterSchuelerElfDateien(benchmark::State& state)
+{
+    Umgebung& u = umgebung();
+    u.g.KlSchuelerPos = 1;
+    auto f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+    f->laden(0, QString::fromLatin1(Abschnitt));
+    f->show();
+    int pos = 1;
+    int runde = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++runde;
+        for (int i = 0; i < 11; ++i)
+            f->feld(i)->control()->setText(QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(runde).repeated(3));
+        state.ResumeTiming();
+        const int naechster = pos == 3 ? 1 : pos + 1;
+        f->GeheZuSchueler(naechster);
+        u.g.KlSchuelerPos = qint16(naechster);
+        f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
+        f->laden(0, QString::fromLatin1(Abschnitt));
+        f->show();
+        QApplication::processEvents();
+        pos = naechster;
+    }
+}
+BENCHMARK(BM_NaechsterSchuelerElfDateien)->Unit(benchmark::kMillisecond);
+
 void BM_Tastendruck(benchmark::State& state)
 {
     Umgebung& u = umgebung();

@@ -2,9 +2,28 @@
 
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "records/ZeugnisDienste.h"
+#include "reporttext/Nachschlagen.h"
 #include "reporttext/ZeigeZeugnis.h"
 
 namespace velto {
+
+std::optional<QStringList> FaecherspiegelTeilbereiche(VlGlobal& g, const QString& code)
+{
+    QString schluessel = code;
+    const int p = SucheFspSt(g, schluessel);
+    if (p < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, p, g.AktFsp))
+        return std::nullopt;
+    QStringList l;
+    for (int k = 9; k <= 13; ++k) {
+        QString name;
+        const QString fach = g.AktFsp.fach(k).trimmed();
+        if (!fach.isEmpty())
+            FachLangname(g, fach, name);
+        l << name.trimmed();
+    }
+    return l;
+}
 
 EingabeZeugnis::EingabeZeugnis(VlGlobal& g, const FensterBeschreibung& beschreibung)
     : m_g(g), m_beschreibung(beschreibung)

@@ -17,12 +17,18 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 namespace velto {
 
 struct VlGlobal;
+
+// The captions of the five German sub-areas: the long names of the subjects in slots 9 to 13
+// of the subject table `code` (a slot without a subject gives an empty caption); nullopt when
+// the index does not know the table, so the captions stay as designed.
+std::optional<QStringList> FaecherspiegelTeilbereiche(VlGlobal& g, const QString& code);
 
 class EingabeZeugnis {
 public:

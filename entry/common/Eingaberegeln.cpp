@@ -1,7 +1,9 @@
 #include "entry/common/Eingaberegeln.h"
 
-#include <QHash>
+#include "records/Texte.h"
+#include "reporttext/Zeilen.h"
 
+#include <QHash>
 
 namespace velto {
 
@@ -132,6 +134,38 @@ int ZielschuleAusEignung(const QString& eignung1)
 QString EignungAusZielschule(int index)
 {
     return index >= 0 && index <= 2 ? QString::number(index) : QStringLiteral("-");
+}
+
+QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const QString&)>& bekannt)
+{
+    TextBereinigen(text);
+    QStringList liste;
+    const qsizetype n = text.size();
+    qsizetype s = 0; // 0-based start of the next piece
+    do {
+        qsizetype e = text.indexOf(QLatin1Char(' '), s);
+        if (e < 0)
+            e = n;
+        // A line break before the blank ends the piece there; the next starts behind it.
+        qsizetype umbruch = text.indexOf(QLatin1Char('\n'), s);
+        if (umbruch >= 0 && umbruch < e) {
+            const qsizetype ende = umbruch > s && text.at(umbruch - 1) == QLatin1Char('\r') ? umbruch - 1 : umbruch;
+            e = umbruch;
+            QString w = text.mid(s, ende - s).trimmed();
+            Satzzeichen(w);
+            if (!w.isEmpty() && !liste.contains(w) && !bekannt(w))
+                liste << w;
+            s = e + 1;
+            continue;
+        }
+        QString w = text.mid(s, e - s).trimmed();
+        if (!w.isEmpty())
+            Satzzeichen(w);
+        if (!w.trimmed().isEmpty() && !liste.contains(w) && !bekannt(w))
+            liste << w;
+        s = e + 1;
+    } while (s < n - 1);
+    return liste;
 }
 
 QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText)

@@ -3,6 +3,8 @@
 // which report kinds and subject tables a window may change to, which keys the grade and
 // coded boxes take, and the transfer report's average and school-type recommendation.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace velto {
@@ -57,6 +59,14 @@ QString DurchschnittZumSpeichern(const QString& anzeige);
 int ZielschuleAusEignung(const QString& eignung1);
 // EIGNUNG1 for the selected entry: "0", "1", "2", "-" when none is selected.
 QString EignungAusZielschule(int index);
+
+// --- Words for the hyphenation dictionary ---
+
+// The words of a remark text that the dictionary lacks, in text order, each once (compared
+// exactly, so upper and lower case count). The text is cleaned first (marks, optional
+// hyphens, double blanks), words end at a blank or a line break, punctuation is taken off;
+// `bekannt` tells whether the dictionary holds a word.
+QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const QString&)>& bekannt);
 
 // --- Sentences of the coded boxes ---
 

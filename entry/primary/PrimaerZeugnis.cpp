@@ -131,6 +131,8 @@ FensterBeschreibung gu4()
 {
     FensterBeschreibung b = gj3();
     b.name = QStringLiteral("ZeugnGU4");
+    // Its paste turns a pasted table into plain text, as ZeugnGJ1's does.
+    b.einfuegenFlach = true;
     b.felder = vierzehnFelder(true);
     b.mitUebertritt = true;
     // The class-goal box is editable here as in the other grade-4 window; a class-goal key
@@ -246,22 +248,8 @@ QString PrimaerZeugnis::standardText(int feld)
 std::optional<QStringList> PrimaerZeugnis::teilbereiche()
 {
     const QString fsp = m_g.ZeugnisTeile[2];
-    if (m_fenster == F::ZeugnGU4) {
-        QString code = fsp;
-        const int p = SucheFspSt(m_g, code);
-        // A subject table the index does not know keeps the captions as designed.
-        if (p < 1 || !SatzAnStelle(m_g, ZeigerArt::FspSt, p, m_g.AktFsp))
-            return std::nullopt;
-        QStringList l;
-        for (int k = 9; k <= 13; ++k) {
-            QString name;
-            const QString fach = m_g.AktFsp.fach(k).trimmed();
-            if (!fach.isEmpty())
-                FachLangname(m_g, fach, name);
-            l << name.trimmed();
-        }
-        return l;
-    }
+    if (m_fenster == F::ZeugnGU4)
+        return FaecherspiegelTeilbereiche(m_g, fsp);
     if (m_fenster != F::ZeugnGJ3)
         return std::nullopt;
     const auto it = einstellungen().Werte.constFind(QStringLiteral("unterpunkteBlock"));

@@ -36,10 +36,17 @@ GenBBeschreibung lb3()
                   "Individuelle Lernfortschritte...", 19);
     for (int i : {0, 1, 7})
         f[i].ueberschriftOben = true;
-    b.noten = {note(0, 0, {2280, 3840}), note(1, 0, {2280, 4200}), note(2, 1, {1680, 480}),
-               note(3, 1, {1560, 2280}), note(4, 1, {1560, 3360}), note(5, 1, {3720, 3360}),
-               note(6, 1, {5880, 3360}), note(7, 1, {8040, 3360})};
-    GenBSchluesselfelder(d, {9000, 3720}, {9000, 3120});
+    // The grades of page 2 stand under their captions; the key boxes right of the space
+    // labels (the settings widths reach past the design widths).
+    b.noten = {note(0, 0, {2280, 3840}), note(1, 0, {2280, 4200}), note(2, 1, {1800, 960}),
+               note(3, 1, {1800, 2640}), note(4, 1, {1560, 3600}), note(5, 1, {3720, 3600}),
+               note(6, 1, {5880, 3600}), note(7, 1, {8040, 3600})};
+    d.beschriftungen = {{0, {120, 3840}, 2100, QStringLiteral("Religionslehre/Ethik")},
+                        {1, {1560, 3360}, 2100, QStringLiteral("Werken/Textiles Gestalten")},
+                        {1, {3720, 3360}, 2100, QStringLiteral("Kunsterziehung")},
+                        {1, {5880, 3360}, 2100, QStringLiteral("Musikerziehung")},
+                        {1, {8040, 3360}, 2100, QStringLiteral("Sporterziehung")}};
+    GenBSchluesselfelder(d, {10300, 3720}, {10300, 3120});
     b.seiteMerken = false;
     d.abschnitt = d.abschnittSvs = QStringLiteral("ZeugnLB3");
     d.klassenzielZeichen = QStringLiteral("NG-");
@@ -51,6 +58,7 @@ GenBBeschreibung lb3()
     // No window takes a learning-support pupil of grade 3 or 4 with kind U.
     d.artVerboten = QStringLiteral("U");
     d.fspEingabe = false;
+    d.teilbereiche = GenBBeschreibung::Teilbereiche::EigenerFaecherspiegel;
     return d;
 }
 
@@ -61,13 +69,13 @@ GenBBeschreibung gj2()
     FensterBeschreibung& b = d.beschreibung;
     b.name = QStringLiteral("ZeugnGJ2");
     auto& f = b.felder;
-    f << GenBFeld(0, 0, {0, 840, 8235, 975}, "Sozialverhalten", nullptr, 1);
-    f << GenBFeld(1, 0, {0, 2040, 8235, 975}, "Lern- und Arbeitsverhalten", nullptr, 2);
-    f << GenBFeld(2, 0, {2880, 3120, 6210, 495}, "Religionslehre/Ethik", "Religionslehre", 0);
+    f << GenBFeld(0, 0, {0, 840, 8235, 855}, "Sozialverhalten", nullptr, 1);
+    f << GenBFeld(1, 0, {0, 1920, 8235, 855}, "Lern- und Arbeitsverhalten", nullptr, 2);
+    f << GenBFeld(2, 0, {2880, 2880, 6210, 495}, "Religionslehre/Ethik", "Religionslehre", 0);
     f.last().verborgen = true;
     f.last().ohnePlatzgrenze = true;
     for (int k = 0; k < 5; ++k)
-        f << GenBFeld(3 + k, 0, {2880, 3240 + k * 720, 6210, 615}, k == 0 ? "Deutsch" : "", "Deutsch", 4 + k, 14 + k);
+        f << GenBFeld(3 + k, 0, {2880, 3360 + k * 720, 6210, 615}, k == 0 ? "Deutsch" : "", "Deutsch", 4 + k, 14 + k);
     f << GenBFeld(8, 1, {2400, 600, 6210, 855}, "Mathematik", "Mathematik/Geometrie", 9);
     f << GenBFeld(9, 1, {2400, 1560, 6210, 855}, "", "Mathematik/Zahlen und Rechnen", 10);
     f << GenBFeld(10, 1, {2400, 2520, 6210, 855}, "", "Mathematik/Sachbezogene Mathematik", 11);
@@ -78,16 +86,24 @@ GenBBeschreibung gj2()
                   "Individuelle Lernfortschritte...", 19);
     for (int i : {0, 1, 12})
         f[i].ueberschriftOben = true;
-    b.noten = {note(0, 0, {2280, 3120}), note(1, 0, {2280, 3240}), note(2, 1, {1680, 600}),
-               note(3, 1, {1560, 3480}), note(4, 1, {1560, 4320}), note(5, 1, {3720, 4320}),
-               note(6, 1, {5880, 4320}), note(7, 1, {8040, 4320})};
-    GenBSchluesselfelder(d, {9000, 3720}, {9000, 3120});
+    b.noten = {note(0, 0, {2280, 2880}), note(1, 0, {2280, 3360}), note(2, 1, {1800, 960}),
+               note(3, 1, {120, 4080}), note(4, 1, {2280, 4080}), note(5, 1, {4440, 4080}),
+               note(6, 1, {6600, 4080}), note(7, 1, {8760, 4080})};
+    d.beschriftungen = {{0, {120, 2880}, 2100, QStringLiteral("Religionslehre/Ethik")},
+                        {1, {120, 3840}, 2100, QStringLiteral("Heimat- und Sachunterricht")},
+                        {1, {2280, 3840}, 2100, QStringLiteral("Werken/Textiles Gestalten")},
+                        {1, {4440, 3840}, 2100, QStringLiteral("Kunsterziehung")},
+                        {1, {6600, 3840}, 2100, QStringLiteral("Musikerziehung")},
+                        {1, {8760, 3840}, 1500, QStringLiteral("Sporterziehung")}};
+    GenBSchluesselfelder(d, {10300, 6300}, {10300, 5700});
     d.abschnitt = QStringLiteral("ZeugnGJ2");
     d.abschnittSvs = QStringLiteral("ZeugnLB2");
     d.verhaltensSaetze = true;
     d.artWechsel = {{QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::SvsOderVsBisStufe2},
                     {QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer}};
     d.fspListe = {QStringLiteral("2RD"), QStringLiteral("2RZ"), QStringLiteral("000")};
+    d.teilbereiche = GenBBeschreibung::Teilbereiche::Stufe2;
+    d.teilbereicheJeFeld = true;
     return d;
 }
 

@@ -30,6 +30,8 @@ GenBBeschreibung gj1()
     GenBBeschreibung d;
     d.fenster = ZeugnisFenster::ZeugnGJ1;
     d.beschreibung.name = QStringLiteral("ZeugnGJ1");
+    // Its paste turns a pasted table into plain text (the other verbal windows paste as is).
+    d.beschreibung.einfuegenFlach = true;
     auto& f = d.beschreibung.felder;
     f << GenBFeld(0, 0, {0, 840, 8235, 1215}, "Sozialverhalten", nullptr, 1);
     f << GenBFeld(1, 0, {0, 2280, 8250, 1095}, "Lern- und Arbeitsverhalten", nullptr, 2);
@@ -44,7 +46,9 @@ GenBBeschreibung gj1()
               "Individuelle Lernfortschritte...", 19);
     for (int i : {0, 1, 8})
         f[i].ueberschriftOben = true;
-    GenBSchluesselfelder(d, {9120, 4440}, {9120, 3840});
+    // Right of the space labels of fields 5 to 7, whose settings width reaches past the
+    // design width.
+    GenBSchluesselfelder(d, {10500, 4440}, {10500, 3840});
     d.abschnitt = QStringLiteral("ZeugnGJ1");
     d.abschnittSvs = QStringLiteral("ZeugnLB1");
     d.artWechsel = {{QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer},
@@ -53,6 +57,7 @@ GenBBeschreibung gj1()
                   QStringLiteral("000")};
     d.fspNurVs = true;
     d.ruecksetzenStufe2 = {2, 3, 4, 5, 6, 7, 8};
+    d.teilbereiche = GenBBeschreibung::Teilbereiche::Stufe2NurVs;
     return d;
 }
 
@@ -316,6 +321,26 @@ VerbalZeugnis::VerbalZeugnis(VlGlobal& g, const GenBBeschreibung& d) : EingabeZe
 QString VerbalZeugnis::fensterTitel() const { return ZeugnisartTitel(m_g.ZeugnisTeile[1]); }
 
 QString VerbalZeugnis::abschnittFuerSchule() const { return GenBAbschnitt(m_d, schulart()); }
+
+std::optional<QStringList> VerbalZeugnis::teilbereiche()
+{
+    using T = GenBBeschreibung::Teilbereiche;
+    const QString fsp = m_g.ZeugnisTeile[2];
+    const QString stufe2 = fsp.mid(2, 1) == QLatin1String("Z") ? QStringLiteral("2RZ") : QStringLiteral("2RD");
+    switch (m_d.teilbereiche) {
+    case T::Keine:
+        return std::nullopt;
+    case T::EigenerFaecherspiegel:
+        return FaecherspiegelTeilbereiche(m_g, fsp);
+    case T::Stufe2NurVs:
+        if (schulart() != QLatin1String("VS"))
+            return std::nullopt;
+        [[fallthrough]];
+    case T::Stufe2:
+        return FaecherspiegelTeilbereiche(m_g, stufe2);
+    }
+    return std::nullopt;
+}
 
 QString VerbalZeugnis::standardText(int feld)
 {

@@ -55,6 +55,21 @@ struct GenBBeschreibung {
     bool fspEingabe = true;
     // Grade 2, kind Z changed to J: these fields are emptied to " -/-" (after confirmation).
     QList<int> ruecksetzenStufe2;
+    // Where the five German sub-area captions come from: none; the pupil's own subject
+    // table; the grade-2 table ("2RZ" for German as a second language, else "2RD"), in every
+    // school or only in a primary school ("VS").
+    enum class Teilbereiche { Keine, EigenerFaecherspiegel, Stufe2, Stufe2NurVs };
+    Teilbereiche teilbereiche = Teilbereiche::Keine;
+    // The captions stand beside fields 3 to 7, one each (else stacked beside field 3).
+    bool teilbereicheJeFeld = false;
+    // Captions of the grade boxes, where no field's caption names the subject (twips).
+    struct Beschriftung {
+        int seite = 0;
+        QPoint ort;
+        int breite = 2100;
+        QString text;
+    };
+    QList<Beschriftung> beschriftungen;
 
     int feldAnzahl() const { return beschreibung.feldAnzahl(); }
     int satzFeld() const { return beschreibung.satzFeld < 0 ? feldAnzahl() - 1 : beschreibung.satzFeld; }
@@ -117,6 +132,8 @@ public:
     QString standardText(int feld) override;
     // The section for the current school.
     QString abschnittFuerSchule() const;
+    // The German sub-area captions for the pupil; nullopt: the captions stay empty.
+    std::optional<QStringList> teilbereiche();
 
 private:
     const GenBBeschreibung& m_d;

@@ -206,15 +206,17 @@ bool DateiAustausch::ausfuehren(QString* fehler)
             QDir(o).removeRecursively();
     };
     // 1. Every new file, complete and synced, beside its old one.
+    QList<std::pair<QString, QByteArray>> neue;
     for (Eintrag& e : m_eintraege) {
         if (!e.schreiben)
             continue;
         e.geschrieben = true; // a failed write may leave a part behind
-        if (!m_fs.schreiben(e.neu, e.inhalt, fehler)) {
-            aufraeumen();
-            staginWeg();
-            return false;
-        }
+        neue.append({e.neu, e.inhalt});
+    }
+    if (!m_fs.schreibenAlle(neue, fehler)) {
+        aufraeumen();
+        staginWeg();
+        return false;
     }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, m_ordner, JournalDateiName, m_plan, fehler)) {

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace velto {
 
@@ -146,9 +149,63 @@ void Dateizugriff::ordnerSichern(const QString& ordner)
     ::close(fd);
 }
 
+bool Dateizugriff::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
+{
+    for (const auto& [pfad, inhalt] : dateien)
+        if (!schreiben(pfad, inhalt, fehler))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The file system, with the files of one change made durable together: their syncs run at
+// the same time, so the disk's journal takes them in one commit rather than one after the
+// other.
+class Dateisystem : public Dateizugriff {
+public:
+    bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
+    {
+        if (dateien.size() < 2)
+            return Dateizugriff::schreibenAlle(dateien, fehler);
+        std::vector<std::unique_ptr<QFile>> offen;
+        for (const auto& [pfad, inhalt] : dateien) {
+            auto f = std::make_unique<QFile>(pfad);
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate) || f->write(inhalt) != inhalt.size()
+                || !f->flush()) {
+                if (fehler)
+                    *fehler = QStringLiteral("%1: %2").arg(pfad, f->errorString());
+                return false;
+            }
+            offen.push_back(std::move(f));
+        }
+        std::vector<int> fehlerNr(offen.size(), 0);
+        std::vector<std::thread> syncs;
+        syncs.reserve(offen.size());
+        for (size_t i = 0; i < offen.size(); ++i)
+            syncs.emplace_back([&offen, &fehlerNr, i] {
+                if (::fsync(offen[i]->handle()) != 0)
+                    fehlerNr[i] = errno;
+            });
+        for (std::thread& t : syncs)
+            t.join();
+        for (size_t i = 0; i < offen.size(); ++i) {
+            if (fehlerNr[i] == 0)
+                continue;
+            if (fehler)
+                *fehler = QStringLiteral("%1: %2").arg(offen[i]->fileName(),
+                                                       QString::fromLocal8Bit(std::strerror(fehlerNr[i])));
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 Dateizugriff& StandardDateizugriff()
 {
-    static Dateizugriff fs;
+    static Dateisystem fs;
     return fs;
 }
 

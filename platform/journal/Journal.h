@@ -48,6 +48,11 @@ public:
     // Writes `inhalt` as the complete file `pfad` (created, or emptied first) and flushes it
     // to the disk. False, with *fehler set, when that failed; a part may have been written.
     virtual bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler);
+    // Writes every file as schreiben does. The file system writes them all first and then
+    // waits for the disk once for all of them, not once per file; either way every file is
+    // complete on the disk when the answer is true. False at the first failure (*fehler); the
+    // files may then be written in part.
+    virtual bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
     // Deletes the file (or the empty folder); true when it is gone (or was never there).

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Images.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
@@ -105,6 +106,14 @@ void Document::setDokumentAttribut(int index, int value)
     attributes_[index] = value;
 }
 
+void Document::setDefaultTab(int twips)
+{
+    defaultTab_ = std::max(1, twips);
+    body_->setDefaultTab(defaultTab_);
+    for (auto& [kind, flow] : headers_)
+        flow->setDefaultTab(defaultTab_);
+}
+
 // ---------------------------------------------------------------- headers and footers
 
 void Document::setKopfFussArten(int kinds)
@@ -144,6 +153,7 @@ TextFlow* Document::kopfFuss(int kind)
     if (!slot) {
         slot = std::make_unique<TextFlow>(ctx_.get());
         slot->setTextWidth(textWidth());
+        slot->setDefaultTab(defaultTab_);
     }
     return slot.get();
 }
@@ -285,6 +295,115 @@ void breakPageBefore(const QTextBlock& b)
     }
 }
 
+// Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
+// "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
+// paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
+// paragraph (or table) that follows them. What already starts a page, or is taller than a
+// page's text, breaks where it falls.
+class PageKeeper {
+public:
+    PageKeeper(QTextDocument* doc, double pageHeight, double textHeight)
+        : doc_(doc)
+        , layout_(doc->documentLayout())
+        , pageHeight_(pageHeight)
+        , textHeight_(textHeight)
+    {
+    }
+
+    void run()
+    {
+        QTextBlock from = doc_->begin();
+        // Each move puts a page break before a paragraph that did not start a page; there
+        // are never more moves than paragraphs.
+        for (int moves = doc_->blockCount(); moves > 0; --moves) {
+            const QTextBlock move = firstToMove(from);
+            if (!move.isValid())
+                return;
+            breakPageBefore(move);
+            ensureLaidOut(doc_);
+            from = move;
+        }
+    }
+
+private:
+    double top(const QTextBlock& b, int line) const
+    {
+        return layout_->blockBoundingRect(b).y() + b.layout()->lineAt(line).y();
+    }
+    double bottom(const QTextBlock& b, int line) const
+    {
+        return top(b, line) + b.layout()->lineAt(line).height();
+    }
+    int page(double y) const { return int(std::floor(y / pageHeight_)); }
+    static bool hidden(const QTextBlock& b)
+    {
+        return b.layout()->lineCount() == 0
+            || (b.length() == 1 && b.document()->characterAt(b.position()).unicode() == FrameStart);
+    }
+    // The last visible paragraph before b.
+    static QTextBlock before(QTextBlock b)
+    {
+        for (b = b.previous(); b.isValid() && hidden(b); b = b.previous()) {
+        }
+        return b;
+    }
+    bool startsPage(const QTextBlock& b) const
+    {
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            return true;
+        const QTextBlock prev = before(b);
+        return !prev.isValid() || page(top(prev, prev.layout()->lineCount() - 1)) < page(top(b, 0));
+    }
+    bool inBody(const QTextBlock& b) const { return QTextCursor(b).currentFrame() == doc_->rootFrame(); }
+    // Height of lines [0, count) of a paragraph when they stand on one page.
+    static double linesHeight(const QTextBlock& b, int count)
+    {
+        double h = 0;
+        for (int i = 0; i < count; ++i)
+            h += b.layout()->lineAt(i).height();
+        return h;
+    }
+
+    QTextBlock firstToMove(QTextBlock b) const
+    {
+        QTextBlock chain; // the first of the paragraphs kept with the next one
+        for (; b.isValid(); b = b.next()) {
+            if (hidden(b))
+                continue;
+            const int lines = b.layout()->lineCount();
+            if (chain.isValid()) {
+                const QTextBlock prev = before(b);
+                const int prevLast = prev.layout()->lineCount() - 1;
+                if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain)
+                    && bottom(prev, prevLast) - top(chain, 0) + linesHeight(b, 1) <= textHeight_)
+                    return chain;
+            }
+            const QTextBlockFormat bf = b.blockFormat();
+            const bool keep = bf.boolProperty(prop::KeepTogether);
+            const bool keepNext = bf.boolProperty(prop::KeepWithNext);
+            if ((keep || keepNext) && !inBody(b)) {
+                chain = QTextBlock();
+                continue;
+            }
+            if (keep && page(top(b, 0)) != page(top(b, lines - 1)) && !startsPage(b)
+                && linesHeight(b, lines) <= textHeight_)
+                return b;
+            if (keepNext) {
+                if (!chain.isValid())
+                    chain = b;
+            } else {
+                chain = QTextBlock();
+            }
+        }
+        return {};
+    }
+
+    QTextDocument* doc_;
+    QAbstractTextDocumentLayout* layout_;
+    double pageHeight_;
+    double textHeight_;
+};
+
 } // namespace
 
 const Document::Paged& Document::paged() const
@@ -327,6 +446,7 @@ const Document::Paged& Document::paged() const
         c.endEditBlock();
     }
     ensureLaidOut(doc.get());
+    PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom).run();
     pg->pageCount = std::max(1, doc->pageCount());
     pg->doc = std::move(doc);
     paged_ = std::move(pg);
@@ -374,7 +494,7 @@ Document::PagePoint Document::pagePointOf(int position) const
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
         if (inBlock >= line.textStart() || i == 0) {
-            x = br.x() + line.x();
+            x = br.x() + line.cursorToX(std::min(inBlock, line.textStart() + line.textLength()));
             y = br.y() + line.y();
         }
     }
@@ -531,6 +651,7 @@ void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, doub
 
 void TextFlow::draw(QPainter* painter, const QRectF& clip) const
 {
+    layoutNeeded();
     ensureLaidOut(doc_.get());
     drawLaidOut(painter, doc_.get(), clip, 0);
 }
@@ -552,17 +673,11 @@ void Document::drawPage(QPainter* painter, int page) const
         painter->restore();
     };
 
-    const bool firstPage = page == 1;
-    int headerKind = 0;
-    if (firstPage && (headerKinds_ & kopffuss::KopfErsteSeite))
-        headerKind = kopffuss::KopfErsteSeite;
-    else if (headerKinds_ & kopffuss::Kopf)
-        headerKind = kopffuss::Kopf;
-    int footerKind = 0;
-    if (firstPage && (headerKinds_ & kopffuss::FussErsteSeite))
-        footerKind = kopffuss::FussErsteSeite;
-    else if (headerKinds_ & kopffuss::Fuss)
-        footerKind = kopffuss::Fuss;
+    // A different first page has its own header and footer; the one it lacks stays empty
+    // there, as in the word processors.
+    const bool ownFirstPage = page == 1 && (headerKinds_ & (kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite));
+    const int headerKind = headerKinds_ & (ownFirstPage ? kopffuss::KopfErsteSeite : kopffuss::Kopf);
+    const int footerKind = headerKinds_ & (ownFirstPage ? kopffuss::FussErsteSeite : kopffuss::Fuss);
     if (const TextFlow* h = headerKind ? kopfFuss(headerKind) : nullptr)
         drawFlow(h, margins_[0], headerDistance_);
     if (const TextFlow* f = footerKind ? kopfFuss(footerKind) : nullptr) {
@@ -680,6 +795,9 @@ void Document::takeContent(Document& other)
     }
     std::swap(headerKinds_, other.headerKinds_);
     std::swap(headerDistance_, other.headerDistance_);
+    const int tab = defaultTab_;
+    setDefaultTab(other.defaultTab_);
+    other.setDefaultTab(tab);
     std::swap(footerDistance_, other.footerDistance_);
     std::swap(attributes_, other.attributes_);
     std::swap(fixed_, other.fixed_);
@@ -791,6 +909,7 @@ QByteArray Document::rtf(int start, int length) const
     part.paperHeight_ = paperHeight_;
     part.margins_ = margins_;
     part.geometryChanged();
+    part.setDefaultTab(defaultTab_);
     part.ctx_->images = ctx_->images;
     part.ctx_->registerImages(part.body_->qt());
     QTextCursor sel(body_->qt());

@@ -107,6 +107,10 @@ public:
     void setDokumentAttribut(int index, int value);
     const std::map<int, int>& dokumentAttribute() const { return attributes_; }
 
+    // Distance of the default tab stops in all texts of the document (RTF \\deftab).
+    int defaultTab() const { return defaultTab_; }
+    void setDefaultTab(int twips);
+
     // ---- headers and footers
     int KopfFussArten() const { return headerKinds_; }
     void setKopfFussArten(int kinds);
@@ -146,8 +150,8 @@ public:
     std::array<int, 3> eingabePosition(int position) const;
     int positionAus(const std::array<int, 3>& pageLineColumn) const;
     int pageOfPosition(int position) const;
-    // Where the line that holds a body position stands on its page: the page (from 1) and
-    // the line's top left corner in twips from the top left corner of the paper.
+    // Where a body position stands on its page: the page (from 1), the position's x and the
+    // top of its line, in twips from the top left corner of the paper.
     struct PagePoint {
         int page = 1;
         int x = 0;
@@ -220,6 +224,7 @@ private:
     int paperHeight_ = 16837;
     std::array<int, 4> margins_{0, 0, 0, 0};
     int headerKinds_ = 0;
+    int defaultTab_ = DefaultTabTwips;
     int headerDistance_ = 720;
     int footerDistance_ = 720;
     std::map<int, int> attributes_;

@@ -1494,6 +1494,13 @@ const RtfParse::WordTable& RtfParse::contentWords()
         {"headery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Kopf, std::clamp(w.n, 0, MaxLength)); }},
         {"footery", [](R& r, const W& w) { r.doc_.setKopfFussAbstand(kopffuss::Fuss, std::clamp(w.n, 0, MaxLength)); }},
         {"titlepg", [](R& r, const W& w) { r.titlePage_ = w.on; }},
+        // A section starts with the default section formats: no different first page.
+        {"sectd", [](R& r, const W&) { r.titlePage_ = false; }},
+        {"deftab",
+         [](R& r, const W& w) {
+             if (w.n > 0)
+                 r.doc_.setDefaultTab(std::min(w.n, MaxLength));
+         }},
         {"uc", [](R& r, const W& w) { r.st_.uc = std::clamp(w.n, 0, 10); }},
         {"u",
          [](R& r, const W& w) {
@@ -1964,6 +1971,10 @@ Result RtfParse::run(const QByteArray& data)
             continue;
         kinds |= k;
     }
+    // A different first page has both first-page parts, as the header dialog sets them; a
+    // part the file does not give is empty.
+    if (titlePage_)
+        kinds |= kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite;
     for (auto& [flow, b] : builders_) {
         TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
         b->doc->setUndoRedoEnabled(true);

@@ -610,7 +610,9 @@ QByteArray RtfWriter::write(const Document& doc)
     writeFlow(doc.body(), &doc);
     std::swap(out_, body); // body now holds headers and body text
 
-    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deftab720\n{\\fonttbl";
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    num(out_, "deftab", doc.defaultTab());
+    out_ += "\n{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {
         out_ += "{";
         num(out_, "f", i);

@@ -56,7 +56,7 @@ void prepareQtDocument(QTextDocument* doc)
     doc->setDocumentMargin(0);
     doc->setDefaultFont(defaultFont());
     QTextOption option = doc->defaultTextOption();
-    option.setTabStopDistance(toQtLength(720));
+    option.setTabStopDistance(toQtLength(DefaultTabTwips));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setDefaultTextOption(option);
 }
@@ -545,13 +545,24 @@ void settleSpacing(QTextDocument* doc, int from, int to)
         b = b.previous();
     const QTextBlock last = doc->findBlock(std::clamp(to, 0, std::max(0, doc->characterCount() - 1)));
     const QTextBlock stop = last.isValid() && last.next().isValid() ? last.next().next() : QTextBlock();
-    bool nearTable = false;
+    std::set<QTextTable*> near; // tables right before or after the paragraphs
+    auto tableAt = [&](int position, bool starts) {
+        for (QTextFrame* f = doc->frameAt(position); f; f = f->parentFrame()) {
+            if ((starts ? f->firstPosition() : f->lastPosition()) == position) {
+                if (auto* t = qobject_cast<QTextTable*>(f))
+                    near.insert(t);
+                return;
+            }
+        }
+    };
     for (; b.isValid() && b != stop; b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
         const int old = bf.intProperty(prop::SpaceCarried);
         const int carried = carriedInto(doc, b);
-        if (!followsParagraph(doc, b) || doc->characterAt(b.position() + b.length() - 1).unicode() == FrameStart)
-            nearTable = true;
+        if (b.position() > 0 && doc->characterAt(b.position() - 1).unicode() == FrameEnd)
+            tableAt(b.position() - 1, false);
+        if (doc->characterAt(b.position() + b.length() - 1).unicode() == FrameStart)
+            tableAt(b.position() + b.length(), true);
         if (carried == old)
             continue;
         QTextBlockFormat f = bf;
@@ -563,18 +574,14 @@ void settleSpacing(QTextDocument* doc, int from, int to)
         blocks.emplace_back(b.position(), f);
     }
     std::vector<std::pair<QTextTable*, QTextTableFormat>> tables;
-    if (nearTable) {
-        std::vector<QTextTable*> all;
-        collectTables(doc->rootFrame(), all);
-        for (QTextTable* t : all) {
-            QTextTableFormat tf = t->format();
-            const auto [above, below] = spaceAroundTable(doc, t);
-            if (roundTwips(fromQtLength(tf.topMargin())) == above && roundTwips(fromQtLength(tf.bottomMargin())) == below)
-                continue;
-            tf.setTopMargin(toQtLength(above));
-            tf.setBottomMargin(toQtLength(below));
-            tables.emplace_back(t, tf);
-        }
+    for (QTextTable* t : near) {
+        QTextTableFormat tf = t->format();
+        const auto [above, below] = spaceAroundTable(doc, t);
+        if (roundTwips(fromQtLength(tf.topMargin())) == above && roundTwips(fromQtLength(tf.bottomMargin())) == below)
+            continue;
+        tf.setTopMargin(toQtLength(above));
+        tf.setBottomMargin(toQtLength(below));
+        tables.emplace_back(t, tf);
     }
     if (blocks.empty() && tables.empty())
         return;
@@ -595,6 +602,15 @@ double estimateFlowHeight(const QTextDocument* doc)
 }
 
 // ---------------------------------------------------------------- TextFlow
+
+static void applyDefaultTab(QTextDocument* doc, int twips)
+{
+    QTextOption option = doc->defaultTextOption();
+    if (option.tabStopDistance() == toQtLength(twips))
+        return;
+    option.setTabStopDistance(toQtLength(twips));
+    doc->setDefaultTextOption(option);
+}
 
 TextFlow::TextFlow(FlowContext* context)
     : ctx_(context)
@@ -628,8 +644,10 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
 {
     anchors_.clear();
     doc_ = std::move(doc);
+    layoutHeld_ = false; // the new document gets the flow's width below
     prepareQtDocument(doc_.get());
     setFlowWidth(doc_.get(), textWidth_);
+    applyDefaultTab(doc_.get(), defaultTab_);
     ctx_->registerImages(doc_.get());
     connectDocument();
     settleSpacing(doc_.get(), 0, doc_->characterCount());
@@ -640,10 +658,15 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
 
 void TextFlow::swapContent(TextFlow& other)
 {
+    // Each document goes over with its layout complete.
+    layoutNeeded();
+    other.layoutNeeded();
     std::swap(doc_, other.doc_);
     std::swap(anchors_, other.anchors_);
     setFlowWidth(doc_.get(), textWidth_);
     setFlowWidth(other.doc_.get(), other.textWidth_);
+    applyDefaultTab(doc_.get(), defaultTab_);
+    applyDefaultTab(other.doc_.get(), other.defaultTab_);
     // Each document reports its changes to the flow that now holds it.
     QObject::disconnect(doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
     QObject::disconnect(other.doc_.get(), &QTextDocument::contentsChange, nullptr, nullptr);
@@ -653,14 +676,50 @@ void TextFlow::swapContent(TextFlow& other)
     other.changed();
 }
 
+void TextFlow::setDefaultTab(int twips)
+{
+    twips = std::max(1, twips);
+    if (twips == defaultTab_)
+        return;
+    defaultTab_ = twips;
+    applyDefaultTab(doc_.get(), twips);
+    changed();
+}
+
 void TextFlow::setTextWidth(int twips)
 {
     twips = std::max(1, twips);
     if (twips == textWidth_)
         return;
     textWidth_ = twips;
-    setFlowWidth(doc_.get(), twips);
+    if (!layoutHeld_)
+        setFlowWidth(doc_.get(), twips);
     changed();
+}
+
+void TextFlow::holdLayout()
+{
+    ++layoutHolds_;
+    if (layoutHeld_)
+        return;
+    // Without a page size Qt's layout drops the layout of the blocks an edit touches and lays
+    // nothing out.
+    doc_->setPageSize(QSizeF(0, 0));
+    layoutHeld_ = true;
+}
+
+void TextFlow::releaseLayout()
+{
+    if (layoutHolds_ > 0 && --layoutHolds_ == 0)
+        layoutNeeded();
+}
+
+void TextFlow::layoutNeeded() const
+{
+    if (!layoutHeld_)
+        return;
+    layoutHeld_ = false;
+    setFlowWidth(doc_.get(), textWidth_);
 }
 
 // ---------------------------------------------------------------- plain text
@@ -1473,6 +1532,7 @@ const std::vector<TextFlow::Line>& TextFlow::lines() const
 {
     if (linesRev_ == revision_)
         return lines_;
+    layoutNeeded();
     lines_.clear();
     QAbstractTextDocumentLayout* layout = doc_->documentLayout();
     ensureLaidOut(doc_.get());
@@ -1515,6 +1575,7 @@ std::array<int, 4> TextFlow::ZeilenAusdehnung(int line) const
 
 std::array<int, 2> TextFlow::TextAusdehnung() const
 {
+    layoutNeeded();
     ensureLaidOut(doc_.get());
     const QSizeF size = doc_->documentLayout()->documentSize();
     double width = 0;

@@ -51,6 +51,8 @@ inline constexpr int FlowPageHeight = 12'000'000;
 // The length bound: the tallest document allowed, in twips of pages (about 475 A4 pages).
 // Far beyond it Qt's fixed-point layout positions run out of range.
 inline constexpr double MaxFlowHeight = 8'000'000;
+// Default tab stops every half inch, unless a document says otherwise.
+inline constexpr int DefaultTabTwips = 720;
 
 // Prepares a Qt document for layout in twips (device, metrics, default font, no margin,
 // the flow page height).
@@ -112,6 +114,17 @@ public:
 
     void setTextWidth(int twips);
     int textWidth() const { return textWidth_; }
+    // Distance of the default tab stops, which stand beyond the paragraph's own tab stops.
+    void setDefaultTab(int twips);
+    int defaultTab() const { return defaultTab_; }
+
+    // Filling a template puts text into many places in a row, and Qt lays the edited part of
+    // a flow out again after every edit. While a hold lasts (holds nest), edits only drop the
+    // layout of what they touch; the flow is laid out again when the last hold ends, or as
+    // soon as it is asked about its layout (lines, extent, drawing). Qt's layout of qt() is
+    // not to be read during a hold.
+    void holdLayout();
+    void releaseLayout();
 
     // ---- plain text
     int length() const;
@@ -219,12 +232,17 @@ private:
     void modifyCharFormats(int start, int length, const std::function<void(QTextCharFormat&)>& fn);
     const std::vector<FieldSpan>& fieldCache() const;
     int anchorIndex(int id) const;
+    // Ends a hold's suspension of the layout (the flow's width again).
+    void layoutNeeded() const;
 
     FlowContext* ctx_;
     std::unique_ptr<QTextDocument> doc_;
     int textWidth_ = 11906;
+    int defaultTab_ = DefaultTabTwips;
     quint64 revision_ = 0;
     bool settling_ = false;
+    int layoutHolds_ = 0;
+    mutable bool layoutHeld_ = false; // the Qt document has no page size: nothing is laid out
 
     struct Anchor {
         int id;
@@ -241,6 +259,18 @@ private:
     mutable std::vector<QTextTable*> tables_;
     mutable quint64 textRev_ = ~0ull;
     mutable QString text_;
+};
+
+// Holds a flow's layout back for as long as it lives (see TextFlow::holdLayout).
+class LayoutHold {
+public:
+    explicit LayoutHold(TextFlow& flow) : flow_(flow) { flow_.holdLayout(); }
+    ~LayoutHold() { flow_.releaseLayout(); }
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+
+private:
+    TextFlow& flow_;
 };
 
 } // namespace velto::richtext

@@ -27,7 +27,20 @@ void DemoSvsFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("SVS"), QStringLiteral("2024/25"));
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("SLB", u("Förderschwerpunkt Lernen"), {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU", "KU"});
+    // The German sub-areas stand in slots 9 to 13 of the learning-support table: the
+    // grades 3-4 window captions its German field with them.
+    const char* teilbereiche[][3] = {{"021", "DLE", "Lesen"},
+                                     {"022", "DSC", "Schreiben"},
+                                     {"023", "DSP", "Sprechen und Zuhören"},
+                                     {"024", "DRS", "Rechtschreiben"},
+                                     {"025", "DUS", "Sprache untersuchen"}};
+    QStringList lb = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU"};
+    for (const auto& t : teilbereiche) {
+        b.fach(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), u(t[2])).setText(FachSatz::F_STATUS, " ");
+        lb << QString::fromLatin1(t[1]);
+    }
+    lb << "KU" << "WTG";
+    b.faecherspiegel("SLB", u("Förderschwerpunkt Lernen"), lb);
     b.faecherspiegel("SGB", u("Förderschwerpunkt geistige Entwicklung"), {});
     b.faecherspiegel("SGW", u("Förderschwerpunkt geistige Entwicklung, Werkstufe"), {});
 

@@ -1,16 +1,22 @@
 // A window made from a description alone (no code of its own), offscreen: what the other
 // entry windows rely on when they are added as data: pages, the sentence field, a key box,
 // its own kind-change rule, the page not handed on, line-based space limits.
+#include "../common/ModalFenster.h"
 #include "EntryFixture.h"
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/Vorschau.h"
+#include "editor/ui/F_Trng.h"
 #include "entry/common/ui/EingabeFenster.h"
+#include "platform/richtext/ui/Leisten.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -271,4 +277,83 @@ TEST_F(EingabeFensterTest, WithoutAnInstalledPreviewTheCommandIsDisabled)
     auto* knopf = f->findChild<QPushButton*>("cmdDVorschau");
     EXPECT_FALSE(knopf->isEnabled());
     EXPECT_FALSE(knopf->toolTip().isEmpty());
+}
+
+TEST_F(EingabeFensterTest, DictionaryWordsOfTheFieldAndOneSpaceCheckAfterwards)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    TextControl* tc = f->feld(1)->control();
+    tc->setText("Kim liest Geschichten.");
+    tc->setFocus();
+    // Field 0 is over-full: closing the dictionary editor tells it once.
+    f->feld(0)->control()->setText(QString("Ein langer Satz. ").repeated(200));
+    dialoge->clear();
+    QStringList liste;
+    velto::test::imDialog<F_Trng>([&](F_Trng* w) {
+        for (int i = 0; i < w->List2->count(); ++i)
+            liste << w->List2->item(i)->text();
+        w->close();
+    });
+    f->TrenndateiPflegen();
+    EXPECT_EQ(liste, QStringList({"Kim", "liest", "Geschichten"}));
+    int ueberfuellt = 0;
+    for (const auto& m : dialoge->messages())
+        ueberfuellt += m.text == "Zu viele Bemerkungszeilen";
+    EXPECT_EQ(ueberfuellt, 1);
+    EXPECT_EQ(f->focusWidget(), f->feld(0)->control());
+}
+
+TEST_F(EingabeFensterTest, PasteFlattensTablesWhereTheWindowSaysSo)
+{
+    laden(1);
+    for (bool flach : {true, false}) {
+        SCOPED_TRACE(flach);
+        m_b.einfuegenFlach = flach;
+        auto f = fenster();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        TextControl quelle;
+        quelle.setText("x");
+        quelle.setSelStart(0);
+        quelle.TabelleEinfuegen(2, 2);
+        quelle.setSelStart(0);
+        quelle.setSelLength(-1);
+        quelle.Clip(richtext::clip::Kopieren);
+        const QString kopiert = QApplication::clipboard()->text();
+
+        TextControl* tc = f->feld(1)->control();
+        tc->setText("Vorher");
+        tc->setFocus();
+        tc->setSelStart(0);
+        f->Einfuegen();
+        bool tabelle = false;
+        for (int p = 0; p <= tc->text().size(); ++p) {
+            tc->setSelStart(p);
+            tabelle = tabelle || tc->TabelleAnPosition() != 0;
+        }
+        EXPECT_EQ(tabelle, !flach);
+        EXPECT_TRUE(tc->text().contains("Vorher"));
+        // The user's clipboard keeps what was copied.
+        EXPECT_EQ(QApplication::clipboard()->text(), kopiert);
+    }
+}
+
+TEST_F(EingabeFensterTest, OneFormattingBarAndTheWindowFitsTheScreen)
+{
+    laden(1);
+    auto f = fenster();
+    auto* leiste = f->findChild<richtext::ButtonBar*>("TXButtonBar1");
+    ASSERT_TRUE(leiste);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f->feld(i)->control()->ButtonBarHandle(), leiste);
+    f->groesseSetzen();
+    const QRect platz = f->screen()->availableGeometry();
+    const QSize noetig = f->minimumSizeHint().expandedTo(f->sizeHint());
+    if (noetig.width() > platz.width() || noetig.height() > platz.height())
+        EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
+    else
+        EXPECT_LE(f->width(), platz.width());
 }

@@ -257,3 +257,31 @@ TEST(Uebertritt, AverageAndRecommendation)
     EXPECT_EQ(EignungAusZielschule(-1), "-");
     EXPECT_EQ(EignungAusZielschule(1), "1");
 }
+
+TEST(WoerterFuerTrenndatei, ScanOfARemarkText)
+{
+    const QStringList bekannt = {"Kim", "liest"};
+    auto woerter = [&](const QString& text) {
+        return WoerterFuerTrenndatei(text, [&](const QString& w) { return bekannt.contains(w); });
+    };
+    struct Fall {
+        QString text;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        // Known words are left out; punctuation is taken off; the last word counts whole.
+        {"Kim liest Geschichten, Gedichte.", {"Geschichten", "Gedichte"}},
+        {"Kim liest gern", {"gern"}},
+        // A word twice once; upper and lower case count apart.
+        {"Lesen lesen Lesen", {"Lesen", "lesen"}},
+        // A line break ends a word, also without a blank.
+        {"Rechnen\r\nSchreiben", {"Rechnen", "Schreiben"}},
+        {"Rechnen\nSchreiben", {"Rechnen", "Schreiben"}},
+        // Optional hyphens and marks are cleaned before the scan.
+        {QString("Recht%1schreibung").arg(QChar(31)), {"Rechtschreibung"}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(woerter(f.text), f.erwartet) << f.text.toStdString();
+}

@@ -1,8 +1,10 @@
 // Remark label sheets: the sheet geometry (a layout that does not fit gives a message, never
-// a division by zero), the label head, and a remark running over labels onto a new sheet.
+// a division by zero), the label head, a remark running over labels onto a new sheet, and
+// the upper remark kept as personal lines.
 #include "RenderFixture.h"
 
 #include "platform/printer/RecordingPrinter.h"
+#include "records/Texte.h"
 #include "records/Zeilenausgabe.h"
 #include "render/BemerkListe.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -76,4 +78,66 @@ TEST_F(EtikettenDruck, UeberDenBogenHinaus)
     pos = 1;
     EXPECT_FALSE(render::BemerkListe(g, 1, abbruch, pos));
     EXPECT_TRUE(meldungen().last().contains(u("Etikettenformat")));
+}
+
+// The upper remark kept as personal lines (own remark "J" with a line count): each line of
+// the pupil trimmed, its first "$" a blank and cut at a line break; a line of another pupil
+// is empty; trailing empty, blank and dash lines are dropped, and a "%" at the end of the
+// last line is removed (a line of "%" alone goes); at most the form's line count is read.
+TEST_F(EtikettenDruck, PersoenlicheZeilen)
+{
+    b.klasse(u("7a"), 7);
+    SchuelerSatz* s = b.schueler(u("7a"), u("Meier"), u("Anna"), u("W"));
+    s->setText(SchuelerSatz::FORMULAR, u("RS_A_")); // no form record: nine upper lines
+    const qint32 nr = s->zahl(SchuelerSatz::SCHUELERNR);
+    // Records 2 to 9 (record 1 is the file's head).
+    b.bempersZeile(nr, 1, u("Anna liest$gern$viel."));
+    b.bempersZeile(nr + 1, 2, u("Fremde Zeile"));
+    b.bempersZeile(nr, 3, u("Sie rechnet sicher.\r\nRest"));
+    b.bempersZeile(nr, 4, u("Zuletzt noch dies.%"));
+    b.bempersZeile(nr, 5, QString(74, QLatin1Char('-')));
+    b.bempersZeile(nr, 6, u("%"));
+    b.bempersZeile(nr, 7, u("   "));
+    b.bempersZeile(nr, 8, u("Nach dem Ende."));
+    laden();
+    waehlen(u("7a"));
+    const auto zeilen = [&](std::initializer_list<int> saetze, int max) {
+        QString liste;
+        for (int satz : saetze)
+            liste += IntZuStr(satz) + QLatin1Char('0');
+        g.ZeugnisTeile[8] = u("J");
+        g.ZeugnisTeile[9] = QString(QChar(int(saetze.size())));
+        g.ZeugnisTeile[10] = liste.leftJustified(108);
+        qint16 abbruch = -1;
+        const QStringList l = render::BemerkTextBilden(g, 1, max, abbruch);
+        EXPECT_EQ(abbruch, 0);
+        return l;
+    };
+    const QString erste = u("Anna liest gern$viel.");
+    EXPECT_EQ(zeilen({2, 3, 4, 5, 6}, 9), (QStringList{erste, QString(), u("Sie rechnet sicher."), u("Zuletzt noch dies.")}));
+    EXPECT_EQ(zeilen({2, 3, 4, 5, 6}, 3), (QStringList{erste, QString(), u("Sie rechnet sicher.")}));
+    EXPECT_EQ(zeilen({2, 7}, 9), QStringList{erste});
+    EXPECT_EQ(zeilen({3, 8, 6}, 9), QStringList());
+    EXPECT_EQ(zeilen({2, 9}, 1), QStringList{erste});
+
+    // On the label: the lines read (nine at most) joined and broken at the label's width.
+    RecordingPrinterGuard p;
+    p->setFontSize(10);
+    g.AusgabeGeraet[1] = EinheitDrucker;
+    g.DruckSchriftGroesse = 10;
+    g.EtikBreite = 16;
+    g.EtikHoehe = 6;
+    g.EtikProSpalte = 1;
+    zeilen({2, 3, 4, 8, 8, 8, 8, 8, 5, 9}, 9);
+    qint16 abbruch = 0, pos = 1;
+    ASSERT_TRUE(render::BemerkListe(g, 1, abbruch, pos));
+    QString gedruckt;
+    for (const auto& e : p->texts())
+        gedruckt += e.text.trimmed() + QLatin1Char(' ');
+    gedruckt = gedruckt.simplified();
+    EXPECT_TRUE(gedruckt.contains(u("|J| Meier Anna Anna liest gern$viel. Sie rechnet sicher. Zuletzt noch dies.")))
+        << gedruckt.toStdString();
+    EXPECT_FALSE(gedruckt.contains(u("Fremde")));
+    EXPECT_FALSE(gedruckt.contains(u("%")));
+    EXPECT_FALSE(gedruckt.contains(u("Nach dem Ende"))); // the tenth slot is not read
 }

@@ -227,6 +227,28 @@ TEST_F(Marken, UnbesetzteMarkenWerdenGeleert)
     EXPECT_EQ(l.k.geleert(), (QStringList{"SchulTyp1", "Fach10"}));
 }
 
+// Marks are the template's fields, taken in field order: text the run puts in never counts
+// as a mark, neither a value that is a mark name nor a field that came in after loading.
+TEST_F(Marken, NurDieFelderDerVorlageSindMarken)
+{
+    render::SpeicherDokument dok;
+    richtext::TextFlow& f = dok.dokument().body();
+    f.setText(u("Fach Fach Note"));
+    ASSERT_GT(f.FeldEinfuegen(0, 4, QString()), 0);
+    ASSERT_GT(f.FeldEinfuegen(5, 4, QString()), 0);
+    ASSERT_GT(f.FeldEinfuegen(10, 4, QString()), 0);
+    ZeugnisKontext k(g, dok);
+    k.MarkenMerken();
+    f.replaceRange(0, 0, u(" "));
+    ASSERT_GT(f.FeldEinfuegen(0, 0, u("Note")), 0);
+    k.TextMarkeSetzen(u("Fach"), u("Note"));
+    k.TextMarkeSetzen(u("Note"), u("2"));
+    EXPECT_EQ(f.text(), u("Note Note Fach 2"));
+    k.TextMarkeSetzen(u("Fach"), u("Fach"));
+    k.TextMarkeSetzen(u("Fach"), u("3"));
+    EXPECT_EQ(f.text(), u("Note Note Fach 2")); // each template field is filled once
+}
+
 namespace {
 QStringList zeilenMarken(int von, int bis)
 {

@@ -9,7 +9,11 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Units.h"
 
-#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace velto::richtext;
 using velto::richtext::test::describe;
@@ -24,9 +28,10 @@ QByteArray rtfFile(const QByteArray& body, const QByteArray& docWords = {})
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}" + docWords + "\n" + body + "}";
 }
 
-std::unique_ptr<Document> load(const QByteArray& rtf)
+std::unique_ptr<Document> load(const QByteArray& rtf, int paperHeight = 16837)
 {
     auto doc = std::make_unique<Document>();
+    doc->setPapierHoehe(paperHeight);
     doc->setRandLinks(Margin);
     doc->setRandRechts(Margin);
     doc->setRandOben(Margin);
@@ -39,7 +44,7 @@ std::unique_ptr<Document> load(const QByteArray& rtf)
 // Written and read again into a document of the same geometry.
 std::unique_ptr<Document> writtenBack(const Document& doc)
 {
-    auto back = load(doc.rtf());
+    auto back = load(doc.rtf(), doc.PapierHoehe());
     EXPECT_EQ(describe(*back), describe(doc));
     return back;
 }
@@ -57,6 +62,16 @@ std::array<int, 2> flowPoint(const Document& doc, const QString& text)
     const TextFlow& t = doc.body();
     const auto& l = t.lines()[t.lineOfPosition(at(doc, text))];
     return {roundTwips(l.x), roundTwips(l.y)};
+}
+
+// Where the character at a body position stands in the flow (screen), in twips.
+int flowX(const Document& doc, const QString& text)
+{
+    QTextDocument* qd = doc.body().qt();
+    const int pos = at(doc, text);
+    const QTextBlock b = qd->findBlock(pos);
+    const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());
+    return roundTwips(qd->documentLayout()->blockBoundingRect(b).x() + line.cursorToX(pos - b.position()));
 }
 
 // One line of Arial 12 pt (Liberation Sans).
@@ -177,6 +192,149 @@ TEST(RichTextFidelity, NoSpaceAfterIsCarriedOverAPageBreak)
     };
     check(*doc);
     check(*writtenBack(*doc));
+}
+
+// ---------------------------------------------------------------- default tab stops
+
+TEST(RichTextFidelity, DefaultTabStopsFollowDeftab)
+{
+    const QByteArray body = "\\pard A\\tab B\\par\n"
+                            "\\pard\\tab C\\tab D\\par\n"
+                            "\\pard\\tx1000\\tab E\\tab F\\par\n";
+    // Default stops at 708, 1416, ... from the paragraph's edge; beyond its own stops the
+    // next default one.
+    const std::pair<const char*, int> cases[] = {{"B", 708}, {"C", 708}, {"D", 1416}, {"E", 1000}, {"F", 1416}};
+    auto doc = load(rtfFile(body, "\\deftab708"));
+    EXPECT_EQ(doc->defaultTab(), 708);
+    auto check = [&](const Document& d) {
+        for (const auto& [text, x] : cases) {
+            EXPECT_EQ(flowX(d, QString::fromLatin1(text)), x) << text;
+            EXPECT_EQ(d.pagePointOf(at(d, QString::fromLatin1(text))).x, Margin + x) << text;
+        }
+    };
+    check(*doc);
+    EXPECT_TRUE(doc->rtf().contains("\\deftab708"));
+    check(*writtenBack(*doc));
+
+    // Without \deftab every half inch.
+    auto plain = load(rtfFile(body));
+    EXPECT_EQ(plain->defaultTab(), 720);
+    EXPECT_EQ(flowX(*plain, QStringLiteral("D")), 1440);
+}
+
+// ---------------------------------------------------------------- first page
+
+// Whether anything is drawn on a page between two heights (twips from the paper's top).
+bool inkBetween(const Document& doc, int page, int top, int bottom)
+{
+    QImage image(doc.PapierBreite() / 10, doc.PapierHoehe() / 10, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(144 / 0.0254));
+    image.setDotsPerMeterY(qRound(144 / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        doc.SeiteDrucken(&p, page, 100);
+    }
+    for (int y = top / 10; y < bottom / 10 && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
+{
+    // Header 720 twips below the paper's top edge, footer 720 above its bottom edge: one line each.
+    const QByteArray parts = "{\\header\\pard Kopf\\par}{\\footer\\pard Fuss\\par}{\\headerf\\pard Erste\\par}\n";
+    const QByteArray text = "\\pard Eins\\page Zwei\\par\n";
+    const int headerBand[] = {720, 720 + Line};
+    const int footerBand[] = {16837 - 720 - Line, 16837 - 720};
+    auto doc = load(rtfFile(parts + text, "\\titlepg"));
+    auto check = [&](const Document& d) {
+        ASSERT_EQ(d.SeitenZahl(), 2);
+        // Both first-page parts stand for "different first page"; the footer's is empty.
+        EXPECT_EQ(d.KopfFussArten(), 15);
+        EXPECT_TRUE(d.kopfFuss(kopffuss::FussErsteSeite)->isEmpty());
+        EXPECT_TRUE(inkBetween(d, 1, headerBand[0], headerBand[1]));
+        EXPECT_FALSE(inkBetween(d, 1, footerBand[0], footerBand[1]));
+        EXPECT_TRUE(inkBetween(d, 2, headerBand[0], headerBand[1]));
+        EXPECT_TRUE(inkBetween(d, 2, footerBand[0], footerBand[1]));
+        if (test::havePdfToText()) {
+            const QStringList pages = test::pdfPages(d.pdf());
+            ASSERT_EQ(pages.size(), 2);
+            EXPECT_TRUE(pages[0].contains(QStringLiteral("Erste")));
+            EXPECT_FALSE(pages[0].contains(QStringLiteral("Kopf")) || pages[0].contains(QStringLiteral("Fuss")));
+            EXPECT_TRUE(pages[1].contains(QStringLiteral("Kopf")) && pages[1].contains(QStringLiteral("Fuss")));
+        }
+    };
+    check(*doc);
+    EXPECT_TRUE(doc->rtf().contains("\\titlepg"));
+    check(*writtenBack(*doc));
+
+    // \sectd starts the section anew: no different first page, the first-page header unused.
+    auto reset = load(rtfFile("\\sectd" + parts + text, "\\titlepg"));
+    EXPECT_EQ(reset->KopfFussArten(), kopffuss::Kopf | kopffuss::Fuss);
+    EXPECT_TRUE(inkBetween(*reset, 1, footerBand[0], footerBand[1]));
+    EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
+    auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
+    EXPECT_EQ(again->KopfFussArten(), 15);
+}
+
+// ---------------------------------------------------------------- keeping together
+
+TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
+{
+    // Pages of 4000 twips with margins of 1134: six lines of text to a page.
+    constexpr int Paper = 4000;
+    const QByteArray lines4 = "\\pard Z1\\par\\pard Z2\\par\\pard Z3\\par\\pard Z4\\par\n";
+    const QByteArray lines5 = lines4 + "\\pard Z5\\par\n";
+    const QByteArray row = "\\trowd\\trgaph108\\trleft-108\\cellx3000\\pard\\intbl Zelle\\cell\\row\n";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<std::tuple<QString, int, int>> expected; // text, page, top on the page
+    };
+    const Case cases[] = {
+        {"a heading alone at the foot of a page goes over with the next paragraph",
+         lines5 + "\\pard\\keepn Titel\\par\\pard Text\\par\n",
+         {{"Z5", 1, Margin + 4 * Line}, {"Titel", 2, Margin}, {"Text", 2, Margin + Line}}},
+        {"without \\keepn it stays",
+         lines5 + "\\pard Titel\\par\\pard Text\\par\n",
+         {{"Titel", 1, Margin + 5 * Line}, {"Text", 2, Margin}}},
+        {"a chain of headings goes over together",
+         lines4 + "\\pard\\keepn Eins\\par\\pard\\keepn Zwei\\par\\pard Text\\par\n",
+         {{"Eins", 2, Margin}, {"Zwei", 2, Margin + Line}, {"Text", 2, Margin + 2 * Line}}},
+        {"a heading goes over with the table below it",
+         lines5 + "\\pard\\keepn Titel\\par\n" + row + "\\pard Ende\\par\n",
+         {{"Titel", 2, Margin}, {"Zelle", 2, Margin + Line}}},
+        {"a paragraph kept together goes over whole",
+         lines4 + "\\pard\\keep L1\\line L2\\line L3\\par\\pard Text\\par\n",
+         {{"Z4", 1, Margin + 3 * Line}, {"L1", 2, Margin}, {"L3", 2, Margin + 2 * Line}, {"Text", 2, Margin + 3 * Line}}},
+        {"a paragraph taller than a page breaks where it falls",
+         "\\pard Z1\\par\\pard\\keep L1\\line L2\\line L3\\line L4\\line L5\\line L6\\line L7\\par\n",
+         {{"L1", 1, Margin + Line}, {"L6", 2, Margin}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = load(rtfFile(c.body), Paper);
+        auto check = [&](const Document& d) {
+            for (const auto& [text, page, y] : c.expected) {
+                const Document::PagePoint p = d.pagePointOf(at(d, text));
+                EXPECT_EQ(p.page, page) << text.toStdString();
+                EXPECT_EQ(p.y, y) << text.toStdString();
+            }
+        };
+        check(*doc);
+        check(*writtenBack(*doc));
+    }
+
+    // Kept together, a long paragraph still wraps its lines.
+    auto wrapped = load(rtfFile("\\pard\\keep " + QByteArray("Ein Satz, der weit über eine Zeile hinausgeht. ").repeated(6)
+                                + "\\par\n"));
+    EXPECT_GT(wrapped->body().ZeilenZahl(), 2);
+    EXPECT_EQ(wrapped->body().paraAttributes(0, 0).keepTogether, true);
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <functional>
 
 using namespace velto::richtext;
 
@@ -129,6 +132,84 @@ TEST(RichTextLayout, MeasuringAfterEveryKeystrokeMatchesAFreshLayout)
         EXPECT_EQ(t.TextAusdehnung(), fresh.body().TextAusdehnung());
         EXPECT_EQ(lineStarts(t), lineStarts(fresh.body()));
     }
+}
+
+// A template being filled: marks in the text and in a table cell get long texts, the width
+// changes, while the layout is held. Nothing is laid out during the hold; a question in the
+// middle of it, the end of the hold, content handed on and drawing during a hold each see
+// the layout that the same edits give without a hold.
+TEST(RichTextLayout, EditsUnderALayoutHoldEndInTheSameLayout)
+{
+    struct Karte {
+        Document doc;
+        int name = 0, klasse = 0;
+        Karte()
+        {
+            remarkField(doc);
+            TextFlow& t = doc.body();
+            t.setText(QStringLiteral("Name Klasse\nBem\n"));
+            name = t.FeldEinfuegen(0, 4, QString());
+            klasse = t.FeldEinfuegen(5, 6, QString());
+            t.insertTable(t.length(), 1, 2, 16 * TwipsPerCm);
+            t.setCellText(1, 1, 1, QStringLiteral("Zelle"));
+        }
+    };
+    const std::vector<std::function<void(Karte&)>> schritte = {
+        [](Karte& k) { k.doc.body().setFeldText(k.name, Remark); },
+        [](Karte& k) { k.doc.body().setFeldText(k.klasse, QStringLiteral("7a")); },
+        [](Karte& k) { k.doc.body().setCellText(1, 1, 1, Remark); },
+        [](Karte& k) { k.doc.body().replaceRange(k.doc.body().FeldAnfang(k.klasse) - 1, 0, QStringLiteral("Klasse ")); },
+        [](Karte& k) { k.doc.setPapierBreite(12 * TwipsPerCm); },
+        [](Karte& k) { k.doc.body().setCellText(1, 1, 2, Remark + Remark); },
+    };
+    const auto gleich = [](const TextFlow& a, const TextFlow& b) {
+        EXPECT_EQ(a.TextAusdehnung(), b.TextAusdehnung());
+        EXPECT_EQ(lineStarts(a), lineStarts(b));
+    };
+    Karte ohne, mit;
+    TextFlow& t = mit.doc.body();
+    {
+        LayoutHold aussen(t);
+        for (size_t i = 0; i < schritte.size(); ++i) {
+            LayoutHold innen(t);
+            schritte[i](mit);
+            schritte[i](ohne);
+            if (i == 2) {
+                // The edited paragraphs are not laid out; asked now, the flow lays itself out.
+                EXPECT_EQ(t.qt()->findBlock(0).layout()->lineCount(), 0);
+                EXPECT_EQ(t.qt()->findBlock(t.cellStart(1, 1, 1) - 1).layout()->lineCount(), 0);
+                gleich(t, ohne.doc.body());
+            }
+        }
+        EXPECT_EQ(t.qt()->findBlock(t.cellStart(1, 1, 2) - 1).layout()->lineCount(), 0);
+    }
+    EXPECT_GT(t.qt()->findBlock(t.cellStart(1, 1, 2) - 1).layout()->lineCount(), 1);
+    gleich(t, ohne.doc.body());
+
+    Document ziel, zielOhne;
+    {
+        LayoutHold halt(t);
+        t.setFeldText(mit.name, QStringLiteral("Anna"));
+        ohne.doc.body().setFeldText(ohne.name, QStringLiteral("Anna"));
+        ziel.takeContent(mit.doc);
+        zielOhne.takeContent(ohne.doc);
+    }
+    EXPECT_GT(ziel.body().qt()->findBlock(0).layout()->lineCount(), 0);
+    gleich(ziel.body(), zielOhne.body());
+
+    LayoutHold halt(ziel.body());
+    ziel.body().setFeldText(mit.name, Remark);
+    QImage bild(200, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter p(&bild);
+    p.scale(1 / 15.0, 1 / 15.0);
+    ziel.body().draw(&p, QRectF(0, 0, 3000, 3000));
+    p.end();
+    int tinte = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            tinte += qGray(bild.pixel(x, y)) < 128;
+    EXPECT_GT(tinte, 100);
 }
 
 TEST(RichTextLayout, PositionsToPageLineAndColumnAndBack)

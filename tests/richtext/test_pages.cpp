@@ -18,18 +18,20 @@ namespace {
 const QString Filler = QStringLiteral(
     "Die Schülerin arbeitete im Unterricht aufmerksam mit und zeigte großes Interesse an allen Fächern. ");
 
-// A report card of two pages: header (a different one on the first page), footer, an image,
-// a table with a grade, and remark text that runs onto the second page.
+// A report card of two pages: header (a different one on the first page), footer (the same
+// on the first page), an image, a table with a grade, and remark text that runs onto the
+// second page.
 void buildCard(Document& doc, int paragraphs = 30)
 {
     doc.setRandLinks(1134);
     doc.setRandRechts(1134);
     doc.setRandOben(1417);
     doc.setRandUnten(1134);
-    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::KopfErsteSeite | kopffuss::Fuss);
+    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::KopfErsteSeite | kopffuss::Fuss | kopffuss::FussErsteSeite);
     doc.kopfFuss(kopffuss::KopfErsteSeite)->setText(QStringLiteral("Grundschule Musterstadt"));
     doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Zeugnis für Anna Beispiel"));
     doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Unterschrift der Klassenleitung"));
+    doc.kopfFuss(kopffuss::FussErsteSeite)->setText(QStringLiteral("Unterschrift der Klassenleitung"));
     TextFlow& t = doc.body();
     t.setText(QStringLiteral("JAHRESZEUGNIS\n"));
     const QString png = doc.addImageData(test::samplePng());

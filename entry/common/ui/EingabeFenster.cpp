@@ -2,12 +2,15 @@
 
 #include "editor/RCheck.h"
 #include "editor/ui/TrenneFeld.h"
+#include "editor/ui/F_Trng.h"
 #include "editor/ui/frmCheck.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "entry/common/Vorschau.h"
 #include "records/Feldpruefung.h"
+#include "reporttext/BausteinEditor.h"
 #include "reporttext/Stapeldruck.h"
 #include "records/Maske.h"
 #include "records/Schluessel.h"
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,6 +113,7 @@ FensterErgebnis EingabeFenster::ZeigeForm(qint16 neueSeiteNr, const QString& abs
 {
     if (!laden(neueSeiteNr, abschnitt))
         return FensterErgebnis::geschlossen();
+    groesseSetzen();
     exec();
     return m_ergebnis;
 }
@@ -155,6 +160,10 @@ void EingabeFenster::aufbauen()
     kopf->addWidget(m_vorschau);
     kopf->addWidget(m_zweitschrift);
     haupt->addLayout(kopf);
+    // One formatting bar serves the remark field that has the focus.
+    m_leiste = new richtext::ButtonBar(this);
+    m_leiste->setObjectName(QStringLiteral("TXButtonBar1"));
+    haupt->addWidget(m_leiste);
     // A typed key becomes the kind and the focus moves on; leaving the box checks it.
     connect(m_tzart, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.isEmpty())
@@ -200,6 +209,7 @@ void EingabeFenster::aufbauen()
         tc->setObjectName(QStringLiteral("Bemerkung2_%1").arg(fb.nr));
         tc->setPapierBreite(geo.papierBreite);
         tc->setPapierHoehe(geo.papierHoehe);
+        tc->setButtonBarHandle(m_leiste);
         tc->setGeometry(px(links), px(fb.entwurf.top()), px(geo.breite), px(fb.entwurf.height()));
         auto* label = new QLabel(p);
         label->setObjectName(QStringLiteral("Label%1").arg(fb.nr));
@@ -529,6 +539,78 @@ void EingabeFenster::faecherspiegelHilfe()
     codeWechseln(m_fspgl, 2, wert, {Wechselpruefung::Erlaubt, {}, {}}, MsgIcon::Information);
 }
 
+void EingabeFenster::groesseSetzen()
+{
+    // A window that does not fit on the screen opens maximised; one that fits takes most of
+    // the screen, centred.
+    const QScreen* sc = screen();
+    if (!sc)
+        return;
+    const QRect platz = sc->availableGeometry();
+    const QSize noetig = minimumSizeHint().expandedTo(sizeHint());
+    if (noetig.width() > platz.width() || noetig.height() > platz.height()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QSize groesse = QSize(platz.width() * 8 / 10, platz.height() * 8 / 10).expandedTo(noetig);
+    resize(groesse);
+    move(platz.x() + (platz.width() - groesse.width()) / 2, platz.y() + (platz.height() - groesse.height()) / 2);
+}
+
+void EingabeFenster::Einfuegen()
+{
+    if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) {
+        box->paste();
+        return;
+    }
+    TextControl* tc = fokusFeld();
+    if (!tc)
+        return;
+    if (!m_logik->beschreibung().einfuegenFlach) {
+        tc->Clip(richtext::clip::Einfuegen);
+        return;
+    }
+    const int p = tc->SelStart();
+    tc->Clip(richtext::clip::Einfuegen);
+    tc->setSelStart(p + 1);
+    if (tc->TabelleAnPosition() != 0) {
+        // A pasted table becomes plain paragraphs: the card's remark box holds no tables.
+        // The field's text is taken directly, so the user's clipboard keeps what was copied.
+        const QString text = tc->text();
+        tc->setText(text);
+        tc->setSelStart(0);
+    }
+    if (tc->LineSpacing() < 100) {
+        const int caret = tc->SelStart();
+        tc->setSelStart(0);
+        tc->setSelLength(-1);
+        tc->setLineSpacing(100);
+        tc->setSelStart(caret);
+    }
+}
+
+void EingabeFenster::TrenndateiPflegen()
+{
+    TextControl* tc = fokusFeld();
+    if (!tc && m_aktFeld)
+        tc = m_aktFeld->control();
+    if (!tc || tc->text().isEmpty())
+        return;
+    const QStringList woerter =
+        WoerterFuerTrenndatei(tc->text(), [this](const QString& w) { return ImTrennWoerterbuch(m_g, w); });
+    F_Trng::Zeigen(m_g, this, woerter);
+    tc->setFocus();
+    kindfensterGeschlossen();
+}
+
+void EingabeFenster::kindfensterGeschlossen()
+{
+    // Once per closed child window, never from the window's own activation: a message about
+    // an over-full field is itself a child window and must not start the check again.
+    m_kindGeschlossen = false;
+    PruefeAllePlaetze();
+}
+
 void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
 {
     auto* leiste = new QMenuBar(this);
@@ -583,7 +665,7 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
     connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
     connect(aus, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
     connect(kop, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Kopieren); }));
-    connect(ein, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Einfuegen); }));
+    connect(ein, &QAction::triggered, this, &EingabeFenster::Einfuegen);
     connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
                 tc->setSelStart(0);
                 tc->setSelLength(-1);
@@ -604,6 +686,10 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
     schritt(QStringLiteral("&Erster Schüler"), QStringLiteral("Ctrl+E"), [] { return 1; });
     schritt(QStringLiteral("&Letzter Schüler"), QStringLiteral("Ctrl+L"), [this] { return int(m_g.KlSchuelerAnz); });
     datensatz->setEnabled(m_g.KlSchuelerPos >= 1);
+    datensatz->addSeparator();
+    QAction* trenndatei = datensatz->addAction(QStringLiteral("&Trenndatei pflegen"));
+    trenndatei->setObjectName(QStringLiteral("menuDatTrenndateiPflegen"));
+    connect(trenndatei, &QAction::triggered, this, &EingabeFenster::TrenndateiPflegen);
 
     QMenu* format = leiste->addMenu(QStringLiteral("&Format"));
     QMenu* abstand = format->addMenu(QStringLiteral("&Zeilenabstand"));
@@ -827,6 +913,7 @@ void EingabeFenster::Vorschau()
     ZeigeDatensatz();
     for (Bemerkungsfeld* f : m_felder)
         f->platzAnzeigen();
+    kindfensterGeschlossen();
 }
 
 bool EingabeFenster::beenden()
@@ -941,10 +1028,13 @@ void EingabeFenster::bausteinwahl(Bemerkungsfeld* f, int caret)
     m_g.Rueckgabe = 0;
     wahl.BmAufruf = -1;
     BmBox::Zeigen(m_g, this);
+    m_kindGeschlossen = true;
     wahl.BmAufruf = 0;
     if (m_g.Rueckgabe == 0)
         f->bausteineEinfuegen(caret, wahl.BausteinEingabe);
     f->control()->setFocus();
+    if (m_kindGeschlossen)
+        kindfensterGeschlossen();
 }
 
 void EingabeFenster::StelleTextVoran(QString x)

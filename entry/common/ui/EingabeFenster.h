@@ -41,6 +41,7 @@ class QVBoxLayout;
 namespace velto {
 
 namespace richtext {
+class ButtonBar;
 class TextControl;
 }
 class Bemerkungsfeld;
@@ -88,6 +89,15 @@ public:
     void StelleTextVoran(QString x);
     // Checks and saves, shows the card through the installed preview, then the pupil anew.
     void Vorschau();
+    // Paste into the focused box or remark field; in a window that flattens tables, a pasted
+    // table becomes plain text, and the line spacing is at least single.
+    void Einfuegen();
+    // The words of the focused (else the last) remark field that the hyphenation dictionary
+    // lacks, offered in the dictionary editor.
+    void TrenndateiPflegen();
+    // A window that does not fit on the screen opens maximised, else at most of the screen,
+    // centred (ZeigeForm does this before showing).
+    void groesseSetzen();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -128,6 +138,9 @@ private:
     void notenAufbauen();
     void schluesselAufbauen();
     void offeneSchluesselErsetzen();
+    // The space check once after a child window (picker, spelling check, dictionary, preview)
+    // has closed.
+    void kindfensterGeschlossen();
     qint16 weitergegebeneSeite() const;
     // Runs the check of a box being left, unless another check is running or the focus is
     // being put back after a refusal.
@@ -174,6 +187,8 @@ private:
     bool m_pruefungLaeuft = false;
     bool m_fokusZurueck = false;
     bool m_notenWahlAktiv = false;
+    bool m_kindGeschlossen = false;
+    richtext::ButtonBar* m_leiste = nullptr;
 };
 
 } // namespace velto

@@ -5,6 +5,7 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "records/VlGlobal.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace velto {
@@ -28,8 +29,32 @@ FensterErgebnis VerbalFenster::zeigen()
     return ergebnis();
 }
 
+void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
+{
+    constexpr int TwipsProPixel = 15;
+    for (const GenBBeschreibung::Beschriftung& b : m_d.beschriftungen)
+        if (b.seite == seite)
+            (new QLabel(b.text, p))
+                ->setGeometry(b.ort.x() / TwipsProPixel, b.ort.y() / TwipsProPixel, b.breite / TwipsProPixel, 17);
+    if (seite != 0 || m_d.teilbereiche == GenBBeschreibung::Teilbereiche::Keine)
+        return;
+    const QList<BemerkungsfeldBeschreibung>& f = m_d.beschreibung.felder;
+    for (int i = 0; i < 5 && 3 + i < f.size(); ++i) {
+        const int feld = m_d.teilbereicheJeFeld ? 3 + i : 3;
+        const int oben = f.at(feld).entwurf.top() + (m_d.teilbereicheJeFeld ? 255 : 360 + 255 * i);
+        auto* l = new QLabel(p);
+        l->setObjectName(QStringLiteral("lblDuP%1").arg(i));
+        l->setAlignment(Qt::AlignRight);
+        l->setGeometry(120 / TwipsProPixel, oben / TwipsProPixel, 2040 / TwipsProPixel, 17);
+        m_teilbereiche << l;
+    }
+}
+
 void VerbalFenster::kopfErgaenzen()
 {
+    const std::optional<QStringList> t = logik().teilbereiche();
+    for (int i = 0; i < m_teilbereiche.size(); ++i)
+        m_teilbereiche[i]->setText(t ? t->value(i) : QString());
     // A code comes only from the key list (F1); typing would change nothing.
     if (!m_d.fspEingabe)
         faecherspiegelFeld()->setReadOnly(true);

@@ -1,0 +1,117 @@
+// "Zeugnisse" -> "Erfassen/Ändern" through the main window's menu bar on the demo data set,
+// offscreen: a primary-school pupil taken in the selection box opens the entry window, an
+// edit there is saved into the pupil's remark file and record, and the selection box comes
+// back, where cancelling ends the command.
+#include "../common/ModalFenster.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/settings/ui/EinstellungsFenster.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/testing/DemoDatensatz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+using velto::test::imDialog;
+
+class TestHauptmenueErfassen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void grundschuelerErfassenUndSpeichern()
+    {
+        QTemporaryDir dir;
+        const QString prg = dir.path() + QStringLiteral("/");
+        const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
+            QVERIFY(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n)));
+        QString fehler;
+        QVERIFY2(DemoDatensatzAnlegen(prg, &fehler), qPrintable(fehler));
+        ScriptedDialogsGuard dialoge;
+        VlGlobal g;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.DatPfad = prg + QStringLiteral("Demodaten/");
+        QCOMPARE(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+
+        QAction* erfassen = w.menuEintrag(QStringLiteral("menuZeugnschrAlle"));
+        QVERIFY(erfassen && erfassen->isEnabled());
+        QCOMPARE(erfassen->text(), QStringLiteral("&Erfassen/Ändern"));
+        // The item is reached from the menu bar's "Zeugnisse" menu.
+        bool imMenue = false;
+        for (QAction* m : w.menuBar()->actions()) {
+            if (!m->menu() || m->text().remove(u'&') != QStringLiteral("Zeugnisse"))
+                continue;
+            std::function<bool(QMenu*)> enthaelt = [&](QMenu* menue) {
+                for (QAction* a : menue->actions())
+                    if (a == erfassen || (a->menu() && enthaelt(a->menu())))
+                        return true;
+                return false;
+            };
+            imMenue = enthaelt(m->menu());
+        }
+        QVERIFY(imMenue);
+
+        const QString text = QStringLiteral("Hilft anderen gern.");
+        QString fenster, name;
+        int auswahlen = 0;
+        imDialog<KlLstZ>([&](KlLstZ* box) {
+            ++auswahlen;
+            const auto klassen = box->List1->findItems(QStringLiteral("3a"), Qt::MatchStartsWith);
+            QVERIFY(!klassen.isEmpty());
+            box->List1->setCurrentItem(klassen.first());
+            QVERIFY(box->List2->count() > 0);
+            box->List2->setCurrentRow(0);
+            imDialog<EinstellungsFenster>([&](EinstellungsFenster* f) {
+                fenster = f->objectName();
+                name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+                TextControl* tc = f->feld(0)->control();
+                tc->setFocus();
+                tc->setSelStart(0);
+                QTest::keyClicks(tc, text);
+                f->notenFeld(1)->setText(QStringLiteral("2"));
+                emit f->notenFeld(1)->editingFinished();
+                imDialog<KlLstZ>([&](KlLstZ* wieder) {
+                    ++auswahlen;
+                    QTest::mouseClick(wieder->Abbrechen, Qt::LeftButton);
+                });
+                QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+            });
+            QTest::mouseClick(box->OK, Qt::LeftButton);
+        });
+        erfassen->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(auswahlen, 2);
+        QCOMPARE(fenster, QStringLiteral("Zeugnis_G_ZZ3_JZ34"));
+
+        const QString datei = DateiPfad(g.DatPfad + QStringLiteral("J_3a_1_") + name + QStringLiteral("_0.RTF"));
+        QFile f(datei);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(datei));
+        QVERIFY(f.readAll().contains(text.toLatin1()));
+        // The record holds the grade typed in the window.
+        QVERIFY(SchuelerLesen(g, 1));
+        QCOMPARE(g.ZeugnisTeile[3].at(1), QChar(u'2'));
+        for (const MessageRequest& m : dialoge->messages())
+            QFAIL(qPrintable(m.text));
+    }
+};
+
+QTEST_MAIN(TestHauptmenueErfassen)
+#include "test_hauptmenue_erfassen.moc"

@@ -1,0 +1,138 @@
+// The verbal and learning-support windows through the main menu on the special-school demo
+// data set, offscreen: "Zeugnisse" -> "Erfassen/Ändern", the pupil chosen in the selection
+// box, the window the dispatcher picks for the pupil's track opens; a remark typed as "#key"
+// becomes the module text, an over-full field refuses closing, the edit is saved and shows
+// again when the pupil is opened anew.
+#include "../common/ModalFenster.h"
+#include "DemoUmgebung.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/verbal/ui/VerbalFenster.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+using namespace velto;
+using velto::test::imDialog;
+
+class TestVerbalDemo : public QObject {
+    Q_OBJECT
+
+    // The special-school demo set as the build wrote it, with the program's windows.
+    struct Umgebung : velto::testing::DemoUmgebung {
+        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_SVS")) { ProgrammDiensteEinrichten(g); }
+    };
+
+    // "Zeugnisse" -> "Erfassen/Ändern": the pupil at list position `pos` of `klasse` chosen,
+    // `f` acts in the window that opens and leaves it open; the window is then closed through
+    // its close button and the selection box that comes again is cancelled.
+    static QString imFenster(Umgebung& u, const QString& klasse, int pos, const std::function<void(VerbalFenster*)>& f)
+    {
+        QString geoeffnet;
+        MDIZeugn w(u.g);
+        imDialog<KlLstZ>([&](KlLstZ* b) {
+            // Chosen afresh, as a click would: the box reads the class when its row changes.
+            b->List1->setCurrentRow(-1);
+            for (int i = 0; i < b->List1->count(); ++i)
+                if (b->List1->item(i)->text().trimmed() == klasse)
+                    b->List1->setCurrentRow(i);
+            QCOMPARE(b->List1->currentItem()->text().trimmed(), klasse);
+            b->List2->setCurrentRow(pos - 1);
+            imDialog<VerbalFenster>([&](VerbalFenster* v) {
+                geoeffnet = v->objectName();
+                f(v);
+                imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+            });
+            QTest::mouseClick(b->OK, Qt::LeftButton);
+        });
+        w.befehl(QStringLiteral("menuZeugnschrAlle"));
+        return geoeffnet;
+    }
+
+    static void tippe(richtext::TextControl* tc, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(tc, c.toLatin1());
+    }
+
+    // The whole round for one window: "#key" in field `feld`, field `voll` over-filled and
+    // closing refused, saved, reopened with the module text in place.
+    void runde(const char* klasse, int pos, const char* fenster, int feld, int voll, const char* modulText,
+               const std::function<void(VerbalFenster*)>& auchPruefen = {})
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        const QString erwartet = QString::fromUtf8(modulText);
+        QString nachSchluessel;
+        const QString name = imFenster(u, QString::fromLatin1(klasse), pos, [&](VerbalFenster* v) {
+            if (auchPruefen)
+                auchPruefen(v);
+            richtext::TextControl* tc = v->feld(feld)->control();
+            tc->setFocus();
+            tc->setSelStart(0);
+            tippe(tc, QStringLiteral("#SV1"));
+            QTest::keyClick(tc, Qt::Key_Return);
+            nachSchluessel = tc->text();
+
+            richtext::TextControl* zuVoll = v->feld(voll)->control();
+            const QString vorher = zuVoll->text();
+            zuVoll->setText(QStringLiteral("Ein langer Satz über vieles. ").repeated(90));
+            u.dialoge->clear();
+            QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+            QVERIFY(v->isVisible());
+            QVERIFY(!u.dialoge->messages().isEmpty());
+            QCOMPARE(u.dialoge->messages().last().text, QStringLiteral("Zu viele Bemerkungszeilen"));
+            zuVoll->setText(vorher);
+        });
+        QCOMPARE(name, QString::fromLatin1(fenster));
+        QVERIFY2(nachSchluessel.startsWith(erwartet), qPrintable(nachSchluessel));
+
+        // Saved into the pupil's remark file; the pupil opened anew shows it.
+        const QString datei = DateiPfad(u.g.DatPfad + u.g.ZeugnisTeile[1] + QLatin1Char('_') + QString::fromLatin1(klasse)
+                                        + QLatin1Char('_') + QString::number(pos) + QLatin1Char('_')
+                                        + u.g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed()
+                                        + QStringLiteral("_%1.RTF").arg(feld));
+        QVERIFY2(QFile::exists(datei), qPrintable(datei));
+        QString wieder;
+        imFenster(u, QString::fromLatin1(klasse), pos, [&](VerbalFenster* v) { wieder = v->feld(feld)->control()->text(); });
+        QCOMPARE(wieder, nachSchluessel);
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
+
+    // Learning support, grade 1: Ida Bergmann.
+    void zeugnGJ1() { runde("1L", 1, "ZeugnGJ1", 0, 2, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    // Track "GB": Lukas Sommer.
+    void zeugnGB() { runde("G5", 2, "ZeugnGB", 0, 1, "Er verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    // Track "GW": Sara Engel (a leaving report).
+    void zeugnGW() { runde("W9", 1, "ZeugnGW", 0, 1, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    // Learning support, grade 3: Mira Wolf (an interim report); German is captioned with the
+    // sub-areas of her subject table.
+    void zeugnLB3()
+    {
+        runde("3L", 2, "ZeugnLB3", 0, 3, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll.", [](VerbalFenster* v) {
+            QCOMPARE(v->teilbereiche().size(), 5);
+            QCOMPARE(v->teilbereiche().at(0)->text(), QStringLiteral("Lesen"));
+            QCOMPARE(v->teilbereiche().at(4)->text(), QStringLiteral("Sprache untersuchen"));
+            QCOMPARE(v->windowTitle(), QStringLiteral("Zwischenzeugnis"));
+        });
+    }
+};
+
+QTEST_MAIN(TestVerbalDemo)
+#include "test_verbal_demo.moc"
