@@ -242,7 +242,19 @@ QString ZeugnJZeugnis::vorbelegung()
     QStringList z;
     int n = 0;
     BemerkZeilen(m_g, noten, z, n, true, true);
-    return ZeilenVerbinden(z.mid(1, n));
+    QString text;
+    for (int i = 1; i <= n && i < z.size(); ++i) {
+        // Blanks go at both ends; a line feed stays and takes no blank after it.
+        QString zeile = z.at(i);
+        while (zeile.startsWith(QLatin1Char(' ')))
+            zeile.remove(0, 1);
+        while (zeile.endsWith(QLatin1Char(' ')))
+            zeile.chop(1);
+        text += zeile;
+        if (!zeile.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char(' ');
+    }
+    return text + QStringLiteral(" -/-");
 }
 
 NotenGitter ZeugnJZeugnis::gitter() const

@@ -84,7 +84,8 @@ public:
     int slotAnzahl() const { return m_belegt; }
     QString notenKuerzel(int box) const { return m_kuerzel.mid(3 * box, 3).trimmed(); }
 
-    // The lower block's pre-filled text: the elective lessons and the notes of the decisions.
+    // The lower block's pre-filled text: the elective lessons and the notes of the decisions,
+    // ending in " -/-" (alone when there is no sentence).
     QString vorbelegung();
 
     // The grid as the window shows it: labels and values of the boxes in use.

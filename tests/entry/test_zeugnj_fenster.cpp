@@ -340,3 +340,25 @@ TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
     for (const MessageRequest& m : dialoge->messages())
         EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
 }
+
+// An elective typed into its row: checked against the mask, kept in memory and in the
+// pre-filled lower block; a compulsory elective is not written before the save.
+TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(f.untereBem()->control()->text().endsWith(" -/-"));
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("WFachName_0"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("INF"));
+        emit name->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf], "INF");
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+        // A code the mask's list lacks is refused and the old one comes back.
+        name->setText(QStringLiteral("XYZ"));
+        emit name->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf], "INF");
+    });
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+}

@@ -119,6 +119,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
                 gesamtschnittZeigen();
             if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
                 schnitteZeigen();
+            if (feld > zj::ErstesWf)
+                wahlunterrichtBelegen();
             focusNextChild();
         });
         return n;
@@ -153,10 +155,13 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_label6->setObjectName(QStringLiteral("Label6"));
     wg->addWidget(m_label6, 0, 0);
     auto zeile = [&](int z, int r, int ersteMaske, const QString& namePrefix, const QString& notePrefix,
-                     QList<QLabel*>& namen, QList<QLineEdit*>& noten) {
-        auto* name = new QLabel(m_weitFPict);
-        name->setObjectName(namePrefix + QString::number(r));
+                     QList<QLineEdit*>& namen, QList<QLineEdit*>& noten) {
+        auto* name = kurzFeld(m_weitFPict, namePrefix + QString::number(r), 40);
+        name->setMaxLength(3);
+        name->setFocusPolicy(Qt::ClickFocus); // no tab stop
         QLineEdit* n = notenbox(m_weitFPict, notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
+        const int feld = ersteMaske + 2 * r;
+        connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
         wg->addWidget(name, z, 1 + 2 * r);
         wg->addWidget(n, z, 2 + 2 * r);
         namen << name;
@@ -679,8 +684,7 @@ void ZeugnJFenster::entscheidungVerlassen(QLineEdit* box, int feld, int teil, QL
     SchlText(m_g, feld, schl);
     text->setText(schl);
     // The pre-filled lower block follows the decisions.
-    if (!m_editBem2->isChecked())
-        untereBem()->control()->setText(logik().vorbelegung());
+    wahlunterrichtBelegen();
 }
 
 void ZeugnJFenster::versaeumnisVerlassen(QLineEdit* box, int feld, int teil)
@@ -715,6 +719,67 @@ void ZeugnJFenster::faecherspiegelBestaetigen()
     box->setText(neu);
     if (logik().schulart() != QLatin1String("BS") && neu != QLatin1String("000") && !UpDUdat::Zeigen(m_g, this))
         box->setText(alt);
+}
+
+void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
+{
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    QString code = name->text().trimmed().left(3);
+    if (code == bestaetigt.trimmed())
+        return;
+    const bool wpfl = feld < zj::ErstesWf;
+    if (wpfl)
+        msgBox(QString::fromUtf8("Wahlpflichtfächer werden beim Reimport ins Hauptprogramm\r\nnicht zurückgeschrieben!"),
+               QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+    if (!code.isEmpty() && PruefeFeld(m_g, feld, code) != 0) {
+        name->setText(bestaetigt.trimmed());
+        name->setFocus();
+        return;
+    }
+    bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
+    name->setText(code.trimmed());
+    if (code.trimmed().isEmpty()) {
+        note->clear();
+        m_g.MaskenWerte[size_t(feld + 1)] = QStringLiteral(" ");
+    }
+    // A VS pupil's compulsory elective is also his course code; it is kept in memory and
+    // stored by the window's save, never written before it.
+    const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
+    static const SchuelerSatz::Feld wpflFelder[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                     SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    if (wpfl && logik().schulart() == QLatin1String("VS"))
+        m_g.AktSchueler.setText(wpflFelder[zeile], bestaetigt);
+    if (!wpfl)
+        wahlunterrichtBelegen();
+}
+
+void ZeugnJFenster::wahlunterrichtBelegen()
+{
+    // The electives in memory, so that the sentences follow them.
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    QString noten;
+    for (int j = 0; j < 4; ++j) {
+        m_g.AktSchueler.setText(wahlfach[j],
+                                m_g.MaskenWerte[size_t(zj::ErstesWf + 2 * j)].leftJustified(3, QLatin1Char(' '), true));
+        const QString n = m_g.MaskenWerte[size_t(zj::ErstesWf + 2 * j + 1)];
+        noten += n.isEmpty() ? QStringLiteral(" ") : n.left(1);
+    }
+    m_g.ZeugnisTeile[5] = noten;
+    if (m_editBem2->isChecked()) {
+        const MsgAnswer a = msgBox(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!\r\n"
+                                                  "Sollen die Bemerkungen über Wahlunterricht neu vorbesetzt werden?\r\n"),
+                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo);
+        if (a != MsgAnswer::Yes)
+            return;
+        // The question has been answered: the box goes without asking again.
+        m_umschaltenLaeuft = true;
+        m_editBem2->setChecked(false);
+        m_umschaltenLaeuft = false;
+        untereBem()->control()->setSperre(true);
+    }
+    untereBem()->control()->setText(logik().vorbelegung());
+    untereBem()->platzAnzeigen();
 }
 
 void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)

@@ -72,6 +72,10 @@ private:
     // Leaving the subject-table box with another code: the mask's check and the course-data
     // dialog come first.
     void faecherspiegelBestaetigen();
+    // A course row's subject code left: checked, kept, and for electives the pre-fill renewed.
+    void kursVerlassen(QLineEdit* name, QLineEdit* note, int feld);
+    // The lower block's pre-fill from the electives and decisions (asks when it is own text).
+    void wahlunterrichtBelegen();
 
     ZeugnJAnsicht m_ansicht;
     bool m_eigeneBemAktiv = false;
@@ -91,9 +95,9 @@ private:
     QCheckBox* m_editBem2 = nullptr;
     QList<QLineEdit*> m_noten;
     QList<QLabel*> m_notenNamen;
-    QList<QLabel*> m_wpflNamen;
+    QList<QLineEdit*> m_wpflNamen;
     QList<QLineEdit*> m_wpflNoten;
-    QList<QLabel*> m_wfNamen;
+    QList<QLineEdit*> m_wfNamen;
     QList<QLineEdit*> m_wfNoten;
     QLabel* m_label6 = nullptr;
     QLineEdit* m_klassenziel = nullptr;
