@@ -362,3 +362,40 @@ TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
     ASSERT_TRUE(SchuelerLesen(g, 1));
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
 }
+
+// Every pupil of the RS, GY and BS demo sets opens the window without a message.
+TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
+{
+    QString fehler;
+    for (const DemoDatensatzArt& a : DemoDatensaetze()) {
+        if (!a.ordner.endsWith(QLatin1String("_RS")) && !a.ordner.endsWith(QLatin1String("_GY"))
+            && !a.ordner.endsWith(QLatin1String("_BS")))
+            continue;
+        SCOPED_TRACE(a.ordner.toStdString());
+        ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+        VlGlobal gl;
+        gl.PrgPfad = prg;
+        gl.BasisPfad = prg;
+        gl.DatPfad = prg + a.ordner + QLatin1Char('/');
+        ASSERT_EQ(LadeDaten(gl, gl.Abbruch), LadeErgebnis::Geladen);
+        int geoeffnet = 0;
+        for (int k = 1; k <= gl.KlVerzAnzahl; ++k) {
+            TextListe schueler;
+            ASSERT_TRUE(SchuelerInListe(gl, k, schueler));
+            for (int p = 1; p <= gl.KlSchuelerAnz; ++p) {
+                gl.KlSchuelerPos = qint16(p);
+                ASSERT_TRUE(SchuelerLesen(gl, qint16(p)));
+                const ZeugnisWahl w = ZeugnisFensterWaehlen(gl, gl.ZeugnisTeile[2], gl.ZeugnisTeile[1], 0);
+                EXPECT_EQ(w.fenster, ZeugnisFenster::ZeugnJ);
+                ZeugnJFenster f(gl);
+                EXPECT_TRUE(f.laden()) << gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).toStdString() << " "
+                                       << gl.AktSchueler.text(SchuelerSatz::FORMULAR).trimmed().toStdString() << " k" << k
+                                       << " of " << gl.KlVerzAnzahl << " p" << p << " of " << gl.KlSchuelerAnz;
+                ++geoeffnet;
+            }
+        }
+        EXPECT_GE(geoeffnet, 5);
+    }
+    for (const MessageRequest& m : dialoge->messages())
+        ADD_FAILURE() << m.text.toStdString();
+}
