@@ -399,3 +399,20 @@ TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
     for (const MessageRequest& m : dialoge->messages())
         ADD_FAILURE() << m.text.toStdString();
 }
+
+// A Realschule annual report of grade 5 offers the one Gymnasium sentence; its box keeps
+// report part 17, which the save stores in EIGNUNG1.
+TEST_F(ZeugnJDemo, GymnasiumSentenceOfGradeFive)
+{
+    erfassen(QStringLiteral("5a"), 1, [&](ZeugnJFenster& f) {
+        auto* c = f.findChild<QCheckBox*>(QStringLiteral("T_Z_Ankreuz1"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isVisibleTo(&f));
+        EXPECT_TRUE(c->text().startsWith("Die Noten in den"));
+        EXPECT_FALSE(f.findChild<QCheckBox*>(QStringLiteral("T_Z_Ankreuz3"))->isVisibleTo(&f));
+        c->click();
+        EXPECT_EQ(g.ZeugnisTeile[17], "1");
+    });
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1), "1");
+}

@@ -276,6 +276,28 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_txtEnglN->setVisible(false);
     m_txtZBemE->setVisible(false);
 
+    // Suitability options of transfer reports; each keeps its report part at once.
+    m_uberPict = new QWidget(p);
+    m_uberPict->setObjectName(QStringLiteral("UberPict"));
+    auto* el = new QHBoxLayout(m_uberPict);
+    el->addWidget(new QLabel(QStringLiteral("Eignung:"), m_uberPict));
+    const char* eignungText[] = {"Gymnasium", "auch mus. Gym.", "Realschule", "Hauptschule",
+                                 "bedingt geeignet für Gymnasium", "bedingt geeignet für Realschule"};
+    const int eignungTeil[] = {17, 18, 19, 20, 22, 23};
+    for (int i = 0; i < 6; ++i) {
+        auto* c = new QCheckBox(QString::fromUtf8(eignungText[i]), m_uberPict);
+        c->setObjectName(QStringLiteral("T_Z_Ankreuz%1").arg(i + 1));
+        const int teil = eignungTeil[i];
+        connect(c, &QCheckBox::clicked, this,
+                [this, teil](bool an) { m_g.ZeugnisTeile[size_t(teil)] = an ? QStringLiteral("1") : QStringLiteral("0"); });
+        el->addWidget(c);
+        m_eignung << c;
+    }
+    if (!m_ansicht.eignung1Text.isEmpty())
+        m_eignung[0]->setText(m_ansicht.eignung1Text);
+    if (!m_ansicht.eignung3Text.isEmpty())
+        m_eignung[2]->setText(m_ansicht.eignung3Text);
+
     // Lower block: caption, "selber erstellen", the engine's remark field 0.
     m_bem2Pict = new QWidget(p);
     m_bem2Pict->setObjectName(QStringLiteral("Bem2Pict"));
@@ -308,6 +330,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         reihe = {m_notenPict, m_bemPict, m_weitFPict, m_bem2Pict, m_bsVrkBgj, m_bsVermPct};
         break;
     }
+    reihe << m_uberPict;
     for (QWidget* w : reihe)
         panels->addWidget(w);
     panels->addStretch(1);
@@ -452,6 +475,13 @@ void ZeugnJFenster::kopfErgaenzen()
     if (m_ansicht.bgjVermerk) {
         m_ckZhs->setCheckState(vermerk == 1 ? Qt::Checked : vermerk == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         m_ckZvrk->setChecked(s.text(SchuelerSatz::EIGNUNG1).trimmed() == QLatin1String("1"));
+    }
+    m_uberPict->setVisible(m_ansicht.eignung);
+    const int eignungTeil[] = {17, 18, 19, 20, 22, 23};
+    for (int i = 0; i < m_eignung.size(); ++i) {
+        m_eignung[i]->setVisible(m_ansicht.eignungsOptionen.contains(i + 1));
+        // A blank or non-numeric part counts as 0.
+        m_eignung[i]->setChecked(t[size_t(eignungTeil[i])].trimmed().toInt() == 1);
     }
     m_bsVrkBgj->setVisible(m_ansicht.bgjVermerk);
     m_bsVermPct->setVisible(m_ansicht.abschlussPanel);

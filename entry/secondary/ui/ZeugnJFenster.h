@@ -87,6 +87,8 @@ private:
     QWidget* m_bem2Pict = nullptr;
     QWidget* m_bsVermPct = nullptr;
     QWidget* m_bsVrkBgj = nullptr;
+    QWidget* m_uberPict = nullptr;
+    QList<QCheckBox*> m_eignung;
     QLabel* m_standNumLbl = nullptr;
     QCheckBox* m_eigeneBem = nullptr;
     QLineEdit* m_standNum = nullptr;
