@@ -109,7 +109,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
                 wert.clear();
                 return;
             }
-            if (!NotenZeichen(t.back())) {
+            // This window's grades know no "i".
+            if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
                 n->setText(wert);
                 return;
             }
@@ -408,6 +409,9 @@ void ZeugnJFenster::kopfErgaenzen()
         const bool sichtbar = i < z.notenAnzahl() && !m_ansicht.verborgeneNoten.contains(i);
         m_noten[i]->setText(mw[size_t(zj::ErsteNote + i)]);
         m_noten[i]->setVisible(sichtbar);
+        // A VS transfer report from grade 6 takes only the grades of boxes 1 to 3.
+        m_noten[i]->setEnabled(!(m_g.ZeugnisTeile[1] == QLatin1String("U") && z.schulart() == QLatin1String("VS")
+                                 && z.jahrgangsstufe() >= 6 && (i == 0 || i >= 4)));
         m_notenNamen[i]->setText(z.notenKuerzel(i));
         m_notenNamen[i]->setVisible(sichtbar);
     }
