@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "render/Zeugnistexte.h"
 #include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bempers.h"
@@ -164,7 +165,7 @@ ZeugnJFall ZeugnJZeugnis::fall() const
 
 ZeugnJAnsicht ZeugnJZeugnis::ansicht() const
 {
-    return m_variante.ansicht ? m_variante.ansicht(fall()) : ZeugnJAnsichtBerechnen(fall());
+    return m_variante.ansicht ? m_variante.ansicht(fall()) : ZeugnJAnsichtBerechnen(fall(), render::FachKuerzel(klassenArt()));
 }
 
 ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer)
@@ -262,7 +263,19 @@ QString ZeugnJZeugnis::vorbelegung()
     QStringList z;
     int n = 0;
     BemerkZeilen(m_g, noten, z, n, true, true);
-    return ZeilenVerbinden(z.mid(1, n));
+    QString text;
+    for (int i = 1; i <= n && i < z.size(); ++i) {
+        // Blanks go at both ends; a line feed stays and takes no blank after it.
+        QString zeile = z.at(i);
+        while (zeile.startsWith(QLatin1Char(' ')))
+            zeile.remove(0, 1);
+        while (zeile.endsWith(QLatin1Char(' ')))
+            zeile.chop(1);
+        text += zeile;
+        if (!zeile.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char(' ');
+    }
+    return text + QStringLiteral(" -/-");
 }
 
 NotenGitter ZeugnJZeugnis::gitter() const
@@ -273,6 +286,11 @@ NotenGitter ZeugnJZeugnis::gitter() const
         g.noten << m_g.MaskenWerte[size_t(zj::ErsteNote + k)];
     }
     return g;
+}
+
+QString ZeugnJZeugnis::kernfachschnitt() const
+{
+    return Kernfachschnitt(gitter(), jahrgangsstufe(), render::FachKuerzel(klassenArt()));
 }
 
 bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
@@ -444,6 +462,12 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         QString eigen2 = e.editBemrkg2 ? J : N;
         ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
         t[14] = eigen2;
+    }
+
+    // 8: a transfer report keeps the average of its core subjects.
+    if (art == QLatin1String("U")) {
+        const QString schnitt = kernfachschnitt();
+        t[21] = schnitt.isEmpty() ? QString(4, QLatin1Char(' ')) : schnitt;
     }
 
     // 5: electives.

@@ -106,11 +106,16 @@ public:
     int slotAnzahl() const { return m_belegt; }
     QString notenKuerzel(int box) const { return m_kuerzel.mid(3 * box, 3).trimmed(); }
 
-    // The lower block's pre-filled text: the elective lessons and the notes of the decisions.
+    // The lower block's pre-filled text: the elective lessons and the notes of the decisions,
+    // ending in " -/-" (alone when there is no sentence).
     QString vorbelegung();
 
     // The grid as the window shows it: labels and values of the boxes in use.
     NotenGitter gitter() const;
+    // The transfer report's averages: D, M and the third subject of the grade (the class's
+    // foreign language from grade 6), and D and M.
+    QString kernfachschnitt() const;
+    QString schnittDM() const { return SchnittDM(gitter()); }
 
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.

@@ -1,22 +1,72 @@
-// Demo data set of a Gymnasium (GY).
+// Demo data set of a Gymnasium (GY): pupils of grades 6, 8 and 10 with annual, interim and
+// discharge reports; grade 10 shows three compulsory-elective rows.
 #include "records/testing/DemoDatensatz.h"
+#include "records/testing/DemoSekundar.h"
 
 namespace velto {
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
 
 void DemoGyFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("GY"), QStringLiteral("2024/25"));
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("Y08", QString::fromUtf8("Gymnasium, Jahrgangsstufe 8"), {"K", "EV", "ETH", "D", "E", "F", "M", "SP", "MU", "KU"});
-    KlassenSatz* k = b.klasse(QStringLiteral("8b"), 8);
-    k->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Eva Brandt"));
-    SchuelerSatz* s = b.schueler(QStringLiteral("8b"), QStringLiteral("Dietrich"), QStringLiteral("Lea"), "W");
-    s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QStringLiteral("Y08")));
+    b.faecherspiegel("Y06", u("Gymnasium, Jahrgangsstufe 6"),
+                     {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "SP", "MU", "KU"});
+    b.faecherspiegel("Y08", u("Gymnasium, Jahrgangsstufe 8"), {"K", "EV", "ETH", "D", "E", "F", "M", "SP", "MU", "KU"});
+    b.faecherspiegel("Y10", u("Gymnasium, Jahrgangsstufe 10"),
+                     {"K", "EV", "ETH", "D", "E", "F", "M", "GPG", "SP", "INF"});
+
+    DemoFormular(b, "GY_J_", u("Jahreszeugnis Gymnasium"), QLatin1Char('J'), 74, 3, 3, 12);
+    DemoFormular(b, "GY_Z_", u("Zwischenzeugnis Gymnasium"), QLatin1Char('Z'), 74, 2, 2, 12);
+    DemoFormular(b, "GY_E_", u("Entlassungszeugnis Gymnasium"), QLatin1Char('E'), 80, 3, 4, 12);
+
+    const struct {
+        const char* name;
+        int stufe;
+        const char* leitung;
+    } klassen[] = {{"6c", 6, "Eva Brandt"}, {"8b", 8, "Dr. Karl Vogt"}, {"10a", 10, "Sabine Roth"}};
+    for (const auto& k : klassen) {
+        KlassenSatz* r = b.klasse(u(k.name), k.stufe);
+        r->setText(KlassenSatz::K_LEITUNG, u(k.leitung));
+        r->setText(KlassenSatz::K_ART, "SG");
+    }
+
+    const DemoSchueler schueler[] = {
+        {"6c", "Arnold", "Mia", "W", "K", 'J', "Y06", "1..11212121", "GY_J_"},
+        {"6c", "Berger", "Luis", "M", "EV", 'Z', "Y06", ".3.33243332", "GY_Z_"},
+        {"8b", "Dietrich", "Lea", "W", "K", 'J', "Y08", "2..2232123", "GY_J_"},
+        {"8b", "Eder", "Max", "M", "ETH", 'J', "Y08", "..3343434", "GY_J_"},
+        {"10a", "Frank", "Sara", "W", "EV", 'J', "Y10", ".2.2321222", "GY_J_"},
+        {"10a", "Gruber", "Ben", "M", "K", 'E', "Y10", "4..5444434", "GY_E_"}};
+    for (const DemoSchueler& p : schueler) {
+        SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
+        if (!s)
+            continue;
+        const QString name = u(p.familienname);
+        s->setText(SchuelerSatz::AUSBILDUNGSR, "SG");
+        s->setText(SchuelerSatz::FREMDSPRACHE2, "F");
+        if (name == u("Arnold") || name == u("Dietrich"))
+            DemoBausteinVerweise(*s, {{3, QLatin1Char('0')}, {4, QLatin1Char('0')}});
+        if (name == u("Berger"))
+            DemoEigeneBemerkung(*s);
+        if (name == u("Frank")) {
+            s->setText(SchuelerSatz::WAHLFACH1, "INF");
+            QString z = s->text(SchuelerSatz::ZEUGNISDATEN);
+            z[50] = QLatin1Char('2');
+            s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        }
+    }
 }
 
 QList<DemoBemerkung> DemoGyBemerkungen()
 {
-    return {};
+    return {{QStringLiteral("Z"), QStringLiteral("6c"), 2, QStringLiteral("Berger"), 1,
+             u("Luis beteiligte sich rege am Unterricht und war seinen Mitschülern ein verlässlicher Partner.")}};
 }
 
 } // namespace velto

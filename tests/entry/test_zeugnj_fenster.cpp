@@ -4,6 +4,7 @@
 // they were.
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
+using richtext::TextControl;
 
 namespace {
 
@@ -266,4 +268,151 @@ TEST_F(ZeugnJDemo, KeyTableAndKindChangesAreSavedAndRedispatched)
     // The grades of French, science and music (the demo pupil has them) have no place in R10.
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_EQ(dialoge->messages().first().text.toStdString(), NotenEntfallenText({"F", "NT", "MU"}).toStdString());
+}
+
+// The course-data dialog: a code that is no key of its field is refused with the old value
+// back; "&Ok" puts the codes into the pupil in memory only; the window's mask is in force again.
+TEST_F(ZeugnJDemo, CourseDataDialogChecksAndKeepsTheCallersMask)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        const QString maske = g.MaskenName;
+        const qsizetype felder = g.MaskenFelder.size();
+        const QByteArray satzVorher = satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]);
+        bool ok = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<UpDUdat*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            QLineEdit* fs2 = d->feld(3);
+            fs2->setFocus();
+            QTest::keyClicks(fs2, "XX");
+            d->feld(4)->setFocus(); // leaving checks it
+            EXPECT_EQ(fs2->text(), "");
+            fs2->setFocus();
+            QTest::keyClicks(fs2, "F");
+            d->feld(4)->setFocus();
+            EXPECT_EQ(fs2->text(), "F");
+            d->ok();
+        });
+        ok = UpDUdat::Zeigen(g, &f);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
+        EXPECT_EQ(g.MaskenName, maske);
+        EXPECT_EQ(g.MaskenFelder.size(), felder);
+        EXPECT_EQ(satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]), satzVorher) << "nothing written before the save";
+    });
+    // The window's save stored the confirmed code.
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->messages().first().text.startsWith(QString::fromUtf8("Falscher Schlüssel: XX")));
+}
+
+// Unticking "selber erstellen" asks before the teacher's own text goes: Yes keeps it, No
+// brings the pre-filled text back. The upper block asks the same when it leaves own text.
+TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        f.editBemrkg2()->setChecked(true);
+        TextControl* tc = f.untereBem()->control();
+        const QString vorbelegt = tc->text();
+        tc->setText(QStringLiteral("Eigener Text."));
+        dialoge->answerMessage(MsgAnswer::Yes);
+        f.editBemrkg2()->setChecked(false);
+        EXPECT_TRUE(f.editBemrkg2()->isChecked());
+        EXPECT_EQ(tc->text(), "Eigener Text.");
+        dialoge->answerMessage(MsgAnswer::No);
+        f.editBemrkg2()->setChecked(false);
+        EXPECT_FALSE(f.editBemrkg2()->isChecked());
+        EXPECT_EQ(tc->text(), vorbelegt);
+        // The upper block: modules carried over as own text, then back with Yes.
+        f.eigeneBem()->setChecked(true);
+        EXPECT_TRUE(f.obereBem()->control()->text().startsWith(QString::fromUtf8("Sie beteiligte sich")));
+        dialoge->answerMessage(MsgAnswer::Yes);
+        f.eigeneBem()->setChecked(false);
+        EXPECT_TRUE(f.eigeneBem()->isChecked());
+        dialoge->answerMessage(MsgAnswer::No);
+        f.eigeneBem()->setChecked(false);
+        EXPECT_FALSE(f.eigeneBem()->isChecked());
+        EXPECT_TRUE(f.standNum()->isVisibleTo(&f));
+    });
+    ASSERT_EQ(dialoge->messages().size(), 4);
+    for (const MessageRequest& m : dialoge->messages())
+        EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
+}
+
+// An elective typed into its row: checked against the mask, kept in memory and in the
+// pre-filled lower block; a compulsory elective is not written before the save.
+TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(f.untereBem()->control()->text().endsWith(" -/-"));
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("WFachName_0"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("INF"));
+        emit name->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf], "INF");
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+        // A code the mask's list lacks is refused and the old one comes back.
+        name->setText(QStringLiteral("XYZ"));
+        emit name->editingFinished();
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf], "INF");
+    });
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+}
+
+// Every pupil of the RS, GY and BS demo sets opens the window without a message.
+TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
+{
+    QString fehler;
+    for (const DemoDatensatzArt& a : DemoDatensaetze()) {
+        if (!a.ordner.endsWith(QLatin1String("_RS")) && !a.ordner.endsWith(QLatin1String("_GY"))
+            && !a.ordner.endsWith(QLatin1String("_BS")))
+            continue;
+        SCOPED_TRACE(a.ordner.toStdString());
+        ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+        VlGlobal gl;
+        gl.PrgPfad = prg;
+        gl.BasisPfad = prg;
+        gl.DatPfad = prg + a.ordner + QLatin1Char('/');
+        ASSERT_EQ(LadeDaten(gl, gl.Abbruch), LadeErgebnis::Geladen);
+        int geoeffnet = 0;
+        for (int k = 1; k <= gl.KlVerzAnzahl; ++k) {
+            TextListe schueler;
+            ASSERT_TRUE(SchuelerInListe(gl, k, schueler));
+            for (int p = 1; p <= gl.KlSchuelerAnz; ++p) {
+                gl.KlSchuelerPos = qint16(p);
+                ASSERT_TRUE(SchuelerLesen(gl, qint16(p)));
+                const ZeugnisWahl w = ZeugnisFensterWaehlen(gl, gl.ZeugnisTeile[2], gl.ZeugnisTeile[1], 0);
+                EXPECT_EQ(w.fenster, ZeugnisFenster::ZeugnJ);
+                ZeugnJFenster f(gl);
+                EXPECT_TRUE(f.laden()) << gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).toStdString() << " "
+                                       << gl.AktSchueler.text(SchuelerSatz::FORMULAR).trimmed().toStdString() << " k" << k
+                                       << " of " << gl.KlVerzAnzahl << " p" << p << " of " << gl.KlSchuelerAnz;
+                ++geoeffnet;
+            }
+        }
+        EXPECT_GE(geoeffnet, 5);
+    }
+    for (const MessageRequest& m : dialoge->messages())
+        ADD_FAILURE() << m.text.toStdString();
+}
+
+// A Realschule annual report of grade 5 offers the one Gymnasium sentence; its box keeps
+// report part 17, which the save stores in EIGNUNG1.
+TEST_F(ZeugnJDemo, GymnasiumSentenceOfGradeFive)
+{
+    erfassen(QStringLiteral("5a"), 1, [&](ZeugnJFenster& f) {
+        auto* c = f.findChild<QCheckBox*>(QStringLiteral("T_Z_Ankreuz1"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isVisibleTo(&f));
+        EXPECT_TRUE(c->text().startsWith("Die Noten in den"));
+        EXPECT_FALSE(f.findChild<QCheckBox*>(QStringLiteral("T_Z_Ankreuz3"))->isVisibleTo(&f));
+        c->click();
+        EXPECT_EQ(g.ZeugnisTeile[17], "1");
+    });
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1), "1");
 }

@@ -40,7 +40,7 @@ protected:
             .setText(BemerkSatz::BEM_STATUS, " ");
         b.baustein("LA1", "B", "Er lernt fleißig.", "Sie lernt fleißig.", "er lernt fleißig.", "sie lernt fleißig.")
             .setText(BemerkSatz::BEM_STATUS, " ");
-        b.klasse(QStringLiteral("7/a"), 7);
+        b.klasse(QStringLiteral("7/a"), 7)->setText(KlassenSatz::K_ART, QStringLiteral("R"));
         for (const char* name : {"Adler", "Berg"}) {
             SchuelerSatz* s = b.schueler(QStringLiteral("7/a"), QString::fromLatin1(name), QStringLiteral("Kim"), "W");
             QString zd = DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "R07");
@@ -262,4 +262,29 @@ TEST_F(ZeugnJFixture, EnglishRemarkBeyondFourLinesIsRefused)
     ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).at(0), QChar(4));
     EXPECT_EQ(LadeBempers(g).simplified(), QString("Wort ").repeated(16).simplified());
+}
+
+TEST_F(ZeugnJFixture, TransferReportStoresItsCoreAverage)
+{
+    for (SchuelerSatz* s : schueler) {
+        QString zd = s->text(SchuelerSatz::ZEUGNISDATEN);
+        zd[0] = QLatin1Char('U');
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    }
+    laden();
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    // D 2, E 3, M 1: the class's language is English ("R"), so (2 + 3 + 1) / 3.
+    EXPECT_EQ(z.kernfachschnitt(), "2,00");
+    EXPECT_EQ(z.schnittDM(), "1,50");
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    ASSERT_TRUE(z.speichern(e));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::DURCHSCHNITT), "2,00");
+    // A core subject without grade: no average, the field blank for the card to compute.
+    g.MaskenWerte[zj::ErsteNote + 1] = ".";
+    EXPECT_EQ(z.kernfachschnitt(), "");
+    ASSERT_TRUE(z.speichern(e));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::DURCHSCHNITT), "    ");
 }

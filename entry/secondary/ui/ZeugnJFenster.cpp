@@ -3,8 +3,11 @@
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ui/UpDUdat.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "records/Feldpruefung.h"
+#include "records/Schluessel.h"
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
@@ -112,7 +115,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
                 wert.clear();
                 return;
             }
-            if (!NotenZeichen(t.back())) {
+            // This window's grades know no "i".
+            if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
                 n->setText(wert);
                 return;
             }
@@ -120,6 +124,10 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
             wert = t.right(1);
             if (feld < zj::ErsteWpfl && m_ansicht.abschlussPanel)
                 gesamtschnittZeigen();
+            if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
+                schnitteZeigen();
+            if (feld > zj::ErstesWf)
+                wahlunterrichtBelegen();
             focusNextChild();
         });
         return n;
@@ -133,6 +141,18 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         m_notenNamen << name;
         m_noten << n;
     }
+    m_hinweisS = new QLabel(m_ansicht.schnittHinweis, m_notenPict);
+    m_hinweisS->setObjectName(QStringLiteral("LHinweisS"));
+    m_schnitt = new QLabel(m_notenPict);
+    m_schnitt->setObjectName(QStringLiteral("LSchnitt"));
+    m_hinweisSDM = new QLabel(QStringLiteral("                D und M"), m_notenPict);
+    m_hinweisSDM->setObjectName(QStringLiteral("LHinweisSDM"));
+    m_schnittDM = new QLabel(m_notenPict);
+    m_schnittDM->setObjectName(QStringLiteral("LSchnittDM"));
+    ng->addWidget(m_hinweisS, 6, 0, 1, 4);
+    ng->addWidget(m_schnitt, 6, 4);
+    ng->addWidget(m_hinweisSDM, 6, 5, 1, 3);
+    ng->addWidget(m_schnittDM, 6, 8);
 
     // Further fields: course rows, decisions, absences.
     m_weitFPict = new QWidget(p);
@@ -142,10 +162,13 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_label6->setObjectName(QStringLiteral("Label6"));
     wg->addWidget(m_label6, 0, 0);
     auto zeile = [&](int z, int r, int ersteMaske, const QString& namePrefix, const QString& notePrefix,
-                     QList<QLabel*>& namen, QList<QLineEdit*>& noten) {
-        auto* name = new QLabel(m_weitFPict);
-        name->setObjectName(namePrefix + QString::number(r));
+                     QList<QLineEdit*>& namen, QList<QLineEdit*>& noten) {
+        auto* name = kurzFeld(m_weitFPict, namePrefix + QString::number(r), 40);
+        name->setMaxLength(3);
+        name->setFocusPolicy(Qt::ClickFocus); // no tab stop
         QLineEdit* n = notenbox(m_weitFPict, notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
+        const int feld = ersteMaske + 2 * r;
+        connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
         wg->addWidget(name, z, 1 + 2 * r);
         wg->addWidget(n, z, 2 + 2 * r);
         namen << name;
@@ -158,36 +181,55 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     wg->addWidget(label5, 1, 0);
     for (int r = 0; r < 4; ++r)
         zeile(1, r, zj::ErstesWf, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"), m_wfNamen, m_wfNoten);
-    auto codeFeld = [&](const QString& name, const QString& text, int spalte, int feld, int laenge,
+    // One-key decision boxes: the key typed replaces the box's text and the focus moves on;
+    // leaving the box checks it.
+    auto codeFeld = [&](const QString& name, const QString& text, int spalte, int feld, int teil, bool gross,
                         QLabel** label) {
         *label = new QLabel(text, m_weitFPict);
-        auto* e = kurzFeld(m_weitFPict, name, 20 + 10 * laenge);
-        e->setMaxLength(laenge);
+        auto* e = kurzFeld(m_weitFPict, name, 40);
+        auto* schl = new QLabel(m_weitFPict);
+        schl->setObjectName(QStringLiteral("EntSchlLbl_%1").arg(m_entSchl.size()));
         wg->addWidget(*label, 2, spalte);
         wg->addWidget(e, 2, spalte + 1);
-        connect(e, &QLineEdit::textEdited, this, [this, e, feld](const QString& t) {
-            m_g.MaskenWerte[size_t(feld)] = t.toUpper();
-            e->setText(t.toUpper());
+        wg->addWidget(schl, 3, spalte, 1, 2);
+        connect(e, &QLineEdit::textEdited, this, [this, e, gross](const QString& t) {
+            if (t.isEmpty())
+                return;
+            e->setText(gross ? t.right(1).toUpper() : t.right(1));
+            focusNextChild();
         });
+        connect(e, &QLineEdit::editingFinished, this,
+                [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
+        m_entSchl << schl;
         return e;
     };
-    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), m_ansicht.klassenzielText, 0, zj::Klassenziel, 1,
+    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), m_ansicht.klassenzielText, 0, zj::Klassenziel, 6, true,
                              &m_klassenzielLabel);
-    m_art32 = codeFeld(QStringLiteral("Art32"), QStringLiteral("Abweisung "), 2, zj::Art32, 3, &m_art32Label);
-    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), QStringLiteral("Sportbefreiung"), 4, zj::SportBefr, 1,
+    m_art32 = codeFeld(QStringLiteral("Art32"), QStringLiteral("Abweisung "), 2, zj::Art32, 13, false, &m_art32Label);
+    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), QStringLiteral("Sportbefreiung"), 4, zj::SportBefr, 7, true,
                            &m_sportLabel);
     m_label4 = new QLabel(QString::fromUtf8("      Versäumisse davon untentsch."), m_weitFPict);
     m_label4->setObjectName(QStringLiteral("Label4"));
     m_versaeumnisse = kurzFeld(m_weitFPict, QStringLiteral("Versaemnisse"), 50);
     m_unentschuld = kurzFeld(m_weitFPict, QStringLiteral("Unentschuld"), 50);
-    wg->addWidget(m_label4, 3, 0, 1, 2);
-    wg->addWidget(m_versaeumnisse, 3, 2);
-    wg->addWidget(m_unentschuld, 3, 3);
-    for (auto [e, teil] : {std::pair{m_versaeumnisse, 15}, std::pair{m_unentschuld, 16}}) {
+    wg->addWidget(m_label4, 4, 0, 1, 2);
+    wg->addWidget(m_versaeumnisse, 4, 2);
+    wg->addWidget(m_unentschuld, 4, 3);
+    for (auto [e, feld, teil] : {std::tuple{m_versaeumnisse, zj::Versaemnisse, 15},
+                                 std::tuple{m_unentschuld, zj::Unentschuld, 16}}) {
         e->setMaxLength(4);
-        const int t = teil;
-        connect(e, &QLineEdit::textEdited, this,
-                [this, t](const QString& s) { m_g.ZeugnisTeile[size_t(t)] = s.trimmed().rightJustified(4, QLatin1Char(' ')); });
+        // Digits only.
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            QString ziffern;
+            for (QChar c : t)
+                if (c.isDigit())
+                    ziffern += c;
+            if (ziffern != t)
+                e->setText(ziffern);
+        });
+        QLineEdit* box = e;
+        const int f = feld, tl = teil;
+        connect(e, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 
     // Vocational panels.
@@ -241,6 +283,28 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_txtEnglN->setVisible(false);
     m_txtZBemE->setVisible(false);
 
+    // Suitability options of transfer reports; each keeps its report part at once.
+    m_uberPict = new QWidget(p);
+    m_uberPict->setObjectName(QStringLiteral("UberPict"));
+    auto* el = new QHBoxLayout(m_uberPict);
+    el->addWidget(new QLabel(QStringLiteral("Eignung:"), m_uberPict));
+    const char* eignungText[] = {"Gymnasium", "auch mus. Gym.", "Realschule", "Hauptschule",
+                                 "bedingt geeignet für Gymnasium", "bedingt geeignet für Realschule"};
+    const int eignungTeil[] = {17, 18, 19, 20, 22, 23};
+    for (int i = 0; i < 6; ++i) {
+        auto* c = new QCheckBox(QString::fromUtf8(eignungText[i]), m_uberPict);
+        c->setObjectName(QStringLiteral("T_Z_Ankreuz%1").arg(i + 1));
+        const int teil = eignungTeil[i];
+        connect(c, &QCheckBox::clicked, this,
+                [this, teil](bool an) { m_g.ZeugnisTeile[size_t(teil)] = an ? QStringLiteral("1") : QStringLiteral("0"); });
+        el->addWidget(c);
+        m_eignung << c;
+    }
+    if (!m_ansicht.eignung1Text.isEmpty())
+        m_eignung[0]->setText(m_ansicht.eignung1Text);
+    if (!m_ansicht.eignung3Text.isEmpty())
+        m_eignung[2]->setText(m_ansicht.eignung3Text);
+
     // Lower block: caption, "selber erstellen", the engine's remark field 0.
     m_bem2Pict = new QWidget(p);
     m_bem2Pict->setObjectName(QStringLiteral("Bem2Pict"));
@@ -285,9 +349,13 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         reihe = {m_notenPict, m_bemPict, m_weitFPict, m_bem2Pict, m_bsVrkBgj, m_bsVermPct};
         break;
     }
+    reihe << m_uberPict;
     for (QWidget* w : reihe)
         panels->addWidget(w);
     panels->addStretch(1);
+
+    // A new subject table is checked and its course codes confirmed before the engine takes it.
+    faecherspiegelFeld()->installEventFilter(this);
 
     // Keyboard order.
     QWidget* vorige = nullptr;
@@ -359,6 +427,9 @@ void ZeugnJFenster::kopfErgaenzen()
         const bool sichtbar = i < z.notenAnzahl() && !m_ansicht.verborgeneNoten.contains(i);
         m_noten[i]->setText(mw[size_t(zj::ErsteNote + i)]);
         m_noten[i]->setVisible(sichtbar);
+        // A VS transfer report from grade 6 takes only the grades of boxes 1 to 3.
+        m_noten[i]->setEnabled(!(m_g.ZeugnisTeile[1] == QLatin1String("U") && z.schulart() == QLatin1String("VS")
+                                 && z.jahrgangsstufe() >= 6 && (i == 0 || i >= 4)));
         m_notenNamen[i]->setText(z.notenKuerzel(i));
         m_notenNamen[i]->setVisible(sichtbar);
     }
@@ -376,11 +447,25 @@ void ZeugnJFenster::kopfErgaenzen()
     m_klassenziel->setText(mw[zj::Klassenziel]);
     m_art32->setText(mw[zj::Art32]);
     m_sportBefr->setText(mw[zj::SportBefr]);
+    for (auto [feld, label] : {std::pair{zj::Klassenziel, m_entSchl.value(0)}, std::pair{zj::Art32, m_entSchl.value(1)},
+                               std::pair{zj::SportBefr, m_entSchl.value(2)}}) {
+        QString text = mw[size_t(feld)].trimmed();
+        SchlText(m_g, feld, text);
+        label->setText(text);
+    }
+    for (QLabel* l : {m_hinweisS, m_schnitt})
+        l->setVisible(m_ansicht.schnitt);
+    for (QLabel* l : {m_hinweisSDM, m_schnittDM})
+        l->setVisible(m_ansicht.schnittDM);
+    if (m_ansicht.schnitt)
+        schnitteZeigen();
+    int k = 0;
     for (auto [box, label, sichtbar] : {std::tuple{m_klassenziel, m_klassenzielLabel, m_ansicht.klassenziel},
                                         std::tuple{m_art32, m_art32Label, m_ansicht.art32},
                                         std::tuple{m_sportBefr, m_sportLabel, m_ansicht.sportBefr}}) {
         box->setVisible(sichtbar);
         label->setVisible(sichtbar);
+        m_entSchl[k++]->setVisible(sichtbar);
     }
 
     // Lower block: own text, or the pre-filled text kept read-only.
@@ -412,6 +497,13 @@ void ZeugnJFenster::kopfErgaenzen()
     if (m_ansicht.bgjVermerk) {
         m_ckZhs->setCheckState(vermerk == 1 ? Qt::Checked : vermerk == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         m_ckZvrk->setChecked(s.text(SchuelerSatz::EIGNUNG1).trimmed() == QLatin1String("1"));
+    }
+    m_uberPict->setVisible(m_ansicht.eignung);
+    const int eignungTeil[] = {17, 18, 19, 20, 22, 23};
+    for (int i = 0; i < m_eignung.size(); ++i) {
+        m_eignung[i]->setVisible(m_ansicht.eignungsOptionen.contains(i + 1));
+        // A blank or non-numeric part counts as 0.
+        m_eignung[i]->setChecked(t[size_t(eignungTeil[i])].trimmed().toInt() == 1);
     }
     m_bsVrkBgj->setVisible(m_ansicht.bgjVermerk);
     m_bsVermPct->setVisible(m_ansicht.abschlussPanel);
@@ -447,6 +539,14 @@ bool ZeugnJFenster::platzPruefen(int feld) const
 
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == faecherspiegelFeld()) {
+        const bool verlassen = e->type() == QEvent::FocusOut
+            || (e->type() == QEvent::KeyPress
+                && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return
+                    || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter));
+        if (verlassen)
+            faecherspiegelBestaetigen();
+    }
     if (o == m_standNum) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -605,6 +705,133 @@ void ZeugnJFenster::durchschnittVerlassen()
 void ZeugnJFenster::gesamtschnittZeigen()
 {
     m_txtDSN->setText(Gesamtschnitt(logik().gitter().noten, {}, m_ckPN->isChecked(), m_txtPGN->text()));
+}
+
+void ZeugnJFenster::schnitteZeigen()
+{
+    m_schnitt->setText(logik().kernfachschnitt());
+    m_schnittDM->setText(logik().schnittDM());
+}
+
+void ZeugnJFenster::entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text)
+{
+    const int laenge = feld == zj::Art32 ? 3 : 1;
+    QString wert = box->text().trimmed().left(1);
+    if (wert.isEmpty())
+        wert = QStringLiteral("-");
+    wert = wert.leftJustified(laenge, QLatin1Char(' '));
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    if (wert == bestaetigt.leftJustified(laenge, QLatin1Char(' ')))
+        return;
+    if (PruefeFeld(m_g, feld, wert) != 0) {
+        box->setText(bestaetigt);
+        box->setFocus();
+        return;
+    }
+    wert = wert.left(laenge).leftJustified(laenge, QLatin1Char(' '));
+    bestaetigt = wert;
+    box->setText(wert.trimmed());
+    m_g.ZeugnisTeile[size_t(teil)] = wert;
+    QString schl = wert.trimmed();
+    SchlText(m_g, feld, schl);
+    text->setText(schl);
+    // The pre-filled lower block follows the decisions.
+    wahlunterrichtBelegen();
+}
+
+void ZeugnJFenster::versaeumnisVerlassen(QLineEdit* box, int feld, int teil)
+{
+    QString wert = box->text().trimmed();
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    if (wert == bestaetigt.trimmed())
+        return;
+    if (PruefeFeld(m_g, feld, wert) != 0) {
+        box->setText(bestaetigt.trimmed());
+        box->setFocus();
+        return;
+    }
+    bestaetigt = wert.rightJustified(4, QLatin1Char(' '));
+    m_g.ZeugnisTeile[size_t(teil)] = bestaetigt;
+    box->setText(wert);
+}
+
+void ZeugnJFenster::faecherspiegelBestaetigen()
+{
+    QLineEdit* box = faecherspiegelFeld();
+    const QString alt = m_g.ZeugnisTeile[2];
+    QString neu = box->text().trimmed();
+    if (neu.isEmpty() || neu == alt.trimmed())
+        return;
+    // Unknown tables are refused by the mask; a cancelled course-data dialog keeps the old
+    // table (the box shows it again, so the change that follows finds nothing to do).
+    if (PruefeFeld(m_g, zj::FSpgl, neu) != 0) {
+        box->setText(alt);
+        return;
+    }
+    box->setText(neu);
+    if (logik().schulart() != QLatin1String("BS") && neu != QLatin1String("000") && !UpDUdat::Zeigen(m_g, this))
+        box->setText(alt);
+}
+
+void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
+{
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    QString code = name->text().trimmed().left(3);
+    if (code == bestaetigt.trimmed())
+        return;
+    const bool wpfl = feld < zj::ErstesWf;
+    if (wpfl)
+        msgBox(QString::fromUtf8("Wahlpflichtfächer werden beim Reimport ins Hauptprogramm\r\nnicht zurückgeschrieben!"),
+               QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+    if (!code.isEmpty() && PruefeFeld(m_g, feld, code) != 0) {
+        name->setText(bestaetigt.trimmed());
+        name->setFocus();
+        return;
+    }
+    bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
+    name->setText(code.trimmed());
+    if (code.trimmed().isEmpty()) {
+        note->clear();
+        m_g.MaskenWerte[size_t(feld + 1)] = QStringLiteral(" ");
+    }
+    // A VS pupil's compulsory elective is also his course code; it is kept in memory and
+    // stored by the window's save, never written before it.
+    const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
+    static const SchuelerSatz::Feld wpflFelder[4] = {SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                                     SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4};
+    if (wpfl && logik().schulart() == QLatin1String("VS"))
+        m_g.AktSchueler.setText(wpflFelder[zeile], bestaetigt);
+    if (!wpfl)
+        wahlunterrichtBelegen();
+}
+
+void ZeugnJFenster::wahlunterrichtBelegen()
+{
+    // The electives in memory, so that the sentences follow them.
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    QString noten;
+    for (int j = 0; j < 4; ++j) {
+        m_g.AktSchueler.setText(wahlfach[j],
+                                m_g.MaskenWerte[size_t(zj::ErstesWf + 2 * j)].leftJustified(3, QLatin1Char(' '), true));
+        const QString n = m_g.MaskenWerte[size_t(zj::ErstesWf + 2 * j + 1)];
+        noten += n.isEmpty() ? QStringLiteral(" ") : n.left(1);
+    }
+    m_g.ZeugnisTeile[5] = noten;
+    if (m_editBem2->isChecked()) {
+        const MsgAnswer a = msgBox(QStringLiteral("Das Feld 'selber erstellen' ist bereits angekreuzt!\r\n"
+                                                  "Sollen die Bemerkungen über Wahlunterricht neu vorbesetzt werden?\r\n"),
+                                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical, MsgButtons::YesNo);
+        if (a != MsgAnswer::Yes)
+            return;
+        // The question has been answered: the box goes without asking again.
+        m_umschaltenLaeuft = true;
+        m_editBem2->setChecked(false);
+        m_umschaltenLaeuft = false;
+        untereBem()->control()->setSperre(true);
+    }
+    untereBem()->control()->setText(logik().vorbelegung());
+    untereBem()->platzAnzeigen();
 }
 
 void ZeugnJFenster::vorschauVorbereiten(VorschauAuftrag& a)

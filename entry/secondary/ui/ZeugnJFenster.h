@@ -67,6 +67,19 @@ private:
     void durchschnittVerlassen();
     // Vocational leaving reports: the overall average follows the grades.
     void gesamtschnittZeigen();
+    // The transfer report's averages beside the grades.
+    void schnitteZeigen();
+    // A decision box left: its key checked against the mask, stored in its report part, the
+    // key text shown and the pre-filled lower block rebuilt.
+    void entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text);
+    void versaeumnisVerlassen(QLineEdit* box, int feld, int teil);
+    // Leaving the subject-table box with another code: the mask's check and the course-data
+    // dialog come first.
+    void faecherspiegelBestaetigen();
+    // A course row's subject code left: checked, kept, and for electives the pre-fill renewed.
+    void kursVerlassen(QLineEdit* name, QLineEdit* note, int feld);
+    // The lower block's pre-fill from the electives and decisions (asks when it is own text).
+    void wahlunterrichtBelegen();
 
     ZeugnJAnsicht m_ansicht;
     bool m_eigeneBemAktiv = false;
@@ -78,6 +91,8 @@ private:
     QWidget* m_bem2Pict = nullptr;
     QWidget* m_bsVermPct = nullptr;
     QWidget* m_bsVrkBgj = nullptr;
+    QWidget* m_uberPict = nullptr;
+    QList<QCheckBox*> m_eignung;
     QLabel* m_standNumLbl = nullptr;
     QCheckBox* m_eigeneBem = nullptr;
     QLineEdit* m_standNum = nullptr;
@@ -86,9 +101,9 @@ private:
     QCheckBox* m_editBem2 = nullptr;
     QList<QLineEdit*> m_noten;
     QList<QLabel*> m_notenNamen;
-    QList<QLabel*> m_wpflNamen;
+    QList<QLineEdit*> m_wpflNamen;
     QList<QLineEdit*> m_wpflNoten;
-    QList<QLabel*> m_wfNamen;
+    QList<QLineEdit*> m_wfNamen;
     QList<QLineEdit*> m_wfNoten;
     QLabel* m_label6 = nullptr;
     QLineEdit* m_klassenziel = nullptr;
@@ -98,6 +113,11 @@ private:
     QLineEdit* m_sportBefr = nullptr;
     QLabel* m_sportLabel = nullptr;
     QLabel* m_label4 = nullptr;
+    QList<QLabel*> m_entSchl;
+    QLabel* m_hinweisS = nullptr;
+    QLabel* m_schnitt = nullptr;
+    QLabel* m_hinweisSDM = nullptr;
+    QLabel* m_schnittDM = nullptr;
     QLineEdit* m_versaeumnisse = nullptr;
     QLineEdit* m_unentschuld = nullptr;
     QLineEdit* m_txtPGN = nullptr;
