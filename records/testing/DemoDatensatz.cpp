@@ -152,7 +152,9 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
                            {"VS_J3", "Jahreszeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "J"},
                            {"VS_Z3", "Zwischenzeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "Z"},
                            {"MS_J_", "Jahreszeugnis Mittelschule", 95, 4, 3, 13, "J"},
-                           {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"}};
+                           {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"},
+                           {"MS_A_", "Abschlusszeugnis Mittelschule", 95, 4, 3, 13, "A"},
+                           {"MS_E_", "Entlassungszeugnis Mittelschule", 95, 4, 3, 13, "E"}};
     for (const Form& f : formen) {
         ZFormSatz& z = b.formular(f.name, u(f.text));
         z.setText(ZFormSatz::ZF_STATUS, " ");
@@ -242,6 +244,9 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         if (u(p.familienname) == u("Becker"))
             z[56] = QLatin1Char('J');
         r->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        // The middle-school pupils' report form, which the secondary entry window lays out by.
+        if (r->zahl(SchuelerSatz::JAHRGANGSSTUFE) >= 5)
+            r->setText(SchuelerSatz::FORMULAR, QStringLiteral("MS_") + p.art + QLatin1Char('_'));
         r->setText(SchuelerSatz::VERSAEUMNISSE, "   2");
         r->setText(SchuelerSatz::UNENTSCHULDIGT, "   0");
     }

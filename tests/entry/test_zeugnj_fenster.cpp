@@ -363,13 +363,15 @@ TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
 }
 
-// Every pupil of the RS, GY and BS demo sets opens the window without a message.
+// Every pupil of the RS, GY and BS demo sets, and every middle-school pupil of the main set,
+// opens the window without a message.
 TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
 {
     QString fehler;
     for (const DemoDatensatzArt& a : DemoDatensaetze()) {
+        const bool hauptsatz = a.ordner == QLatin1String("Demodaten");
         if (!a.ordner.endsWith(QLatin1String("_RS")) && !a.ordner.endsWith(QLatin1String("_GY"))
-            && !a.ordner.endsWith(QLatin1String("_BS")))
+            && !a.ordner.endsWith(QLatin1String("_BS")) && !hauptsatz)
             continue;
         SCOPED_TRACE(a.ordner.toStdString());
         ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
@@ -386,6 +388,8 @@ TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
                 gl.KlSchuelerPos = qint16(p);
                 ASSERT_TRUE(SchuelerLesen(gl, qint16(p)));
                 const ZeugnisWahl w = ZeugnisFensterWaehlen(gl, gl.ZeugnisTeile[2], gl.ZeugnisTeile[1], 0);
+                if (hauptsatz && w.fenster != ZeugnisFenster::ZeugnJ)
+                    continue; // the primary windows' pupils
                 EXPECT_EQ(w.fenster, ZeugnisFenster::ZeugnJ);
                 ZeugnJFenster f(gl);
                 EXPECT_TRUE(f.laden()) << gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).toStdString() << " "

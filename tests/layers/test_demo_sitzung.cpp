@@ -1,8 +1,9 @@
 // A scripted session of menu commands on the demo data set, and every file of the data
 // folder afterwards by its SHA-256. The checksums were taken before the layers' state was
 // moved out of the shared state; a change of structure must leave them as they are. A change
-// of the demo data set itself (tools and records/testing) updates them on purpose: DZSN.DAT's
-// sum is the one after the demo pupils got their text-module references.
+// of the demo data set itself (tools and records/testing) updates them on purpose: DZSN.DAT's and ZForm's
+// sums are the ones after the middle-school pupils got their report forms (FORMULAR and the
+// forms of kinds A and E).
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
 #include "records/Mehrplatz.h"
@@ -93,7 +94,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Bemerk.DAT 5374dae8ab7ffb916c3630ef6f0117c056d0795a4310fda17e3ffc5389ac7117",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
-        "DZSN.DAT ac9af2f1555be560fc5e5f8497fe18ad3aff534f825dc15be367f4199a28334e",
+        "DZSN.DAT 9a391d6c635fd6d3a61914df2016c22675192ebe259718052ad7c436bcda6a61",
         "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
         "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
         "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",
@@ -106,8 +107,8 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Textbausteine.txt fdec5e696a1a3551cb8b6741c324d58c8624e244aad4e97e2942a985b392f9a6",
         "Trenn.DAT b30f1e2fc7c8e58f01214f6fc2719bb6363fcbf36dfdbf11e71f91771b3e6fd9",
         "Trenn.PNT 6d312c2e892726ec1613c26c7f966ad1898d6cae5ef4ddc53e9f499f7fba761c",
-        "ZForm.DAT 29b2fccf081389c5351802b1de89449a66597e866849083b46492844200a873e",
-        "ZForm.PNT 7690fa185f0a6d43723510e7eb8e577f0e550ad86354bc2646978b8d64a38a20",
+        "ZForm.DAT 3849e127b760867a1d21cc1146498148d75f9ffccafb5bc85ad4ce08c020298e",
+        "ZForm.PNT 56ba4e09e54459b4f1144059c65957ddbd3ef8ac902cfb5489c15a1fda7c1fbd",
     };
     EXPECT_EQ(Pruefsummen(g.DatPfad).join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString());
 }
