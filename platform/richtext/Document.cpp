@@ -306,6 +306,13 @@ QTextBlockFormat pagedBlockFormat(QTextBlockFormat bf)
     return bf;
 }
 
+// Pages are laid out to be drawn: the shaped glyphs stay with the lines, so that drawing
+// does not shape every line a second time.
+void keepGlyphs(const QTextBlock& b)
+{
+    b.layout()->setCacheEnabled(true);
+}
+
 // Paragraphs first to last lie in the document's own text (no table, no other frame) and
 // are separated by ordinary paragraph breaks, so their text can be exchanged on its own.
 bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QTextBlock& last)
@@ -385,6 +392,7 @@ bool Document::updatePaged(Paged& pg) const
             at.setBlockFormat(bf);
         if (d.charFormat() != b.charFormat())
             at.setBlockCharFormat(b.charFormat());
+        keepGlyphs(d);
         if (b == srcLast)
             break;
     }
@@ -440,6 +448,7 @@ const Document::Paged& Document::paged() const
             const QTextBlockFormat bf = pagedBlockFormat(b.blockFormat());
             if (bf != b.blockFormat())
                 QTextCursor(b).setBlockFormat(bf);
+            keepGlyphs(b);
         }
         c.endEditBlock();
     }
