@@ -1,6 +1,11 @@
 #include "app/Programm.h"
 
+#include "entry/common/Vorschau.h"
+#include "entry/primary/ui/PrimaerFenster.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
+#include "entry/support/ui/FoerderFenster.h"
+#include "entry/verbal/ui/VerbalFenster.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/KlLstA.h"
@@ -21,17 +26,19 @@ namespace velto {
 
 namespace {
 // The class selection's card jobs on the renderer: preview, PDF and blank forms per pupil
-// with the editor window as the preview, and the remark label sheets. The line print of
+// with the editor window as the preview (blank forms with the page choice and duplex of the
+// class selection), and the remark label sheets. The line print of
 // vocational cards (mode 0) and mode 4 have no renderer yet and keep the stand-in's message.
 class RenderKartenDienst : public KartenDienst {
 public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) override
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                        const render::DruckAuftrag& auftrag) override
     {
         if (modus < 1 || modus > 3) {
-            fehlt_.zeugnisDrucken(g, modus, pos, abbruch);
+            fehlt_.zeugnisDrucken(g, modus, pos, abbruch, auftrag);
             return;
         }
-        abbruch = render::ZeugnisJobMitFenster(g, modus, pos).abbruch;
+        abbruch = render::ZeugnisJobMitFenster(g, modus, pos, auftrag).abbruch;
     }
     void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) override
     {
@@ -62,6 +69,17 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     ListenFensterAnmelden(fensterRegister());
     setKartenDienst(std::make_shared<RenderKartenDienst>());
     EinstellungsFensterAnmelden(zeugnisFensterRegister());
+    // The entry windows' preview: the renderer with the editor window and the write-back.
+    setVorschauDienst([](VlGlobal& gl, const VorschauAuftrag& a) {
+        render::DruckAuftrag d;
+        d.eigeneBem = a.eigeneBem;
+        d.selberErstellen = a.selberErstellen;
+        return render::ZeugnisJobMitFenster(gl, 1, a.druckPos, d).abbruch;
+    });
+    PrimaerFensterAnmelden(zeugnisFensterRegister());
+    VerbalFensterAnmelden(zeugnisFensterRegister());
+    FoerderFensterAnmelden(zeugnisFensterRegister());
+    ZeugnJAnmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

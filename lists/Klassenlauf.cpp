@@ -50,10 +50,13 @@ private:
 // Report cards through the renderer.
 class KartenJob : public KlassenJob {
 public:
-    KartenJob(KartenDienst& k, qint16 modus) : m_k(k), m_modus(modus) {}
+    KartenJob(KartenDienst& k, qint16 modus, const render::DruckAuftrag& auftrag)
+        : m_k(k), m_modus(modus), m_auftrag(auftrag)
+    {
+    }
     bool schueler(VlGlobal& g, bool&, bool alle) override
     {
-        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch);
+        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_auftrag);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
         // A failed print over whole classes stops the run as a failure, never as a finished batch.
@@ -75,6 +78,7 @@ public:
 private:
     KartenDienst& m_k;
     qint16 m_modus;
+    render::DruckAuftrag m_auftrag;
 };
 
 class EtikettenJob : public KlassenJob {
@@ -108,7 +112,7 @@ std::shared_ptr<KartenDienst>& dienstZeiger()
 
 QString NichtVerfuegbarMeldung() { return QString::fromUtf8("Diese Funktion ist noch nicht verfügbar."); }
 
-void KartenDienstFehlt::zeugnisDrucken(VlGlobal& g, qint16, qint16&, qint16& abbruch)
+void KartenDienstFehlt::zeugnisDrucken(VlGlobal& g, qint16, qint16&, qint16& abbruch, const render::DruckAuftrag&)
 {
     msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
     abbruch = -1;
@@ -128,17 +132,17 @@ void setKartenDienst(std::shared_ptr<KartenDienst> dienst)
     dienstZeiger() = dienst ? std::move(dienst) : std::make_shared<KartenDienstFehlt>();
 }
 
-std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten)
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, const render::DruckAuftrag& auftrag)
 {
     switch (nr) {
-    case KlassenJobNr::Zeilendruck: return std::make_unique<KartenJob>(karten, 0);
+    case KlassenJobNr::Zeilendruck: return std::make_unique<KartenJob>(karten, 0, auftrag);
     case KlassenJobNr::Etiketten: return std::make_unique<EtikettenJob>(karten);
     case KlassenJobNr::Notendurchschnitte: return std::make_unique<ListenJobImpl>(false);
     case KlassenJobNr::Leistungsbilanz: return std::make_unique<ListenJobImpl>(true);
-    case KlassenJobNr::Vorschau: return std::make_unique<KartenJob>(karten, 1);
-    case KlassenJobNr::Pdf: return std::make_unique<KartenJob>(karten, 2);
-    case KlassenJobNr::Blanko: return std::make_unique<KartenJob>(karten, 3);
-    case KlassenJobNr::Modus4: return std::make_unique<KartenJob>(karten, 4);
+    case KlassenJobNr::Vorschau: return std::make_unique<KartenJob>(karten, 1, auftrag);
+    case KlassenJobNr::Pdf: return std::make_unique<KartenJob>(karten, 2, auftrag);
+    case KlassenJobNr::Blanko: return std::make_unique<KartenJob>(karten, 3, auftrag);
+    case KlassenJobNr::Modus4: return std::make_unique<KartenJob>(karten, 4, auftrag);
     case KlassenJobNr::Bemerkungen: break;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 // Every job is a KlassenJob; the list jobs live here, the card jobs (PDF, blank forms,
 // labels) come from the renderer through KartenDienst.
 #include "records/VlGlobal.h"
+#include "render/ZeugnisAusgabe.h"
 
 #include <QList>
 #include <QString>
@@ -48,8 +49,11 @@ public:
 class KartenDienst {
 public:
     virtual ~KartenDienst() = default;
-    // modus 0 line print, 1 preview, 2 PDF, 3 blank form, 4 renderer mode 4.
-    virtual void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) = 0;
+    // modus 0 line print, 1 preview, 2 PDF, 3 blank form, 4 renderer mode 4. `auftrag` holds
+    // what the class selection chose for the run: the page choice and duplex of the blank
+    // forms (its ports are empty: the service brings its own printer and preview).
+    virtual void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                                const render::DruckAuftrag& auftrag) = 0;
     // Remark labels; `zaehler` counts the label slots used on the current page.
     virtual void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) = 0;
     // A new printer page (end of a class for the labels).
@@ -62,7 +66,8 @@ QString NichtVerfuegbarMeldung();
 // A stand-in that tells "Diese Funktion ist noch nicht verfügbar." once per run and stops it.
 class KartenDienstFehlt : public KartenDienst {
 public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch) override;
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                        const render::DruckAuftrag& auftrag) override;
     void bemerkListe(VlGlobal& g, qint16& pos, qint16& abbruch, qint16& zaehler) override;
 };
 
@@ -95,8 +100,9 @@ using LaufFortschritt = std::function<bool(const QString& zeile)>;
 // run, except Offen, the closing steps end the output (printer job ended, text file closed).
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {});
 
-// The job of a number; the card jobs use `karten`. nullptr for an unknown number.
-std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten);
+// The job of a number; the card jobs use `karten` and hand it `auftrag` with every pupil.
+// nullptr for an unknown number.
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, const render::DruckAuftrag& auftrag = {});
 
 // The pupil line of the progress label.
 QString FortschrittZeile(const VlGlobal& g);

@@ -219,9 +219,8 @@ bool BemerkungsdateienNachListe(VlGlobal& g, const QString& klasse, const QList<
 
 QString LeererBausteinSlot() { return QString(2, QChar(0)) + QLatin1Char('0'); }
 
-bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
-                        const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
-                        QString* fehler)
+bool BemerkEintraegeSetzen(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
+                           const QString& bausteinSlots)
 {
     const QString J = QStringLiteral("J");
     const QString N = QStringLiteral("N");
@@ -238,13 +237,25 @@ bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, 
         } else if (vorher == J) {
             anzahl = QString(QChar(0));
         }
+        return false;
+    }
+    anzahl = QString(QChar(0));
+    return true;
+}
+
+bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
+                        const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
+                        QString* fehler)
+{
+    QString neueAnzahl = anzahl;
+    if (!BemerkEintraegeSetzen(vorher, eigen, neueAnzahl, liste, erstesFeld, bausteinSlots)) {
+        anzahl = neueAnzahl;
         return true;
     }
-
     const QByteArray inhalt = rtf ? rtf(erstesFeld ? 1 : 0) : QByteArray();
     if (!DateiErsetzen(DateiPfad(datei), inhalt, fehler))
         return false;
-    anzahl = QString(QChar(0));
+    anzahl = neueAnzahl;
     return true;
 }
 

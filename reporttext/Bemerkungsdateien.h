@@ -111,6 +111,12 @@ using BemerkungsfeldRtf = std::function<QByteArray(int feld)>;
 // remark file (written beside it and renamed over an old one) and sets the count to 0, so that
 // no lines stored earlier are printed instead of the own text. False when the file could not
 // be written (*fehler tells why); the entries are left as they came then.
+// The entries alone, for a caller that writes the file itself (as part of a larger change):
+// the flag, count and list as above; true when the field's document is to be saved into its
+// remark file.
+bool BemerkEintraegeSetzen(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
+                           const QString& bausteinSlots);
+
 bool BemerkRtfSpeichern(const QString& vorher, QString& eigen, QString& anzahl, QString& liste, bool erstesFeld,
                         const QString& bausteinSlots, const QString& datei, const BemerkungsfeldRtf& rtf,
                         QString* fehler = nullptr);

@@ -9,6 +9,7 @@
 #include "reporttext/Textwerk.h"
 #include "reporttext/Zeilen.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace velto {
@@ -221,6 +222,22 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
     if (!f.kopfSchreiben(hoechste, frei))
         return false;
     return ok;
+}
+
+bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
+{
+    if (anzahl < 1 || !QFile::exists(DateiPfad(g.DatPfad + QString::fromLatin1(BempersDateiName))))
+        return true;
+    BempersDatei f(g);
+    if (!f.offen())
+        return false;
+    int hoechste = 0;
+    int frei = 0;
+    if (!f.kopf(hoechste, frei))
+        return false;
+    if (!freigeben(f, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste, hoechste, frei))
+        return false;
+    return f.kopfSchreiben(hoechste, frei);
 }
 
 QString LadeBempers(VlGlobal& g)

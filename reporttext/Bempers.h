@@ -43,6 +43,11 @@ inline constexpr int BempersHoechsteNr = 32767;
 bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste, bool erstesFeld, int breite,
                    bool* abgeschnitten = nullptr);
 
+// Puts the current pupil's lines among the first `anzahl` slots of `liste` back on the free
+// list (lines of other pupils stay). A missing file has nothing to free (true). False when
+// the file could not be read or written.
+bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste);
+
 // The remark on the English grade of the current pupil (ENGLBEMERKUNG: count character, then
 // four slots) as one text: each line trimmed and followed by one blank (none after a line
 // that ends with a line feed). A count of 0 or of 7 and more gives "" without opening the

@@ -22,6 +22,7 @@ QString ZeugnisFensterName(ZeugnisFenster f)
     case ZeugnisFenster::ZeugnGB: return QStringLiteral("ZeugnGB");
     case ZeugnisFenster::ZeugnGW: return QStringLiteral("ZeugnGW");
     case ZeugnisFenster::ZeugnLB3: return QStringLiteral("ZeugnLB3");
+    case ZeugnisFenster::ZeugnGJ2: return QStringLiteral("ZeugnGJ2");
     case ZeugnisFenster::ZeugnLB57: return QStringLiteral("ZeugnLB57");
     case ZeugnisFenster::ZeugnJ: return QStringLiteral("ZeugnJ");
     }

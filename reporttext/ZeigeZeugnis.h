@@ -30,7 +30,8 @@ enum class ZeugnisFenster {
     ZeugnGW,            // special-school track "GW", verbal
     ZeugnLB3,           // learning-support track, grades 3 and 4
     ZeugnLB57,          // learning-support track, grades 5 to 9
-    ZeugnJ              // secondary and vocational schools, every other case
+    ZeugnJ,             // secondary and vocational schools, every other case
+    ZeugnGJ2            // grade 2 with marks: never chosen, opened by name only
 };
 
 // The program name of a window kind ("ZeugnJ", ...); "" for Keins.

@@ -1,5 +1,5 @@
-// Build step: writes the demo data set and the TCLASSZ file that names it into the program
-// folder given as the only argument, and remark files for some of its pupils.
+// Build step: writes the demo data sets, the TCLASSZ file that names the main one and the
+// remark files of some of their pupils into the program folder given as the only argument.
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/Bemerkungsdateien.h"
 
@@ -44,26 +44,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mkdemo: %s\n", qPrintable(error));
         return 1;
     }
-    // Own remarks of two pupils: Becker (5/1, the upper remark) and Hoffmann (3a, the first
-    // two remark fields of the primary card).
-    struct Bemerkung {
-        const char* klasse;
-        int pos;
-        const char* name;
-        int feld;
-        const char* text;
-    };
-    const Bemerkung bemerkungen[] = {
-        {"5/1", 1, "Becker", 1, "Lukas arbeitete im Unterricht aufmerksam mit und half seinen Mitschülern gern."},
-        {"3a", 1, "Hoffmann", 0, "Felix geht freundlich und hilfsbereit mit anderen Kindern um."},
-        {"3a", 1, "Hoffmann", 1, "Er beteiligt sich mit Interesse am Unterricht und arbeitet sorgfältig."}};
-    const QString dat = prg + QStringLiteral("/Demodaten/");
-    for (const Bemerkung& b : bemerkungen) {
-        const QString pfad = dat + velto::BemerkungsdateiName(QStringLiteral("J"), QString::fromUtf8(b.klasse), b.pos,
-                                                             QString::fromUtf8(b.name), b.feld);
-        if (!rtfSchreiben(pfad, QString::fromUtf8(b.text))) {
-            std::fprintf(stderr, "mkdemo: %s cannot be written\n", qPrintable(pfad));
+    // The other school types' sets beside the main one; every set gets its remark files.
+    for (const velto::DemoDatensatzArt& art : velto::DemoDatensaetze()) {
+        if (art.ordner != QLatin1String("Demodaten") && !velto::DemoDatensatzSchreiben(prg, art, &error)) {
+            std::fprintf(stderr, "mkdemo: %s\n", qPrintable(error));
             return 1;
+        }
+        const QString dat = prg + QLatin1Char('/') + art.ordner + QLatin1Char('/');
+        for (const velto::DemoBemerkung& b : art.bemerkungen) {
+            const QString pfad = dat + velto::BemerkungsdateiName(b.art, b.klasse, b.pos, b.name, b.feld);
+            if (!rtfSchreiben(pfad, b.text)) {
+                std::fprintf(stderr, "mkdemo: %s cannot be written\n", qPrintable(pfad));
+                return 1;
+            }
         }
     }
     return 0;

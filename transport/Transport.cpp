@@ -39,13 +39,6 @@ const QString TitelEinlesen = QStringLiteral("Daten hereinlesen");
 Dateizugriff& zugriff(const TransportUmgebung& u) { return u.fs ? *u.fs : StandardDateizugriff(); }
 QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
 
-void dateienSchliessen(VlGlobal& g)
-{
-    g.Dateien.alleSchliessen();
-    g.DateiNrALDATZ = 0;
-    g.DateiNrKLALISTN = 0;
-}
-
 // Reloads the data set when the command leaves.
 struct NeuLaden {
     VlGlobal& g;
@@ -79,6 +72,21 @@ QByteArray lesen(const QString& pfad, bool* ok)
 }
 
 } // namespace
+
+bool DatensatzGemeldet(const VlGlobal& g)
+{
+    if (DatensatzVorhanden(g.DatPfad))
+        return true;
+    msgBox(KeinDatensatzText(g.DatPfad), TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
+void DatensatzDateienSchliessen(VlGlobal& g)
+{
+    g.Dateien.alleSchliessen();
+    g.DateiNrALDATZ = 0;
+    g.DateiNrKLALISTN = 0;
+}
 
 void DatensatzNeuLaden(VlGlobal& g)
 {
@@ -213,7 +221,7 @@ bool ArchivIstDatensatz(const QString& archivPfad)
 
 bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
-    dateienSchliessen(g);
+    DatensatzDateienSchliessen(g);
     NeuLaden neu{g};
     if (archivPfad.size() <= 2 || QFileInfo(archivPfad).fileName().isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
@@ -222,10 +230,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     if (!LWBereit(LaufwerkVon(archivPfad)))
         return false;
     // A missing data folder is never replaced by the medium's root or any other folder.
-    if (!DatensatzVorhanden(g.DatPfad)) {
-        msgBox(KeinDatensatzText(g.DatPfad) , TitelSicherung, MsgIcon::Critical);
+    if (!DatensatzGemeldet(g))
         return false;
-    }
     QStringList liste;
     for (const QFileInfo& fi : dateienIn(g.DatPfad)) {
         if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad))
@@ -261,11 +267,9 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
 
 // --- Unpack ---
 
-namespace {
-
 // Copies the files into the backup folder and reads every copy back; false (the folder
 // removed again) when one could not be made.
-bool sichern(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
+bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sicherung, QString* fehler)
 {
     if (!QDir().mkpath(sicherung)) {
         *fehler = sicherung;
@@ -287,7 +291,6 @@ bool sichern(Dateizugriff& fs, const QFileInfoList& dateien, const QString& sich
     return true;
 }
 
-} // namespace
 
 EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
 {
@@ -323,7 +326,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     };
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
-    dateienSchliessen(g);
+    DatensatzDateienSchliessen(g);
     NeuLaden neu{g};
     Dateizugriff& fs = zugriff(u);
     const QDate heute = jetzt(u).date();
@@ -383,7 +386,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
             }
             sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
             QString fehler;
-            if (!sichern(fs, alte, sicherung, &fehler)) {
+            if (!DateienKopierenNach(fs, alte, sicherung, &fehler)) {
                 msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
                            + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
                            + QStringLiteral("Es wurde nichts eingelesen."),
@@ -491,6 +494,27 @@ SicherungsArt artVon(DateiSicherung art)
             QStringLiteral("Sicherung der Trenndatei wurde mit Erfolg zurückgeholt!")};
 }
 
+} // namespace
+
+int VerloreneBausteinVerweise(const SchuelerSatz& s, const PositionsAbbildung& abb)
+{
+    SchuelerSatz kopie = s;
+    if (!SchuelerVerweiseUmstellen(kopie, abb))
+        return 0; // nothing moves, or the slots are personal remark lines
+    // References that named a live module before and name none now.
+    const QByteArray zd = s.bytes(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN]);
+    const int start = SchuelerSatz::Z_BEM1LISTE.pos - 1;
+    int weg = 0;
+    for (int k = start; k + 3 <= start + SchuelerSatz::Z_BEM1LISTE.len && k + 1 < zd.size(); k += 3) {
+        const int pos = qint16(quint8(zd[k]) | (quint8(zd[k + 1]) << 8));
+        if (pos >= 1 && pos < abb.size() && abb[pos] == 0)
+            ++weg;
+    }
+    return weg;
+}
+
+namespace {
+
 // The pupils (name) whose first remark list names a module the mapping drops.
 QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& abb)
 {
@@ -505,19 +529,7 @@ QStringList schuelerOhneBaustein(const VlGlobal& g, const PositionsAbbildung& ab
         s.setRoh(daten.mid(qsizetype(i) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
         if (s.geloescht())
             continue;
-        SchuelerSatz kopie = s;
-        if (!SchuelerVerweiseUmstellen(kopie, abb))
-            continue; // nothing moves, or the slots are personal remark lines
-        // References that named a live module before and name none now.
-        const QByteArray zd = s.bytes(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN]);
-        const int start = SchuelerSatz::Z_BEM1LISTE.pos - 1;
-        int weg = 0;
-        for (int k = start; k + 3 <= start + SchuelerSatz::Z_BEM1LISTE.len && k + 1 < zd.size(); k += 3) {
-            const int pos = qint16(quint8(zd[k]) | (quint8(zd[k + 1]) << 8));
-            if (pos >= 1 && pos < abb.size() && abb[pos] == 0)
-                ++weg;
-        }
-        if (weg > 0)
+        if (VerloreneBausteinVerweise(s, abb) > 0)
             namen << (s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(", ")
                       + s.text(SchuelerSatz::VORNAMEN).trimmed());
     }
@@ -630,7 +642,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     if (bausteine)
         geschuetzt << DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
 
-    dateienSchliessen(g);
+    DatensatzDateienSchliessen(g);
     NeuLaden neu{g};
     AenderungsKlammer klammer(g.DatPfad, a.titelZurueck, u.fs);
     QString fehler;
@@ -699,7 +711,7 @@ QString DokumentZiel(const QString& laufwerk, const QString& transportName, cons
 
 bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, const TransportUmgebung& u)
 {
-    dateienSchliessen(g);
+    DatensatzDateienSchliessen(g);
     NeuLaden neu{g};
     if (quelle.trimmed().isEmpty() || !QFileInfo(quelle).isDir()) {
         msgBox(QStringLiteral("Es ist kein Ordner mit Zeugnisdokumenten vorhanden!") + Crlf

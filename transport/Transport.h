@@ -11,10 +11,12 @@
 // folder and swaps the archive's files in all or nothing (platform/zip), so a failure leaves
 // the folder as it was.
 #include "platform/journal/Journal.h"
+#include "reporttext/BausteinRemap.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfoList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -101,5 +103,17 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
 
 // Loads the data set again after a command closed its files (nothing when g.DatPfad holds none).
 void DatensatzNeuLaden(VlGlobal& g);
+// True when g.DatPfad holds a data set; otherwise says so (title "Datensicherung").
+bool DatensatzGemeldet(const VlGlobal& g);
+// Closes every file of the data set, the kept-open ones included.
+void DatensatzDateienSchliessen(VlGlobal& g);
+
+// Copies the files into the folder `ziel` (made when missing) and reads every copy back;
+// false (the folder removed again, *fehler) when one could not be made.
+bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const QString& ziel, QString* fehler);
+
+// How many of the pupil's module references name a module the mapping drops (0 when the
+// first remark is kept as personal remark lines).
+int VerloreneBausteinVerweise(const SchuelerSatz& s, const PositionsAbbildung& abb);
 
 } // namespace velto

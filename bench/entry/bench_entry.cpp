@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -44,6 +45,10 @@ struct Umgebung {
                        QStringLiteral("Kim"), QStringLiteral("W"))
                 ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "G34"));
         b.schreiben(daten, prg);
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
+            QFile::remove(prg + QLatin1String(n));
+            QFile::copy(QStringLiteral(VELTO_PROGRAMMORDNER) + QLatin1String(n), prg + QLatin1String(n));
+        }
         TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"),
                            QString::fromUtf8("[Zeugnis_G_ZZ3_JZ34]\n16.0,3.5\n16.0,3.0\n12.5,1.2\n12.5,3.0\n"
                                              "12.5,3.0\n12.5,3.0\n12.5,1.5\n12.5,2.5\n12.5,1.5\n16.0,3.0\n"

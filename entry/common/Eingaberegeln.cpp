@@ -1,5 +1,7 @@
 #include "entry/common/Eingaberegeln.h"
 
+#include <QHash>
+
 
 namespace velto {
 
@@ -13,6 +15,19 @@ bool ZeugnisartEingebbar(const QString& schulart)
 QString ErlaubteZeugnisarten(int jahrgangsstufe)
 {
     return jahrgangsstufe == 4 ? QStringLiteral("ZJU") : QStringLiteral("ZJ");
+}
+
+QString ZeugnisartTitel(const QString& art)
+{
+    static const QHash<QString, QString> titel = {
+        {QStringLiteral("Z"), QStringLiteral("Zwischenzeugnis")},
+        {QStringLiteral("U"), QStringLiteral("Übertrittszeugnis")},
+        {QStringLiteral("J"), QStringLiteral("Jahreszeugnis")},
+        {QStringLiteral("A"), QStringLiteral("Abschlusszeugnis")},
+        {QStringLiteral("E"), QStringLiteral("Entlassungszeugnis")},
+        {QStringLiteral("B"), QStringLiteral("Bescheinigung")},
+    };
+    return titel.value(art, QStringLiteral("Zeugnis"));
 }
 
 Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int jahrgangsstufe)
@@ -117,6 +132,20 @@ int ZielschuleAusEignung(const QString& eignung1)
 QString EignungAusZielschule(int index)
 {
     return index >= 0 && index <= 2 ? QString::number(index) : QStringLiteral("-");
+}
+
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText)
+{
+    const QString s = satz.trimmed();
+    if (alt != QLatin1String("-") || s.isEmpty())
+        return QString();
+    // Leading blanks and line breaks of the field do not hide a sentence already there.
+    qsizetype i = 0;
+    while (i < feldText.size() && feldText.at(i).isSpace())
+        ++i;
+    if (QStringView(feldText).mid(i).startsWith(s))
+        return QString();
+    return satz;
 }
 
 } // namespace velto

@@ -19,6 +19,9 @@ struct Wechselpruefung {
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).
 bool ZeugnisartEingebbar(const QString& schulart);
 
+// The window caption of a report kind ("Jahreszeugnis", ...; "Zeugnis" for an unknown one).
+QString ZeugnisartTitel(const QString& art);
+
 // The kinds a primary-school pupil may change to: "ZJ", and "ZJU" in grade 4.
 QString ErlaubteZeugnisarten(int jahrgangsstufe);
 
@@ -54,5 +57,13 @@ QString DurchschnittZumSpeichern(const QString& anzeige);
 int ZielschuleAusEignung(const QString& eignung1);
 // EIGNUNG1 for the selected entry: "0", "1", "2", "-" when none is selected.
 QString EignungAusZielschule(int index);
+
+// --- Sentences of the coded boxes ---
+
+// What goes in front of the sentence field when a key box changes from `alt` to a new key
+// whose sentence is `satz`: the sentence when the old key was "-", the sentence is not empty
+// and the field does not already begin with it (a key set back to "-" and chosen again puts
+// no second copy in front); an empty text otherwise.
+QString VoranzustellenderSatz(const QString& alt, const QString& satz, const QString& feldText);
 
 } // namespace velto

@@ -7,6 +7,14 @@
 
 namespace velto {
 
+int FensterBeschreibung::seitenAnzahl() const
+{
+    int n = 1;
+    for (const BemerkungsfeldBeschreibung& b : felder)
+        n = std::max(n, b.seite + 1);
+    return n;
+}
+
 int FensterBeschreibung::ersterFeldAufSeite(int seite) const
 {
     for (const BemerkungsfeldBeschreibung& b : felder)
@@ -56,12 +64,57 @@ QList<BemerkungsfeldBeschreibung> grundschulFelder()
     return f;
 }
 
+// What the three windows share beyond their fields: grade boxes beside fields 2 to 7 (three
+// beside field 7), class goal and sport exemption on page 2, and their change rules.
+FensterBeschreibung grundschulFenster()
+{
+    FensterBeschreibung f;
+    f.rechtsbuendig = true;
+    f.felder = grundschulFelder();
+    const int notenFeld[8] = {2, 3, 4, 5, 6, 7, 7, 7};
+    for (int k = 0; k < 8; ++k) {
+        const BemerkungsfeldBeschreibung& fb = f.felder.at(notenFeld[k]);
+        const int versatz = k >= 5 ? (k - 5) * 300 : 0;
+        f.noten << NotenfeldBeschreibung{k, fb.seite, QRect(1500, fb.entwurf.top() + 240 + versatz, 495, 285), 3 + k};
+    }
+    SchluesselfeldBeschreibung ziel;
+    ziel.name = QStringLiteral("Klassenziel");
+    ziel.beschriftung = QStringLiteral("Klassenziel");
+    ziel.teil = 6;
+    ziel.maskenFeld = 49;
+    ziel.ort = QRect(2000, 6900, 400, 285);
+    ziel.zeichen = [](const QString& art, QChar c) { return KlassenzielZeichen(art, c); };
+    ziel.satz = SchluesselSatz::Vorrueckung;
+    SchluesselfeldBeschreibung sport;
+    sport.name = QStringLiteral("SportBefr");
+    sport.beschriftung = QStringLiteral("Sportbefreiung");
+    sport.teil = 7;
+    sport.maskenFeld = 51;
+    sport.ort = QRect(6500, 6900, 400, 285);
+    sport.zeichen = [](const QString&, QChar c) { return SportZeichen(c); };
+    sport.satz = SchluesselSatz::SportBefreit;
+    f.schluessel << ziel << sport;
+    f.seitenGroesse = QSize(12600, 7400);
+    f.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
+        return ZeugnisartPruefen(alt, neu, l.jahrgangsstufe);
+    };
+    f.faecherspiegelWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
+        std::optional<QString> erlaubt;
+        if (l.einstellungen) {
+            const auto it = l.einstellungen->Werte.constFind(QStringLiteral("erlaubteFächerspiegel"));
+            if (it != l.einstellungen->Werte.cend())
+                erlaubt = it.value();
+        }
+        return FaecherspiegelPruefen(l.schulart, erlaubt, alt, neu);
+    };
+    return f;
+}
+
 // The spelling-check window names the field being checked by its own caption.
 FensterBeschreibung zz3()
 {
-    FensterBeschreibung f;
+    FensterBeschreibung f = grundschulFenster();
     f.name = QStringLiteral("Zeugnis_G_ZZ3_JZ34");
-    f.felder = grundschulFelder();
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {0, 4800, 10410, 855}, "Individuelle Lernentwicklung:", "Individuelle Lernentwicklung");
     f.felder << feld(10, {2040, 5760, 8370, 855}, "Zusätzliches Engagement", "Zusätzliches Engagement");
@@ -70,9 +123,8 @@ FensterBeschreibung zz3()
 
 FensterBeschreibung zz12()
 {
-    FensterBeschreibung f;
+    FensterBeschreibung f = grundschulFenster();
     f.name = QStringLiteral("Zeugnis_G_ZZ12_JZ1");
-    f.felder = grundschulFelder();
     f.felder << feld(8, {0, 3720, 10410, 1935}, "Individuelle Lernentwicklung:", "Individuelle Lernfortschritte...");
     f.felder << feld(9, {2040, 5760, 8370, 855}, "Zusätzliches Engagement", "Zusätzliches Engagement");
     return f;
@@ -80,9 +132,8 @@ FensterBeschreibung zz12()
 
 FensterBeschreibung uz4()
 {
-    FensterBeschreibung f;
+    FensterBeschreibung f = grundschulFenster();
     f.name = QStringLiteral("Zeugnis_G_UZ4");
-    f.felder = grundschulFelder();
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {120, 5760, 10290, 855}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen");
     f.mitUebertritt = true;

@@ -7,12 +7,15 @@
 // The layout of the remark fields comes from the window's section of F_Einstellung.txt: one
 // size line per field (width and space limit in cm). All fields end at one right edge, the
 // widest starts at the left; the text wraps at the width of the card's remark box.
+#include "entry/common/Eingaberegeln.h"
 #include "records/FEinstellung.h"
 #include "records/LadeDaten.h"
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velto {
@@ -36,7 +39,48 @@ struct BemerkungsfeldBeschreibung {
     std::optional<int> katalogDaZ;
     // Exempt from the space check (a field whose space the card does not bound).
     bool ohnePlatzgrenze = false;
+    // The caption stands above the field (else to its left).
+    bool ueberschriftOben = false;
+    // A field the window keeps (its file is loaded and saved) but does not show.
+    bool verborgen = false;
 };
+
+// A one-character grade box: it edits one position of the grade string (report part 3).
+struct NotenfeldBeschreibung {
+    int pos = 0;          // index into the grade string, from 0
+    int seite = 0;
+    QRect ort;            // twips inside its page
+    int maskenFeld = 0;   // mask field for the check on leaving and the F1 key list (0: none)
+};
+
+// What a new key in a coded box puts in front of the sentence field when the old key was "-".
+enum class SchluesselSatz { Keiner, Vorrueckung, SportBefreit };
+
+// A one-character key box beside the remark fields (class goal, sport exemption).
+struct SchluesselfeldBeschreibung {
+    QString name;          // object name ("Klassenziel")
+    QString beschriftung;  // caption above the box
+    int teil = 0;          // report part it edits
+    int maskenFeld = 0;    // mask field for the check on leaving, F1 and the key text
+    int seite = 1;
+    QRect ort;             // twips inside its page
+    // The typed key, upper-cased, or nullopt when the box refuses it (art: the report kind).
+    std::function<std::optional<QChar>(const QString& art, QChar c)> zeichen;
+    SchluesselSatz satz = SchluesselSatz::Keiner;
+    // The sentence is put in front only for this report kind; empty: for every kind.
+    QString satzNurBeiArt;
+};
+
+// What a change of report kind or subject table is judged by.
+struct WechselLage {
+    QString schulart;      // trimmed
+    int jahrgangsstufe = 0;
+    const F_Einst_Block* einstellungen = nullptr; // the window's settings section, if any
+};
+using WechselRegel = std::function<Wechselpruefung(const WechselLage&, const QString& alt, const QString& neu)>;
+
+// How the space of a field is given in its settings line.
+enum class PlatzMass { Cm, Zeilen };
 
 struct FensterBeschreibung {
     QString name;                          // program name of the window
@@ -45,7 +89,34 @@ struct FensterBeschreibung {
     // The transfer-report extras: average box and school-type recommendation.
     bool mitUebertritt = false;
 
+    // --- Layout ---
+    QSize seitenGroesse{12600, 6300};      // twips of one page
+    // All fields end at one right edge, captions to their left (the settings-driven windows);
+    // otherwise a field stands at its design place with its settings width.
+    bool rechtsbuendig = false;
+    PlatzMass platzMass = PlatzMass::Cm;
+    QList<NotenfeldBeschreibung> noten;
+    QList<SchluesselfeldBeschreibung> schluessel;
+
+    // --- Rules ---
+    // Changes of report kind and subject table; an empty rule refuses nothing.
+    WechselRegel zeugnisartWechsel;
+    WechselRegel faecherspiegelWechsel;
+    // The field that class-goal and sport sentences go in front of; -1: the last field.
+    int satzFeld = -1;
+    // The sentence is followed by one blank when the old text does not begin with one.
+    bool satzMitLeerzeichen = true;
+    // The page shown is handed on to the next pupil's window.
+    bool seiteMerken = true;
+    // A change of subject table keeps the pupil's training direction and religion code.
+    bool codesMerken = false;
+
+    // --- Shared commands that differ between windows ---
+    bool alleTrennenMitFeld0 = true;   // "hyphenate all" includes field 0
+    bool einfuegenFlach = false;       // paste turns tables into plain paragraphs
+
     int feldAnzahl() const { return int(felder.size()); }
+    int seitenAnzahl() const;
     // The first field of a page, -1 when the page has none.
     int ersterFeldAufSeite(int seite) const;
     int seiteVon(int feld) const;

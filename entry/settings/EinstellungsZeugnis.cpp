@@ -7,87 +7,28 @@
 namespace velto {
 
 EinstellungsZeugnis::EinstellungsZeugnis(VlGlobal& g, ZeugnisFenster fenster)
-    : m_g(g), m_fenster(fenster), m_beschreibung(EinstellungsFensterBeschreibung(fenster))
+    : EingabeZeugnis(g, *EinstellungsFensterBeschreibung(fenster)), m_fenster(fenster)
 {
-    Q_ASSERT(m_beschreibung);
 }
 
-bool EinstellungsZeugnis::oeffnen(const QString& abschnitt, qint16 seite, QString* fehler)
-{
-    m_abschnitt = abschnitt;
-    aktSeite = seite == 1 ? 1 : 0;
-    if (!LiesEinstellungen(m_g, abschnitt, m_block))
-        return false;
-    m_geometrie = FeldgroessenBerechnen(m_block, m_beschreibung->feldAnzahl(), fehler);
-    if (m_geometrie.isEmpty() && fehler)
-        *fehler = QStringLiteral("[%1] in F_Einstellung.txt: %2").arg(abschnitt, *fehler);
-    return !m_geometrie.isEmpty();
-}
+QString EinstellungsZeugnis::Titel(const QString& art) { return ZeugnisartTitel(art); }
 
-QList<Platzgrenze> EinstellungsZeugnis::grenzen() const
-{
-    QList<Platzgrenze> g;
-    for (int i = 0; i < m_beschreibung->feldAnzahl(); ++i)
-        g << (m_beschreibung->felder.at(i).ohnePlatzgrenze || i >= m_geometrie.size()
-                  ? Platzgrenze::ohne()
-                  : Platzgrenze::ausCm(m_geometrie.at(i).grenzeCm));
-    return g;
-}
+QString EinstellungsZeugnis::fensterTitel() const { return Titel(m_g.ZeugnisTeile[1]); }
 
-namespace {
-bool zwischen(const QString& art) { return art == QLatin1String("U") || art == QLatin1String("Z"); }
-} // namespace
-
-QString EinstellungsZeugnis::maskenName() const
-{
-    return zwischen(m_g.ZeugnisTeile[1]) ? QStringLiteral("MASKE3Z") : QStringLiteral("MASKE3J");
-}
-
-QString EinstellungsZeugnis::hilfeName() const
-{
-    return zwischen(m_g.ZeugnisTeile[1]) ? QStringLiteral("HMSK3Z.DAT") : QStringLiteral("HMSK3J.DAT");
-}
-
-QString EinstellungsZeugnis::Titel(const QString& art)
-{
-    static const QHash<QString, QString> titel = {
-        {QStringLiteral("Z"), QStringLiteral("Zwischenzeugnis")},
-        {QStringLiteral("U"), QStringLiteral("Übertrittszeugnis")},
-        {QStringLiteral("J"), QStringLiteral("Jahreszeugnis")},
-        {QStringLiteral("A"), QStringLiteral("Abschlusszeugnis")},
-        {QStringLiteral("E"), QStringLiteral("Entlassungszeugnis")},
-        {QStringLiteral("B"), QStringLiteral("Bescheinigung")},
-    };
-    return titel.value(art, QStringLiteral("Zeugnis"));
-}
+int EinstellungsZeugnis::satzFeld() const { return VoranstellFeld(einstellungen(), beschreibung().feldAnzahl()); }
 
 bool EinstellungsZeugnis::notenfelderSichtbar() const
 {
     bool ok = false;
-    const double n = m_block.Werte.value(QStringLiteral("notenfelderAnzeigen")).trimmed().toDouble(&ok);
+    const double n = einstellungen().Werte.value(QStringLiteral("notenfelderAnzeigen")).trimmed().toDouble(&ok);
     return ok && n == 1.0;
-}
-
-void EinstellungsZeugnis::teileVorbereiten()
-{
-    auto& t = m_g.ZeugnisTeile;
-    t[8] = QStringLiteral("J");
-    t[9] = QString(QChar(0));
-    for (int i : {25, 26})
-        if (t[i] == QLatin1String(" "))
-            t[i] = QStringLiteral("0");
-}
-
-QString EinstellungsZeugnis::bemerkungsdatei(int feld) const
-{
-    return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld);
 }
 
 QString EinstellungsZeugnis::standardText(int feld)
 {
     auto& t = m_g.ZeugnisTeile;
     auto hatRolle = [&](const char* schluessel) {
-        return EinstellungIst(m_block, QString::fromUtf8(schluessel), QString::number(feld));
+        return EinstellungIst(einstellungen(), QString::fromUtf8(schluessel), QString::number(feld));
     };
     QString text;
     QString wf = t[5];
@@ -110,19 +51,10 @@ QString EinstellungsZeugnis::standardText(int feld)
     return text + QStringLiteral(" -/-");
 }
 
-EinstellungsZeugnis::FeldStart EinstellungsZeugnis::feldStart(int feld)
-{
-    FeldStart s;
-    s.datei = BemerkungsdateiLaden(bemerkungsdatei(feld));
-    if (s.datei.zustand == BemerkungsdateiInhalt::Fehlt)
-        s.standardText = standardText(feld);
-    return s;
-}
-
 std::optional<QStringList> EinstellungsZeugnis::unterpunkte(bool* deutschAlsZweitsprache)
 {
-    const auto it = m_block.Werte.constFind(QStringLiteral("unterpunkteBlock"));
-    if (it == m_block.Werte.cend())
+    const auto it = einstellungen().Werte.constFind(QStringLiteral("unterpunkteBlock"));
+    if (it == einstellungen().Werte.cend())
         return std::nullopt;
     F_Einst_Block u;
     if (!LiesEinstellungen(m_g, it.value(), u))
@@ -145,51 +77,19 @@ std::optional<QStringList> EinstellungsZeugnis::unterpunkte(bool* deutschAlsZwei
     return listen;
 }
 
-QString EinstellungsZeugnis::klassenText() const { return m_g.AktSchueler.text(SchuelerSatz::KLASSE).trimmed(); }
-
-QString EinstellungsZeugnis::schuelerName() const
-{
-    return m_g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed() + QLatin1Char(' ')
-        + m_g.AktSchueler.text(SchuelerSatz::RUFNAME).trimmed();
-}
-
 bool EinstellungsZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
                                     const QString& durchschnitt, int zielschule, QString* fehler)
 {
-    const int pos = m_g.KlSchuelerPos;
-    if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
-        return true;
-    ZeugnisSpeicherung s;
-    s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
-    s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
-    s.fuegung = m_beschreibung->fuegung;
-    s.teile = m_g.ZeugnisTeile;
-    for (int i = 0; i < rtf.size(); ++i)
-        if (!ueberspringen.value(i, false))
-            s.bemerkungen.append({bemerkungsdatei(i), rtf.at(i)});
-    if (m_beschreibung->mitUebertritt)
-        s.weitereFelder = [&](SchuelerSatz& satz) {
-            satz.setText(SchuelerSatz::DURCHSCHNITT, DurchschnittZumSpeichern(durchschnitt));
-            satz.setText(SchuelerSatz::EIGNUNG1, EignungAusZielschule(zielschule));
-        };
-    SchuelerSatz neu;
-    if (!ZeugnisSpeichern(s, neu, fehler))
-        return false;
-    m_g.AktSchueler = neu;
-    return true;
+    std::function<void(SchuelerSatz&)> weitere;
+    if (beschreibung().mitUebertritt)
+        weitere = [&](SchuelerSatz& satz) { uebertrittSetzen(satz, durchschnitt, zielschule); };
+    return EingabeZeugnis::speichern(rtf, ueberspringen, weitere, fehler);
 }
 
-QString EinstellungsZeugnis::navigationsMeldung(int n) const
+void EinstellungsZeugnis::uebertrittSetzen(SchuelerSatz& satz, const QString& durchschnitt, int zielschule) const
 {
-    if (n < 1)
-        return QStringLiteral("Erster Datensatz!");
-    if (n > m_g.KlSchuelerAnz)
-        return QStringLiteral("Letzter Datensatz!");
-    return QString();
+    satz.setText(SchuelerSatz::DURCHSCHNITT, DurchschnittZumSpeichern(durchschnitt));
+    satz.setText(SchuelerSatz::EIGNUNG1, EignungAusZielschule(zielschule));
 }
-
-QString EinstellungsZeugnis::schulart() const { return m_g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
-
-int EinstellungsZeugnis::jahrgangsstufe() const { return int(m_g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)); }
 
 } // namespace velto

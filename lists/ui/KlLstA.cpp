@@ -215,7 +215,7 @@ void KlLstA::drucken()
     }
     std::unique_ptr<KlassenJob> job = KlassenJobNr(Etik) == KlassenJobNr::Bemerkungen
         ? std::make_unique<BemerkJob>(this, bemerkungenZeigen)
-        : JobFuer(KlassenJobNr(Etik), kartenDienst());
+        : JobFuer(KlassenJobNr(Etik), kartenDienst(), druckAuftrag());
     if (!job) {
         msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
         return;
@@ -256,6 +256,14 @@ void KlLstA::drucken()
     Label3->clear();
     hide();
     done(ende == LaufEnde::Fertig ? QDialog::Accepted : QDialog::Rejected);
+}
+
+render::DruckAuftrag KlLstA::druckAuftrag() const
+{
+    render::DruckAuftrag a;
+    a.seitenWahl = Option3->isChecked() ? 0 : Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 0;
+    a.duplex = Check2->isChecked();
+    return a;
 }
 
 void KlLstA::abbrechen()

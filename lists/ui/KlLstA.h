@@ -3,6 +3,7 @@
 // user picks classes (or pupils of one class), the window runs the job of its set-up over
 // them (lists/Klassenlauf.h) with the pupil being worked on as progress, and can stop a
 // long run.
+#include "lists/Klassenlauf.h"
 #include "records/VlGlobal.h"
 #include "shell/Register.h"
 
@@ -21,7 +22,6 @@ namespace velto {
 namespace richtext {
 class Document;
 }
-class KlassenJob;
 
 class KlLstA : public QDialog {
     Q_OBJECT
@@ -48,6 +48,10 @@ public:
 
     // The run of the print button (also for tests).
     void drucken();
+    // What the card jobs of a run get from the window: the page choice of the blank forms
+    // (0 "beide Seiten nacheinander", 1 "nur Seite1", 2 "nur Seite2") and
+    // "Duplexdrucker verwenden".
+    render::DruckAuftrag druckAuftrag() const;
 
 private:
     void klasseGewaehlt();

@@ -298,12 +298,33 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
-// A body paragraph's format in pages: there its page break takes effect.
-QTextBlockFormat pagedBlockFormat(QTextBlockFormat bf)
+// A body paragraph's format in the pages' own copy of the body. A page break before a
+// paragraph takes effect there: the new page starts with the paragraph's own space before,
+// and the space after of the paragraph before the break stays behind on its page (Qt would
+// put the larger of the two spaces below the break).
+QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
 {
-    if (bf.boolProperty(prop::PageBreakBefore))
+    QTextBlockFormat bf = body.blockFormat();
+    if (bf.boolProperty(prop::PageBreakBefore)) {
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (const int carried = bf.intProperty(prop::SpaceCarried)) {
+            bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
+            bf.clearProperty(prop::SpaceCarried);
+        }
+    }
+    const QTextBlock next = body.next();
+    if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore)
+        && body.document()->characterAt(next.position() - 1) == QChar::ParagraphSeparator)
+        bf.setBottomMargin(0);
     return bf;
+}
+
+// Gives a paragraph of the pages the format of its body paragraph.
+void takePagedFormat(const QTextBlock& paged, const QTextBlock& body)
+{
+    const QTextBlockFormat bf = pagedBlockFormat(body);
+    if (paged.blockFormat() != bf)
+        QTextCursor(paged).setBlockFormat(bf);
 }
 
 // Pages are laid out to be drawn: the shaped glyphs stay with the lines, so that drawing
@@ -383,15 +404,15 @@ bool Document::updatePaged(Paged& pg) const
     c.setPosition(dstEnd, QTextCursor::KeepAnchor);
     c.insertFragment(text);
     // The paragraphs take the body's formats, the first one too (it keeps its own in the
-    // insertion).
+    // insertion), and so does the paragraph before them, whose space after depends on a page
+    // break before the first.
     QTextBlock d = dst->findBlock(srcFirst.position());
+    if (srcFirst.previous().isValid() && d.previous().isValid())
+        takePagedFormat(d.previous(), srcFirst.previous());
     for (QTextBlock b = srcFirst; b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
-        const QTextBlockFormat bf = pagedBlockFormat(b.blockFormat());
-        QTextCursor at(d);
-        if (d.blockFormat() != bf)
-            at.setBlockFormat(bf);
+        takePagedFormat(d, b);
         if (d.charFormat() != b.charFormat())
-            at.setBlockCharFormat(b.charFormat());
+            QTextCursor(d).setBlockCharFormat(b.charFormat());
         keepGlyphs(d);
         if (b == srcLast)
             break;
@@ -444,11 +465,11 @@ const Document::Paged& Document::paged() const
         // The first paragraph keeps its own format.
         QTextCursor first(doc.get());
         first.setBlockFormat(body_->qt()->begin().blockFormat());
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            const QTextBlockFormat bf = pagedBlockFormat(b.blockFormat());
-            if (bf != b.blockFormat())
-                QTextCursor(b).setBlockFormat(bf);
+        QTextBlock source = body_->qt()->begin();
+        for (QTextBlock b = doc->begin(); b.isValid() && source.isValid(); b = b.next()) {
+            takePagedFormat(b, source);
             keepGlyphs(b);
+            source = source.next();
         }
         c.endEditBlock();
     }
@@ -485,25 +506,33 @@ int Document::SeitenZahl() const
     return paged().pageCount;
 }
 
-int Document::pageOfPosition(int position) const
+Document::PagePoint Document::pagePointOf(int position) const
 {
     const Paged& pg = paged();
     QTextDocument* doc = pg.doc.get();
     position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
     const QTextBlock b = doc->findBlock(position);
     if (!b.isValid())
-        return 1;
+        return {};
     const QRectF br = doc->documentLayout()->blockBoundingRect(b);
     const QTextLayout* tl = b.layout();
+    double x = br.x();
     double y = br.y();
     const int inBlock = position - b.position();
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
-        if (inBlock >= line.textStart() || i == 0)
+        if (inBlock >= line.textStart() || i == 0) {
+            x = br.x() + line.x();
             y = br.y() + line.y();
+        }
     }
-    const int page = int(std::floor(y / paperHeight_)) + 1;
-    return std::clamp(page, 1, pg.pageCount);
+    const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
+    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+}
+
+int Document::pageOfPosition(int position) const
+{
+    return pagePointOf(position).page;
 }
 
 std::array<int, 3> Document::eingabePosition(int position) const

@@ -156,6 +156,14 @@ public:
     std::array<int, 3> eingabePosition(int position) const;
     int positionAus(const std::array<int, 3>& pageLineColumn) const;
     int pageOfPosition(int position) const;
+    // Where the line that holds a body position stands on its page: the page (from 1) and
+    // the line's top left corner in twips from the top left corner of the paper.
+    struct PagePoint {
+        int page = 1;
+        int x = 0;
+        int y = 0;
+    };
+    PagePoint pagePointOf(int position) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;

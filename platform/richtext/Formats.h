@@ -26,8 +26,14 @@ inline constexpr int FrameRoomBottom = QTextFormat::UserProperty + 17; // twips
 // bool, block format: a page break before the paragraph. Not Qt's page-break policy, which
 // would break the flows (laid out with one tall page) apart; the pages take it over.
 inline constexpr int PageBreakBefore = QTextFormat::UserProperty + 18;
+// bool, block format: the paragraph's lines stay on one page (\keep). Not Qt's
+// non-breakable lines, which keep Qt from wrapping the lines at all.
+inline constexpr int KeepTogether = QTextFormat::UserProperty + 19;
 inline constexpr int TableId = QTextFormat::UserProperty + 20;         // int, table format
 inline constexpr int TableLeft = QTextFormat::UserProperty + 21;       // twips, table format
+// twips, block format: the space after of the paragraph before, held in this paragraph's top
+// margin. Qt puts the larger of the two spaces between paragraphs; RTF adds them.
+inline constexpr int SpaceCarried = QTextFormat::UserProperty + 22;
 } // namespace prop
 
 // Bits of a paragraph frame (the values the frame dialog works with).

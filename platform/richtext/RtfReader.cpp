@@ -505,7 +505,9 @@ struct RtfParse::Builder {
         tf.setCellPadding(0);
         tf.setMargin(0);
         tf.setBorderCollapse(true);
-        tf.setLeftMargin(toQtLength(std::clamp(minLeft, 0, MaxLength)));
+        // A negative left edge is the usual form: \trgaph108\trleft-108 puts the cell text on
+        // the margin, the cell boundary in the margin to the left of it.
+        tf.setLeftMargin(toQtLength(std::clamp(minLeft, -MaxLength, MaxLength)));
         QList<QTextLength> widths;
         for (int c = 0; c < columns; ++c) {
             const double w = uniform ? 1440.0 : double(bounds[c + 1] - bounds[c]);

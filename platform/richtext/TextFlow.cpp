@@ -185,7 +185,8 @@ private:
         // Half the mean advance: wrapping at word ends and narrow letters never make fewer lines.
         const double textWidth = (b.length() - 1) * m.advance / 2;
         const double lines = std::max(1.0, std::floor(textWidth / std::max(1.0, width)));
-        return std::max(std::max(0.0, lines * line), image) + std::max(0.0, fromQtLength(bf.topMargin()))
+        return std::max(std::max(0.0, lines * line), image)
+            + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
     }
 
@@ -286,7 +287,8 @@ ParaAttributes paraOf(const QTextBlockFormat& bf)
     p.leftIndent = roundTwips(bf.leftMargin());
     p.rightIndent = roundTwips(bf.rightMargin());
     p.firstIndent = roundTwips(bf.textIndent());
-    p.spaceBefore = roundTwips(fromQtLength(bf.topMargin()) - bf.intProperty(prop::FrameRoomTop));
+    p.spaceBefore = roundTwips(fromQtLength(bf.topMargin()) - bf.intProperty(prop::FrameRoomTop)
+                               - bf.intProperty(prop::SpaceCarried));
     p.spaceAfter = roundTwips(fromQtLength(bf.bottomMargin()) - bf.intProperty(prop::FrameRoomBottom));
     QList<TabStop> tabs;
     for (const QTextOption::Tab& t : bf.tabPositions()) {
@@ -309,7 +311,7 @@ ParaAttributes paraOf(const QTextBlockFormat& bf)
         tabs.append(s);
     }
     p.tabs = tabs;
-    p.keepTogether = bf.nonBreakableLines();
+    p.keepTogether = bf.boolProperty(prop::KeepTogether);
     p.keepWithNext = bf.boolProperty(prop::KeepWithNext);
     p.pageBreakBefore = bf.boolProperty(prop::PageBreakBefore);
     p.frameBits = frameBitsOf(bf);
@@ -390,6 +392,11 @@ void applyChar(QTextCharFormat& f, const CharAttributes& a)
 // processors do; the room is held apart from the paragraph's own spacing.
 void removeFrameRoom(QTextBlockFormat& bf)
 {
+    // The space carried from the paragraph before goes as well; it is settled again once the
+    // format is set (settleSpacing).
+    if (const int carried = bf.intProperty(prop::SpaceCarried))
+        bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
+    bf.clearProperty(prop::SpaceCarried);
     const int top = bf.intProperty(prop::FrameRoomTop);
     const int bottom = bf.intProperty(prop::FrameRoomBottom);
     if (top)
@@ -466,8 +473,12 @@ void applyPara(QTextBlockFormat& bf, const ParaAttributes& p)
         }
         bf.setTabPositions(tabs);
     }
-    if (p.keepTogether)
-        bf.setNonBreakableLines(*p.keepTogether);
+    if (p.keepTogether) {
+        if (*p.keepTogether)
+            bf.setProperty(prop::KeepTogether, true);
+        else
+            bf.clearProperty(prop::KeepTogether);
+    }
     if (p.keepWithNext) {
         if (*p.keepWithNext)
             bf.setProperty(prop::KeepWithNext, true);
@@ -512,6 +523,100 @@ void applyParaAttributes(QTextBlockFormat& format, const ParaAttributes& attribu
     applyPara(format, attributes);
 }
 
+namespace {
+
+// Whether a paragraph follows the one before it in the same frame (not the first of a cell
+// or frame, not the first after a table).
+bool followsParagraph(const QTextDocument* doc, const QTextBlock& b)
+{
+    return b.position() > 0 && doc->characterAt(b.position() - 1) == QChar::ParagraphSeparator;
+}
+
+int carriedInto(const QTextDocument* doc, const QTextBlock& b)
+{
+    if (isAnchorBlock(b) || !followsParagraph(doc, b))
+        return 0;
+    return roundTwips(fromQtLength(b.previous().blockFormat().bottomMargin()));
+}
+
+// A table's top margin takes the space after of the paragraph before it, its bottom margin
+// the space before of the paragraph after it: Qt drops both.
+std::pair<int, int> spaceAroundTable(const QTextDocument* doc, const QTextTable* table)
+{
+    int above = 0;
+    if (table->firstPosition() > 0) {
+        QTextBlock before = doc->findBlock(table->firstPosition() - 1);
+        if (before.isValid() && isAnchorBlock(before))
+            before = followsParagraph(doc, before) ? before.previous() : QTextBlock();
+        if (before.isValid() && QTextCursor(before).currentFrame() == table->parentFrame())
+            above = roundTwips(fromQtLength(before.blockFormat().bottomMargin()));
+    }
+    int below = 0;
+    const QTextBlock after = doc->findBlock(table->lastPosition() + 1);
+    // Qt hides an empty paragraph right behind a table.
+    if (after.isValid() && after.length() > 1 && after.position() == table->lastPosition() + 1) {
+        const QTextBlockFormat bf = after.blockFormat();
+        below = roundTwips(fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried));
+    }
+    return {std::max(0, above), std::max(0, below)};
+}
+
+} // namespace
+
+void settleSpacing(QTextDocument* doc, int from, int to)
+{
+    // Changes first, then applied in one go that joins the edit that asked for them: an undo
+    // step takes both back.
+    std::vector<std::pair<int, QTextBlockFormat>> blocks;
+    QTextBlock b = doc->findBlock(std::max(0, from));
+    if (b.isValid() && b.previous().isValid())
+        b = b.previous();
+    const QTextBlock last = doc->findBlock(std::clamp(to, 0, std::max(0, doc->characterCount() - 1)));
+    const QTextBlock stop = last.isValid() && last.next().isValid() ? last.next().next() : QTextBlock();
+    bool nearTable = false;
+    for (; b.isValid() && b != stop; b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const int old = bf.intProperty(prop::SpaceCarried);
+        const int carried = carriedInto(doc, b);
+        if (!followsParagraph(doc, b) || doc->characterAt(b.position() + b.length() - 1).unicode() == FrameStart)
+            nearTable = true;
+        if (carried == old)
+            continue;
+        QTextBlockFormat f = bf;
+        f.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - old + carried)));
+        if (carried)
+            f.setProperty(prop::SpaceCarried, carried);
+        else
+            f.clearProperty(prop::SpaceCarried);
+        blocks.emplace_back(b.position(), f);
+    }
+    std::vector<std::pair<QTextTable*, QTextTableFormat>> tables;
+    if (nearTable) {
+        std::vector<QTextTable*> all;
+        collectTables(doc->rootFrame(), all);
+        for (QTextTable* t : all) {
+            QTextTableFormat tf = t->format();
+            const auto [above, below] = spaceAroundTable(doc, t);
+            if (roundTwips(fromQtLength(tf.topMargin())) == above && roundTwips(fromQtLength(tf.bottomMargin())) == below)
+                continue;
+            tf.setTopMargin(toQtLength(above));
+            tf.setBottomMargin(toQtLength(below));
+            tables.emplace_back(t, tf);
+        }
+    }
+    if (blocks.empty() && tables.empty())
+        return;
+    QTextCursor c(doc);
+    c.joinPreviousEditBlock();
+    for (auto& [position, f] : blocks) {
+        c.setPosition(position);
+        c.setBlockFormat(f);
+    }
+    for (auto& [t, tf] : tables)
+        t->setFormat(tf);
+    c.endEditBlock();
+}
+
 double estimateFlowHeight(const QTextDocument* doc)
 {
     return HeightEstimate().frame(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
@@ -532,7 +637,14 @@ TextFlow::~TextFlow() = default;
 
 void TextFlow::connectDocument()
 {
-    QObject::connect(doc_.get(), &QTextDocument::contentsChange, doc_.get(), [this](int, int, int) { changed(); });
+    QObject::connect(doc_.get(), &QTextDocument::contentsChange, doc_.get(), [this](int from, int, int added) {
+        changed();
+        if (settling_)
+            return;
+        settling_ = true;
+        settleSpacing(doc_.get(), from, from + added);
+        settling_ = false;
+    });
 }
 
 void TextFlow::changed()
@@ -548,6 +660,9 @@ void TextFlow::adoptDocument(std::unique_ptr<QTextDocument> doc)
     setFlowWidth(doc_.get(), textWidth_);
     ctx_->registerImages(doc_.get());
     connectDocument();
+    settleSpacing(doc_.get(), 0, doc_->characterCount());
+    // Settling is no step a user could take back.
+    doc_->clearUndoRedoStacks();
     changed();
 }
 

@@ -74,6 +74,12 @@ void ensureLaidOut(QTextDocument* doc);
 // pageHeight 0 for a document without pages.
 void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight);
 
+// RTF adds a paragraph's space after and the next one's space before, also around tables;
+// Qt's layout puts only the larger between paragraphs and drops both around a table. Settles
+// the Qt margins of the paragraphs of [from, to] (with their neighbours) and of the tables
+// so that Qt lays the spaces out as RTF does.
+void settleSpacing(QTextDocument* doc, int from, int to);
+
 struct StoredImage {
     QByteArray data;   // the bytes as read (PNG or JPEG), written back unchanged
     QByteArray format; // "png" or "jpeg"
@@ -222,6 +228,7 @@ private:
     std::unique_ptr<QTextDocument> doc_;
     int textWidth_ = 11906;
     quint64 revision_ = 0;
+    bool settling_ = false;
 
     struct Anchor {
         int id;

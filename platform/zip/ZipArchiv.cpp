@@ -144,8 +144,11 @@ ZipZiel zipZiel(const QString& entryName)
         return z;
     if (entryName.size() >= 2 && entryName.at(1) == QLatin1Char(':') && isDriveLetter(entryName.at(0)))
         return z;
+    // A colon is no character of a Windows file name (the data sets come from there), and a
+    // path part that begins with one would name a Qt resource, which the folder functions
+    // resolve against the working directory instead of the target folder.
     for (QChar c : entryName)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char(':'))
             return z;
     QString name = entryName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -428,7 +431,8 @@ public:
                 voll.clear();
                 return true;
             }
-            if (!QDir(ordner).mkdir(teil))
+            // The whole path: a part is never resolved on its own (see zipZiel).
+            if (!QDir().mkdir(ordner + QLatin1Char('/') + teil))
                 return false;
             m_angelegt << ordner + QLatin1Char('/') + teil;
             namen.insert(schluessel, teil);

@@ -38,15 +38,15 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
-void DemoDatensatzFuellen(DatensatzBauer& b)
+void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& schuljahr)
 {
     SchulSatz& s = b.schule();
-    s.setText(SchulSatz::S_SCHULART, "VS");
+    s.setText(SchulSatz::S_SCHULART, schulart);
     s.setText(SchulSatz::S_NUMMER, "4711");
     s.setText(SchulSatz::S_AMTL_BEZ1, u("Grund- und Mittelschule am Lindenhof"));
     s.setText(SchulSatz::S_AMTL_BEZ2, u("Demonstrationsschule für Velto"));
     s.setText(SchulSatz::S_ORT, "Lindenau");
-    s.setText(SchulSatz::S_SCHULJAHR, "2024/25");
+    s.setText(SchulSatz::S_SCHULJAHR, schuljahr);
     s.setText(SchulSatz::S_ZEUGNISDATUM, "25072025");
     s.setText(SchulSatz::S_Z_UNTERZ1, "Dr. Eva Sommer");
     s.setText(SchulSatz::S_TITEL_UNTERZ1, "Rektorin");
@@ -81,49 +81,10 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     }
     b.fach("090", "SP", "Sport").setText(FachSatz::F_STATUS, "*"); // an old, deleted entry
 
-    // Subject tables; the religion slots apply per pupil (flag E).
-    const QStringList gs12 = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
-    const QStringList gs34 = {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
-    const QStringList ms = {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
-    b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
-    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
-    b.faecherspiegel("M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
-    b.faecherspiegel("M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
-    b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
-
     b.festerText("AL", "DUP", "Zweitschrift");
     b.festerText("AL", "VG1", u("Die Erlaubnis zum Vorrücken in die nächsthöhere Jahrgangsstufe hat ***** erhalten."));
     b.festerText("AL", "VG2", u("Die Erlaubnis zum Vorrücken in die nächsthöhere Jahrgangsstufe hat ***** nicht erhalten."));
     b.festerText("VS", "001", u("***** hat regelmäßig am Unterricht teilgenommen."));
-
-    struct Form {
-        const char* name;
-        const char* text;
-        int zeichen, oben, unten, zeilen;
-        const char* art;
-    };
-    const Form formen[] = {{"VS_J1", "Jahreszeugnis 1. Jahrgangsstufe", 90, 14, 0, 0, "J"},
-                           {"VS_J3", "Jahreszeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "J"},
-                           {"VS_Z3", "Zwischenzeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "Z"},
-                           {"MS_J_", "Jahreszeugnis Mittelschule", 95, 4, 3, 13, "J"},
-                           {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"}};
-    for (const Form& f : formen) {
-        ZFormSatz& z = b.formular(f.name, u(f.text));
-        z.setText(ZFormSatz::ZF_STATUS, " ");
-        z.setText(ZFormSatz::ZF_MASKE, QString("MASKE3") + f.art);
-        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, f.zeichen);
-        z.setZahl(ZFormSatz::ZF_BEM_OBEN, f.oben);
-        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, f.unten);
-        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, f.zeilen);
-        z.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
-        z.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
-        z.setText(ZFormSatz::ZF_ZEUGNISART, f.art);
-        z.setZahl(ZFormSatz::ZF_VORNAMEN, 1);
-        z.setZahl(ZFormSatz::ZF_PUNKTE, 1);
-        z.setText(ZFormSatz::ZF_FREI9, " ");
-        z.setText(ZFormSatz::ZF_FREI10, " ");
-    }
 
     // Text modules: the first in list order is a social-behaviour module, so the library
     // counts as a catalogue file.
@@ -164,6 +125,50 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
                               {"Unterricht", "Un-ter-richt"},      {"regelmäßig", "re-gel-mä-ßig"}};
     for (const auto& t : trenn)
         b.trennwort(u(t[0]), u(t[1])).setText(TrennSatz::TR_STATUS, " ");
+}
+
+void DemoDatensatzFuellen(DatensatzBauer& b)
+{
+    DemoGrunddaten(b, QStringLiteral("VS"), QStringLiteral("2024/25"));
+
+    // Subject tables; the religion slots apply per pupil (flag E).
+    const QStringList gs12 = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
+    const QStringList gs34 = {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
+    const QStringList ms = {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
+    b.faecherspiegel("000", "ohne Noten", {});
+    b.faecherspiegel("G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
+    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
+    b.faecherspiegel("M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
+    b.faecherspiegel("M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
+    b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
+
+    struct Form {
+        const char* name;
+        const char* text;
+        int zeichen, oben, unten, zeilen;
+        const char* art;
+    };
+    const Form formen[] = {{"VS_J1", "Jahreszeugnis 1. Jahrgangsstufe", 90, 14, 0, 0, "J"},
+                           {"VS_J3", "Jahreszeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "J"},
+                           {"VS_Z3", "Zwischenzeugnis 3. Jahrgangsstufe", 90, 8, 3, 11, "Z"},
+                           {"MS_J_", "Jahreszeugnis Mittelschule", 95, 4, 3, 13, "J"},
+                           {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"}};
+    for (const Form& f : formen) {
+        ZFormSatz& z = b.formular(f.name, u(f.text));
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setText(ZFormSatz::ZF_MASKE, QString("MASKE3") + f.art);
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, f.zeichen);
+        z.setZahl(ZFormSatz::ZF_BEM_OBEN, f.oben);
+        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, f.unten);
+        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, f.zeilen);
+        z.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
+        z.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
+        z.setText(ZFormSatz::ZF_ZEUGNISART, f.art);
+        z.setZahl(ZFormSatz::ZF_VORNAMEN, 1);
+        z.setZahl(ZFormSatz::ZF_PUNKTE, 1);
+        z.setText(ZFormSatz::ZF_FREI9, " ");
+        z.setText(ZFormSatz::ZF_FREI10, " ");
+    }
 
     const Klasse klassen[] = {
         {"1a", 1, "G", "Anna Berger", "Lehrerin", "W", "G12", "E.01"},
@@ -242,19 +247,51 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     }
 }
 
-bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler)
+QList<DemoDatensatzArt> DemoDatensaetze()
 {
-    const QString prg = MitSchraegstrich(programFolder);
-    const QString dat = prg + QStringLiteral("Demodaten/");
-    const QString dok = prg + QStringLiteral("Dokumente/");
-    if (!QDir().mkpath(dat) || !QDir().mkpath(dok)) {
+    // Own remarks of two pupils of the main set: Becker (5/1, the upper remark) and Hoffmann
+    // (3a, the first two remark fields of the primary card).
+    const QList<DemoBemerkung> vsBemerkungen = {
+        {QStringLiteral("J"), QStringLiteral("5/1"), 1, QStringLiteral("Becker"), 1,
+         u("Lukas arbeitete im Unterricht aufmerksam mit und half seinen Mitschülern gern.")},
+        {QStringLiteral("J"), QStringLiteral("3a"), 1, QStringLiteral("Hoffmann"), 0,
+         u("Felix geht freundlich und hilfsbereit mit anderen Kindern um.")},
+        {QStringLiteral("J"), QStringLiteral("3a"), 1, QStringLiteral("Hoffmann"), 1,
+         u("Er beteiligt sich mit Interesse am Unterricht und arbeitet sorgfältig.")}};
+    return {
+        {QStringLiteral("Demodaten"), DemoDatensatzFuellen, vsBemerkungen},
+        {QStringLiteral("Demodaten_VS_2013"), DemoVsFruehFuellen, DemoVsFruehBemerkungen()},
+        {QStringLiteral("Demodaten_SVS"), DemoSvsFuellen, DemoSvsBemerkungen()},
+        {QStringLiteral("Demodaten_RS"), DemoRsFuellen, DemoRsBemerkungen()},
+        {QStringLiteral("Demodaten_GY"), DemoGyFuellen, DemoGyBemerkungen()},
+        {QStringLiteral("Demodaten_BS"), DemoBsFuellen, DemoBsBemerkungen()},
+    };
+}
+
+bool DemoDatensatzSchreiben(const QString& programFolder, const DemoDatensatzArt& art, QString* fehler)
+{
+    const QString dat = MitSchraegstrich(programFolder) + art.ordner + QLatin1Char('/');
+    if (!QDir().mkpath(dat)) {
         if (fehler)
             *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dat);
         return false;
     }
     DatensatzBauer b;
-    DemoDatensatzFuellen(b);
-    if (!b.schreiben(dat, QString(), fehler))
+    art.fuellen(b);
+    return b.schreiben(dat, QString(), fehler);
+}
+
+bool DemoDatensatzAnlegen(const QString& programFolder, QString* fehler)
+{
+    const QString prg = MitSchraegstrich(programFolder);
+    const QString dat = prg + QStringLiteral("Demodaten/");
+    const QString dok = prg + QStringLiteral("Dokumente/");
+    if (!QDir().mkpath(dok)) {
+        if (fehler)
+            *fehler = QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(dok);
+        return false;
+    }
+    if (!DemoDatensatzSchreiben(prg, DemoDatensaetze().constFirst(), fehler))
         return false;
     // Relative to the program folder, so the folder can be copied or moved with its data set.
     return TclasszSchreiben(prg, dat, dok, fehler);

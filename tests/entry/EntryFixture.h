@@ -50,6 +50,12 @@ protected:
         QString fehler;
         ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
         ASSERT_TRUE(TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"), einstellungen.split('\n')));
+        // The masks, their help and the key file of the program folder the build wrote.
+        const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/');
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
+            QFile::remove(prg + QLatin1String(n));
+            ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) << n;
+        }
         g.DatPfad = daten;
         g.PrgPfad = prg;
         ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -160,20 +161,28 @@ TEST_F(EinstellungsFensterTest, SportExemptionPutsItsSentenceInFrontOnce)
 {
     laden(1);
     auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
     g.ZeugnisTeile[7] = "-";
     TextControl* ziel = f->feld(9)->control(); // indivLernentwicklungIndex=9
     ziel->setText("Kim liest gern.");
-    QTest::keyClicks(f->sportFeld(), "v");
+    // A typed key moves on; leaving the box stores it with its key text.
+    auto tippe = [&](const char* taste) {
+        f->sportFeld()->setFocus();
+        f->sportFeld()->selectAll();
+        QTest::keyClicks(f->sportFeld(), taste);
+    };
+    tippe("v");
+    EXPECT_FALSE(f->sportFeld()->hasFocus());
     EXPECT_EQ(g.ZeugnisTeile[7], "V");
+    EXPECT_EQ(f->findChild<QLabel*>("EntSchlLbl1")->text(), "vom Sportunterricht befreit");
     EXPECT_EQ(ziel->text(), "Die Schülerin war vom Unterricht im Fach Sport befreit. Kim liest gern.");
     // From one code to another adds nothing.
-    f->sportFeld()->selectAll();
-    QTest::keyClicks(f->sportFeld(), "t");
+    tippe("t");
     EXPECT_EQ(g.ZeugnisTeile[7], "T");
     EXPECT_EQ(ziel->text(), "Die Schülerin war vom Unterricht im Fach Sport befreit. Kim liest gern.");
     // Keys outside the set are refused.
-    f->sportFeld()->selectAll();
-    QTest::keyClicks(f->sportFeld(), "x");
+    tippe("x");
     EXPECT_EQ(g.ZeugnisTeile[7], "T");
     EXPECT_EQ(f->sportFeld()->text(), "T");
 }

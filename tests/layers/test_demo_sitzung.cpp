@@ -111,3 +111,37 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
     };
     EXPECT_EQ(Pruefsummen(g.DatPfad).join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString());
 }
+
+// Every demo set of a school type is a data set the program loads: its own school type and
+// school year, at least one class with pupils.
+TEST(DemoSitzung, EveryDemoSetLoads)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prg = tmp.path() + QStringLiteral("/");
+    QString fehler;
+    ASSERT_TRUE(DemoDatensatzAnlegen(prg, &fehler)) << fehler.toStdString();
+    const struct {
+        const char* ordner;
+        const char* schulart;
+        const char* schuljahr;
+    } erwartet[] = {{"Demodaten", "VS", "2024/25"},      {"Demodaten_VS_2013", "VS", "2013/14"},
+                    {"Demodaten_SVS", "SVS", "2024/25"}, {"Demodaten_RS", "RS", "2024/25"},
+                    {"Demodaten_GY", "GY", "2024/25"},   {"Demodaten_BS", "BS", "2024/25"}};
+    const QList<DemoDatensatzArt> arten = DemoDatensaetze();
+    ASSERT_EQ(arten.size(), qsizetype(std::size(erwartet)));
+    for (qsizetype i = 0; i < arten.size(); ++i) {
+        SCOPED_TRACE(arten.at(i).ordner.toStdString());
+        EXPECT_EQ(arten.at(i).ordner, QLatin1String(erwartet[i].ordner));
+        ASSERT_TRUE(DemoDatensatzSchreiben(prg, arten.at(i), &fehler)) << fehler.toStdString();
+        ScriptedDialogsGuard dialoge;
+        VlGlobal g;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        g.DatPfad = prg + arten.at(i).ordner + QLatin1Char('/');
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), QLatin1String(erwartet[i].schulart));
+        EXPECT_EQ(g.AktSchule.text(SchulSatz::S_SCHULJAHR).trimmed(), QLatin1String(erwartet[i].schuljahr));
+        EXPECT_GE(g.KlVerzAnzahl, 1);
+    }
+}

@@ -1,8 +1,10 @@
 // Through the main menu on the demo data set, offscreen: the "Drucken" items are available
 // once the class lists' windows are registered, a class balance goes to a text file, the
-// print settings are edited (automatic backup switched on) and read again, and the gifted
-// list is reached by its name.
+// print settings are edited (automatic backup switched on) and read again, a class goes to
+// PDF and onto blank forms with the page choice and duplex, and the gifted list is reached by
+// its name.
 #include "../common/ModalFenster.h"
+#include "editor/ui/Druckdienst.h"
 #include "editor/ui/TxWord.h"
 #include "lists/ui/Begabtf.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -26,10 +28,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +66,61 @@ class TestListenfenster : public QObject {
             g.DatPfad = g.PrgPfad + "Demodaten/";
         }
     };
+
+    // Runs a batch command of the main menu with the program's card service over the demo
+    // class `name`: `einrichten` makes its choices in the class selection, whose print button
+    // then starts the run. After a finished batch the selection comes again for the next one:
+    // it is cancelled, and the window the command shows at the end (the list of the documents
+    // written), if one comes, is closed.
+    struct StapelLauf {
+        bool gelaufen = false, abgebrochen = false;
+        QString liste; // title of the window shown at the end; null when none came
+        QStringList meldungen;
+    };
+    static StapelLauf stapelLaufen(Umgebung& u, const char* befehl, const QString& name,
+                                   const std::function<void(KlLstA*)>& einrichten = {})
+    {
+        StapelLauf lauf;
+        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+        if (!QFileInfo::exists(prg + "Zeugnisse/BemerkForm.rtf") || LadeDaten(u.g, u.g.Abbruch) != LadeErgebnis::Geladen)
+            return lauf;
+        u.g.PrgPfad = prg; // the shipped report templates
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        imDialog<KlLstA>([&](KlLstA* k) {
+            int klasse = -1;
+            for (int i = 0; i < k->List1->count(); ++i)
+                if (k->List1->item(i)->text().trimmed() == name)
+                    klasse = i;
+            QVERIFY(klasse >= 0);
+            k->List1->item(klasse)->setSelected(true);
+            if (einrichten)
+                einrichten(k);
+            k->Command1->click();
+            lauf.gelaufen = true;
+        });
+        QTimer wieder;
+        QObject::connect(&wieder, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!lauf.gelaufen || !m || !m->isVisible())
+                return;
+            if (auto* k = qobject_cast<KlLstA*>(m); k && !lauf.abgebrochen) {
+                lauf.abgebrochen = true;
+                k->Command2->click();
+            } else if (lauf.abgebrochen && !qobject_cast<KlLstA*>(m)) {
+                wieder.stop();
+                lauf.liste = m->windowTitle();
+                m->close();
+            }
+        });
+        wieder.start(20);
+        u.dialogs->answerMessage(MsgAnswer::Ok);
+        if (!w.befehl(befehl))
+            return lauf;
+        for (const auto& m : u.dialogs->messages())
+            lauf.meldungen << m.text;
+        return lauf;
+    }
 
 private slots:
     void initTestCase()
@@ -211,52 +271,71 @@ private slots:
     void klasseAlsPdf()
     {
         Umgebung u;
-        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
-        QVERIFY(QFileInfo::exists(prg + "Zeugnisse/BemerkForm.rtf"));
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
-        u.g.PrgPfad = prg; // the shipped report templates
-        ProgrammDiensteEinrichten(u.g);
-        MDIZeugn w(u.g);
-        int klasse = -1;
-        bool gelaufen = false;
-        imDialog<KlLstA>([&klasse, &gelaufen](KlLstA* k) {
-            for (int i = 0; i < k->List1->count(); ++i)
-                if (k->List1->item(i)->text().trimmed() == "5/1")
-                    klasse = i;
-            QVERIFY(klasse >= 0);
-            k->List1->item(klasse)->setSelected(true);
-            k->Command1->click();
-            gelaufen = true;
-        });
-        // After a finished batch the selection comes again for the next one: cancel it, then
-        // close the list of the documents written, which the command shows at the end.
-        QTimer wieder;
-        bool abgebrochen = false;
-        QString liste;
-        QObject::connect(&wieder, &QTimer::timeout, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!gelaufen || !m || !m->isVisible())
-                return;
-            if (auto* k = qobject_cast<KlLstA*>(m); k && !abgebrochen) {
-                abgebrochen = true;
-                k->Command2->click();
-            } else if (abgebrochen && !qobject_cast<KlLstA*>(m)) {
-                wieder.stop();
-                liste = m->windowTitle();
-                m->close();
-            }
-        });
-        wieder.start(20);
-        u.dialogs->answerMessage(MsgAnswer::Ok);
-        QVERIFY(w.befehl("menuZeugnDruckenPDF_A"));
-        QStringList meldungen;
-        for (const auto& m : u.dialogs->messages())
-            meldungen << m.text;
+        const StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1");
+        QVERIFY(lauf.gelaufen);
         const QStringList pdfs = QDir(u.g.DatPfad + "Zeugnisdokument_5-1").entryList({"*.pdf"}, QDir::Files);
-        QVERIFY2(pdfs.size() == 3, qPrintable(pdfs.join(", ") + " / " + meldungen.join(" | ")));
+        QVERIFY2(pdfs.size() == 3, qPrintable(pdfs.join(", ") + " / " + lauf.meldungen.join(" | ")));
         QCOMPARE(u.g.zustand<Stapeldruck>().PdfListe.count("5/1 "), 3);
-        QVERIFY(abgebrochen);
-        QVERIFY2(!liste.isNull(), "the list of written documents was not shown");
+        QVERIFY(lauf.abgebrochen);
+        QVERIFY2(!lauf.liste.isNull(), "the list of written documents was not shown");
+    }
+
+    // "Zeugnisse (Blanko)" for a whole class through the main menu: the page choice and
+    // "Duplexdrucker verwenden" of the class selection reach the print of every card (the
+    // printer prints into a PDF file). Two-page cards of the demo class 3a: one page alone is
+    // printed single-sided whatever the duplex box says.
+    void blankoMitSeitenwahlUndDuplex_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("duplex");
+        QTest::addColumn<int>("von");
+        QTest::addColumn<int>("bis");
+        QTest::addColumn<bool>("zweiseitig");
+        QTest::newRow("beide Seiten, Duplex") << 3 << true << 1 << 2 << true;
+        QTest::newRow("beide Seiten, einseitig") << 3 << false << 1 << 2 << false;
+        QTest::newRow("nur Seite1, Duplex") << 1 << true << 1 << 1 << false;
+        QTest::newRow("nur Seite2") << 2 << false << 2 << 2 << false;
+    }
+    void blankoMitSeitenwahlUndDuplex()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, duplex);
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        QFETCH(bool, zweiseitig);
+        Umgebung u;
+        const QString pdf = u.tmp.filePath("blanko.pdf");
+        setDruckerFabrik([pdf] {
+            auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        });
+        std::vector<richtext::PrintOptions> auftraege;
+        setDruckBeobachter([&auftraege](const richtext::PrintOptions& o) { auftraege.push_back(o); });
+        const auto zurueck = qScopeGuard([] {
+            setDruckerFabrik({});
+            setDruckBeobachter({});
+        });
+        render::DruckAuftrag gewaehlt;
+        const StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenWA", "3a", [&](KlLstA* k) {
+            QVERIFY(k->Frame2->isVisibleTo(k));
+            QCOMPARE(k->Etik, 7);
+            (option == 1 ? k->Option1 : option == 2 ? k->Option2 : k->Option3)->setChecked(true);
+            k->Check2->setChecked(duplex);
+            gewaehlt = k->druckAuftrag();
+        });
+        QVERIFY(lauf.gelaufen);
+        QCOMPARE(gewaehlt.seitenWahl, option == 3 ? 0 : option);
+        QCOMPARE(gewaehlt.duplex, duplex);
+        QVERIFY2(!auftraege.empty(), qPrintable(lauf.meldungen.join(" | ")));
+        QCOMPARE(int(auftraege.size()), u.g.zustand<Stapeldruck>().PdfListe.count("3a "));
+        for (const richtext::PrintOptions& o : auftraege) {
+            QCOMPARE(o.fromPage, von);
+            QCOMPARE(o.toPage, bis);
+            QCOMPARE(o.duplex, zweiseitig);
+        }
+        QVERIFY(lauf.abgebrochen);
     }
 
     void begabtenlisteUeberDenNamen()

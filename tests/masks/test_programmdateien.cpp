@@ -72,7 +72,17 @@ QList<Abschnitt> abschnitte()
     fsp << text<FspSatz>(FspSatz::FSP_TEXT);
     for (int k = 1; k <= 30; ++k)
         fsp << Ziel{Ziel::Text, 3}; // GEWICHT of slot k
+    // The report-entry windows: subject table, kind, 29 grades, letter marks, free fields,
+    // class goal (49), free, sport exemption (51).
+    QList<Ziel> zeugnis = {Ziel{Ziel::Text, 3}, Ziel{Ziel::Text, 1}};
+    for (int k = 3; k <= 31; ++k)
+        zeugnis << Ziel{Ziel::Text, 1};
+    zeugnis << Ziel{Ziel::Text, 7};
+    for (int k = 33; k <= 51; ++k)
+        zeugnis << Ziel{Ziel::Text, 1};
     return {
+        {"MASKE3J", "HMSK3J.DAT", zeugnis},
+        {"MASKE3Z", "HMSK3Z.DAT", zeugnis},
         {"MASKSCHU", "HSCHU.DAT", schule},
         {"MASKKLAS", "HMSKKLAS.DAT",
          {text<K>(K::K_NAME), zahl(), text<K>(K::K_ART), text<K>(K::K_STAMMRAUM), text<K>(K::K_UNTERR_ART),
@@ -200,6 +210,9 @@ TEST_F(Programmdateien, KeyCategories)
         EXPECT_TRUE(kategorie(8).contains(c)) << c;
     for (const char* c : {"0", "-", "T", "V"})
         EXPECT_TRUE(kategorie(9).contains(c)) << c;
+    // The grade keys of the entry windows' grade boxes, lower-case letters as typed.
+    for (const char* c : {"1", "6", "k", "i", "-", "."})
+        EXPECT_TRUE(kategorie(13).contains(c)) << c;
     for (int kat : {4, 5, 6, 7, 10, 11, 22, 23})
         EXPECT_FALSE(kategorie(kat).isEmpty()) << kat;
     // The class kinds of the demo data have their texts.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
+#include <type_traits>
 
 using namespace velto::richtext;
 
@@ -105,6 +106,39 @@ TEST(RichTextRelayout, PagesCarriedAlongEditsMatchPagesLaidOutAfresh)
 {
     const auto at = [](int pos) { return [pos](const TextFlow&) { return pos; }; };
     const auto inMiddle = [](const TextFlow& t) { return middle(t) + 20; };
+    // The paragraph after the one that holds position `near`, its start.
+    const auto next = [](const TextFlow& t, int near) { return t.find(QStringLiteral("\n"), near, false) + 1; };
+    const auto spaceAfter = [next](auto near) {
+        return [=](TextFlow& t) {
+            ParaAttributes p;
+            p.spaceAfter = 480;
+            if constexpr (std::is_same_v<decltype(near), int>)
+                t.setParaAttributes(next(t, near) - 2, 0, p);
+            else
+                t.setParaAttributes(near(t), 0, p);
+        };
+    };
+    const auto pageBreak = [next](int near, bool on) {
+        return [=](TextFlow& t) {
+            ParaAttributes p;
+            p.pageBreakBefore = on;
+            t.setParaAttributes(next(t, near), 0, p);
+        };
+    };
+    // The paragraph with the page break of build(), or one before it (-2: the end of the one
+    // before).
+    const auto breakParagraph = [](int offset) {
+        return [=](const TextFlow& t) {
+            for (int p = 0;;) {
+                if (t.paraAttributes(p, 0).pageBreakBefore.value_or(false))
+                    return p + offset;
+                const int end = t.find(QStringLiteral("\n"), p, false);
+                if (end < 0)
+                    return 0;
+                p = end + 1;
+            }
+        };
+    };
     const auto bold = [](int from, int length) {
         return [=](TextFlow& t) {
             CharAttributes a;
@@ -134,11 +168,11 @@ TEST(RichTextRelayout, PagesCarriedAlongEditsMatchPagesLaidOutAfresh)
              p.spaceAfter = 480;
              t.setParaAttributes(middle(t), 10, p);
          }}},
-        {"a page break before a paragraph", {[](TextFlow& t) {
-             ParaAttributes p;
-             p.pageBreakBefore = true;
-             t.setParaAttributes(t.find(QStringLiteral("\n"), 1500, false) + 1, 0, p);
-         }}},
+        {"space after, then a page break before the next paragraph", {spaceAfter(1500), pageBreak(1500, true)}},
+        {"a page break set and taken away again", {spaceAfter(1500), pageBreak(1500, true), pageBreak(1500, false)}},
+        {"typing behind a paragraph break that starts a page",
+         {spaceAfter(breakParagraph(-2)), typeAt([=](const TextFlow& t) { return breakParagraph(0)(t) + 5; },
+                                                 QStringLiteral("Neue Seite. "))}},
         {"typing in a table cell and after it",
          {[](TextFlow& t) { t.setCellText(1, 1, 2, QStringLiteral("sehr gut und noch ein langer Zusatz dazu")); },
           typeAt(inMiddle, QStringLiteral("abc"))}},

@@ -252,6 +252,9 @@ TEST(ZipZiel, WhereAnEntryNamePutsIt)
         {"C:\\Windows\\evil.txt", ZipZiel::Unzulaessig, ""},
         {"c:evil.txt", ZipZiel::Unzulaessig, ""},
         {"x\ny", ZipZiel::Unzulaessig, ""},
+        {":w/evil.txt", ZipZiel::Unzulaessig, ""}, // a Qt resource path, resolved outside
+        {"sub/:x.txt", ZipZiel::Unzulaessig, ""},
+        {"a:b.txt", ZipZiel::Unzulaessig, ""},
     };
     for (const Case& c : cases) {
         const ZipZiel z = zipZiel(QString::fromUtf8(c.in));
@@ -271,6 +274,7 @@ TEST_F(ZipTest, HostileArchivesAreRefusedWithNothingWritten)
         {"..\\evil.txt", "5"},
         {"link", "/etc/passwd", true},
         {"sub/link", "..", true},
+        {":w/evil.txt", "6"}, // a Qt resource path: would be made in the working directory
     };
     for (const RawEntry& bad : hostile) {
         // The good entry comes first: it must not be written either.
@@ -291,6 +295,7 @@ TEST_F(ZipTest, HostileArchivesAreRefusedWithNothingWritten)
         EXPECT_FALSE(QFileInfo::exists(target)) << bad.name.constData();
         EXPECT_EQ(allFiles(tmp.path()), (QStringList{"J25_1234_5a.ZIP"})) << bad.name.constData();
         EXPECT_FALSE(QFileInfo::exists("/tmp/velto-zip-test-evil.txt"));
+        EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/:w"));
     }
 }
 

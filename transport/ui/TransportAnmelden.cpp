@@ -5,6 +5,7 @@
 #include "transport/Transport.h"
 #include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"
+#include "transport/ui/Klassenfenster.h"
 #include "transport/ui/SichDZS1.h"
 
 #include <QPointer>
@@ -26,6 +27,7 @@ void TransportAnmelden(VlGlobal& g, QWidget* eltern)
         a.abgebrochen = d.exec() != QDialog::Accepted;
         return a;
     });
+    KlassenFensterAnmelden(eltern);
     BefehlsRegister& b = befehle();
     VlGlobal* gp = &g;
     b.anmelden(QStringLiteral("menuDatSichBausteine"), [gp] { DateienSichern(*gp, DateiSicherung::Bausteine); });

@@ -1,0 +1,183 @@
+#include "entry/common/EingabeZeugnis.h"
+
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "reporttext/ZeigeZeugnis.h"
+
+namespace velto {
+
+EingabeZeugnis::EingabeZeugnis(VlGlobal& g, const FensterBeschreibung& beschreibung)
+    : m_g(g), m_beschreibung(beschreibung)
+{
+}
+
+bool EingabeZeugnis::oeffnen(const QString& abschnitt, qint16 seite, QString* fehler)
+{
+    m_abschnitt = abschnitt;
+    aktSeite = seite == 1 && m_beschreibung.seitenAnzahl() > 1 ? 1 : 0;
+    if (!LiesEinstellungen(m_g, abschnitt, m_block))
+        return false;
+    m_geometrie = FeldgroessenBerechnen(m_block, m_beschreibung.feldAnzahl(), fehler);
+    if (m_geometrie.isEmpty() && fehler)
+        *fehler = QStringLiteral("[%1] in F_Einstellung.txt: %2").arg(abschnitt, *fehler);
+    return !m_geometrie.isEmpty();
+}
+
+QList<Platzgrenze> EingabeZeugnis::grenzen() const
+{
+    QList<Platzgrenze> g;
+    for (int i = 0; i < m_beschreibung.feldAnzahl(); ++i) {
+        if (m_beschreibung.felder.at(i).ohnePlatzgrenze || i >= m_geometrie.size())
+            g << Platzgrenze::ohne();
+        else if (m_beschreibung.platzMass == PlatzMass::Zeilen)
+            g << Platzgrenze::ausZeilen(qRound(m_geometrie.at(i).grenzeCm));
+        else
+            g << Platzgrenze::ausCm(m_geometrie.at(i).grenzeCm);
+    }
+    return g;
+}
+
+namespace {
+bool zwischen(const QString& art) { return art == QLatin1String("U") || art == QLatin1String("Z"); }
+} // namespace
+
+QString EingabeZeugnis::maskenName() const
+{
+    return zwischen(m_g.ZeugnisTeile[1]) ? QStringLiteral("MASKE3Z") : QStringLiteral("MASKE3J");
+}
+
+QString EingabeZeugnis::hilfeName() const
+{
+    return zwischen(m_g.ZeugnisTeile[1]) ? QStringLiteral("HMSK3Z.DAT") : QStringLiteral("HMSK3J.DAT");
+}
+
+QString EingabeZeugnis::fensterTitel() const
+{
+    return zwischen(m_g.ZeugnisTeile[1]) ? QStringLiteral("Zwischenzeugnis") : QStringLiteral("Jahreszeugnis");
+}
+
+void EingabeZeugnis::teileVorbereiten()
+{
+    auto& t = m_g.ZeugnisTeile;
+    t[8] = QStringLiteral("J");
+    t[9] = QString(QChar(0));
+    for (int i : {25, 26})
+        if (t[i] == QLatin1String(" "))
+            t[i] = QStringLiteral("0");
+}
+
+QString EingabeZeugnis::bemerkungsdatei(int feld) const
+{
+    return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld);
+}
+
+QString EingabeZeugnis::standardText(int) { return QStringLiteral(" -/-"); }
+
+EingabeZeugnis::FeldStart EingabeZeugnis::feldStart(int feld)
+{
+    FeldStart s;
+    s.datei = BemerkungsdateiLaden(bemerkungsdatei(feld));
+    if (s.datei.zustand == BemerkungsdateiInhalt::Fehlt)
+        s.standardText = standardText(feld);
+    return s;
+}
+
+int EingabeZeugnis::satzFeld() const
+{
+    const int n = m_beschreibung.feldAnzahl();
+    return m_beschreibung.satzFeld >= 0 && m_beschreibung.satzFeld < n ? m_beschreibung.satzFeld : n - 1;
+}
+
+std::optional<int> EingabeZeugnis::katalog(int feld) const
+{
+    return KatalogFuerFeld(m_beschreibung, m_block, feld, m_g.ZeugnisTeile[2], BemSOVVorhanden(m_g));
+}
+
+QString EingabeZeugnis::klassenText() const { return m_g.AktSchueler.text(SchuelerSatz::KLASSE).trimmed(); }
+
+QString EingabeZeugnis::schuelerName() const
+{
+    return m_g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed() + QLatin1Char(' ')
+        + m_g.AktSchueler.text(SchuelerSatz::RUFNAME).trimmed();
+}
+
+QString EingabeZeugnis::schulart() const { return m_g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(); }
+
+int EingabeZeugnis::jahrgangsstufe() const { return int(m_g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)); }
+
+WechselLage EingabeZeugnis::lage() const { return {schulart(), jahrgangsstufe(), &m_block}; }
+
+namespace {
+Wechselpruefung pruefen(const WechselRegel& regel, const WechselLage& l, const QString& alt, const QString& neu)
+{
+    if (alt == neu)
+        return {};
+    if (!regel)
+        return {Wechselpruefung::Erlaubt, {}, {}};
+    return regel(l, alt, neu);
+}
+} // namespace
+
+Wechselpruefung EingabeZeugnis::zeugnisartPruefen(const QString& neu) const
+{
+    return pruefen(m_beschreibung.zeugnisartWechsel, lage(), m_g.ZeugnisTeile[1], neu);
+}
+
+Wechselpruefung EingabeZeugnis::faecherspiegelPruefen(const QString& neu) const
+{
+    return pruefen(m_beschreibung.faecherspiegelWechsel, lage(), m_g.ZeugnisTeile[2], neu);
+}
+
+void EingabeZeugnis::codesMerken()
+{
+    if (!m_beschreibung.codesMerken)
+        return;
+    m_gemerkteAusbildung = m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR);
+    m_gemerkteReligion = m_g.AktSchueler.text(SchuelerSatz::RELIGION_ETHIK);
+}
+
+bool EingabeZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                               const std::function<void(SchuelerSatz&)>& weitere, QString* fehler)
+{
+    const int pos = m_g.KlSchuelerPos;
+    if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
+        return true;
+    ZeugnisSpeicherung s;
+    s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
+    s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
+    s.fuegung = m_beschreibung.fuegung;
+    s.teile = m_g.ZeugnisTeile;
+    for (int i = 0; i < rtf.size(); ++i)
+        if (!ueberspringen.value(i, false))
+            s.bemerkungen.append({bemerkungsdatei(i), rtf.at(i)});
+    s.formular = gemerktesFormular;
+    const QString ausbildung = m_gemerkteAusbildung;
+    const QString religion = m_gemerkteReligion;
+    s.weitereFelder = [&](SchuelerSatz& satz) {
+        if (!ausbildung.isEmpty())
+            satz.setText(SchuelerSatz::AUSBILDUNGSR, ausbildung);
+        if (!religion.isEmpty())
+            satz.setText(SchuelerSatz::RELIGION_ETHIK, religion);
+        if (weitere)
+            weitere(satz);
+    };
+    SchuelerSatz neu;
+    if (!ZeugnisSpeichern(s, neu, fehler))
+        return false;
+    m_g.AktSchueler = neu;
+    gemerktesFormular.reset();
+    m_gemerkteAusbildung.clear();
+    m_gemerkteReligion.clear();
+    return true;
+}
+
+QString EingabeZeugnis::navigationsMeldung(int n) const
+{
+    if (n < 1)
+        return QStringLiteral("Erster Datensatz!");
+    if (n > m_g.KlSchuelerAnz)
+        return QStringLiteral("Letzter Datensatz!");
+    return QString();
+}
+
+} // namespace velto

@@ -1,0 +1,115 @@
+#pragma once
+// The logic of an entry window without widgets, shared by every window that a
+// FensterBeschreibung describes: what the window shows for the current pupil (remark files or
+// default texts, header), its settings section and field layout, its space limits, the rules
+// of kind and subject-table changes, its save and navigation bounds. A window's own logic
+// derives from it and overrides the hooks (default texts, prepared report parts, the field
+// sentences go to, the caption).
+//
+// The pupil's data stay where the program keeps them (report parts and record buffer of the
+// shared state, remark files); the object holds only the window's own state.
+#include "entry/common/Eingaberegeln.h"
+#include "entry/common/Fensterbeschreibung.h"
+#include "entry/common/Platzpruefung.h"
+#include "entry/common/ZeugnisSpeichern.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace velto {
+
+struct VlGlobal;
+
+class EingabeZeugnis {
+public:
+    EingabeZeugnis(VlGlobal& g, const FensterBeschreibung& beschreibung);
+    virtual ~EingabeZeugnis() = default;
+
+    // Reads the settings section and sizes the fields. False when the section is missing
+    // (LiesEinstellungen has told the user) or does not size every field (*fehler).
+    bool oeffnen(const QString& abschnitt, qint16 seite, QString* fehler = nullptr);
+
+    const FensterBeschreibung& beschreibung() const { return m_beschreibung; }
+    const F_Einst_Block& einstellungen() const { return m_block; }
+    const QList<FeldGeometrie>& geometrie() const { return m_geometrie; }
+    QList<Platzgrenze> grenzen() const;
+    QString abschnitt() const { return m_abschnitt; }
+    VlGlobal& global() const { return m_g; }
+
+    qint16 aktSeite = 0;
+
+    // By the report kind: the mask section and the help name of the key fields.
+    QString maskenName() const;
+    QString hilfeName() const;
+    // The window caption for the current report kind.
+    virtual QString fensterTitel() const;
+    virtual bool notenfelderSichtbar() const { return true; }
+
+    // --- Showing the pupil ---
+
+    // The report parts the window prepares when it shows a pupil (own-text flag, count,
+    // blank flags read as "0").
+    virtual void teileVorbereiten();
+
+    struct FeldStart {
+        BemerkungsdateiInhalt datei; // Geladen: show datei.inhalt (RTF)
+        QString standardText;        // Fehlt: the default text
+        bool schreibgeschuetzt() const { return datei.zustand == BemerkungsdateiInhalt::Fehler; }
+    };
+    FeldStart feldStart(int feld);
+    // The default text of a field without a remark file (" -/-" unless the window says more).
+    virtual QString standardText(int feld);
+    QString bemerkungsdatei(int feld) const;
+
+    // The field class-goal and sport sentences are put in front of.
+    virtual int satzFeld() const;
+    // The text-module catalogue of F1 in a field, nullopt when it has none.
+    virtual std::optional<int> katalog(int feld) const;
+
+    // --- Header ---
+    QString klassenText() const;
+    QString schuelerName() const;
+    QString schulart() const;
+    int jahrgangsstufe() const;
+
+    // --- Kind and subject table ---
+    WechselLage lage() const;
+    Wechselpruefung zeugnisartPruefen(const QString& neu) const;
+    Wechselpruefung faecherspiegelPruefen(const QString& neu) const;
+    // A subject-table change remembers the pupil's training direction and religion code
+    // (when the window keeps them) for the save that follows.
+    void codesMerken();
+
+    // --- Save ---
+
+    // The save of the window. rtf: the content of each field (a field whose file could not be
+    // loaded is skipped); weitere sets the window's own fields of the record. No current
+    // pupil: nothing is written and the answer is true. A report form waiting in
+    // gemerktesFormular is written in the same save only.
+    bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                   const std::function<void(SchuelerSatz&)>& weitere, QString* fehler = nullptr);
+    std::optional<QString> gemerktesFormular;
+
+    // --- Navigation ---
+
+    // The message of a move to list position n that cannot be made ("Erster Datensatz!",
+    // "Letzter Datensatz!"), empty when it can.
+    QString navigationsMeldung(int n) const;
+
+protected:
+    VlGlobal& m_g;
+
+private:
+    const FensterBeschreibung& m_beschreibung;
+    QString m_abschnitt;
+    F_Einst_Block m_block;
+    QList<FeldGeometrie> m_geometrie;
+    QString m_gemerkteAusbildung;
+    QString m_gemerkteReligion;
+};
+
+} // namespace velto

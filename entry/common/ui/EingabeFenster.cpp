@@ -1,0 +1,965 @@
+#include "entry/common/ui/EingabeFenster.h"
+
+#include "editor/RCheck.h"
+#include "editor/ui/TrenneFeld.h"
+#include "editor/ui/frmCheck.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "entry/common/Vorschau.h"
+#include "records/Feldpruefung.h"
+#include "reporttext/Stapeldruck.h"
+#include "records/Maske.h"
+#include "records/Schluessel.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "reporttext/ZeigeZeugnis.h"
+#include "reporttext/Zeugnissaetze.h"
+#include "reporttext/ui/BmBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velto {
+
+using richtext::TextControl;
+
+namespace {
+
+constexpr int TwipsProPixel = 15;
+int px(int twips) { return twips / TwipsProPixel; }
+
+QString nichtVerfuegbar() { return QStringLiteral("Diese Funktion ist noch nicht verfügbar."); }
+
+} // namespace
+
+EingabeFenster::EingabeFenster(VlGlobal& g, std::unique_ptr<EingabeZeugnis> logik, QWidget* parent)
+    : QDialog(parent), m_g(g), m_logik(std::move(logik))
+{
+    setObjectName(m_logik->beschreibung().name);
+    setModal(true);
+}
+
+EingabeFenster::~EingabeFenster()
+{
+    // The controls go with the dialog after this object's own members: focus moves while they
+    // are taken down must not reach the window's handlers any more.
+    for (QObject* c : findChildren<QObject*>())
+        QObject::disconnect(c, nullptr, this, nullptr);
+}
+
+QWidget* EingabeFenster::seite(int n) const { return m_seitenWidgets.value(n); }
+
+QLineEdit* EingabeFenster::schluesselFeld(const QString& name) const
+{
+    for (QLineEdit* e : m_schluessel)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+void EingabeFenster::seiteErgaenzen(int, QWidget*) {}
+void EingabeFenster::vorschauVorbereiten(VorschauAuftrag&) {}
+void EingabeFenster::weitereFelder(SchuelerSatz&) {}
+void EingabeFenster::noteGeaendert(int) {}
+bool EingabeFenster::zeugnisartBestaetigen(const QString&, const QString&) { return true; }
+void EingabeFenster::zeugnisartAngenommen(const QString&, const QString&) {}
+
+TextControl* EingabeFenster::fokusFeld() const { return qobject_cast<TextControl*>(focusWidget()); }
+
+bool EingabeFenster::laden(qint16 neueSeiteNr, const QString& abschnitt)
+{
+    m_g.MaskenWerte = {};
+    if (m_g.KlSchuelerPos >= 1) {
+        SchuelerLesen(m_g, m_g.KlSchuelerPos);
+        // The entry mask of the report kind checks the grade, key and subject-table boxes; a
+        // mask that cannot be loaded has been reported and the window does not open.
+        const QString maske = m_logik->maskenName();
+        if (!LadeMaske(m_g, maske))
+            return false;
+        m_g.MaskenName = maske;
+        m_hilfeName = m_logik->hilfeName();
+    }
+    QString fehler;
+    if (!m_logik->oeffnen(abschnitt, neueSeiteNr, &fehler)) {
+        if (!fehler.isEmpty())
+            msgBox(fehler, QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
+        return false;
+    }
+    aufbauen();
+    ZeigeDatensatz();
+    ZeigeKopf();
+    for (QLineEdit* n : m_noten)
+        n->setVisible(m_logik->notenfelderSichtbar());
+    ZeigeSeite(m_logik->aktSeite);
+    return true;
+}
+
+FensterErgebnis EingabeFenster::ZeigeForm(qint16 neueSeiteNr, const QString& abschnitt)
+{
+    if (!laden(neueSeiteNr, abschnitt))
+        return FensterErgebnis::geschlossen();
+    exec();
+    return m_ergebnis;
+}
+
+void EingabeFenster::aufbauen()
+{
+    const FensterBeschreibung& b = m_logik->beschreibung();
+    auto* haupt = new QVBoxLayout(this);
+
+    menuesAufbauen(haupt);
+
+    // Header
+    auto* kopf = new QHBoxLayout;
+    m_klasse = new QLabel(this);
+    m_klasse->setObjectName(QStringLiteral("LblKlasse"));
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("LblName"));
+    m_tzart = new QLineEdit(this);
+    m_tzart->setObjectName(QStringLiteral("TZart"));
+    m_tzart->setFixedWidth(30);
+    m_tzart->setReadOnly(!ZeugnisartEingebbar(m_logik->schulart()));
+    m_fspgl = new QLineEdit(this);
+    m_fspgl->setObjectName(QStringLiteral("FSpgl"));
+    m_fspgl->setMaxLength(3);
+    m_fspgl->setFixedWidth(50);
+    m_vorschau = new QPushButton(QStringLiteral("&Druckvorschau"), this);
+    m_vorschau->setObjectName(QStringLiteral("cmdDVorschau"));
+    if (vorschauDienst()) {
+        m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
+        connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
+    } else {
+        m_vorschau->setEnabled(false);
+        m_vorschau->setToolTip(nichtVerfuegbar());
+    }
+    m_zweitschrift = new QCheckBox(QStringLiteral("als Zweitschrift"), this);
+    m_zweitschrift->setObjectName(QStringLiteral("Check1"));
+    m_zweitschrift->setToolTip(QStringLiteral("Fügt im Druck den Text \"Zweitschrift\" ein"));
+    kopf->addWidget(m_klasse);
+    kopf->addWidget(m_name, 1);
+    kopf->addWidget(new QLabel(QStringLiteral("Zeugnisart:"), this));
+    kopf->addWidget(m_tzart);
+    kopf->addWidget(new QLabel(QStringLiteral("Fächerspiegel:"), this));
+    kopf->addWidget(m_fspgl);
+    kopf->addWidget(m_vorschau);
+    kopf->addWidget(m_zweitschrift);
+    haupt->addLayout(kopf);
+    // A typed key becomes the kind and the focus moves on; leaving the box checks it.
+    connect(m_tzart, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.isEmpty())
+            return;
+        m_tzart->setText(t.right(1).toUpper());
+        focusNextChild();
+    });
+    connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
+    connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
+    m_fspgl->installEventFilter(this);
+
+    // Pages
+    m_seiten = new QStackedWidget(this);
+    for (int n = 0; n < b.seitenAnzahl(); ++n) {
+        auto* p = new QWidget;
+        p->setObjectName(QStringLiteral("Seite%1").arg(n));
+        p->setMinimumSize(px(b.seitenGroesse.width()), px(b.seitenGroesse.height()));
+        m_seiten->addWidget(p);
+        m_seitenWidgets << p;
+    }
+    haupt->addWidget(m_seiten, 1);
+
+    const BausteinErsetzer ersetzer = BausteinErsetzerFuer(m_g);
+    const QList<Platzgrenze> grenzen = m_logik->grenzen();
+    int rechts = 0;
+    for (const FeldGeometrie& f : m_logik->geometrie())
+        rechts = std::max(rechts, f.links + f.breite);
+    for (const BemerkungsfeldBeschreibung& fb : b.felder) {
+        QWidget* p = m_seitenWidgets.value(fb.seite, m_seitenWidgets.first());
+        const FeldGeometrie& geo = m_logik->geometrie().at(fb.nr);
+        // Settings-driven windows align every field to one right edge with the captions to
+        // the left; the others keep each field's design place.
+        const int links = b.rechtsbuendig ? geo.links + 2000 : fb.entwurf.left();
+        const int labelLinks = b.rechtsbuendig ? rechts + 2000 : links + geo.breite;
+        auto* ueber = new QLabel(fb.ueberschrift, p);
+        ueber->setObjectName(QStringLiteral("Ueberschrift%1").arg(fb.nr));
+        if (fb.ueberschriftOben)
+            ueber->setGeometry(px(links), px(std::max(0, fb.entwurf.top() - 255)), px(geo.breite), 17);
+        else
+            ueber->setGeometry(0, px(fb.entwurf.top()), px(b.rechtsbuendig ? 2000 : std::max(600, links - 60)), 20);
+        m_ueberschriften << ueber;
+        auto* tc = new TextControl(p);
+        tc->setObjectName(QStringLiteral("Bemerkung2_%1").arg(fb.nr));
+        tc->setPapierBreite(geo.papierBreite);
+        tc->setPapierHoehe(geo.papierHoehe);
+        tc->setGeometry(px(links), px(fb.entwurf.top()), px(geo.breite), px(fb.entwurf.height()));
+        auto* label = new QLabel(p);
+        label->setObjectName(QStringLiteral("Label%1").arg(fb.nr));
+        label->setGeometry(px(labelLinks) + 4, px(fb.entwurf.top()), 160, 20);
+        if (fb.verborgen) {
+            ueber->hide();
+            tc->hide();
+            label->hide();
+        }
+        auto* feld = new Bemerkungsfeld(fb.nr, tc, label, grenzen.at(fb.nr), ersetzer, this);
+        connect(feld, &Bemerkungsfeld::bausteinwahl, this, [this, feld](int caret) { bausteinwahl(feld, caret); });
+        connect(feld, &Bemerkungsfeld::fokusErhalten, this, [this, feld] { m_aktFeld = feld; });
+        feld->nachVerlassen = [this](TextControl& c) {
+            if (m_g.AutoTrennung == 1)
+                TrenneText(m_g, c);
+        };
+        m_felder << feld;
+    }
+    notenAufbauen();
+    schluesselAufbauen();
+    for (int n = 0; n < m_seitenWidgets.size(); ++n)
+        seiteErgaenzen(n, m_seitenWidgets.at(n));
+
+    // Footer
+    auto* fuss = new QHBoxLayout;
+    auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto slot) {
+        auto* k = new QPushButton(text, this);
+        k->setObjectName(name);
+        k->setToolTip(tipp);
+        connect(k, &QPushButton::clicked, this, slot);
+        fuss->addWidget(k);
+        return k;
+    };
+    knopf(QStringLiteral("cmdTrMl"), QStringLiteral("manuelle Trennung"),
+          QStringLiteral("Cursor vorher an die gewünschte Trennfuge positionieren"), [this] {
+              if (!m_aktFeld || m_aktFeld->gesperrt())
+                  return;
+              m_aktFeld->control()->setSelText(QString(QChar(31)));
+              m_aktFeld->control()->setFocus();
+          });
+    knopf(QStringLiteral("TrennenF0"), QStringLiteral("T&rennen mit Trenndatei"),
+          QStringLiteral("Trennen des gesamten Absatzes mit Hilfe der Trenndatei"), [this] {
+              if (m_aktFeld && !m_aktFeld->gesperrt())
+                  TrenneText(m_g, *m_aktFeld->control());
+          });
+    knopf(QStringLiteral("cmdCheck"), QStringLiteral("Rechtschreibprüfung"),
+          QStringLiteral("Ruft die Word-Rechtschreibprüfung auf;prüft alle Texte; beenden mit \"Abbrechen\""),
+          [this] { Rechtschreibung(); });
+    if (b.seitenAnzahl() > 1) {
+        knopf(QStringLiteral("CmdSeite1"), QStringLiteral("&Seite 2 bearbeiten"),
+              QStringLiteral("Wechsel zur Seite 2 des Zeugnisses; Daten werden gespeichert"),
+              [this] { WechsleSeite(1, false); });
+        knopf(QStringLiteral("CmdSeite0"), QStringLiteral("&Seite 1 bearbeiten"),
+              QStringLiteral("Wechsel zur Seite 1 des Zeugnisses; Daten werden gespeichert"),
+              [this] { WechsleSeite(0, false); });
+    }
+    fuss->addStretch(1);
+    knopf(QStringLiteral("PreviousButton"), QStringLiteral("&<"),
+          QStringLiteral("Vorgänger in der Klasse; Daten werden gespeichert"),
+          [this] { GeheZuSchueler(m_g.KlSchuelerPos - 1); });
+    knopf(QStringLiteral("SeekButton"), QStringLiteral("s&uchen"),
+          QStringLiteral("Anderer Schüler; andere Klasse; Daten werden gespeichert"), [this] {
+              if (PruefeAllePlaetze())
+                  beenden();
+          });
+    knopf(QStringLiteral("NextButton"), QStringLiteral("&>"),
+          QStringLiteral("Nachfolger in der Klasse; Daten werden gespeichert"),
+          [this] { GeheZuSchueler(m_g.KlSchuelerPos + 1); });
+    knopf(QStringLiteral("CloseButton"), QStringLiteral("&Zeugniserfassung beenden"),
+          QStringLiteral("Zurück zur Klassen und Schülerauswahl; Daten werden gespeichert"), [this] { beenden(); });
+    haupt->addLayout(fuss);
+}
+
+qint16 EingabeFenster::weitergegebeneSeite() const
+{
+    return m_logik->beschreibung().seiteMerken ? m_logik->aktSeite : qint16(0);
+}
+
+void EingabeFenster::notenAufbauen()
+{
+    // The one-character boxes take the typed key in place of what they hold, so they have no
+    // length limit of their own.
+    const QList<NotenfeldBeschreibung>& noten = m_logik->beschreibung().noten;
+    for (int k = 0; k < noten.size(); ++k) {
+        const NotenfeldBeschreibung& nb = noten.at(k);
+        auto* n = new QLineEdit(seite(nb.seite));
+        n->setObjectName(QStringLiteral("Note%1").arg(k));
+        n->setGeometry(px(nb.ort.left()), px(nb.ort.top()), px(nb.ort.width()), px(nb.ort.height()));
+        const int pos = nb.pos;
+        connect(n, &QLineEdit::textEdited, this, [this, n, pos](const QString& t) {
+            if (!t.isEmpty() && !NotenZeichen(t.back()))
+                n->setText(m_g.ZeugnisTeile[3].mid(pos, 1));
+            else if (!t.isEmpty()) {
+                n->setText(t.right(1));
+                focusNextChild(); // leaving stores the grade
+            }
+        });
+        connect(n, &QLineEdit::editingFinished, this, [this, k] { verlassen([this, k] { notenfeldVerlassen(k); }); });
+        connect(n, &QLineEdit::textChanged, this, [this, k] { noteGeaendert(k); });
+        n->installEventFilter(this);
+        m_noten << n;
+    }
+}
+
+void EingabeFenster::schluesselAufbauen()
+{
+    const QList<SchluesselfeldBeschreibung>& schluessel = m_logik->beschreibung().schluessel;
+    for (int i = 0; i < schluessel.size(); ++i) {
+        const SchluesselfeldBeschreibung& sb = schluessel.at(i);
+        QWidget* p = seite(sb.seite) ? seite(sb.seite) : seite(0);
+        auto* titel = new QLabel(sb.beschriftung, p);
+        titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+        auto* box = new QLineEdit(p);
+        box->setObjectName(sb.name);
+        box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
+        auto* text = new QLabel(p);
+        text->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
+        text->setGeometry(px(sb.ort.right() + 120), px(sb.ort.top()), px(3000), px(sb.ort.height()));
+        m_schluesselTexte << text;
+        // A typed key that the box takes replaces its text and the focus moves on; leaving
+        // the box checks it against the key list and stores it.
+        const auto zeichen = sb.zeichen;
+        connect(box, &QLineEdit::textEdited, this, [this, box, i, zeichen](const QString& t) {
+            if (t.isEmpty())
+                return;
+            const auto c = zeichen ? zeichen(m_g.ZeugnisTeile[1], t.back()) : std::optional<QChar>(t.back().toUpper());
+            if (!c) {
+                // A refused key is dropped: the box shows the stored key again.
+                box->setText(m_g.ZeugnisTeile[size_t(m_logik->beschreibung().schluessel.at(i).teil)]);
+                return;
+            }
+            box->setText(QString(*c));
+            focusNextChild();
+        });
+        connect(box, &QLineEdit::editingFinished, this, [this, i] { verlassen([this, i] { schluesselVerlassen(i); }); });
+        box->installEventFilter(this);
+        m_schluessel << box;
+    }
+}
+
+void EingabeFenster::verlassen(const std::function<void()>& pruefung)
+{
+    // A check that shows a box moves the focus, and a refusal puts it back: the boxes left on
+    // the way are not checked meanwhile, so two refusing boxes never take the focus from each
+    // other in turn.
+    if (m_pruefungLaeuft || m_fokusZurueck)
+        return;
+    m_pruefungLaeuft = true;
+    pruefung();
+    m_pruefungLaeuft = false;
+}
+
+void EingabeFenster::zurueckIn(QLineEdit* box)
+{
+    m_fokusZurueck = true;
+    box->setFocus();
+    m_fokusZurueck = false;
+}
+
+bool EingabeFenster::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    const int taste = static_cast<QKeyEvent*>(e)->key();
+    if (o == m_fspgl) {
+        if (taste == Qt::Key_F1) {
+            faecherspiegelHilfe();
+            return true;
+        }
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
+    if (taste != Qt::Key_F1 && taste != Qt::Key_Return && taste != Qt::Key_Enter)
+        return QDialog::eventFilter(o, e);
+    for (int k = 0; k < m_noten.size(); ++k) {
+        if (o != m_noten.at(k))
+            continue;
+        if (taste == Qt::Key_F1)
+            notenfeldHilfe(k);
+        else
+            focusNextChild();
+        return true;
+    }
+    for (int i = 0; i < m_schluessel.size(); ++i) {
+        if (o != m_schluessel.at(i))
+            continue;
+        if (taste == Qt::Key_F1)
+            schluesselHilfe(i);
+        else
+            focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void EingabeFenster::notenfeldVerlassen(int k)
+{
+    if (m_notenWahlAktiv)
+        return;
+    const NotenfeldBeschreibung& nb = m_logik->beschreibung().noten.at(k);
+    QLineEdit* n = m_noten.at(k);
+    QString& noten = m_g.ZeugnisTeile[3];
+    if (noten.size() <= nb.pos)
+        noten = noten.leftJustified(30, QLatin1Char('-'));
+    QString wert = n->text().trimmed();
+    if (wert.isEmpty())
+        wert = QStringLiteral(".");
+    if (nb.maskenFeld > 0 && PruefeFeld(m_g, nb.maskenFeld, wert) != 0) {
+        n->setText(noten.mid(nb.pos, 1));
+        zurueckIn(n);
+        return;
+    }
+    if (wert.isEmpty())
+        wert = QStringLiteral(".");
+    noten[nb.pos] = wert.at(0);
+    n->setText(wert.left(1));
+}
+
+void EingabeFenster::notenfeldHilfe(int k)
+{
+    const NotenfeldBeschreibung& nb = m_logik->beschreibung().noten.at(k);
+    QLineEdit* n = m_noten.at(k);
+    const QString gespeichert = m_g.ZeugnisTeile[3].mid(nb.pos, 1);
+    n->setText(gespeichert);
+    if (nb.maskenFeld <= 0)
+        return;
+    m_g.AktFeldNr = qint16(nb.maskenFeld);
+    m_g.SchlWert = gespeichert.isEmpty() ? QStringLiteral(" ") : gespeichert.left(1);
+    m_g.Rueckgabe = 1;
+    // The list takes the focus; the grade box's own leave check waits until it is back.
+    m_notenWahlAktiv = true;
+    if (m_g.SchlboxZeigen)
+        m_g.SchlboxZeigen(m_g);
+    m_notenWahlAktiv = false;
+    if (m_g.Rueckgabe != 0 || m_g.SchlWert.isEmpty())
+        return;
+    if (m_g.ZeugnisTeile[3].size() <= nb.pos)
+        m_g.ZeugnisTeile[3] = m_g.ZeugnisTeile[3].leftJustified(30, QLatin1Char('-'));
+    m_g.ZeugnisTeile[3][nb.pos] = m_g.SchlWert.at(0);
+    n->setText(m_g.SchlWert.left(1));
+}
+
+void EingabeFenster::schluesselTextZeigen(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QString code = m_g.ZeugnisTeile[size_t(sb.teil)].left(1);
+    if (sb.maskenFeld > 0 && !code.trimmed().isEmpty())
+        SchlText(m_g, sb.maskenFeld, code);
+    m_schluesselTexte.at(i)->setText(code.trimmed());
+}
+
+void EingabeFenster::schluesselGesetzt(int i, const QString& vorher)
+{
+    schluesselTextZeigen(i);
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    // Only the change away from "-" puts a sentence in front (for a box bound to one report
+    // kind, only in that kind); nothing is ever taken out.
+    if (vorher != QLatin1String("-") || (!sb.satzNurBeiArt.isEmpty() && m_g.ZeugnisTeile[1] != sb.satzNurBeiArt))
+        return;
+    QString ergebnis;
+    QString satz;
+    switch (sb.satz) {
+    case SchluesselSatz::Vorrueckung:
+        satz = Vorrueckung(m_g, ergebnis);
+        break;
+    case SchluesselSatz::SportBefreit:
+        satz = SportBefreit(m_g, ergebnis);
+        break;
+    case SchluesselSatz::Keiner:
+        return;
+    }
+    // A key set back to "-" and chosen again puts no second copy in front.
+    const Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+    StelleTextVoran(VoranzustellenderSatz(vorher, satz, f ? f->control()->text() : QString()));
+}
+
+void EingabeFenster::schluesselVerlassen(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QLineEdit* box = m_schluessel.at(i);
+    QString& element = m_g.ZeugnisTeile[size_t(sb.teil)];
+    QString wert = box->text().toUpper();
+    if (wert.isEmpty())
+        wert = QStringLiteral("-");
+    const QChar alt = element.isEmpty() ? QLatin1Char(' ') : element.at(0);
+    if (wert.at(0) == alt)
+        return;
+    const QString vorher = element;
+    if (sb.maskenFeld > 0 && PruefeFeld(m_g, sb.maskenFeld, wert) != 0) {
+        box->setText(element);
+        zurueckIn(box);
+        return;
+    }
+    element = wert.isEmpty() ? QStringLiteral("-") : wert.left(1);
+    box->setText(element);
+    schluesselGesetzt(i, vorher);
+}
+
+void EingabeFenster::schluesselHilfe(int i)
+{
+    const SchluesselfeldBeschreibung& sb = m_logik->beschreibung().schluessel.at(i);
+    QLineEdit* box = m_schluessel.at(i);
+    QString& element = m_g.ZeugnisTeile[size_t(sb.teil)];
+    const QString vorher = element;
+    box->setText(element);
+    if (sb.maskenFeld <= 0)
+        return;
+    QString wert = element;
+    if (FeldHilfe(m_g, m_hilfeName, sb.maskenFeld, wert) != 0)
+        return;
+    element = wert.left(1);
+    box->setText(element);
+    schluesselGesetzt(i, vorher);
+}
+
+void EingabeFenster::faecherspiegelHilfe()
+{
+    QString wert = m_g.ZeugnisTeile[2];
+    m_fspgl->setText(wert);
+    if (FeldHilfe(m_g, m_hilfeName, 1, wert) != 0)
+        return;
+    m_fspgl->setText(wert);
+    // A pick opens the window again, also for the same code.
+    codeWechseln(m_fspgl, 2, wert, {Wechselpruefung::Erlaubt, {}, {}}, MsgIcon::Information);
+}
+
+void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
+{
+    auto* leiste = new QMenuBar(this);
+    haupt->setMenuBar(leiste);
+    auto fokusFeld = [this]() { return qobject_cast<TextControl*>(focusWidget()); };
+
+    QMenu* ansicht = leiste->addMenu(QStringLiteral("&Ansicht"));
+    QAction* kontroll = ansicht->addAction(QStringLiteral("&Kontrollzeichen"));
+    kontroll->setCheckable(true);
+    connect(kontroll, &QAction::toggled, this, [this](bool an) {
+        for (Bemerkungsfeld* f : m_felder)
+            f->control()->setSteuerzeichen(an);
+    });
+
+    QMenu* bearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
+    QAction* undo = bearbeiten->addAction(QStringLiteral("&Rückgängig"));
+    QAction* redo = bearbeiten->addAction(QStringLiteral("&Wiederholen"));
+    QAction* aus = bearbeiten->addAction(QStringLiteral("&Ausschneiden"));
+    aus->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    QAction* kop = bearbeiten->addAction(QStringLiteral("&Kopieren"));
+    kop->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* ein = bearbeiten->addAction(QStringLiteral("&Einfügen"));
+    ein->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction* alles = bearbeiten->addAction(QStringLiteral("&Alles markieren"));
+    alles->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    for (QAction* a : {aus, kop, ein, alles})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(bearbeiten, &QMenu::aboutToShow, this, [=] {
+        TextControl* tc = fokusFeld();
+        if (!tc)
+            return;
+        static const char* undoText[] = {"Rückgängig:", "Rückgängig: Eingabe", "Rückgängig: Löschen",
+                                         "Rückgängig: Formatieren"};
+        const int u = tc->UndoArt();
+        undo->setText(QString::fromUtf8(u >= 1 && u <= 3 ? undoText[u] : undoText[0]));
+        undo->setEnabled(u != 0);
+        const int r = tc->RedoArt();
+        static const char* redoText[] = {"Wiederholen: Eingabe", "Wiederholen: Löschen", "Wiederholen: Formatieren"};
+        redo->setText(r >= 10 && r <= 12 ? QString::fromUtf8(redoText[r - 10]) : QStringLiteral("Wiederholen:"));
+        redo->setEnabled(r != 0);
+        aus->setEnabled(tc->KannKopieren());
+        kop->setEnabled(tc->KannKopieren());
+        ein->setEnabled(tc->KannEinfuegen());
+    });
+    auto mitFeld = [fokusFeld](std::function<void(TextControl*)> f) {
+        return [fokusFeld, f] {
+            if (TextControl* tc = fokusFeld())
+                f(tc);
+        };
+    };
+    connect(undo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Undo(); }));
+    connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
+    connect(aus, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
+    connect(kop, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Kopieren); }));
+    connect(ein, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Einfuegen); }));
+    connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
+                tc->setSelStart(0);
+                tc->setSelLength(-1);
+            }));
+
+    QMenu* datensatz = leiste->addMenu(QStringLiteral("&Datensatz"));
+    datensatz->setObjectName(QStringLiteral("menuDatenS"));
+    auto schritt = [&](const QString& text, const QString& kurz, std::function<int()> ziel) {
+        QAction* a = datensatz->addAction(text);
+        a->setShortcut(QKeySequence(kurz));
+        connect(a, &QAction::triggered, this, [this, ziel] { GeheZuSchueler(ziel()); });
+    };
+    schritt(QStringLiteral("&Folgender"), QStringLiteral("Ctrl+F"), [this] { return m_g.KlSchuelerPos + 1; });
+    schritt(QStringLiteral("&Vorgänger"), QStringLiteral("Ctrl+R"), [this] { return m_g.KlSchuelerPos - 1; });
+    QAction* suchen = datensatz->addAction(QStringLiteral("&Suchen"));
+    suchen->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(suchen, &QAction::triggered, this, [this] { beenden(); });
+    schritt(QStringLiteral("&Erster Schüler"), QStringLiteral("Ctrl+E"), [] { return 1; });
+    schritt(QStringLiteral("&Letzter Schüler"), QStringLiteral("Ctrl+L"), [this] { return int(m_g.KlSchuelerAnz); });
+    datensatz->setEnabled(m_g.KlSchuelerPos >= 1);
+
+    QMenu* format = leiste->addMenu(QStringLiteral("&Format"));
+    QMenu* abstand = format->addMenu(QStringLiteral("&Zeilenabstand"));
+    for (const auto& [text, prozent] : {std::pair{"&1-zeilig", 100}, std::pair{"&2-zeilig", 200},
+                                        std::pair{"&1,5-zeilig", 150}}) {
+        const int p = prozent;
+        connect(abstand->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                mitFeld([p](TextControl* tc) { tc->setLineSpacing(p); }));
+    }
+    connect(format->addAction(QStringLiteral("&Formatierungen vom 1. Bemerkungsfeld übernehmen")), &QAction::triggered,
+            this, &EingabeFenster::FormatVonFeld0);
+    connect(format->addAction(QStringLiteral("&Trennfunktion auf alle Bemerkungsfelder anwenden")),
+            &QAction::triggered, this, &EingabeFenster::AlleTrennen);
+}
+
+void EingabeFenster::FormatVonFeld0()
+{
+    if (m_felder.isEmpty())
+        return;
+    TextControl* erstes = m_felder.first()->control();
+    // The font and alignment at field 0's selection; a mixed value (empty name, size 0,
+    // alignment 4) is not copied.
+    const QString name = erstes->SchriftName();
+    const double groesse = erstes->SchriftGroesse();
+    const int ausrichtung = erstes->Ausrichtung();
+    setEnabled(false);
+    for (Bemerkungsfeld* f : m_felder.mid(1)) {
+        if (f->gesperrt())
+            continue;
+        TextControl* tc = f->control();
+        tc->setSelStart(0);
+        tc->setSelLength(-1);
+        if (!name.isEmpty())
+            tc->setSchriftName(name);
+        if (groesse > 0)
+            tc->setSchriftGroesse(groesse);
+        if (ausrichtung < 4)
+            tc->setAusrichtung(ausrichtung);
+        tc->setSelStart(0);
+        tc->setSelLength(0);
+    }
+    setEnabled(true);
+}
+
+void EingabeFenster::Rechtschreibung()
+{
+    if (!WordVorhanden())
+        return;
+    WechsleSeite(0, false);
+    for (Bemerkungsfeld* f : m_felder) {
+        if (f->nr() == m_logik->beschreibung().ersterFeldAufSeite(1))
+            WechsleSeite(1, false);
+        const QString t = f->control()->text().trimmed();
+        if (f->gesperrt() || t.isEmpty() || t == QLatin1String("-/-"))
+            continue;
+        TextControl* tc = f->control();
+        tc->setSperre(true);
+        m_g.Abbruch = 0;
+        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        tc->setSperre(false);
+        tc->setSelStart(0);
+        tc->setSelLength(0);
+        if (m_g.Abbruch == -1)
+            break;
+    }
+    WechsleSeite(0, false);
+}
+
+void EingabeFenster::AlleTrennen()
+{
+    WechsleSeite(0, false);
+    for (Bemerkungsfeld* f : m_felder) {
+        if (f->nr() == m_logik->beschreibung().ersterFeldAufSeite(1))
+            WechsleSeite(1, false);
+        if (f->nr() == 0 && !m_logik->beschreibung().alleTrennenMitFeld0)
+            continue;
+        if (!f->gesperrt())
+            TrenneText(m_g, *f->control());
+    }
+    WechsleSeite(0, false);
+}
+
+void EingabeFenster::ZeigeDatensatz()
+{
+    m_logik->teileVorbereiten();
+    for (Bemerkungsfeld* f : m_felder) {
+        const EingabeZeugnis::FeldStart s = m_logik->feldStart(f->nr());
+        TextControl* tc = f->control();
+        if (s.datei.zustand == BemerkungsdateiInhalt::Geladen) {
+            if (!tc->DatenLaden(s.datei.inhalt)) {
+                msgBox(QStringLiteral("Fehler") + QStringLiteral("\n") + m_logik->bemerkungsdatei(f->nr()), QString(),
+                       MsgIcon::Critical);
+                f->setGesperrt(true);
+                continue;
+            }
+        } else if (s.schreibgeschuetzt()) {
+            // Reported; the field stays read-only and its file is never written over.
+            tc->setText(QString());
+            f->setGesperrt(true);
+            msgBox(QStringLiteral("Fehler") + QStringLiteral("\n") + s.datei.fehler, QString(), MsgIcon::Critical);
+            continue;
+        } else {
+            tc->setText(QString());
+            if (!m_g.BemSchriftart.isEmpty())
+                tc->setSchriftName(m_g.BemSchriftart);
+            if (m_g.BemSchriftGroesse > 0)
+                tc->setSchriftGroesse(m_g.BemSchriftGroesse);
+            tc->setText(s.standardText);
+        }
+        const QString t = tc->text();
+        if (t.endsWith(QLatin1Char('\n'))) {
+            tc->setSelStart(int(t.size()) - 1);
+            tc->setSelLength(1);
+            tc->setSelText(QString());
+        }
+        tc->setSelStart(-1);
+    }
+    const FensterBeschreibung& b = m_logik->beschreibung();
+    for (int k = 0; k < m_noten.size(); ++k)
+        m_noten[k]->setText(m_g.ZeugnisTeile[3].mid(b.noten.at(k).pos, 1));
+    datensatzErgaenzen();
+}
+
+void EingabeFenster::ZeigeKopf()
+{
+    const QString art = m_g.ZeugnisTeile[1];
+    setWindowTitle(m_logik->fensterTitel());
+    m_klasse->setText(m_logik->klassenText());
+    m_name->setText(m_logik->schuelerName());
+    for (Bemerkungsfeld* f : m_felder)
+        f->platzAnzeigen();
+    m_tzart->setText(art);
+    m_fspgl->setText(m_g.ZeugnisTeile[2]);
+    const FensterBeschreibung& b = m_logik->beschreibung();
+    for (int i = 0; i < m_schluessel.size(); ++i) {
+        m_schluessel[i]->setText(m_g.ZeugnisTeile[size_t(b.schluessel.at(i).teil)]);
+        schluesselTextZeigen(i);
+    }
+    kopfErgaenzen();
+}
+
+void EingabeFenster::ZeigeSeite(int n)
+{
+    m_logik->aktSeite = qint16(n == 1 ? 1 : 0);
+    m_seiten->setCurrentIndex(m_logik->aktSeite);
+}
+
+bool EingabeFenster::PruefeAllePlaetze()
+{
+    for (Bemerkungsfeld* f : m_felder) {
+        if (f->platzAnzeigen())
+            continue;
+        ZeigeSeite(m_logik->beschreibung().seiteVon(f->nr()));
+        f->control()->setFocus();
+        msgBox(UeberfuelltMeldung(), UeberfuelltTitel(), MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void EingabeFenster::WechsleSeite(int n, bool erzwingen)
+{
+    const bool anders = n != m_logik->aktSeite;
+    const bool passt = PruefeAllePlaetze();
+    if (!((passt && anders) || erzwingen))
+        return;
+    ZeigeSeite(n);
+    if (isVisible() && isEnabled()) {
+        const int erster = m_logik->beschreibung().ersterFeldAufSeite(n);
+        if (Bemerkungsfeld* f = m_felder.value(erster)) {
+            f->control()->setFocus();
+            f->control()->setSelStart(0);
+        }
+    }
+}
+
+bool EingabeFenster::speichern()
+{
+    QList<QByteArray> rtf;
+    QList<bool> ueberspringen;
+    for (Bemerkungsfeld* f : m_felder) {
+        rtf << (f->gesperrt() ? QByteArray() : f->control()->DatenHolen());
+        ueberspringen << f->gesperrt();
+    }
+    QString fehler;
+    if (!m_logik->speichern(rtf, ueberspringen, [this](SchuelerSatz& satz) { weitereFelder(satz); }, &fehler)) {
+        msgBox(QStringLiteral("Das Zeugnis konnte nicht gespeichert werden.\n") + fehler,
+               QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void EingabeFenster::offeneSchluesselErsetzen()
+{
+    // Pending keys of the focused field are expanded before a check or a save.
+    if (auto* tc = qobject_cast<TextControl*>(focusWidget()))
+        for (Bemerkungsfeld* f : m_felder)
+            if (f->control() == tc)
+                f->anwenden(f->tasten().fokusVerloren(tc->text()));
+}
+
+void EingabeFenster::Vorschau()
+{
+    const VorschauDienst& dienst = vorschauDienst();
+    if (!dienst)
+        return;
+    offeneSchluesselErsetzen();
+    if (!PruefeAllePlaetze() || !speichern())
+        return;
+    VorschauAuftrag a;
+    a.druckPos = m_g.KlSchuelerPos;
+    a.zweitschrift = m_zweitschrift->checkState() != Qt::Unchecked;
+    vorschauVorbereiten(a);
+    m_g.zustand<Stapeldruck>().AlsZweitschrift = a.zweitschrift ? -1 : 0;
+    dienst(m_g, a);
+    // Remarks edited in the preview were written back: the pupil is shown anew.
+    if (m_g.KlSchuelerPos >= 1)
+        SchuelerLesen(m_g, m_g.KlSchuelerPos);
+    ZeigeDatensatz();
+    for (Bemerkungsfeld* f : m_felder)
+        f->platzAnzeigen();
+}
+
+bool EingabeFenster::beenden()
+{
+    offeneSchluesselErsetzen();
+    if (!PruefeAllePlaetze() || !speichern())
+        return false;
+    m_schliessenErlaubt = true;
+    close();
+    return true;
+}
+
+void EingabeFenster::closeEvent(QCloseEvent* e)
+{
+    if (m_schliessenErlaubt) {
+        QDialog::closeEvent(e);
+        done(QDialog::Accepted);
+        return;
+    }
+    // The close box leaves the pupil like the close button.
+    e->ignore();
+    QTimer::singleShot(0, this, [this] { beenden(); });
+}
+
+void EingabeFenster::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
+    if (Bemerkungsfeld* f = m_felder.value(erster)) {
+        f->control()->setFocus();
+        f->control()->setSelStart(0);
+    }
+}
+
+void EingabeFenster::GeheZuSchueler(int n)
+{
+    const QString meldung = m_logik->navigationsMeldung(n);
+    if (!meldung.isEmpty()) {
+        msgBox(meldung, QStringLiteral("Zeugnis"), MsgIcon::Warning);
+        return;
+    }
+    if (!PruefeAllePlaetze())
+        return;
+    if (!beenden())
+        return;
+    m_ergebnis = FensterErgebnis::wechsel(n, weitergegebeneSeite());
+}
+
+void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, const Wechselpruefung& w,
+                                       MsgIcon symbol)
+{
+    const QString alt = m_g.ZeugnisTeile[size_t(teil)];
+    if (w.ergebnis == Wechselpruefung::Unveraendert)
+        return;
+    if (w.ergebnis == Wechselpruefung::Abgelehnt) {
+        msgBox(w.meldung, w.titel, symbol);
+        box->setText(alt);
+        zurueckIn(box);
+        return;
+    }
+    // Checked before anything changes: a refused change leaves the code, the record and the
+    // files as they were.
+    if (!PruefeAllePlaetze() || (teil == 1 && !zeugnisartBestaetigen(alt, neu))) {
+        box->setText(alt);
+        return;
+    }
+    m_g.ZeugnisTeile[size_t(teil)] = neu;
+    if (teil == 1)
+        zeugnisartAngenommen(alt, neu);
+    else
+        m_logik->codesMerken();
+    if (!speichern()) {
+        m_g.ZeugnisTeile[size_t(teil)] = alt;
+        box->setText(alt);
+        return;
+    }
+    // Saved: the dispatcher reads the pupil again and opens the window that fits the new code.
+    m_schliessenErlaubt = true;
+    m_ergebnis = FensterErgebnis::wechsel(m_g.KlSchuelerPos, weitergegebeneSeite());
+    close();
+}
+
+void EingabeFenster::zeugnisartVerlassen()
+{
+    const QString neu = m_tzart->text().toUpper();
+    codeWechseln(m_tzart, 1, neu, m_logik->zeugnisartPruefen(neu), MsgIcon::Critical);
+}
+
+void EingabeFenster::faecherspiegelVerlassen()
+{
+    QString neu = m_fspgl->text();
+    const Wechselpruefung w = m_logik->faecherspiegelPruefen(neu);
+    // The window's own rule first, then the mask, which may rewrite the code or offer the list.
+    if (w.ergebnis == Wechselpruefung::Erlaubt && PruefeFeld(m_g, 1, neu) != 0) {
+        m_fspgl->setText(m_g.ZeugnisTeile[2]);
+        zurueckIn(m_fspgl);
+        return;
+    }
+    codeWechseln(m_fspgl, 2, neu, w, MsgIcon::Information);
+}
+
+void EingabeFenster::bausteinwahl(Bemerkungsfeld* f, int caret)
+{
+    const std::optional<int> katalog = m_logik->katalog(f->nr());
+    if (!katalog) {
+        msgBox(QStringLiteral("Für dieses Fach gibt es keine Textbausteine in diesem Katalog!"),
+               QStringLiteral("Velto"), MsgIcon::Information);
+        return;
+    }
+    BausteinWahl& wahl = m_g.zustand<BausteinWahl>();
+    wahl.KatalogNr = qint16(*katalog);
+    m_g.Rueckgabe = 0;
+    wahl.BmAufruf = -1;
+    BmBox::Zeigen(m_g, this);
+    wahl.BmAufruf = 0;
+    if (m_g.Rueckgabe == 0)
+        f->bausteineEinfuegen(caret, wahl.BausteinEingabe);
+    f->control()->setFocus();
+}
+
+void EingabeFenster::StelleTextVoran(QString x)
+{
+    if (x.isEmpty())
+        return;
+    Bemerkungsfeld* f = m_felder.value(m_logik->satzFeld());
+    if (!f || f->gesperrt())
+        return;
+    TextControl* tc = f->control();
+    const QString t = tc->text();
+    if (m_logik->beschreibung().satzMitLeerzeichen && !t.isEmpty() && !t.startsWith(QLatin1Char(' ')))
+        x += QLatin1Char(' ');
+    tc->setSelStart(0);
+    tc->setSelLength(0);
+    tc->setSelText(x);
+}
+
+} // namespace velto

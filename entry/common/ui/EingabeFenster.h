@@ -1,0 +1,174 @@
+#pragma once
+// The one dialog of every report-entry window: laid out from the window's description
+// (FensterBeschreibung) and settings section, with the logic in an EingabeZeugnis.
+//
+// It holds what all entry windows share: the header (class, name, report kind, subject
+// table, preview, duplicate mark), the remark fields with their space labels on one or two
+// pages, the grade boxes and key boxes the description lists, the page buttons, navigation
+// through the dispatcher loop, the save, and the Ansicht, Bearbeiten, Datensatz and Format
+// menus with hyphenation and the spelling check.
+//
+// Whatever leaves the pupil (closing, another pupil, a changed kind or subject table) first
+// checks every remark field and then saves; an over-full field or a failed save refuses with
+// a message and the window stays with nothing written.
+//
+// Adding a window:
+//   1. Describe it: a FensterBeschreibung with its fields (page, design place, caption,
+//      spelling-check name, catalogue), grade and key boxes, change rules and command flags.
+//   2. Derive its logic from EingabeZeugnis where it differs in data (default texts, the
+//      sentence field, the caption, prepared report parts).
+//   3. Derive the window from EingabeFenster only for controls of its own: override
+//      seiteErgaenzen (place them), datensatzErgaenzen/kopfErgaenzen (fill them),
+//      weitereFelder (store them), noteGeaendert, zeugnisartAngenommen.
+//   4. Register an opener with the dispatcher's window register (see
+//      EinstellungsFensterAnmelden); the composition root calls it at start-up.
+#include "entry/common/EingabeZeugnis.h"
+#include "platform/dialogs/Dialogs.h"
+#include "reporttext/ZeigeZeugnis.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace velto {
+
+namespace richtext {
+class TextControl;
+}
+class Bemerkungsfeld;
+struct VorschauAuftrag;
+
+class EingabeFenster : public QDialog {
+    Q_OBJECT
+public:
+    EingabeFenster(VlGlobal& g, std::unique_ptr<EingabeZeugnis> logik, QWidget* parent = nullptr);
+    ~EingabeFenster() override;
+
+    // Opens on the pupil at KlSchuelerPos with the settings section and start page, modally;
+    // returns what the dispatcher does next. A section that is missing or incomplete opens
+    // nothing (the user has been told).
+    FensterErgebnis ZeigeForm(qint16 neueSeiteNr, const QString& abschnitt);
+
+    // Prepares the window without showing it (for ZeigeForm and tests). False: do not show.
+    bool laden(qint16 neueSeiteNr, const QString& abschnitt);
+
+    EingabeZeugnis& engine() { return *m_logik; }
+    Bemerkungsfeld* feld(int i) const { return m_felder.value(i); }
+    QLineEdit* notenFeld(int k) const { return m_noten.value(k); }
+    QLineEdit* zeugnisartFeld() const { return m_tzart; }
+    QLineEdit* faecherspiegelFeld() const { return m_fspgl; }
+    // A key box by its object name ("Klassenziel", "SportBefr"), nullptr when there is none.
+    QLineEdit* schluesselFeld(const QString& name) const;
+    QLineEdit* klassenzielFeld() const { return schluesselFeld(QStringLiteral("Klassenziel")); }
+    QLineEdit* sportFeld() const { return schluesselFeld(QStringLiteral("SportBefr")); }
+    FensterErgebnis ergebnis() const { return m_ergebnis; }
+
+    // The space check of all fields: the first over-full field is shown with the message.
+    bool PruefeAllePlaetze();
+    void ZeigeSeite(int n);
+    void WechsleSeite(int n, bool erzwingen);
+    // Leaves the pupil: check, save, close. False (window stays) when refused.
+    bool beenden();
+    void GeheZuSchueler(int n);
+    // Font, size and alignment of field 0 for every other remark field.
+    void FormatVonFeld0();
+    // Every remark field hyphenated from the dictionary, page by page; ends on page 0.
+    void AlleTrennen();
+    // The spelling check over every remark field with text, each named by its caption.
+    void Rechtschreibung();
+    // Puts a sentence in front of the window's sentence field.
+    void StelleTextVoran(QString x);
+    // Checks and saves, shows the card through the installed preview, then the pupil anew.
+    void Vorschau();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+    // --- Hooks of a window with controls of its own ---
+    // Places the window's own controls on page `seite`.
+    virtual void seiteErgaenzen(int seite, QWidget* p);
+    // Fills them for the pupil, after the remark fields and the header.
+    virtual void datensatzErgaenzen() {}
+    virtual void kopfErgaenzen() {}
+    // Sets the window's own fields of the record in the save.
+    virtual void weitereFelder(SchuelerSatz& satz);
+    // The preview's own-text flags and duplicate mark, when the window has controls for them.
+    virtual void vorschauVorbereiten(VorschauAuftrag& a);
+    // The text of grade box k changed (typed, picked, or filled for a pupil).
+    virtual void noteGeaendert(int k);
+    // An allowed kind change, after the space check and before anything changes: false
+    // refuses it and the window keeps every value (a window asks before it resets fields).
+    virtual bool zeugnisartBestaetigen(const QString& alt, const QString& neu);
+    // An accepted kind change, before the save (a window may reset fields).
+    virtual void zeugnisartAngenommen(const QString& alt, const QString& neu);
+
+    VlGlobal& m_g;
+    QWidget* seite(int n) const;
+    QList<Bemerkungsfeld*> felder() const { return m_felder; }
+    QLabel* ueberschrift(int feld) const { return m_ueberschriften.value(feld); }
+
+private:
+    void aufbauen();
+    void menuesAufbauen(QVBoxLayout* haupt);
+    void notenAufbauen();
+    void schluesselAufbauen();
+    void offeneSchluesselErsetzen();
+    qint16 weitergegebeneSeite() const;
+    // Runs the check of a box being left, unless another check is running or the focus is
+    // being put back after a refusal.
+    void verlassen(const std::function<void()>& pruefung);
+    void zurueckIn(QLineEdit* box);
+    void notenfeldVerlassen(int k);
+    void notenfeldHilfe(int k);
+    void schluesselVerlassen(int i);
+    void schluesselHilfe(int i);
+    // Key box i holds a new key: its key text, and the sentence when it was "-" before.
+    void schluesselGesetzt(int i, const QString& vorher);
+    void schluesselTextZeigen(int i);
+    void faecherspiegelHilfe();
+    void ZeigeDatensatz();
+    void ZeigeKopf();
+    bool speichern();
+    void zeugnisartVerlassen();
+    void faecherspiegelVerlassen();
+    // A changed kind (teil 1) or subject table (teil 2) after its check: refused with the
+    // message, or saved and handed back to the dispatcher.
+    void codeWechseln(QLineEdit* box, int teil, const QString& neu, const Wechselpruefung& w, MsgIcon symbol);
+    void bausteinwahl(Bemerkungsfeld* f, int caret);
+    richtext::TextControl* fokusFeld() const;
+
+    std::unique_ptr<EingabeZeugnis> m_logik;
+    FensterErgebnis m_ergebnis;
+    bool m_schliessenErlaubt = false;
+
+    QLabel* m_klasse = nullptr;
+    QLabel* m_name = nullptr;
+    QLineEdit* m_tzart = nullptr;
+    QLineEdit* m_fspgl = nullptr;
+    QPushButton* m_vorschau = nullptr;
+    QCheckBox* m_zweitschrift = nullptr;
+    QStackedWidget* m_seiten = nullptr;
+    QList<QWidget*> m_seitenWidgets;
+    QList<Bemerkungsfeld*> m_felder;
+    QList<QLabel*> m_ueberschriften;
+    Bemerkungsfeld* m_aktFeld = nullptr; // the remark field that last had the focus
+    QList<QLineEdit*> m_noten;
+    QList<QLineEdit*> m_schluessel;
+    QList<QLabel*> m_schluesselTexte;
+    QString m_hilfeName;
+    bool m_pruefungLaeuft = false;
+    bool m_fokusZurueck = false;
+    bool m_notenWahlAktiv = false;
+};
+
+} // namespace velto

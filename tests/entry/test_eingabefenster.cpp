@@ -1,0 +1,274 @@
+// A window made from a description alone (no code of its own), offscreen: what the other
+// entry windows rely on when they are added as data: pages, the sentence field, a key box,
+// its own kind-change rule, the page not handed on, line-based space limits.
+#include "EntryFixture.h"
+#include "TestAnwendung.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/Vorschau.h"
+#include "entry/common/ui/EingabeFenster.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Stapeldruck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+FensterBeschreibung beschreibung(PlatzMass mass = PlatzMass::Cm)
+{
+    FensterBeschreibung f;
+    f.name = QStringLiteral("TestFenster");
+    for (int i = 0; i < 3; ++i) {
+        BemerkungsfeldBeschreibung b;
+        b.nr = i;
+        b.seite = i == 2 ? 1 : 0;
+        b.entwurf = QRect(0, 840 + 1500 * (i % 2), 8000, 1200);
+        b.ueberschrift = QStringLiteral("Feld %1").arg(i);
+        b.ueberschriftOben = true;
+        f.felder << b;
+    }
+    // A class-goal box that takes every key and leaves the check to the key list.
+    SchluesselfeldBeschreibung ziel;
+    ziel.name = QStringLiteral("Klassenziel");
+    ziel.teil = 6;
+    ziel.maskenFeld = 49;
+    ziel.ort = QRect(9000, 4440, 255, 285);
+    ziel.satz = SchluesselSatz::Vorrueckung;
+    f.schluessel << ziel;
+    f.noten << NotenfeldBeschreibung{1, 0, QRect(9000, 840, 495, 285), 4};
+    SchluesselfeldBeschreibung sport;
+    sport.name = QStringLiteral("SportBefr");
+    sport.teil = 7;
+    sport.maskenFeld = 51;
+    sport.ort = QRect(9000, 3840, 255, 285);
+    sport.zeichen = [](const QString&, QChar c) { return SportZeichen(c); };
+    sport.satz = SchluesselSatz::SportBefreit;
+    f.schluessel << sport;
+    f.satzMitLeerzeichen = false;
+    f.seiteMerken = false;
+    f.platzMass = mass;
+    f.zeugnisartWechsel = [](const WechselLage&, const QString& alt, const QString& neu) {
+        if (alt == QLatin1String("J") && neu == QLatin1String("Z"))
+            return Wechselpruefung{Wechselpruefung::Erlaubt, {}, {}};
+        return Wechselpruefung{Wechselpruefung::Abgelehnt, QStringLiteral("nur Z"), QStringLiteral("Ändern der Zeugnisart")};
+    };
+    return f;
+}
+
+class EingabeFensterTest : public EntryFixture {
+protected:
+    void SetUp() override
+    {
+        velto::testing::TestAnwendung();
+        EntryFixture::SetUp();
+        einstellungen += QStringLiteral("[TestFenster]\n10.0,3.0\n10.0,1.0\n10.0,2.0\n");
+    }
+    std::unique_ptr<EingabeFenster> fenster(qint16 seite = 0)
+    {
+        auto f = std::make_unique<EingabeFenster>(g, std::make_unique<EingabeZeugnis>(g, m_b));
+        EXPECT_TRUE(f->laden(seite, QStringLiteral("TestFenster")));
+        return f;
+    }
+    FensterBeschreibung m_b = beschreibung();
+};
+
+} // namespace
+
+TEST_F(EingabeFensterTest, OpensFromTheDescriptionAlone)
+{
+    laden(1);
+    auto f = fenster(1);
+    EXPECT_EQ(f->windowTitle(), "Jahreszeugnis");
+    EXPECT_EQ(f->findChild<QStackedWidget*>()->count(), 2);
+    EXPECT_EQ(f->findChild<QStackedWidget*>()->currentIndex(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f->feld(i)->control()->text(), " -/-");
+    EXPECT_EQ(f->feld(3), nullptr);
+    EXPECT_TRUE(f->notenFeld(0));
+    EXPECT_EQ(f->notenFeld(1), nullptr);
+    EXPECT_TRUE(f->klassenzielFeld());
+    ASSERT_TRUE(f->sportFeld());
+    EXPECT_TRUE(f->findChild<QPushButton*>("CmdSeite1"));
+}
+
+TEST_F(EingabeFensterTest, KeyBoxSentenceGoesToTheLastFieldWithoutSeparator)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    g.ZeugnisTeile[7] = "-";
+    f->feld(2)->control()->setText("Kim malt gern.");
+    f->sportFeld()->setFocus();
+    QTest::keyClicks(f->sportFeld(), "t");
+    EXPECT_EQ(g.ZeugnisTeile[7], "T");
+    EXPECT_EQ(f->feld(2)->control()->text(), "Die Schülerin war vom Unterricht im Fach Sport teilweise befreit.Kim malt gern.");
+}
+
+// The key list as the tests script it: every call counted, the answer given by `wahl`
+// (empty: "Nicht auswählen").
+struct ListenSkript {
+    int aufrufe = 0;
+    QString wahl;
+    void installieren(VlGlobal& g)
+    {
+        g.SchlboxZeigen = [this](VlGlobal& gl) {
+            ++aufrufe;
+            gl.Rueckgabe = wahl.isEmpty() ? 1 : 0;
+            if (!wahl.isEmpty())
+                gl.SchlWert = wahl;
+        };
+    }
+};
+
+TEST_F(EingabeFensterTest, KeyBoxesAreCheckedAgainstTheMaskOnLeaving)
+{
+    laden(1);
+    ListenSkript liste;
+    liste.installieren(g);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    g.ZeugnisTeile[6] = "-";
+    QLineEdit* ziel = f->klassenzielFeld();
+
+    // A key no list line begins with offers the list; declining keeps the stored key and the
+    // focus, and puts no sentence in.
+    ziel->setFocus();
+    QTest::keyClicks(ziel, "x");
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.ZeugnisTeile[6], "-");
+    EXPECT_EQ(ziel->text(), "-");
+    EXPECT_TRUE(ziel->hasFocus());
+    EXPECT_EQ(f->feld(2)->control()->text(), " -/-");
+
+    // A known key passes without the list, shows its key text and puts its sentence in front.
+    ziel->selectAll();
+    QTest::keyClicks(ziel, "n");
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.ZeugnisTeile[6], "N");
+    EXPECT_EQ(f->findChild<QLabel*>("EntSchlLbl0")->text(), "Klassenziel nicht erreicht");
+    EXPECT_TRUE(f->feld(2)->control()->text().startsWith("Die Schülerin darf nicht vorrücken.")) << f->feld(2)->control()->text().toStdString();
+
+    // Leaving with the stored key unchanged shows no list.
+    ziel->setFocus();
+    f->sportFeld()->setFocus();
+    EXPECT_EQ(liste.aufrufe, 1);
+}
+
+TEST_F(EingabeFensterTest, F1InAGradeBoxPicksFromTheKeyList)
+{
+    laden(1);
+    ListenSkript liste;
+    liste.installieren(g);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QLineEdit* note = f->notenFeld(0);
+    note->setFocus();
+    liste.wahl = "2 gut";
+    QTest::keyClick(note, Qt::Key_F1);
+    EXPECT_EQ(liste.aufrufe, 1);
+    EXPECT_EQ(g.AktFeldNr, 4);
+    EXPECT_EQ(note->text(), "2");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('2'));
+    // Declined: nothing changes.
+    liste.wahl.clear();
+    QTest::keyClick(note, Qt::Key_F1);
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('2'));
+    // A typed grade is checked by the mask and stored on leaving.
+    QTest::keyClicks(note, "k");
+    EXPECT_EQ(g.ZeugnisTeile[3].at(1), QChar('k'));
+}
+
+TEST_F(EingabeFensterTest, OwnKindRuleAndThePageIsNotHandedOn)
+{
+    laden(1);
+    auto f = fenster(1);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->zeugnisartFeld()->setFocus();
+    QTest::keyClicks(f->zeugnisartFeld(), "a");
+    EXPECT_FALSE(f->ergebnis().weiter);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    EXPECT_EQ(dialoge->messages().last().text, "nur Z");
+    EXPECT_EQ(g.ZeugnisTeile[1], "J");
+
+    f->zeugnisartFeld()->setFocus();
+    QTest::keyClicks(f->zeugnisartFeld(), "z");
+    ASSERT_TRUE(f->ergebnis().weiter);
+    EXPECT_EQ(f->ergebnis().seite, 0);
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.ZeugnisTeile[1], "Z");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(QFile::exists(daten + QStringLiteral("Z_3-a_1_Adler_%1.RTF").arg(i))) << i;
+}
+
+TEST_F(EingabeFensterTest, SpaceLimitsInCardLines)
+{
+    laden(1);
+    const FensterBeschreibung zeilen = beschreibung(PlatzMass::Zeilen);
+    EingabeZeugnis z(g, zeilen);
+    ASSERT_TRUE(z.oeffnen(QStringLiteral("TestFenster"), 0));
+    const QList<Platzgrenze> gr = z.grenzen();
+    ASSERT_EQ(gr.size(), 3);
+    EXPECT_DOUBLE_EQ(gr[0].cm, 3 * CmProZeile);
+    EXPECT_EQ(gr[0].praefix, "Platz im Zeugnis: ");
+    EXPECT_DOUBLE_EQ(gr[1].cm, 1 * CmProZeile);
+}
+
+TEST_F(EingabeFensterTest, PreviewSavesHandsThePupilOnAndShowsItAnew)
+{
+    laden(2);
+    struct Zuruecksetzen {
+        ~Zuruecksetzen() { setVorschauDienst({}); }
+    } zuruecksetzen;
+    QList<VorschauAuftrag> auftraege;
+    QString vorherGespeichert;
+    setVorschauDienst([&](VlGlobal& gl, const VorschauAuftrag& a) {
+        auftraege << a;
+        // The preview finds what the window saved, and writes an edited remark back.
+        vorherGespeichert = BemerkungsdateiLaden(BemerkungsdateiPfad(gl, a.druckPos, 1)).inhalt;
+        QFile datei(BemerkungsdateiPfad(gl, a.druckPos, 1));
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1 Im Druck bearbeitet.}");
+        return qint16(0);
+    });
+    auto f = fenster();
+    f->show();
+    auto* knopf = f->findChild<QPushButton*>("cmdDVorschau");
+    ASSERT_TRUE(knopf->isEnabled());
+    f->feld(1)->control()->setText("Vor dem Druck.");
+    f->findChild<QCheckBox*>("Check1")->setChecked(true);
+    knopf->click();
+    ASSERT_EQ(auftraege.size(), 1);
+    EXPECT_EQ(auftraege[0].druckPos, 2);
+    EXPECT_TRUE(auftraege[0].zweitschrift);
+    EXPECT_EQ(g.zustand<Stapeldruck>().AlsZweitschrift, -1);
+    EXPECT_TRUE(vorherGespeichert.contains("Vor dem Druck.")) << vorherGespeichert.toStdString();
+    EXPECT_EQ(f->feld(1)->control()->text(), "Im Druck bearbeitet.");
+    EXPECT_TRUE(f->isVisible());
+
+    // An over-full field stops the preview before anything is saved or shown.
+    f->feld(0)->control()->setText(QString("Ein langer Satz. ").repeated(200));
+    knopf->click();
+    EXPECT_EQ(auftraege.size(), 1);
+    EXPECT_EQ(dialoge->messages().last().text, "Zu viele Bemerkungszeilen");
+}
+
+TEST_F(EingabeFensterTest, WithoutAnInstalledPreviewTheCommandIsDisabled)
+{
+    laden(1);
+    auto f = fenster();
+    auto* knopf = f->findChild<QPushButton*>("cmdDVorschau");
+    EXPECT_FALSE(knopf->isEnabled());
+    EXPECT_FALSE(knopf->toolTip().isEmpty());
+}

@@ -1,0 +1,262 @@
+// Through the main menu ("Zeugnisse" -> "Erfassen/Ändern") on the demo data set of the
+// earlier cohort (VS 2013/14), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
+// ZeugnGU4 and a grade information Info_4; grades, keys and a remark are entered and saved,
+// and the reopened window shows them again. The pupil file differs from before only in the
+// fields the window owns.
+#include "../common/ModalFenster.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/primary/ui/PrimaerFenster.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velto;
+using velto::test::imDialog;
+
+namespace {
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPrimaerFenster : public QObject {
+    Q_OBJECT
+
+    struct Umgebung {
+        QTemporaryDir tmp;
+        VlGlobal g;
+        ScriptedDialogsGuard dialoge;
+        bool bereit = false;
+        Umgebung()
+        {
+            const QString prg = tmp.path() + QStringLiteral("/prg/");
+            QDir().mkpath(prg);
+            const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+            for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
+                QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
+            // The earlier cohort's data set as the build wrote it, with its remark files.
+            const QString satz = QStringLiteral("Demodaten_VS_2013/");
+            QDir().mkpath(prg + satz);
+            for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
+                QFile::copy(quelle + satz + n, prg + satz + n);
+            g.PrgPfad = prg;
+            g.BasisPfad = prg;
+            // The earlier cohort's data set, as the data-set choice would load it.
+            g.DatPfad = prg + QStringLiteral("Demodaten_VS_2013/");
+            bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
+        }
+        QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
+    };
+
+    // One run of "Erfassen/Ändern": class `klasse`, pupil `pos` chosen in the selection box,
+    // f acting in the entry window that opens; the selection box that comes back is cancelled.
+    // Answers the name of the window that opened.
+    static QString erfassen(Umgebung& u, MDIZeugn& w, const QString& klasse, int pos,
+                            const std::function<void(PrimaerFenster*)>& f)
+    {
+        QString geoeffnet;
+        imDialog<KlLstZ>([&](KlLstZ* k) {
+            // A click on the class, also when the box comes up on it.
+            k->List1->setCurrentRow(-1);
+            for (int i = 0; i < k->List1->count(); ++i)
+                if (k->List1->item(i)->text().trimmed() == klasse)
+                    k->List1->setCurrentRow(i);
+            k->List2->setCurrentRow(pos - 1);
+            imDialog<PrimaerFenster>([&](PrimaerFenster* p) {
+                geoeffnet = p->objectName();
+                imDialog<KlLstZ>([](KlLstZ* z) { z->Abbrechen->click(); });
+                f(p);
+            });
+            k->OK->click();
+        });
+        u.dialoge->answerMessage(MsgAnswer::Ok);
+        w.befehl("menuZeugnschrAlle");
+        // Nothing here asks or warns.
+        for (const MessageRequest& m : u.dialoge->messages())
+            qWarning() << m.title << m.text;
+        if (!u.dialoge->messages().isEmpty())
+            geoeffnet += QStringLiteral(" (with messages)");
+        return geoeffnet;
+    }
+
+    // Types one key into a one-character box and leaves it.
+    static void taste(QLineEdit* box, char c)
+    {
+        box->setFocus();
+        QTest::keyClick(box, c);
+        emit box->editingFinished();
+    }
+
+    // The pupil file as before with the record at `satzNr` changed by `aenderung`: what the
+    // window may have written and nothing else.
+    static QByteArray erwartet(const QByteArray& vorher, qint64 satzNr, const std::function<void(SchuelerSatz&)>& aenderung)
+    {
+        SchuelerSatz s;
+        s.setRoh(vorher.mid(qsizetype(satzNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+        aenderung(s);
+        QByteArray b = vorher;
+        b.replace(qsizetype(satzNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
+        return b;
+    }
+
+    static void zeichen(SchuelerSatz& s, int pos0, QChar c)
+    {
+        QString z = s.text(SchuelerSatz::ZEUGNISDATEN);
+        z[pos0] = c;
+        s.setText(SchuelerSatz::ZEUGNISDATEN, z);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest"));
+    }
+
+    // Grade 3, annual report: a grade on each page, the sport key and a remark.
+    void klasse3Jahreszeugnis()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        const QByteArray vorher = lesen(u.dzsn());
+        QString sportSatz;
+        const QString name = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
+            QCOMPARE(p->feld(0)->control()->text().trimmed(), QStringLiteral("Clara geht freundlich mit ihren Mitschülern um und hält sich an Regeln."));
+            QCOMPARE(p->feld(1)->control()->text(), QStringLiteral("Das Lern- und Arbeitsverhalten war insgesamt  . -/-"));
+            taste(p->notenFeld(1), '3');
+            p->WechsleSeite(1, false);
+            taste(p->notenFeld(2), '1');
+            taste(p->sportFeld(), 'v');
+            sportSatz = p->feld(13)->control()->text();
+            p->feld(12)->control()->setText(QStringLiteral("Clara spricht schon viele englische Wörter."));
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGJ3"));
+        QVERIFY(!sportSatz.startsWith(QStringLiteral(" -/-"))); // the sport sentence came first
+        QVERIFY(sportSatz.endsWith(QStringLiteral(" -/-")));
+
+        const qint64 nr = u.g.KlSchuelerSatzNr[1];
+        QCOMPARE(lesen(u.dzsn()), erwartet(vorher, nr, [](SchuelerSatz& s) {
+                     zeichen(s, 5, '3');  // Deutsch
+                     zeichen(s, 6, '1');  // Mathematik
+                     zeichen(s, 55, 'V'); // sport exemption
+                 }));
+        const QString datei = DateiPfad(u.g.DatPfad + QStringLiteral("J_3a_1_Albrecht_12.RTF"));
+        QVERIFY(lesen(datei).contains("Clara spricht schon viele englische W"));
+
+        // Reopened: the same values.
+        const QString wieder = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
+            QCOMPARE(p->notenFeld(1)->text(), QStringLiteral("3"));
+            QCOMPARE(p->notenFeld(2)->text(), QStringLiteral("1"));
+            QCOMPARE(p->sportFeld()->text(), QStringLiteral("V"));
+            QCOMPARE(p->feld(12)->control()->text().trimmed(), QStringLiteral("Clara spricht schon viele englische Wörter."));
+            QCOMPARE(p->feld(13)->control()->text(), sportSatz);
+            p->beenden();
+        });
+        QCOMPARE(wieder, QStringLiteral("ZeugnGJ3"));
+    }
+
+    // Grade 4, transfer report: the average follows the three grades, the recommendation and
+    // the average are stored, the class goal takes a key without a sentence.
+    void klasse4Uebertritt()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        const QByteArray vorher = lesen(u.dzsn());
+        const QString name = erfassen(u, w, "4a", 2, [&](PrimaerFenster* p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Übertrittszeugnis"));
+            // A stored bare dash in field 0 shows the sentence to complete.
+            QCOMPARE(p->feld(0)->control()->text(), QStringLiteral("Das Sozialverhalten ist insgesamt  . -/-"));
+            QCOMPARE(p->schnittFeld()->text(), QStringLiteral("2,33"));
+            QVERIFY(p->eignungsOption(1)->isChecked());
+            taste(p->notenFeld(1), '1');
+            p->WechsleSeite(1, false);
+            QCOMPARE(p->schnittFeld()->text(), QStringLiteral("2,00"));
+            const QString feld13 = p->feld(13)->control()->text();
+            taste(p->klassenzielFeld(), 'g');
+            QCOMPARE(p->feld(13)->control()->text(), feld13);
+            p->eignungsOption(2)->setChecked(true);
+            p->feld(13)->control()->setText(QStringLiteral("Paul ist für jede Schulart geeignet."));
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGU4"));
+        const qint64 nr = u.g.KlSchuelerSatzNr[2];
+        QCOMPARE(lesen(u.dzsn()), erwartet(vorher, nr, [](SchuelerSatz& s) {
+                     zeichen(s, 5, '1');  // Deutsch
+                     zeichen(s, 54, 'G'); // class goal
+                     s.setText(SchuelerSatz::EIGNUNG1, QStringLiteral("2"));
+                     s.setText(SchuelerSatz::DURCHSCHNITT, QStringLiteral("2,00"));
+                 }));
+        const QString wieder = erfassen(u, w, "4a", 2, [&](PrimaerFenster* p) {
+            QCOMPARE(p->notenFeld(1)->text(), QStringLiteral("1"));
+            QCOMPARE(p->klassenzielFeld()->text(), QStringLiteral("G"));
+            QVERIFY(p->eignungsOption(2)->isChecked());
+            QCOMPARE(p->schnittFeld()->text(), QStringLiteral("2,00"));
+            QCOMPARE(p->feld(13)->control()->text().trimmed(), QStringLiteral("Paul ist für jede Schulart geeignet."));
+            p->beenden();
+        });
+        QCOMPARE(wieder, QStringLiteral("ZeugnGU4"));
+    }
+
+    // Grade 4, grade information: one page, the class-goal sentence in front of the only field.
+    void klasse4Noteninfo()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        const QByteArray vorher = lesen(u.dzsn());
+        QString text;
+        const QString name = erfassen(u, w, "4a", 3, [&](PrimaerFenster* p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Zwischenzeugnis"));
+            QCOMPARE(p->feld(0)->control()->text(), QStringLiteral(" -/-"));
+            taste(p->notenFeld(4), '2');
+            taste(p->klassenzielFeld(), 's');
+            text = p->feld(0)->control()->text();
+            QVERIFY(text.size() > 5 && text.endsWith(QStringLiteral(" -/-")));
+            // Back to "-" and the same key again: no second copy of the sentence.
+            taste(p->klassenzielFeld(), '-');
+            taste(p->klassenzielFeld(), 's');
+            QCOMPARE(p->feld(0)->control()->text(), text);
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("Info_4"));
+        const qint64 nr = u.g.KlSchuelerSatzNr[3];
+        QCOMPARE(lesen(u.dzsn()), erwartet(vorher, nr, [](SchuelerSatz& s) {
+                     zeichen(s, 8, '2');  // Werken und Gestalten
+                     zeichen(s, 54, 'S'); // class goal
+                 }));
+        const QString wieder = erfassen(u, w, "4a", 3, [&](PrimaerFenster* p) {
+            QCOMPARE(p->notenFeld(4)->text(), QStringLiteral("2"));
+            QCOMPARE(p->klassenzielFeld()->text(), QStringLiteral("S"));
+            QCOMPARE(p->feld(0)->control()->text(), text);
+            p->beenden();
+        });
+        QCOMPARE(wieder, QStringLiteral("Info_4"));
+    }
+};
+
+QTEST_MAIN(TestPrimaerFenster)
+#include "test_primary_fenster.moc"

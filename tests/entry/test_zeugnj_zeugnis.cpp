@@ -1,0 +1,265 @@
+// The secondary window's logic on a small Realschule data set: opening needs the pupil's
+// report form; the upper block loads as a key list, as own text from its remark file or from
+// old personal-remark lines; the save changes only what the window edits, frees converted
+// personal-remark lines, and refuses an English remark longer than its four references.
+#include "entry/secondary/ZeugnJZeugnis.h"
+
+#include "EntryFixture.h"
+#include "reporttext/Bausteine.h"
+#include "reporttext/Bempers.h"
+#include "records/Texte.h"
+
+#include <QFile>
+
+using namespace velto;
+using velto::testing::NurListe;
+
+namespace {
+
+class ZeugnJFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        daten = dir.path() + QStringLiteral("/daten/");
+        prg = dir.path() + QStringLiteral("/prg/");
+        QDir().mkpath(daten);
+        QDir().mkpath(prg);
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("RS"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.faecherspiegel("R07", "Realschule 7", {"D", "E", "M", "SP"});
+        for (const char* f : {"D", "E", "M", "SP"})
+            b.fach(QStringLiteral("0%1").arg(int(f[0])), f, f).setText(FachSatz::F_STATUS, " ");
+        ZFormSatz& z = b.formular("RS_J_", "Jahreszeugnis");
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 74);
+        z.setZahl(ZFormSatz::ZF_BEM_OBEN, 3);
+        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, 4);
+        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 4);
+        b.baustein("SV1", "A", "Er hilft gern.", "Sie hilft gern.", "er hilft gern.", "sie hilft gern.")
+            .setText(BemerkSatz::BEM_STATUS, " ");
+        b.baustein("LA1", "B", "Er lernt fleißig.", "Sie lernt fleißig.", "er lernt fleißig.", "sie lernt fleißig.")
+            .setText(BemerkSatz::BEM_STATUS, " ");
+        b.klasse(QStringLiteral("7/a"), 7);
+        for (const char* name : {"Adler", "Berg"}) {
+            SchuelerSatz* s = b.schueler(QStringLiteral("7/a"), QString::fromLatin1(name), QStringLiteral("Kim"), "W");
+            QString zd = DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "R07");
+            zd.replace(8, 26, QString(26, QLatin1Char('-'))); // slots past the table carry no grade
+            zd.replace(4, 4, QStringLiteral("2314"));
+            zd[54] = QLatin1Char('-');                          // class goal
+            zd[55] = QLatin1Char('-');                          // sport exemption
+            s->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+            s->setText(SchuelerSatz::FORMULAR, QStringLiteral("RS_J_"));
+            s->setText(SchuelerSatz::VERSAEUMNISSE, QStringLiteral("   3"));
+            s->setText(SchuelerSatz::DURCHSCHNITT, QStringLiteral("2,50"));
+            s->setText(SchuelerSatz::ENGLBEMERKUNG, QString(13, QChar(0)));
+            schueler << s;
+        }
+    }
+
+    void laden(int pos = 1)
+    {
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        NurListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+        g.KlSchuelerPos = qint16(pos);
+        dialoge->clear();
+    }
+
+    QByteArray satzVon(int nr)
+    {
+        QFile f(DateiPfad(daten + "DZSN.DAT"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        f.seek((nr - 1) * SchuelerSatz::Laenge);
+        return f.read(SchuelerSatz::Laenge);
+    }
+
+    QTemporaryDir dir;
+    QString daten, prg;
+    DatensatzBauer b;
+    QList<SchuelerSatz*> schueler;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+};
+
+} // namespace
+
+TEST_F(ZeugnJFixture, NoReportFormNoWindow)
+{
+    schueler[0]->setText(SchuelerSatz::FORMULAR, QStringLiteral("XX_J_"));
+    laden();
+    ZeugnJZeugnis z(g);
+    EXPECT_FALSE(z.oeffnen());
+    EXPECT_TRUE(FormularFehltText().startsWith("Zeugnisdaten wurden vor dem Export"));
+    EXPECT_EQ(z.layout().zeilenObereBem, 0);
+}
+
+TEST_F(ZeugnJFixture, LayoutFromTheReportForm)
+{
+    laden();
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    EXPECT_EQ(z.layout().zeilenObereBem, 6);
+    EXPECT_EQ(z.layout().zeilenUntereBem, 8);
+    EXPECT_EQ(z.maskenName(), "MASKE3J");
+    EXPECT_EQ(z.hilfeName(), "HMSK3J.DAT");
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_EQ(z.liste().anzahl(), 7);
+    EXPECT_EQ(z.notenAnzahl(), 4);
+    EXPECT_EQ(g.MaskenWerte[zj::ErsteNote], "2");
+    EXPECT_EQ(g.MaskenWerte[zj::ErsteNote + 3], "4");
+    EXPECT_EQ(g.MaskenWerte[zj::FSpgl], "R07");
+    EXPECT_EQ(g.MaskenWerte[zj::TZart], "J");
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+TEST_F(ZeugnJFixture, ModuleListSavedOnlyTheEditedFieldsChange)
+{
+    laden();
+    const int la1 = BausteinPosition(g, "LA1");
+    const int sv1 = BausteinPosition(g, "SV1");
+    ASSERT_GT(la1, 0);
+    ASSERT_GT(sv1, 0);
+    // The stored list: LA1 with "<" in slot 1.
+    QString zd = g.AktSchueler.text(SchuelerSatz::ZEUGNISDATEN);
+    zd.replace(58, 3, IntZuStr(la1) + QLatin1Char('<'));
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    laden();
+    const QByteArray vorher = satzVon(1);
+    const QByteArray anderer = satzVon(2);
+
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_FALSE(z.oben().eigen);
+    EXPECT_EQ(z.liste().zeile(0).schluessel, "LA1");
+    EXPECT_EQ(z.liste().zeile(0).text, QString::fromUtf8("Sie lernt fleißig."));
+    z.liste().auswaehlen(1);
+    ASSERT_EQ(z.liste().schluesselAnwenden("sv1"), Schluesselliste::Ergebnis::Uebernommen);
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    QString fehler;
+    ASSERT_TRUE(z.speichern(e, &fehler)) << fehler.toStdString();
+
+    const QByteArray nachher = satzVon(1);
+    ASSERT_EQ(nachher.size(), vorher.size());
+    const int anfang = SchuelerSatz::feldTabelle().at(SchuelerSatz::ZEUGNISDATEN).offset;
+    for (int i = 0; i < vorher.size(); ++i) {
+        if (i >= anfang + 58 && i < anfang + 166)
+            continue; // the module list
+        EXPECT_EQ(vorher.at(i), nachher.at(i)) << "byte " << i;
+    }
+    SchuelerSatz s;
+    s.setRoh(nachher);
+    const QByteArray liste = s.bytes(SchuelerSatz::ZEUGNISDATEN).mid(58, 6);
+    EXPECT_EQ(liste, (IntZuStr(la1) + "<" + IntZuStr(sv1) + "0").toLatin1());
+    EXPECT_EQ(satzVon(2), anderer);
+    // No remark file for a block in module mode.
+    EXPECT_FALSE(QFile::exists(z.bemerkungsdatei(1)));
+}
+
+TEST_F(ZeugnJFixture, OwnTextFromFileOrDefault)
+{
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd[56] = QLatin1Char('J');
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    schueler[1]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    laden();
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_TRUE(z.oben().eigen);
+    EXPECT_EQ(z.oben().datei.zustand, BemerkungsdateiInhalt::Fehlt);
+    EXPECT_EQ(z.oben().text, "") << "no default text at a Realschule";
+    EXPECT_EQ(z.liste().anzahl(), 7);
+
+    // Saved in own-text mode: the file is written; loaded again, it is found.
+    ZeugnJZeugnis::Eingaben e;
+    e.eigeneBem = true;
+    e.rtfOben = "{\\rtf1 Eigener Text}";
+    e.editBemrkg2 = false;
+    ASSERT_TRUE(z.speichern(e));
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    ZeugnJZeugnis z2(g);
+    ASSERT_TRUE(z2.oeffnen());
+    ASSERT_TRUE(z2.datensatzLaden());
+    EXPECT_EQ(z2.oben().datei.zustand, BemerkungsdateiInhalt::Geladen);
+    EXPECT_EQ(z2.oben().datei.inhalt, e.rtfOben);
+}
+
+TEST_F(ZeugnJFixture, OldPersonalRemarkLinesAreShownAndFreedBySaving)
+{
+    const qint32 nr = schueler[0]->zahl(SchuelerSatz::SCHUELERNR);
+    b.bempersZeile(nr, 1, "Erste Zeile");        // record 2
+    b.bempersZeile(nr + 1, 1, "Fremde Zeile");   // record 3
+    b.bempersZeile(nr, 2, "zweite Zeile");       // record 4
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd[56] = QLatin1Char('J');
+    zd[57] = QChar(3);
+    zd.replace(58, 9, IntZuStr(2) + "0" + IntZuStr(3) + "0" + IntZuStr(4) + "0");
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    laden();
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_EQ(z.oben().text, "Erste Zeile zweite Zeile");
+    EXPECT_EQ(g.ZeugnisTeile[9], QString(QChar(0)));
+
+    ZeugnJZeugnis::Eingaben e;
+    e.eigeneBem = true;
+    e.rtfOben = "{\\rtf1 Erste Zeile zweite Zeile}";
+    e.editBemrkg2 = false;
+    ASSERT_TRUE(z.speichern(e));
+    // The pupil's two lines are free again; the other pupil's line stays.
+    QFile f(DateiPfad(daten + "BEMPERS.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray alle = f.readAll();
+    auto satz = [&](int n) {
+        BempersSatz s;
+        s.setRoh(alle.mid((n - 1) * BempersSatz::Laenge, BempersSatz::Laenge));
+        return s;
+    };
+    EXPECT_EQ(satz(2).zahl(BempersSatz::SCHUELERNR), 0);
+    EXPECT_EQ(satz(4).zahl(BempersSatz::SCHUELERNR), 0);
+    EXPECT_EQ(satz(3).zahl(BempersSatz::SCHUELERNR), nr + 1);
+    EXPECT_EQ(satz(1).kopfErsterFreier() == 2 || satz(1).kopfErsterFreier() == 4, true);
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.ZeugnisTeile[9], QString(QChar(0)));
+    EXPECT_TRUE(QFile::exists(DateiPfad(z.bemerkungsdatei(1))));
+}
+
+TEST_F(ZeugnJFixture, EnglishRemarkBeyondFourLinesIsRefused)
+{
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd[0] = QLatin1Char('A');
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    ZFormSatz& z = b.formular("RS_A_", "Abschluss");
+    z.setText(ZFormSatz::ZF_STATUS, " ");
+    z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 20);
+    schueler[0]->setText(SchuelerSatz::FORMULAR, QStringLiteral("RS_A_"));
+    laden();
+    const QByteArray vorher = satzVon(1);
+    ZeugnJZeugnis zj(g);
+    ASSERT_TRUE(zj.oeffnen());
+    ASSERT_TRUE(zj.datensatzLaden());
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    e.vermerk = 2;
+    e.englischBemerkung = QString("Wort ").repeated(17); // four words a line of 20: five lines
+    EXPECT_EQ(zj.englischZeilen(e.englischBemerkung), 5);
+    QString fehler;
+    EXPECT_FALSE(zj.speichern(e, &fehler));
+    EXPECT_EQ(fehler, ZeugnJZeugnis::EnglischZuLangText());
+    EXPECT_EQ(satzVon(1), vorher);
+    // Four lines fit.
+    e.englischBemerkung = QString("Wort ").repeated(16);
+    EXPECT_EQ(zj.englischZeilen(e.englischBemerkung), 4);
+    ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).at(0), QChar(4));
+    EXPECT_EQ(LadeBempers(g).simplified(), QString("Wort ").repeated(16).simplified());
+}

@@ -1,0 +1,527 @@
+// The class data set a coordinator hands to a class teacher, the list of the teachers'
+// network folders, and the read-back of a returned class, on data sets built in code. Byte
+// offsets are those of the record layouts: pupil number at bytes 2-5 of a pupil record, the
+// pupil list at byte 117 of a class record (count, two order bytes, then two bytes per slot),
+// password and counter at bytes 616-622 of the school record.
+#include "journal/Absturz.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
+#include "platform/volumes/Volumes.h"
+#include "records/Dateinamen.h"
+#include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+int int16An(const QByteArray& b, int pos) { return qint16(quint8(b[pos]) | (quint8(b[pos + 1]) << 8)); }
+qint32 int32An(const QByteArray& b, int pos)
+{
+    return qint32(quint32(quint8(b[pos])) | quint32(quint8(b[pos + 1])) << 8 | quint32(quint8(b[pos + 2])) << 16
+                  | quint32(quint8(b[pos + 3])) << 24);
+}
+QByteArray int16(int n) { return QByteArray(1, char(n & 0xff)) + char((n >> 8) & 0xff); }
+
+// The top-level files of a folder, byte for byte (bookkeeping files left out).
+QMap<QString, QByteArray> stand(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!IstVerwaltungsdatei(QFileInfo(p).fileName()))
+            m.insert(QFileInfo(p).fileName(), lesen(p));
+    }
+    return m;
+}
+
+SchuelerSatz schueler(int nr, const QString& name, const QString& ruf)
+{
+    SchuelerSatz s;
+    s.setZahl(SchuelerSatz::SCHUELERNR, 5000 + nr);
+    s.setText(SchuelerSatz::FAMILIENNAME, name);
+    s.setText(SchuelerSatz::RUFNAME, ruf);
+    return s;
+}
+
+// The first module reference of a pupil (list position, form character "M").
+void bausteinVerweis(SchuelerSatz& s, int pos)
+{
+    QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+    zd[SchuelerSatz::Z_BEM1ANZ.pos - 1] = 1;
+    zd.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1, 3, int16(pos) + 'M');
+    s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+}
+int bausteinVerweis(const QByteArray& satz) { return int16An(satz, 0); }
+
+SchuelerSatz satz(const QByteArray& roh)
+{
+    SchuelerSatz s;
+    s.setRoh(roh);
+    return s;
+}
+
+} // namespace
+
+// --- The class data set, without files --------------------------------------------------------
+
+TEST(Klassenauszug, RecordsRenumberedInListOrderWithAnIndexByName)
+{
+    // Central records 17, 4 and 230 make up the class, in that list order.
+    KlassenQuelle q;
+    q.klasse = "5a      ";
+    for (int nr = 1; nr <= 230; ++nr) {
+        const QString name = nr == 17 ? "Zander" : nr == 4 ? "Adler" : nr == 230 ? "Meier" : "Andere";
+        q.schuelerDaten += schueler(nr, name, "Kim").roh();
+    }
+    KlassenSatz k;
+    k.setText(KlassenSatz::K_NAME, "5a");
+    k.neueListe();
+    k.setZahl(KlassenSatz::L_ANZAHL, 3);
+    k.setZahl(KlassenSatz::L_ORDNUNG, 2);
+    k.setZahl(KlassenSatz::L_SORTIERT, 3);
+    k.setSatzNr(1, 17);
+    k.setSatzNr(2, 4);
+    k.setSatzNr(3, 230);
+    k.setSatzNr(4, 99); // behind the count: kept as it was
+    q.klassenSatz = k.roh();
+    SchulSatz schule;
+    schule.setText(SchulSatz::S_PASSWORT, "abcde");
+    schule.setZahl(SchulSatz::S_ZUGRIFFE, 7);
+    q.schule = schule.roh();
+    const QByteArray schuleVorher = q.schule;
+    q.dateien = {"Aldatz.DAT", "Bemerk.DAT", "Bemerk.PNT", "PCLASS", "Faecher.DAT", "DZSN.DAT", "KLAVERN.PNT",
+                 "J_5a_1_Zander_1.RTF", "J_5ab_1_Berg_1.RTF", "Z_5a_3_Meier_2.rtf", "J_15a_1_X_1.RTF", "Notiz.txt"};
+
+    const KlassenAuszug a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(a.fehler.isEmpty()) << a.fehler.toStdString();
+    QMap<QString, QByteArray> d;
+    for (const auto& p : a.dateien)
+        d.insert(p.first, p.second);
+    EXPECT_EQ(d.keys(), QStringList({"Aldatz.DAT", "DZSN.DAT", "DZSN.PNT", "KLALISTN.PNT", "KLAVERN.PNT"}));
+
+    // Directory: one entry, the name padded to eight, record 1, position 1.
+    EXPECT_EQ(d["KLAVERN.PNT"], QByteArray("5a      ") + char(1) + char(1));
+    // Class record: count and order bytes unchanged, slots 1..3 hold 1..3, slot 4 as it was.
+    const QByteArray kl = d["KLALISTN.PNT"];
+    ASSERT_EQ(kl.size(), 464);
+    EXPECT_EQ(kl.left(116), q.klassenSatz.left(116));
+    EXPECT_EQ(int16An(kl, 116), 3);
+    EXPECT_EQ(quint8(kl[118]), 2);
+    EXPECT_EQ(quint8(kl[119]), 3);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(int16An(kl, 118 + 2 * j), j);
+    EXPECT_EQ(int16An(kl, 126), 99);
+    EXPECT_EQ(kl.mid(128), q.klassenSatz.mid(128));
+    // Pupils: byte copies of records 17, 4, 230 in that order, pupil numbers included.
+    const QByteArray dz = d["DZSN.DAT"];
+    ASSERT_EQ(dz.size(), 3 * 653);
+    const int zentral[] = {17, 4, 230};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(dz.mid(j * 653, 653), q.schuelerDaten.mid((zentral[j] - 1) * 653, 653));
+        EXPECT_EQ(int32An(dz, j * 653 + 1), 5000 + zentral[j]);
+    }
+    // Index by name: Adler (2), Meier (3), Zander (1).
+    EXPECT_EQ(d["DZSN.PNT"], int16(2) + int16(3) + int16(1));
+    // The copy of the school record has no password; the central bytes are untouched.
+    const QByteArray s = d["Aldatz.DAT"];
+    EXPECT_EQ(s.mid(615, 5), QByteArray("     "));
+    EXPECT_EQ(int16An(s, 620), 0);
+    EXPECT_EQ(s.left(615), schuleVorher.left(615));
+    EXPECT_EQ(q.schule, schuleVorher);
+    EXPECT_EQ(schuleVorher.mid(615, 5), QByteArray("abcde"));
+    // Masters in their order, then the class's remark files only.
+    EXPECT_EQ(a.kopien, QStringList({"Faecher.DAT", "Bemerk.PNT", "Bemerk.DAT", "PCLASS", "J_5a_1_Zander_1.RTF",
+                                     "Z_5a_3_Meier_2.rtf"}));
+    EXPECT_FALSE(KlassenAuszugBauen(q, false).kopien.contains("PCLASS"));
+}
+
+TEST(Klassenauszug, ADamagedPupilListHandsNothingOut)
+{
+    struct Fall {
+        const char* was;
+        int anzahl;
+        QList<int> liste;
+    };
+    const Fall faelle[] = {
+        {"record 0", 2, {1, 0}},      {"beyond the file", 2, {1, 9}}, {"named twice", 2, {2, 2}},
+        {"deleted record", 1, {3}},   {"count too large", 173, {1}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        KlassenQuelle q;
+        q.klasse = "5a";
+        SchuelerSatz geloescht = schueler(3, "Weg", "W");
+        geloescht.setText(SchuelerSatz::SATZSTATUS, "*");
+        q.schuelerDaten = schueler(1, "A", "a").roh() + schueler(2, "B", "b").roh() + geloescht.roh();
+        KlassenSatz k;
+        k.neueListe();
+        k.setZahl(KlassenSatz::L_ANZAHL, f.anzahl);
+        for (int i = 0; i < f.liste.size(); ++i)
+            k.setSatzNr(i + 1, f.liste[i]);
+        q.klassenSatz = k.roh();
+        const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        EXPECT_FALSE(a.fehler.isEmpty());
+        EXPECT_TRUE(a.dateien.isEmpty());
+    }
+}
+
+TEST(Klassenauszug, AClassWithoutPupilsGivesEmptyPupilFiles)
+{
+    KlassenQuelle q;
+    q.klasse = "5a";
+    q.schuelerDaten = schueler(1, "A", "a").roh();
+    KlassenSatz k;
+    k.neueListe();
+    q.klassenSatz = k.roh();
+    const KlassenAuszug a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(a.fehler.isEmpty());
+    ASSERT_EQ(a.dateien.size(), 4); // no school record in the folder, none made
+    EXPECT_EQ(a.dateien[1].second, k.roh());
+    EXPECT_TRUE(a.dateien[2].second.isEmpty());
+    EXPECT_TRUE(a.dateien[3].second.isEmpty());
+}
+
+TEST(Klassenauszug, RemarkFilesOfTheExactClass)
+{
+    struct Fall {
+        const char* datei;
+        const char* klasse;
+        bool ja;
+    };
+    const Fall faelle[] = {
+        {"J_5a_1_Zander_1.RTF", "5a", true},   {"J_5ab_1_Berg_1.RTF", "5a", false},
+        {"J_15a_1_X_1.RTF", "5a", false},      {"z_5A_2_x_3.rtf", "5a      ", true},
+        {"J_5-1_2_X_1.RTF", "5/1", true},      {"J_5a_1_X_1.txt", "5a", false},
+        {"J_5a.RTF", "5a", false},             {"J_5a_1_X_1.RTF", "", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(IstKlassenBemerkungsdatei(f.datei, f.klasse), f.ja) << f.datei << " / " << f.klasse;
+}
+
+// --- The network folders -------------------------------------------------------------------
+
+TEST(NetzOrdner, TheListFileIsReadEntryByEntry)
+{
+    EXPECT_EQ(NetzListeLesen("/srv/k/5a\r\n  /srv/k/5b,/srv/k/6a\r\n\"/srv/k/a,b\"\n\r\n"),
+              QStringList({"/srv/k/5a", "/srv/k/5b", "/srv/k/6a", "/srv/k/a,b"}));
+    EXPECT_EQ(NetzListeLesen("/srv/k/\xe4rger"), QStringList({QString::fromUtf8("/srv/k/\xc3\xa4rger")}));
+    EXPECT_TRUE(NetzListeLesen("").isEmpty());
+}
+
+TEST(NetzOrdner, ClassFolderByItsExactLastComponent)
+{
+    const QStringList liste{"/srv/k/15a", "/srv/k/5a/", "/srv/k/5a", "/srv/k/5-1", "/srv/k/5A"};
+    EXPECT_EQ(KlassenOrdnerSuchen(liste, "5a      "), "/srv/k/5a");
+    EXPECT_EQ(KlassenOrdnerSuchen(liste, "5/1"), "/srv/k/5-1");
+    EXPECT_EQ(KlassenOrdnerSuchen(liste, "6a"), "");
+    EXPECT_EQ(KlassenOrdnerSuchen(liste, "a"), "");
+}
+
+TEST(NetzOrdner, UnsafeFoldersAreRefused)
+{
+    QTemporaryDir tmp;
+    const QByteArray heimVorher = qgetenv("HOME");
+    const QString heim = tmp.filePath("heim");
+    QDir().mkpath(heim);
+    qputenv("HOME", heim.toUtf8());
+    ScriptedVolumesGuard medien;
+    const QString daten = tmp.filePath("daten/");
+    struct Fall {
+        QString eintrag;
+        bool ok;
+    };
+    const Fall faelle[] = {
+        {tmp.filePath("netz/5a"), true}, {"netz/5a", false},         {"X:\\Klassen\\5a", false},
+        {"/", false},                     {heim, false},              {tmp.path(), false},
+        {tmp.filePath("daten"), false},  {daten + "5a", false},      {"", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(NetzOrdnerPruefen(f.eintrag, daten).isEmpty(), f.ok) << f.eintrag.toStdString();
+    qputenv("HOME", heimVorher);
+}
+
+TEST(NetzOrdner, AFolderOpenInAnotherProgramIsInUse)
+{
+    QTemporaryDir tmp;
+    const QString ordner = tmp.filePath("5a");
+    QDir().mkpath(ordner);
+    EXPECT_TRUE(OrdnerInBenutzung(ordner).isEmpty());
+    VlGlobal lehrer;
+    lehrer.DatPfad = MitSchraegstrich(ordner);
+    AnwesenheitMelden(lehrer);
+    EXPECT_EQ(OrdnerInBenutzung(ordner).size(), 1);
+    AnwesenheitAbmelden(lehrer);
+    EXPECT_TRUE(OrdnerInBenutzung(ordner).isEmpty());
+}
+
+// --- Export and read-back on files ------------------------------------------------------------
+
+class KlasseZurueck : public ::testing::Test {
+public:
+    QTemporaryDir tmp;
+    QString daten, lehrer;
+    VlGlobal g;
+    ScriptedDialogsGuard dlg;
+
+    void SetUp() override
+    {
+        daten = tmp.filePath("daten/");
+        lehrer = tmp.filePath("lehrer/");
+        QDir().mkpath(daten);
+        QDir().mkpath(lehrer);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_NUMMER, "1234");
+        b.schule().setText(SchulSatz::S_PASSWORT, "abcde");
+        b.klasse("6b", 6);
+        b.klasse("5a", 5);
+        b.klasse("5ab", 5);
+        b.schueler("6b", "Otto", "Olga", "W");
+        b.schueler("5a", "Zander", "Zoe", "W");
+        b.schueler("5ab", "Berg", "Ben", "M");
+        b.schueler("5a", "Adler", "Anna", "W");
+        b.schueler("5a", "Meier", "Max", "M");
+        b.baustein("BBB", "G2", "b", "b", "", "");
+        b.baustein("CCC", "G2", "c", "c", "", "");
+        ASSERT_TRUE(b.schreiben(daten));
+        schreiben(daten + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander alt}");
+        schreiben(daten + "J_5ab_1_Berg_1.RTF", "{\\rtf1 Berg}");
+        g.DatPfad = daten;
+        g.PrgPfad = tmp.filePath("prg/");
+        QDir().mkpath(g.PrgPfad);
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen) << dlg->lastMessage().text.toStdString();
+    }
+
+    // Class 5a written into the teacher's folder as the export writes it.
+    void ausgeben(const QString& klasse = "5a")
+    {
+        int pos = 0;
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[i].trimmed() == klasse)
+                pos = i;
+        KlassenQuelle q;
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(g, pos, q, &fehler)) << fehler.toStdString();
+        const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        ASSERT_TRUE(a.fehler.isEmpty());
+        ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
+    }
+    // Record j of the teacher's pupil file, changed by f.
+    void aendern(int j, const std::function<void(SchuelerSatz&)>& f)
+    {
+        QByteArray dz = lesen(lehrer + "DZSN.DAT");
+        SchuelerSatz s;
+        s.setRoh(dz.mid((j - 1) * 653, 653));
+        f(s);
+        dz.replace((j - 1) * 653, 653, s.roh());
+        schreiben(lehrer + "DZSN.DAT", dz);
+    }
+    QByteArray zentralerSatz(int nr) const { return lesen(daten + "DZSN.DAT").mid((nr - 1) * 653, 653); }
+};
+
+TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
+{
+    ausgeben();
+    EXPECT_EQ(lesen(lehrer + "J_5a_1_Zander_1.RTF"), "{\\rtf1 Zander alt}");
+    EXPECT_FALSE(QFile::exists(lehrer + "J_5ab_1_Berg_1.RTF"));
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    // The teacher writes a grade for Adler (position 2) and a remark for Zander.
+    aendern(2, [](SchuelerSatz& s) {
+        QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+        zd[4] = '2';
+        s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+    });
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    schreiben(lehrer + "J_5ab_1_Berg_1.RTF", "{\\rtf1 fremd}");
+    schreiben(lehrer + "J_6b_1_Otto_1.RTF", "{\\rtf1 fremd}");
+    const QByteArray adler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
+
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    EXPECT_EQ(dlg->lastMessage().text, "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n");
+    const QMap<QString, QByteArray> nachher = stand(daten);
+    EXPECT_EQ(zentralerSatz(4), adler);
+    EXPECT_EQ(nachher["J_5a_1_Zander_1.RTF"], "{\\rtf1 Zander neu}");
+    EXPECT_FALSE(nachher.contains("J_6b_1_Otto_1.RTF"));
+    for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+        if (it.key() == "DZSN.DAT") {
+            const QByteArray n = nachher[it.key()];
+            EXPECT_EQ(n.left(3 * 653), it.value().left(3 * 653));
+            EXPECT_EQ(n.mid(4 * 653), it.value().mid(4 * 653));
+        } else if (it.key() != "J_5a_1_Zander_1.RTF") {
+            EXPECT_EQ(nachher[it.key()], it.value()) << it.key().toStdString();
+        }
+    }
+    // What was replaced is kept in a dated folder.
+    const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+    ASSERT_EQ(sicherungen.size(), 1);
+    EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher["DZSN.DAT"]);
+    EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_1_Zander_1.RTF"), "{\\rtf1 Zander alt}");
+    EXPECT_FALSE(QFile::exists(daten + ".velto-journal"));
+}
+
+TEST_F(KlasseZurueck, AnyMismatchRefusesEverything)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(KlasseZurueck&)> aendern;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"pupil number", [](KlasseZurueck& t) { t.aendern(3, [](SchuelerSatz& s) { s.setZahl(SchuelerSatz::SCHUELERNR, 7); }); },
+         "Platz 3"},
+        {"family name", [](KlasseZurueck& t) { t.aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::FAMILIENNAME, "Zahn"); }); },
+         "Platz 1"},
+        {"list names record 0",
+         [](KlasseZurueck& t) {
+             QByteArray k = lesen(t.lehrer + "KLALISTN.PNT");
+             k.replace(118 + 4, 2, int16(0));
+             schreiben(t.lehrer + "KLALISTN.PNT", k);
+         },
+         "Platz 2"},
+        {"class missing centrally",
+         [](KlasseZurueck& t) { schreiben(t.lehrer + "KLAVERN.PNT", QByteArray("7c      ") + char(1) + char(1)); },
+         "Zentraldatei enhält nicht die Klasse 7c !\r\nAbbruch"},
+        {"no class directory", [](KlasseZurueck& t) { QFile::remove(t.lehrer + "KLAVERN.PNT"); }, "KLAVERN.PNT"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 neu}");
+        f.aendern(*this);
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        const QMap<QString, QByteArray> lehrerVorher = stand(lehrer);
+        EXPECT_FALSE(KlasseEinlesen(g, lehrer));
+        EXPECT_TRUE(dlg->lastMessage().text.contains(f.text)) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_EQ(stand(lehrer), lehrerVorher);
+        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    }
+}
+
+TEST_F(KlasseZurueck, PositionsBeyondTheReturnedCountStayAsTheyWere)
+{
+    ausgeben();
+    QByteArray k = lesen(lehrer + "KLALISTN.PNT");
+    k.replace(116, 2, int16(2));
+    schreiben(lehrer + "KLALISTN.PNT", k);
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    const QByteArray meier = zentralerSatz(5);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+    EXPECT_EQ(zentralerSatz(5), meier);
+    EXPECT_TRUE(dlg->lastMessage().text.contains("ab Platz 3"));
+}
+
+TEST_F(KlasseZurueck, ANewCallNameSortsTheIndexAgain)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::FAMILIENNAME, "Adler"); s.setText(SchuelerSatz::RUFNAME, "Zora"); });
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Abby"); });
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    QStringList namen;
+    for (int i = 1; i <= g.DZSN.Anzahl; ++i) {
+        const SchuelerSatz s = satz(zentralerSatz(g.DZSN.slot(i)));
+        namen << s.text(SchuelerSatz::FAMILIENNAME).trimmed() + " " + s.text(SchuelerSatz::RUFNAME).trimmed();
+    }
+    EXPECT_EQ(namen, QStringList({"Adler Zora", "Berg Ben", "Meier Max", "Otto Olga", "Zander Abby"}));
+}
+
+TEST_F(KlasseZurueck, ModuleReferencesFollowTheirModulesByKey)
+{
+    ausgeben();
+    // The teacher's library gained module AAA, which sorts first: BBB moved to position 2.
+    DatensatzBauer b;
+    b.baustein("AAA", "G1", "a", "a", "", "");
+    b.baustein("BBB", "G2", "b", "b", "", "");
+    b.baustein("CCC", "G2", "c", "c", "", "");
+    QTemporaryDir bs;
+    ASSERT_TRUE(b.schreiben(bs.path() + "/"));
+    for (const char* n : {"Bemerk.DAT", "Bemerk.PNT", "BemerkSl.PNT"})
+        schreiben(lehrer + n, lesen(bs.filePath(n)));
+    aendern(1, [](SchuelerSatz& s) { bausteinVerweis(s, 2); }); // BBB
+    aendern(2, [](SchuelerSatz& s) { bausteinVerweis(s, 1); }); // AAA, missing centrally
+    aendern(3, [](SchuelerSatz& s) { bausteinVerweis(s, 3); }); // CCC
+
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    auto verweis = [this](int nr) {
+        return bausteinVerweis(satz(zentralerSatz(nr)).bytes(SchuelerSatz::ZEUGNISDATEN).mid(SchuelerSatz::Z_BEM1LISTE.pos - 1));
+    };
+    EXPECT_EQ(verweis(2), 1);
+    EXPECT_EQ(verweis(4), 0);
+    EXPECT_EQ(verweis(5), 2);
+    EXPECT_TRUE(dlg->lastMessage().text.contains("Adler, Anna"));
+}
+
+TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Zora"); }); // the index moves too
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    const QMap<QString, QByteArray> alt = stand(daten);
+    QList<QMap<QString, QByteArray>> nachKill;
+    QMap<QString, QByteArray> neu;
+    for (int bei = 0; bei < 60; ++bei) {
+        test::Absturz fs(bei);
+        TransportUmgebung u;
+        u.fs = &fs;
+        const bool ok = KlasseEinlesen(g, lehrer, u);
+        // What the next load finds.
+        JournalWiederherstellen(daten);
+        if (ok && !fs.tot()) {
+            neu = stand(daten);
+            break;
+        }
+        nachKill << stand(daten);
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    }
+    ASSERT_FALSE(neu.isEmpty());
+    ASSERT_GT(nachKill.size(), 3);
+    EXPECT_NE(neu, alt);
+    for (int i = 0; i < nachKill.size(); ++i)
+        EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
+}
+
+TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
+{
+    ausgeben();
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Zora"); });
+    VlGlobal andere;
+    andere.DatPfad = daten;
+    AnwesenheitMelden(andere);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+    EXPECT_TRUE(dlg->lastMessage().text.contains("braucht den Datenbestand für sich allein"));
+    EXPECT_EQ(stand(daten), vorher);
+    AnwesenheitAbmelden(andere);
+    EXPECT_TRUE(KlasseEinlesen(g, lehrer));
+}

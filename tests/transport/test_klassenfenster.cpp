@@ -1,0 +1,344 @@
+// The coordinator's class transport through the main menu, offscreen on a scripted removable
+// medium: a demo class exported, changed in the teacher's copy with the program's own save,
+// packed by the teacher's transport command and read back; returned archives that must be
+// refused leave the central data set as it was; the network distribution and collection.
+#include "../common/ModalFenster.h"
+#include "app/MDIZeugn.h"
+#include "app/Hauptmenue.h"
+#include "entry/common/ZeugnisSpeichern.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DemoDatensatz.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "transport/Transport.h"
+#include "transport/ui/Klassenfenster.h"
+#include "transport/ui/TransportAnmelden.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+using namespace velto;
+using velto::test::imDialog;
+
+namespace {
+
+QByteArray lesen(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& p, const QByteArray& b)
+{
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+// Every file below a folder, byte for byte (bookkeeping files left out).
+QMap<QString, QByteArray> stand(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!IstVerwaltungsdatei(QFileInfo(p).fileName()))
+            m.insert(QDir(ordner).relativeFilePath(p), lesen(p));
+    }
+    return m;
+}
+
+// An archive written with libzip, entry names exactly as given.
+void rohArchiv(const QString& pfad, const QList<QPair<QByteArray, QByteArray>>& eintraege)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    QVERIFY(za);
+    for (const auto& e : eintraege) {
+        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+        QVERIFY(zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW) >= 0);
+    }
+    QCOMPARE(zip_close(za), 0);
+}
+
+QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
+{
+    QList<QPair<QByteArray, QByteArray>> l;
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files))
+        if (!IstVerwaltungsdatei(fi.fileName()))
+            l << qMakePair(QFile::encodeName(fi.fileName()), lesen(fi.absoluteFilePath()));
+    return l;
+}
+
+int klassenPos(const VlGlobal& g, const QString& name)
+{
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        if (g.KlVerzName[i].trimmed() == name)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+class TestKlassenfenster : public QObject {
+    Q_OBJECT
+
+    struct Umgebung {
+        QTemporaryDir tmp;
+        QString prg, stick, lehrer, netz;
+        VlGlobal g;
+        ScriptedDialogsGuard dlg;
+        ScriptedVolumesGuard medien;
+        QByteArray heimVorher = qgetenv("HOME");
+        Umgebung()
+        {
+            prg = tmp.filePath("prg/");
+            stick = tmp.filePath("stick/");
+            lehrer = tmp.filePath("lehrer/");
+            netz = tmp.filePath("netz/");
+            for (const QString& o : {prg, stick, lehrer, netz, tmp.filePath("heim")})
+                QDir().mkpath(o);
+            qputenv("HOME", tmp.filePath("heim").toUtf8());
+            medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+            DemoDatensatzAnlegen(prg);
+            g.PrgPfad = g.BasisPfad = prg;
+            g.DatPfad = prg + "Demodaten/";
+            // The central data set has a password, which must never leave it or change.
+            QByteArray s = lesen(g.DatPfad + "ALDATZ.DAT");
+            s.replace(615, 5, "abcde");
+            schreiben(g.DatPfad + "ALDATZ.DAT", s);
+            LadeDaten(g, g.Abbruch);
+            TransportAnmelden(g);
+        }
+        ~Umgebung() { qputenv("HOME", heimVorher); }
+        QString klasse() const { return g.KlVerzName[1].trimmed(); }
+
+        // Exports class 1 through the menu; the archive's path.
+        QString ausgeben(MDIZeugn& w)
+        {
+            QString pfad;
+            imDialog<ZurueckS>([&](ZurueckS* z) {
+                QCOMPARE(z->List1->currentRow(), 0);
+                pfad = z->archivPfad();
+                z->Command1->click();
+                z->Command2->click();
+            });
+            w.befehl("menuSystembAus");
+            return pfad;
+        }
+        // The read-back window on the first archive of the stick.
+        void einlesen(MDIZeugn& w, const QString& erwartet)
+        {
+            imDialog<ErzDZS1>([&](ErzDZS1* e) {
+                QCOMPARE(e->quelle(), erwartet);
+                e->Befehl1->click();
+                e->Befehl2->click();
+            });
+            w.befehl("menuSystembRueck");
+        }
+    };
+
+private slots:
+    void jederMenuepunktVerfuegbar()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        MenueVerfuegbarkeitAktualisieren(w.menuBar());
+        for (const char* p : {"menuSystembAus", "menuSystembRueck", "menuSystembVertlN", "menuSystemBZHolN"})
+            QVERIFY2(w.menuEintrag(p)->isEnabled(), p);
+    }
+
+    void rundreise()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString datPfad = u.g.DatPfad;
+        const QMap<QString, QByteArray> vorher = stand(datPfad);
+        const QString klasse = u.klasse();
+        const QString archiv = u.ausgeben(w);
+        QVERIFY(archiv.startsWith(u.stick));
+        QVERIFY(QFile::exists(archiv));
+        QVERIFY(u.dlg->lastMessage().text.contains("Weitergabe an Klassenleiter"));
+        QCOMPARE(stand(datPfad), vorher); // the export only reads the central data set
+        QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
+
+        // The teacher unpacks it: one class, no password.
+        ZipArchiv z;
+        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
+        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
+        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
+        z.ArchivSchliessen();
+        QCOMPARE(lesen(u.lehrer + "ALDATZ.DAT").mid(615, 5), QByteArray("     "));
+        QCOMPARE(lesen(u.lehrer + "KLAVERN.PNT").size(), 10);
+
+        // ... and writes a grade and a remark for the first pupil with the program's save.
+        VlGlobal t;
+        t.PrgPfad = u.prg;
+        t.DatPfad = u.lehrer;
+        QCOMPARE(LadeDaten(t, t.Abbruch), LadeErgebnis::Geladen);
+        TextListe liste;
+        QVERIFY(SchuelerInListe(t, 1, liste));
+        QVERIFY(SchuelerLesen(t, 1));
+        ZeugnisSpeicherung s;
+        s.schuelerDatei = DateiImOrdner(u.lehrer, "DZSN.DAT");
+        s.satzNr = t.KlSchuelerSatzNr[1];
+        s.teile = t.ZeugnisTeile;
+        s.teile[3][0] = QLatin1Char(s.teile[3][0] == QLatin1Char('2') ? '3' : '2');
+        const QString bemerkung = BemerkungsdateiPfad(t, 1, 1);
+        s.bemerkungen << qMakePair(bemerkung, QByteArray("{\\rtf1 Neue Bemerkung}"));
+        SchuelerSatz gespeichert;
+        QString fehler;
+        QVERIFY2(ZeugnisSpeichern(s, gespeichert, &fehler), qPrintable(fehler));
+        // The teacher's own transport command packs it for school.
+        QFile::remove(archiv);
+        QVERIFY(DatensatzPacken(t, archiv));
+
+        u.einlesen(w, archiv);
+        QCOMPARE(u.dlg->lastMessage().text,
+                 "Zeugnisdaten der Klasse " + klasse + " wurden in die Zentraldatei eingelesen.\r\n");
+        const QMap<QString, QByteArray> nachher = stand(datPfad);
+        // The pupil's record and remark file hold the change; every other byte is as it was.
+        const int zentralNr = [&] {
+            KlOrdnung o;
+            KlListe codes;
+            qint16 n = 0;
+            KlListeLesen(u.g, u.g.KlVerzSatzNr[1], n, o, codes);
+            return int(codes[1]);
+        }();
+        const QByteArray dz = nachher["DZSN.DAT"];
+        QCOMPARE(dz.mid((zentralNr - 1) * 653, 653), gespeichert.roh());
+        QVERIFY(dz.mid((zentralNr - 1) * 653, 653) != vorher["DZSN.DAT"].mid((zentralNr - 1) * 653, 653));
+        QCOMPARE(dz.left((zentralNr - 1) * 653), vorher["DZSN.DAT"].left((zentralNr - 1) * 653));
+        QCOMPARE(dz.mid(zentralNr * 653), vorher["DZSN.DAT"].mid(zentralNr * 653));
+        const QString bemName = QFileInfo(bemerkung).fileName();
+        QCOMPARE(nachher[bemName], QByteArray("{\\rtf1 Neue Bemerkung}"));
+        for (auto it = vorher.begin(); it != vorher.end(); ++it)
+            if (it.key() != "DZSN.DAT")
+                QVERIFY2(nachher.value(it.key()) == it.value(), qPrintable(it.key()));
+        for (const QString& k : nachher.keys())
+            QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_"), qPrintable(k));
+        QCOMPARE(nachher["ALDATZ.DAT"].mid(615, 5), QByteArray("abcde"));
+        QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
+    }
+
+    void zurueckgewiesen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Schülernummer") << "nr" << "passen nicht zu denen der Zentraldatei";
+        QTest::newRow("../x") << "pfad" << "unzulässigen Eintrag \"../x\"";
+        QTest::newRow("fremde Klasse") << "klasse" << "Zentraldatei enhält nicht die Klasse 9z !";
+    }
+    void zurueckgewiesen()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, meldung);
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString archiv = u.ausgeben(w);
+        ZipArchiv z;
+        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
+        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
+        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
+        z.ArchivSchliessen();
+        QFile::remove(archiv);
+        schreiben(u.lehrer + "J_" + SicherName(u.klasse()) + "_1_X_1.RTF", "{\\rtf1 neu}");
+        auto eintraege = [&] { return dateienVon(u.lehrer); };
+        QList<QPair<QByteArray, QByteArray>> e;
+        if (fall == "nr") {
+            QByteArray dz = lesen(u.lehrer + "DZSN.DAT");
+            dz[1] = char(dz[1] + 1);
+            schreiben(u.lehrer + "DZSN.DAT", dz);
+            e = eintraege();
+        } else if (fall == "pfad") {
+            e = eintraege();
+            e << qMakePair(QByteArray("../x"), QByteArray("fremd"));
+        } else {
+            schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
+            e = eintraege();
+        }
+        const QString rueck = u.stick + "Rueckgabe.zip";
+        rohArchiv(rueck, e);
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        u.einlesen(w, rueck);
+        QVERIFY2(u.dlg->lastMessage().text.contains(meldung), qPrintable(u.dlg->lastMessage().text));
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.tmp.filePath("x")));
+        QVERIFY(!QFileInfo::exists(u.prg + "x"));
+    }
+
+    void netzVerteilenUndZurueckholen()
+    {
+        Umgebung u;
+        const QString klasse = u.klasse();
+        const QString ordner = u.netz + SicherName(klasse);
+        // Entries that could never be class folders are left out with a message.
+        schreiben(u.prg + "TcNetzSB.TXT",
+                  (u.netz + "1" + SicherName(klasse) + "\r\n" + ordner + ",/\r\n\"" + u.g.DatPfad + "\"\r\n").toUtf8());
+        MDIZeugn w(u.g);
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        // A teacher's files already there go only after the question, into a dated copy.
+        schreiben(ordner + "/Alt.RTF", "alt");
+        imDialog<frmVertN>([&](frmVertN* f) {
+            QCOMPARE(f->ordnerTabelle().size(), 2);
+            QCOMPARE(f->Label2->text(), ordner);
+            u.dlg->answerMessage(MsgAnswer::No);
+            f->Command1->click();
+            QCOMPARE(lesen(ordner + "/Alt.RTF"), QByteArray("alt"));
+            // Refused while the teacher's program has the folder open.
+            VlGlobal lehrer;
+            lehrer.DatPfad = ordner + "/";
+            AnwesenheitMelden(lehrer);
+            f->Command1->click();
+            QVERIFY(u.dlg->lastMessage().text.contains("sind geöffnet von"));
+            AnwesenheitAbmelden(lehrer);
+            u.dlg->answerMessage(MsgAnswer::Yes);
+            f->Command1->click();
+            f->Command2->click();
+        });
+        w.befehl("menuSystembVertlN");
+        QVERIFY(u.dlg->messages().first().text.contains("TcNetzSB.TXT"));
+        QCOMPARE(u.dlg->lastMessage().text, "Zeugnisdaten wurden zur Weitergabe an Klassenleiter\r\n nach: " + ordner
+                                                + "/ kopiert.");
+        QVERIFY(!QFile::exists(ordner + "/Alt.RTF"));
+        QVERIFY(!QFile::exists(ordner + "/PCLASS"));
+        const QStringList kopie = QDir(u.netz).entryList({SicherName(klasse) + "_*"}, QDir::Dirs);
+        QCOMPARE(kopie.size(), 1);
+        QCOMPARE(lesen(u.netz + kopie[0] + "/Alt.RTF"), QByteArray("alt"));
+        QCOMPARE(lesen(ordner + "/ALDATZ.DAT").mid(615, 5), QByteArray("     "));
+
+        // Collected back unchanged: the central data set is byte-identical, the folder untouched.
+        const QMap<QString, QByteArray> netzVorher = stand(ordner);
+        imDialog<frmZholN>([&](frmZholN* f) {
+            QCOMPARE(f->List2->count(), 2);
+            f->List2->setCurrentRow(1);
+            QCOMPARE(f->quelle(), ordner);
+            f->Befehl1->click();
+            f->Befehl2->click();
+        });
+        w.befehl("menuSystemBZHolN");
+        QVERIFY(u.dlg->lastMessage().text.startsWith("Zeugnisdaten der Klasse " + klasse));
+        QMap<QString, QByteArray> nachher = stand(u.g.DatPfad);
+        for (const QString& k : nachher.keys())
+            if (k.startsWith("Einlesen_"))
+                nachher.remove(k);
+        QCOMPARE(nachher, vorher);
+        QCOMPARE(stand(ordner), netzVorher);
+    }
+};
+
+QTEST_MAIN(TestKlassenfenster)
+#include "test_klassenfenster.moc"

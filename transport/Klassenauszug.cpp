@@ -1,0 +1,469 @@
+#include "transport/Klassenauszug.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/ListenLeser.h"
+#include "records/Mehrplatz.h"
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "shell/wartung/Reorganisation.h"
+#include "transport/Klasseneinlesen.h"
+#include "transport/Laufwerke.h"
+#include "transport/Transport.h"
+#include "transport/Transportnamen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace velto {
+
+namespace {
+
+QByteArray int16(int n)
+{
+    QByteArray b(2, '\0');
+    b[0] = char(n & 0xff);
+    b[1] = char((n >> 8) & 0xff);
+    return b;
+}
+
+// Links are followed where the folder exists, so no link leads the check astray.
+QString ordnerPfad(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    const QString kanonisch = fi.canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : kanonisch;
+}
+
+bool gleichOderDarin(const QString& a, const QString& b)
+{
+    return a == b || a.startsWith(b + QLatin1Char('/'));
+}
+
+} // namespace
+
+const QStringList& KlassenStammdateien()
+{
+    static const QStringList namen{
+        QStringLiteral("ALDATZ.DAT"), QStringLiteral("FSPST.DAT"),   QStringLiteral("FSPST.PNT"),
+        QStringLiteral("FAECHER.DAT"), QStringLiteral("FAECHER.PNT"), QStringLiteral("FTEXTE.DAT"),
+        QStringLiteral("FTEXTE.PNT"), QStringLiteral("ZFORM.DAT"),   QStringLiteral("ZFORM.PNT"),
+        QStringLiteral("TRENN.PNT"),  QStringLiteral("BEMERK.PNT"),  QStringLiteral("BEMERKSL.PNT"),
+        QStringLiteral("TRENN.DAT"),  QStringLiteral("BEMERK.DAT"),  QStringLiteral("BEMPERS.DAT"),
+        QStringLiteral("PCLASS")};
+    return namen;
+}
+
+bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
+{
+    const QString k = SicherName(klasse.trimmed());
+    if (k.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
+        return false;
+    if (QFileInfo(dateiName).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
+        return false;
+    return dateiName.mid(2).startsWith(k + QLatin1Char('_'), Qt::CaseInsensitive);
+}
+
+KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
+{
+    KlassenAuszug a;
+    KlassenSatz k;
+    if (q.klassenSatz.size() != KlassenSatz::Laenge || !k.setRoh(q.klassenSatz)) {
+        a.fehler = QStringLiteral("Der Satz der Klasse ") + q.klasse.trimmed() + QStringLiteral(" ist nicht lesbar.");
+        return a;
+    }
+    const int anzahl = k.zahl(KlassenSatz::L_ANZAHL);
+    const int saetze = int(q.schuelerDaten.size() / SchuelerSatz::Laenge);
+    if (anzahl < 0 || anzahl > KlassenSatz::MaxSchueler) {
+        a.fehler = QStringLiteral("Die Schülerliste der Klasse ") + q.klasse.trimmed()
+            + QStringLiteral(" ist fehlerhaft (Anzahl ") + QString::number(anzahl) + QStringLiteral(").");
+        return a;
+    }
+    // Every listed pupil must be a live record, each named once: a list that names anything
+    // else would hand the teacher another pupil's data or a blank record.
+    QByteArray schueler;
+    QSet<int> gesehen;
+    for (int j = 1; j <= anzahl; ++j) {
+        const int nr = k.satzNr(j);
+        SchuelerSatz s;
+        if (nr < 1 || nr > saetze || gesehen.contains(nr)
+            || !s.setRoh(q.schuelerDaten.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge))
+            || s.geloescht()) {
+            a.fehler = QStringLiteral("Die Schülerliste der Klasse ") + q.klasse.trimmed()
+                + QStringLiteral(" ist fehlerhaft (Platz ") + QString::number(j) + QStringLiteral(": Satz ")
+                + QString::number(nr) + QStringLiteral(").");
+            return a;
+        }
+        gesehen.insert(nr);
+        schueler += s.roh();
+        k.setSatzNr(j, j);
+    }
+    a.schuelerAnzahl = anzahl;
+
+    KlVerzEintrag e;
+    e.setText(KlVerzEintrag::KlVerzName, q.klasse.leftJustified(8, QLatin1Char(' '), true));
+    e.setZahl(KlVerzEintrag::KlVerzSatzNr, 1);
+    e.setZahl(KlVerzEintrag::KlVerzPos, 1);
+
+    // The index in name order, as the program's own index of a data set is.
+    QByteArray index;
+    const QVector<int> ordnung = SchluesselOrdnung(
+        schueler, SchuelerSatz::Laenge, [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::DZSN, s); });
+    for (int nr : ordnung)
+        index += int16(nr);
+
+    a.dateien << qMakePair(QStringLiteral("KLAVERN.PNT"), e.roh()) << qMakePair(QStringLiteral("KLALISTN.PNT"), k.roh())
+              << qMakePair(QStringLiteral("DZSN.DAT"), schueler) << qMakePair(QStringLiteral("DZSN.PNT"), index);
+
+    // The files of the data folder, found whatever the case of their names.
+    auto gefunden = [&q](const QString& name) -> QString {
+        for (const QString& d : q.dateien)
+            if (d.compare(name, Qt::CaseInsensitive) == 0)
+                return d;
+        return QString();
+    };
+    for (const QString& name : KlassenStammdateien()) {
+        if (!mitPclass && name == QLatin1String("PCLASS"))
+            continue;
+        const QString da = gefunden(name);
+        if (da.isEmpty())
+            continue;
+        if (name == QLatin1String("ALDATZ.DAT")) {
+            // The copy carries no password; the central school record keeps its own.
+            QByteArray schule = q.schule;
+            if (schule.size() >= SchulSatz::Laenge) {
+                SchulSatz s;
+                s.setRoh(schule.left(SchulSatz::Laenge));
+                s.setText(SchulSatz::S_PASSWORT, QString(5, QLatin1Char(' ')));
+                s.setZahl(SchulSatz::S_ZUGRIFFE, 0);
+                schule.replace(0, SchulSatz::Laenge, s.roh());
+            }
+            a.dateien << qMakePair(da, schule);
+            continue;
+        }
+        a.kopien << da;
+    }
+    for (const QString& d : q.dateien) {
+        if (IstKlassenBemerkungsdatei(d, q.klasse))
+            a.kopien << d;
+    }
+    return a;
+}
+
+bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QString* fehler)
+{
+    auto lesen = [&](const QString& name, QByteArray& inhalt) {
+        const QString pfad = DateiImOrdner(g.DatPfad, name);
+        if (!DateiVorhanden(pfad)) {
+            inhalt.clear();
+            return true;
+        }
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *fehler = pfad + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+        inhalt = f.readAll();
+        return true;
+    };
+    if (klassenPos < 1 || klassenPos > g.KlVerzAnzahl || klassenPos >= int(g.KlVerzName.size())) {
+        *fehler = QStringLiteral("Keine Klassen ausgewählt!");
+        return false;
+    }
+    q = KlassenQuelle{};
+    q.klasse = g.KlVerzName[klassenPos];
+    QByteArray klassen;
+    if (!lesen(QStringLiteral("KLALISTN.PNT"), klassen) || !lesen(QStringLiteral("DZSN.DAT"), q.schuelerDaten)
+        || !lesen(QStringLiteral("ALDATZ.DAT"), q.schule))
+        return false;
+    const int nr = g.KlVerzSatzNr[klassenPos];
+    q.klassenSatz = klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge);
+    for (const QFileInfo& fi : QDir(g.DatPfad).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
+            q.dateien << fi.fileName();
+    }
+    return true;
+}
+
+bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel, QStringList* fehlend)
+{
+    QStringList fehlt;
+    for (const auto& d : a.dateien) {
+        if (!DateiErsetzen(DateiImOrdner(ziel, d.first), d.second))
+            fehlt << d.first;
+    }
+    for (const QString& name : a.kopien) {
+        QFile f(DateiImOrdner(datPfad, name));
+        if (!f.open(QIODevice::ReadOnly) || !DateiErsetzen(DateiImOrdner(ziel, name), f.readAll()))
+            fehlt << name;
+    }
+    if (fehlend)
+        *fehlend = fehlt;
+    return fehlt.isEmpty();
+}
+
+// --- Network folders ---
+
+QStringList NetzListeLesen(const QByteArray& bytes)
+{
+    ListenLeser leser(bytes);
+    QStringList out;
+    QString eintrag;
+    while (leser.element(eintrag)) {
+        if (!eintrag.trimmed().isEmpty())
+            out << eintrag.trimmed();
+    }
+    return out;
+}
+
+QString NetzOrdnerPruefen(const QString& eintrag, const QString& datPfad)
+{
+    if (eintrag.isEmpty() || !QDir::isAbsolutePath(eintrag))
+        return QStringLiteral("kein vollständiger Pfad");
+    if (GeschuetzterOrdner(eintrag))
+        return QStringLiteral("Laufwerk, Stammordner oder Benutzerordner");
+    if (!datPfad.isEmpty()) {
+        const QString p = ordnerPfad(eintrag);
+        const QString d = ordnerPfad(datPfad);
+        if (gleichOderDarin(p, d) || gleichOderDarin(d, p))
+            return QStringLiteral("Datenordner der Zentraldatei");
+    }
+    return QString();
+}
+
+QString KlassenOrdnerSuchen(const QStringList& eintraege, const QString& klasse)
+{
+    const QString k = SicherName(klasse.trimmed());
+    if (k.isEmpty())
+        return QString();
+    for (const QString& e : eintraege) {
+        if (e.endsWith(QLatin1Char('/')))
+            continue;
+        if (QFileInfo(e).fileName() == k)
+            return e;
+    }
+    return QString();
+}
+
+QStringList NetzOrdnerLaden(const VlGlobal& g, bool* vorhanden)
+{
+    const QString pfad = DateiImOrdner(MitSchraegstrich(g.PrgPfad), QStringLiteral("TcNetzSB.TXT"));
+    QFile f(pfad);
+    *vorhanden = !g.PrgPfad.isEmpty() && QFileInfo(pfad).isFile() && f.open(QIODevice::ReadOnly);
+    if (!*vorhanden)
+        return {};
+    QStringList gut, schlecht;
+    for (const QString& e : NetzListeLesen(f.readAll())) {
+        const QString grund = NetzOrdnerPruefen(e, g.DatPfad);
+        if (grund.isEmpty())
+            gut << e;
+        else
+            schlecht << e + QStringLiteral(": ") + grund;
+    }
+    if (!schlecht.isEmpty())
+        msgBox(QStringLiteral("Folgende Einträge der Datei TcNetzSB.TXT sind keine zulässigen Klassenordner und werden "
+                              "nicht verwendet:")
+                   + QStringLiteral("\r\n") + schlecht.join(QStringLiteral("\r\n")),
+               QStringLiteral("Velto"), MsgIcon::Critical);
+    return gut;
+}
+
+QStringList OrdnerInBenutzung(const QString& ordner)
+{
+    QStringList wer;
+    if (!QFileInfo(ordner).isDir())
+        return wer;
+    VlGlobal fremd;
+    fremd.DatPfad = MitSchraegstrich(ordner);
+    const MehrplatzEinstellung& e = MehrplatzEinstellungen(fremd);
+    for (const Teilnehmer& t : AndereTeilnehmer(fremd)) {
+        if (!t.verwaist(e.anwesenheitVerwaistStunden))
+            wer << t.beschreibung();
+    }
+    const QFileInfo sperre(DateiImOrdner(fremd.DatPfad, mehrplatz::SperrDatei));
+    if (sperre.exists() && sperre.lastModified().secsTo(QDateTime::currentDateTime()) < qint64(e.sperreVerwaistStunden * 3600)
+        && wer.isEmpty())
+        wer << QStringLiteral("ein Programm, das gerade Daten speichert");
+    return wer;
+}
+
+// --- The two commands ---
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString TitelSicherung = QStringLiteral("Datensicherung");
+const QString TitelTransport = QStringLiteral("Datentransport");
+const QString TitelVelto = QStringLiteral("Velto");
+
+QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
+
+// The class data set of klassenPos, or false after its message.
+bool auszug(const VlGlobal& g, int klassenPos, bool mitPclass, KlassenAuszug& a, QString& klasse)
+{
+    if (!DatensatzGemeldet(g))
+        return false;
+    KlassenQuelle q;
+    QString fehler;
+    if (!KlassenQuelleLesen(g, klassenPos, q, &fehler)) {
+        if (klassenPos < 1 || klassenPos > g.KlVerzAnzahl)
+            msgBox(fehler, QStringLiteral("Externe Zeugnisdatei"));
+        else
+            msgBox(fehler, TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
+    klasse = q.klasse.trimmed();
+    a = KlassenAuszugBauen(q, mitPclass);
+    if (!a.fehler.isEmpty()) {
+        msgBox(a.fehler + Crlf + QStringLiteral("Die Klasse wurde nicht ausgegeben."), TitelSicherung, MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// Writes the data set; a file that could not be written is named, one box each.
+bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel)
+{
+    QStringList fehlend;
+    if (KlassenAuszugSchreiben(datPfad, a, ziel, &fehlend))
+        return true;
+    for (const QString& n : fehlend)
+        msgBox(QStringLiteral("Datei ") + n + QStringLiteral(" konnte nicht kopiert werden!"), TitelSicherung,
+               MsgIcon::Information);
+    return false;
+}
+
+QFileInfoList datenDateien(const QString& ordner)
+{
+    QFileInfoList out;
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (!IstVerwaltungsdatei(fi.fileName()))
+            out << fi;
+    return out;
+}
+
+} // namespace
+
+bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, const TransportUmgebung& u)
+{
+    KlassenAuszug a;
+    QString klasse;
+    if (!auszug(g, klassenPos, true, a, klasse))
+        return false;
+    const QString arbeit = KlassenArbeitsordner(g);
+    struct Leeren {
+        QString ordner;
+        ~Leeren() { QDir(ordner).removeRecursively(); }
+    } leeren{arbeit};
+    QDir(arbeit).removeRecursively();
+    if (!QDir().mkpath(arbeit)) {
+        msgBox(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht angelegt werden!"), TitelSicherung,
+               MsgIcon::Critical);
+        return false;
+    }
+    // A data set with a file missing is no data set to hand out.
+    if (!auszugSchreiben(g.DatPfad, a, arbeit))
+        return false;
+    const QString pfad = archivPfad;
+    if (pfad.trimmed().isEmpty() || QFileInfo(pfad).fileName().isEmpty()) {
+        msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    if (!LWBereit(LaufwerkVon(pfad)))
+        return false;
+    QStringList dateien;
+    for (const QFileInfo& fi : datenDateien(arbeit))
+        dateien << fi.absoluteFilePath();
+    QString fehlerDatei;
+    switch (ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei)) {
+    case ZipOk:
+        msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Klassenleiter gepackt") + Crlf
+                   + QStringLiteral("und nach: ") + pfad + QStringLiteral(" kopiert."),
+               TitelSicherung, MsgIcon::Warning);
+        return true;
+    case ZipFehlerAnlegen:
+        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!"), TitelTransport, MsgIcon::Critical);
+        return false;
+    case ZipFehlerDatei:
+        msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral(" konnte nicht hinzugefügt werden!"), TitelTransport,
+               MsgIcon::Critical);
+        return false;
+    default:
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!"), TitelTransport, MsgIcon::Critical);
+        return false;
+    }
+}
+
+bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const TransportUmgebung& u)
+{
+    KlassenAuszug a;
+    QString klasse;
+    if (!auszug(g, klassenPos, false, a, klasse))
+        return false;
+    if (ordner.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Kein Ordner für die Klasse: ") + klasse + QStringLiteral(" im Netz. Abbruch!"), TitelVelto,
+               MsgIcon::Critical);
+        return false;
+    }
+    // Checked again here: the folder is about to be emptied.
+    if (const QString grund = NetzOrdnerPruefen(ordner, g.DatPfad); !grund.isEmpty()) {
+        msgBox(QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann kein Klassenordner sein (") + grund
+                   + QStringLiteral("). Abbruch!"),
+               TitelVelto, MsgIcon::Critical);
+        return false;
+    }
+    if (const QStringList wer = OrdnerInBenutzung(ordner); !wer.isEmpty()) {
+        msgBox(QStringLiteral("Die Zeugnisdaten im Ordner ") + ordner + QStringLiteral(" sind geöffnet von:") + Crlf
+                   + wer.join(Crlf) + Crlf + QStringLiteral("Die Klasse wird erst verteilt, wenn das Programm dort beendet ist."),
+               TitelVelto, MsgIcon::Critical);
+        return false;
+    }
+    if (!QDir().mkpath(ordner)) {
+        msgBox(QStringLiteral("Pfad ") + ordner + QStringLiteral("konnte nicht erstellt werden. Abbruch!"), TitelVelto,
+               MsgIcon::Critical);
+        return false;
+    }
+    // What the teacher has there goes only after a question, and into a dated copy first.
+    const QFileInfoList alt = datenDateien(ordner);
+    if (!alt.isEmpty()) {
+        const QString sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
+        if (msgBox(QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" enthält bereits Daten (") + QString::number(alt.size())
+                       + QStringLiteral(" Dateien), auch Zeugnisdaten und Bemerkungen, die dort erfasst wurden.") + Crlf
+                       + QStringLiteral("Sie werden nach ") + sicherung + QStringLiteral(" gesichert und dann gelöscht.") + Crlf
+                       + Crlf + QStringLiteral("Wollen Sie die Klasse trotzdem neu verteilen?"),
+                   TitelVelto, MsgIcon::Question, MsgButtons::YesNo, 2)
+            != MsgAnswer::Yes)
+            return false;
+        Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
+        QString fehler;
+        if (!DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+            msgBox(QStringLiteral("Die Daten im Ordner ") + ordner + QStringLiteral(" konnten nicht gesichert werden!") + Crlf
+                       + fehler + Crlf + QStringLiteral("Es wurde nichts verändert."),
+                   TitelVelto, MsgIcon::Critical);
+            return false;
+        }
+        QStringList bleiben;
+        for (const QFileInfo& fi : alt)
+            if (!fs.entfernen(fi.absoluteFilePath()))
+                bleiben << fi.fileName();
+        if (!bleiben.isEmpty()) {
+            msgBox(QStringLiteral("Folgende Dateien im Ordner ") + ordner + QStringLiteral(" konnten nicht gelöscht werden:")
+                       + Crlf + bleiben.join(Crlf) + Crlf + QStringLiteral("Die Klasse wurde nicht verteilt."),
+                   TitelVelto, MsgIcon::Critical);
+            return false;
+        }
+    }
+    if (!auszugSchreiben(g.DatPfad, a, MitSchraegstrich(ordner)))
+        return false;
+    msgBox(QStringLiteral("Zeugnisdaten wurden zur Weitergabe an Klassenleiter") + Crlf + QStringLiteral(" nach: ")
+               + MitSchraegstrich(ordner) + QStringLiteral(" kopiert."),
+           TitelSicherung, MsgIcon::Warning);
+    return true;
+}
+
+} // namespace velto

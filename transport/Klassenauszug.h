@@ -1,0 +1,100 @@
+#pragma once
+// The data set of one class that the report coordinator hands to its class teacher, and the
+// list of the teachers' network folders.
+//
+// A class data set holds the class as entry and record 1, its pupils renumbered 1 to n in the
+// order of the class list (so the remark files, named by list position, keep their names), a
+// pupil index over them sorted by name (the teacher's name search walks the index), the
+// school-wide master files and the class's remark files. The school record goes without its
+// password: the copy is blanked, the central file is only read.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace velto {
+
+struct VlGlobal;
+
+// The master files a class data set takes whole, in this order when they exist and are not
+// empty: ALDATZ.DAT first (its copy without password), PCLASS last.
+const QStringList& KlassenStammdateien();
+
+// True for a remark file of the class: extension "rtf" (any case) and the name, from its
+// third character on, beginning with the class name (trimmed, made safe as remark-file names
+// make it) followed by "_", so class 5a never takes the files of 5ab. Case is ignored, as it
+// is when remark files are opened.
+bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse);
+
+// What the class data set is made from: files of the central data set, as read.
+struct KlassenQuelle {
+    QString klasse;          // the directory name (KlVerzName, blanks kept or trimmed)
+    QByteArray klassenSatz;  // the class's record of KLALISTN.PNT (464 bytes)
+    QByteArray schuelerDaten; // the whole DZSN.DAT
+    QByteArray schule;       // the whole ALDATZ.DAT
+    QStringList dateien;     // names of the data folder's top-level files longer than 0 bytes
+};
+
+struct KlassenAuszug {
+    // Files made for the class: KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT, DZSN.PNT, ALDATZ.DAT.
+    QList<QPair<QString, QByteArray>> dateien;
+    // Files of the data folder copied whole (names as found): the other master files and the
+    // class's remark files.
+    QStringList kopien;
+    // Not empty when the class cannot be handed out (a damaged pupil list); nothing is made.
+    QString fehler;
+    int schuelerAnzahl = 0;
+};
+
+// Builds the class data set. Without mitPclass the print settings stay behind (the network
+// distribution leaves a teacher's own settings to the teacher's program).
+KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass);
+
+// Reads the class at directory position klassenPos (1-based) of g's data set; false (with
+// *fehler) when its files cannot be read.
+bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QString* fehler);
+
+// Writes the class data set into the folder `ziel` (ending in "/"): the files made, then the
+// copies from datPfad. The names of the files that could not be written go to *fehlend.
+bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel,
+                            QStringList* fehlend);
+
+// --- The network folders of the classes (TcNetzSB.TXT in the program folder) ---
+
+// The entries of the file, read as the program's list files are (records/ListenLeser.h: a
+// comma or a line end ends an entry, double quotes keep commas); empty entries are left out.
+QStringList NetzListeLesen(const QByteArray& text);
+
+// Why an entry cannot be a class folder, or empty when it can: it must be an absolute path,
+// neither a root, a mount point, the home folder or a folder above it, nor the data folder,
+// a folder inside it or above it.
+QString NetzOrdnerPruefen(const QString& eintrag, const QString& datPfad);
+
+// The entry whose last path component is the class name (trimmed, made safe; exact: 15a is
+// not 5a), or empty.
+QString KlassenOrdnerSuchen(const QStringList& eintraege, const QString& klasse);
+
+// The valid entries of the program folder's TcNetzSB.TXT; entries that fail NetzOrdnerPruefen
+// are named to the user and left out. *vorhanden is false when the file is missing (no message:
+// the windows word it themselves).
+QStringList NetzOrdnerLaden(const VlGlobal& g, bool* vorhanden);
+
+// Who has the data set in `ordner` open with this program (presence files of living
+// programs, a write lock), described for the user; empty when nobody.
+QStringList OrdnerInBenutzung(const QString& ordner);
+
+// --- The two commands ---
+
+struct TransportUmgebung;
+
+// Packs the class at directory position klassenPos into the archive archivPfad (built in the
+// data folder's work folder, which is emptied before and after). Every outcome is told.
+bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, const TransportUmgebung& u);
+
+// Writes the class straight into its network folder: refused while a program has that folder
+// open; files already there are deleted only after the user agreed and they were copied into
+// a dated folder beside it. Every outcome is told.
+bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const TransportUmgebung& u);
+
+} // namespace velto

@@ -1,0 +1,371 @@
+#include "transport/Klasseneinlesen.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
+#include "platform/zip/ZipArchiv.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/Mehrplatz.h"
+#include "records/Saetze.h"
+#include "records/VlGlobal.h"
+#include "records/Zeiger.h"
+#include "reporttext/BausteinRemap.h"
+#include "shell/wartung/Reorganisation.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Laufwerke.h"
+#include "transport/Transportnamen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace velto {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString TitelSicherung = QStringLiteral("Datensicherung");
+const QString TitelVelto = QStringLiteral("Velto");
+const QString NichtsEingelesen = QStringLiteral("Es wurde nichts eingelesen.");
+
+QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
+
+// A file of the folder, found whatever the case of its name; only read, never created.
+bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt)
+{
+    const QString pfad = DateiImOrdner(MitSchraegstrich(ordner), name);
+    QFile f(pfad);
+    if (!QFileInfo(pfad).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    inhalt = f.readAll();
+    return true;
+}
+
+bool ablehnen(const QString& text, MsgIcon icon = MsgIcon::Critical)
+{
+    msgBox(text + Crlf + NichtsEingelesen, TitelSicherung, icon);
+    return false;
+}
+
+QString name(const SchuelerSatz& s)
+{
+    return s.text(SchuelerSatz::FAMILIENNAME).trimmed() + QStringLiteral(", ") + s.text(SchuelerSatz::RUFNAME).trimmed();
+}
+
+bool satzAn(const QByteArray& daten, int nr, SchuelerSatz& s)
+{
+    if (nr < 1 || qsizetype(nr) * SchuelerSatz::Laenge > daten.size())
+        return false;
+    return s.setRoh(daten.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge)) && !s.geloescht();
+}
+
+// The module order of the data set in `ordner` with its keys, read from copies so that the
+// folder itself is never written. False when the folder holds no module index.
+bool bausteinFolge(const QString& ordner, BemerkFolge& folge)
+{
+    QByteArray dat, pnt;
+    if (!lesen(ordner, QStringLiteral("Bemerk.PNT"), pnt))
+        return false;
+    lesen(ordner, QStringLiteral("Bemerk.DAT"), dat);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return false;
+    VlGlobal t;
+    t.DatPfad = MitSchraegstrich(tmp.path());
+    if (!DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.PNT"), pnt)
+        || !DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.DAT"), dat))
+        return false;
+    if (!BemZeigerLaden(t))
+        return false;
+    folge = BemerkFolge::aufnehmen(t, true);
+    return true;
+}
+
+// The pupil index with its live slots in key order over the new pupil file; the freed slots
+// stay behind them as they were.
+QByteArray indexNeu(const QByteArray& index, const QByteArray& schueler)
+{
+    QSet<int> live;
+    QByteArray frei;
+    for (qsizetype i = 0; i + 1 < index.size(); i += 2) {
+        const qint16 nr = qint16(quint8(index[i]) | (quint8(index[i + 1]) << 8));
+        if (nr > 0)
+            live.insert(nr);
+        else
+            frei += index.mid(i, 2);
+    }
+    QByteArray out;
+    const QVector<int> ordnung = SchluesselOrdnung(
+        schueler, SchuelerSatz::Laenge, [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::DZSN, s); });
+    for (int nr : ordnung) {
+        if (live.contains(nr)) {
+            out += char(nr & 0xff);
+            out += char((nr >> 8) & 0xff);
+        }
+    }
+    return out + frei;
+}
+
+} // namespace
+
+QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
+
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u)
+{
+    // The class directory of the returned data set: its first entry names the class.
+    QByteArray verz;
+    if (!lesen(quelle, QStringLiteral("KLAVERN.PNT"), verz) || verz.size() < KlVerzEintrag::Laenge)
+        return ablehnen(QStringLiteral("Die Zeugnisdaten in ") + QDir::cleanPath(quelle)
+                        + QStringLiteral(" enthalten kein Klassenverzeichnis (KLAVERN.PNT)!"));
+    if (verz.size() != KlVerzEintrag::Laenge)
+        msgBox(QStringLiteral("Zeugnisdaten enthalten mehr als eine Klasse!") + Crlf
+                   + QStringLiteral("Nur die erste Klasse wird eingelesen!"),
+               TitelSicherung, MsgIcon::Warning);
+    KlVerzEintrag e;
+    e.setRoh(verz.left(KlVerzEintrag::Laenge));
+    const QString klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
+    // Replacing records other programs hold in their indexes needs the data set alone; what
+    // the check and the pairing read is then what the change replaces.
+    const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
+    if (!allein)
+        return false;
+    if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
+        return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
+    int pos = 0;
+    for (int i = 1; i <= g.KlVerzAnzahl && i < int(g.KlVerzName.size()); ++i) {
+        if (g.KlVerzName[i].trimmed() == klasse) {
+            pos = i;
+            break;
+        }
+    }
+    if (pos == 0 || klasse.isEmpty()) {
+        msgBox(QStringLiteral("Zentraldatei enhält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
+                   + QStringLiteral("Abbruch"),
+               TitelSicherung, MsgIcon::Warning);
+        return false;
+    }
+
+    // The returned class record is the one its directory entry names, so name and list agree.
+    QByteArray rueckKlassen, zentKlassen, rueckSchueler, zentSchueler, zentIndex;
+    const int rueckNr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
+    KlassenSatz rk, zk;
+    if (!lesen(quelle, QStringLiteral("KLALISTN.PNT"), rueckKlassen) || rueckNr < 1
+        || !rk.setRoh(rueckKlassen.mid(qsizetype(rueckNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)))
+        return ablehnen(QStringLiteral("Die zurückgegebenen Zeugnisdaten enthalten keinen Satz der Klasse ") + klasse
+                        + QStringLiteral("!"));
+    lesen(quelle, QStringLiteral("DZSN.DAT"), rueckSchueler);
+    const int zentNr = g.KlVerzSatzNr[pos];
+    if (!lesen(g.DatPfad, QStringLiteral("KLALISTN.PNT"), zentKlassen)
+        || !zk.setRoh(zentKlassen.mid(qsizetype(zentNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))
+        || !lesen(g.DatPfad, QStringLiteral("DZSN.DAT"), zentSchueler))
+        return ablehnen(QStringLiteral("Die Klasse ") + klasse + QStringLiteral(" der Zentraldatei kann nicht gelesen werden!"));
+    lesen(g.DatPfad, QStringLiteral("DZSN.PNT"), zentIndex);
+
+    const int n = zk.zahl(KlassenSatz::L_ANZAHL);
+    const int m = rk.zahl(KlassenSatz::L_ANZAHL);
+    if (n < 0 || n > KlassenSatz::MaxSchueler || m < 0 || m > KlassenSatz::MaxSchueler)
+        return ablehnen(QStringLiteral("Die Schülerliste der Klasse ") + klasse + QStringLiteral(" ist fehlerhaft!"));
+
+    // The returned module order mapped onto the central one by key. A returned data set
+    // without modules keeps the references as they are.
+    PositionsAbbildung abb;
+    BemerkFolge rueckFolge;
+    bool umstellen = bausteinFolge(quelle, rueckFolge);
+    if (umstellen) {
+        abb = PositionenNachSchluessel(rueckFolge, BemerkFolge::aufnehmen(g, true));
+        // The same library on both sides: the records come back byte for byte.
+        umstellen = !IstIdentitaet(abb);
+    }
+
+    // Pair by list position; every pair must be the same pupil.
+    QStringList abweichend, ohneBaustein;
+    QByteArray neuSchueler = zentSchueler;
+    bool namenGeaendert = false;
+    const int paare = std::min(n, m);
+    for (int k = 1; k <= paare; ++k) {
+        SchuelerSatz z, r;
+        const int zn = zk.satzNr(k), rn = rk.satzNr(k);
+        if (!satzAn(zentSchueler, zn, z)) {
+            abweichend << QStringLiteral("Platz %1: kein Schüler in der Zentraldatei (Satz %2)").arg(k).arg(zn);
+            continue;
+        }
+        if (!satzAn(rueckSchueler, rn, r)) {
+            abweichend << QStringLiteral("Platz %1: %2 fehlt in den zurückgegebenen Daten").arg(k).arg(name(z));
+            continue;
+        }
+        if (z.zahl(SchuelerSatz::SCHUELERNR) != r.zahl(SchuelerSatz::SCHUELERNR)
+            || z.text(SchuelerSatz::FAMILIENNAME).trimmed() != r.text(SchuelerSatz::FAMILIENNAME).trimmed()) {
+            abweichend << QStringLiteral("Platz %1: %2 (Nr. %3) / zurückgegeben: %4 (Nr. %5)")
+                              .arg(k)
+                              .arg(name(z))
+                              .arg(z.zahl(SchuelerSatz::SCHUELERNR))
+                              .arg(name(r))
+                              .arg(r.zahl(SchuelerSatz::SCHUELERNR));
+            continue;
+        }
+        if (umstellen) {
+            if (VerloreneBausteinVerweise(r, abb) > 0)
+                ohneBaustein << name(r);
+            SchuelerVerweiseUmstellen(r, abb);
+        }
+        if (SKeyDZSN(r) != SKeyDZSN(z))
+            namenGeaendert = true;
+        neuSchueler.replace(qsizetype(zn - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, r.roh());
+    }
+    if (!abweichend.isEmpty())
+        return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
+                        + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
+
+    // Only the remark files named for this class.
+    QList<QPair<QString, QByteArray>> bemerkungen;
+    for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse))
+            continue;
+        QByteArray inhalt;
+        if (!lesen(quelle, fi.fileName(), inhalt))
+            return ablehnen(QStringLiteral("Die Datei ") + fi.fileName() + QStringLiteral(" kann nicht gelesen werden!"));
+        bemerkungen << qMakePair(fi.fileName(), inhalt);
+    }
+
+    DatensatzDateienSchliessen(g);
+    struct NeuLaden {
+        VlGlobal& g;
+        ~NeuLaden() { DatensatzNeuLaden(g); }
+    } neuLaden{g};
+
+    const QString schuelerPfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
+    const QString indexPfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.PNT"));
+    const QByteArray index = namenGeaendert ? indexNeu(zentIndex, neuSchueler) : zentIndex;
+
+    // What is replaced is kept first: the pupil file, its index and the class's remark files.
+    QFileInfoList alt{QFileInfo(schuelerPfad)};
+    if (index != zentIndex)
+        alt << QFileInfo(indexPfad);
+    for (const auto& b : bemerkungen) {
+        const QString ziel = DateiImOrdner(g.DatPfad, b.first);
+        if (QFileInfo(ziel).isFile())
+            alt << QFileInfo(ziel);
+    }
+    Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
+    const QString sicherung =
+        SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
+    QString fehler;
+    if (!DateienKopierenNach(fs, alt, sicherung, &fehler))
+        return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
+                        + QStringLiteral(" gesichert werden!") + Crlf + fehler);
+
+    DateiAustausch aenderung(u.fs, QStringLiteral("Einlesen der Klasse ") + klasse);
+    aenderung.setOrdner(g.DatPfad);
+    if (neuSchueler != zentSchueler)
+        aenderung.ersetzen(schuelerPfad, neuSchueler);
+    if (index != zentIndex)
+        aenderung.ersetzen(indexPfad, index);
+    for (const auto& b : bemerkungen)
+        aenderung.ersetzen(DateiImOrdner(g.DatPfad, b.first), b.second);
+    if (!aenderung.ziele().isEmpty()) {
+        if (!aenderung.ausfuehren(&fehler))
+            return ablehnen(QStringLiteral("Die Zeugnisdaten der Klasse ") + klasse
+                            + QStringLiteral(" konnten nicht geschrieben werden!") + Crlf + fehler);
+        aenderung.abschliessen();
+    }
+
+    msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
+               + Crlf,
+           TitelSicherung, MsgIcon::Warning);
+    if (n > m)
+        msgBox(QStringLiteral("Die zurückgegebene Klasse hat nur ") + QString::number(m)
+                   + QStringLiteral(" Schüler; die Schüler ab Platz ") + QString::number(m + 1)
+                   + QStringLiteral(" sind unverändert geblieben."),
+               TitelSicherung, MsgIcon::Information);
+    if (!ohneBaustein.isEmpty())
+        msgBox(QStringLiteral("Bei folgenden Schülern fehlen Bausteine, die in der Zentraldatei nicht enthalten sind; ihre "
+                              "Bemerkungen müssen überprüft werden:")
+                   + Crlf + ohneBaustein.join(Crlf),
+               TitelSicherung, MsgIcon::Warning);
+    return true;
+}
+
+namespace {
+
+// Empties the work folder: files and subfolders an earlier run left are never taken for
+// part of the next archive.
+bool arbeitsordnerLeeren(const QString& ordner)
+{
+    QDir d(ordner);
+    if (d.exists() && !d.removeRecursively())
+        return false;
+    return QDir().mkpath(ordner);
+}
+
+} // namespace
+
+bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
+{
+    if (!DatensatzGemeldet(g))
+        return false;
+    if (archivPfad.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    if (!LWBereit(LaufwerkVon(archivPfad)))
+        return false;
+    if (!QFileInfo(archivPfad).isFile()) {
+        msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    const QString arbeit = KlassenArbeitsordner(g);
+    if (!arbeitsordnerLeeren(arbeit))
+        return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!"));
+    struct Leeren {
+        QString ordner;
+        ~Leeren() { QDir(ordner).removeRecursively(); }
+    } leeren{arbeit};
+
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archivPfad) != ZipOk) {
+        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!"), TitelVelto, MsgIcon::Critical);
+        return false;
+    }
+    // Names that would leave the work folder refuse the whole archive before anything is
+    // written.
+    for (const ZipEintrag& e : z.Eintraege()) {
+        if (e.unzulaessig) {
+            z.ArchivSchliessen();
+            return ablehnen(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" enthält den unzulässigen Eintrag \"")
+                            + e.name + QStringLiteral("\"!"));
+        }
+    }
+    if (u.fortschritt)
+        z.Fortschritt = [&z, &u] { u.fortschritt(z); };
+    z.ArchivOrdner = QDir::cleanPath(arbeit);
+    z.EntpackOption = true;
+    const int r = z.AllesEntpacken();
+    z.ArchivSchliessen();
+    if (r != ZipOk) {
+        msgBox(QStringLiteral("Probleme beim Extrahieren!"), TitelVelto, MsgIcon::Critical);
+        return false;
+    }
+    return KlasseEinlesen(g, arbeit, u);
+}
+
+bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)
+{
+    if (!DatensatzGemeldet(g))
+        return false;
+    if (ordner.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    if (!LWBereit(ordner))
+        return false;
+    if (!HaeltDaten(ordner)) {
+        msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
+        return false;
+    }
+    return KlasseEinlesen(g, MitSchraegstrich(ordner), u);
+}
+
+} // namespace velto

@@ -1,0 +1,36 @@
+#pragma once
+// Reading a class back that its teacher returns: from an archive (extracted into the data
+// folder's work folder "tempaq") or straight from the class's network folder.
+//
+// The returned pupils are paired with the central ones by their position in the class list,
+// and every pair must be the same pupil (pupil number and family name): one mismatch refuses
+// the whole read-back before anything is written. The class must be one of the central data
+// set. Only the remark files named for this class come in. The returned pupils' text-module
+// references name positions in the teacher's module list; they are moved by key onto the
+// central list, and pupils whose module the central list lacks are named. The pupil index is
+// sorted again when names changed. The replaced records and remark files are copied into a
+// dated folder of the data folder first, and the pupil file, its index and the remark files
+// change together through the folder's journal: either all of it stands or nothing.
+#include "transport/Transport.h"
+
+#include <QString>
+
+namespace velto {
+
+struct VlGlobal;
+
+// The data folder's work folder for exports and read-backs ("tempaq/").
+QString KlassenArbeitsordner(const VlGlobal& g);
+
+// Reads the class data set in the folder `quelle` (which is only read) into g's data set and
+// tells the user the outcome. True when the class was read in.
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {});
+
+// The archive window's read-back: the work folder is emptied, the archive's entries are
+// checked, it is extracted there, read in, and the work folder emptied again.
+bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
+
+// The network window's read-back from the class folder `ordner`.
+bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u = {});
+
+} // namespace velto

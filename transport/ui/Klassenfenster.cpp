@@ -1,0 +1,355 @@
+#include "transport/ui/Klassenfenster.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/VlGlobal.h"
+#include "shell/Register.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
+#include "transport/Laufwerke.h"
+#include "transport/Transport.h"
+#include "transport/Transportnamen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+const QString TitelAusgabe = QStringLiteral("Auslagern von Klassen aus der externen Zeugnisdatei");
+const QString TitelEinlesen = QStringLiteral("Daten der ausgelagernten Klasse einlesen");
+
+QLabel* rahmenLabel(QWidget* eltern)
+{
+    auto* l = new QLabel(eltern);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setMinimumWidth(360);
+    return l;
+}
+
+QDate heute(const VlGlobal& g) { return g.Heute ? g.Heute() : QDate::currentDate(); }
+
+} // namespace
+
+// --- Export windows ---
+
+KlassenAusgabeFenster::KlassenAusgabeFenster(VlGlobal& g, const QString& name, QWidget* parent) : QDialog(parent), m_g(g)
+{
+    setObjectName(name);
+    setWindowTitle(TitelAusgabe);
+    auto* l = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Auswahl der Klassen:"), this);
+    List1 = new QListWidget(this);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label5 = new QLabel(QStringLiteral("Daten speichern unter:"), this);
+    Label2 = rahmenLabel(this);
+    Label3 = rahmenLabel(this);
+    Label4 = rahmenLabel(this);
+    l->addWidget(Label1);
+    l->addWidget(List1, 1);
+    l->addWidget(Label5);
+    m_zielZeile = new QHBoxLayout;
+    m_zielZeile->addWidget(Label2, 1);
+    l->addLayout(m_zielZeile);
+    l->addWidget(Label3);
+    l->addWidget(Label4);
+    Label3->hide();
+    Label4->hide();
+    auto* knoepfe = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("&Daten speichern"), this);
+    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    Command1->setDefault(true);
+    knoepfe->addStretch();
+    knoepfe->addWidget(Command1);
+    knoepfe->addWidget(Command2);
+    l->addLayout(knoepfe);
+
+    TextListe klassen;
+    KlassenInListe(m_g, klassen);
+    List1->addItems(klassen.zeilen);
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { klasseGewaehlt(); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        Command2->setEnabled(false);
+        speichern();
+        Command2->setEnabled(true);
+    });
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int KlassenAusgabeFenster::klassenPos() const
+{
+    const int r = List1->currentRow();
+    return r < 0 ? 0 : r + 1;
+}
+
+ZurueckS::ZurueckS(VlGlobal& g, QWidget* parent) : KlassenAusgabeFenster(g, QStringLiteral("ZurueckS"), parent)
+{
+    Command3 = new QPushButton(QStringLiteral("Pfad ändern"), this);
+    m_zielZeile->addWidget(Command3);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    layout()->addWidget(ProgressBar1);
+    connect(Command3, &QPushButton::clicked, this, &ZurueckS::pfadAendern);
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+QString ZurueckS::archivName() const
+{
+    const int pos = klassenPos();
+    if (pos < 1)
+        return QString();
+    const SchulSatz& s = m_g.AktSchule;
+    return TransportArchivName(s.text(SchulSatz::S_SCHULJAHR), s.text(SchulSatz::S_NUMMER), m_g.KlVerzName[pos].trimmed(), 1,
+                               heute(m_g));
+}
+
+void ZurueckS::klasseGewaehlt()
+{
+    KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
+    QString lw = z.ausgabeLaufwerk;
+    if (lw.isEmpty()) {
+        lw = SLwUFixed(m_g);
+        if (lw.isEmpty()) {
+            msgBox(QStringLiteral("Wechseldatenträger fehlt! Daten konnten nicht gesichert werden! "),
+                   QStringLiteral("Datensicherung"), MsgIcon::Critical);
+            Label2->clear();
+            return;
+        }
+        z.ausgabeLaufwerk = lw;
+    }
+    Label2->setText(MitSchraegstrich(lw) + archivName());
+}
+
+void ZurueckS::pfadAendern()
+{
+    FileRequest r;
+    r.title = QStringLiteral("Speichern unter");
+    r.filter = QStringLiteral("Zipdateien (*.zip)");
+    QString lw = SLwUFixed(m_g);
+    r.directory = lw.isEmpty() ? SicherLW() : lw;
+    r.fileName = archivName();
+    r.confirmOverwrite = true;
+    const QString pfad = dialogs().saveFile(r);
+    if (pfad.isEmpty())
+        return; // the previous path stays
+    Label2->setText(pfad);
+    m_g.zustand<KlassenTransportZustand>().ausgabeLaufwerk = QFileInfo(pfad).absolutePath();
+}
+
+void ZurueckS::speichern()
+{
+    if (klassenPos() < 1) {
+        msgBox(QStringLiteral("Keine Klassen ausgewählt!"), QStringLiteral("Externe Zeugnisdatei"));
+        return;
+    }
+    Label3->show();
+    Label4->show();
+    Label3->setText(m_g.KlVerzName[klassenPos()].trimmed());
+    ProgressBar1->setValue(0);
+    TransportUmgebung u;
+    u.fortschritt = [this](ZipArchiv& z) {
+        ProgressBar1->setValue(z.PercentDone());
+        QApplication::processEvents();
+    };
+    KlasseAusgeben(m_g, klassenPos(), archivPfad(), u);
+    ProgressBar1->setValue(0);
+    Label3->clear();
+    Label4->clear();
+}
+
+frmVertN::frmVertN(VlGlobal& g, QWidget* parent) : KlassenAusgabeFenster(g, QStringLiteral("frmVertN"), parent)
+{
+    bool vorhanden = false;
+    m_ordner = NetzOrdnerLaden(m_g, &vorhanden);
+    if (!vorhanden)
+        msgBox(QStringLiteral("TextDatei: TcNetzSB.TXT fehlt!") + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("Siehe Handbuch zu Velto: Velto im Netz installieren und anwenden"),
+               QStringLiteral("Velto"), MsgIcon::Critical);
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void frmVertN::klasseGewaehlt()
+{
+    const int pos = klassenPos();
+    Label2->setText(pos < 1 ? QString() : KlassenOrdnerSuchen(m_ordner, m_g.KlVerzName[pos]));
+}
+
+void frmVertN::speichern()
+{
+    if (klassenPos() < 1) {
+        msgBox(QStringLiteral("Keine Klassen ausgewählt!"), QStringLiteral("Externe Zeugnisdatei"));
+        return;
+    }
+    Label3->show();
+    Label4->show();
+    Label3->setText(m_g.KlVerzName[klassenPos()].trimmed());
+    KlasseVerteilen(m_g, klassenPos(), Label2->text(), TransportUmgebung{});
+    Label3->clear();
+    Label4->clear();
+}
+
+// --- Read-back windows ---
+
+KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, const QString& rahmen, QWidget* parent)
+    : QDialog(parent), m_g(g)
+{
+    setObjectName(name);
+    setWindowTitle(TitelEinlesen);
+    auto* l = new QVBoxLayout(this);
+    Frame3 = new QGroupBox(rahmen, this);
+    new QVBoxLayout(Frame3);
+    Label5 = rahmenLabel(Frame3);
+    l->addWidget(Frame3, 1);
+    Label4 = new QLabel(this);
+    Label3 = new QLabel(this);
+    l->addWidget(Label4);
+    l->addWidget(Label3);
+    auto* knoepfe = new QHBoxLayout;
+    Befehl1 = new QPushButton(QStringLiteral("&Daten einlesen"), this);
+    Befehl2 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    Befehl1->setDefault(true);
+    knoepfe->addStretch();
+    knoepfe->addWidget(Befehl1);
+    knoepfe->addWidget(Befehl2);
+    l->addLayout(knoepfe);
+    connect(Befehl1, &QPushButton::clicked, this, [this] { einlesen(); });
+}
+
+ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
+    : KlassenEinleseFenster(g, QStringLiteral("ErzDZS1"), QStringLiteral("Pfad der gepackten Zeugnisdaten"), parent)
+{
+    auto* zeile = new QHBoxLayout;
+    Command2 = new QPushButton(QStringLiteral("Pfad ändern"), Frame3);
+    zeile->addWidget(Label5, 1);
+    zeile->addWidget(Command2);
+    static_cast<QVBoxLayout*>(Frame3->layout())->addLayout(zeile);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+    layout()->addWidget(ProgressBar1);
+    connect(Command2, &QPushButton::clicked, this, &ErzDZS1::pfadAendern);
+    // While an archive is being extracted, Abbruch stops it; the window stays until it ends.
+    connect(Befehl2, &QPushButton::clicked, this, [this] {
+        if (m_laeuft)
+            m_abbrechen = true;
+        else
+            reject();
+    });
+
+    KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
+    QString lw = z.einleseLaufwerk;
+    if (lw.isEmpty()) {
+        lw = SLwUFixed(m_g);
+        if (lw.isEmpty()) {
+            msgBox(QStringLiteral("Wechseldatenträger fehlt. Daten konnten nicht eingelesen werden! "),
+                   QStringLiteral("Datensicherung"), MsgIcon::Critical);
+            Label5->setText(z.archivPfad);
+            return;
+        }
+        z.einleseLaufwerk = lw;
+    }
+    // The first zip archive in the medium's top folder.
+    QString erstes;
+    for (const QFileInfo& fi : QDir(lw).entryInfoList(QDir::Files, QDir::Name)) {
+        if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
+            erstes = fi.absoluteFilePath();
+            break;
+        }
+    }
+    z.archivPfad = erstes;
+    Label5->setText(erstes);
+}
+
+void ErzDZS1::pfadAendern()
+{
+    KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
+    FileRequest r;
+    r.title = QStringLiteral("Öffnen");
+    r.filter = QStringLiteral("Zipdateien (*.zip)");
+    r.directory = quelle().isEmpty() ? (z.einleseLaufwerk.isEmpty() ? SicherLW() : z.einleseLaufwerk)
+                                     : QFileInfo(quelle()).absolutePath();
+    const QString pfad = dialogs().openFile(r);
+    if (pfad.isEmpty())
+        return;
+    z.archivPfad = pfad;
+    z.einleseLaufwerk = QFileInfo(pfad).absolutePath();
+    Label5->setText(pfad);
+}
+
+void ErzDZS1::einlesen()
+{
+    TransportUmgebung u;
+    u.fortschritt = [this](ZipArchiv& z) {
+        Label4->setText(z.ProcessingFile());
+        ProgressBar1->setValue(z.PercentDone());
+        QApplication::processEvents();
+        if (m_abbrechen)
+            z.CancelOperation();
+    };
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    m_laeuft = true;
+    m_abbrechen = false;
+    KlassenArchivEinlesen(m_g, quelle(), u);
+    m_laeuft = false;
+    ProgressBar1->hide();
+    Label3->clear();
+    Label4->clear();
+}
+
+frmZholN::frmZholN(VlGlobal& g, QWidget* parent)
+    : KlassenEinleseFenster(g, QStringLiteral("frmZholN"), QStringLiteral("Pfad der Zeugnisdaten der Klasse"), parent)
+{
+    List2 = new QListWidget(Frame3);
+    auto* fl = static_cast<QVBoxLayout*>(Frame3->layout());
+    fl->addWidget(List2, 1);
+    fl->addWidget(Label5);
+    connect(Befehl2, &QPushButton::clicked, this, &QDialog::reject);
+    bool vorhanden = false;
+    const QStringList ordner = NetzOrdnerLaden(m_g, &vorhanden);
+    if (!vorhanden)
+        msgBox(QStringLiteral("TextDatei: TcNetzSB.TXT fehlt!"), QStringLiteral("Velto"), MsgIcon::Critical);
+    List2->addItems(ordner);
+    connect(List2, &QListWidget::currentTextChanged, Label5, &QLabel::setText);
+    if (List2->count() > 0)
+        List2->setCurrentRow(0);
+}
+
+void frmZholN::einlesen()
+{
+    KlassenOrdnerEinlesen(m_g, quelle(), TransportUmgebung{});
+    Label3->clear();
+    Label4->clear();
+}
+
+// --- Registration ---
+
+void KlassenFensterAnmelden(QWidget* eltern)
+{
+    QPointer<QWidget> e = eltern;
+    FensterRegister& f = fensterRegister();
+    auto modal = [e](auto erzeugen) {
+        return [e, erzeugen](VlGlobal& g, const FensterAufruf&) {
+            auto w = erzeugen(g, e.data());
+            FensterAntwort a;
+            a.abgebrochen = w->exec() != QDialog::Accepted;
+            return a;
+        };
+    };
+    f.anmelden(QStringLiteral("ZurueckS"), modal([](VlGlobal& g, QWidget* p) { return std::make_unique<ZurueckS>(g, p); }));
+    f.anmelden(QStringLiteral("frmVertN"), modal([](VlGlobal& g, QWidget* p) { return std::make_unique<frmVertN>(g, p); }));
+    f.anmelden(QStringLiteral("ErzDZS1"), modal([](VlGlobal& g, QWidget* p) { return std::make_unique<ErzDZS1>(g, p); }));
+    f.anmelden(QStringLiteral("frmZholN"), modal([](VlGlobal& g, QWidget* p) { return std::make_unique<frmZholN>(g, p); }));
+}
+
+} // namespace velto
