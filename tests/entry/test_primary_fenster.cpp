@@ -1,8 +1,10 @@
 // Through the main menu ("Zeugnisse" -> "Erfassen/Ändern") on the demo data set of the
-// earlier cohort (VS 2013/14), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
+// earlier cohort (VS 2013/14, chosen with "Datei" -> "Datendatei wechseln"), offscreen: a grade-3 pupil opens ZeugnGJ3, a transfer report
 // ZeugnGU4 and a grade information Info_4; grades, keys and a remark are entered and saved,
 // and the reopened window shows them again. The pupil file differs from before only in the
-// fields the window owns.
+// fields the window owns. A pupil with subject table "000" opens the single-text window
+// ZeugnGJ: a long text with two module keys, hyphenated, saved and shown again; a new subject
+// table saves and hands the pupil to the window of that table.
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
@@ -13,6 +15,8 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
 #include "records/LadeDaten.h"
+#include "records/ui/Schlbox.h"
+#include "shell/ui/Pwort.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,15 +56,16 @@ class TestPrimaerFenster : public QObject {
             const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
             for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
                 QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
-            // The earlier cohort's data set as the build wrote it, with its remark files.
-            const QString satz = QStringLiteral("Demodaten_VS_2013/");
-            QDir().mkpath(prg + satz);
-            for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
-                QFile::copy(quelle + satz + n, prg + satz + n);
+            // The main demo set and the earlier cohort's set as the build wrote them, with their
+            // remark files; the program starts on the main set.
+            for (const QString& satz : {QStringLiteral("Demodaten/"), QStringLiteral("Demodaten_VS_2013/")}) {
+                QDir().mkpath(prg + satz);
+                for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
+                    QFile::copy(quelle + satz + n, prg + satz + n);
+            }
             g.PrgPfad = prg;
             g.BasisPfad = prg;
-            // The earlier cohort's data set, as the data-set choice would load it.
-            g.DatPfad = prg + QStringLiteral("Demodaten_VS_2013/");
+            g.DatPfad = prg + QStringLiteral("Demodaten/");
             bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
         }
         QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
@@ -95,6 +100,26 @@ class TestPrimaerFenster : public QObject {
         if (!u.dialoge->messages().isEmpty())
             geoeffnet += QStringLiteral(" (with messages)");
         return geoeffnet;
+    }
+
+    static void tippe(QWidget* w, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(w, c.toLatin1());
+    }
+
+    // "Datei" -> "Datendatei wechseln": the earlier cohort's set chosen, its password given.
+    static void fruehenSatzWaehlen(Umgebung& u, MDIZeugn& w)
+    {
+        u.dialoge->answerFile(u.g.PrgPfad + QStringLiteral("Demodaten_VS_2013/ALDATZ.DAT"));
+        imDialog<Pwort>([](Pwort* p) {
+            p->Text1->setText(QStringLiteral("demo"));
+            p->Befehl1->click();
+        });
+        w.befehl("menuDateiDW");
+        QCOMPARE(u.g.DatPfad, u.g.PrgPfad + QStringLiteral("Demodaten_VS_2013/"));
+        QCOMPARE(u.g.AktSchule.text(SchulSatz::S_SCHULJAHR).trimmed(), QStringLiteral("2013/14"));
+        u.dialoge->clear();
     }
 
     // Types one key into a one-character box and leaves it.
@@ -137,10 +162,13 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         QString sportSatz;
         const QString name = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
+            // German sub-areas from the sub-point section of the settings.
+            QCOMPARE(p->findChild<QLabel*>(QStringLiteral("lblDuP4"))->text(), QStringLiteral("Sprache untersuchen"));
             QCOMPARE(p->feld(0)->control()->text().trimmed(), QStringLiteral("Clara geht freundlich mit ihren Mitschülern um und hält sich an Regeln."));
             QCOMPARE(p->feld(1)->control()->text(), QStringLiteral("Das Lern- und Arbeitsverhalten war insgesamt  . -/-"));
             taste(p->notenFeld(1), '3');
@@ -184,9 +212,12 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         const QString name = erfassen(u, w, "4a", 2, [&](PrimaerFenster* p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Übertrittszeugnis"));
+            // German sub-areas from the subjects in the pupil's subject table.
+            QCOMPARE(p->findChild<QLabel*>(QStringLiteral("lblDuP3"))->text(), QStringLiteral("Rechtschreiben"));
             // A stored bare dash in field 0 shows the sentence to complete.
             QCOMPARE(p->feld(0)->control()->text(), QStringLiteral("Das Sozialverhalten ist insgesamt  . -/-"));
             QCOMPARE(p->schnittFeld()->text(), QStringLiteral("2,33"));
@@ -218,6 +249,27 @@ private slots:
             p->beenden();
         });
         QCOMPARE(wieder, QStringLiteral("ZeugnGU4"));
+
+        // An annual report of grade 4 changed to the transfer report: saved with its report form,
+        // then shown in the transfer report's window on the page the change was made on.
+        QString nachWechsel;
+        erfassen(u, w, "4a", 1, [&](PrimaerFenster* p) {
+            QCOMPARE(p->objectName(), QStringLiteral("ZeugnGJ3"));
+            p->WechsleSeite(1, false);
+            imDialog<PrimaerFenster>([&](PrimaerFenster* q) {
+                nachWechsel = q->objectName();
+                QCOMPARE(q->logik().aktSeite, qint16(1));
+                QCOMPARE(q->windowTitle(), QStringLiteral("Übertrittszeugnis"));
+                q->beenden();
+            });
+            p->zeugnisartFeld()->setFocus();
+            QTest::keyClick(p->zeugnisartFeld(), 'u');
+            emit p->zeugnisartFeld()->editingFinished();
+        });
+        QCOMPARE(nachWechsel, QStringLiteral("ZeugnGU4"));
+        QVERIFY(SchuelerLesen(u.g, 1));
+        QCOMPARE(u.g.ZeugnisTeile[1], QStringLiteral("U"));
+        QCOMPARE(u.g.AktSchueler.text(SchuelerSatz::FORMULAR).trimmed(), QStringLiteral("VS_U4"));
     }
 
     // Grade 4, grade information: one page, the class-goal sentence in front of the only field.
@@ -227,6 +279,7 @@ private slots:
         QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
         const QByteArray vorher = lesen(u.dzsn());
         QString text;
         const QString name = erfassen(u, w, "4a", 3, [&](PrimaerFenster* p) {
@@ -255,6 +308,86 @@ private slots:
             p->beenden();
         });
         QCOMPARE(wieder, QStringLiteral("Info_4"));
+    }
+
+    // Subject table "000": the single-text window.
+    void einzeltext()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
+        QString gespeichert;
+        const QString name = erfassen(u, w, "4a", 4, [&](PrimaerFenster* p) {
+            QCOMPARE(p->windowTitle(), QStringLiteral("Jahreszeugnis"));
+            QVERIFY(p->zeugnisartFeld()->isReadOnly());
+            richtext::TextControl* tc = p->feld(0)->control();
+            QVERIFY(tc->text().startsWith(QStringLiteral("Noah hat im vergangenen Schuljahr")));
+            tc->setFocus();
+            tc->setSelStart(0);
+            tc->setSelLength(-1);
+            tippe(tc, QStringLiteral("Noah arbeitet im Unterricht gern und ausdauernd mit. "));
+            tippe(tc, QStringLiteral("#SV1"));
+            QTest::keyClick(tc, Qt::Key_Return);
+            tippe(tc, QStringLiteral("Er liest schon lange Texte und schreibt eigene Geschichten. "));
+            tippe(tc, QStringLiteral("#KO1"));
+            QTest::keyClick(tc, Qt::Key_Return);
+            tippe(tc, QStringLiteral("Im Sachunterricht zeigt er grosses Interesse an Natur und Technik, "
+                                     "in Mathematik rechnet er sicher und schnell."));
+            const QString t = tc->text();
+            QVERIFY2(t.contains(QStringLiteral("mit. er verhielt sich stets hilfsbereit und rücksichtsvoll. Er liest")), qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("Geschichten. er arbeitete gern mit anderen zusammen. Im Sach")), qPrintable(t));
+            QVERIFY(!t.contains(QLatin1Char('#')));
+            // A hyphen by hand inside "Unterricht", then the dictionary over the whole text.
+            tc->setSelStart(int(t.indexOf(QStringLiteral("Unterricht"))) + 2);
+            tc->setSelLength(0);
+            p->findChild<QPushButton*>(QStringLiteral("cmdTrMl"))->click();
+            QVERIFY(tc->text().contains(QStringLiteral("Un") + QChar(31) + QStringLiteral("terricht")));
+            p->findChild<QPushButton*>(QStringLiteral("TrennenF0"))->click();
+            gespeichert = tc->text();
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGJ"));
+        const QString datei = DateiPfad(u.g.DatPfad + QStringLiteral("J_4a_4_Fuchs_0.RTF"));
+        QVERIFY(lesen(datei).contains("stets hilfsbereit"));
+
+        // Reopened: the same text. A new subject table saves the window first and opens the
+        // window of the grades 3-4 for the pupil.
+        const QByteArray vorher = lesen(u.dzsn());
+        QString danach;
+        const QString wieder = erfassen(u, w, "4a", 4, [&](PrimaerFenster* p) {
+            QCOMPARE(p->feld(0)->control()->text(), gespeichert);
+            p->feld(0)->control()->setSelStart(0);
+            tippe(p->feld(0)->control(), QStringLiteral("Neu: "));
+            // A code the mask does not know: the key list is declined, the code is not taken
+            // and the window stays with the focus in the box.
+            imDialog<Schlbox>([](Schlbox* b) { b->Command2->click(); });
+            p->faecherspiegelFeld()->setFocus();
+            p->faecherspiegelFeld()->setText(QStringLiteral("XYZ"));
+            emit p->faecherspiegelFeld()->editingFinished();
+            QCOMPARE(p->faecherspiegelFeld()->text(), QStringLiteral("000"));
+            QCOMPARE(u.g.ZeugnisTeile[2], QStringLiteral("000"));
+            QVERIFY(p->isVisible());
+            QTRY_COMPARE(p->focusWidget(), static_cast<QWidget*>(p->faecherspiegelFeld()));
+
+            imDialog<PrimaerFenster>([&](PrimaerFenster* q) {
+                danach = q->objectName();
+                QCOMPARE(q->faecherspiegelFeld()->text(), QStringLiteral("4RD"));
+                q->beenden();
+            });
+            p->faecherspiegelFeld()->setFocus();
+            p->faecherspiegelFeld()->setText(QStringLiteral("4RD"));
+            emit p->faecherspiegelFeld()->editingFinished();
+        });
+        QCOMPARE(wieder, QStringLiteral("ZeugnGJ"));
+        QCOMPARE(danach, QStringLiteral("ZeugnGJ3"));
+        QVERIFY(lesen(datei).contains("Neu: Noah arbeitet"));
+        QCOMPARE(lesen(u.dzsn()), erwartet(vorher, u.g.KlSchuelerSatzNr[4], [](SchuelerSatz& s) {
+                     QString z = s.text(SchuelerSatz::ZEUGNISDATEN);
+                     z.replace(1, 3, QStringLiteral("4RD"));
+                     s.setText(SchuelerSatz::ZEUGNISDATEN, z);
+                 }));
     }
 };
 

@@ -72,14 +72,18 @@ QList<Abschnitt> abschnitte()
     fsp << text<FspSatz>(FspSatz::FSP_TEXT);
     for (int k = 1; k <= 30; ++k)
         fsp << Ziel{Ziel::Text, 3}; // GEWICHT of slot k
-    // The report-entry windows: subject table, kind, 29 grades, letter marks, free fields,
-    // class goal (49), free, sport exemption (51).
+    // The report-entry windows: subject table, kind, 29 grades, letter marks, four
+    // compulsory electives and four electives (code and grade each), class goal (49),
+    // repetition note (50), sport exemption (51), lower remark (52), days missed and unexcused
+    // (53, 54), kind (55).
     QList<Ziel> zeugnis = {Ziel{Ziel::Text, 3}, Ziel{Ziel::Text, 1}};
     for (int k = 3; k <= 31; ++k)
         zeugnis << Ziel{Ziel::Text, 1};
     zeugnis << Ziel{Ziel::Text, 7};
-    for (int k = 33; k <= 51; ++k)
-        zeugnis << Ziel{Ziel::Text, 1};
+    for (int k = 33; k <= 48; k += 2)
+        zeugnis << Ziel{Ziel::Text, 3} << Ziel{Ziel::Text, 1};
+    zeugnis << Ziel{Ziel::Text, 1} << Ziel{Ziel::Text, 3} << Ziel{Ziel::Text, 1} << Ziel{Ziel::Text, 255} << zahl()
+            << zahl() << Ziel{Ziel::Text, 1};
     return {
         {"MASKE3J", "HMSK3J.DAT", zeugnis},
         {"MASKE3Z", "HMSK3Z.DAT", zeugnis},

@@ -234,6 +234,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
     }
 
+    void ohneWechseldatentraegerUndOhneKlassenordner()
+    {
+        Umgebung u;
+        u.medien.list.clear();
+        MDIZeugn w(u.g);
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        imDialog<ZurueckS>([&](ZurueckS* z) {
+            QCOMPARE(u.dlg->lastMessage().text, QString("Wechseldatenträger fehlt! Daten konnten nicht gesichert werden! "));
+            QVERIFY(z->archivPfad().isEmpty());
+            z->Command1->click();
+            QCOMPARE(u.dlg->lastMessage().text, QString("Name der Sicherungsdatei fehlt!"));
+            z->Command2->click();
+        });
+        w.befehl("menuSystembAus");
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
+
+        schreiben(u.prg + "TcNetzSB.TXT", (u.netz + "keine-klasse\r\n").toUtf8());
+        imDialog<frmVertN>([&](frmVertN* f) {
+            QVERIFY(f->Label2->text().isEmpty());
+            f->Command1->click();
+            QCOMPARE(u.dlg->lastMessage().text, "Kein Ordner für die Klasse: " + u.klasse() + " im Netz. Abbruch!");
+            f->Command2->click();
+        });
+        w.befehl("menuSystembVertlN");
+        QCOMPARE(QDir(u.netz).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void zurueckgewiesen_data()
     {
         QTest::addColumn<QString>("fall");
