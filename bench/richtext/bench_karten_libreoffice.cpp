@@ -11,6 +11,7 @@
 //   faster_per_card                  LibreOffice's time per card after its start-up,
 //                                    (lo - lo_one) / 29, over ours per card (target: at
 //                                    least 5)
+//   faster_total_cpu, faster_per_card_cpu   the same in CPU time (lo_one_cpu_ms: one file)
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Fonts.h"
@@ -180,7 +181,7 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
         state.SkipWithError("LibreOffice could not convert a card: comparison skipped");
         return;
     }
-    double ours = 0, oursCpu = 0, lo = 0, loCpu = 0, loOne = 0;
+    double ours = 0, oursCpu = 0, lo = 0, loCpu = 0, loOne = 0, loOneCpu = 0;
     for (auto _ : state) {
         QElapsedTimer uhr;
         double cpu = cpuMs(RUSAGE_SELF);
@@ -189,9 +190,11 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
         ours = uhr.nsecsElapsed() / 1e6;
         oursCpu = cpuMs(RUSAGE_SELF) - cpu;
 
+        cpu = cpuMs(RUSAGE_CHILDREN);
         uhr.restart();
         const bool einer = libreOffice(programm, k, k.dateien.mid(0, 1));
         loOne = uhr.nsecsElapsed() / 1e6;
+        loOneCpu = cpuMs(RUSAGE_CHILDREN) - cpu;
 
         cpu = cpuMs(RUSAGE_CHILDREN);
         uhr.restart();
@@ -210,6 +213,9 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     state.counters["lo_cpu_ms"] = loCpu;
     state.counters["faster_total"] = lo / ours;
     state.counters["faster_per_card"] = ((lo - loOne) / (Karten - 1)) / (ours / Karten);
+    state.counters["lo_one_cpu_ms"] = loOneCpu;
+    state.counters["faster_total_cpu"] = loCpu / oursCpu;
+    state.counters["faster_per_card_cpu"] = ((loCpu - loOneCpu) / (Karten - 1)) / (oursCpu / Karten);
 }
 BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
