@@ -308,25 +308,48 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
-// A body paragraph's format in the pages' own copy of the body. A page break before a
-// paragraph takes effect there: the new page starts with the paragraph's own space before,
-// and the space after of the paragraph before the break stays behind on its page (Qt would
-// put the larger of the two spaces below the break).
+// A paragraph that starts a page after a page break: the new page starts with the
+// paragraph's own space before, without the space after of the paragraph before it.
+QTextBlockFormat startingPage(QTextBlockFormat bf)
+{
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (const int carried = bf.intProperty(prop::SpaceCarried)) {
+        bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
+        bf.clearProperty(prop::SpaceCarried);
+    }
+    return bf;
+}
+
+// The paragraph before b ends at an ordinary paragraph break (not at a table).
+bool breakBefore(const QTextBlock& b)
+{
+    return b.previous().isValid() && b.position() > 0
+        && b.document()->characterAt(b.position() - 1) == QChar::ParagraphSeparator;
+}
+
+// A body paragraph's format in the pages' own copy of the body, where page breaks take
+// effect: the space after of the paragraph before a break stays behind on its page (Qt
+// would put the larger of the two spaces below the break).
 QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
 {
     QTextBlockFormat bf = body.blockFormat();
-    if (bf.boolProperty(prop::PageBreakBefore)) {
-        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (const int carried = bf.intProperty(prop::SpaceCarried)) {
-            bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
-            bf.clearProperty(prop::SpaceCarried);
-        }
-    }
+    if (bf.boolProperty(prop::PageBreakBefore))
+        bf = startingPage(bf);
     const QTextBlock next = body.next();
-    if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore)
-        && body.document()->characterAt(next.position() - 1) == QChar::ParagraphSeparator)
+    if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
         bf.setBottomMargin(0);
     return bf;
+}
+
+// A page break the pages put in themselves (to keep paragraphs together).
+void breakPageBefore(const QTextBlock& b)
+{
+    QTextCursor(b).setBlockFormat(startingPage(b.blockFormat()));
+    if (breakBefore(b)) {
+        QTextBlockFormat pf = b.previous().blockFormat();
+        pf.setBottomMargin(0);
+        QTextCursor(b.previous()).setBlockFormat(pf);
+    }
 }
 
 // Gives a paragraph of the pages the format of its body paragraph.
@@ -536,10 +559,28 @@ bool Document::updatePaged(Paged& pg) const
         if (b == srcLast)
             break;
     }
-    c.endEditBlock();
-    if (dst->characterCount() != newLength)
+    if (dst->characterCount() != newLength) {
+        c.endEditBlock();
         return false;
+    }
+    // Page breaks the pages put in to keep paragraphs together are settled anew from the
+    // first paragraph whose place may have changed: the one before the change, or the first
+    // of the paragraphs kept with it. Before it, the pages are as they were.
+    QTextBlock start = dst->findBlock(srcFirst.position());
+    if (start.previous().isValid())
+        start = start.previous();
+    for (QTextBlock p = start.previous(); p.isValid(); p = p.previous()) {
+        const bool anchor = p.length() == 1 && dst->characterAt(p.position()).unicode() == FrameStart;
+        if (!anchor && !p.blockFormat().boolProperty(prop::KeepWithNext))
+            break;
+        start = p;
+    }
+    for (QTextBlock p = start, b = src->findBlock(start.position()); p.isValid() && b.isValid();
+         p = p.next(), b = b.next())
+        takePagedFormat(p, b);
+    c.endEditBlock();
     ensureLaidOut(dst);
+    PageKeeper(dst, paperHeight_, paperHeight_ - pg.top - pg.bottom).run();
     pg.pageCount = std::max(1, dst->pageCount());
     return true;
 }

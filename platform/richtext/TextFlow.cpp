@@ -731,7 +731,8 @@ void TextFlow::holdLayout()
     if (layoutHeld_)
         return;
     // Without a page size Qt's layout drops the layout of the blocks an edit touches and lays
-    // nothing out.
+    // nothing out. A flow that was not laid out yet stays so until its layout is asked for.
+    resumeLayout_ = layoutStarted(doc_.get());
     doc_->setPageSize(QSizeF(0, 0));
     layoutHeld_ = true;
 }
@@ -748,6 +749,8 @@ void TextFlow::layoutNeeded() const
         return;
     layoutHeld_ = false;
     setFlowWidth(doc_.get(), textWidth_);
+    if (resumeLayout_)
+        ensureLaidOut(doc_.get());
 }
 
 // ---------------------------------------------------------------- plain text

@@ -247,6 +247,7 @@ private:
     bool settling_ = false;
     int layoutHolds_ = 0;
     mutable bool layoutHeld_ = false; // the Qt document has no page size: nothing is laid out
+    mutable bool resumeLayout_ = false; // the flow was laid out when the hold began
 
     struct Anchor {
         int id;

@@ -32,8 +32,16 @@ void build(Document& doc)
     TextFlow& t = doc.body();
     QString text = QStringLiteral("BEMERKUNGEN");
     for (int i = 0; i < 24; ++i)
-        text += QStringLiteral("\n") + (i == 5 ? QString() : Filler.repeated(1 + i % 4));
+        text += QStringLiteral("\n") + (i == 5 ? QString() : i % 6 == 3 ? QStringLiteral("Fach %1").arg(i) : Filler.repeated(1 + i % 4));
     t.setText(text);
+    // Subject headings kept with their remark, one remark kept in one piece.
+    ParaAttributes heading;
+    heading.keepWithNext = true;
+    for (int at = t.find(QStringLiteral("Fach "), 0, false); at >= 0; at = t.find(QStringLiteral("Fach "), at + 1, false))
+        t.setParaAttributes(at, 0, heading);
+    ParaAttributes together;
+    together.keepTogether = true;
+    t.setParaAttributes(t.find(QStringLiteral("\n"), t.length() / 2, false) + 1, 0, together);
     const int table = t.insertTable(t.find(QStringLiteral("\n"), t.length() / 4, false) + 1, 3, 2, 9000);
     t.setCellText(table, 1, 1, QStringLiteral("Deutsch"));
     t.setCellText(table, 2, 2, QStringLiteral("gut"));
