@@ -50,13 +50,13 @@ private:
 // Report cards through the renderer.
 class KartenJob : public KlassenJob {
 public:
-    KartenJob(KartenDienst& k, qint16 modus, const render::DruckAuftrag& auftrag)
-        : m_k(k), m_modus(modus), m_auftrag(auftrag)
+    KartenJob(KartenDienst& k, qint16 modus, AuftragQuelle auftrag) : m_k(k), m_modus(modus), m_auftrag(std::move(auftrag))
     {
     }
     bool schueler(VlGlobal& g, bool&, bool alle) override
     {
-        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_auftrag);
+        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch,
+                           m_auftrag ? m_auftrag(g) : render::DruckAuftrag{});
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
         // A failed print over whole classes stops the run as a failure, never as a finished batch.
@@ -78,7 +78,7 @@ public:
 private:
     KartenDienst& m_k;
     qint16 m_modus;
-    render::DruckAuftrag m_auftrag;
+    AuftragQuelle m_auftrag;
 };
 
 class EtikettenJob : public KlassenJob {
@@ -132,7 +132,7 @@ void setKartenDienst(std::shared_ptr<KartenDienst> dienst)
     dienstZeiger() = dienst ? std::move(dienst) : std::make_shared<KartenDienstFehlt>();
 }
 
-std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, const render::DruckAuftrag& auftrag)
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, AuftragQuelle auftrag)
 {
     switch (nr) {
     case KlassenJobNr::Zeilendruck: return std::make_unique<KartenJob>(karten, 0, auftrag);

@@ -100,9 +100,13 @@ using LaufFortschritt = std::function<bool(const QString& zeile)>;
 // run, except Offen, the closing steps end the output (printer job ended, text file closed).
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {});
 
-// The job of a number; the card jobs use `karten` and hand it `auftrag` with every pupil.
-// nullptr for an unknown number.
-std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, const render::DruckAuftrag& auftrag = {});
+// What the class selection has chosen for the cards, asked before each pupil: its choices
+// may change while a run goes on. Empty: the default order.
+using AuftragQuelle = std::function<render::DruckAuftrag(VlGlobal&)>;
+
+// The job of a number; the card jobs use `karten` and hand it the order of `auftrag` with
+// every pupil. nullptr for an unknown number.
+std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, AuftragQuelle auftrag = {});
 
 // The pupil line of the progress label.
 QString FortschrittZeile(const VlGlobal& g);

@@ -78,6 +78,16 @@ public:
     void absatz(const QString& text, const Stil& s = {}, bool seitenumbruch = false)
     {
         QTextBlockFormat b = absatzFormat(s);
+        // The space between two paragraphs is the space after of the first plus the space
+        // before of the second; the cards are designed for the larger of the two, so the
+        // second gives up what the first already leaves.
+        if (nachAbsatz_ && !seitenumbruch)
+            b.setTopMargin(toQtLength(std::max(0, s.davor - letzteDanach_)));
+        else if (nachTabelle_ && !seitenumbruch)
+            b.setTopMargin(0);
+        nachAbsatz_ = true;
+        nachTabelle_ = false;
+        letzteDanach_ = s.danach;
         if (seitenumbruch)
             b.setProperty(richtext::prop::PageBreakBefore, true); // the pages break there, the flow does not
         if (frei_) {
@@ -118,6 +128,14 @@ public:
         QTextTableFormat tf = t->format();
         tf.setColumnWidthConstraints(w);
         t->setFormat(tf);
+        // The cards are designed with no space between a table and the paragraphs around it:
+        // the paragraph before keeps no space after, the one after (absatz) no space before.
+        const QTextBlock davor = qt_->findBlock(t->firstPosition() - 1);
+        if (davor.isValid() && davor.position() < t->firstPosition() - 1) {
+            QTextBlockFormat pf = davor.blockFormat();
+            pf.setBottomMargin(0);
+            QTextCursor(davor).setBlockFormat(pf);
+        }
         for (int r = 0; r < zeilen.size(); ++r) {
             for (int k = 0; k < breiten.size(); ++k) {
                 const Zelle z = zeilen[r].value(k);
@@ -149,9 +167,12 @@ public:
                 QTextBlockFormat bf = absatzFormat(z.stil);
                 const QStringList teile = z.text.split(QLatin1Char('\n'));
                 for (int i = 0; i < teile.size(); ++i) {
-                    if (i)
+                    if (i) {
+                        // As between paragraphs: the larger of the two spaces, not both.
+                        if (i == 1)
+                            bf.setTopMargin(toQtLength(std::max(0, z.stil.davor - z.stil.danach)));
                         cc.insertBlock(bf);
-                    else
+                    } else
                         cc.setBlockFormat(bf);
                     if (z.mindesthoehe > 0) {
                         // An empty line of exactly that height holds the row open.
@@ -168,6 +189,8 @@ public:
         c_ = QTextCursor(qt_);
         c_.movePosition(QTextCursor::End);
         frei_ = true;
+        nachAbsatz_ = false;
+        nachTabelle_ = true;
         return t;
     }
 
@@ -190,6 +213,9 @@ private:
     QTextDocument* qt_;
     QTextCursor c_;
     bool frei_ = true; // the block at the cursor is empty and unused
+    bool nachAbsatz_ = false; // the element before the cursor is a paragraph
+    int letzteDanach_ = 0;    // its space after, twips
+    bool nachTabelle_ = false; // the element before the cursor is a table
     const Erwartung& erwartet_;
     QMap<QString, int> gesetzt_;
 };

@@ -213,9 +213,20 @@ void KlLstA::drucken()
         msgBox(QString::fromUtf8("Kein Schüler ausgewählt!"), QStringLiteral("Zeugnis"), MsgIcon::None);
         return;
     }
+    // Duplex is taken when the run starts; the duplicate mark and the page choice as they are
+    // at each pupil.
+    const bool duplex = Check2->isChecked();
+    QPointer<KlLstA> fenster(this);
+    AuftragQuelle auftrag = [fenster, duplex](VlGlobal& g) {
+        render::DruckAuftrag a = fenster ? fenster->druckAuftrag() : render::DruckAuftrag{};
+        a.duplex = duplex;
+        if (fenster)
+            g.zustand<Stapeldruck>().AlsZweitschrift = fenster->Check1->isChecked() ? -1 : 0;
+        return a;
+    };
     std::unique_ptr<KlassenJob> job = KlassenJobNr(Etik) == KlassenJobNr::Bemerkungen
         ? std::make_unique<BemerkJob>(this, bemerkungenZeigen)
-        : JobFuer(KlassenJobNr(Etik), kartenDienst(), druckAuftrag());
+        : JobFuer(KlassenJobNr(Etik), kartenDienst(), std::move(auftrag));
     if (!job) {
         msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
         return;

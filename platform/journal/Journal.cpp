@@ -359,10 +359,21 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
         if (!ordnerEntfernen(fs, voll(ordner, o), fehler))
             return false;
     }
-    fs.ordnerSichern(ordner);
+    // The files stand in their places (JournalVorwaerts made that durable). What is left is
+    // tidying: old files lost by a crash now stay as side files, which a load sweeps away, and
+    // a journal that outlives a crash is finished again by the load, which finds nothing left
+    // to do. Only a backup's new name, and the removal of a journal that takes a change back,
+    // must be on the disk before the journal goes.
+    bool mitSicherung = false;
+    for (const JournalEintrag& e : plan.eintraege)
+        mitSicherung = mitSicherung || !e.sicherung.isEmpty();
+    const bool vorwaerts = journal == JournalDateiName;
+    if (mitSicherung || !vorwaerts)
+        fs.ordnerSichern(ordner);
     if (!entfernen(fs, voll(ordner, journal), fehler))
         return false;
-    fs.ordnerSichern(ordner);
+    if (!vorwaerts)
+        fs.ordnerSichern(ordner);
     return true;
 }
 

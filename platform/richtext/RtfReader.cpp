@@ -313,6 +313,8 @@ private:
     bool pageBreakPending_ = false;
     bool swallowPar_ = false;
     bool titlePage_ = false;
+    int sections_ = 0; // ended with \\sect
+    bool firstTitlePage_ = false; // \\titlepg of the first section, which holds the first page
     std::set<int> headersSeen_;
     int headerKinds_ = 0;
     std::map<int, std::unique_ptr<Builder>> builders_;
@@ -1513,6 +1515,8 @@ const RtfParse::WordTable& RtfParse::contentWords()
          [](R& r, const W&) {
              r.endParagraph(false);
              r.pageBreakPending_ = true;
+             if (r.sections_++ == 0)
+                 r.firstTitlePage_ = r.titlePage_;
          }},
         {"sbknone", [](R& r, const W&) { r.pageBreakPending_ = false; }},
         // text and breaks
@@ -1965,15 +1969,16 @@ Result RtfParse::run(const QByteArray& data)
         if (!b.finish())
             return Result::failure(b.error);
     }
+    const bool titlePage = sections_ > 0 ? firstTitlePage_ : titlePage_;
     int kinds = 0;
     for (int k : headersSeen_) {
-        if ((k == kopffuss::KopfErsteSeite || k == kopffuss::FussErsteSeite) && !titlePage_)
+        if ((k == kopffuss::KopfErsteSeite || k == kopffuss::FussErsteSeite) && !titlePage)
             continue;
         kinds |= k;
     }
     // A different first page has both first-page parts, as the header dialog sets them; a
     // part the file does not give is empty.
-    if (titlePage_)
+    if (titlePage)
         kinds |= kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite;
     for (auto& [flow, b] : builders_) {
         TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);

@@ -546,10 +546,16 @@ std::pair<int, int> spaceAroundTable(const QTextDocument* doc, const QTextTable*
     int above = 0;
     if (table->firstPosition() > 0) {
         QTextBlock before = doc->findBlock(table->firstPosition() - 1);
-        if (before.isValid() && isAnchorBlock(before))
-            before = followsParagraph(doc, before) ? before.previous() : QTextBlock();
+        // Qt moves the empty paragraph it keeps in front of a table up by the larger of the
+        // two margins, taken as layout units: that much of the space is there already.
+        double there = 0;
+        if (before.isValid() && isAnchorBlock(before)) {
+            const QTextBlock anchor = before;
+            before = followsParagraph(doc, anchor) ? anchor.previous() : QTextBlock();
+            there = std::max(anchor.blockFormat().topMargin(), before.isValid() ? before.blockFormat().bottomMargin() : 0.0);
+        }
         if (before.isValid() && QTextCursor(before).currentFrame() == table->parentFrame())
-            above = roundTwips(fromQtLength(before.blockFormat().bottomMargin()));
+            above = roundTwips(fromQtLength(before.blockFormat().bottomMargin()) - there);
     }
     int below = 0;
     const QTextBlock after = doc->findBlock(table->lastPosition() + 1);

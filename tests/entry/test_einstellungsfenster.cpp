@@ -293,3 +293,42 @@ TEST_F(EinstellungsFensterTest, TypedKeysMoveOnAndAreStoredOnLeaving)
     EXPECT_EQ(g.ZeugnisTeile[1], "Z");
     EXPECT_EQ(g.ZeugnisTeile[3].at(2), QChar('3'));
 }
+
+TEST_F(EinstellungsFensterTest, SubjectTableChangeIsCheckedByTheMaskAndItsList)
+{
+    b.faecherspiegel("3RD", "Grundschule 3", {"D", "M"});
+    laden(1);
+    int listen = 0;
+    QString wahl; // empty: "Nicht auswählen"
+    g.SchlboxZeigen = [&](VlGlobal& gl) {
+        ++listen;
+        gl.Rueckgabe = wahl.isEmpty() ? 1 : 0;
+        if (!wahl.isEmpty())
+            gl.SchlWert = wahl;
+    };
+    auto f = fenster();
+    f->show();
+    QLineEdit* fsp = f->faecherspiegelFeld();
+    // Not in the window's list: refused by the window before the mask is asked.
+    fsp->setText("1RD");
+    emit fsp->editingFinished();
+    EXPECT_EQ(listen, 0);
+    EXPECT_FALSE(f->ergebnis().weiter);
+    EXPECT_EQ(fsp->text(), "3RD");
+    // Allowed by the window but no subject table of the data set: the key list is offered;
+    // declined, the stored code stays and nothing is saved.
+    fsp->setText("3RZ");
+    emit fsp->editingFinished();
+    EXPECT_EQ(listen, 1);
+    EXPECT_FALSE(f->ergebnis().weiter);
+    EXPECT_EQ(g.ZeugnisTeile[2], "3RD");
+    EXPECT_EQ(fsp->text(), "3RD");
+    // Taken from the list: saved and handed back to the dispatcher.
+    wahl = "3RD Grundschule 3";
+    fsp->setText("3RZ");
+    emit fsp->editingFinished();
+    EXPECT_EQ(listen, 2);
+    EXPECT_TRUE(f->ergebnis().weiter);
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.ZeugnisTeile[2], "3RD");
+}

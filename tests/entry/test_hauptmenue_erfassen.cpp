@@ -1,10 +1,12 @@
 // "Zeugnisse" -> "Erfassen/Ändern" through the main window's menu bar on the demo data set,
 // offscreen: a primary-school pupil taken in the selection box opens the entry window, an
 // edit there is saved into the pupil's remark file and record, and the selection box comes
-// back, where cancelling ends the command.
+// back, where cancelling ends the command. On the way the preview shows the card with the
+// remark just typed.
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
+#include "editor/ui/TxWord.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "masterdata/ui/KlLstZ.h"
@@ -40,6 +42,10 @@ private slots:
         const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
         for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
             QVERIFY(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n)));
+        // The report templates, for the preview.
+        QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+        for (const QString& n : QDir(quelle + QStringLiteral("Zeugnisse")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(quelle + QStringLiteral("Zeugnisse/") + n, prg + QStringLiteral("Zeugnisse/") + n));
         QString fehler;
         QVERIFY2(DemoDatensatzAnlegen(prg, &fehler), qPrintable(fehler));
         ScriptedDialogsGuard dialoge;
@@ -70,7 +76,7 @@ private slots:
         QVERIFY(imMenue);
 
         const QString text = QStringLiteral("Hilft anderen gern.");
-        QString fenster, name;
+        QString fenster, name, karte;
         int auswahlen = 0;
         imDialog<KlLstZ>([&](KlLstZ* box) {
             ++auswahlen;
@@ -88,6 +94,16 @@ private slots:
                 QTest::keyClicks(tc, text);
                 f->notenFeld(1)->setText(QStringLiteral("2"));
                 emit f->notenFeld(1)->editingFinished();
+                // The preview: saved first, the card in the editor window, the pupil shown anew.
+                auto* vorschau = f->findChild<QPushButton*>(QStringLiteral("cmdDVorschau"));
+                QVERIFY(vorschau && vorschau->isEnabled());
+                imDialog<TxWord>([&](TxWord* editor) {
+                    karte = editor->TXTextControl1->text();
+                    editor->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
+                });
+                QTest::mouseClick(vorschau, Qt::LeftButton);
+                QVERIFY(f->isVisible());
+                QVERIFY(f->feld(0)->control()->text().contains(text));
                 imDialog<KlLstZ>([&](KlLstZ* wieder) {
                     ++auswahlen;
                     QTest::mouseClick(wieder->Abbrechen, Qt::LeftButton);
@@ -100,6 +116,8 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(auswahlen, 2);
         QCOMPARE(fenster, QStringLiteral("Zeugnis_G_ZZ3_JZ34"));
+        // The card showed the pupil's remark as saved before the preview.
+        QVERIFY2(karte.contains(text), qPrintable(karte.left(400)));
 
         const QString datei = DateiPfad(g.DatPfad + QStringLiteral("J_3a_1_") + name + QStringLiteral("_0.RTF"));
         QFile f(datei);

@@ -245,3 +245,32 @@ TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
 }
 
 } // namespace
+
+// A finished change whose tidying a crash lost (the old files moved aside and the journal
+// still there, as a disk may keep them when the last steps were not yet written through): the
+// next load finishes it again without changing what the change wrote.
+TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
+{
+    // Four files replaced, none with a backup: the plan of a pupil's remark files.
+    for (const char* n : {"B_0.RTF", "B_1.RTF", "B_2.RTF", "B_3.RTF"})
+        schreiben(n, "alt");
+    JournalPlan plan;
+    {
+        DateiAustausch a(nullptr, QStringLiteral("Bemerkungen"));
+        for (const char* n : {"B_0.RTF", "B_1.RTF", "B_2.RTF", "B_3.RTF"})
+            a.ersetzen(pfad(n), QByteArray("neu ") + n);
+        ASSERT_TRUE(a.ausfuehren());
+        QFile j(pfad(JournalDateiName));
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(JournalLesen(j.readAll(), plan));
+        a.abschliessen();
+    }
+    const Abbild nachher = abbild();
+    // The journal back, and one old file back beside its new one.
+    schreiben(JournalDateiName, JournalText(plan));
+    schreiben(plan.eintraege.first().alt, "alt");
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
+    EXPECT_EQ(abbild(), nachher);
+    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+}

@@ -99,6 +99,16 @@ protected:
         }
         EXPECT_EQ(bytes(ziel), bytes(pfad)) << golden.toStdString();
     }
+    // A VS class 7a of two pupils, loaded.
+    void klasseMitZweiSchuelern()
+    {
+        DatensatzBauer b;
+        schule(b, "VS");
+        b.klasse("7a", 7);
+        b.schueler("7a", "Alt", "Anna", "W");
+        b.schueler("7a", "Bach", "Ben", "M");
+        laden(b);
+    }
     // Both lists of class 1 into one file each.
     void beideListen(const QString& name)
     {
@@ -238,17 +248,37 @@ TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
 
 TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
 {
-    DatensatzBauer b;
-    schule(b, "VS");
-    b.klasse("7a", 7);
-    b.schueler("7a", "Alt", "Anna", "W");
-    b.schueler("7a", "Bach", "Ben", "M");
-    laden(b);
+    klasseMitZweiSchuelern();
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
     EXPECT_EQ(lauf(KlassenJobNr::Pdf, {1}), LaufEnde::Fehler);
     EXPECT_EQ(g.Abbruch, -1);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_EQ(dialogs->messages().at(0).text, NichtVerfuegbarMeldung());
+}
+
+// A card job asks for the class selection's choices before each pupil and hands them on.
+TEST_F(Listen, CardJobsTakeTheChoicesAsTheyAreAtEachPupil)
+{
+    klasseMitZweiSchuelern();
+    struct Dienst : KartenDienst {
+        QList<int> wahl;
+        void zeugnisDrucken(VlGlobal&, qint16 modus, qint16&, qint16&, const render::DruckAuftrag& a) override
+        {
+            wahl << modus * 10 + a.seitenWahl;
+        }
+        void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override {}
+    } dienst;
+    int gefragt = 0;
+    const auto job = JobFuer(KlassenJobNr::Blanko, dienst, [&gefragt](VlGlobal&) {
+        render::DruckAuftrag a;
+        a.seitenWahl = ++gefragt;
+        return a;
+    });
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    LaufAuswahl a;
+    a.klassen = {1};
+    EXPECT_EQ(KlassenLauf(g, a, *job), LaufEnde::Fertig);
+    EXPECT_EQ(dienst.wahl, (QList<int>{31, 32}));
 }
 
 TEST_F(Listen, GiftedListOfGradeLevelTen)

@@ -225,3 +225,36 @@ TEST(VorlagenWahl, RaenderVerschiebenBisNull)
     }
 }
 
+
+// Every template the build writes, empty, has as many pages as its design: the layout rules
+// of the rich text (spacing between paragraphs and around tables, kept paragraphs) must not
+// push a signature block or a last row onto a page of its own.
+TEST(VorlagenWahl, JedeVorlageHatIhreSeitenzahl)
+{
+    const struct {
+        const char* datei;
+        int seiten;
+    } vorlagen[] = {
+        {"BemerkForm.rtf", 1}, {"JZGYMALT.rtf", 1}, {"JZGYMNEU.rtf", 1}, {"Noteninfo_GS4.rtf", 1},
+        {"ZZGYMALT.rtf", 1}, {"ZZGYMNEU.rtf", 1}, {"Z_GS_J1.rtf", 2}, {"Z_GS_J2.rtf", 2}, {"Z_GS_J34.rtf",
+        2}, {"Z_GS_U4.rtf", 2}, {"Z_GS_Z12.rtf", 2}, {"Z_GS_Z3.rtf", 2}, {"Z_RS_AAB.rtf", 1},
+        {"Z_RS_A_B.rtf", 1}, {"Z_RS_J_B.rtf", 1}, {"Z_RS_Z_B.rtf", 1}, {"Z_SV_03A.rtf", 1}, {"Z_SV_03B.rtf",
+        1}, {"Z_SV_03C.rtf", 1}, {"Z_SV_A_L.rtf", 1}, {"Z_SV_JB9.rtf", 2}, {"Z_SV_JBA.rtf", 2},
+        {"Z_SV_JD1.rtf", 2}, {"Z_SV_JG1.rtf", 2}, {"Z_SV_JG9.rtf", 2}, {"Z_SV_JL3.rtf", 2}, {"Z_SV_JL5.rtf",
+        1}, {"Z_SV_JL7.rtf", 1}, {"Z_SV_ZB0.rtf", 2}, {"Z_SV_ZD1.rtf", 2}, {"Z_SV_ZG1.rtf", 2},
+        {"Z_SV_ZL3.rtf", 2}, {"Z_SV_ZL5.rtf", 1}, {"Z_SV_ZL7.rtf", 1}, {"Z_VSNA_B.rtf", 1}, {"Z_VSNE9B.rtf",
+        1}, {"Z_VSNE_B.rtf", 1}, {"Z_VSNJ5B.rtf", 1}, {"Z_VSNJ7B.rtf", 1}, {"Z_VSNJ8B.rtf", 1},
+        {"Z_VSNJ9B.rtf", 1}, {"Z_VSNZ5B.rtf", 1}, {"Z_VSNZ7B.rtf", 1}, {"Z_VSNZ8B.rtf", 1}, {"Z_VSNZ9B.rtf",
+        1}, {"Z_VS_A0B.rtf", 1}, {"Z_VS_APB.rtf", 1}, {"Z_VS_AVB.rtf", 1}, {"Z_VS_AXB.rtf", 1},
+        {"Z_VS_EUB.rtf", 1}, {"Z_VS_J0B.rtf", 1}, {"Z_VS_J3B.rtf", 2}, {"Z_VS_JPB.rtf", 1}, {"Z_VS_JUB.rtf",
+        1}, {"Z_VS_JV2.rtf", 1}, {"Z_VS_JVB.rtf", 1}, {"Z_VS_JWG.rtf", 1}, {"Z_VS_U4B.rtf", 2},
+        {"Z_VS_U_B.rtf", 1}, {"Z_VS_Z0B.rtf", 1}, {"Z_VS_Z3B.rtf", 2}, {"Z_VS_ZPB.rtf", 1}, {"Z_VS_ZUB.rtf",
+        1}, {"Z_VS_ZVB.rtf", 1}, {"Z_VS_ZWG.rtf", 1}
+    };
+    const QString ordner = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QStringLiteral("/Zeugnisse/");
+    for (const auto& v : vorlagen) {
+        velto::richtext::Document d;
+        ASSERT_TRUE(d.DateiLaden(ordner + QLatin1String(v.datei))) << v.datei;
+        EXPECT_EQ(d.SeitenZahl(), v.seiten) << v.datei;
+    }
+}

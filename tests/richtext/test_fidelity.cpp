@@ -171,6 +171,13 @@ TEST(RichTextFidelity, SpacesAroundATableAreKept)
     auto doc = load(rtfFile(body));
     expectTops(*doc, tops);
     expectTops(*writtenBack(*doc), tops);
+
+    // An empty paragraph before the table counts like any other.
+    const QByteArray empty = "\\pard\\sa240 Vor\\par\\pard\\sa240\\par\n"
+                             "\\trowd\\trgaph108\\trleft-108\\cellx3000\\pard\\intbl Zelle\\cell\\row\n"
+                             "\\pard Nach\\par\n";
+    auto emptyBefore = load(rtfFile(empty));
+    expectTops(*emptyBefore, {{QStringLiteral("Zelle"), 2 * Line + 480}});
 }
 
 TEST(RichTextFidelity, NoSpaceAfterIsCarriedOverAPageBreak)
@@ -281,6 +288,9 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
     EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
     auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
     EXPECT_EQ(again->KopfFussArten(), 15);
+    // The first page belongs to the first section: a later section does not undo its \titlepg.
+    auto sections = load(rtfFile("\\sectd\\titlepg" + parts + "\\pard Eins\\sect\\sectd Zwei\\par\n"));
+    EXPECT_EQ(sections->KopfFussArten(), 15);
 }
 
 // ---------------------------------------------------------------- keeping together

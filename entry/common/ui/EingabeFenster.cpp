@@ -5,6 +5,7 @@
 #include "editor/ui/F_Trng.h"
 #include "editor/ui/frmCheck.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/Datensatzmenue.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -671,21 +672,8 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
                 tc->setSelLength(-1);
             }));
 
-    QMenu* datensatz = leiste->addMenu(QStringLiteral("&Datensatz"));
-    datensatz->setObjectName(QStringLiteral("menuDatenS"));
-    auto schritt = [&](const QString& text, const QString& kurz, std::function<int()> ziel) {
-        QAction* a = datensatz->addAction(text);
-        a->setShortcut(QKeySequence(kurz));
-        connect(a, &QAction::triggered, this, [this, ziel] { GeheZuSchueler(ziel()); });
-    };
-    schritt(QStringLiteral("&Folgender"), QStringLiteral("Ctrl+F"), [this] { return m_g.KlSchuelerPos + 1; });
-    schritt(QStringLiteral("&Vorgänger"), QStringLiteral("Ctrl+R"), [this] { return m_g.KlSchuelerPos - 1; });
-    QAction* suchen = datensatz->addAction(QStringLiteral("&Suchen"));
-    suchen->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    connect(suchen, &QAction::triggered, this, [this] { beenden(); });
-    schritt(QStringLiteral("&Erster Schüler"), QStringLiteral("Ctrl+E"), [] { return 1; });
-    schritt(QStringLiteral("&Letzter Schüler"), QStringLiteral("Ctrl+L"), [this] { return int(m_g.KlSchuelerAnz); });
-    datensatz->setEnabled(m_g.KlSchuelerPos >= 1);
+    QMenu* datensatz = DatensatzMenueAufbauen(
+        leiste, this, m_g, [this](int n) { GeheZuSchueler(n); }, [this] { beenden(); });
     datensatz->addSeparator();
     QAction* trenndatei = datensatz->addAction(QStringLiteral("&Trenndatei pflegen"));
     trenndatei->setObjectName(QStringLiteral("menuDatTrenndateiPflegen"));
