@@ -1,6 +1,7 @@
 #include "app/Programm.h"
 
 #include "entry/common/Vorschau.h"
+#include "entry/lb57/ui/LB57Fenster.h"
 #include "entry/primary/ui/PrimaerFenster.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
@@ -80,6 +81,7 @@ void ProgrammDiensteEinrichten(VlGlobal& g)
     VerbalFensterAnmelden(zeugnisFensterRegister());
     FoerderFensterAnmelden(zeugnisFensterRegister());
     ZeugnJAnmelden(zeugnisFensterRegister());
+    LB57Anmelden(zeugnisFensterRegister());
     // Before the start-up, which unpacks a data set brought along through the transport dialog.
     TransportAnmelden(g);
 }

@@ -26,6 +26,7 @@ struct ZeugnJLayout {
     int faecherzeilenGesamt = 0;
     int wpflAnzahl = 0;
     int wfAnzahl = 4;
+    int zeilenDritteBem = 0; // a window with a third block (ZeugnJVariante)
 };
 
 // The most lines a block may have: the upper block's key list has 36 reference slots, one
@@ -87,6 +88,7 @@ struct ZeugnJAnsicht {
     bool schnittDM = false;        // the second average (D and M)
     QList<int> verborgeneNoten;    // grade boxes hidden (0-based)
     bool fokusWeiter = true;       // the focus moves on from the first field after opening
+    QString dritteUeberschrift;    // the caption of a third block, in a window that has one
 };
 
 ZeugnJAnsicht ZeugnJAnsichtBerechnen(const ZeugnJFall& f, const QString& fachKuerzel = QString());

@@ -82,7 +82,11 @@ const FensterBeschreibung& ZeugnJBeschreibung()
     return b;
 }
 
-ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g) : EingabeZeugnis(g, ZeugnJBeschreibung()), m_liste(BausteinQuelleVon(g)) {}
+ZeugnJZeugnis::ZeugnJZeugnis(VlGlobal& g, ZeugnJVariante v)
+    : EingabeZeugnis(g, v.beschreibung ? *v.beschreibung : ZeugnJBeschreibung()), m_variante(std::move(v)),
+      m_liste(BausteinQuelleVon(g))
+{
+}
 
 QString ZeugnJZeugnis::klassenArt() const { return m_g.AktKlasse.text(KlassenSatz::K_ART).trimmed(); }
 
@@ -105,6 +109,11 @@ bool ZeugnJZeugnis::oeffnen()
     w.faecherzeilen = int(z.zahl(ZFormSatz::ZF_FAECHERZEILEN));
     w.weitere = int(z.zahl(ZFormSatz::ZF_WEITERE_FAECHER));
     m_layout = LayoutBerechnen(w, schulart(), jahrgangsstufe(), m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR));
+    QString layoutFehler;
+    if (m_variante.layoutAnpassen && !m_variante.layoutAnpassen(m_layout, &layoutFehler)) {
+        m_layoutFehler = layoutFehler;
+        return false;
+    }
     m_g.HilfeDatei = hilfeName();
     // The fields as wide as a report line of the form and as high as their card lines; the
     // limit of a line-measured field is its number of lines.
@@ -112,7 +121,10 @@ bool ZeugnJZeugnis::oeffnen()
         ? m_layout.zeichenProZeile * 102 + 300
         : 11000;
     QList<FeldGeometrie> geo;
-    for (int zeilen : {m_layout.zeilenUntereBem, m_layout.zeilenObereBem}) {
+    QList<int> zeilenJeFeld = {m_layout.zeilenUntereBem, m_layout.zeilenObereBem};
+    if (beschreibung().feldAnzahl() > 2)
+        zeilenJeFeld << m_layout.zeilenDritteBem;
+    for (int zeilen : zeilenJeFeld) {
         FeldGeometrie f;
         f.breite = breite;
         f.papierBreite = breite - 300;
@@ -129,22 +141,31 @@ bool ZeugnJZeugnis::oeffnen(const QString&, qint16, QString* fehler)
     aktSeite = 0;
     if (m_g.KlSchuelerPos >= 1 && !LadeMaske(m_g, maskenName()))
         return false;
+    m_layoutFehler.reset();
     if (!oeffnen()) {
         if (fehler)
-            *fehler = FormularFehltText();
+            *fehler = m_layoutFehler.value_or(FormularFehltText());
         return false;
     }
     return datensatzLaden();
 }
 
-QString ZeugnJZeugnis::standardText(int feld) { return feld == 1 ? m_oben.text : m_unten.text; }
+QString ZeugnJZeugnis::standardText(int feld)
+{
+    if (feld > 1)
+        return EingabeZeugnis::standardText(feld);
+    return feld == 1 ? m_oben.text : m_unten.text;
+}
 
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
 }
 
-ZeugnJAnsicht ZeugnJZeugnis::ansicht() const { return ZeugnJAnsichtBerechnen(fall()); }
+ZeugnJAnsicht ZeugnJZeugnis::ansicht() const
+{
+    return m_variante.ansicht ? m_variante.ansicht(fall()) : ZeugnJAnsichtBerechnen(fall());
+}
 
 ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QString& liste, bool oberer)
 {
@@ -336,7 +357,10 @@ QString ZeugnJZeugnis::EnglischZuLangText()
 bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
 {
     eingaben = e;
-    return speichern({e.rtfUnten, e.rtfOben}, {false, false}, {}, fehler);
+    QList<QByteArray> rtf = {e.rtfUnten, e.rtfOben};
+    if (beschreibung().feldAnzahl() > 2)
+        rtf << e.rtfDritte;
+    return speichern(rtf, {}, {}, fehler);
 }
 
 bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
@@ -352,7 +376,10 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
     const QString art = m_g.ZeugnisTeile[1];
-    const bool abschluss = art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B");
+    // A window without the leaving fields never writes them: they stay as stored.
+    const bool eigeneFelder = m_variante.abschlussFelder;
+    const bool abschluss = eigeneFelder
+        && (art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B"));
     if (abschluss && englischZeilen(e.englischBemerkung) > EnglischHoechstZeilen)
         return melde(EnglischZuLangText());
     const std::optional<QString> durchschnitt = DurchschnittNormalisieren(e.durchschnitt);
@@ -382,7 +409,8 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     }
     std::array<QString, 31> t = m_g.ZeugnisTeile;
     // A block's file is written only while the block is, or has just become, own text.
-    QList<bool> ohneDatei = {true, true};
+    QList<bool> ohneDatei(beschreibung().feldAnzahl(), false);
+    ohneDatei[0] = ohneDatei[1] = true;
 
     // 1-2: the upper block.
     QString eigen1 = e.eigeneBem ? J : N;
@@ -445,7 +473,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         }
     }
 
-    const bool bgj = klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ");
+    const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {
         // 4: the course codes as the window holds them (confirmed in the course-data window).
         for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
@@ -470,7 +498,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         satz.setText(SchuelerSatz::EIGNUNG7, t[24]);
         satz.setText(SchuelerSatz::DURCHSCHNITT, t[21]);
         // 9-11: the vocational fields.
-        if (e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)
+        if (eigeneFelder && e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)
             satz.setZahl(SchuelerSatz::VERMERK, *e.vermerk);
         if (bgj) {
             satz.setZahl(SchuelerSatz::VERMERK, e.ckZhs);
@@ -490,7 +518,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     if (const std::optional<QString> f = PraxisFormular(schulart(), t[2], art))
         gemerktesFormular = f;
     QList<bool> ueber;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < ohneDatei.size(); ++i)
         ueber << (ohneDatei[i] || ueberspringen.value(i, false));
     m_g.ZeugnisTeile = t;
     if (!EingabeZeugnis::speichern(rtf, ueber, felder, fehler)) {

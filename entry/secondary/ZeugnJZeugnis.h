@@ -37,9 +37,28 @@ constexpr int FSpgl = 1, ObereBem = 2, ErsteNote = 3, ErsteWpfl = 33, ErstesWf =
 // rebuilt by the save.
 const FensterBeschreibung& ZeugnJBeschreibung();
 
+// What makes another window of this family than ZeugnJ: its description (fields, kind rule),
+// its layout and arrangement, and which record fields it owns. The default is ZeugnJ. A
+// description with a third field adds a third block: own text, remark file 2, its lines in
+// ZeugnJLayout::zeilenDritteBem.
+struct ZeugnJVariante {
+    const FensterBeschreibung* beschreibung = nullptr; // nullptr: ZeugnJBeschreibung()
+    // Adjusts the layout the report form gave; false: the window does not open, with the
+    // message in *fehler (left empty when the user has been told).
+    std::function<bool(ZeugnJLayout&, QString* fehler)> layoutAnpassen;
+    // The arrangement, caption included; empty: ZeugnJAnsichtBerechnen.
+    std::function<ZeugnJAnsicht(const ZeugnJFall&)> ansicht;
+    // The leaving-certificate, average and vocational fields belong to the window; a window
+    // without them leaves the stored values as they are.
+    bool abschlussFelder = true;
+    // A kind change brings the form code of the new kind; else FORMULAR stays as stored.
+    bool formularNachArtWechsel = true;
+};
+
 class ZeugnJZeugnis : public EingabeZeugnis {
 public:
-    explicit ZeugnJZeugnis(VlGlobal& g);
+    explicit ZeugnJZeugnis(VlGlobal& g, ZeugnJVariante v = {});
+    const ZeugnJVariante& variante() const { return m_variante; }
 
     // The layout from the pupil's report form. False when the form is not in ZForm.DAT: the
     // window does not open; a window with no space for its remarks could only lose them.
@@ -48,7 +67,10 @@ public:
     // FormularFehltText) and the pupil's data (false without a message when the subject-table
     // choice was cancelled: the window closes, the program goes on).
     bool oeffnen(const QString& abschnitt, qint16 seite, QString* fehler = nullptr) override;
-    QString fensterTitel() const override { return ZeugnJTitel(m_g.ZeugnisTeile[1]); }
+    QString fensterTitel() const override
+    {
+        return m_variante.ansicht ? ansicht().titel : ZeugnJTitel(m_g.ZeugnisTeile[1]);
+    }
     // The report data are taken as they are; the loading has prepared them.
     void teileVorbereiten() override {}
     // A block without a remark file shows what the loading made of it.
@@ -102,6 +124,7 @@ public:
         QByteArray rtfOben;
         bool editBemrkg2 = true;  // lower block own text
         QByteArray rtfUnten;
+        QByteArray rtfDritte;     // a third block, in a window that has one
         // The vocational leaving fields (kinds A, E, B) and the BGJ/BVJ boxes.
         std::optional<int> vermerk;
         int ckZhs = 0;
@@ -136,6 +159,8 @@ private:
     bool faecherspiegelWechseln(QString* fehler);
     bool gitterBauen();
 
+    ZeugnJVariante m_variante;
+    std::optional<QString> m_layoutFehler; // the variant's layout refused the pupil
     ZeugnJLayout m_layout;
     FormFlags m_flags;
     QString m_code;

@@ -1,6 +1,7 @@
 // Demo data set of a special school (SVS): the learning-support track, the verbal reports and
 // the further tracks.
 #include "records/testing/DemoDatensatz.h"
+#include "records/testing/DemoSekundar.h"
 
 namespace velto {
 
@@ -80,6 +81,36 @@ void DemoSvsFuellen(DatensatzBauer& b)
         z[55] = QLatin1Char('-'); // no sport exemption
         s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     }
+
+    // ---- ZeugnLB57: the learning-support track in grades 5 to 9 ----
+    // Subject table "HLB" (track "LB" in characters 2-3), one report form per kind; grade 5
+    // with an annual, an interim and a leaving report (no card template for kind A below
+    // grade 7), grade 8 with the upper block as own text and a discharge report.
+    b.faecherspiegel("HLB", u("Förderschwerpunkt Lernen, Jahrgangsstufen 5 bis 9"),
+                     {"K", "EV", "ETH", "D", "M", "E", "GPG", "WIB", "SP", "MU", "KU"});
+    DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 0, 0, 12);
+    DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 0, 0, 12);
+    DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 0, 0, 12);
+    DemoFormular(b, "SV_LE", u("Entlassungszeugnis Förderschwerpunkt Lernen"), 'E', 74, 0, 0, 12);
+    for (const auto& k : {std::pair{"L5", 5}, std::pair{"L8", 8}})
+        if (KlassenSatz* r = b.klasse(u(k.first), k.second))
+            r->setText(KlassenSatz::K_LEITUNG, k.second == 5 ? u("Jonas Berger") : u("Sabine Haas"));
+    const DemoSchueler lb57[] = {
+        {"L5", "Arnold", "Finn", "M", "K", 'J', "HLB", "3..3443323", "SV_LJ"},
+        {"L5", "Busch", "Lena", "W", "EV", 'Z', "HLB", ".2.3334222", "SV_LZ"},
+        {"L5", "Ernst", "Timo", "M", "ETH", 'A', "HLB", "..44454433", "SV_LA"},
+        {"L8", "Keller", "Mia", "W", "K", 'J', "HLB", "2..3333212", "SV_LJ"},
+        {"L8", "Lang", "Noah", "M", "K", 'E', "HLB", "3..4544333", "SV_LE"},
+    };
+    for (const DemoSchueler& p : lb57) {
+        SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
+        if (!s)
+            continue;
+        if (QString::fromUtf8(p.familienname) == QLatin1String("Arnold"))
+            DemoBausteinVerweise(*s, {{4, QLatin1Char('<')}, {1, QLatin1Char('0')}});
+        if (QString::fromUtf8(p.familienname) == QLatin1String("Keller"))
+            DemoEigeneBemerkung(*s);
+    }
 }
 
 QList<DemoBemerkung> DemoSvsBemerkungen()
@@ -93,6 +124,13 @@ QList<DemoBemerkung> DemoSvsBemerkungen()
          u("Lukas versorgt sich beim Frühstück selbstständig und hilft beim Aufräumen.")},
         {QStringLiteral("J"), QStringLiteral("W9"), 2, QStringLiteral("Hahn"), 0,
          u("Tobias arbeitet im Praxistag zuverlässig und fragt nach, wenn er etwas nicht versteht.")},
+        // ZeugnLB57: Keller's own upper remark and the third blocks of Arnold and Keller.
+        {QStringLiteral("J"), QStringLiteral("L8"), 1, QStringLiteral("Keller"), 1,
+         u("Mia arbeitet im Unterricht aufmerksam mit und hilft anderen gern.")},
+        {QStringLiteral("J"), QStringLiteral("L8"), 1, QStringLiteral("Keller"), 2,
+         u("Mia erkundete im Praktikum die Arbeit in einer Gärtnerei.")},
+        {QStringLiteral("J"), QStringLiteral("L5"), 1, QStringLiteral("Arnold"), 2,
+         u("Finn übte im Förderunterricht das Lesen kurzer Sachtexte.")},
     };
 }
 

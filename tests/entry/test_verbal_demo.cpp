@@ -5,6 +5,7 @@
 // again when the pupil is opened anew.
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
+#include "MenueErfassen.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -36,31 +37,9 @@ class TestVerbalDemo : public QObject {
         Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_SVS")) { ProgrammDiensteEinrichten(g); }
     };
 
-    // "Zeugnisse" -> "Erfassen/Ändern": the pupil at list position `pos` of `klasse` chosen,
-    // `f` acts in the window that opens and leaves it open; the window is then closed through
-    // its close button and the selection box that comes again is cancelled.
     static QString imFenster(Umgebung& u, const QString& klasse, int pos, const std::function<void(VerbalFenster*)>& f)
     {
-        QString geoeffnet;
-        MDIZeugn w(u.g);
-        imDialog<KlLstZ>([&](KlLstZ* b) {
-            // Chosen afresh, as a click would: the box reads the class when its row changes.
-            b->List1->setCurrentRow(-1);
-            for (int i = 0; i < b->List1->count(); ++i)
-                if (b->List1->item(i)->text().trimmed() == klasse)
-                    b->List1->setCurrentRow(i);
-            QCOMPARE(b->List1->currentItem()->text().trimmed(), klasse);
-            b->List2->setCurrentRow(pos - 1);
-            imDialog<VerbalFenster>([&](VerbalFenster* v) {
-                geoeffnet = v->objectName();
-                f(v);
-                imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
-                QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
-            });
-            QTest::mouseClick(b->OK, Qt::LeftButton);
-        });
-        w.befehl(QStringLiteral("menuZeugnschrAlle"));
-        return geoeffnet;
+        return velto::testing::ImErfassungsfenster<VerbalFenster>(u.g, klasse, pos, f);
     }
 
     static void tippe(richtext::TextControl* tc, const QString& text)

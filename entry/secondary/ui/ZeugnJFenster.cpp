@@ -1,6 +1,7 @@
 #include "entry/secondary/ui/ZeugnJFenster.h"
 
 #include "entry/common/Eingaberegeln.h"
+#include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -44,6 +45,11 @@ QLineEdit* kurzFeld(QWidget* p, const QString& name, int breite = 28)
 
 ZeugnJFenster::ZeugnJFenster(VlGlobal& g, QWidget* parent)
     : EingabeFenster(g, std::make_unique<ZeugnJZeugnis>(g), parent)
+{
+}
+
+ZeugnJFenster::ZeugnJFenster(VlGlobal& g, ZeugnJVariante v, QWidget* parent)
+    : EingabeFenster(g, std::make_unique<ZeugnJZeugnis>(g, std::move(v)), parent)
 {
 }
 
@@ -245,10 +251,22 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     m_editBem2->setObjectName(QStringLiteral("EditBemrkg2"));
     TextControl* tc0 = untereBem()->control();
     tc0->setMinimumHeight(px(1400));
-    ub->addWidget(label10, 0, 0);
-    ub->addWidget(m_editBem2, 0, 1);
-    ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), 0, 2);
-    ub->addWidget(tc0, 1, 0, 1, 3);
+    int ubZeile = 0;
+    if (Bemerkungsfeld* dritte = dritteBem()) {
+        // A third block above the lower one: free text, no switch.
+        QLabel* label4 = ueberschrift(2);
+        label4->setText(m_ansicht.dritteUeberschrift);
+        TextControl* tc2 = dritte->control();
+        tc2->setMinimumHeight(px(600));
+        ub->addWidget(label4, 0, 0, 1, 2);
+        ub->addWidget(findChild<QLabel*>(QStringLiteral("Label2")), 0, 2);
+        ub->addWidget(tc2, 1, 0, 1, 3);
+        ubZeile = 2;
+    }
+    ub->addWidget(label10, ubZeile, 0);
+    ub->addWidget(m_editBem2, ubZeile, 1);
+    ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), ubZeile, 2);
+    ub->addWidget(tc0, ubZeile + 1, 0, 1, 3);
     connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
 
     // The panels in the order of the arrangement.
@@ -589,10 +607,19 @@ void ZeugnJFenster::gesamtschnittZeigen()
     m_txtDSN->setText(Gesamtschnitt(logik().gitter().noten, {}, m_ckPN->isChecked(), m_txtPGN->text()));
 }
 
+void ZeugnJFenster::vorschauVorbereiten(VorschauAuftrag& a)
+{
+    // The preview writes back only blocks that hold the teacher's own text.
+    a.eigeneBem = m_eigeneBem->isChecked();
+    a.selberErstellen = m_editBem2->isChecked();
+}
+
 void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)
 {
     // The form code of the new kind goes with the save that the change makes, never before.
     ZeugnJZeugnis& z = logik();
+    if (!z.variante().formularNachArtWechsel)
+        return;
     z.gemerktesFormular = FormularNachArtWechsel(z.schulart(), neu, z.jahrgangsstufe()).value_or(z.formularcode());
 }
 

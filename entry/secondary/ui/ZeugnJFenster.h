@@ -23,6 +23,8 @@ class ZeugnJFenster : public EingabeFenster {
     Q_OBJECT
 public:
     explicit ZeugnJFenster(VlGlobal& g, QWidget* parent = nullptr);
+    // Another window of the family (see ZeugnJVariante).
+    ZeugnJFenster(VlGlobal& g, ZeugnJVariante v, QWidget* parent = nullptr);
 
     // Opens on the pupil at KlSchuelerPos, modally; returns what the dispatcher does next.
     FensterErgebnis ZeigeForm() { return EingabeFenster::ZeigeForm(0, QString()); }
@@ -33,6 +35,7 @@ public:
     ZeugnJZeugnis& logik() { return static_cast<ZeugnJZeugnis&>(engine()); }
     Bemerkungsfeld* obereBem() const { return feld(1); }
     Bemerkungsfeld* untereBem() const { return feld(0); }
+    Bemerkungsfeld* dritteBem() const { return feld(2); } // nullptr: the window has none
     QLineEdit* standNum() const { return m_standNum; }
     QListWidget* liste() const { return m_liste; }
     QCheckBox* eigeneBem() const { return m_eigeneBem; }
@@ -51,6 +54,7 @@ protected:
     void vorSpeichern() override;
     bool platzPruefen(int feld) const override;
     void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
+    void vorschauVorbereiten(VorschauAuftrag& a) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

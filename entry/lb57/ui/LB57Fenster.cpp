@@ -1,0 +1,17 @@
+#include "entry/lb57/ui/LB57Fenster.h"
+
+#include "entry/lb57/LB57Zeugnis.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
+#include "reporttext/ZeigeZeugnis.h"
+
+namespace velto {
+
+void LB57Anmelden(ZeugnisFensterRegister& r)
+{
+    r.anmelden(ZeugnisFenster::ZeugnLB57, [](VlGlobal& g, const ZeugnisWahl&) {
+        ZeugnJFenster fenster(g, LB57Variante(g));
+        return fenster.ZeigeForm();
+    });
+}
+
+} // namespace velto
