@@ -4,6 +4,8 @@
 //
 // The dialog unit MassEinheit (editor/EditorZustand.h) is 1 inch or 2 centimetres; the editor window sets
 // 2 when it loads. 1440 twips make an inch, 567 a centimetre.
+#include "platform/richtext/Document.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -126,18 +128,7 @@ private:
 template <class Seite>
 void GespeicherteSeiteAnwenden(Seite& tx)
 {
-    if (tx.DokumentAttribut(2) >= 0)
-        tx.setRandLinks(tx.DokumentAttribut(2));
-    if (tx.DokumentAttribut(3) >= 0)
-        tx.setRandOben(tx.DokumentAttribut(3));
-    if (tx.DokumentAttribut(4) >= 0)
-        tx.setRandRechts(tx.DokumentAttribut(4));
-    if (tx.DokumentAttribut(5) >= 0)
-        tx.setRandUnten(tx.DokumentAttribut(5));
-    if (tx.DokumentAttribut(0) > 0)
-        tx.setPapierBreite(tx.DokumentAttribut(0));
-    if (tx.DokumentAttribut(1) > 0)
-        tx.setPapierHoehe(tx.DokumentAttribut(1));
+    richtext::takeStoredPage(tx);
 }
 
 } // namespace velto

@@ -174,18 +174,7 @@ QStringList pruefeVorlage(const richtext::Document& doc, const Vorlage& v, const
 
 void seiteUebernehmen(richtext::Document& doc)
 {
-    if (doc.DokumentAttribut(0) > 0)
-        doc.setPapierBreite(doc.DokumentAttribut(0));
-    if (doc.DokumentAttribut(1) > 0)
-        doc.setPapierHoehe(doc.DokumentAttribut(1));
-    if (doc.DokumentAttribut(2) >= 0)
-        doc.setRandLinks(doc.DokumentAttribut(2));
-    if (doc.DokumentAttribut(3) >= 0)
-        doc.setRandOben(doc.DokumentAttribut(3));
-    if (doc.DokumentAttribut(4) >= 0)
-        doc.setRandRechts(doc.DokumentAttribut(4));
-    if (doc.DokumentAttribut(5) >= 0)
-        doc.setRandUnten(doc.DokumentAttribut(5));
+    doc.applyStoredPage();
 }
 
 QStringList pruefeVorlagenDatei(const QString& pfad, const Vorlage& v, const VorlagenTabelle& t,
@@ -194,10 +183,9 @@ QStringList pruefeVorlagenDatei(const QString& pfad, const Vorlage& v, const Vor
     if (!QFileInfo(pfad).isFile())
         return {QStringLiteral("Datei fehlt: ") + pfad};
     richtext::Document doc;
-    const richtext::Result r = doc.DateiLaden(pfad);
+    const richtext::Result r = doc.DateiLaden(pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
     if (!r)
         return {QStringLiteral("Datei nicht lesbar: ") + pfad + QStringLiteral(" (") + r.error + QLatin1Char(')')};
-    seiteUebernehmen(doc);
     return pruefeVorlage(doc, v, t, e);
 }
 

@@ -1,16 +1,12 @@
 #include "render/ZeugnisDokument.h"
 
-#include "editor/Seiteneinrichtung.h"
-
 namespace velto::render {
 
 richtext::Result SpeicherDokument::ladeVorlage(const QString& pfad, const QString& titel)
 {
     m_titel = titel;
-    const richtext::Result r = m_dokument.DateiLaden(pfad, richtext::FormatRtf);
-    if (r)
-        GespeicherteSeiteAnwenden(m_dokument);
-    return r;
+    // The template's own page geometry, taken before its one layout.
+    return m_dokument.DateiLaden(pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
 }
 
 void RaenderVerschieben(richtext::Document& d, double randObenCm, double randLinksCm)

@@ -19,7 +19,9 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QSignalBlocker>
 #include <cmath>
+#include <limits>
 
 namespace velto::richtext {
 
@@ -29,6 +31,31 @@ struct Document::Paged {
     int top = 0;
     int bottom = 0;
     int pageCount = 1;
+
+    // The body's changes since the pages were laid out, to be carried over into them: the
+    // first changed position and the number of unchanged characters at the end (max:
+    // nothing changed).
+    static constexpr int None = std::numeric_limits<int>::max();
+    QTextDocument* watched = nullptr;
+    QMetaObject::Connection watch;
+    int changedFrom = None;
+    int unchangedTail = None;
+
+    Paged() = default;
+    Paged(const Paged&) = delete;
+    Paged& operator=(const Paged&) = delete;
+    ~Paged() { QObject::disconnect(watch); }
+
+    void watchBody(QTextDocument* body)
+    {
+        QObject::disconnect(watch);
+        watched = body;
+        changedFrom = unchangedTail = None;
+        watch = QObject::connect(body, &QTextDocument::contentsChange, body, [this, body](int position, int, int added) {
+            changedFrom = std::min(changedFrom, position);
+            unchangedTail = std::min(unchangedTail, std::max(0, body->characterCount() - position - added));
+        });
+    }
 };
 
 Document::Document(QObject* parent)
@@ -57,40 +84,48 @@ void Document::geometryChanged()
         flow->setTextWidth(w);
 }
 
+void Document::setGeometry(int& slot, int twips)
+{
+    // The same value again changes nothing: the pages stay laid out.
+    if (slot == twips)
+        return;
+    slot = twips;
+    geometryChanged();
+}
+
 void Document::setPapierBreite(int twips)
 {
-    paperWidth_ = std::max(1, twips);
-    geometryChanged();
+    setGeometry(paperWidth_, std::max(1, twips));
 }
 
 void Document::setPapierHoehe(int twips)
 {
-    paperHeight_ = std::max(1, twips);
-    geometryChanged();
+    setGeometry(paperHeight_, std::max(1, twips));
 }
 
 void Document::setRandLinks(int twips)
 {
-    margins_[0] = std::max(0, twips);
-    geometryChanged();
+    setGeometry(margins_[0], std::max(0, twips));
 }
 
 void Document::setRandOben(int twips)
 {
-    margins_[1] = std::max(0, twips);
-    geometryChanged();
+    setGeometry(margins_[1], std::max(0, twips));
 }
 
 void Document::setRandRechts(int twips)
 {
-    margins_[2] = std::max(0, twips);
-    geometryChanged();
+    setGeometry(margins_[2], std::max(0, twips));
 }
 
 void Document::setRandUnten(int twips)
 {
-    margins_[3] = std::max(0, twips);
-    geometryChanged();
+    setGeometry(margins_[3], std::max(0, twips));
+}
+
+void Document::applyStoredPage()
+{
+    takeStoredPage(*this);
 }
 
 int Document::DokumentAttribut(int index) const
@@ -273,26 +308,79 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
-// A page break before a paragraph (in the pages' own copy of the body): the new page starts
-// with the paragraph's own space before; the space after of the paragraph before the break
-// stays behind on its page.
-void breakPageBefore(const QTextBlock& b)
+// A paragraph that starts a page after a page break: the new page starts with the
+// paragraph's own space before, without the space after of the paragraph before it.
+QTextBlockFormat startingPage(QTextBlockFormat bf)
 {
-    QTextDocument* doc = const_cast<QTextDocument*>(b.document());
-    QTextBlockFormat bf = b.blockFormat();
     bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (const int carried = bf.intProperty(prop::SpaceCarried)) {
         bf.setTopMargin(toQtLength(std::max(0.0, fromQtLength(bf.topMargin()) - carried)));
         bf.clearProperty(prop::SpaceCarried);
     }
-    QTextCursor(b).setBlockFormat(bf);
-    // Qt puts the larger of the two spaces below the break.
-    const QTextBlock before = b.previous();
-    if (before.isValid() && b.position() > 0 && doc->characterAt(b.position() - 1) == QChar::ParagraphSeparator) {
-        QTextBlockFormat pf = before.blockFormat();
+    return bf;
+}
+
+// The paragraph before b ends at an ordinary paragraph break (not at a table).
+bool breakBefore(const QTextBlock& b)
+{
+    return b.previous().isValid() && b.position() > 0
+        && b.document()->characterAt(b.position() - 1) == QChar::ParagraphSeparator;
+}
+
+// A body paragraph's format in the pages' own copy of the body, where page breaks take
+// effect: the space after of the paragraph before a break stays behind on its page (Qt
+// would put the larger of the two spaces below the break).
+QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
+{
+    QTextBlockFormat bf = body.blockFormat();
+    if (bf.boolProperty(prop::PageBreakBefore))
+        bf = startingPage(bf);
+    const QTextBlock next = body.next();
+    if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
+        bf.setBottomMargin(0);
+    return bf;
+}
+
+// A page break the pages put in themselves (to keep paragraphs together).
+void breakPageBefore(const QTextBlock& b)
+{
+    QTextCursor(b).setBlockFormat(startingPage(b.blockFormat()));
+    if (breakBefore(b)) {
+        QTextBlockFormat pf = b.previous().blockFormat();
         pf.setBottomMargin(0);
-        QTextCursor(before).setBlockFormat(pf);
+        QTextCursor(b.previous()).setBlockFormat(pf);
     }
+}
+
+// Gives a paragraph of the pages the format of its body paragraph.
+void takePagedFormat(const QTextBlock& paged, const QTextBlock& body)
+{
+    const QTextBlockFormat bf = pagedBlockFormat(body);
+    if (paged.blockFormat() != bf)
+        QTextCursor(paged).setBlockFormat(bf);
+}
+
+// Pages are laid out to be drawn: the shaped glyphs stay with the lines, so that drawing
+// does not shape every line a second time.
+void keepGlyphs(const QTextBlock& b)
+{
+    b.layout()->setCacheEnabled(true);
+}
+
+// Paragraphs first to last lie in the document's own text (no table, no other frame) and
+// are separated by ordinary paragraph breaks, so their text can be exchanged on its own.
+bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QTextBlock& last)
+{
+    QTextFrame* root = doc->rootFrame();
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (QTextCursor(b).currentFrame() != root)
+            return false;
+        if (b == last)
+            return true;
+        if (doc->characterAt(b.position() + b.length() - 1) != QChar::ParagraphSeparator)
+            return false;
+    }
+    return false;
 }
 
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
@@ -406,11 +494,110 @@ private:
 
 } // namespace
 
+bool Document::updatePaged(Paged& pg) const
+{
+    // Only the body's text changed since the pages were laid out: the changed paragraphs are
+    // carried over into the pages, and Qt lays out again from there, only as far as the
+    // page breaks move.
+    QTextDocument* src = body_->qt();
+    QTextDocument* dst = pg.doc.get();
+    if (pg.watched != src || !pg.watch)
+        return false;
+    if (pg.changedFrom == Paged::None)
+        return true;
+    if (dst->defaultFont() != src->defaultFont()
+        || dst->defaultTextOption().tabStopDistance() != src->defaultTextOption().tabStopDistance()
+        || dst->defaultTextOption().wrapMode() != src->defaultTextOption().wrapMode())
+        return false;
+    const int newLength = src->characterCount();
+    const int oldLength = dst->characterCount();
+    const int from = std::clamp(pg.changedFrom, 0, std::min(newLength, oldLength) - 1);
+    const int tail = std::clamp(pg.unchangedTail, 1, std::min(newLength, oldLength) - from);
+    const QTextBlock srcFirst = src->findBlock(from);
+    const QTextBlock srcLast = src->findBlock(newLength - tail);
+    const QTextBlock dstFirst = dst->findBlock(from);
+    const QTextBlock dstLast = dst->findBlock(oldLength - tail);
+    if (!srcFirst.isValid() || !srcLast.isValid() || !dstFirst.isValid() || !dstLast.isValid())
+        return false;
+    const int srcEnd = srcLast.position() + srcLast.length() - 1;
+    const int dstEnd = dstLast.position() + dstLast.length() - 1;
+    if (srcFirst.position() != dstFirst.position() || newLength - srcEnd != oldLength - dstEnd)
+        return false;
+    if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
+        return false;
+
+    QTextCursor from_(src);
+    {
+        // As in wholeContent: selecting inside an edit block asks the layout nothing.
+        const QSignalBlocker quiet(src);
+        from_.beginEditBlock();
+        from_.setPosition(srcFirst.position());
+        from_.setPosition(srcEnd, QTextCursor::KeepAnchor);
+    }
+    const QTextDocumentFragment text(from_);
+    {
+        const QSignalBlocker quiet(src);
+        from_.endEditBlock();
+    }
+    ctx_->registerImages(dst);
+    QTextCursor c(dst);
+    c.beginEditBlock();
+    c.setPosition(dstFirst.position());
+    c.setPosition(dstEnd, QTextCursor::KeepAnchor);
+    c.insertFragment(text);
+    // The paragraphs take the body's formats, the first one too (it keeps its own in the
+    // insertion), and so does the paragraph before them, whose space after depends on a page
+    // break before the first.
+    QTextBlock d = dst->findBlock(srcFirst.position());
+    if (srcFirst.previous().isValid() && d.previous().isValid())
+        takePagedFormat(d.previous(), srcFirst.previous());
+    for (QTextBlock b = srcFirst; b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
+        takePagedFormat(d, b);
+        if (d.charFormat() != b.charFormat())
+            QTextCursor(d).setBlockCharFormat(b.charFormat());
+        keepGlyphs(d);
+        if (b == srcLast)
+            break;
+    }
+    if (dst->characterCount() != newLength) {
+        c.endEditBlock();
+        return false;
+    }
+    // Page breaks the pages put in to keep paragraphs together are settled anew from the
+    // first paragraph whose place may have changed: the one before the change, or the first
+    // of the paragraphs kept with it. Before it, the pages are as they were.
+    QTextBlock start = dst->findBlock(srcFirst.position());
+    if (start.previous().isValid())
+        start = start.previous();
+    for (QTextBlock p = start.previous(); p.isValid(); p = p.previous()) {
+        const bool anchor = p.length() == 1 && dst->characterAt(p.position()).unicode() == FrameStart;
+        if (!anchor && !p.blockFormat().boolProperty(prop::KeepWithNext))
+            break;
+        start = p;
+    }
+    for (QTextBlock p = start, b = src->findBlock(start.position()); p.isValid() && b.isValid();
+         p = p.next(), b = b.next())
+        takePagedFormat(p, b);
+    c.endEditBlock();
+    ensureLaidOut(dst);
+    PageKeeper(dst, paperHeight_, paperHeight_ - pg.top - pg.bottom).run();
+    pg.pageCount = std::max(1, dst->pageCount());
+    return true;
+}
+
 const Document::Paged& Document::paged() const
 {
     const std::vector<quint64> key = pagedKey();
     if (paged_ && paged_->key == key)
         return *paged_;
+    // The first element of the key is the body's revision: with the rest unchanged, only
+    // the body's text changed.
+    if (paged_ && paged_->key.size() == key.size() && std::equal(key.begin() + 1, key.end(), paged_->key.begin() + 1)
+        && updatePaged(*paged_)) {
+        paged_->key = key;
+        paged_->changedFrom = paged_->unchangedTail = Paged::None;
+        return *paged_;
+    }
 
     auto pg = std::make_unique<Paged>();
     pg->key = key;
@@ -438,10 +625,11 @@ const Document::Paged& Document::paged() const
         // The first paragraph keeps its own format.
         QTextCursor first(doc.get());
         first.setBlockFormat(body_->qt()->begin().blockFormat());
-        // In pages the page breaks take effect.
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            if (b.blockFormat().boolProperty(prop::PageBreakBefore))
-                breakPageBefore(b);
+        QTextBlock source = body_->qt()->begin();
+        for (QTextBlock b = doc->begin(); b.isValid() && source.isValid(); b = b.next()) {
+            takePagedFormat(b, source);
+            keepGlyphs(b);
+            source = source.next();
         }
         c.endEditBlock();
     }
@@ -449,6 +637,7 @@ const Document::Paged& Document::paged() const
     PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom).run();
     pg->pageCount = std::max(1, doc->pageCount());
     pg->doc = std::move(doc);
+    pg->watchBody(body_->qt());
     paged_ = std::move(pg);
     return *paged_;
 }
@@ -810,6 +999,7 @@ void Document::takeContent(Document& other)
         && margins_ == other.margins_) {
         paged_ = std::move(other.paged_);
         paged_->key = pagedKey();
+        paged_->watchBody(body_->qt());
     }
     other.paged_.reset();
     emit contentReplaced();
@@ -872,7 +1062,7 @@ void Document::insertBody(Document& other, int position)
 
 // ---------------------------------------------------------------- files
 
-Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& limits)
+Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& limits, PageGeometry page)
 {
     Document read;
     read.paperWidth_ = paperWidth_;
@@ -882,9 +1072,18 @@ Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& 
     RtfReader reader(limits);
     if (const Result r = reader.read(rtf, read); !r)
         return r;
+    // The length check lays the pages out; at the geometry the document ends up with, that
+    // layout is the one its pages keep.
+    if (insertAt < 0 && page == PageGeometry::Stored)
+        read.applyStoredPage();
     if (const Result r = read.pruefeUmfang(); !r)
         return r;
     if (insertAt < 0) {
+        if (page == PageGeometry::Stored) {
+            paperWidth_ = read.paperWidth_;
+            paperHeight_ = read.paperHeight_;
+            margins_ = read.margins_;
+        }
         takeContent(read);
     } else {
         if (const Result r = pruefeZuwachs(*body_, read); !r)
@@ -923,7 +1122,7 @@ QByteArray Document::rtf(int start, int length) const
     return RtfWriter().write(part);
 }
 
-Result Document::DateiLaden(const QString& path, int format, int insertAt)
+Result Document::DateiLaden(const QString& path, int format, int insertAt, PageGeometry page)
 {
     if (format != FormatRtf)
         return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht geladen werden."));
@@ -933,7 +1132,7 @@ Result Document::DateiLaden(const QString& path, int format, int insertAt)
     const ReadLimits limits;
     if (f.size() > limits.maxInputBytes)
         return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
-    return ladeRtf(f.read(limits.maxInputBytes + 1), insertAt, limits);
+    return ladeRtf(f.read(limits.maxInputBytes + 1), insertAt, limits, page);
 }
 
 static Result writeFile(const QString& path, const QByteArray& bytes)

@@ -70,6 +70,13 @@ struct ReadLimits {
     qint64 maxTableCells = 200000;
 };
 
+// Page geometry of a document loaded whole: kept as it is, or taken from the values the file
+// was saved with (document attributes 0 to 5) before the document is laid out.
+enum class PageGeometry {
+    Keep,
+    Stored,
+};
+
 struct PrintOptions {
     int fromPage = 1;
     int toPage = 0; // 0: the last page
@@ -106,6 +113,9 @@ public:
     int DokumentAttribut(int index) const;
     void setDokumentAttribut(int index, int value);
     const std::map<int, int>& dokumentAttribute() const { return attributes_; }
+    // Takes over the page geometry stored in attributes 0 to 5; a value not stored leaves
+    // that part of the page as it is.
+    void applyStoredPage();
 
     // Distance of the default tab stops in all texts of the document (RTF \\deftab).
     int defaultTab() const { return defaultTab_; }
@@ -165,11 +175,15 @@ public:
     void SeiteDrucken(QPainter* painter, int page, double zoomPercent = 100) const;
 
     // ---- files
-    Result ladeRtf(const QByteArray& rtf, int insertAt = -1, const ReadLimits& limits = {});
+    // A document loaded whole is laid out once, at its final page geometry (see PageGeometry);
+    // inserted content takes this document's geometry.
+    Result ladeRtf(const QByteArray& rtf, int insertAt = -1, const ReadLimits& limits = {},
+                   PageGeometry page = PageGeometry::Keep);
     // RTF of the whole document, or of a range of the body (length -1: to the end).
     QByteArray rtf() const;
     QByteArray rtf(int start, int length) const;
-    Result DateiLaden(const QString& path, int format = FormatRtf, int insertAt = -1);
+    Result DateiLaden(const QString& path, int format = FormatRtf, int insertAt = -1,
+                      PageGeometry page = PageGeometry::Keep);
     Result DateiSpeichern(const QString& path, int format = FormatRtf) const;
     Result DateiSpeichern(const QString& path, int format, int start, int length) const;
     QByteArray pdf() const;
@@ -209,6 +223,9 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     };
     const Paged& paged() const;
+    // Carries the body's changes since the pages were laid out over into them; false when
+    // they have to be laid out anew.
+    bool updatePaged(Paged& pg) const;
     // Space above and below the body on a page: the margins, or the header and footer where
     // they reach further.
     std::pair<int, int> pageBand() const;
@@ -216,6 +233,7 @@ private:
     double pagedHeight() const;
     Result tooLong() const;
     void geometryChanged();
+    void setGeometry(int& slot, int twips);
 
     std::unique_ptr<FlowContext> ctx_;
     std::unique_ptr<TextFlow> body_;
@@ -232,5 +250,25 @@ private:
     quint64 geometryRev_ = 0;
     mutable std::unique_ptr<Paged> paged_;
 };
+
+// Takes over the page geometry a loaded document was saved with (its document attributes 0
+// to 5; a value not stored leaves the page as it is). Serves a document and the editing
+// control alike.
+template <class Page>
+void takeStoredPage(Page& tx)
+{
+    if (tx.DokumentAttribut(2) >= 0)
+        tx.setRandLinks(tx.DokumentAttribut(2));
+    if (tx.DokumentAttribut(3) >= 0)
+        tx.setRandOben(tx.DokumentAttribut(3));
+    if (tx.DokumentAttribut(4) >= 0)
+        tx.setRandRechts(tx.DokumentAttribut(4));
+    if (tx.DokumentAttribut(5) >= 0)
+        tx.setRandUnten(tx.DokumentAttribut(5));
+    if (tx.DokumentAttribut(0) > 0)
+        tx.setPapierBreite(tx.DokumentAttribut(0));
+    if (tx.DokumentAttribut(1) > 0)
+        tx.setPapierHoehe(tx.DokumentAttribut(1));
+}
 
 } // namespace velto::richtext

@@ -21,15 +21,40 @@ QVariant SafeTextDocument::loadResource(int, const QUrl&)
     return {};
 }
 
+namespace {
+
+// The width a flow's document is to be laid out at, kept while it is not laid out yet.
+constexpr char FlowWidthProperty[] = "veltoFlowWidth";
+
+// Qt lays a document out on every change once it has a page size; without one (a null
+// size) it lays nothing out. A flow's document gets its page size when its layout is first
+// asked for, so that loading, filling and setting up a document lay nothing out in vain.
+bool layoutStarted(const QTextDocument* doc)
+{
+    return !doc->pageSize().isNull();
+}
+
+} // namespace
+
 void ensureLaidOut(QTextDocument* doc)
 {
+    if (!layoutStarted(doc))
+        doc->setPageSize(QSizeF(flowWidth(doc), FlowPageHeight));
     // Qt lays large documents out in steps on a timer; counting the pages finishes the layout.
     (void)doc->documentLayout()->pageCount();
 }
 
 void setFlowWidth(QTextDocument* doc, double width)
 {
-    doc->setPageSize(QSizeF(width, FlowPageHeight));
+    doc->setProperty(FlowWidthProperty, width);
+    if (layoutStarted(doc))
+        doc->setPageSize(QSizeF(width, FlowPageHeight));
+}
+
+double flowWidth(const QTextDocument* doc)
+{
+    const QVariant width = doc->property(FlowWidthProperty);
+    return width.isValid() ? width.toDouble() : doc->pageSize().width();
 }
 
 QTextDocumentFragment wholeContent(const QTextDocument* doc)
@@ -50,7 +75,10 @@ QTextDocumentFragment wholeContent(const QTextDocument* doc)
 void prepareQtDocument(QTextDocument* doc)
 {
     setUpFonts();
-    setFlowWidth(doc, doc->pageSize().width());
+    // Laid out when first asked for (ensureLaidOut), after everything below is set.
+    const double width = std::max(1.0, flowWidth(doc));
+    doc->setPageSize(QSizeF(0, 0));
+    setFlowWidth(doc, width);
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
@@ -604,7 +632,7 @@ void settleSpacing(QTextDocument* doc, int from, int to)
 
 double estimateFlowHeight(const QTextDocument* doc)
 {
-    return HeightEstimate().frame(doc->rootFrame()->begin(), std::max(1.0, doc->pageSize().width()));
+    return HeightEstimate().frame(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
 }
 
 // ---------------------------------------------------------------- TextFlow
@@ -709,7 +737,8 @@ void TextFlow::holdLayout()
     if (layoutHeld_)
         return;
     // Without a page size Qt's layout drops the layout of the blocks an edit touches and lays
-    // nothing out.
+    // nothing out. A flow that was not laid out yet stays so until its layout is asked for.
+    resumeLayout_ = layoutStarted(doc_.get());
     doc_->setPageSize(QSizeF(0, 0));
     layoutHeld_ = true;
 }
@@ -726,6 +755,8 @@ void TextFlow::layoutNeeded() const
         return;
     layoutHeld_ = false;
     setFlowWidth(doc_.get(), textWidth_);
+    if (resumeLayout_)
+        ensureLaidOut(doc_.get());
 }
 
 // ---------------------------------------------------------------- plain text

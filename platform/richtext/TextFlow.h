@@ -54,11 +54,14 @@ inline constexpr double MaxFlowHeight = 8'000'000;
 // Default tab stops every half inch, unless a document says otherwise.
 inline constexpr int DefaultTabTwips = 720;
 
-// Prepares a Qt document for layout in twips (device, metrics, default font, no margin,
-// the flow page height).
+// Prepares a Qt document for layout in twips (device, metrics, default font, no margin).
+// A flow is laid out at the flow page height, and only once ensureLaidOut asks for its
+// layout: until then changes to it lay nothing out.
 void prepareQtDocument(QTextDocument* doc);
 // Sets the width of a flow's Qt document, keeping its page height.
 void setFlowWidth(QTextDocument* doc, double width);
+// The width a flow's Qt document is laid out at.
+double flowWidth(const QTextDocument* doc);
 // The height a Qt document will roughly take when laid out at its width, found without
 // laying it out: one line per paragraph (more for long ones), the tallest cell of a table
 // row, inline images. It errs low, so that a refusal on it is always right.
@@ -66,7 +69,8 @@ double estimateFlowHeight(const QTextDocument* doc);
 // The whole content of a Qt document, taken without laying it out (a cursor moved to the
 // end would lay the document out).
 QTextDocumentFragment wholeContent(const QTextDocument* doc);
-// Finishes a layout that Qt would otherwise complete later on a timer.
+// Starts a flow's layout if it has not started yet, and finishes a layout that Qt would
+// otherwise complete later on a timer. Everything that reads a flow's layout calls it first.
 void ensureLaidOut(QTextDocument* doc);
 // Draws a laid-out Qt document and its paragraph frames (painter unit: one twip);
 // pageHeight 0 for a document without pages.
@@ -243,6 +247,7 @@ private:
     bool settling_ = false;
     int layoutHolds_ = 0;
     mutable bool layoutHeld_ = false; // the Qt document has no page size: nothing is laid out
+    mutable bool resumeLayout_ = false; // the flow was laid out when the hold began
 
     struct Anchor {
         int id;

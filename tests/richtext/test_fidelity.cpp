@@ -68,6 +68,7 @@ std::array<int, 2> flowPoint(const Document& doc, const QString& text)
 int flowX(const Document& doc, const QString& text)
 {
     QTextDocument* qd = doc.body().qt();
+    ensureLaidOut(qd);
     const int pos = at(doc, text);
     const QTextBlock b = qd->findBlock(pos);
     const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());

@@ -93,6 +93,8 @@ void TextControl::verbindeFlow()
     }
     QTextDocument* qd = flow_->qt();
     verbunden_ = qd;
+    // The control shows, measures and hit-tests the flow it edits: its layout is kept.
+    ensureLaidOut(qd);
     connect(qd, &QTextDocument::contentsChanged, this, &TextControl::qtInhaltGeaendert);
     connect(qd->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] {
         if (!sperre_)
@@ -696,6 +698,7 @@ Result TextControl::BildFest(const QString& datei, int x, int y, int skalierungX
         return Result::failure(fehler);
     // The page that shows the body at y, and y measured from that page's top edge.
     TextFlow& body = doc_->body();
+    ensureLaidOut(body.qt());
     int pos = body.qt()->documentLayout()->hitTest(QPointF(0, y), Qt::FuzzyHit);
     if (pos < 0)
         pos = y <= 0 ? 0 : body.length();

@@ -1,0 +1,222 @@
+// A class of 30 report-card-like documents (grade table, header and footer, justified
+// remarks, text fields; two pages each) read from RTF and written as PDF in one process, and
+// beside it LibreOffice headless converting the same files, where it is installed.
+//
+// BM_DreissigKartenAlsPdf is ours alone. BM_VergleichMitLibreOffice measures, in one run:
+// ours for the 30 files, LibreOffice for one file (its start-up and one card) and for the
+// 30 files in one call. Its counters:
+//   ours_ms, lo_ms, lo_one_ms        wall time of the three
+//   ours_cpu_ms, lo_cpu_ms           CPU time (the machine may be shared and loaded)
+//   faster_total                     LibreOffice's 30 over ours (target: at least 10)
+//   faster_per_card                  LibreOffice's time per card after its start-up,
+//                                    (lo - lo_one) / 29, over ours per card (target: at
+//                                    least 5)
+//   faster_total_cpu, faster_per_card_cpu   the same in CPU time (lo_one_cpu_ms: one file)
+// Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
+#include "platform/richtext/Document.h"
+#include "platform/richtext/Fonts.h"
+#include "platform/richtext/Units.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace velto::richtext;
+
+namespace {
+
+constexpr int Karten = 30;
+
+void ensureApplication()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_richtext_karten";
+        static char* argv[] = {name, nullptr};
+        auto* a = new QGuiApplication(argc, argv);
+        setUpFonts();
+        return a;
+    }();
+    (void)app;
+}
+
+const QString Satz = QString::fromUtf8(
+    "%1 arbeitete im Unterricht aufmerksam und konzentriert mit, ihre Beiträge waren häufig "
+    "weiterführend und zeugten von gutem Verständnis. ");
+
+// One card: a header with the pupil's name as a text field, a footer, a grade table of 12
+// subjects, and justified remarks that carry the card onto its second page.
+QByteArray karte(int nummer)
+{
+    Document doc;
+    doc.setRandLinks(1134);
+    doc.setRandRechts(1134);
+    doc.setRandOben(1417);
+    doc.setRandUnten(1134);
+    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
+    const QString name = QStringLiteral("Kim Beispiel %1").arg(nummer);
+    TextFlow* kopf = doc.kopfFuss(kopffuss::Kopf);
+    kopf->setText(QStringLiteral("Jahreszeugnis für "));
+    kopf->FeldEinfuegen(kopf->length(), 0, name);
+    doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Grundschule Musterstadt, Schuljahr 2025/26"));
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("JAHRESZEUGNIS\nSchülerin: \n"));
+    t.FeldEinfuegen(t.find(QStringLiteral(": "), 0, false) + 2, 0, name);
+    const int tabelle = t.insertTable(t.length(), 12, 2, 9638);
+    const char* noten[] = {"sehr gut", "gut", "befriedigend", "ausreichend"};
+    for (int r = 1; r <= 12; ++r) {
+        t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
+        t.setCellText(tabelle, r, 2, QString::fromLatin1(noten[(r + nummer) % 4]));
+    }
+    const int bemerkungen = t.length();
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("\n") + Satz.arg(name) + Satz.arg(QStringLiteral("Sie")) + Satz.arg(QStringLiteral("Kim"));
+    t.replaceRange(bemerkungen, 0, text);
+    ParaAttributes blocksatz;
+    blocksatz.alignment = Alignment::Justify;
+    blocksatz.spaceAfter = 120;
+    t.setParaAttributes(bemerkungen, t.length() - bemerkungen, blocksatz);
+    return doc.rtf();
+}
+
+struct Klasse {
+    QTemporaryDir dir;
+    QStringList dateien;
+
+    Klasse()
+    {
+        ensureApplication();
+        QDir().mkpath(dir.filePath(QStringLiteral("velto")));
+        QDir().mkpath(dir.filePath(QStringLiteral("lo")));
+        for (int i = 1; i <= Karten; ++i) {
+            const QString datei = dir.filePath(QStringLiteral("karte%1.rtf").arg(i, 2, 10, QLatin1Char('0')));
+            QFile f(datei);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(karte(i));
+            dateien << datei;
+        }
+    }
+};
+
+double cpuMs(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// Ours: every file read (with its page geometry) and written as PDF. Returns false on a failure.
+bool unsere(const Klasse& k)
+{
+    for (const QString& datei : k.dateien) {
+        Document d;
+        if (!d.DateiLaden(datei, FormatRtf, -1, PageGeometry::Stored))
+            return false;
+        const QString pdf = k.dir.filePath(QStringLiteral("velto/") + QFileInfo(datei).completeBaseName()
+                                           + QStringLiteral(".pdf"));
+        if (!d.speicherePdf(pdf))
+            return false;
+    }
+    return true;
+}
+
+QString soffice()
+{
+    for (const char* name : {"soffice", "libreoffice"}) {
+        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+}
+
+// LibreOffice converting files in one call, with its own profile in the temporary folder.
+bool libreOffice(const QString& programm, const Klasse& k, const QStringList& dateien)
+{
+    QStringList args{QStringLiteral("-env:UserInstallation=file://") + k.dir.filePath(QStringLiteral("profil")),
+                     QStringLiteral("--headless"),
+                     QStringLiteral("--norestore"),
+                     QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"),
+                     k.dir.filePath(QStringLiteral("lo"))};
+    args += dateien;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programm, args);
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void BM_DreissigKartenAlsPdf(benchmark::State& state)
+{
+    Klasse k;
+    for (auto _ : state) {
+        if (!unsere(k)) {
+            state.SkipWithError("a card could not be read or written");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Karten);
+}
+BENCHMARK(BM_DreissigKartenAlsPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_VergleichMitLibreOffice(benchmark::State& state)
+{
+    const QString programm = soffice();
+    if (programm.isEmpty()) {
+        state.SkipWithError("LibreOffice (soffice) is not installed: comparison skipped");
+        return;
+    }
+    Klasse k;
+    // The profile is created on the first start; that start is not measured.
+    if (!libreOffice(programm, k, k.dateien.mid(0, 1))) {
+        state.SkipWithError("LibreOffice could not convert a card: comparison skipped");
+        return;
+    }
+    double ours = 0, oursCpu = 0, lo = 0, loCpu = 0, loOne = 0, loOneCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer uhr;
+        double cpu = cpuMs(RUSAGE_SELF);
+        uhr.start();
+        const bool ok = unsere(k);
+        ours = uhr.nsecsElapsed() / 1e6;
+        oursCpu = cpuMs(RUSAGE_SELF) - cpu;
+
+        cpu = cpuMs(RUSAGE_CHILDREN);
+        uhr.restart();
+        const bool einer = libreOffice(programm, k, k.dateien.mid(0, 1));
+        loOne = uhr.nsecsElapsed() / 1e6;
+        loOneCpu = cpuMs(RUSAGE_CHILDREN) - cpu;
+
+        cpu = cpuMs(RUSAGE_CHILDREN);
+        uhr.restart();
+        const bool alle = libreOffice(programm, k, k.dateien);
+        lo = uhr.nsecsElapsed() / 1e6;
+        loCpu = cpuMs(RUSAGE_CHILDREN) - cpu;
+        if (!ok || !einer || !alle) {
+            state.SkipWithError("a conversion failed");
+            return;
+        }
+    }
+    state.counters["ours_ms"] = ours;
+    state.counters["ours_cpu_ms"] = oursCpu;
+    state.counters["lo_one_ms"] = loOne;
+    state.counters["lo_ms"] = lo;
+    state.counters["lo_cpu_ms"] = loCpu;
+    state.counters["faster_total"] = lo / ours;
+    state.counters["faster_per_card"] = ((lo - loOne) / (Karten - 1)) / (ours / Karten);
+    state.counters["lo_one_cpu_ms"] = loOneCpu;
+    state.counters["faster_total_cpu"] = loCpu / oursCpu;
+    state.counters["faster_per_card_cpu"] = ((loCpu - loOneCpu) / (Karten - 1)) / (oursCpu / Karten);
+}
+BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
