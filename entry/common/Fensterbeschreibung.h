@@ -10,6 +10,7 @@
 #include "entry/common/Eingaberegeln.h"
 #include "records/FEinstellung.h"
 #include "records/LadeDaten.h"
+#include "records/Zeilenausgabe.h" // TwipsProCm
 
 #include <QList>
 #include <QRect>
@@ -21,9 +22,6 @@
 namespace velto {
 
 enum class ZeugnisFenster;
-
-// Twips per centimetre.
-constexpr double TwipsProCm = 567.0;
 
 struct BemerkungsfeldBeschreibung {
     int nr = 0;            // field index (file name, settings line)
