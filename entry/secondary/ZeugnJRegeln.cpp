@@ -43,6 +43,27 @@ QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, boo
     return SchnittText(s, n);
 }
 
+QStringList FachGewichte(const QStringList& slotGewichte, const std::array<int, 31>& ohneNotenfeld, int slotAnzahl)
+{
+    QStringList g;
+    for (int j = 1; j <= slotAnzahl && j <= 30; ++j)
+        if (ohneNotenfeld[size_t(j)] == 0)
+            g << slotGewichte.value(j - 1);
+    return g;
+}
+
+bool GewichteGelten(const QString& schulart, const QString& art)
+{
+    return schulart == QLatin1String("BS") && art != QLatin1String("Z") && art != QLatin1String("J");
+}
+
+bool SprachnoteErneuertVorbelegung(const QString& schulart, int jahrgangsstufe, const QString& kuerzel)
+{
+    const QString k = kuerzel.trimmed();
+    return schulart == QLatin1String("GY") && (jahrgangsstufe == 9 || jahrgangsstufe == 10)
+        && (k == QLatin1String("L") || k == QLatin1String("F") || k == QLatin1String("E"));
+}
+
 QString NotenGitter::wert(const QString& k) const
 {
     for (int i = 0; i < kuerzel.size(); ++i)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace velto {
@@ -24,6 +25,16 @@ std::optional<int> NotenWert(const QString& wert);
 // counts twice when `mitPruefung` and it is a grade. Empty without any graded box.
 QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, bool mitPruefung,
                       const QString& pruefungsnote);
+
+// The weights of the boxed subjects in box order: the weight column (as stored, untrimmed) of
+// every slot 1..slotAnzahl whose `ohneNotenfeld` entry is 0. `slotGewichte` holds slot k at k-1.
+QStringList FachGewichte(const QStringList& slotGewichte, const std::array<int, 31>& ohneNotenfeld, int slotAnzahl);
+// Only vocational leaving reports weigh their subjects: school type BS, kinds other than Z and J.
+bool GewichteGelten(const QString& schulart, const QString& art);
+
+// A Gymnasium's grade 9 or 10: a new grade of L, F or E renews the stored grade line at once,
+// since the pre-filled lower block speaks of these languages.
+bool SprachnoteErneuertVorbelegung(const QString& schulart, int jahrgangsstufe, const QString& kuerzel);
 
 // The grid as labels (subject codes, trimmed) and values, box by box.
 struct NotenGitter {

@@ -252,6 +252,14 @@ bool ZeugnJZeugnis::gitterBauen()
         return false;
     m_notenAnzahl = anzahl;
     m_fspGeladen = m_g.ZeugnisTeile[2];
+    // The subject list has just read the pupil's table into AktFsp.
+    m_gewichte.clear();
+    if (GewichteGelten(schulart(), m_g.ZeugnisTeile[1])) {
+        QStringList spalte;
+        for (int j = 1; j <= FspSatz::Slots; ++j)
+            spalte << m_g.AktFsp.gewicht(j);
+        m_gewichte = FachGewichte(spalte, m_ohneNote, m_belegt);
+    }
     return true;
 }
 
@@ -286,6 +294,21 @@ NotenGitter ZeugnJZeugnis::gitter() const
         g.noten << m_g.MaskenWerte[size_t(zj::ErsteNote + k)];
     }
     return g;
+}
+
+QString ZeugnJZeugnis::notenTeil() const
+{
+    QString noten;
+    int box = 0;
+    for (int k = 1; k <= m_belegt && k <= 30; ++k) {
+        if (m_ohneNote[size_t(k)] != 0) {
+            noten += QLatin1Char('-');
+            continue;
+        }
+        const QString w = mw(m_g, zj::ErsteNote + box++);
+        noten += w.isEmpty() ? QStringLiteral(".") : w.left(1);
+    }
+    return noten.leftJustified(30, QLatin1Char('-'), true);
 }
 
 QString ZeugnJZeugnis::kernfachschnitt() const
@@ -436,17 +459,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     t[8] = eigen1;
     // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
     if (!m_flags.erstes) {
-        QString noten;
-        int box = 0;
-        for (int k = 1; k <= m_belegt && k <= 30; ++k) {
-            if (m_ohneNote[size_t(k)] != 0) {
-                noten += QLatin1Char('-');
-                continue;
-            }
-            const QString w = mw(m_g, zj::ErsteNote + box++);
-            noten += w.isEmpty() ? QStringLiteral(".") : w.left(1);
-        }
-        t[3] = noten.leftJustified(30, QLatin1Char('-'), true);
+        t[3] = notenTeil();
         // Each code three characters and each grade one, so an emptied box never moves the
         // rows after it.
         QString wpfl;

@@ -116,6 +116,19 @@ public:
     // foreign language from grade 6), and D and M.
     QString kernfachschnitt() const;
     QString schnittDM() const { return SchnittDM(gitter()); }
+    // The weights of the boxed subjects (vocational leaving reports only, else empty), read
+    // with the grid: a new subject table brings its own weights.
+    const QStringList& fachGewichte() const { return m_gewichte; }
+    // The overall average of the grid, subjects of weight "0" left out.
+    QString gesamtschnitt(bool mitPruefung, const QString& pruefungsnote) const
+    {
+        return Gesamtschnitt(gitter().noten, m_gewichte, mitPruefung, pruefungsnote);
+    }
+
+    // The grade line (report part 3) from the grid, slot by slot: "-" for a slot without box,
+    // "." for an empty box, filled with "-" to 30 characters.
+    QString notenTeil() const;
+    void notenTeilErneuern() { m_g.ZeugnisTeile[3] = notenTeil(); }
 
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.
@@ -175,6 +188,7 @@ private:
     int m_notenAnzahl = 0;
     int m_belegt = 0;
     QString m_kuerzel;
+    QStringList m_gewichte;
     QString m_fspGeladen; // the subject table the grid was built for
     // Personal-remark lines whose text was taken into a remark file at loading: freed by the
     // next save (count and slot list as stored).

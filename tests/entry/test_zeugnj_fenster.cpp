@@ -12,6 +12,7 @@
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
+#include "records/Zeilenausgabe.h"
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/menue/Menuebefehle.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPointer>
@@ -419,4 +421,104 @@ TEST_F(ZeugnJDemo, GymnasiumSentenceOfGradeFive)
     });
     ASSERT_TRUE(SchuelerLesen(g, 1));
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1), "1");
+}
+
+// F1 in the grade, course and decision boxes: a key-bound field offers its key list and the
+// picked key is taken as if typed; a field without key category shows its help text.
+TEST_F(ZeugnJDemo, F1OffersTheKeyListOfTheField)
+{
+    std::deque<QString> wahl;
+    QList<int> gefragt;
+    g.SchlboxZeigen = [&](VlGlobal& gl) {
+        gefragt << gl.AktFeldNr;
+        gl.SchlWert = wahl.front();
+        wahl.pop_front();
+        gl.Rueckgabe = 0;
+    };
+    auto f1 = [](QLineEdit* box) {
+        ASSERT_NE(box, nullptr);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(box, &k);
+    };
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        wahl = {"1", "S", "INF"};
+        f1(f.findChild<QLineEdit*>(QStringLiteral("N0te_0")));
+        EXPECT_EQ(g.MaskenWerte[zj::ErsteNote], "1");
+        EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("N0te_0"))->text(), "1");
+        f1(f.findChild<QLineEdit*>(QStringLiteral("Klassenziel")));
+        EXPECT_EQ(g.MaskenWerte[zj::Klassenziel], "S");
+        EXPECT_EQ(g.ZeugnisTeile[6], "S");
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("EntSchlLbl_0"))->text().trimmed(),
+                  QString::fromUtf8("Vorrücken gefährdet"));
+        f1(f.findChild<QLineEdit*>(QStringLiteral("WFachName_0")));
+        EXPECT_EQ(g.MaskenWerte[zj::ErstesWf], "INF");
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+        EXPECT_EQ(gefragt, (QList<int>{zj::ErsteNote, zj::Klassenziel, zj::ErstesWf}));
+        // The legal note has no key category: its help text, nothing changes.
+        const QString art32 = g.MaskenWerte[zj::Art32];
+        f1(f.findChild<QLineEdit*>(QStringLiteral("Art32")));
+        EXPECT_EQ(gefragt.size(), 3);
+        EXPECT_EQ(g.MaskenWerte[zj::Art32], art32);
+        ASSERT_FALSE(dialoge->messages().isEmpty());
+        EXPECT_EQ(dialoge->messages().last().title, "Hilfe für Feld Nr: 50");
+    });
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::WAHLFACH1), "INF");
+}
+
+// At a Gymnasium's grade 9 or 10 a new grade of L, F or E renews the stored grade line at
+// once (the pre-filled lower block reads it); other grades and other levels wait for the save.
+TEST_F(ZeugnJDemo, GymnasiumLanguageGradeRenewsTheGradeLine)
+{
+    QString fehler;
+    for (const DemoDatensatzArt& a : DemoDatensaetze())
+        if (a.ordner == QLatin1String("Demodaten_GY"))
+            ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+    g.DatPfad = prg + QStringLiteral("Demodaten_GY/");
+    struct Fall {
+        const char* klasse;
+        const char* fach;
+        bool sofort;
+    };
+    for (const Fall& fall : {Fall{"10a", "E", true}, Fall{"10a", "F", true}, Fall{"10a", "M", false},
+                             Fall{"8b", "E", false}}) {
+        SCOPED_TRACE(std::string(fall.klasse) + " " + fall.fach);
+        erfassen(QString::fromLatin1(fall.klasse), 1, [&](ZeugnJFenster& f) {
+            QApplication::setActiveWindow(&f);
+            const QString vorher = g.ZeugnisTeile[3];
+            noteSetzen(f, QString::fromLatin1(fall.fach), "5");
+            EXPECT_EQ(noteVon(f, QString::fromLatin1(fall.fach)), "5");
+            if (fall.sofort) {
+                EXPECT_EQ(g.ZeugnisTeile[3], f.logik().notenTeil());
+                EXPECT_NE(g.ZeugnisTeile[3], vorher);
+            } else {
+                EXPECT_EQ(g.ZeugnisTeile[3], vorher);
+            }
+        });
+    }
+}
+
+// "anschauen" shows the upper block's report lines in the screen pager, not in a message.
+TEST_F(ZeugnJDemo, ViewShowsTheReportLinesInTheScreenPager)
+{
+    struct Seite : Seitenanzeige {
+        QStringList* gezeigt;
+        QStringList zeilen;
+        explicit Seite(QStringList* z) : gezeigt(z) {}
+        void zeileAnhaengen(const QString& z) override { zeilen << z; }
+        void leeren() override { zeilen.clear(); }
+        void seiteZeigen() override { *gezeigt = zeilen; }
+    };
+    QStringList gezeigt;
+    g.DrckScrFabrik = [&](VlGlobal&) { return std::make_shared<Seite>(&gezeigt); };
+    QStringList erwartet;
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        for (const QString& z : f.logik().liste().berichtsZeilen(f.logik().layout().zeichenProZeile))
+            erwartet << z.trimmed();
+        f.findChild<QPushButton*>(QStringLiteral("anschauButton"))->click();
+    });
+    ASSERT_FALSE(erwartet.isEmpty());
+    EXPECT_EQ(gezeigt, erwartet);
+    EXPECT_TRUE(dialoge->messages().isEmpty());
 }

@@ -123,3 +123,38 @@ TEST(ZeugnJRegeln, GradesFollowTheirSubjectsToANewTable)
     EXPECT_TRUE(u.entfallen.isEmpty());
     EXPECT_TRUE(NotenEntfallenText({"E", "F"}).endsWith("E, F"));
 }
+
+TEST(ZeugnJRegeln, SubjectWeightsFollowTheBoxes)
+{
+    std::array<int, 31> ohne{};
+    ohne[2] = 1; // slot 2 has no box
+    const QStringList spalte{"1  ", "2  ", " 0 ", "1  ", "3  "};
+    EXPECT_EQ(FachGewichte(spalte, ohne, 4), (QStringList{"1  ", " 0 ", "1  "}));
+    EXPECT_EQ(FachGewichte(spalte, ohne, 0), QStringList());
+    // Weights given this way leave out only the weight-"0" box.
+    EXPECT_EQ(Gesamtschnitt({"2", "1", "4"}, FachGewichte(spalte, ohne, 4), false, ""), "3,00");
+    struct Fall {
+        const char* schulart;
+        const char* art;
+        bool gilt;
+    };
+    for (const Fall& f : {Fall{"BS", "A", true}, Fall{"BS", "E", true}, Fall{"BS", "B", true}, Fall{"BS", "J", false},
+                          Fall{"BS", "Z", false}, Fall{"RS", "A", false}})
+        EXPECT_EQ(GewichteGelten(f.schulart, f.art), f.gilt) << f.schulart << f.art;
+}
+
+TEST(ZeugnJRegeln, LanguageGradesOfUpperGymnasiumRenewThePrefill)
+{
+    struct Fall {
+        const char* schulart;
+        int stufe;
+        const char* fach;
+        bool erneuert;
+    };
+    const Fall faelle[] = {{"GY", 9, "L", true},  {"GY", 10, "F  ", true}, {"GY", 10, "E", true},
+                           {"GY", 10, "M", false}, {"GY", 8, "E", false},  {"GY", 11, "L", false},
+                           {"RS", 9, "E", false}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(SprachnoteErneuertVorbelegung(f.schulart, f.stufe, f.fach), f.erneuert)
+            << f.schulart << f.stufe << f.fach;
+}

@@ -288,3 +288,51 @@ TEST_F(ZeugnJFixture, TransferReportStoresItsCoreAverage)
     ASSERT_TRUE(z.speichern(e));
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::DURCHSCHNITT), "    ");
 }
+
+TEST_F(ZeugnJFixture, VocationalLeavingAverageReadsTheSubjectWeights)
+{
+    // A vocational school: M (slot 3) has weight "0", the others weigh as stored.
+    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("BS"));
+    FspSatz& fsp = b.faecherspiegel("B10", "Berufsschule", {"D", "E", "M", "SP"});
+    fsp.setGewicht(1, "1  ");
+    fsp.setGewicht(3, " 0 ");
+    fsp.setGewicht(4, "2  ");
+    // A vocational school's report form goes by the kind ("BS_" + kind).
+    for (const char* code : {"BS_A", "BS_E", "BS_J"}) {
+        ZFormSatz& z = b.formular(code, "Berufsschule");
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 74);
+        z.setZahl(ZFormSatz::ZF_BEM_OBEN, 3);
+        z.setZahl(ZFormSatz::ZF_BEM_UNTEN, 4);
+        z.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 4);
+    }
+    struct Fall {
+        char art;
+        QStringList gewichte;
+        QString schnitt; // D 2, E 3, M 1, SP 4
+    };
+    const Fall faelle[] = {
+        {'A', {"1  ", "   ", "2  "}, "3,00"}, // M left out: (2 + 3 + 4) / 3
+        {'E', {"1  ", "   ", "2  "}, "3,00"},
+        {'J', {}, "2,50"}, // annual report: every subject counts
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        QString zd = DatensatzBauer::leereZeugnisdaten(QLatin1Char(f.art), "B10");
+        zd.replace(8, 26, QString(26, QLatin1Char('-')));
+        zd.replace(4, 4, QStringLiteral("2314"));
+        zd[54] = QLatin1Char('-');
+        zd[55] = QLatin1Char('-');
+        schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        laden();
+        ZeugnJZeugnis z(g);
+        ASSERT_TRUE(z.oeffnen());
+        ASSERT_TRUE(z.datensatzLaden());
+        ASSERT_EQ(z.notenAnzahl(), 4);
+        QStringList erwartet = f.gewichte;
+        if (!erwartet.isEmpty())
+            erwartet.insert(2, QStringLiteral(" 0 ")); // the untrimmed column of M
+        EXPECT_EQ(z.fachGewichte(), erwartet);
+        EXPECT_EQ(z.gesamtschnitt(false, QString()), f.schnitt);
+    }
+}

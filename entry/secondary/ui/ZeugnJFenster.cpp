@@ -7,8 +7,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Feldpruefung.h"
+#include "records/Maske.h"
 #include "records/Schluessel.h"
 #include "records/VlGlobal.h"
+#include "records/Zeilenausgabe.h"
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Bempers.h"
@@ -109,6 +111,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     auto* ng = new QGridLayout(m_notenPict);
     auto notenbox = [this](QWidget* eltern, const QString& name, int feld) {
         auto* n = kurzFeld(eltern, name);
+        hilfeAnmelden(n, feld);
         connect(n, &QLineEdit::textEdited, this, [this, n, feld](const QString& t) {
             QString& wert = m_g.MaskenWerte[size_t(feld)];
             if (t.isEmpty()) {
@@ -126,6 +129,13 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
                 gesamtschnittZeigen();
             if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
                 schnitteZeigen();
+            if (feld < zj::ErsteWpfl) {
+                ZeugnJZeugnis& z = logik();
+                if (SprachnoteErneuertVorbelegung(z.schulart(), z.jahrgangsstufe(), z.notenKuerzel(feld - zj::ErsteNote))) {
+                    z.notenTeilErneuern();
+                    wahlunterrichtBelegen();
+                }
+            }
             if (feld > zj::ErstesWf)
                 wahlunterrichtBelegen();
             focusNextChild();
@@ -168,6 +178,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         name->setFocusPolicy(Qt::ClickFocus); // no tab stop
         QLineEdit* n = notenbox(m_weitFPict, notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
         const int feld = ersteMaske + 2 * r;
+        hilfeAnmelden(name, feld);
         connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
         wg->addWidget(name, z, 1 + 2 * r);
         wg->addWidget(n, z, 2 + 2 * r);
@@ -200,6 +211,8 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         });
         connect(e, &QLineEdit::editingFinished, this,
                 [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
+        hilfeAnmelden(e, feld);
+        m_entscheidungen << Entscheidung{e, feld, teil, schl};
         m_entSchl << schl;
         return e;
     };
@@ -229,6 +242,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         });
         QLineEdit* box = e;
         const int f = feld, tl = teil;
+        hilfeAnmelden(box, f);
         connect(e, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 
@@ -490,7 +504,10 @@ void ZeugnJFenster::kopfErgaenzen()
     if (m_ansicht.abschlussPanel) {
         m_txtPGN->setText(s.text(SchuelerSatz::PRUEFGESAMTNOTE).trimmed());
         m_ckPN->setChecked(s.text(SchuelerSatz::EIGNUNG1).trimmed() == QLatin1String("1"));
-        m_txtDSN->setText(s.text(SchuelerSatz::DURCHSCHNITT));
+        // The stored average as it is; none stored: the grid's.
+        const QString dsn = s.text(SchuelerSatz::DURCHSCHNITT);
+        m_txtDSN->setText(dsn.trimmed().isEmpty() ? logik().gesamtschnitt(m_ckPN->isChecked(), m_txtPGN->text())
+                                                  : dsn);
         m_txtEnglN->setText(s.text(SchuelerSatz::ENGLISCHNOTE).trimmed());
         m_txtZBemE->setText(LadeBempers(m_g));
     }
@@ -547,6 +564,12 @@ bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
         if (verlassen)
             faecherspiegelBestaetigen();
     }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1)
+        for (const auto& [box, feld] : std::as_const(m_hilfeFelder))
+            if (o == box) {
+                feldHilfe(box, feld);
+                return true;
+            }
     if (o == m_standNum) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -611,10 +634,22 @@ void ZeugnJFenster::schluesselBoxVerlassen()
 
 void ZeugnJFenster::anschauen()
 {
-    QString text;
-    for (const QString& z : logik().liste().berichtsZeilen(logik().layout().zeichenProZeile))
-        text += z.trimmed() + QStringLiteral("\r\n");
-    msgBox(text, TitelBemerkungen);
+    const QStringList zeilen = logik().liste().berichtsZeilen(logik().layout().zeichenProZeile);
+    // The report lines in the screen pager, as the card will break them; the pager's answer
+    // concerns nobody here.
+    if (const std::shared_ptr<Seitenanzeige> seite = m_g.DrckScrFabrik ? m_g.DrckScrFabrik(m_g) : nullptr) {
+        const qint16 rueckgabe = m_g.Rueckgabe;
+        seite->leeren();
+        for (const QString& z : zeilen)
+            seite->zeileAnhaengen(z.trimmed());
+        seite->seiteZeigen();
+        m_g.Rueckgabe = rueckgabe;
+    } else {
+        QString text;
+        for (const QString& z : zeilen)
+            text += z.trimmed() + QStringLiteral("\r\n");
+        msgBox(text, TitelBemerkungen);
+    }
     m_standNum->setFocus();
 }
 
@@ -704,7 +739,7 @@ void ZeugnJFenster::durchschnittVerlassen()
 
 void ZeugnJFenster::gesamtschnittZeigen()
 {
-    m_txtDSN->setText(Gesamtschnitt(logik().gitter().noten, {}, m_ckPN->isChecked(), m_txtPGN->text()));
+    m_txtDSN->setText(logik().gesamtschnitt(m_ckPN->isChecked(), m_txtPGN->text()));
 }
 
 void ZeugnJFenster::schnitteZeigen()
@@ -728,15 +763,54 @@ void ZeugnJFenster::entscheidungVerlassen(QLineEdit* box, int feld, int teil, QL
         box->setFocus();
         return;
     }
+    entscheidungSetzen({box, feld, teil, text}, wert);
+}
+
+void ZeugnJFenster::entscheidungSetzen(const Entscheidung& e, QString wert)
+{
+    const int laenge = e.feld == zj::Art32 ? 3 : 1;
     wert = wert.left(laenge).leftJustified(laenge, QLatin1Char(' '));
-    bestaetigt = wert;
-    box->setText(wert.trimmed());
-    m_g.ZeugnisTeile[size_t(teil)] = wert;
+    m_g.MaskenWerte[size_t(e.feld)] = wert;
+    e.box->setText(wert.trimmed());
+    m_g.ZeugnisTeile[size_t(e.teil)] = wert;
     QString schl = wert.trimmed();
-    SchlText(m_g, feld, schl);
-    text->setText(schl);
+    SchlText(m_g, e.feld, schl);
+    e.text->setText(schl);
     // The pre-filled lower block follows the decisions.
     wahlunterrichtBelegen();
+}
+
+void ZeugnJFenster::hilfeAnmelden(QLineEdit* box, int feld)
+{
+    box->installEventFilter(this);
+    m_hilfeFelder.append({box, feld});
+}
+
+void ZeugnJFenster::feldHilfe(QLineEdit* box, int feld)
+{
+    // Typing not yet confirmed is dropped; the list starts at the confirmed value.
+    const QString bestaetigt = m_g.MaskenWerte[size_t(feld)];
+    box->setText(bestaetigt.trimmed());
+    QString wert = bestaetigt;
+    if (FeldHilfe(m_g, logik().hilfeName(), feld, wert) != 0)
+        return;
+    for (const Entscheidung& e : std::as_const(m_entscheidungen))
+        if (e.box == box) {
+            entscheidungSetzen(e, wert);
+            return;
+        }
+    const bool wpfl = feld >= zj::ErsteWpfl && feld < zj::ErstesWf;
+    const bool wf = feld >= zj::ErstesWf && feld < zj::Klassenziel;
+    if ((wpfl || wf) && (feld - zj::ErsteWpfl) % 2 == 0) {
+        const int zeile = (feld - (wpfl ? zj::ErsteWpfl : zj::ErstesWf)) / 2;
+        kursSetzen(box, (wpfl ? m_wpflNoten : m_wfNoten).value(zeile), feld, wert.trimmed());
+        return;
+    }
+    m_g.MaskenWerte[size_t(feld)] = wert;
+    box->setText(wert.trimmed());
+    // An elective's grade is part of the pre-filled lower block.
+    if (wf)
+        wahlunterrichtBelegen();
 }
 
 void ZeugnJFenster::versaeumnisVerlassen(QLineEdit* box, int feld, int teil)
@@ -788,9 +862,16 @@ void ZeugnJFenster::kursVerlassen(QLineEdit* name, QLineEdit* note, int feld)
         name->setFocus();
         return;
     }
+    kursSetzen(name, note, feld, code);
+}
+
+void ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code)
+{
+    const bool wpfl = feld < zj::ErstesWf;
+    QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
     bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
     name->setText(code.trimmed());
-    if (code.trimmed().isEmpty()) {
+    if (code.trimmed().isEmpty() && note) {
         note->clear();
         m_g.MaskenWerte[size_t(feld + 1)] = QStringLiteral(" ");
     }

@@ -44,7 +44,7 @@ public:
 
     // The key box's Return: applies the key, or removes the line when the box is empty.
     void standNumReturn();
-    // The report lines of the upper block's modules, shown in a message.
+    // The report lines of the upper block's modules, shown in the screen pager.
     void anschauen();
 
 protected:
@@ -73,11 +73,26 @@ private:
     // key text shown and the pre-filled lower block rebuilt.
     void entscheidungVerlassen(QLineEdit* box, int feld, int teil, QLabel* text);
     void versaeumnisVerlassen(QLineEdit* box, int feld, int teil);
+    // A decision key accepted (typed or picked): stored in mask value and report part, the key
+    // text shown, the pre-filled lower block rebuilt.
+    struct Entscheidung {
+        QLineEdit* box;
+        int feld;
+        int teil;
+        QLabel* text;
+    };
+    void entscheidungSetzen(const Entscheidung& e, QString wert);
+    // F1 in a box of mask field `feld`: the key list of a key-bound field or its help text;
+    // a picked value is taken as if typed and confirmed (a grade sets off no averages).
+    void hilfeAnmelden(QLineEdit* box, int feld);
+    void feldHilfe(QLineEdit* box, int feld);
     // Leaving the subject-table box with another code: the mask's check and the course-data
     // dialog come first.
     void faecherspiegelBestaetigen();
     // A course row's subject code left: checked, kept, and for electives the pre-fill renewed.
     void kursVerlassen(QLineEdit* name, QLineEdit* note, int feld);
+    // A course row's checked code kept (blank: the row's grade goes with it).
+    void kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const QString& code);
     // The lower block's pre-fill from the electives and decisions (asks when it is own text).
     void wahlunterrichtBelegen();
 
@@ -114,6 +129,8 @@ private:
     QLabel* m_sportLabel = nullptr;
     QLabel* m_label4 = nullptr;
     QList<QLabel*> m_entSchl;
+    QList<Entscheidung> m_entscheidungen;
+    QList<QPair<QLineEdit*, int>> m_hilfeFelder;
     QLabel* m_hinweisS = nullptr;
     QLabel* m_schnitt = nullptr;
     QLabel* m_hinweisSDM = nullptr;
