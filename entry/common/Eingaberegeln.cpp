@@ -164,7 +164,7 @@ QStringList WoerterFuerTrenndatei(QString text, const std::function<bool(const Q
         if (!w.trimmed().isEmpty() && !liste.contains(w) && !bekannt(w))
             liste << w;
         s = e + 1;
-    } while (s < n - 1);
+    } while (s < n); // a one-letter word at the very end counts too
     return liste;
 }
 

@@ -272,6 +272,8 @@ TEST(WoerterFuerTrenndatei, ScanOfARemarkText)
         // Known words are left out; punctuation is taken off; the last word counts whole.
         {"Kim liest Geschichten, Gedichte.", {"Geschichten", "Gedichte"}},
         {"Kim liest gern", {"gern"}},
+        // A one-letter word at the very end is looked at too.
+        {"Kim liest a", {"a"}},
         // A word twice once; upper and lower case count apart.
         {"Lesen lesen Lesen", {"Lesen", "lesen"}},
         // A line break ends a word, also without a blank.
