@@ -252,10 +252,7 @@ void EingabeFenster::aufbauen()
               m_aktFeld->control()->setFocus();
           });
     knopf(QStringLiteral("TrennenF0"), QStringLiteral("T&rennen mit Trenndatei"),
-          QStringLiteral("Trennen des gesamten Absatzes mit Hilfe der Trenndatei"), [this] {
-              if (m_aktFeld && !m_aktFeld->gesperrt())
-                  TrenneText(m_g, *m_aktFeld->control());
-          });
+          QStringLiteral("Trennen des gesamten Absatzes mit Hilfe der Trenndatei"), [this] { FeldTrennen(); });
     knopf(QStringLiteral("cmdCheck"), QStringLiteral("Rechtschreibprüfung"),
           QStringLiteral("Ruft die Word-Rechtschreibprüfung auf;prüft alle Texte; beenden mit \"Abbrechen\""),
           [this] { Rechtschreibung(); });
@@ -687,10 +684,22 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
         connect(abstand->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
                 mitFeld([p](TextControl* tc) { tc->setLineSpacing(p); }));
     }
+    if (m_logik->beschreibung().trennenMenue) {
+        QAction* trennen = leiste->addAction(QStringLiteral("&Trennen"));
+        trennen->setObjectName(QStringLiteral("mTrennen"));
+        connect(trennen, &QAction::triggered, this, &EingabeFenster::FeldTrennen);
+        return;
+    }
     connect(format->addAction(QStringLiteral("&Formatierungen vom 1. Bemerkungsfeld übernehmen")), &QAction::triggered,
             this, &EingabeFenster::FormatVonFeld0);
     connect(format->addAction(QStringLiteral("&Trennfunktion auf alle Bemerkungsfelder anwenden")),
             &QAction::triggered, this, &EingabeFenster::AlleTrennen);
+}
+
+void EingabeFenster::FeldTrennen()
+{
+    if (m_aktFeld && !m_aktFeld->gesperrt())
+        TrenneText(m_g, *m_aktFeld->control());
 }
 
 void EingabeFenster::FormatVonFeld0()

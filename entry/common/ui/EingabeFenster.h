@@ -83,6 +83,8 @@ public:
     void FormatVonFeld0();
     // Every remark field hyphenated from the dictionary, page by page; ends on page 0.
     void AlleTrennen();
+    // The remark field that last had the focus hyphenated from the dictionary.
+    void FeldTrennen();
     // The spelling check over every remark field with text, each named by its caption.
     void Rechtschreibung();
     // Puts a sentence in front of the window's sentence field.
