@@ -75,6 +75,7 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.seiteMerken = false;
         d.satzFeld = 0;
         d.einfuegenFlach = true;
+        d.trennenMenue = true;
         d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
             return ZeugnJArtPruefen(alt, neu, l.schulart);
         };

@@ -2,7 +2,9 @@
 // selection box opens ZeugnJ; a module added by key to the upper block is saved, and opened
 // again the block shows the same text, with the record's bytes outside the module list as
 // they were.
+#include "../common/ModalFenster.h"
 #include "TestAnwendung.h"
+#include "editor/ui/F_Trng.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
@@ -18,7 +20,9 @@
 #include "shell/menue/Menuebefehle.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -521,4 +525,69 @@ TEST_F(ZeugnJDemo, ViewShowsTheReportLinesInTheScreenPager)
     ASSERT_FALSE(erwartet.isEmpty());
     EXPECT_EQ(gezeigt, erwartet);
     EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+// The editing commands as this window has them: a top-level "&Trennen" hyphenates the current
+// field (no "&Format" entries for all fields); a pasted table becomes plain text and the
+// user's clipboard keeps what was copied; "&Trenndatei pflegen" lists every word the
+// dictionary lacks, a one-letter word at the very end included.
+TEST_F(ZeugnJDemo, HyphenationPasteAndDictionaryCommands)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        f.editBemrkg2()->setChecked(true);
+        TextControl* tc = f.untereBem()->control();
+        ASSERT_FALSE(tc->Sperre());
+
+        // "&Trennen": the focused field, from the dictionary.
+        QAction* trennen = f.findChild<QAction*>(QStringLiteral("mTrennen"));
+        ASSERT_NE(trennen, nullptr);
+        EXPECT_EQ(trennen->text(), "&Trennen");
+        for (QAction* a : f.findChildren<QAction*>())
+            EXPECT_FALSE(a->text().startsWith("&Trennfunktion") || a->text().startsWith("&Formatierungen"))
+                << a->text().toStdString();
+        tc->setFocus();
+        // Words that do not fit at a line's end are broken where the dictionary says.
+        const QString lang = QString("Zeugnis Mathematik ").repeated(12).trimmed();
+        tc->setText(lang);
+        trennen->trigger();
+        QString ohne = tc->text();
+        ohne.remove(QChar(31)).remove(QChar(0xAD));
+        EXPECT_NE(tc->text(), lang);
+        EXPECT_EQ(ohne, lang);
+
+        // Paste of a table.
+        TextControl quelle;
+        quelle.setText("x");
+        quelle.setSelStart(0);
+        quelle.TabelleEinfuegen(2, 2);
+        quelle.setSelStart(0);
+        quelle.setSelLength(-1);
+        quelle.Clip(richtext::clip::Kopieren);
+        const QString kopiert = QApplication::clipboard()->text();
+        tc->setText("Vorher");
+        tc->setFocus();
+        tc->setSelStart(0);
+        f.Einfuegen();
+        bool tabelle = false;
+        for (int p = 0; p <= tc->text().size(); ++p) {
+            tc->setSelStart(p);
+            tabelle = tabelle || tc->TabelleAnPosition() != 0;
+        }
+        EXPECT_FALSE(tabelle);
+        EXPECT_TRUE(tc->text().contains("Vorher"));
+        EXPECT_EQ(QApplication::clipboard()->text(), kopiert);
+
+        // The dictionary words, the last one a single letter.
+        tc->setText("Mathematik macht Spass a");
+        tc->setFocus();
+        QStringList liste;
+        velto::test::imDialog<F_Trng>([&](F_Trng* w) {
+            for (int i = 0; i < w->List2->count(); ++i)
+                liste << w->List2->item(i)->text();
+            w->close();
+        });
+        f.TrenndateiPflegen();
+        EXPECT_EQ(liste, QStringList({"macht", "Spass", "a"}));
+    });
 }
