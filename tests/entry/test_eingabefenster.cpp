@@ -3,6 +3,7 @@
 // its own kind-change rule, the page not handed on, line-based space limits.
 #include "../common/ModalFenster.h"
 #include "EntryFixture.h"
+#include "TabelleEinfuegen.h"
 #include "TestAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/Vorschau.h"
@@ -315,29 +316,12 @@ TEST_F(EingabeFensterTest, PasteFlattensTablesWhereTheWindowSaysSo)
         auto f = fenster();
         f->show();
         QApplication::setActiveWindow(f.get());
-        TextControl quelle;
-        quelle.setText("x");
-        quelle.setSelStart(0);
-        quelle.TabelleEinfuegen(2, 2);
-        quelle.setSelStart(0);
-        quelle.setSelLength(-1);
-        quelle.Clip(richtext::clip::Kopieren);
-        const QString kopiert = QApplication::clipboard()->text();
-
         TextControl* tc = f->feld(1)->control();
-        tc->setText("Vorher");
-        tc->setFocus();
-        tc->setSelStart(0);
-        f->Einfuegen();
-        bool tabelle = false;
-        for (int p = 0; p <= tc->text().size(); ++p) {
-            tc->setSelStart(p);
-            tabelle = tabelle || tc->TabelleAnPosition() != 0;
-        }
-        EXPECT_EQ(tabelle, !flach);
+        const velto::testing::TabellenEinfuegung e = velto::testing::TabelleEinfuegen(*f, tc);
+        EXPECT_EQ(e.tabelle, !flach);
         EXPECT_TRUE(tc->text().contains("Vorher"));
         // The user's clipboard keeps what was copied.
-        EXPECT_EQ(QApplication::clipboard()->text(), kopiert);
+        EXPECT_EQ(QApplication::clipboard()->text(), e.ablageVorher);
     }
 }
 

@@ -3,6 +3,7 @@
 // again the block shows the same text, with the record's bytes outside the module list as
 // they were.
 #include "../common/ModalFenster.h"
+#include "TabelleEinfuegen.h"
 #include "TestAnwendung.h"
 #include "editor/ui/F_Trng.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -557,26 +558,10 @@ TEST_F(ZeugnJDemo, HyphenationPasteAndDictionaryCommands)
         EXPECT_EQ(ohne, lang);
 
         // Paste of a table.
-        TextControl quelle;
-        quelle.setText("x");
-        quelle.setSelStart(0);
-        quelle.TabelleEinfuegen(2, 2);
-        quelle.setSelStart(0);
-        quelle.setSelLength(-1);
-        quelle.Clip(richtext::clip::Kopieren);
-        const QString kopiert = QApplication::clipboard()->text();
-        tc->setText("Vorher");
-        tc->setFocus();
-        tc->setSelStart(0);
-        f.Einfuegen();
-        bool tabelle = false;
-        for (int p = 0; p <= tc->text().size(); ++p) {
-            tc->setSelStart(p);
-            tabelle = tabelle || tc->TabelleAnPosition() != 0;
-        }
-        EXPECT_FALSE(tabelle);
+        const velto::testing::TabellenEinfuegung e = velto::testing::TabelleEinfuegen(f, tc);
+        EXPECT_FALSE(e.tabelle);
         EXPECT_TRUE(tc->text().contains("Vorher"));
-        EXPECT_EQ(QApplication::clipboard()->text(), kopiert);
+        EXPECT_EQ(QApplication::clipboard()->text(), e.ablageVorher);
 
         // The dictionary words, the last one a single letter.
         tc->setText("Mathematik macht Spass a");
