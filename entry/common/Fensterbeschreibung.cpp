@@ -70,6 +70,7 @@ FensterBeschreibung grundschulFenster()
 {
     FensterBeschreibung f;
     f.rechtsbuendig = true;
+    f.bearbeitenKlassisch = false;
     f.felder = grundschulFelder();
     const int notenFeld[8] = {2, 3, 4, 5, 6, 7, 7, 7};
     for (int k = 0; k < 8; ++k) {
@@ -141,6 +142,13 @@ FensterBeschreibung uz4()
 }
 
 } // namespace
+
+QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel)
+{
+    if (platz.width() * twipsProPixel > 15000)
+        return QSize(qRound(platz.width() * 0.8), qRound(platz.height() * 0.8));
+    return QSize(qRound(platz.width() * 0.98), qRound(platz.height() * 0.95));
+}
 
 const FensterBeschreibung* EinstellungsFensterBeschreibung(ZeugnisFenster f)
 {

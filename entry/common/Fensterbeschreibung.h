@@ -82,6 +82,10 @@ using WechselRegel = std::function<Wechselpruefung(const WechselLage&, const QSt
 // How the space of a field is given in its settings line.
 enum class PlatzMass { Cm, Zeilen };
 
+// The size of a window that opens as a share of the screen (see FensterBeschreibung::groesse):
+// `platz` in pixels, `twipsProPixel` from the screen's resolution.
+QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel);
+
 struct FensterBeschreibung {
     QString name;                          // program name of the window
     QList<BemerkungsfeldBeschreibung> felder;
@@ -114,6 +118,18 @@ struct FensterBeschreibung {
     // --- Shared commands that differ between windows ---
     bool alleTrennenMitFeld0 = true;   // "hyphenate all" includes field 0
     bool einfuegenFlach = false;       // paste turns tables into plain paragraphs
+    // The edit menu: the settings-driven windows use the common captions and shortcuts
+    // (Ctrl+X/C/V, "&Einfügen", "Wiederholen"); the others the older set (Shift+Del,
+    // Ctrl+Ins, Shift+Ins, "&Einsetzen", "Wiederholung") with "Ent&fernen" on Ctrl+X.
+    bool bearbeitenKlassisch = true;
+    bool allesMarkierenStrgA = true;   // "&Alles markieren" has Ctrl+A
+
+    // --- Size on opening ---
+    // By content: maximised when the content does not fit the screen, else 80 % of it.
+    // Screen share: 0.8 x 0.8 of a screen wider than 15000 twips, else 0.98 x 0.95.
+    // Either way centred.
+    enum class Groesse { NachInhalt, Bildschirmanteil };
+    Groesse groesse = Groesse::NachInhalt;
 
     int feldAnzahl() const { return int(felder.size()); }
     int seitenAnzahl() const;

@@ -131,6 +131,7 @@ FensterBeschreibung gu4()
 {
     FensterBeschreibung b = gj3();
     b.name = QStringLiteral("ZeugnGU4");
+    b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
     // Its paste turns a pasted table into plain text, as ZeugnGJ1's does.
     b.einfuegenFlach = true;
     b.felder = vierzehnFelder(true);
@@ -150,6 +151,7 @@ FensterBeschreibung info4()
 {
     FensterBeschreibung b;
     b.name = QStringLiteral("Info_4");
+    b.allesMarkierenStrgA = false;
     b.felder << feld(0, 0, {120, 4800, 9075, 1575}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen", 19,
                      true);
     b.seitenGroesse = {13095, 6495};
