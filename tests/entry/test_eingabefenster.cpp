@@ -9,6 +9,7 @@
 #include "editor/ui/F_Trng.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "platform/richtext/ui/Leisten.h"
+#include "platform/spell/Spell.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velto;
@@ -445,4 +447,24 @@ TEST_F(EingabeFensterTest, AWindowSizedAsAShareOfTheScreenIsCentredAndNotMaximis
     EXPECT_FALSE(f->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(f->size(), erwartet);
     EXPECT_EQ(f->pos().x(), platz.x() + (platz.width() - erwartet.width()) / 2);
+}
+
+TEST_F(EingabeFensterTest, SpellingCheckWithoutTheGermanDictionaryNamesWhatIsMissing)
+{
+    laden(1);
+    QTemporaryDir leer;
+    ASSERT_TRUE(leer.isValid());
+    spell::setDictionarySearchPath({leer.path()});
+    auto f = fenster();
+    f->feld(0)->control()->setText("Kim liest gern.");
+    dialoge->clear();
+    f->Rechtschreibung();
+    const QString erwartet = spell::missingDictionaryText();
+    spell::setDictionarySearchPath({});
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const auto& m = dialoge->messages().first();
+    EXPECT_EQ(m.text, erwartet);
+    EXPECT_TRUE(m.text.contains("de_DE.aff und de_DE.dic"));
+    EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(leer.path())));
+    EXPECT_EQ(f->feld(0)->control()->text(), "Kim liest gern.");
 }
