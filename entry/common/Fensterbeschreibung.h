@@ -59,7 +59,7 @@ enum class SchluesselSatz { Keiner, Vorrueckung, SportBefreit };
 // A one-character key box beside the remark fields (class goal, sport exemption).
 struct SchluesselfeldBeschreibung {
     QString name;          // object name ("Klassenziel")
-    QString beschriftung;  // caption above the box
+    QString beschriftung;  // caption above the box (empty: none, the frame's heading says it)
     int teil = 0;          // report part it edits
     int maskenFeld = 0;    // mask field for the check on leaving, F1 and the key text
     int seite = 1;
@@ -101,6 +101,9 @@ struct FensterBeschreibung {
     PlatzMass platzMass = PlatzMass::Cm;
     QList<NotenfeldBeschreibung> noten;
     QList<SchluesselfeldBeschreibung> schluessel;
+    // The key boxes sit in one frame with this heading (empty: a frame without one);
+    // nullopt: no frame.
+    std::optional<QString> schluesselRahmen;
 
     // --- Rules ---
     // Changes of report kind and subject table; an empty rule refuses nothing.

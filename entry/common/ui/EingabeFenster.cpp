@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -320,17 +321,33 @@ void EingabeFenster::notenAufbauen()
 void EingabeFenster::schluesselAufbauen()
 {
     const QList<SchluesselfeldBeschreibung>& schluessel = m_logik->beschreibung().schluessel;
+    // Key text labels stand to the right of their box.
+    constexpr int textAbstand = 120, textBreite = 3000;
+    if (const auto& rahmen = m_logik->beschreibung().schluesselRahmen; rahmen && !schluessel.isEmpty()) {
+        // One frame around the boxes, their captions and key texts, made first so that it lies
+        // beneath them; the heading (or the boxes' captions) takes the room above the boxes.
+        QRect um;
+        for (const SchluesselfeldBeschreibung& sb : schluessel)
+            um |= sb.ort.adjusted(0, 0, textAbstand + textBreite, 0);
+        um.adjust(-120, -285, 60, 90);
+        const SchluesselfeldBeschreibung& erster = schluessel.first();
+        auto* frame = new QGroupBox(*rahmen, seite(erster.seite) ? seite(erster.seite) : seite(0));
+        frame->setObjectName(QStringLiteral("Frame1"));
+        frame->setGeometry(px(um.left()), px(std::max(0, um.top())), px(um.width()), px(um.height()));
+    }
     for (int i = 0; i < schluessel.size(); ++i) {
         const SchluesselfeldBeschreibung& sb = schluessel.at(i);
         QWidget* p = seite(sb.seite) ? seite(sb.seite) : seite(0);
-        auto* titel = new QLabel(sb.beschriftung, p);
-        titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+        if (!sb.beschriftung.isEmpty()) {
+            auto* titel = new QLabel(sb.beschriftung, p);
+            titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+        }
         auto* box = new QLineEdit(p);
         box->setObjectName(sb.name);
         box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
         auto* text = new QLabel(p);
         text->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
-        text->setGeometry(px(sb.ort.right() + 120), px(sb.ort.top()), px(3000), px(sb.ort.height()));
+        text->setGeometry(px(sb.ort.right() + textAbstand), px(sb.ort.top()), px(textBreite), px(sb.ort.height()));
         m_schluesselTexte << text;
         // A typed key that the box takes replaces its text and the focus moves on; leaving
         // the box checks it against the key list and stores it.
