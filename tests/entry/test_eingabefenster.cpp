@@ -425,6 +425,15 @@ TEST_F(EingabeFensterTest, RemoveCutsTheSelectionAndCopyIsPlainText)
     EXPECT_EQ(tc->text(), "liest gern.");
     EXPECT_EQ(QApplication::clipboard()->text(), "Kim ");
 
+    // Shift+Del is "&Ausschneiden", Ctrl+Ins "&Kopieren".
+    auswahl("Kim liest gern.", 4, 6);
+    QTest::keyClick(tc, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "liest ");
+    auswahl("Kim liest gern.", 0, 4);
+    QTest::keyClick(tc, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(tc->text(), "liest gern.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Kim ");
+
     // Copy leaves the field alone and carries no formatting.
     auswahl("Kim liest gern.", 4, 5);
     tc->setSchriftGroesse(20);
