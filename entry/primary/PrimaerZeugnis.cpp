@@ -123,6 +123,8 @@ FensterBeschreibung gj3()
                                SchluesselSatz::Vorrueckung);
     b.schluessel.last().satzNurBeiArt = QStringLiteral("Z");
     b.satzFeld = 13;
+    // 0.98 x 0.95 of a narrow screen, 0.8 x 0.8 of a wide one, as the transfer report's.
+    b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
     regeln(b, F::ZeugnGJ3);
     return b;
 }
@@ -131,7 +133,6 @@ FensterBeschreibung gu4()
 {
     FensterBeschreibung b = gj3();
     b.name = QStringLiteral("ZeugnGU4");
-    b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
     // Its paste turns a pasted table into plain text, as ZeugnGJ1's does.
     b.einfuegenFlach = true;
     b.felder = vierzehnFelder(true);
