@@ -70,6 +70,7 @@ FensterBeschreibung grundschulFenster()
 {
     FensterBeschreibung f;
     f.rechtsbuendig = true;
+    f.bearbeitenKlassisch = false;
     f.felder = grundschulFelder();
     const int notenFeld[8] = {2, 3, 4, 5, 6, 7, 7, 7};
     for (int k = 0; k < 8; ++k) {
@@ -94,6 +95,7 @@ FensterBeschreibung grundschulFenster()
     sport.zeichen = [](const QString&, QChar c) { return SportZeichen(c); };
     sport.satz = SchluesselSatz::SportBefreit;
     f.schluessel << ziel << sport;
+    f.schluesselRahmen = QString();
     f.seitenGroesse = QSize(12600, 7400);
     f.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
         return ZeugnisartPruefen(alt, neu, l.jahrgangsstufe);
@@ -110,11 +112,20 @@ FensterBeschreibung grundschulFenster()
     return f;
 }
 
+// The class-goal and sport boxes under one heading instead of a caption each.
+void einRahmentitel(FensterBeschreibung& f)
+{
+    f.schluesselRahmen = QStringLiteral("Klassenziel/Sportbefr.");
+    for (SchluesselfeldBeschreibung& s : f.schluessel)
+        s.beschriftung.clear();
+}
+
 // The spelling-check window names the field being checked by its own caption.
 FensterBeschreibung zz3()
 {
     FensterBeschreibung f = grundschulFenster();
     f.name = QStringLiteral("Zeugnis_G_ZZ3_JZ34");
+    einRahmentitel(f);
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {0, 4800, 10410, 855}, "Individuelle Lernentwicklung:", "Individuelle Lernentwicklung");
     f.felder << feld(10, {2040, 5760, 8370, 855}, "Zusätzliches Engagement", "Zusätzliches Engagement");
@@ -134,6 +145,7 @@ FensterBeschreibung uz4()
 {
     FensterBeschreibung f = grundschulFenster();
     f.name = QStringLiteral("Zeugnis_G_UZ4");
+    einRahmentitel(f);
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {120, 5760, 10290, 855}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen");
     f.mitUebertritt = true;
@@ -141,6 +153,13 @@ FensterBeschreibung uz4()
 }
 
 } // namespace
+
+QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel)
+{
+    if (platz.width() * twipsProPixel > 15000)
+        return QSize(qRound(platz.width() * 0.8), qRound(platz.height() * 0.8));
+    return QSize(qRound(platz.width() * 0.98), qRound(platz.height() * 0.95));
+}
 
 const FensterBeschreibung* EinstellungsFensterBeschreibung(ZeugnisFenster f)
 {

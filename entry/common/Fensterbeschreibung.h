@@ -57,7 +57,7 @@ enum class SchluesselSatz { Keiner, Vorrueckung, SportBefreit };
 // A one-character key box beside the remark fields (class goal, sport exemption).
 struct SchluesselfeldBeschreibung {
     QString name;          // object name ("Klassenziel")
-    QString beschriftung;  // caption above the box
+    QString beschriftung;  // caption above the box (empty: none, the frame's heading says it)
     int teil = 0;          // report part it edits
     int maskenFeld = 0;    // mask field for the check on leaving, F1 and the key text
     int seite = 1;
@@ -80,6 +80,10 @@ using WechselRegel = std::function<Wechselpruefung(const WechselLage&, const QSt
 // How the space of a field is given in its settings line.
 enum class PlatzMass { Cm, Zeilen };
 
+// The size of a window that opens as a share of the screen (see FensterBeschreibung::groesse):
+// `platz` in pixels, `twipsProPixel` from the screen's resolution.
+QSize BildschirmanteilGroesse(const QSize& platz, double twipsProPixel);
+
 struct FensterBeschreibung {
     QString name;                          // program name of the window
     QList<BemerkungsfeldBeschreibung> felder;
@@ -95,6 +99,9 @@ struct FensterBeschreibung {
     PlatzMass platzMass = PlatzMass::Cm;
     QList<NotenfeldBeschreibung> noten;
     QList<SchluesselfeldBeschreibung> schluessel;
+    // The key boxes sit in one frame with this heading (empty: a frame without one);
+    // nullopt: no frame.
+    std::optional<QString> schluesselRahmen;
 
     // --- Rules ---
     // Changes of report kind and subject table; an empty rule refuses nothing.
@@ -115,6 +122,18 @@ struct FensterBeschreibung {
     // A top-level "&Trennen" menu hyphenates the current field, in place of the "&Format"
     // entries that work on all fields (hyphenate all, formats from field 0).
     bool trennenMenue = false;
+    // The edit menu: the settings-driven windows use the common captions and shortcuts
+    // (Ctrl+X/C/V, "&Einfügen", "Wiederholen"); the others the older set (Shift+Del,
+    // Ctrl+Ins, Shift+Ins, "&Einsetzen", "Wiederholung") with "Ent&fernen" on Ctrl+X.
+    bool bearbeitenKlassisch = true;
+    bool allesMarkierenStrgA = true;   // "&Alles markieren" has Ctrl+A
+
+    // --- Size on opening ---
+    // By content: maximised when the content does not fit the screen, else 80 % of it.
+    // Screen share: 0.8 x 0.8 of a screen wider than 15000 twips, else 0.98 x 0.95.
+    // Either way centred.
+    enum class Groesse { NachInhalt, Bildschirmanteil };
+    Groesse groesse = Groesse::NachInhalt;
 
     int feldAnzahl() const { return int(felder.size()); }
     int seitenAnzahl() const;

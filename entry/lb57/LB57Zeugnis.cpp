@@ -106,6 +106,7 @@ const FensterBeschreibung& LB57Beschreibung()
     static const FensterBeschreibung b = [] {
         FensterBeschreibung d = ZeugnJBeschreibung();
         d.name = LB57Abschnitt();
+        d.allesMarkierenStrgA = false;
         d.felder[0].ueberschrift = QStringLiteral("Teilnahme an Arbeitsgemeinschaften");
         d.felder[0].pruefName = QStringLiteral("Teilnahme an Arbeitsgemeinschaften");
         d.felder[1].ueberschrift = u("Bemerkungen über  Mitarbeit und Verhalten:");

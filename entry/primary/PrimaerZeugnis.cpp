@@ -123,6 +123,8 @@ FensterBeschreibung gj3()
                                SchluesselSatz::Vorrueckung);
     b.schluessel.last().satzNurBeiArt = QStringLiteral("Z");
     b.satzFeld = 13;
+    // 0.98 x 0.95 of a narrow screen, 0.8 x 0.8 of a wide one, as the transfer report's.
+    b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
     regeln(b, F::ZeugnGJ3);
     return b;
 }
@@ -150,6 +152,7 @@ FensterBeschreibung info4()
 {
     FensterBeschreibung b;
     b.name = QStringLiteral("Info_4");
+    b.allesMarkierenStrgA = false;
     b.felder << feld(0, 0, {120, 4800, 9075, 1575}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen", 19,
                      true);
     b.seitenGroesse = {13095, 6495};

@@ -67,6 +67,7 @@ GenBBeschreibung gb()
     GenBBeschreibung d;
     d.fenster = ZeugnisFenster::ZeugnGB;
     d.beschreibung.name = QStringLiteral("ZeugnGB");
+    d.beschreibung.allesMarkierenStrgA = false;
     auto& f = d.beschreibung.felder;
     f << GenBFeld(0, 0, {0, 840, 8235, 1215},
               "Persönlichkeit und soziale Beziehungen / Selbstversorgung / Denken und Lernen / Gemeinsam Lernen",
@@ -95,6 +96,7 @@ GenBBeschreibung gw()
     GenBBeschreibung d;
     d.fenster = ZeugnisFenster::ZeugnGW;
     d.beschreibung.name = QStringLiteral("ZeugnGW");
+    d.beschreibung.allesMarkierenStrgA = false;
     auto& f = d.beschreibung.felder;
     f << GenBFeld(0, 0, {0, 720, 8235, 1575},
               "Persönlichkeit und soziale Beziehungen / Selbstversorgung / Denken und Lernen / Gemeinsam Lernen",

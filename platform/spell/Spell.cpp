@@ -6,6 +6,7 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace velto::spell {
 namespace {
 
 SpellChecker* g_installed = nullptr;
+std::optional<QStringList> g_suchpfad;
+const QStringList kDeutsch = {QStringLiteral("de_DE"), QStringLiteral("de_DE_frami")};
 
 bool istWortzeichen(QChar c) { return c.isLetterOrNumber(); }
 
@@ -89,6 +92,8 @@ Kodierung kodierungAus(const QString& name)
 
 QStringList dictionarySearchPath()
 {
+    if (g_suchpfad)
+        return *g_suchpfad;
     QStringList dirs;
     const QString env = qEnvironmentVariable("DICPATH");
     for (const QString& d : env.split(u':', Qt::SkipEmptyParts))
@@ -97,6 +102,14 @@ QStringList dictionarySearchPath()
          << QStringLiteral("/usr/share/myspell/dicts") << QStringLiteral("/usr/share/myspell")
          << QStringLiteral("/usr/local/share/myspell");
     return dirs;
+}
+
+void setDictionarySearchPath(const QStringList& dirs)
+{
+    if (dirs.isEmpty())
+        g_suchpfad.reset();
+    else
+        g_suchpfad = dirs;
 }
 
 DictionaryFiles findDictionary(const QStringList& dirs, const QStringList& names)
@@ -115,18 +128,52 @@ DictionaryFiles findDictionary(const QStringList& dirs, const QStringList& names
 
 DictionaryFiles findGermanDictionary()
 {
-    return findDictionary(dictionarySearchPath(),
-                          {QStringLiteral("de_DE"), QStringLiteral("de_DE_frami")});
+    return findDictionary(dictionarySearchPath(), kDeutsch);
 }
 
 QString missingDictionaryText()
 {
-    return QStringLiteral("Rechtschreibprüfung nicht möglich!\r\n"
-                          "Das deutsche Wörterbuch (de_DE.aff und de_DE.dic) wurde auf diesem Computer nicht "
-                          "gefunden oder kann nicht gelesen werden. Gesucht wird in den Ordnern der "
-                          "Umgebungsvariablen DICPATH und in /usr/share/hunspell.\r\n"
-                          "Unter Debian und Ubuntu installiert es das Paket hunspell-de-de "
-                          "(sudo apt install hunspell-de-de).");
+    const QStringList dirs = dictionarySearchPath();
+    QString was;
+    if (const DictionaryFiles f = findGermanDictionary(); f.isValid()) {
+        was = QStringLiteral("Das deutsche Wörterbuch %1 und %2 wurde gefunden, lässt sich aber nicht laden "
+                             "(beschädigt oder in einer unbekannten Zeichenkodierung).")
+                  .arg(QDir::toNativeSeparators(f.aff), QDir::toNativeSeparators(f.dic));
+    } else {
+        // The first folder that holds part of a dictionary tells the user what is missing there.
+        QString teil;
+        for (const QString& dir : dirs) {
+            for (const QString& name : kDeutsch) {
+                const QFileInfo aff(QDir(dir).filePath(name + QStringLiteral(".aff")));
+                const QFileInfo dic(QDir(dir).filePath(name + QStringLiteral(".dic")));
+                if (!aff.exists() && !dic.exists())
+                    continue;
+                for (const QFileInfo& datei : {aff, dic}) {
+                    if (!datei.exists())
+                        teil = QStringLiteral(" Es fehlt %1.").arg(QDir::toNativeSeparators(datei.absoluteFilePath()));
+                    else if (!datei.isFile() || !datei.isReadable())
+                        teil = QStringLiteral(" %1 kann nicht gelesen werden.")
+                                   .arg(QDir::toNativeSeparators(datei.absoluteFilePath()));
+                    if (!teil.isEmpty())
+                        break;
+                }
+                if (!teil.isEmpty())
+                    break;
+            }
+            if (!teil.isEmpty())
+                break;
+        }
+        QStringList orte;
+        for (const QString& d : dirs)
+            orte << QDir::toNativeSeparators(d);
+        was = QStringLiteral("Das deutsche Wörterbuch (de_DE.aff und de_DE.dic) wurde auf diesem Computer nicht "
+                             "gefunden.")
+              + teil + QStringLiteral(" Gesucht wurde in: ") + orte.join(QStringLiteral(", "))
+              + QStringLiteral(" (weitere Ordner nennt die Umgebungsvariable DICPATH).");
+    }
+    return QStringLiteral("Rechtschreibprüfung nicht möglich!\r\n") + was
+           + QStringLiteral("\r\nUnter Debian und Ubuntu installiert es das Paket hunspell-de-de "
+                            "(sudo apt install hunspell-de-de).");
 }
 
 struct HunspellChecker::Impl {
@@ -276,16 +323,22 @@ SpellChecker* checker()
 {
     if (g_installed)
         return g_installed;
-    // Loading the dictionary takes a noticeable moment, so it is done once per run.
-    static const std::unique_ptr<HunspellChecker> deutsch = []() -> std::unique_ptr<HunspellChecker> {
-        const DictionaryFiles f = findGermanDictionary();
-        if (!f.isValid())
-            return nullptr;
-        auto h = std::make_unique<HunspellChecker>(f);
-        if (!h->isLoaded())
-            return nullptr;
-        return h;
-    }();
+    // Loading the dictionary takes a noticeable moment, so it is done once per search path.
+    static std::mutex sperre;
+    static std::optional<QStringList> geladenAus;
+    static std::unique_ptr<HunspellChecker> deutsch;
+    const std::lock_guard<std::mutex> lock(sperre);
+    const QStringList dirs = dictionarySearchPath();
+    if (geladenAus != dirs) {
+        geladenAus = dirs;
+        deutsch.reset();
+        const DictionaryFiles f = findDictionary(dirs, kDeutsch);
+        if (f.isValid()) {
+            auto h = std::make_unique<HunspellChecker>(f);
+            if (h->isLoaded())
+                deutsch = std::move(h);
+        }
+    }
     return deutsch.get();
 }
 

@@ -27,15 +27,20 @@ struct DictionaryFiles {
 };
 
 // The folders searched for a dictionary: those of the DICPATH environment variable
-// (separated by ':'), then the usual system folders.
+// (separated by ':'), then the usual system folders; or the folders set below.
 QStringList dictionarySearchPath();
+// Searches only `dirs` from now on (a test, an installation that brings its own
+// dictionary); an empty list restores the usual folders. The next checker() call looks
+// for the German dictionary again.
+void setDictionarySearchPath(const QStringList& dirs);
 // The first folder of dirs that holds both files of one of the names (without
 // extension), names tried in order within each folder. Invalid when none does.
 DictionaryFiles findDictionary(const QStringList& dirs, const QStringList& names);
 // The German dictionary on this computer, invalid when there is none.
 DictionaryFiles findGermanDictionary();
-// What the user is told when the German dictionary is missing or cannot be read: which
-// files are looked for, where, and the package that installs them.
+// What the user is told when the German dictionary is missing or cannot be read: what is
+// wrong (no files, one of the two files missing or unreadable, files that do not load), the
+// folders searched, and the package that installs the dictionary.
 QString missingDictionaryText();
 
 class HunspellChecker : public SpellChecker {
@@ -59,7 +64,7 @@ private:
 };
 
 // The checker of the program: the German dictionary, loaded at the first call and kept for
-// the whole run; nullptr when this computer has none. A checker installed with
+// the whole run (until the search path is set anew); nullptr when this computer has none. A checker installed with
 // setChecker takes its place.
 SpellChecker* checker();
 // Installs c (not owned) in place of the German dictionary; nullptr restores it.

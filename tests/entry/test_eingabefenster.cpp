@@ -10,6 +10,7 @@
 #include "editor/ui/F_Trng.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "platform/richtext/ui/Leisten.h"
+#include "platform/spell/Spell.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
@@ -17,11 +18,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velto;
@@ -340,4 +344,120 @@ TEST_F(EingabeFensterTest, OneFormattingBarAndTheWindowFitsTheScreen)
         EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
     else
         EXPECT_LE(f->width(), platz.width());
+}
+
+TEST_F(EingabeFensterTest, EditMenuCaptionsAndShortcutsAreWindowData)
+{
+    laden(1);
+    struct Fall {
+        bool klassisch;
+        bool strgA;
+        QStringList texte;
+        QStringList kuerzel;
+    };
+    const Fall faelle[] = {
+        {true, true,
+         {"&Rückgängig", "&Wiederholung", "&Ausschneiden", "&Kopieren", "&Einsetzen", "Ent&fernen", "&Alles markieren"},
+         {"", "", "Shift+Del", "Ctrl+Ins", "Shift+Ins", "Ctrl+X", "Ctrl+A"}},
+        {true, false,
+         {"&Rückgängig", "&Wiederholung", "&Ausschneiden", "&Kopieren", "&Einsetzen", "Ent&fernen", "&Alles markieren"},
+         {"", "", "Shift+Del", "Ctrl+Ins", "Shift+Ins", "Ctrl+X", ""}},
+        {false, true,
+         {"&Rückgängig", "&Wiederholen", "&Ausschneiden", "&Kopieren", "&Einfügen", "&Alles markieren"},
+         {"", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.texte.join(' ').toStdString() + (fall.strgA ? " Ctrl+A" : ""));
+        m_b.bearbeitenKlassisch = fall.klassisch;
+        m_b.allesMarkierenStrgA = fall.strgA;
+        auto f = fenster();
+        auto* menue = f->findChild<QMenu*>("mbearb");
+        ASSERT_TRUE(menue);
+        QStringList texte, kuerzel;
+        for (QAction* a : menue->actions()) {
+            texte << a->text();
+            kuerzel << a->shortcut().toString(QKeySequence::PortableText);
+        }
+        EXPECT_EQ(texte, fall.texte);
+        EXPECT_EQ(kuerzel, fall.kuerzel);
+        EXPECT_EQ(f->findChild<QAction*>("mbearbEntf") != nullptr, fall.klassisch);
+    }
+}
+
+TEST_F(EingabeFensterTest, RemoveCutsTheSelectionAndCopyIsPlainText)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    TextControl* tc = f->feld(0)->control();
+    auto auswahl = [tc](const QString& text, int start, int laenge) {
+        tc->setText(text);
+        tc->setFocus();
+        tc->setSelStart(start);
+        tc->setSelLength(laenge);
+    };
+    auswahl("Kim liest gern.", 4, 6);
+    QApplication::clipboard()->setText("alt");
+    f->findChild<QAction*>("mbearbEntf")->trigger();
+    EXPECT_EQ(tc->text(), "Kim gern.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "liest ");
+
+    // Ctrl+X is the same command.
+    auswahl("Kim liest gern.", 0, 4);
+    QTest::keyClick(tc, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(tc->text(), "liest gern.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Kim ");
+
+    // Shift+Del is "&Ausschneiden", Ctrl+Ins "&Kopieren".
+    auswahl("Kim liest gern.", 4, 6);
+    QTest::keyClick(tc, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "liest ");
+    auswahl("Kim liest gern.", 0, 4);
+    QTest::keyClick(tc, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(tc->text(), "liest gern.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Kim ");
+
+    // Copy leaves the field alone and carries no formatting.
+    auswahl("Kim liest gern.", 4, 5);
+    tc->setSchriftGroesse(20);
+    f->findChild<QAction*>("bearbKop")->trigger();
+    EXPECT_EQ(tc->text(), "Kim liest gern.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "liest");
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
+}
+
+TEST_F(EingabeFensterTest, AWindowSizedAsAShareOfTheScreenIsCentredAndNotMaximised)
+{
+    laden(1);
+    m_b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
+    auto f = fenster();
+    f->groesseSetzen();
+    const QScreen* sc = f->screen();
+    const QRect platz = sc->availableGeometry();
+    const QSize erwartet = BildschirmanteilGroesse(platz.size(), 1440.0 / sc->logicalDotsPerInchX())
+                               .expandedTo(f->minimumSize());
+    EXPECT_FALSE(f->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(f->size(), erwartet);
+    EXPECT_EQ(f->pos().x(), platz.x() + (platz.width() - erwartet.width()) / 2);
+}
+
+TEST_F(EingabeFensterTest, SpellingCheckWithoutTheGermanDictionaryNamesWhatIsMissing)
+{
+    laden(1);
+    QTemporaryDir leer;
+    ASSERT_TRUE(leer.isValid());
+    spell::setDictionarySearchPath({leer.path()});
+    auto f = fenster();
+    f->feld(0)->control()->setText("Kim liest gern.");
+    dialoge->clear();
+    f->Rechtschreibung();
+    const QString erwartet = spell::missingDictionaryText();
+    spell::setDictionarySearchPath({});
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const auto& m = dialoge->messages().first();
+    EXPECT_EQ(m.text, erwartet);
+    EXPECT_TRUE(m.text.contains("de_DE.aff und de_DE.dic"));
+    EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(leer.path())));
+    EXPECT_EQ(f->feld(0)->control()->text(), "Kim liest gern.");
 }

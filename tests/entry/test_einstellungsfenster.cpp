@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -331,4 +332,43 @@ TEST_F(EinstellungsFensterTest, SubjectTableChangeIsCheckedByTheMaskAndItsList)
     EXPECT_TRUE(f->ergebnis().weiter);
     ASSERT_TRUE(SchuelerLesen(g, 1));
     EXPECT_EQ(g.ZeugnisTeile[2], "3RD");
+}
+
+TEST_F(EinstellungsFensterTest, KeyBoxFrameCaptionsPerWindow)
+{
+    struct Fall {
+        ZeugnisFenster fenster;
+        const char* name;
+        QString rahmen;
+        QStringList beschriftungen;
+    };
+    const Fall faelle[] = {
+        {ZeugnisFenster::Zeugnis_G_ZZ3_JZ34, "Zeugnis_G_ZZ3_JZ34", "Klassenziel/Sportbefr.", {}},
+        {ZeugnisFenster::Zeugnis_G_UZ4, "Zeugnis_G_UZ4", "Klassenziel/Sportbefr.", {}},
+        {ZeugnisFenster::Zeugnis_G_ZZ12_JZ1, "Zeugnis_G_ZZ12_JZ1", "", {"Klassenziel", "Sportbefreiung"}},
+    };
+    const QString abschnitt = einstellungen;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        einstellungen = abschnitt;
+        einstellungen.replace("[Zeugnis_G_ZZ3_JZ34]", QStringLiteral("[%1]").arg(fall.name));
+        laden(1);
+        EinstellungsFenster f(g, fall.fenster);
+        ASSERT_TRUE(f.laden(0, fall.name));
+        auto* rahmen = f.findChild<QGroupBox*>("Frame1");
+        ASSERT_TRUE(rahmen);
+        EXPECT_EQ(rahmen->title(), fall.rahmen);
+        // The captions inside the frame, the boxes' key texts left out.
+        QStringList beschriftungen;
+        for (QLabel* l : rahmen->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (rahmen->geometry().contains(l->geometry()) && !l->objectName().startsWith("EntSchlLbl"))
+                beschriftungen << l->text();
+        EXPECT_EQ(beschriftungen, fall.beschriftungen);
+        for (const char* box : {"Klassenziel", "SportBefr"}) {
+            auto* b = f.findChild<QLineEdit*>(box);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->parentWidget(), rahmen->parentWidget());
+            EXPECT_TRUE(rahmen->geometry().contains(b->geometry()));
+        }
+    }
 }

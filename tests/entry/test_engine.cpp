@@ -142,6 +142,24 @@ TEST(Fenster, FieldThatSentencesGoTo)
     EXPECT_EQ(VoranstellFeld(block({"indivLernentwicklungIndex=x"}), 10), 0);
 }
 
+TEST(Layout, ScreenShareSize)
+{
+    // 15 twips per pixel: 1000 pixels are exactly 15000 twips, the last narrow screen.
+    struct Fall {
+        QSize platz;
+        double twipsProPixel;
+        QSize erwartet;
+    };
+    const Fall faelle[] = {
+        {{1000, 700}, 15.0, {980, 665}},
+        {{1001, 700}, 15.0, {801, 560}},
+        {{1920, 1040}, 15.0, {1536, 832}},
+        {{1280, 1000}, 11.25, {1254, 950}}, // 14400 twips at 128 dpi: still narrow
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(BildschirmanteilGroesse(f.platz, f.twipsProPixel), f.erwartet) << f.platz.width();
+}
+
 TEST(Platz, Boundaries)
 {
     const Platzgrenze zwei = Platzgrenze::ausCm(2.0);

@@ -110,3 +110,14 @@ TEST_F(PrimaerZeugnisTest, CataloguesOfF1ByField)
     ASSERT_TRUE(info.oeffnen(QStringLiteral("Info_4"), 0));
     EXPECT_EQ(info.katalog(0), 19);
 }
+
+// The grade 3-4 window and the transfer report take a share of the screen (0.98 x 0.95 of a
+// narrow one, 0.8 x 0.8 of a wide one); the others keep the engine's rule.
+TEST_F(PrimaerZeugnisTest, WindowSizeRuleByWindow)
+{
+    using G = FensterBeschreibung::Groesse;
+    EXPECT_EQ(PrimaerBeschreibung(ZeugnisFenster::ZeugnGJ3)->groesse, G::Bildschirmanteil);
+    EXPECT_EQ(PrimaerBeschreibung(ZeugnisFenster::ZeugnGU4)->groesse, G::Bildschirmanteil);
+    EXPECT_NE(PrimaerBeschreibung(ZeugnisFenster::Info_4)->groesse, G::Bildschirmanteil);
+    EXPECT_NE(PrimaerBeschreibung(ZeugnisFenster::ZeugnGJ)->groesse, G::Bildschirmanteil);
+}

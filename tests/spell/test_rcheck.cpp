@@ -1,6 +1,7 @@
 #include "editor/RCheck.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 
+#include <QTemporaryDir>
 #include <QHash>
 #include <QSet>
 
@@ -413,11 +414,16 @@ TEST(RCheckLauf, MitDemDeutschenWoerterbuch)
 TEST(WordVorhanden, OhnePrueferMeldung)
 {
     ScriptedDialogsGuard d;
+    // A computer without the dictionary: the search finds nothing.
+    QTemporaryDir leer;
+    ASSERT_TRUE(leer.isValid());
+    spell::setDictionarySearchPath({leer.path()});
     EXPECT_FALSE(WordVorhanden(nullptr));
+    spell::setDictionarySearchPath({});
     ASSERT_EQ(d->messages().size(), 1);
     const MessageRequest m = d->lastMessage();
     // It names what is missing and the package that brings it, not a word processor.
-    EXPECT_EQ(m.text, spell::missingDictionaryText());
+    EXPECT_TRUE(m.text.contains(leer.path()));
     EXPECT_TRUE(m.text.startsWith(QString::fromUtf8("Rechtschreibprüfung nicht möglich!")));
     EXPECT_TRUE(m.text.contains(QString::fromUtf8("deutsche Wörterbuch (de_DE.aff und de_DE.dic)")));
     EXPECT_TRUE(m.text.contains(QStringLiteral("Paket hunspell-de-de")));

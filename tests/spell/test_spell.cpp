@@ -93,6 +93,41 @@ TEST(Woerterbuch, ProgrammPrueferIstEinmalGeladen)
         EXPECT_NE(a, nullptr);
 }
 
+// The message names what is really missing, wherever the dictionary was looked for; the
+// program's checker follows the search path it is given.
+TEST(Woerterbuch, MeldungNenntWasFehlt)
+{
+    struct Fall {
+        const char* name;
+        QList<QPair<const char*, QByteArray>> dateien;
+        QString erwartet; // part of the message; "%1" stands for the folder
+    };
+    const Fall faelle[] = {
+        {"leerer Ordner", {}, "Das deutsche Wörterbuch (de_DE.aff und de_DE.dic) wurde auf diesem Computer nicht gefunden. Gesucht wurde in: %1"},
+        {"nur .aff", {{"de_DE.aff", "SET UTF-8\n"}}, "Es fehlt %1/de_DE.dic."},
+        {"nur .dic", {{"de_DE.dic", "1\nHaus\n"}}, "Es fehlt %1/de_DE.aff."},
+        {"nicht ladbar", {{"de_DE.aff", "SET KOI8-R\n"}, {"de_DE.dic", "1\nabc\n"}},
+         "Das deutsche Wörterbuch %1/de_DE.aff und %1/de_DE.dic wurde gefunden, lässt sich aber nicht laden"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const auto& [datei, inhalt] : fall.dateien)
+            schreibe(dir.filePath(datei), inhalt);
+        const QString ordner = QDir(dir.path()).absolutePath();
+        setDictionarySearchPath({ordner});
+        EXPECT_EQ(checker(), nullptr);
+        const QString text = missingDictionaryText();
+        setDictionarySearchPath({});
+        EXPECT_TRUE(text.startsWith("Rechtschreibprüfung nicht möglich!")) << text.toStdString();
+        EXPECT_TRUE(text.contains(fall.erwartet.arg(ordner))) << text.toStdString();
+        EXPECT_TRUE(text.contains("Paket hunspell-de-de"));
+    }
+    // Back on the usual folders, the program's checker is this computer's dictionary again.
+    EXPECT_EQ(checker() != nullptr, findGermanDictionary().isValid());
+}
+
 class Fest : public SpellChecker {
 public:
     bool check(const QString&) override { return true; }

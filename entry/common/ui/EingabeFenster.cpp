@@ -22,7 +22,10 @@
 #include "reporttext/ui/BmBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -315,17 +318,33 @@ void EingabeFenster::notenAufbauen()
 void EingabeFenster::schluesselAufbauen()
 {
     const QList<SchluesselfeldBeschreibung>& schluessel = m_logik->beschreibung().schluessel;
+    // Key text labels stand to the right of their box.
+    constexpr int textAbstand = 120, textBreite = 3000;
+    if (const auto& rahmen = m_logik->beschreibung().schluesselRahmen; rahmen && !schluessel.isEmpty()) {
+        // One frame around the boxes, their captions and key texts, made first so that it lies
+        // beneath them; the heading (or the boxes' captions) takes the room above the boxes.
+        QRect um;
+        for (const SchluesselfeldBeschreibung& sb : schluessel)
+            um |= sb.ort.adjusted(0, 0, textAbstand + textBreite, 0);
+        um.adjust(-120, -285, 60, 90);
+        const SchluesselfeldBeschreibung& erster = schluessel.first();
+        auto* frame = new QGroupBox(*rahmen, seite(erster.seite) ? seite(erster.seite) : seite(0));
+        frame->setObjectName(QStringLiteral("Frame1"));
+        frame->setGeometry(px(um.left()), px(std::max(0, um.top())), px(um.width()), px(um.height()));
+    }
     for (int i = 0; i < schluessel.size(); ++i) {
         const SchluesselfeldBeschreibung& sb = schluessel.at(i);
         QWidget* p = seite(sb.seite) ? seite(sb.seite) : seite(0);
-        auto* titel = new QLabel(sb.beschriftung, p);
-        titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+        if (!sb.beschriftung.isEmpty()) {
+            auto* titel = new QLabel(sb.beschriftung, p);
+            titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+        }
         auto* box = new QLineEdit(p);
         box->setObjectName(sb.name);
         box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
         auto* text = new QLabel(p);
         text->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
-        text->setGeometry(px(sb.ort.right() + 120), px(sb.ort.top()), px(3000), px(sb.ort.height()));
+        text->setGeometry(px(sb.ort.right() + textAbstand), px(sb.ort.top()), px(textBreite), px(sb.ort.height()));
         m_schluesselTexte << text;
         // A typed key that the box takes replaces its text and the focus moves on; leaving
         // the box checks it against the key list and stores it.
@@ -545,6 +564,12 @@ void EingabeFenster::groesseSetzen()
     if (!sc)
         return;
     const QRect platz = sc->availableGeometry();
+    if (m_logik->beschreibung().groesse == FensterBeschreibung::Groesse::Bildschirmanteil) {
+        const QSize groesse = BildschirmanteilGroesse(platz.size(), 1440.0 / sc->logicalDotsPerInchX());
+        resize(groesse);
+        move(platz.x() + (platz.width() - width()) / 2, platz.y() + (platz.height() - height()) / 2);
+        return;
+    }
     const QSize noetig = minimumSizeHint().expandedTo(sizeHint());
     if (noetig.width() > platz.width() || noetig.height() > platz.height()) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -623,19 +648,40 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
             f->control()->setSteuerzeichen(an);
     });
 
+    // Captions and shortcuts are window data: the settings-driven windows use the common set,
+    // the others the older one with "Ent&fernen" on Ctrl+X.
+    const FensterBeschreibung& fb = m_logik->beschreibung();
+    const bool klassisch = fb.bearbeitenKlassisch;
+    const QString wiederhol = klassisch ? QStringLiteral("Wiederholung") : QStringLiteral("Wiederholen");
     QMenu* bearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
     QAction* undo = bearbeiten->addAction(QStringLiteral("&Rückgängig"));
-    QAction* redo = bearbeiten->addAction(QStringLiteral("&Wiederholen"));
+    QAction* redo = bearbeiten->addAction(QLatin1Char('&') + wiederhol);
     QAction* aus = bearbeiten->addAction(QStringLiteral("&Ausschneiden"));
-    aus->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    aus->setShortcut(QKeySequence(klassisch ? QStringLiteral("Shift+Del") : QStringLiteral("Ctrl+X")));
     QAction* kop = bearbeiten->addAction(QStringLiteral("&Kopieren"));
-    kop->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    QAction* ein = bearbeiten->addAction(QStringLiteral("&Einfügen"));
-    ein->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    kop->setShortcut(QKeySequence(klassisch ? QStringLiteral("Ctrl+Ins") : QStringLiteral("Ctrl+C")));
+    QAction* ein = bearbeiten->addAction(klassisch ? QStringLiteral("&Einsetzen") : QStringLiteral("&Einfügen"));
+    ein->setShortcut(QKeySequence(klassisch ? QStringLiteral("Shift+Ins") : QStringLiteral("Ctrl+V")));
+    QAction* entf = nullptr;
+    if (klassisch) {
+        entf = bearbeiten->addAction(QStringLiteral("Ent&fernen"));
+        entf->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    }
     QAction* alles = bearbeiten->addAction(QStringLiteral("&Alles markieren"));
-    alles->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    for (QAction* a : {aus, kop, ein, alles})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (fb.allesMarkierenStrgA)
+        alles->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    for (QAction* a : {aus, kop, ein, entf, alles})
+        if (a)
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    bearbeiten->setObjectName(QStringLiteral("mbearb"));
+    undo->setObjectName(QStringLiteral("mbearb_Undo"));
+    redo->setObjectName(QStringLiteral("mbearb_Redo"));
+    aus->setObjectName(QStringLiteral("mbearbAus"));
+    kop->setObjectName(QStringLiteral("bearbKop"));
+    ein->setObjectName(QStringLiteral("mbearbEin"));
+    if (entf)
+        entf->setObjectName(QStringLiteral("mbearbEntf"));
+    alles->setObjectName(QStringLiteral("mbearb_SelectAll"));
     connect(bearbeiten, &QMenu::aboutToShow, this, [=] {
         TextControl* tc = fokusFeld();
         if (!tc)
@@ -646,8 +692,12 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
         undo->setText(QString::fromUtf8(u >= 1 && u <= 3 ? undoText[u] : undoText[0]));
         undo->setEnabled(u != 0);
         const int r = tc->RedoArt();
-        static const char* redoText[] = {"Wiederholen: Eingabe", "Wiederholen: Löschen", "Wiederholen: Formatieren"};
-        redo->setText(r >= 10 && r <= 12 ? QString::fromUtf8(redoText[r - 10]) : QStringLiteral("Wiederholen:"));
+        // The older windows have always shown redo kind 12 spelled so.
+        static const char* redoArt[] = {" Eingabe", " Löschen", " Formatieren"};
+        QString redoText = wiederhol + QLatin1Char(':');
+        if (r >= 10 && r <= 12)
+            redoText += (klassisch && r == 12) ? QStringLiteral(" Formaieren") : QString::fromUtf8(redoArt[r - 10]);
+        redo->setText(redoText);
         redo->setEnabled(r != 0);
         aus->setEnabled(tc->KannKopieren());
         kop->setEnabled(tc->KannKopieren());
@@ -661,8 +711,25 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
     };
     connect(undo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Undo(); }));
     connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
-    connect(aus, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
-    connect(kop, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Kopieren); }));
+    // Cut keeps the field's formatting on the clipboard; a text box cuts its own selection.
+    auto ausschneiden = [this, fokusFeld] {
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
+            box->cut();
+        else if (TextControl* tc = fokusFeld())
+            tc->Clip(richtext::clip::Ausschneiden);
+    };
+    connect(aus, &QAction::triggered, this, ausschneiden);
+    // Copy puts plain text on the clipboard, so no formatting travels into other fields.
+    connect(kop, &QAction::triggered, this, [this, fokusFeld] {
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
+            box->copy();
+        else if (TextControl* tc = fokusFeld(); tc && tc->SelLength() > 0)
+            QGuiApplication::clipboard()->setText(tc->SelText());
+    });
+    // "Ent&fernen" removes the selection of a remark field and keeps it, formatted, on the
+    // clipboard; in a text box Ctrl+X is the box's own cut.
+    if (entf)
+        connect(entf, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
     connect(ein, &QAction::triggered, this, &EingabeFenster::Einfuegen);
     connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
                 tc->setSelStart(0);
