@@ -17,7 +17,11 @@ void DemoBsFuellen(DatensatzBauer& b)
     DemoGrunddaten(b, QStringLiteral("BS"), QStringLiteral("2024/25"));
     b.faecherspiegel("000", "ohne Noten", {});
     b.faecherspiegel("B10", u("Berufsschule, Jahrgangsstufe 10"), {"K", "EV", "ETH", "D", "SP"});
-    b.faecherspiegel("B11", u("Berufsschule, Fachklassen"), {"K", "EV", "ETH", "D", "E", "WIB", "INF", "SP"});
+    FspSatz& fachklassen =
+        b.faecherspiegel("B11", u("Berufsschule, Fachklassen"), {"K", "EV", "ETH", "D", "E", "WIB", "INF", "SP"});
+    // Every subject weighs once, informatics (slot 7) not at all in the leaving average.
+    for (int k = 1; k <= 8; ++k)
+        fachklassen.setGewicht(k, k == 7 ? QStringLiteral("0  ") : QStringLiteral("1  "));
 
     for (const char* art : {"J", "Z", "A", "E", "B"})
         DemoFormular(b, QStringLiteral("BS_") + QLatin1String(art), u("Berufsschule"), QLatin1Char(art[0]), 74, 0, 0, 8);

@@ -576,3 +576,26 @@ TEST_F(ZeugnJDemo, HyphenationPasteAndDictionaryCommands)
         EXPECT_EQ(liste, QStringList({"macht", "Spass", "a"}));
     });
 }
+
+// A vocational leaving report without a stored average shows the grid's, the subject of
+// weight "0" (informatics in the demo table) left out; a new grade renews it.
+TEST_F(ZeugnJDemo, VocationalAverageLeavesOutWeightZero)
+{
+    QString fehler;
+    for (const DemoDatensatzArt& a : DemoDatensaetze())
+        if (a.ordner == QLatin1String("Demodaten_BS"))
+            ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+    g.DatPfad = prg + QStringLiteral("Demodaten_BS/");
+    // Nowak, kind E: K 4, D 4, E 4, WIB 5, INF 3, SP 4.
+    erfassen(QStringLiteral("12E"), 2, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(g.ZeugnisTeile[1], "E");
+        auto* dsn = f.findChild<QLineEdit*>(QStringLiteral("txtDSN"));
+        ASSERT_NE(dsn, nullptr);
+        EXPECT_EQ(dsn->text(), "4,20"); // 21 / 5, not 24 / 6
+        noteSetzen(f, "INF", "1");
+        EXPECT_EQ(dsn->text(), "4,20");
+        noteSetzen(f, "D", "1");
+        EXPECT_EQ(dsn->text(), "3,60");
+    });
+}
