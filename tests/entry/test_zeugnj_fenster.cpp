@@ -122,6 +122,16 @@ protected:
         erfassen(klasse, pos, std::deque<std::function<void(ZeugnJFenster&)>>{imFenster});
     }
 
+    // Works on another demo set (folder name) from now on.
+    void datensatz(const QString& ordner)
+    {
+        QString fehler;
+        for (const DemoDatensatzArt& a : DemoDatensaetze())
+            if (a.ordner == ordner)
+                ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+        g.DatPfad = prg + ordner + QLatin1Char('/');
+    }
+
     QByteArray satz(int nr)
     {
         QFile f(DateiPfad(g.DatPfad + "DZSN.DAT"));
@@ -476,11 +486,7 @@ TEST_F(ZeugnJDemo, F1OffersTheKeyListOfTheField)
 // once (the pre-filled lower block reads it); other grades and other levels wait for the save.
 TEST_F(ZeugnJDemo, GymnasiumLanguageGradeRenewsTheGradeLine)
 {
-    QString fehler;
-    for (const DemoDatensatzArt& a : DemoDatensaetze())
-        if (a.ordner == QLatin1String("Demodaten_GY"))
-            ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
-    g.DatPfad = prg + QStringLiteral("Demodaten_GY/");
+    ASSERT_NO_FATAL_FAILURE(datensatz(QStringLiteral("Demodaten_GY")));
     struct Fall {
         const char* klasse;
         const char* fach;
@@ -581,11 +587,7 @@ TEST_F(ZeugnJDemo, HyphenationPasteAndDictionaryCommands)
 // weight "0" (informatics in the demo table) left out; a new grade renews it.
 TEST_F(ZeugnJDemo, VocationalAverageLeavesOutWeightZero)
 {
-    QString fehler;
-    for (const DemoDatensatzArt& a : DemoDatensaetze())
-        if (a.ordner == QLatin1String("Demodaten_BS"))
-            ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
-    g.DatPfad = prg + QStringLiteral("Demodaten_BS/");
+    ASSERT_NO_FATAL_FAILURE(datensatz(QStringLiteral("Demodaten_BS")));
     // Nowak, kind E: K 4, D 4, E 4, WIB 5, INF 3, SP 4.
     erfassen(QStringLiteral("12E"), 2, [&](ZeugnJFenster& f) {
         QApplication::setActiveWindow(&f);
