@@ -1,5 +1,6 @@
 #include "entry/primary/PrimaerRegeln.h"
 
+#include "reporttext/Textwerk.h"
 #include "reporttext/ZeigeZeugnis.h"
 
 namespace velto {
@@ -149,13 +150,7 @@ QString StandardSaetze(const QStringList& zeilen, const QString& teil25, const Q
 bool NurStrich(const QString& text)
 {
     // Only blanks count around the dash: a line feed is more than the dash.
-    qsizetype a = 0;
-    qsizetype e = text.size();
-    while (a < e && text.at(a) == QLatin1Char(' '))
-        ++a;
-    while (e > a && text.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return QStringView(text).mid(a, e - a) == QLatin1String("-/-");
+    return textwerk::trim(text) == QLatin1String("-/-");
 }
 
 QString EignungZumSpeichern(int option, const QString& gespeichert)
