@@ -122,6 +122,9 @@ struct FensterBeschreibung {
     // A top-level "&Trennen" menu hyphenates the current field, in place of the "&Format"
     // entries that work on all fields (hyphenate all, formats from field 0).
     bool trennenMenue = false;
+    // The spelling check works on the current remark field only ("Datei ist leer" for an
+    // empty one) instead of every field in turn.
+    bool rechtschreibungAktuellesFeld = false;
     // The edit menu: the settings-driven windows use the common captions and shortcuts
     // (Ctrl+X/C/V, "&Einfügen", "Wiederholen"); the others the older set (Shift+Del,
     // Ctrl+Ins, Shift+Ins, "&Einsetzen", "Wiederholung") with "Ent&fernen" on Ctrl+X.

@@ -76,6 +76,7 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.satzFeld = 0;
         d.einfuegenFlach = true;
         d.trennenMenue = true;
+        d.rechtschreibungAktuellesFeld = true;
         d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
             return ZeugnJArtPruefen(alt, neu, l.schulart);
         };

@@ -601,3 +601,22 @@ TEST_F(ZeugnJDemo, VocationalAverageLeavesOutWeightZero)
         EXPECT_EQ(dsn->text(), "3,60");
     });
 }
+
+// The secondary window's spelling check works on the current remark field only: an empty one
+// gives "Datei ist leer" and nothing else happens.
+TEST_F(ZeugnJDemo, SpellingCheckOfTheCurrentFieldOnly)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        richtext::TextControl* tc = f.feld(0)->control();
+        tc->setText(QString());
+        f.activateWindow();
+        tc->setFocus();
+        QApplication::processEvents();
+        dialoge->clear();
+        f.Rechtschreibung();
+        ASSERT_EQ(dialoge->messages().size(), 1);
+        EXPECT_EQ(dialoge->messages().first().text, QStringLiteral("Datei ist leer"));
+        EXPECT_EQ(dialoge->messages().first().title, QString::fromUtf8("Rechtschreibprüfung"));
+        dialoge->clear();
+    });
+}

@@ -8,6 +8,7 @@
 #include "entry/common/ui/Datensatzmenue.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/Leisten.h"
+#include "reporttext/Textwerk.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "entry/common/Vorschau.h"
 #include "records/Feldpruefung.h"
@@ -800,6 +801,25 @@ void EingabeFenster::FormatVonFeld0()
 
 void EingabeFenster::Rechtschreibung()
 {
+    if (m_logik->beschreibung().rechtschreibungAktuellesFeld) {
+        Bemerkungsfeld* f = m_aktFeld;
+        if (!f)
+            return;
+        TextControl* tc = f->control();
+        if (textwerk::trim(tc->text()).isEmpty()) {
+            msgBox(QStringLiteral("Datei ist leer"), QString::fromUtf8("Rechtschreibprüfung"), MsgIcon::Critical);
+            return;
+        }
+        if (f->gesperrt() || !WordVorhanden())
+            return;
+        tc->setSperre(true);
+        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        tc->setSperre(false);
+        tc->setFocus();
+        tc->setSelStart(0);
+        tc->setSelLength(0);
+        return;
+    }
     if (!WordVorhanden())
         return;
     WechsleSeite(0, false);
