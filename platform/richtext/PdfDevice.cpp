@@ -1,0 +1,596 @@
+#include "platform/richtext/PdfDevice.h"
+
+#include "platform/richtext/PdfFonts.h"
+
+#include <QBuffer>
+#include <QSet>
+#include <algorithm>
+#include <climits>
+#include <QHash>
+#include <QIODevice>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRawFont>
+#include <QTextItem>
+
+namespace velto::richtext {
+
+namespace {
+
+// Numbers as PDF wants them: plain decimals, no exponent.
+void num(QByteArray& out, double v)
+{
+    if (qAbs(v) < 0.00005)
+        v = 0;
+    out.append(QByteArray::number(v, 'f', 4));
+    while (out.endsWith('0'))
+        out.chop(1);
+    if (out.endsWith('.'))
+        out.chop(1);
+    out.append(' ');
+}
+
+void hex4(QByteArray& out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out.append(digits[(v >> shift) & 0xf]);
+}
+
+struct UsedFont {
+    const PdfFontData* data = nullptr;
+    QRawFont raw;
+    QByteArray name; // resource name, /F1 ...
+    QSet<quint32> glyphs;
+};
+
+} // namespace
+
+class PdfEngine : public QPaintEngine {
+public:
+    PdfEngine(QIODevice* out, QSizeF pageSize, int dpi)
+        : QPaintEngine(PaintEngineFeatures(AllFeatures) & ~PaintEngineFeatures(PerspectiveTransform)),
+          m_out(out), m_pageSize(pageSize), m_dpi(dpi)
+    {
+    }
+
+    QString creator = QStringLiteral("Velto");
+
+    bool begin(QPaintDevice*) override
+    {
+        m_objects.clear();
+        m_file.clear();
+        m_pages.clear();
+        m_fonts.clear();
+        m_fontByFace.clear();
+        m_content.clear();
+        m_file.append("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+        m_pagesId = reserve();
+        startPage();
+        return true;
+    }
+
+    bool end() override
+    {
+        finishPage();
+        writeFonts();
+        QByteArray kids;
+        for (int id : std::as_const(m_pages))
+            kids.append(QByteArray::number(id) + " 0 R ");
+        beginObject(m_pagesId);
+        m_file.append("<< /Type /Pages /Count " + QByteArray::number(m_pages.size()) + " /Kids [ " + kids + "] >>\n");
+        endObject();
+        const int info = reserve();
+        beginObject(info);
+        m_file.append("<< /Creator " + pdfString(creator) + " /Producer " + pdfString(creator) + " >>\n");
+        endObject();
+        const int catalog = reserve();
+        beginObject(catalog);
+        m_file.append("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>\n");
+        endObject();
+        const qint64 xref = m_file.size();
+        m_file.append("xref\n0 " + QByteArray::number(m_objects.size() + 1) + "\n0000000000 65535 f \n");
+        for (qint64 at : std::as_const(m_objects))
+            m_file.append(QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n");
+        m_file.append("trailer\n<< /Size " + QByteArray::number(m_objects.size() + 1) + " /Root " +
+                      QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" +
+                      QByteArray::number(xref) + "\n%%EOF\n");
+        const bool ok = m_out && m_out->write(m_file) == m_file.size();
+        m_file.clear();
+        return ok;
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& state) override
+    {
+        const DirtyFlags f = state.state();
+        if (f & DirtyPen)
+            m_pen = state.pen();
+        if (f & DirtyBrush)
+            m_brush = state.brush();
+        if (f & DirtyTransform)
+            m_transform = state.transform();
+        if (f & DirtyFont)
+            m_font = state.font();
+        if (f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+            // Clipping is not used by the documents we print; drawing is not clipped.
+        }
+    }
+
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QString text = item.text();
+        if (text.isEmpty())
+            return;
+        QFont font = item.font();
+        UsedFont& used = fontFor(font);
+        const QVector<quint32> glyphs = used.raw.glyphIndexesForString(text);
+        if (glyphs.isEmpty())
+            return;
+        // The size in device units; the font may come in points or pixels.
+        const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
+        // Qt hands a justified line as one item of its full width: the difference to the
+        // natural width goes to the spaces, as the layout did.
+        double natural = 0;
+        int spaces = 0;
+        for (int i = 0; i < glyphs.size(); ++i) {
+            natural += used.data->widths.value(int(glyphs[i])) * size / 1000.0;
+            if (i < text.size() && text.at(i) == u' ')
+                ++spaces;
+        }
+        const double extra = item.width() - natural;
+        const double perSpace = (spaces > 0 && extra > 0.01) ? extra / spaces : 0;
+
+        QByteArray& c = m_content;
+        c.append("q ");
+        transformOperator(c);
+        fillColor(c, m_pen.color());
+        c.append("BT " + used.name + " ");
+        num(c, size);
+        c.append("Tf 1 0 0 -1 ");
+        num(c, p.x());
+        num(c, p.y());
+        c.append("Tm [<");
+        for (int i = 0; i < glyphs.size(); ++i) {
+            used.glyphs.insert(glyphs[i]);
+            hex4(c, glyphs[i]);
+            if (perSpace > 0 && i < text.size() && text.at(i) == u' ') {
+                c.append("> ");
+                num(c, -perSpace * 1000.0 / size);
+                c.append('<');
+            }
+        }
+        c.append(">] TJ ET Q\n");
+        if (item.renderFlags() & (QTextItem::Underline | QTextItem::StrikeOut)) {
+            // Lines under or through the text, as thick as the font asks.
+            const double lw = qMax(1.0, size / 18.0);
+            auto rule = [&](double y) {
+                QPen pen(m_pen.color(), lw);
+                strokeLine(QLineF(p.x(), y, p.x() + item.width(), y), pen);
+            };
+            if (item.renderFlags() & QTextItem::Underline)
+                rule(p.y() + item.descent() * 0.5);
+            if (item.renderFlags() & QTextItem::StrikeOut)
+                rule(p.y() - item.ascent() * 0.3);
+        }
+    }
+
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            strokeLine(lines[i], m_pen);
+    }
+
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            QPainterPath path;
+            path.addRect(rects[i]);
+            drawPath(path);
+        }
+    }
+
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (count < 2)
+            return;
+        QPainterPath path;
+        path.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (mode != PolylineMode)
+            path.closeSubpath();
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        if (mode == PolylineMode) {
+            const QBrush keep = m_brush;
+            m_brush = Qt::NoBrush;
+            drawPath(path);
+            m_brush = keep;
+        } else {
+            drawPath(path);
+        }
+    }
+
+    void drawPath(const QPainterPath& path) override
+    {
+        const bool fill = m_brush.style() != Qt::NoBrush;
+        const bool stroke = m_pen.style() != Qt::NoPen;
+        if ((!fill && !stroke) || path.isEmpty())
+            return;
+        QByteArray& c = m_content;
+        c.append("q ");
+        transformOperator(c);
+        if (fill)
+            fillColor(c, m_brush.color());
+        if (stroke)
+            strokeStyle(c, m_pen);
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                num(c, e.x), num(c, e.y), c.append("m ");
+            } else if (e.isLineTo()) {
+                num(c, e.x), num(c, e.y), c.append("l ");
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
+                num(c, e.x), num(c, e.y), num(c, c2.x), num(c, c2.y), num(c, c3.x), num(c, c3.y);
+                c.append("c ");
+                i += 2;
+            }
+        }
+        const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+        if (fill && stroke)
+            c.append(evenOdd ? "B*" : "B");
+        else if (fill)
+            c.append(evenOdd ? "f*" : "f");
+        else
+            c.append("S");
+        c.append(" Q\n");
+    }
+
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        drawImage(r, pm.toImage(), sr, Qt::AutoColor);
+    }
+
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        const QImage part = (sr.toRect() == image.rect() ? image : image.copy(sr.toRect()));
+        if (part.isNull())
+            return;
+        const int id = imageObject(part);
+        QByteArray& c = m_content;
+        c.append("q ");
+        transformOperator(c);
+        // An image is drawn in the unit square, upside down against our flipped page.
+        num(c, r.width()), c.append("0 0 "), num(c, -r.height()), num(c, r.x()), num(c, r.y() + r.height());
+        c.append("cm /Im" + QByteArray::number(id) + " Do Q\n");
+        m_pageImages.insert(id);
+    }
+
+private:
+    int reserve()
+    {
+        m_objects.append(0);
+        return int(m_objects.size());
+    }
+    void beginObject(int id)
+    {
+        m_objects[id - 1] = m_file.size();
+        m_file.append(QByteArray::number(id) + " 0 obj\n");
+    }
+    void endObject() { m_file.append("endobj\n"); }
+    void streamObject(int id, const QByteArray& dict, const QByteArray& data)
+    {
+        beginObject(id);
+        m_file.append("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
+        m_file.append(data);
+        m_file.append("\nendstream\n");
+        endObject();
+    }
+
+    static QByteArray pdfString(const QString& s)
+    {
+        // UTF-16 with byte-order mark, written in hex so that no byte needs escaping.
+        QByteArray out("<FEFF");
+        for (QChar ch : s)
+            hex4(out, ch.unicode());
+        return out + ">";
+    }
+
+    void startPage()
+    {
+        m_content.clear();
+        m_pageImages.clear();
+        m_pageFonts.clear();
+        // Device units, y downwards, as Qt draws.
+        const double s = 72.0 / m_dpi;
+        num(m_content, s), m_content.append("0 0 "), num(m_content, -s), m_content.append("0 ");
+        num(m_content, m_pageSize.height());
+        m_content.append("cm\n");
+    }
+
+    void finishPage()
+    {
+        const int page = reserve();
+        const int content = reserve();
+        streamObject(content, QByteArray(), m_content);
+        QByteArray fonts, images;
+        for (const QByteArray& name : std::as_const(m_pageFonts))
+            fonts.append(name + " " + QByteArray::number(m_fontIds.value(name)) + " 0 R ");
+        for (int id : std::as_const(m_pageImages))
+            images.append("/Im" + QByteArray::number(id) + " " + QByteArray::number(id) + " 0 R ");
+        beginObject(page);
+        m_file.append("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 ");
+        num(m_file, m_pageSize.width());
+        num(m_file, m_pageSize.height());
+        m_file.append("] /Contents " + QByteArray::number(content) + " 0 R /Resources << /ProcSet [/PDF /Text /ImageC]");
+        if (!fonts.isEmpty())
+            m_file.append(" /Font << " + fonts + ">>");
+        if (!images.isEmpty())
+            m_file.append(" /XObject << " + images + ">>");
+        m_file.append(" >> >>\n");
+        endObject();
+        m_pages.append(page);
+        m_content.clear();
+    }
+
+    UsedFont& fontFor(const QFont& font)
+    {
+        QRawFont raw = QRawFont::fromFont(font);
+        const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
+        auto it = m_fontByFace.constFind(key);
+        int index;
+        if (it != m_fontByFace.constEnd()) {
+            index = it.value();
+        } else {
+            const PdfFontData& data = preparedPdfFont(raw);
+            // One PDF font per face: sizes share it.
+            index = -1;
+            for (int i = 0; i < int(m_fonts.size()); ++i)
+                if (m_fonts[i].data == &data)
+                    index = i;
+            if (index < 0) {
+                UsedFont u;
+                u.data = &data;
+                u.name = "/F" + QByteArray::number(m_fonts.size() + 1);
+                m_fontIds.insert(u.name, reserve());
+                m_fonts.push_back(u);
+                index = int(m_fonts.size()) - 1;
+            }
+            m_fontByFace.insert(key, index);
+            m_rawByKey.insert(key, raw);
+        }
+        UsedFont& u = m_fonts[index];
+        u.raw = m_rawByKey.value(key);
+        m_pageFonts.insert(u.name);
+        return u;
+    }
+
+    void writeFonts()
+    {
+        for (const UsedFont& u : m_fonts) {
+            const PdfFontData& d = *u.data;
+            const int type0 = m_fontIds.value(u.name);
+            const int cid = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+            // A subset carries a tag of six capitals made from the glyphs it holds.
+            QList<quint32> glyphs(u.glyphs.begin(), u.glyphs.end());
+            std::sort(glyphs.begin(), glyphs.end());
+            size_t hash = qHashRange(glyphs.begin(), glyphs.end());
+            QByteArray tag;
+            for (int i = 0; i < 6; ++i, hash /= 26)
+                tag.append(char('A' + hash % 26));
+            const QByteArray base = "/" + tag + "+" + d.postscriptName.toLatin1();
+
+            beginObject(type0);
+            m_file.append("<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts [" +
+                          QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\n");
+            endObject();
+
+            QByteArray widths;
+            for (quint32 g : std::as_const(glyphs))
+                widths.append(QByteArray::number(g) + " [" + QByteArray::number(d.widths.value(int(g))) + "] ");
+            beginObject(cid);
+            m_file.append("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base +
+                          " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+                          QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W [ " + widths + "] >>\n");
+            endObject();
+
+            int flags = 32; // not symbolic
+            if (d.fixedPitch)
+                flags |= 1;
+            if (d.italic)
+                flags |= 64;
+            beginObject(descriptor);
+            m_file.append("<< /Type /FontDescriptor /FontName " + base + " /Flags " + QByteArray::number(flags) +
+                          " /FontBBox [" + QByteArray::number(d.bbox[0]) + " " + QByteArray::number(d.bbox[1]) + " " +
+                          QByteArray::number(d.bbox[2]) + " " + QByteArray::number(d.bbox[3]) + "] /ItalicAngle 0 /Ascent " +
+                          QByteArray::number(d.ascent) + " /Descent " + QByteArray::number(d.descent) + " /CapHeight " +
+                          QByteArray::number(d.capHeight) + " /StemV 80 /FontFile2 " + QByteArray::number(file) +
+                          " 0 R >>\n");
+            endObject();
+
+            const QByteArray program = subsetTrueType(d, u.glyphs);
+            streamObject(file, "/Length1 " + QByteArray::number(program.size()), program);
+
+            QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                             "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange\n";
+            QByteArray entries;
+            int count = 0;
+            auto flush = [&] {
+                if (count)
+                    map.append(QByteArray::number(count) + " beginbfchar\n" + entries + "endbfchar\n");
+                entries.clear();
+                count = 0;
+            };
+            for (quint32 g : std::as_const(glyphs)) {
+                const char32_t ch = d.glyphToChar.value(g, 0);
+                if (!ch)
+                    continue;
+                entries.append('<');
+                hex4(entries, g);
+                entries.append("> <");
+                hex4(entries, quint32(ch));
+                entries.append(">\n");
+                if (++count == 100) // the map format allows 100 entries per block
+                    flush();
+            }
+            flush();
+            map.append("endcmap CMapName currentdict /CMap defineresource pop end end\n");
+            streamObject(toUnicode, QByteArray(), map);
+        }
+    }
+
+    int imageObject(const QImage& source)
+    {
+        const QImage image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_RGBA8888
+                                                                              : QImage::Format_RGB888);
+        QByteArray rgb, alpha;
+        const bool hasAlpha = image.hasAlphaChannel();
+        rgb.reserve(image.width() * image.height() * 3);
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                const uchar* px = line + x * (hasAlpha ? 4 : 3);
+                rgb.append(reinterpret_cast<const char*>(px), 3);
+                if (hasAlpha)
+                    alpha.append(char(px[3]));
+            }
+        }
+        const QByteArray size =
+            " /Width " + QByteArray::number(image.width()) + " /Height " + QByteArray::number(image.height());
+        int mask = 0;
+        if (hasAlpha) {
+            mask = reserve();
+            streamObject(mask, "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8" + size, alpha);
+        }
+        const int id = reserve();
+        streamObject(id,
+                     "/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /BitsPerComponent 8" + size +
+                         (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray()),
+                     rgb);
+        return id;
+    }
+
+    void transformOperator(QByteArray& c) const
+    {
+        if (m_transform.isIdentity())
+            return;
+        num(c, m_transform.m11()), num(c, m_transform.m12()), num(c, m_transform.m21()), num(c, m_transform.m22());
+        num(c, m_transform.dx()), num(c, m_transform.dy());
+        c.append("cm ");
+    }
+
+    static void fillColor(QByteArray& c, const QColor& color)
+    {
+        num(c, color.redF()), num(c, color.greenF()), num(c, color.blueF());
+        c.append("rg ");
+    }
+
+    static void strokeStyle(QByteArray& c, const QPen& pen)
+    {
+        const QColor color = pen.color();
+        num(c, color.redF()), num(c, color.greenF()), num(c, color.blueF());
+        c.append("RG ");
+        num(c, pen.widthF() > 0 ? pen.widthF() : 1.0); // a cosmetic pen draws the thinnest line
+        c.append("w ");
+        c.append(pen.capStyle() == Qt::FlatCap ? "0 J " : pen.capStyle() == Qt::RoundCap ? "1 J " : "2 J ");
+    }
+
+    void strokeLine(const QLineF& line, const QPen& pen)
+    {
+        if (pen.style() == Qt::NoPen)
+            return;
+        QByteArray& c = m_content;
+        c.append("q ");
+        transformOperator(c);
+        strokeStyle(c, pen);
+        num(c, line.x1()), num(c, line.y1()), c.append("m "), num(c, line.x2()), num(c, line.y2());
+        c.append("l S Q\n");
+    }
+
+    QIODevice* m_out;
+    QSizeF m_pageSize;
+    int m_dpi;
+    QByteArray m_file;
+    QByteArray m_content;
+    QVector<qint64> m_objects; // file offset per object id - 1
+    QVector<int> m_pages;
+    int m_pagesId = 0;
+    std::vector<UsedFont> m_fonts;
+    QHash<QString, int> m_fontByFace;
+    QHash<QString, QRawFont> m_rawByKey;
+    QHash<QByteArray, int> m_fontIds;
+    QSet<QByteArray> m_pageFonts;
+    QSet<int> m_pageImages;
+    QPen m_pen;
+    QBrush m_brush;
+    QTransform m_transform;
+    QFont m_font;
+};
+
+PdfDevice::PdfDevice(QIODevice* out, QSizeF pageSizePoints, int dpi)
+    : m_engine(std::make_unique<PdfEngine>(out, pageSizePoints, dpi)), m_pageSize(pageSizePoints), m_dpi(dpi)
+{
+}
+
+PdfDevice::~PdfDevice() = default;
+
+bool PdfDevice::newPage()
+{
+    if (!m_engine->isActive())
+        return false;
+    m_engine->newPage();
+    return true;
+}
+
+void PdfDevice::setCreator(const QString& creator)
+{
+    m_engine->creator = creator;
+}
+
+QPaintEngine* PdfDevice::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int PdfDevice::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return qRound(m_pageSize.width() * m_dpi / 72.0);
+    case PdmHeight:
+        return qRound(m_pageSize.height() * m_dpi / 72.0);
+    case PdmWidthMM:
+        return qRound(m_pageSize.width() * 25.4 / 72.0);
+    case PdmHeightMM:
+        return qRound(m_pageSize.height() * 25.4 / 72.0);
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return m_dpi;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
+    }
+}
+
+} // namespace velto::richtext

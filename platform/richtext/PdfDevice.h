@@ -1,0 +1,38 @@
+#pragma once
+// A paint device that writes PDF for what our documents draw: text, lines, boxes, paths and
+// images. Fonts are embedded as subsets of faces prepared once per process (see PdfFonts.h),
+// and page content is left uncompressed, which is cheaper than compressing it for the short
+// pages of a report card.
+#include <QPaintDevice>
+#include <QSizeF>
+#include <memory>
+
+class QIODevice;
+
+namespace velto::richtext {
+
+class PdfEngine;
+
+class PdfDevice : public QPaintDevice {
+public:
+    // Pages of pageSize points; one device unit is 1/dpi inch. Nothing is written before the
+    // painter ends; the device must outlive the painter.
+    PdfDevice(QIODevice* out, QSizeF pageSizePoints, int dpi);
+    ~PdfDevice() override;
+
+    // Finishes the current page and starts a new one.
+    bool newPage();
+    void setCreator(const QString& creator);
+
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    std::unique_ptr<PdfEngine> m_engine;
+    QSizeF m_pageSize;
+    int m_dpi;
+};
+
+} // namespace velto::richtext

@@ -1,0 +1,213 @@
+#include "platform/richtext/PdfFonts.h"
+
+#include <QRawFont>
+#include <QtEndian>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace velto::richtext {
+
+namespace {
+
+quint16 u16(const QByteArray& t, int at)
+{
+    return at + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + at) : 0;
+}
+qint16 s16(const QByteArray& t, int at)
+{
+    return qint16(u16(t, at));
+}
+quint32 u32(const QByteArray& t, int at)
+{
+    return at + 4 <= t.size() ? qFromBigEndian<quint32>(t.constData() + at) : 0;
+}
+void put16(QByteArray& out, quint16 v)
+{
+    out.append(char(v >> 8)).append(char(v & 0xff));
+}
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, quint16(v >> 16));
+    put16(out, quint16(v & 0xffff));
+}
+
+QString faceKey(const QRawFont& f)
+{
+    return f.familyName() + u'|' + f.styleName() + u'|' + QString::number(f.weight()) + u'|' +
+           QString::number(int(f.style()));
+}
+
+std::unique_ptr<PdfFontData> prepare(const QRawFont& source)
+{
+    auto d = std::make_unique<PdfFontData>();
+    // The tables a viewer needs to draw TrueType outlines; hinting programs are kept so that
+    // the glyphs render as the font intends at small sizes.
+    static const char* const tags[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf",
+                                       "cvt ", "fpgm", "prep", "OS/2", "name", "post"};
+    for (const char* tag : tags) {
+        const QByteArray t = source.fontTable(tag);
+        if (!t.isEmpty())
+            d->tables.insert(QByteArray(tag), t);
+    }
+    const QByteArray head = d->tables.value("head");
+    const QByteArray maxp = d->tables.value("maxp");
+    const QByteArray loca = d->tables.value("loca");
+    d->unitsPerEm = qMax(16, int(u16(head, 18)));
+    d->bbox[0] = s16(head, 36);
+    d->bbox[1] = s16(head, 38);
+    d->bbox[2] = s16(head, 40);
+    d->bbox[3] = s16(head, 42);
+    d->locaLong = s16(head, 50) == 1;
+    d->numGlyphs = u16(maxp, 4);
+    d->glyphOffsets.resize(d->numGlyphs + 1);
+    for (int g = 0; g <= d->numGlyphs; ++g)
+        d->glyphOffsets[g] = d->locaLong ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
+
+    const QByteArray hhea = d->tables.value("hhea");
+    const QByteArray hmtx = d->tables.value("hmtx");
+    const int metrics = qMax(1, int(u16(hhea, 34)));
+    const double scale = 1000.0 / d->unitsPerEm;
+    d->widths.resize(d->numGlyphs);
+    for (int g = 0; g < d->numGlyphs; ++g)
+        d->widths[g] = qRound(u16(hmtx, 4 * qMin(g, metrics - 1)) * scale);
+    d->ascent = qRound(s16(hhea, 4) * scale);
+    d->descent = qRound(s16(hhea, 6) * scale);
+    const QByteArray os2 = d->tables.value("OS/2");
+    d->capHeight = os2.size() >= 90 ? qRound(s16(os2, 88) * scale) : d->ascent;
+    for (int& b : d->bbox)
+        b = qRound(b * scale);
+    d->fixedPitch = u32(d->tables.value("post"), 12) != 0;
+    d->italic = source.style() != QFont::StyleNormal;
+
+    // Glyphs back to characters for the text map: one pass over the basic plane, lowest code
+    // point first, so a glyph shared by several characters gives the usual one.
+    QString all;
+    all.reserve(0xD800 + 0x2000);
+    for (char32_t c = 0x20; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        all.append(QChar(char16_t(c)));
+    }
+    const QVector<quint32> glyphs = source.glyphIndexesForString(all);
+    for (int i = 0; i < glyphs.size() && i < all.size(); ++i)
+        if (glyphs[i] != 0 && !d->glyphToChar.contains(glyphs[i]))
+            d->glyphToChar.insert(glyphs[i], all.at(i).unicode());
+
+    QString ps;
+    for (QChar c : source.familyName() + u'-' + source.styleName())
+        if (c.isLetterOrNumber() || c == u'-')
+            ps.append(c);
+    d->postscriptName = ps;
+    return d;
+}
+
+} // namespace
+
+const PdfFontData& preparedPdfFont(const QRawFont& font)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<PdfFontData>> cache;
+    const QString key = faceKey(font);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, prepare(font)).first;
+    return *it->second;
+}
+
+QByteArray subsetTrueType(const PdfFontData& font, const QSet<quint32>& used)
+{
+    const QByteArray glyf = font.tables.value("glyf");
+    auto glyphBytes = [&](quint32 g) -> QByteArray {
+        if (g >= quint32(font.numGlyphs))
+            return {};
+        const quint32 from = font.glyphOffsets[g], to = font.glyphOffsets[g + 1];
+        if (to <= from || to > quint32(glyf.size()))
+            return {};
+        return glyf.mid(int(from), int(to - from));
+    };
+    // Close the set over the parts of composite glyphs.
+    QSet<quint32> keep = used;
+    keep.insert(0); // the missing-glyph box must stay
+    QVector<quint32> work(keep.begin(), keep.end());
+    while (!work.isEmpty()) {
+        const QByteArray g = glyphBytes(work.takeLast());
+        if (g.size() < 10 || s16(g, 0) >= 0)
+            continue;
+        int at = 10;
+        for (;;) {
+            const quint16 flags = u16(g, at);
+            const quint16 part = u16(g, at + 2);
+            if (!keep.contains(part)) {
+                keep.insert(part);
+                work.append(part);
+            }
+            at += 4 + ((flags & 0x1) ? 4 : 2);
+            if (flags & 0x8)
+                at += 2;
+            else if (flags & 0x40)
+                at += 4;
+            else if (flags & 0x80)
+                at += 8;
+            if (!(flags & 0x20) || at >= g.size())
+                break;
+        }
+    }
+
+    QByteArray newGlyf, newLoca;
+    for (int g = 0; g < font.numGlyphs; ++g) {
+        put32(newLoca, quint32(newGlyf.size()));
+        if (keep.contains(quint32(g))) {
+            newGlyf.append(glyphBytes(quint32(g)));
+            while (newGlyf.size() % 4)
+                newGlyf.append('\0');
+        }
+    }
+    put32(newLoca, quint32(newGlyf.size()));
+
+    QMap<QByteArray, QByteArray> tables = font.tables;
+    tables.insert("glyf", newGlyf);
+    tables.insert("loca", newLoca);
+    QByteArray head = tables.value("head");
+    if (head.size() >= 54) {
+        head[50] = 0; // long offsets now
+        head[51] = 1;
+        head[8] = head[9] = head[10] = head[11] = 0; // checksum adjustment, not checked by viewers
+        tables.insert("head", head);
+    }
+    tables.remove("post"); // glyph names are not needed for display
+    tables.remove("name");
+
+    const int n = tables.size();
+    int pow2 = 1, log2 = 0;
+    while (pow2 * 2 <= n) {
+        pow2 *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    put32(out, 0x00010000);
+    put16(out, quint16(n));
+    put16(out, quint16(pow2 * 16));
+    put16(out, quint16(log2));
+    put16(out, quint16(n * 16 - pow2 * 16));
+    quint32 offset = quint32(12 + 16 * n);
+    QByteArray body;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        QByteArray data = it.value();
+        const quint32 length = quint32(data.size());
+        while (data.size() % 4)
+            data.append('\0');
+        quint32 sum = 0;
+        for (int i = 0; i < data.size(); i += 4)
+            sum += u32(data, i);
+        out.append(it.key().leftJustified(4, ' ', true));
+        put32(out, sum);
+        put32(out, offset + quint32(body.size()));
+        put32(out, length);
+        body.append(data);
+    }
+    return out + body;
+}
+
+} // namespace velto::richtext
