@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRawFont>
@@ -66,6 +67,7 @@ public:
         m_fonts.clear();
         m_fontByFace.clear();
         m_content.clear();
+        m_clipDirty = true;
         m_file.append("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
         m_pagesId = reserve();
         startPage();
@@ -121,9 +123,8 @@ public:
             m_transform = state.transform();
         if (f & DirtyFont)
             m_font = state.font();
-        if (f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
-            // Clipping is not used by the documents we print; drawing is not clipped.
-        }
+        if (f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled | DirtyTransform))
+            m_clipDirty = true;
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
@@ -133,25 +134,47 @@ public:
             return;
         QFont font = item.font();
         UsedFont& used = fontFor(font);
-        const QVector<quint32> glyphs = used.raw.glyphIndexesForString(text);
-        if (glyphs.isEmpty())
-            return;
         // The size in device units; the font may come in points or pixels.
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
-        // Qt hands a justified line as one item of its full width: the difference to the
-        // natural width goes to the spaces, as the layout did.
+        const QList<uint> chars = text.toUcs4();
+        QVector<quint32> all = used.raw.glyphIndexesForString(text);
+        if (all.size() != chars.size())
+            return;
+        // Control and format characters take no room; an optional hyphen shows only where the
+        // line breaks, which Qt tells by giving the item the hyphen's width.
+        QVector<quint32> glyphs;
+        QVector<bool> isSpace;
+        glyphs.reserve(all.size());
         double natural = 0;
         int spaces = 0;
-        for (int i = 0; i < glyphs.size(); ++i) {
-            natural += used.data->widths.value(int(glyphs[i])) * size / 1000.0;
-            if (i < text.size() && text.at(i) == u' ')
-                ++spaces;
+        const auto width = [&](quint32 g) { return used.data->widths.value(int(g)) * size / 1000.0; };
+        for (int i = 0; i < chars.size(); ++i) {
+            const QChar::Category cat = QChar::category(char32_t(chars[i]));
+            if (cat == QChar::Other_Control || cat == QChar::Other_Format || chars[i] == 0xAD)
+                continue;
+            glyphs.append(all[i]);
+            isSpace.append(chars[i] == u' ');
+            natural += width(all[i]);
+            spaces += chars[i] == u' ';
         }
+        if (chars.last() == 0xAD) {
+            const quint32 hyphen = used.raw.glyphIndexesForString(QStringLiteral("-")).value(0);
+            if (item.width() - natural >= 0.5 * width(hyphen)) {
+                glyphs.append(hyphen);
+                isSpace.append(false);
+                natural += width(hyphen);
+            }
+        }
+        if (glyphs.isEmpty())
+            return;
+        // Qt hands a justified line as one item of its full width: the difference to the
+        // natural width goes to the spaces, as the layout did.
         const double extra = item.width() - natural;
         const double perSpace = (spaces > 0 && extra > 0.01) ? extra / spaces : 0;
 
         QByteArray& c = m_content;
         c.append("q ");
+        clipOperator(c);
         transformOperator(c);
         fillColor(c, m_pen.color());
         c.append("BT " + used.name + " ");
@@ -163,7 +186,7 @@ public:
         for (int i = 0; i < glyphs.size(); ++i) {
             used.glyphs.insert(glyphs[i]);
             hex4(c, glyphs[i]);
-            if (perSpace > 0 && i < text.size() && text.at(i) == u' ') {
+            if (perSpace > 0 && isSpace[i]) {
                 c.append("> ");
                 num(c, -perSpace * 1000.0 / size);
                 c.append('<');
@@ -228,24 +251,13 @@ public:
             return;
         QByteArray& c = m_content;
         c.append("q ");
+        clipOperator(c);
         transformOperator(c);
         if (fill)
             fillColor(c, m_brush.color());
         if (stroke)
             strokeStyle(c, m_pen);
-        for (int i = 0; i < path.elementCount(); ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            if (e.isMoveTo()) {
-                num(c, e.x), num(c, e.y), c.append("m ");
-            } else if (e.isLineTo()) {
-                num(c, e.x), num(c, e.y), c.append("l ");
-            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-                const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
-                num(c, e.x), num(c, e.y), num(c, c2.x), num(c, c2.y), num(c, c3.x), num(c, c3.y);
-                c.append("c ");
-                i += 2;
-            }
-        }
+        appendPath(c, path);
         const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
         if (fill && stroke)
             c.append(evenOdd ? "B*" : "B");
@@ -269,6 +281,7 @@ public:
         const int id = imageObject(part);
         QByteArray& c = m_content;
         c.append("q ");
+        clipOperator(c);
         transformOperator(c);
         // An image is drawn in the unit square, upside down against our flipped page.
         num(c, r.width()), c.append("0 0 "), num(c, -r.height()), num(c, r.x()), num(c, r.y() + r.height());
@@ -482,6 +495,39 @@ private:
         return id;
     }
 
+    // Pages show their slice of a text flow through a clip; it is set in device units before
+    // the drawing's own transformation.
+    void clipOperator(QByteArray& c)
+    {
+        if (m_clipDirty) {
+            m_clipDirty = false;
+            QPainter* p = painter();
+            m_hasClip = p && p->hasClipping();
+            m_deviceClip = m_hasClip ? m_transform.map(p->clipPath()) : QPainterPath();
+        }
+        if (!m_hasClip)
+            return;
+        appendPath(c, m_deviceClip);
+        c.append(m_deviceClip.fillRule() == Qt::OddEvenFill ? "W* n " : "W n ");
+    }
+
+    static void appendPath(QByteArray& c, const QPainterPath& path)
+    {
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                num(c, e.x), num(c, e.y), c.append("m ");
+            } else if (e.isLineTo()) {
+                num(c, e.x), num(c, e.y), c.append("l ");
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), c3 = path.elementAt(i + 2);
+                num(c, e.x), num(c, e.y), num(c, c2.x), num(c, c2.y), num(c, c3.x), num(c, c3.y);
+                c.append("c ");
+                i += 2;
+            }
+        }
+    }
+
     void transformOperator(QByteArray& c) const
     {
         if (m_transform.isIdentity())
@@ -513,6 +559,7 @@ private:
             return;
         QByteArray& c = m_content;
         c.append("q ");
+        clipOperator(c);
         transformOperator(c);
         strokeStyle(c, pen);
         num(c, line.x1()), num(c, line.y1()), c.append("m "), num(c, line.x2()), num(c, line.y2());
@@ -537,6 +584,9 @@ private:
     QBrush m_brush;
     QTransform m_transform;
     QFont m_font;
+    bool m_clipDirty = true;
+    bool m_hasClip = false;
+    QPainterPath m_deviceClip;
 };
 
 PdfDevice::PdfDevice(QIODevice* out, QSizeF pageSizePoints, int dpi)
