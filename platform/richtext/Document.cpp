@@ -1,6 +1,7 @@
 #include "platform/richtext/Document.h"
 
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/PdfDevice.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/RtfReader.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -1161,12 +1161,10 @@ Result Document::DateiSpeichern(const QString& path, int format, int start, int 
 
 static void writePdf(const Document& doc, QIODevice* device)
 {
-    QPdfWriter writer(device);
-    writer.setResolution(LayoutDpi);
+    // Our own PDF device: its fonts are prepared once per process, where Qt's writer embeds
+    // them anew for every document.
+    PdfDevice writer(device, QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), LayoutDpi);
     writer.setCreator(QStringLiteral("Velto"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0),
-                                               QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&writer);
     const int pages = doc.SeitenZahl();
     for (int p = 1; p <= pages; ++p) {
