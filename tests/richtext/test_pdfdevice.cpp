@@ -127,6 +127,27 @@ TEST(PdfDevice, DocumentsInOneProcessEqualDocumentsAlone)
     }
 }
 
+TEST(PdfDevice, ADocumentEmbedsOnlyWhatItDraws)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdffonts is not installed";
+    drawSample(QStringLiteral("Bold und Regular vorher")); // faces already prepared
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        PdfDevice device(&buffer, QSizeF(595, 842), Dpi);
+        QPainter painter(&device);
+        painter.setFont(defaultFont());
+        painter.drawText(QPointF(1440, 1440), QStringLiteral("nur eine Schrift"));
+    }
+    const QStringList rows = pdfFonts(buffer.data()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("Regular"))) << rows[0].toStdString();
+    if (havePdfToText()) {
+        EXPECT_EQ(simplified(pdfPages(buffer.data()).value(0)), QStringLiteral("nur eine Schrift"));
+    }
+}
+
 TEST(PdfDevice, FileIsWellFormed)
 {
     const QByteArray pdf = drawSample(QStringLiteral("Max"));
