@@ -155,8 +155,16 @@ QByteArray subsetTrueType(const PdfFontData& font, const QSet<quint32>& used)
         }
     }
 
+    // The file ends after the highest glyph kept: the glyph, width and location tables shrink
+    // with it, which for Latin text is a small part of the face.
+    quint32 highest = 0;
+    for (quint32 g : std::as_const(keep))
+        if (g < quint32(font.numGlyphs))
+            highest = qMax(highest, g);
+    const int count = int(highest) + 1;
+
     QByteArray newGlyf, newLoca;
-    for (int g = 0; g < font.numGlyphs; ++g) {
+    for (int g = 0; g < count; ++g) {
         put32(newLoca, quint32(newGlyf.size()));
         if (keep.contains(quint32(g))) {
             newGlyf.append(glyphBytes(quint32(g)));
@@ -166,9 +174,31 @@ QByteArray subsetTrueType(const PdfFontData& font, const QSet<quint32>& used)
     }
     put32(newLoca, quint32(newGlyf.size()));
 
+    const QByteArray hmtx = font.tables.value("hmtx");
+    QByteArray hhea = font.tables.value("hhea");
+    const int metrics = qMax(1, int(u16(hhea, 34)));
+    QByteArray newHmtx;
+    for (int g = 0; g < count; ++g) {
+        // Advance from the last full entry, side bearing from the glyph's own.
+        put16(newHmtx, u16(hmtx, 4 * qMin(g, metrics - 1)));
+        put16(newHmtx, g < metrics ? u16(hmtx, 4 * g + 2) : u16(hmtx, 4 * metrics + 2 * (g - metrics)));
+    }
+    if (hhea.size() >= 36) {
+        hhea[34] = char(count >> 8);
+        hhea[35] = char(count & 0xff);
+    }
+    QByteArray maxp = font.tables.value("maxp");
+    if (maxp.size() >= 6) {
+        maxp[4] = char(count >> 8);
+        maxp[5] = char(count & 0xff);
+    }
+
     QMap<QByteArray, QByteArray> tables = font.tables;
     tables.insert("glyf", newGlyf);
     tables.insert("loca", newLoca);
+    tables.insert("hmtx", newHmtx);
+    tables.insert("hhea", hhea);
+    tables.insert("maxp", maxp);
     QByteArray head = tables.value("head");
     if (head.size() >= 54) {
         head[50] = 0; // long offsets now
