@@ -186,10 +186,8 @@ bool havePdfToText()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-QStringList pdfPages(const QByteArray& pdf)
+QString runPdfTool(const QString& tool, const QStringList& options, const QByteArray& pdf, const QStringList& after)
 {
-    if (!havePdfToText())
-        return {};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.pdf"));
     QFile f(path);
@@ -197,9 +195,18 @@ QStringList pdfPages(const QByteArray& pdf)
     f.write(pdf);
     f.close();
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    p.start(tool, options + QStringList{path} + after);
     p.waitForFinished(30000);
-    QString all = QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList pdfPages(const QByteArray& pdf)
+{
+    if (!havePdfToText())
+        return {};
+    const QString all = runPdfTool(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")}, pdf,
+                                   {QStringLiteral("-")});
     QStringList pages = all.split(QChar(u'\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();

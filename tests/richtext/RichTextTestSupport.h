@@ -39,6 +39,9 @@ int pdfPageCount(const QByteArray& pdf);
 // Text of a PDF by pdftotext -layout, per page; empty when pdftotext is not installed.
 QStringList pdfPages(const QByteArray& pdf);
 bool havePdfToText();
+// Standard output of a poppler tool run on PDF bytes: tool options... file, then after.
+QString runPdfTool(const QString& tool, const QStringList& options, const QByteArray& pdf,
+                   const QStringList& after = {});
 
 // Reads RTF into a fresh document; fails the test when reading fails.
 std::unique_ptr<Document> readRtf(const QByteArray& rtf);

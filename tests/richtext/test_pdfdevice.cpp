@@ -6,12 +6,9 @@
 #include "platform/richtext/PdfDevice.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -62,16 +59,7 @@ QByteArray drawSample(const QString& name)
 
 QString pdfFonts(const QByteArray& pdf)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.pdf"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(pdf);
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("pdffonts"), {path});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return runPdfTool(QStringLiteral("pdffonts"), {}, pdf);
 }
 
 QString simplified(const QString& s)
