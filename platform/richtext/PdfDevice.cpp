@@ -138,8 +138,14 @@ public:
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
         const QList<uint> chars = text.toUcs4();
         QVector<quint32> all = used.raw.glyphIndexesForString(text);
-        if (all.size() != chars.size())
-            return;
+        if (all.size() != chars.size()) {
+            // Characters beyond the basic plane: look them up one by one.
+            all.clear();
+            for (uint ch : chars) {
+                const char32_t one = char32_t(ch);
+                all.append(used.raw.glyphIndexesForString(QString::fromUcs4(&one, 1)).value(0));
+            }
+        }
         // Control and format characters take no room; an optional hyphen shows only where the
         // line breaks, which Qt tells by giving the item the hyphen's width.
         QVector<quint32> glyphs;

@@ -76,6 +76,8 @@ TEST(PdfDevice, TextWithUmlautsComesBackPerPage)
     const QStringList pages = pdfPages(drawSample(QStringLiteral("Jörg Weiß")));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(simplified(pages[0]).contains(QStringLiteral("Zeugnis für Jörg Weiß"))) << pages[0].toStdString();
+    // A character beyond the basic plane does not take the text around it along.
+    EXPECT_TRUE(simplified(pdfPages(drawSample(QStringLiteral("Ada \U0001D49C Weiß"))).value(0)).contains(QStringLiteral("Ada")));
     EXPECT_TRUE(simplified(pages[0]).contains(QStringLiteral("Größe Übung Äpfel Öl straße"))) << pages[0].toStdString();
     // The justified first line keeps its words apart and the second line follows.
     EXPECT_TRUE(simplified(pages[1]).startsWith(QStringLiteral("Seite zwei"))) << pages[1].toStdString();
