@@ -3,6 +3,8 @@
 #include "platform/richtext/PdfFonts.h"
 
 #include <QBuffer>
+#include <charconv>
+#include <cmath>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -20,17 +22,25 @@ namespace velto::richtext {
 
 namespace {
 
-// Numbers as PDF wants them: plain decimals, no exponent.
+// Numbers as PDF wants them: plain decimals, no exponent. Written straight into the
+// output (every coordinate of a page passes here), rounded as printf rounds.
 void num(QByteArray& out, double v)
 {
-    if (qAbs(v) < 0.00005)
+    if (qAbs(v) < 0.00005 || !std::isfinite(v))
         v = 0;
-    out.append(QByteArray::number(v, 'f', 4));
-    while (out.endsWith('0'))
-        out.chop(1);
-    if (out.endsWith('.'))
-        out.chop(1);
-    out.append(' ');
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 4);
+    char* end = r.ptr;
+    if (r.ec != std::errc()) { // beyond any page
+        buf[0] = '0';
+        end = buf + 1;
+    }
+    while (end > buf && end[-1] == '0')
+        --end;
+    if (end > buf && end[-1] == '.')
+        --end;
+    *end++ = ' ';
+    out.append(buf, end - buf);
 }
 
 void hex4(QByteArray& out, quint32 v)
@@ -66,6 +76,7 @@ public:
         m_pages.clear();
         m_fonts.clear();
         m_fontByFace.clear();
+        m_lastFontIndex = -1;
         m_content.clear();
         m_clipDirty = true;
         m_file.append("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
@@ -364,6 +375,13 @@ private:
 
     UsedFont& fontFor(const QFont& font)
     {
+        // Text items come in runs of the same font: the last one is kept at hand.
+        if (m_lastFontIndex >= 0 && font == m_lastFont) {
+            UsedFont& u = m_fonts[m_lastFontIndex];
+            u.raw = m_lastRaw;
+            m_pageFonts.insert(u.name);
+            return u;
+        }
         QRawFont raw = QRawFont::fromFont(font);
         const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
         auto it = m_fontByFace.constFind(key);
@@ -391,6 +409,9 @@ private:
         UsedFont& u = m_fonts[index];
         u.raw = m_rawByKey.value(key);
         m_pageFonts.insert(u.name);
+        m_lastFont = font;
+        m_lastFontIndex = index;
+        m_lastRaw = u.raw;
         return u;
     }
 
@@ -505,16 +526,18 @@ private:
     // the drawing's own transformation.
     void clipOperator(QByteArray& c)
     {
+        // Written out once per clip: every text item and path repeats it.
         if (m_clipDirty) {
             m_clipDirty = false;
             QPainter* p = painter();
-            m_hasClip = p && p->hasClipping();
-            m_deviceClip = m_hasClip ? m_transform.map(p->clipPath()) : QPainterPath();
+            m_clipOps.clear();
+            if (p && p->hasClipping()) {
+                const QPainterPath clip = m_transform.map(p->clipPath());
+                appendPath(m_clipOps, clip);
+                m_clipOps.append(clip.fillRule() == Qt::OddEvenFill ? "W* n " : "W n ");
+            }
         }
-        if (!m_hasClip)
-            return;
-        appendPath(c, m_deviceClip);
-        c.append(m_deviceClip.fillRule() == Qt::OddEvenFill ? "W* n " : "W n ");
+        c.append(m_clipOps);
     }
 
     static void appendPath(QByteArray& c, const QPainterPath& path)
@@ -585,14 +608,16 @@ private:
     QHash<QString, QRawFont> m_rawByKey;
     QHash<QByteArray, int> m_fontIds;
     QSet<QByteArray> m_pageFonts;
+    QFont m_lastFont;
+    int m_lastFontIndex = -1;
+    QRawFont m_lastRaw;
     QSet<int> m_pageImages;
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
     QFont m_font;
     bool m_clipDirty = true;
-    bool m_hasClip = false;
-    QPainterPath m_deviceClip;
+    QByteArray m_clipOps; // the clip as PDF operators, empty without a clip
 };
 
 PdfDevice::PdfDevice(QIODevice* out, QSizeF pageSizePoints, int dpi)
