@@ -2,16 +2,21 @@
 // remarks, text fields; two pages each) read from RTF and written as PDF in one process, and
 // beside it LibreOffice headless converting the same files, where it is installed.
 //
-// BM_DreissigKartenAlsPdf is ours alone. BM_VergleichMitLibreOffice measures, in one run:
-// ours for the 30 files, LibreOffice for one file (its start-up and one card) and for the
-// 30 files in one call. Its counters:
+// BM_DreissigKartenAlsPdf is ours alone. BM_VergleichMitLibreOffice measures, in each of
+// several rounds: ours for the 30 files, LibreOffice for one file (its start-up and one card)
+// and for the 30 files in one call. The rounds interleave both sides, so that a change in
+// the machine's load meets both alike; every figure is the median over the rounds (the
+// best round in the *_best_ms counters). Its counters:
 //   ours_ms, lo_ms, lo_one_ms        wall time of the three
-//   ours_cpu_ms, lo_cpu_ms           CPU time (the machine may be shared and loaded)
+//   lo_card_ms                       LibreOffice per card after its start-up: (lo - lo_one) / 29
+//                                    within a round
+//   ours_cpu_ms, lo_cpu_ms, lo_one_cpu_ms, lo_card_cpu_ms   the same in CPU time (the
+//                                    machine may be shared and loaded)
 //   faster_total                     LibreOffice's 30 over ours (target: at least 10)
-//   faster_per_card                  LibreOffice's time per card after its start-up,
-//                                    (lo - lo_one) / 29, over ours per card (target: at
-//                                    least 5)
-//   faster_total_cpu, faster_per_card_cpu   the same in CPU time (lo_one_cpu_ms: one file)
+//   faster_per_card                  LibreOffice per card after its start-up over ours per
+//                                    card (target: at least 5)
+//   faster_total_cpu, faster_per_card_cpu   the same in CPU time
+//   rounds                           the number of rounds
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Fonts.h"
@@ -26,6 +31,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace velto::richtext;
 
@@ -168,6 +176,20 @@ void BM_DreissigKartenAlsPdf(benchmark::State& state)
 }
 BENCHMARK(BM_DreissigKartenAlsPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double best(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+constexpr int Runden = 5;
+
 void BM_VergleichMitLibreOffice(benchmark::State& state)
 {
     const QString programm = soffice();
@@ -181,42 +203,49 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
         state.SkipWithError("LibreOffice could not convert a card: comparison skipped");
         return;
     }
-    double ours = 0, oursCpu = 0, lo = 0, loCpu = 0, loOne = 0, loOneCpu = 0;
-    for (auto _ : state) {
+    // Wall and CPU time of each measured step, one entry per round.
+    struct Zeiten {
+        std::vector<double> wall, cpu;
+    };
+    Zeiten ours, lo, loOne, loCard;
+    // Runs a step, records its times; false when it failed.
+    auto miss = [](Zeiten& z, int who, auto&& schritt) {
         QElapsedTimer uhr;
-        double cpu = cpuMs(RUSAGE_SELF);
+        const double cpu = cpuMs(who);
         uhr.start();
-        const bool ok = unsere(k);
-        ours = uhr.nsecsElapsed() / 1e6;
-        oursCpu = cpuMs(RUSAGE_SELF) - cpu;
-
-        cpu = cpuMs(RUSAGE_CHILDREN);
-        uhr.restart();
-        const bool einer = libreOffice(programm, k, k.dateien.mid(0, 1));
-        loOne = uhr.nsecsElapsed() / 1e6;
-        loOneCpu = cpuMs(RUSAGE_CHILDREN) - cpu;
-
-        cpu = cpuMs(RUSAGE_CHILDREN);
-        uhr.restart();
-        const bool alle = libreOffice(programm, k, k.dateien);
-        lo = uhr.nsecsElapsed() / 1e6;
-        loCpu = cpuMs(RUSAGE_CHILDREN) - cpu;
+        const bool ok = schritt();
+        z.wall.push_back(uhr.nsecsElapsed() / 1e6);
+        z.cpu.push_back(cpuMs(who) - cpu);
+        return ok;
+    };
+    for (auto _ : state) {
+        const bool ok = miss(ours, RUSAGE_SELF, [&] { return unsere(k); });
+        const bool einer = miss(loOne, RUSAGE_CHILDREN, [&] { return libreOffice(programm, k, k.dateien.mid(0, 1)); });
+        const bool alle = miss(lo, RUSAGE_CHILDREN, [&] { return libreOffice(programm, k, k.dateien); });
         if (!ok || !einer || !alle) {
             state.SkipWithError("a conversion failed");
             return;
         }
+        loCard.wall.push_back((lo.wall.back() - loOne.wall.back()) / (Karten - 1));
+        loCard.cpu.push_back((lo.cpu.back() - loOne.cpu.back()) / (Karten - 1));
     }
-    state.counters["ours_ms"] = ours;
+    const double oursMs = median(ours.wall), oursCpu = median(ours.cpu);
+    state.counters["rounds"] = double(ours.wall.size());
+    state.counters["ours_ms"] = oursMs;
     state.counters["ours_cpu_ms"] = oursCpu;
-    state.counters["lo_one_ms"] = loOne;
-    state.counters["lo_ms"] = lo;
-    state.counters["lo_cpu_ms"] = loCpu;
-    state.counters["faster_total"] = lo / ours;
-    state.counters["faster_per_card"] = ((lo - loOne) / (Karten - 1)) / (ours / Karten);
-    state.counters["lo_one_cpu_ms"] = loOneCpu;
-    state.counters["faster_total_cpu"] = loCpu / oursCpu;
-    state.counters["faster_per_card_cpu"] = ((loCpu - loOneCpu) / (Karten - 1)) / (oursCpu / Karten);
+    state.counters["ours_best_ms"] = best(ours.wall);
+    state.counters["lo_ms"] = median(lo.wall);
+    state.counters["lo_cpu_ms"] = median(lo.cpu);
+    state.counters["lo_best_ms"] = best(lo.wall);
+    state.counters["lo_one_ms"] = median(loOne.wall);
+    state.counters["lo_one_cpu_ms"] = median(loOne.cpu);
+    state.counters["lo_card_ms"] = median(loCard.wall);
+    state.counters["lo_card_cpu_ms"] = median(loCard.cpu);
+    state.counters["faster_total"] = median(lo.wall) / oursMs;
+    state.counters["faster_per_card"] = median(loCard.wall) / (oursMs / Karten);
+    state.counters["faster_total_cpu"] = median(lo.cpu) / oursCpu;
+    state.counters["faster_per_card_cpu"] = median(loCard.cpu) / (oursCpu / Karten);
 }
-BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runden);
 
 } // namespace
