@@ -582,49 +582,49 @@ struct RtfParse::Builder {
                 if (!cell.isValid())
                     continue;
                 const CellDef& d = def.cells[i];
+                // Qt's layout and drawing copy a cell's format over a hundred times per cell
+                // (every border joint asks the neighbours), and each copy takes every property
+                // along. So a cell carries only what differs from what an absent property
+                // means: a padding of 0 is the table's, a border without a brush is drawn
+                // black, a cell without an alignment stands at the top. The file written back
+                // is the same.
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                cf.setLeftPadding(toQtLength(std::max(0, def.gap)));
-                cf.setRightPadding(toQtLength(std::max(0, def.gap)));
-                cf.setTopPadding(toQtLength(std::max(0, def.padTop)));
-                cf.setBottomPadding(toQtLength(std::max(0, def.padBottom)));
-                auto setBorder = [&](int side, const Border& b) {
-                    const double w = b.width > 0 ? toQtLength(b.width) : 0;
-                    const auto style = b.width > 0 ? (b.dbl ? QTextFrameFormat::BorderStyle_Double
-                                                            : QTextFrameFormat::BorderStyle_Solid)
-                                                   : QTextFrameFormat::BorderStyle_None;
-                    const QColor c = color(b.color);
-                    const QBrush brush(c.isValid() ? c : QColor(Qt::black));
-                    switch (side) {
-                    case 0:
-                        cf.setTopBorder(w);
-                        cf.setTopBorderStyle(style);
-                        cf.setTopBorderBrush(brush);
-                        break;
-                    case 1:
-                        cf.setLeftBorder(w);
-                        cf.setLeftBorderStyle(style);
-                        cf.setLeftBorderBrush(brush);
-                        break;
-                    case 2:
-                        cf.setBottomBorder(w);
-                        cf.setBottomBorderStyle(style);
-                        cf.setBottomBorderBrush(brush);
-                        break;
-                    default:
-                        cf.setRightBorder(w);
-                        cf.setRightBorderStyle(style);
-                        cf.setRightBorderBrush(brush);
-                        break;
-                    }
+                auto padding = [&](QTextFormat::Property property, int twips) {
+                    if (twips > 0)
+                        cf.setProperty(property, toQtLength(twips));
                 };
-                for (int side = 0; side < 4; ++side)
-                    setBorder(side, d.borders[side]);
+                padding(QTextFormat::TableCellLeftPadding, def.gap);
+                padding(QTextFormat::TableCellRightPadding, def.gap);
+                padding(QTextFormat::TableCellTopPadding, def.padTop);
+                padding(QTextFormat::TableCellBottomPadding, def.padBottom);
+                static constexpr QTextFormat::Property sideProperties[4][3] = {
+                    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                     QTextFormat::TableCellTopBorderBrush},
+                    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+                     QTextFormat::TableCellLeftBorderBrush},
+                    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                     QTextFormat::TableCellBottomBorderBrush},
+                    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+                     QTextFormat::TableCellRightBorderBrush},
+                };
+                for (int side = 0; side < 4; ++side) {
+                    const Border& b = d.borders[side];
+                    const auto [width, style, brush] = sideProperties[side];
+                    cf.setProperty(width, b.width > 0 ? toQtLength(b.width) : 0.0);
+                    cf.setProperty(style, int(b.width > 0 ? (b.dbl ? QTextFrameFormat::BorderStyle_Double
+                                                                    : QTextFrameFormat::BorderStyle_Solid)
+                                                           : QTextFrameFormat::BorderStyle_None));
+                    const QColor c = color(b.color);
+                    if (c.isValid() && c != QColor(Qt::black))
+                        cf.setProperty(brush, QBrush(c));
+                }
                 const QColor shade = color(d.shading);
                 if (shade.isValid())
                     cf.setBackground(shade);
-                cf.setVerticalAlignment(d.valign == 1   ? QTextCharFormat::AlignMiddle
-                                        : d.valign == 2 ? QTextCharFormat::AlignBottom
-                                                        : QTextCharFormat::AlignTop);
+                if (d.valign == 1)
+                    cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                else if (d.valign == 2)
+                    cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
                 cell.setFormat(cf);
                 const std::vector<Para>& paras = rows[r].cells[i];
                 QTextCursor saved = cursor;

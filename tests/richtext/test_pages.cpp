@@ -92,6 +92,26 @@ TEST(RichTextPages, CardSurvivesRtfAndStillPrintsOnTwoPages)
     auto back = test::roundTrip(doc);
     EXPECT_EQ(test::describe(*back), test::describe(doc));
     EXPECT_EQ(back->SeitenZahl(), 2);
+
+    // Read back, the table's cells keep only what differs from Qt's defaults (black borders,
+    // no padding, top alignment): the pages still look the same, borders included.
+    auto page = [](const Document& d) {
+        QImage img(600, 850, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        d.SeiteDrucken(&p, 1, 70);
+        return img;
+    };
+    const QImage before = page(doc);
+    EXPECT_TRUE(before == page(*back));
+    // The table's borders are there to compare: a line across the page.
+    bool border = false;
+    for (int y = 0; y < before.height() && !border; ++y)
+        border = qGray(before.pixel(before.width() / 2, y)) < 200 && qGray(before.pixel(before.width() / 3, y)) < 200
+                 && qGray(before.pixel(before.width() * 2 / 3, y)) < 200;
+    EXPECT_TRUE(border);
 }
 
 TEST(RichTextPages, HeaderTallerThanTheMarginPushesTheText)
