@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -29,11 +30,30 @@ void num(QByteArray& out, double v)
     if (qAbs(v) < 0.00005 || !std::isfinite(v))
         v = 0;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 4);
-    char* end = r.ptr;
-    if (r.ec != std::errc()) { // beyond any page
-        buf[0] = '0';
-        end = buf + 1;
+    char* end;
+    const double scaled = v * 10000;
+    if (qAbs(scaled) < 1e15 && std::fma(v, 10000, -scaled) == 0) {
+        // The product is exact: rounding it to the nearest integer (ties to even) is what
+        // printf does with four decimals, without its general conversion.
+        const long long n = std::llrint(scaled);
+        const auto r = std::to_chars(buf, buf + sizeof buf - 8, qAbs(n) / 10000);
+        end = r.ptr;
+        const long long frac = qAbs(n) % 10000;
+        *end++ = '.';
+        for (long long d = 1000; d > 0; d /= 10)
+            *end++ = char('0' + frac / d % 10);
+        if (n < 0) {
+            std::memmove(buf + 1, buf, end - buf);
+            buf[0] = '-';
+            ++end;
+        }
+    } else {
+        const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 4);
+        end = r.ptr;
+        if (r.ec != std::errc()) { // beyond any page
+            buf[0] = '0';
+            end = buf + 1;
+        }
     }
     while (end > buf && end[-1] == '0')
         --end;
@@ -46,8 +66,8 @@ void num(QByteArray& out, double v)
 void hex4(QByteArray& out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out.append(digits[(v >> shift) & 0xf]);
+    const char hex[4] = {digits[(v >> 12) & 0xf], digits[(v >> 8) & 0xf], digits[(v >> 4) & 0xf], digits[v & 0xf]};
+    out.append(hex, 4);
 }
 
 struct UsedFont {
