@@ -348,6 +348,9 @@ struct RtfParse::Builder {
         , limits(l)
     {
         doc->setUndoRedoEnabled(false);
+        // All of the reading is one edit: otherwise every inserted run has the cursor work
+        // out its horizontal place, which analyses the paragraph's text each time.
+        cursor.beginEditBlock();
     }
     std::unique_ptr<QTextDocument> owned;
     QTextDocument* doc;
@@ -1982,6 +1985,7 @@ Result RtfParse::run(const QByteArray& data)
         kinds |= kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite;
     for (auto& [flow, b] : builders_) {
         TextFlow* f = flow == 0 ? &doc_.body() : doc_.kopfFuss(flow);
+        b->cursor.endEditBlock();
         b->doc->setUndoRedoEnabled(true);
         f->adoptDocument(std::move(b->owned));
         b->doc = nullptr;
