@@ -215,7 +215,7 @@ private slots:
 
         const QString speichern = QStringLiteral("Der Text in [%1] wurde geändert.\r\nWollen Sie die Änderungen speichern?");
         const QString warnung = QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?");
-        const int ja = int(MsgAnswer::Yes), nein = int(MsgAnswer::No), abbr = int(MsgAnswer::Cancel);
+        const int nein = int(MsgAnswer::No), abbr = int(MsgAnswer::Cancel);
         QTest::newRow("unverändert") << "/d/a.rtf" << 0 << 0 << abbr << QString() << false;
         QTest::newRow("Datei, Abbrechen") << "/d/a.rtf" << -1 << 0 << abbr << speichern.arg("/d/a.rtf") << true;
         QTest::newRow("Datei, Nein") << "/d/a.rtf" << -1 << 1 << nein << speichern.arg("/d/a.rtf") << false;
