@@ -834,11 +834,12 @@ void RtfParse::text(QChar c)
         runChar_ = st_.chr;
         runField_ = field;
         runFlow_ = st_.flow;
+        // Only ending a paragraph sets it again, and that ends the run first.
+        builderFor(st_.flow).lastEndedByPar = false;
     }
     runText_ += c;
     ++textChars_;
     swallowPar_ = false;
-    builderFor(st_.flow).lastEndedByPar = false;
     for (Field& f : fields_) {
         if (f.inResult)
             ++f.chars;
