@@ -23,6 +23,14 @@ namespace velto::richtext {
 
 namespace {
 
+// Appends a few bytes; cheaper than QByteArray::append, which goes through a general insert.
+inline void appendBytes(QByteArray& out, const char* bytes, qsizetype n)
+{
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, bytes, size_t(n));
+}
+
 // Numbers as PDF wants them: plain decimals, no exponent. Written straight into the
 // output (every coordinate of a page passes here), rounded as printf rounds.
 void num(QByteArray& out, double v)
@@ -60,14 +68,14 @@ void num(QByteArray& out, double v)
     if (end > buf && end[-1] == '.')
         --end;
     *end++ = ' ';
-    out.append(buf, end - buf);
+    appendBytes(out, buf, end - buf);
 }
 
 void hex4(QByteArray& out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
     const char hex[4] = {digits[(v >> 12) & 0xf], digits[(v >> 8) & 0xf], digits[(v >> 4) & 0xf], digits[v & 0xf]};
-    out.append(hex, 4);
+    appendBytes(out, hex, 4);
 }
 
 struct UsedFont {
