@@ -1,5 +1,7 @@
 #include "platform/richtext/RtfReader.h"
 
+#include "platform/richtext/Fonts.h"
+
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
@@ -338,6 +340,19 @@ struct FixedAnchor {
 
 } // namespace
 
+// A character format without the family and size of the documents' default font: the text
+// comes out the same, and a table cell's format, which Qt copies over a hundred times per
+// cell, gets two properties shorter.
+QTextCharFormat withoutDefaultFont(QTextCharFormat f)
+{
+    static const QFont base = defaultFont();
+    if (f.fontFamilies().toStringList() == QStringList{base.family()})
+        f.clearProperty(QTextFormat::FontFamilies);
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() == base.pointSizeF())
+        f.clearProperty(QTextFormat::FontPointSize);
+    return f;
+}
+
 struct RtfParse::Builder {
     // The text is built in a document without a layout: Qt would otherwise lay the text out
     // again after every insertion. The flow takes the document over when reading is done.
@@ -636,7 +651,9 @@ struct RtfParse::Builder {
                 for (const Para& p : paras) {
                     if (first) {
                         cursor.setBlockFormat(p.block);
-                        cursor.mergeBlockCharFormat(p.mark); // merge: the mark of a cell's first paragraph also holds the cell format
+                        // merge: the mark of a cell's first paragraph also holds the cell format,
+                        // which is why it leaves out what the document's default font says anyway
+                        cursor.mergeBlockCharFormat(withoutDefaultFont(p.mark));
                     } else {
                         cursor.insertBlock(p.block, p.mark);
                     }

@@ -153,6 +153,22 @@ TEST(RichTextRtf, TablesWithBordersShadingAndWidthsRoundTrip)
     expectRoundTrip(*doc);
 }
 
+TEST(RichTextRtf, EmptyTableCellsKeepTheFontOfTheirParagraphMark)
+{
+    // The first paragraph mark of a cell shares its format with the cell; the default font is
+    // left out of it, any other font stays.
+    auto doc = readRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                       "\\trowd\\trgaph108\\trleft0\\cellx3000\\cellx6000"
+                       "\\pard\\intbl\\plain\\f0\\fs24\\cell\\pard\\intbl\\plain\\f1\\fs20\\cell\\row"
+                       "\\pard\\plain\\f0\\fs24 Nachher\\par}");
+    ASSERT_EQ(doc->body().tableCount(), 1);
+    const QByteArray rtf = doc->rtf();
+    EXPECT_TRUE(rtf.contains("\\pard\\plain\\intbl \\plain\\f0\\fs24 \\cell\n"
+                             "\\pard\\plain\\intbl \\plain\\f1\\fs20 \\cell"))
+        << rtf.constData();
+    expectRoundTrip(*doc);
+}
+
 TEST(RichTextRtf, HeadersAndFootersWithFirstPageVariantsRoundTrip)
 {
     Document doc;
