@@ -1138,7 +1138,13 @@ Result Document::DateiLaden(const QString& path, int format, int insertAt, PageG
     const ReadLimits limits;
     if (f.size() > limits.maxInputBytes)
         return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
-    return ladeRtf(f.read(limits.maxInputBytes + 1), insertAt, limits, page);
+    // A buffer the size of the file, not of the bound: reserving the bound for every small
+    // card costs more than reading it. A file that grew meanwhile is read on to the bound.
+    const qint64 expected = f.isSequential() ? limits.maxInputBytes : std::min(f.size(), limits.maxInputBytes);
+    QByteArray bytes = f.read(expected + 1);
+    if (bytes.size() > expected && expected < limits.maxInputBytes)
+        bytes += f.read(limits.maxInputBytes + 1 - bytes.size());
+    return ladeRtf(bytes, insertAt, limits, page);
 }
 
 static Result writeFile(const QString& path, const QByteArray& bytes)
