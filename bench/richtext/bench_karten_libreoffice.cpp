@@ -6,7 +6,7 @@
 // several rounds: ours for the 30 files, LibreOffice for one file (its start-up and one card)
 // and for the 30 files in one call. The rounds interleave both sides, so that a change in
 // the machine's load meets both alike; every figure is the median over the rounds (the
-// best round in the *_best_ms counters). Its counters:
+// best rounds of both sides in the *_best counters). Its counters:
 //   ours_ms, lo_ms, lo_one_ms        wall time of the three
 //   lo_card_ms                       LibreOffice per card after its start-up: (lo - lo_one) / 29
 //                                    within a round
@@ -16,6 +16,7 @@
 //   faster_per_card                  LibreOffice per card after its start-up over ours per
 //                                    card (target: at least 5)
 //   faster_total_cpu, faster_per_card_cpu   the same in CPU time
+//   faster_total_best, faster_per_card_best the same from the best round of each side
 //   rounds                           the number of rounds
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
 #include "platform/richtext/Document.h"
@@ -188,7 +189,7 @@ double best(const std::vector<double>& v)
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
-constexpr int Runden = 5;
+constexpr int Runden = 7;
 
 void BM_VergleichMitLibreOffice(benchmark::State& state)
 {
@@ -245,6 +246,9 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     state.counters["faster_per_card"] = median(loCard.wall) / (oursMs / Karten);
     state.counters["faster_total_cpu"] = median(lo.cpu) / oursCpu;
     state.counters["faster_per_card_cpu"] = median(loCard.cpu) / (oursCpu / Karten);
+    state.counters["lo_card_best_ms"] = best(loCard.wall);
+    state.counters["faster_total_best"] = best(lo.wall) / best(ours.wall);
+    state.counters["faster_per_card_best"] = best(loCard.wall) / (best(ours.wall) / Karten);
 }
 BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runden);
 
