@@ -8,6 +8,8 @@
 // the machine's load meets both alike; every figure is the median over the rounds (the
 // best rounds of both sides in the *_best counters). Its counters:
 //   ours_ms, lo_ms, lo_one_ms        wall time of the three
+//   ours_first_ms                    ours in the first round, with what the process
+//                                    prepares once
 //   lo_card_ms                       LibreOffice per card after its start-up: (lo - lo_one) / 29
 //                                    within a round
 //   ours_cpu_ms, lo_cpu_ms, lo_one_cpu_ms, lo_card_cpu_ms   the same in CPU time (the
@@ -240,6 +242,8 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     state.counters["ours_ms"] = oursMs;
     state.counters["ours_cpu_ms"] = oursCpu;
     state.counters["ours_best_ms"] = best(ours.wall);
+    // The first round, with what the process prepares once (fonts for PDF among it).
+    state.counters["ours_first_ms"] = ours.wall.empty() ? 0 : ours.wall.front();
     state.counters["lo_ms"] = median(lo.wall);
     state.counters["lo_cpu_ms"] = median(lo.cpu);
     state.counters["lo_best_ms"] = best(lo.wall);
