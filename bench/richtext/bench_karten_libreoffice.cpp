@@ -201,14 +201,9 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
         return;
     }
     Klasse k;
-    // The profile is created on the first start; that start is not measured. Ours has its
-    // unmeasured first run as well (its fonts are prepared once per process).
+    // The profile is created on the first start; that start is not measured.
     if (!libreOffice(programm, k, k.dateien.mid(0, 1))) {
         state.SkipWithError("LibreOffice could not convert a card: comparison skipped");
-        return;
-    }
-    if (!unsere(k)) {
-        state.SkipWithError("a card could not be read or written");
         return;
     }
     // Wall and CPU time of each measured step, one entry per round.
