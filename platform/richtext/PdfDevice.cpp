@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QRawFont>
 #include <QTextItem>
+#include <zlib.h>
 
 namespace velto::richtext {
 
@@ -40,11 +41,39 @@ void hex4(QByteArray& out, quint32 v)
         out.append(digits[(v >> shift) & 0xf]);
 }
 
+// Streams are packed at zlib's fastest level: page content shrinks twelvefold and font subsets
+// by half for about half a millisecond a card; level 6 packs a tenth more at twice the cost.
+constexpr int PackLevel = 1;
+
+// The data packed for /FlateDecode; empty when packing fails.
+QByteArray deflated(const QByteArray& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                  uLong(data.size()), PackLevel) != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+// A character as the text map wants it: UTF-16, a pair of surrogates beyond the basic plane.
+void utf16Hex(QByteArray& out, char32_t ch)
+{
+    if (ch > 0xFFFF) {
+        hex4(out, 0xD800 + ((ch - 0x10000) >> 10));
+        hex4(out, 0xDC00 + ((ch - 0x10000) & 0x3FF));
+    } else {
+        hex4(out, ch);
+    }
+}
+
 struct UsedFont {
     const PdfFontData* data = nullptr;
     QRawFont raw;
     QByteArray name; // resource name, /F1 ...
     QSet<quint32> glyphs;
+    QHash<quint32, char32_t> chars; // glyphs drawn that the face's prepared map lacks
 };
 
 } // namespace
@@ -132,42 +161,54 @@ public:
         const QString text = item.text();
         if (text.isEmpty())
             return;
-        QFont font = item.font();
-        UsedFont& used = fontFor(font);
+        const QFont font = item.font();
+        const int primary = fontFor(font);
         // The size in device units; the font may come in points or pixels.
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
         const QList<uint> chars = text.toUcs4();
-        QVector<quint32> all = used.raw.glyphIndexesForString(text);
+        QVector<quint32> all = m_fonts[primary].raw.glyphIndexesForString(text);
         if (all.size() != chars.size()) {
             // Characters beyond the basic plane: look them up one by one.
             all.clear();
-            for (uint ch : chars) {
-                const char32_t one = char32_t(ch);
-                all.append(used.raw.glyphIndexesForString(QString::fromUcs4(&one, 1)).value(0));
-            }
+            for (uint ch : chars)
+                all.append(glyphOf(primary, char32_t(ch)));
         }
         // Control and format characters take no room; an optional hyphen shows only where the
-        // line breaks, which Qt tells by giving the item the hyphen's width.
-        QVector<quint32> glyphs;
-        QVector<bool> isSpace;
+        // line breaks, which Qt tells by giving the item the hyphen's width. A character the
+        // face lacks is shown in the face Qt's fallback laid it out with.
+        struct Glyph {
+            quint32 index;
+            int font;
+            char32_t ch;
+        };
+        QVector<Glyph> glyphs;
         glyphs.reserve(all.size());
         double natural = 0;
         int spaces = 0;
-        const auto width = [&](quint32 g) { return used.data->widths.value(int(g)) * size / 1000.0; };
+        const auto width = [&](const Glyph& g) {
+            return m_fonts[g.font].data->widths.value(int(g.index)) * size / 1000.0;
+        };
         for (int i = 0; i < chars.size(); ++i) {
-            const QChar::Category cat = QChar::category(char32_t(chars[i]));
-            if (cat == QChar::Other_Control || cat == QChar::Other_Format || chars[i] == 0xAD)
+            const char32_t ch = char32_t(chars[i]);
+            const QChar::Category cat = QChar::category(ch);
+            if (cat == QChar::Other_Control || cat == QChar::Other_Format || ch == 0xAD)
                 continue;
-            glyphs.append(all[i]);
-            isSpace.append(chars[i] == u' ');
-            natural += width(all[i]);
-            spaces += chars[i] == u' ';
+            Glyph g{all[i], primary, ch};
+            if (g.index == 0 && !QChar::isSpace(ch)) { // a missing space stays empty
+                const QRawFont other = fallbackFace(font, ch);
+                if (other.isValid()) {
+                    g.font = faceIndex(other);
+                    g.index = glyphOf(g.font, ch);
+                }
+            }
+            glyphs.append(g);
+            natural += width(g);
+            spaces += ch == u' ';
         }
         if (chars.last() == 0xAD) {
-            const quint32 hyphen = used.raw.glyphIndexesForString(QStringLiteral("-")).value(0);
+            const Glyph hyphen{glyphOf(primary, u'-'), primary, u'-'};
             if (item.width() - natural >= 0.5 * width(hyphen)) {
                 glyphs.append(hyphen);
-                isSpace.append(false);
                 natural += width(hyphen);
             }
         }
@@ -183,16 +224,28 @@ public:
         clipOperator(c);
         transformOperator(c);
         fillColor(c, m_pen.color());
-        c.append("BT " + used.name + " ");
-        num(c, size);
-        c.append("Tf 1 0 0 -1 ");
+        c.append("BT 1 0 0 -1 ");
         num(c, p.x());
         num(c, p.y());
-        c.append("Tm [<");
-        for (int i = 0; i < glyphs.size(); ++i) {
-            used.glyphs.insert(glyphs[i]);
-            hex4(c, glyphs[i]);
-            if (perSpace > 0 && isSpace[i]) {
+        c.append("Tm ");
+        // One array per run of glyphs in one face; the text position carries on between them.
+        int current = -1;
+        for (const Glyph& g : std::as_const(glyphs)) {
+            UsedFont& used = m_fonts[g.font];
+            if (g.font != current) {
+                if (current >= 0)
+                    c.append(">] TJ ");
+                current = g.font;
+                m_pageFonts.insert(used.name);
+                c.append(used.name + " ");
+                num(c, size);
+                c.append("Tf [<");
+            }
+            used.glyphs.insert(g.index);
+            if (g.index != 0 && !used.data->glyphToChar.contains(g.index))
+                used.chars.insert(g.index, g.ch); // beyond the prepared map: the text's own
+            hex4(c, g.index);
+            if (perSpace > 0 && g.ch == u' ') {
                 c.append("> ");
                 num(c, -perSpace * 1000.0 / size);
                 c.append('<');
@@ -309,9 +362,13 @@ private:
     void endObject() { m_file.append("endobj\n"); }
     void streamObject(int id, const QByteArray& dict, const QByteArray& data)
     {
+        const QByteArray packed = deflated(data);
+        const bool pack = !packed.isEmpty() && packed.size() < data.size();
+        const QByteArray& body = pack ? packed : data;
         beginObject(id);
-        m_file.append("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
-        m_file.append(data);
+        m_file.append("<< " + dict + (pack ? " /Filter /FlateDecode" : "") + " /Length " +
+                      QByteArray::number(body.size()) + " >>\nstream\n");
+        m_file.append(body);
         m_file.append("\nendstream\n");
         endObject();
     }
@@ -362,7 +419,23 @@ private:
         m_content.clear();
     }
 
-    UsedFont& fontFor(const QFont& font)
+    // The document's font for a face: one PDF font per face, sizes share it.
+    int faceIndex(const QRawFont& raw)
+    {
+        const PdfFontData& data = preparedPdfFont(raw);
+        for (int i = 0; i < int(m_fonts.size()); ++i)
+            if (m_fonts[i].data == &data)
+                return i;
+        UsedFont u;
+        u.data = &data;
+        u.raw = raw;
+        u.name = "/F" + QByteArray::number(m_fonts.size() + 1);
+        m_fontIds.insert(u.name, reserve());
+        m_fonts.push_back(u);
+        return int(m_fonts.size()) - 1;
+    }
+
+    int fontFor(const QFont& font)
     {
         QRawFont raw = QRawFont::fromFont(font);
         const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
@@ -371,27 +444,19 @@ private:
         if (it != m_fontByFace.constEnd()) {
             index = it.value();
         } else {
-            const PdfFontData& data = preparedPdfFont(raw);
-            // One PDF font per face: sizes share it.
-            index = -1;
-            for (int i = 0; i < int(m_fonts.size()); ++i)
-                if (m_fonts[i].data == &data)
-                    index = i;
-            if (index < 0) {
-                UsedFont u;
-                u.data = &data;
-                u.name = "/F" + QByteArray::number(m_fonts.size() + 1);
-                m_fontIds.insert(u.name, reserve());
-                m_fonts.push_back(u);
-                index = int(m_fonts.size()) - 1;
-            }
+            index = faceIndex(raw);
             m_fontByFace.insert(key, index);
             m_rawByKey.insert(key, raw);
         }
         UsedFont& u = m_fonts[index];
         u.raw = m_rawByKey.value(key);
         m_pageFonts.insert(u.name);
-        return u;
+        return index;
+    }
+
+    quint32 glyphOf(int font, char32_t ch) const
+    {
+        return m_fonts[font].raw.glyphIndexesForString(QString::fromUcs4(&ch, 1)).value(0);
     }
 
     void writeFonts()
@@ -453,13 +518,13 @@ private:
                 count = 0;
             };
             for (quint32 g : std::as_const(glyphs)) {
-                const char32_t ch = d.glyphToChar.value(g, 0);
+                const char32_t ch = d.glyphToChar.value(g, u.chars.value(g, 0));
                 if (!ch)
                     continue;
                 entries.append('<');
                 hex4(entries, g);
                 entries.append("> <");
-                hex4(entries, quint32(ch));
+                utf16Hex(entries, ch);
                 entries.append(">\n");
                 if (++count == 100) // the map format allows 100 entries per block
                     flush();
