@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <list>
+#include <mutex>
 #include <QHash>
 #include <QIODevice>
 #include <QImage>
@@ -55,6 +57,49 @@ QByteArray deflated(const QByteArray& data)
         return {};
     out.truncate(qsizetype(size));
     return out;
+}
+
+struct PackedStream {
+    QByteArray data;
+    bool packed = false;
+    qsizetype length = 0; // unpacked
+};
+
+PackedStream packedStream(const QByteArray& data)
+{
+    const QByteArray packed = deflated(data);
+    if (packed.isEmpty() || packed.size() >= data.size())
+        return {data, false, data.size()};
+    return {packed, true, data.size()};
+}
+
+// The packed subset of a face for a set of glyphs (sorted). Subsetting and packing cost as much
+// as the rest of a card's PDF; the cards of a class mostly use the same glyphs, so the last
+// few files of each face are kept for the process.
+PackedStream fontFile(const PdfFontData& font, const QList<quint32>& sorted, const QSet<quint32>& glyphs)
+{
+    struct Kept {
+        const PdfFontData* font;
+        QList<quint32> glyphs;
+        PackedStream file;
+    };
+    static std::mutex mutex;
+    static std::list<Kept> kept; // most recently used first
+    constexpr size_t Keep = 16;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->font == &font && it->glyphs == sorted) {
+                kept.splice(kept.begin(), kept, it);
+                return it->file;
+            }
+    }
+    const PackedStream file = packedStream(subsetTrueType(font, glyphs));
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.push_front({&font, sorted, file});
+    if (kept.size() > Keep)
+        kept.pop_back();
+    return file;
 }
 
 // A character as the text map wants it: UTF-16, a pair of surrogates beyond the basic plane.
@@ -362,13 +407,14 @@ private:
     void endObject() { m_file.append("endobj\n"); }
     void streamObject(int id, const QByteArray& dict, const QByteArray& data)
     {
-        const QByteArray packed = deflated(data);
-        const bool pack = !packed.isEmpty() && packed.size() < data.size();
-        const QByteArray& body = pack ? packed : data;
+        writeStream(id, dict, packedStream(data));
+    }
+    void writeStream(int id, const QByteArray& dict, const PackedStream& stream)
+    {
         beginObject(id);
-        m_file.append("<< " + dict + (pack ? " /Filter /FlateDecode" : "") + " /Length " +
-                      QByteArray::number(body.size()) + " >>\nstream\n");
-        m_file.append(body);
+        m_file.append("<< " + dict + (stream.packed ? " /Filter /FlateDecode" : "") + " /Length " +
+                      QByteArray::number(stream.data.size()) + " >>\nstream\n");
+        m_file.append(stream.data);
         m_file.append("\nendstream\n");
         endObject();
     }
@@ -502,8 +548,8 @@ private:
                           " 0 R >>\n");
             endObject();
 
-            const QByteArray program = subsetTrueType(d, u.glyphs);
-            streamObject(file, "/Length1 " + QByteArray::number(program.size()), program);
+            const PackedStream program = fontFile(d, glyphs, u.glyphs);
+            writeStream(file, "/Length1 " + QByteArray::number(program.length), program);
 
             QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
                              "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"

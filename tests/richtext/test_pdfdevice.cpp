@@ -206,6 +206,17 @@ TEST(PdfDevice, DocumentsInOneProcessEqualDocumentsAlone)
     const QByteArray other = drawSample(QStringLiteral("Zoë Ångström"));
     const QByteArray again = drawSample(QStringLiteral("Öztürk"));
     EXPECT_EQ(first, again);
+    // Font files kept from earlier documents serve only the same glyphs.
+    const auto fontFiles = [](const QByteArray& pdf) {
+        QList<QByteArray> files;
+        for (const Stream& s : streams(pdf))
+            if (s.dict.contains("/Length1"))
+                files.append(s.data);
+        return files;
+    };
+    ASSERT_EQ(fontFiles(first).size(), 2);
+    EXPECT_EQ(fontFiles(first)[1], fontFiles(other)[1]); // the bold line is the same
+    EXPECT_NE(fontFiles(first)[0], fontFiles(other)[0]);
     if (!havePdfToText())
         return;
     EXPECT_TRUE(simplified(pdfPages(other).value(0)).contains(QStringLiteral("Zeugnis für Zoë Ångström")));
