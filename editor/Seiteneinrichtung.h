@@ -122,13 +122,4 @@ private:
     int m_papier = PapierBenutzerdefiniert;
 };
 
-// Takes over the page geometry a loaded document was saved with (its document attributes
-// 0 to 5; a value not stored leaves the page as it is). Serves the editor's control and a
-// document in memory alike.
-template <class Seite>
-void GespeicherteSeiteAnwenden(Seite& tx)
-{
-    richtext::takeStoredPage(tx);
-}
-
 } // namespace velto

@@ -293,12 +293,9 @@ richtext::Result TxWord::load(const QString& datei, int format)
     if (TXTextControl1->KopfFussAktiv() != 0)
         TXTextControl1->KopfFussBearbeiten(richtext::kopffuss::Haupttext);
     const qint16 geaendert = m_g.zustand<EditorZustand>().TxGeaendert;
-    const richtext::Result r = TXTextControl1->DateiLaden(datei, 0, format);
+    // At the page the document was saved with: laid out once, at that page.
+    const richtext::Result r = TXTextControl1->DateiLaden(datei, 0, format, false, richtext::PageGeometry::Stored);
     m_g.zustand<EditorZustand>().TxGeaendert = geaendert;
-    if (!r)
-        return r;
-    // The page geometry the document was saved with.
-    GespeicherteSeiteAnwenden(*TXTextControl1);
     return r;
 }
 

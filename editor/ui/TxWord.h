@@ -84,8 +84,8 @@ public:
     int KopfFussAktiv = 0;
 
     // ---- public operations
-    // Loads a file into the control (format 5 RTF) and restores the page geometry stored in
-    // it. Changes neither DokumentName nor TxGeaendert.
+    // Loads a file into the control (format 5 RTF) at the page geometry stored in it, laid
+    // out once at that page. Changes neither DokumentName nor TxGeaendert.
     richtext::Result load(const QString& datei, int format = richtext::FormatRtf);
     // Stores the page geometry in the document and saves it (5 RTF, 12 PDF). Changes neither
     // DokumentName nor TxGeaendert.

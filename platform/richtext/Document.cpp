@@ -618,6 +618,7 @@ const Document::Paged& Document::paged() const
     ff.setPadding(0);
     doc->rootFrame()->setFrameFormat(ff);
     doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
+    countWholeLayout();
     {
         QTextCursor c(doc.get());
         c.beginEditBlock();
@@ -971,11 +972,18 @@ Result Document::pruefeEinfuegen(const TextFlow& flow, const QString& plain) con
 // ---------------------------------------------------------------- content moves
 
 
-void Document::takeContent(Document& other)
+void Document::takeContent(Document& other, bool withPage)
 {
     // The flow objects stay; their contents change places, so that references to body()
     // and to the headers stay valid.
     const bool otherPagesCurrent = other.paged_ && other.paged_->key == other.pagedKey();
+    const bool samePage = withPage
+        || (paperWidth_ == other.paperWidth_ && paperHeight_ == other.paperHeight_ && margins_ == other.margins_);
+    if (withPage) {
+        std::swap(paperWidth_, other.paperWidth_);
+        std::swap(paperHeight_, other.paperHeight_);
+        std::swap(margins_, other.margins_);
+    }
     std::swap(*ctx_, *other.ctx_);
     body_->swapContent(*other.body_);
     for (int k : {1, 2, 4, 8}) {
@@ -990,13 +998,14 @@ void Document::takeContent(Document& other)
     std::swap(footerDistance_, other.footerDistance_);
     std::swap(attributes_, other.attributes_);
     std::swap(fixed_, other.fixed_);
+    // Each document gives the texts it now holds its own width: laid out again only where
+    // that differs from the width they were laid out at.
     geometryChanged();
     other.geometryChanged();
-    // The pages of the other document hold this content now: with the same page geometry
-    // they stay laid out.
+    // The pages of the other document hold this content now: at the page they were laid
+    // out at they stay laid out.
     paged_.reset();
-    if (otherPagesCurrent && paperWidth_ == other.paperWidth_ && paperHeight_ == other.paperHeight_
-        && margins_ == other.margins_) {
+    if (otherPagesCurrent && samePage) {
         paged_ = std::move(other.paged_);
         paged_->key = pagedKey();
         paged_->watchBody(body_->qt());
@@ -1079,12 +1088,9 @@ Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& 
     if (const Result r = read.pruefeUmfang(); !r)
         return r;
     if (insertAt < 0) {
-        if (page == PageGeometry::Stored) {
-            paperWidth_ = read.paperWidth_;
-            paperHeight_ = read.paperHeight_;
-            margins_ = read.margins_;
-        }
-        takeContent(read);
+        // The old content goes to the document read, at its own page: it is thrown away
+        // without being laid out again.
+        takeContent(read, page == PageGeometry::Stored);
     } else {
         if (const Result r = pruefeZuwachs(*body_, read); !r)
             return r;

@@ -203,8 +203,9 @@ public:
     // The same for plain text.
     Result pruefeEinfuegen(const TextFlow& flow, const QString& plain) const;
 
-    // Moves everything but the page geometry over from another document.
-    void takeContent(Document& other);
+    // Moves everything but the page geometry over from another document; withPage: the two
+    // documents exchange their page geometry too, and the text is laid out at none other.
+    void takeContent(Document& other, bool withPage = false);
     // Inserts the body of another document at a body position.
     void insertBody(Document& other, int position);
 

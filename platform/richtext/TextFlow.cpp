@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace velto::richtext {
@@ -34,12 +35,26 @@ bool layoutStarted(const QTextDocument* doc)
     return !doc->pageSize().isNull();
 }
 
+std::atomic<quint64> wholeLayoutCount{0};
+
 } // namespace
+
+quint64 wholeLayouts()
+{
+    return wholeLayoutCount.load(std::memory_order_relaxed);
+}
+
+void countWholeLayout()
+{
+    wholeLayoutCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 void ensureLaidOut(QTextDocument* doc)
 {
-    if (!layoutStarted(doc))
+    if (!layoutStarted(doc)) {
+        countWholeLayout();
         doc->setPageSize(QSizeF(flowWidth(doc), FlowPageHeight));
+    }
     // Qt lays large documents out in steps on a timer; counting the pages finishes the layout.
     (void)doc->documentLayout()->pageCount();
 }
@@ -47,8 +62,10 @@ void ensureLaidOut(QTextDocument* doc)
 void setFlowWidth(QTextDocument* doc, double width)
 {
     doc->setProperty(FlowWidthProperty, width);
-    if (layoutStarted(doc))
+    if (layoutStarted(doc)) {
+        countWholeLayout();
         doc->setPageSize(QSizeF(width, FlowPageHeight));
+    }
 }
 
 double flowWidth(const QTextDocument* doc)
@@ -697,8 +714,10 @@ void TextFlow::swapContent(TextFlow& other)
     other.layoutNeeded();
     std::swap(doc_, other.doc_);
     std::swap(anchors_, other.anchors_);
-    setFlowWidth(doc_.get(), textWidth_);
-    setFlowWidth(other.doc_.get(), other.textWidth_);
+    // Each document keeps the width it is laid out at; laying it out at another width is
+    // left to the owner, which sets the width it wants once (or never, for a document that
+    // is thrown away).
+    std::swap(textWidth_, other.textWidth_);
     applyDefaultTab(doc_.get(), defaultTab_);
     applyDefaultTab(other.doc_.get(), other.defaultTab_);
     // Each document reports its changes to the flow that now holds it.

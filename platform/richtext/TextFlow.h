@@ -72,6 +72,10 @@ QTextDocumentFragment wholeContent(const QTextDocument* doc);
 // Starts a flow's layout if it has not started yet, and finishes a layout that Qt would
 // otherwise complete later on a timer. Everything that reads a flow's layout calls it first.
 void ensureLaidOut(QTextDocument* doc);
+// Layouts of a whole text begun in this process: a flow laid out for the first time or
+// again at a new width, a document's pages laid out. Loading a document is held to these.
+quint64 wholeLayouts();
+void countWholeLayout();
 // Draws a laid-out Qt document and its paragraph frames (painter unit: one twip);
 // pageHeight 0 for a document without pages.
 void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight);
@@ -111,7 +115,8 @@ public:
     FlowContext* context() const { return ctx_; }
     // Replaces the Qt document (after reading a file); the flow takes ownership.
     void adoptDocument(std::unique_ptr<QTextDocument> doc);
-    // Exchanges text, formats and fields with another flow; both keep their identity.
+    // Exchanges text, formats and fields with another flow; both keep their identity. The
+    // text width goes along with the text, so that neither is laid out again here.
     void swapContent(TextFlow& other);
     // Counts every change of content, format or layout width.
     quint64 revision() const { return revision_; }

@@ -10,24 +10,18 @@ namespace velto::render {
 namespace {
 
 // The card in the editor window for as long as the object lives: the window is loaded and
-// takes over the card with its page; at the end the card, edited or not, goes back to the
-// renderer's document and the window closes without asking.
+// takes over the card with its page; at the end the card, edited or not, goes back with its
+// page to the renderer's document and the window closes without asking.
 class ImFenster {
 public:
     ImFenster(VlGlobal& g, richtext::Document& karte) : m_g(g), m_karte(karte), m_w(TxWord::laden(g))
     {
-        richtext::Document& d = m_w.TXTextControl1->dokument();
-        d.takeContent(karte);
-        d.setPapierBreite(karte.PapierBreite());
-        d.setPapierHoehe(karte.PapierHoehe());
-        d.setRandLinks(karte.RandLinks());
-        d.setRandRechts(karte.RandRechts());
-        d.setRandOben(karte.RandOben());
-        d.setRandUnten(karte.RandUnten());
+        // The page goes over with the card, so the card is laid out once, at its own page.
+        m_w.TXTextControl1->dokument().takeContent(karte, true);
     }
     ~ImFenster()
     {
-        m_karte.takeContent(m_w.TXTextControl1->dokument());
+        m_karte.takeContent(m_w.TXTextControl1->dokument(), true);
         m_g.zustand<EditorZustand>().TxGeaendert = 0;
         TxWord::entladen();
     }

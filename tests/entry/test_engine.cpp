@@ -78,12 +78,15 @@ TEST(Layout, ShippedSectionsDescribeEveryField)
         EXPECT_EQ(FeldgroessenBerechnen(b, fb->feldAnzahl()).size(), fb->feldAnzahl());
         EXPECT_EQ(b.Breiten.size(), fb->feldAnzahl());
         // Role keys name fields that carry the matching caption.
-        if (auto n = RollenFeld(b, "englischIndex"))
+        if (auto n = RollenFeld(b, "englischIndex")) {
             EXPECT_EQ(fb->felder.at(*n).ueberschrift, "Englisch:");
-        if (auto n = RollenFeld(b, "indivLernentwicklungIndex"))
+        }
+        if (auto n = RollenFeld(b, "indivLernentwicklungIndex")) {
             EXPECT_EQ(fb->felder.at(*n).ueberschrift, "Individuelle Lernentwicklung:");
-        if (auto n = RollenFeld(b, "zusEngagementIndex"))
+        }
+        if (auto n = RollenFeld(b, "zusEngagementIndex")) {
             EXPECT_EQ(fb->felder.at(*n).ueberschrift, "Zusätzliches Engagement");
+        }
     }
 }
 

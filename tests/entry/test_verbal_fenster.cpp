@@ -299,8 +299,9 @@ TEST(VerbalFenster, SubjectTableBox)
         lage.schulart = fall.schulart;
         const Wechselpruefung w = d.beschreibung.faecherspiegelWechsel(lage, fall.alt, fall.neu);
         EXPECT_EQ(w.ergebnis, fall.erwartet);
-        if (w.ergebnis == Wechselpruefung::Abgelehnt)
+        if (w.ergebnis == Wechselpruefung::Abgelehnt) {
             EXPECT_TRUE(w.meldung.startsWith("Nur Fächerspiegel ")) << w.meldung.toStdString();
+        }
     }
     EXPECT_EQ(GenBFaecherspiegelPruefen(art(ZeugnisFenster::ZeugnGJ2), "VS", "2RD", "1RD").meldung,
               "Nur Fächerspiegel 2RD oder 2RZ oder 000 erlaubt!");

@@ -57,8 +57,9 @@ protected:
         QString fehler;
         ASSERT_TRUE(DemoDatensatzAnlegen(prg, &fehler)) << fehler.toStdString();
         for (const DemoDatensatzArt& a : DemoDatensaetze())
-            if (a.ordner == QLatin1String("Demodaten_RS"))
+            if (a.ordner == QLatin1String("Demodaten_RS")) {
                 ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+            }
         g.PrgPfad = prg;
         g.BasisPfad = prg;
         g.DatPfad = prg + QStringLiteral("Demodaten_RS/");
@@ -127,8 +128,9 @@ protected:
     {
         QString fehler;
         for (const DemoDatensatzArt& a : DemoDatensaetze())
-            if (a.ordner == ordner)
+            if (a.ordner == ordner) {
                 ASSERT_TRUE(DemoDatensatzSchreiben(prg, a, &fehler)) << fehler.toStdString();
+            }
         g.DatPfad = prg + ordner + QLatin1Char('/');
     }
 

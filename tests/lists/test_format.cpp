@@ -58,8 +58,10 @@ TEST(Begabte, RankingTiesAndBounds)
     for (const auto& f : faelle) {
         Rangliste r;
         int nr = 0;
-        for (double s : f.schnitte)
-            SchnittEinsortieren(r, s, ++nr, QStringLiteral("P%1").arg(nr));
+        for (double s : f.schnitte) {
+            ++nr;
+            SchnittEinsortieren(r, s, nr, QStringLiteral("P%1").arg(nr));
+        }
         const Grenze e = GrenzeBerechnen(r, f.gesamt);
         EXPECT_EQ(e.marke, f.marke) << f.gesamt;
         EXPECT_EQ(e.mitGleichen, f.mitGleichen) << f.gesamt;

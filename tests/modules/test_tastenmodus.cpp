@@ -273,8 +273,9 @@ TEST(Tastenmodus, BereinigungWieTextBereinigen)
                 ASSERT_EQ(text, erwartet) << vorher.toStdString() << "|" << neu.toStdString() << "|"
                                           << nachher.toStdString();
                 for (const TextErsetzung& x : e) {
-                    if (x.start != vorher.size())
+                    if (x.start != vorher.size()) {
                         EXPECT_TRUE(x.text.isEmpty()); // only the key's range gets new text
+                    }
                 }
                 ++faelle;
             }

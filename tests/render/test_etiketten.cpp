@@ -24,8 +24,9 @@ TEST(Etiketten, Bogen)
                           Fall{8, 0, 2, 0, 0, 0}, Fall{20, 3, 1, 0, 9, 0}}) {
         const auto b = render::BogenAus(9638, 15876, f.breite, f.hoehe, 0.5, 0.5, f.proSpalte);
         EXPECT_EQ(b.proBogen, f.proBogen) << f.breite << " " << f.hoehe << " " << f.proSpalte;
-        if (f.proBogen)
+        if (f.proBogen) {
             EXPECT_EQ(b.quer * 100 + b.reihen, f.quer * 100 + f.reihen);
+        }
     }
 }
 

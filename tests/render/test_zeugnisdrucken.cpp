@@ -399,8 +399,9 @@ TEST_F(Drucken, KlasseAlsPdf)
         p.waitForFinished();
         const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         EXPECT_TRUE(t.contains(u("Kim %1").arg(u(namen[pos - 1])))) << t.toStdString();
-        if (pos <= 2)
+        if (pos <= 2) {
             EXPECT_TRUE(t.contains(u("arbeitet mit großer Sorgfalt."))) << t.toStdString();
+        }
         EXPECT_TRUE(t.contains(u("-/-"))) << t.toStdString();
         EXPECT_FALSE(t.contains(u("ObereBem")) || t.contains(u("UntereBem")));
     }
@@ -471,8 +472,9 @@ TEST(Demodaten, Klasse51AlsPdf)
     g.PrgPfad = prg;
     TextListe liste;
     for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-        if (g.KlVerzName[size_t(i)].trimmed() == u("5/1"))
+        if (g.KlVerzName[size_t(i)].trimmed() == u("5/1")) {
             ASSERT_TRUE(SchuelerInListe(g, i, liste));
+        }
     ASSERT_EQ(g.KlSchuelerAnz, 3);
     for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
         g.KlSchuelerPos = pos;
@@ -490,8 +492,9 @@ TEST(Demodaten, Klasse51AlsPdf)
         p.waitForFinished();
         const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         EXPECT_TRUE(t.contains(name)) << t.toStdString();
-        if (name == u("Becker"))
+        if (name == u("Becker")) {
             EXPECT_TRUE(t.contains(u("half seinen Mitschülern gern"))) << t.toStdString();
+        }
     }
 }
 

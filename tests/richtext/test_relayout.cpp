@@ -220,8 +220,16 @@ TEST(RichTextRelayout, LoadingWithTheStoredPageGivesThePagesOfTakingItAfterwards
     const QString file = dir.filePath(QStringLiteral("vorlage.rtf"));
     ASSERT_TRUE(source.DateiSpeichern(file));
 
+    // Loaded over a laid-out text at another page: the pages and the footer are laid out
+    // once, at the stored page, and the old text is not laid out again on its way out.
     Document stored;
+    build(stored);
+    (void)stored.body().TextAusdehnung();
+    ASSERT_GE(stored.SeitenZahl(), 3);
+    const quint64 before = wholeLayouts();
     ASSERT_TRUE(stored.DateiLaden(file, FormatRtf, -1, PageGeometry::Stored));
+    (void)stored.SeitenZahl();
+    EXPECT_EQ(wholeLayouts() - before, 2u);
     Document afterwards;
     ASSERT_TRUE(afterwards.DateiLaden(file));
     EXPECT_EQ(afterwards.PapierBreite(), 11906); // kept until taken over

@@ -190,8 +190,9 @@ TEST_F(Transport, EntpacktInEinenLeerenOrdnerOhneFrage)
     EXPECT_EQ(g.TransportLW, stick);
     const QMap<QString, QByteArray> neu = stand(ordner);
     for (auto it = quelle.begin(); it != quelle.end(); ++it)
-        if (it.key() != "PCLASS")
+        if (it.key() != "PCLASS") {
             EXPECT_EQ(neu.value(it.key()), it.value()) << it.key().toStdString();
+        }
 }
 
 TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)

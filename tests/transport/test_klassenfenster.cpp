@@ -83,14 +83,6 @@ QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
     return l;
 }
 
-int klassenPos(const VlGlobal& g, const QString& name)
-{
-    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-        if (g.KlVerzName[i].trimmed() == name)
-            return i;
-    return 0;
-}
-
 } // namespace
 
 class TestKlassenfenster : public QObject {

@@ -142,8 +142,9 @@ TEST(Ordnerschutz, WelcheOrdnerGeleertWerdenDuerfen)
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(GeschuetzterOrdner(f.ordner), f.geschuetzt) << f.ordner.toStdString();
-        if (!f.ordner.isEmpty() && f.ordner != "/")
+        if (!f.ordner.isEmpty() && f.ordner != "/") {
             EXPECT_EQ(FremderOrdner(f.ordner), f.fremd) << f.ordner.toStdString();
+        }
     }
     qputenv("HOME", heimVorher);
 }

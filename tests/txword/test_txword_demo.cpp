@@ -1,6 +1,7 @@
 // The editor window from the main menu on the demo installation: "&TxWord-Editor" opens it
 // empty and maximised; the sample document of the program folder opens in it with its two
-// pages, its header and its image, and the window closes without a question.
+// pages, its header and its image, and the window closes without a question. A card shown in
+// the window takes its own page along.
 #include "TxHilfe.h"
 
 #include "editor/EditorZustand.h"
@@ -12,6 +13,10 @@
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
 #include "app/MDIZeugn.h"
+#include "render/ZeugnisAusgabe.h"
+#include "render/ZeugnisDokument.h"
+#include "render/ui/ZeugnisFenster.h"
+#include "platform/richtext/TextFlow.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,6 +94,58 @@ private slots:
         QVERIFY(dlg->messages().isEmpty());
         // Discarded when it has closed.
         QVERIFY(!TxWord::instanz());
+    }
+
+    // A card shown in the editor window goes over with its own page and is laid out once,
+    // at that page; it comes back with the page it had.
+    void karteImEditorfensterMitIhrerSeite()
+    {
+        QTemporaryDir tmp;
+        const QString prg = tmp.path() + QStringLiteral("/Programm/");
+        QVERIFY(DemoDatensatzAnlegen(prg));
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        g.PrgPfad = g.BasisPfad = prg;
+        g.DatPfad = prg + QStringLiteral("Demodaten/");
+        qint16 flag = 0;
+        QCOMPARE(LadeDaten(g, flag), LadeErgebnis::Geladen);
+
+        render::SpeicherDokument karte;
+        richtext::Document& d = karte.dokument();
+        d.setPapierBreite(8391); // A5, margins unlike the window's
+        d.setPapierHoehe(11906);
+        d.setRandLinks(700);
+        d.setRandRechts(900);
+        d.setRandOben(1000);
+        d.setRandUnten(1100);
+        d.body().setText(QStringLiteral("Jahreszeugnis\nKim arbeitet mit großer Sorgfalt."));
+        d.SeitenZahl(); // laid out as the renderer leaves it
+
+        // What the empty window costs on its own.
+        quint64 vorher = richtext::wholeLayouts();
+        TxWord::laden(g);
+        const quint64 leer = richtext::wholeLayouts() - vorher;
+        QVERIFY(TxWord::entladen());
+
+        const render::DruckAuftrag a = render::MitEditorFenster(g, render::DruckAuftrag{});
+        QVERIFY(a.vorschau);
+        vorher = richtext::wholeLayouts();
+        quint64 imFenster = 0;
+        imDialog<TxWord>([&](TxWord* w) {
+            imFenster = richtext::wholeLayouts() - vorher;
+            const richtext::Document& f = w->TXTextControl1->dokument();
+            QCOMPARE(f.PapierBreite(), 8391);
+            QCOMPARE(f.RandLinks(), 700);
+            QCOMPARE(f.RandUnten(), 1100);
+            QVERIFY(f.body().text().startsWith(QStringLiteral("Jahreszeugnis")));
+        });
+        a.vorschau(karte);
+        QCOMPARE(imFenster - leer, quint64(1)); // the window's pages, not the card once more
+        QCOMPARE(d.PapierBreite(), 8391);
+        QCOMPARE(d.PapierHoehe(), 11906);
+        QCOMPARE(d.RandRechts(), 900);
+        QCOMPARE(d.RandOben(), 1000);
+        QVERIFY(d.body().text().startsWith(QStringLiteral("Jahreszeugnis")));
     }
 };
 

@@ -1,6 +1,7 @@
 // The editor window TxWord under the offscreen platform: toolbar enabling, the closing
-// questions, text marks and Ctrl+T, Save As (RTF and PDF) and Open, printing, the preview,
-// page setup, frames, header and footer, the text-mark dialogs and the hand-back.
+// questions, text marks and Ctrl+T, Save As (RTF and PDF) and Open (at the stored page,
+// laid out once), printing, the preview, page setup, frames, header and footer, the
+// text-mark dialogs and the hand-back.
 #include "TxHilfe.h"
 
 #include "editor/EditorZustand.h"
@@ -214,7 +215,7 @@ private slots:
 
         const QString speichern = QStringLiteral("Der Text in [%1] wurde geändert.\r\nWollen Sie die Änderungen speichern?");
         const QString warnung = QStringLiteral("Änderungen werden nicht gespeichert!\r\nWarnung in Zukunft unterlassen?");
-        const int ja = int(MsgAnswer::Yes), nein = int(MsgAnswer::No), abbr = int(MsgAnswer::Cancel);
+        const int nein = int(MsgAnswer::No), abbr = int(MsgAnswer::Cancel);
         QTest::newRow("unverändert") << "/d/a.rtf" << 0 << 0 << abbr << QString() << false;
         QTest::newRow("Datei, Abbrechen") << "/d/a.rtf" << -1 << 0 << abbr << speichern.arg("/d/a.rtf") << true;
         QTest::newRow("Datei, Nein") << "/d/a.rtf" << -1 << 1 << nein << speichern.arg("/d/a.rtf") << false;
@@ -495,6 +496,95 @@ private slots:
         w.Oeffnen();
         QCOMPARE(int((*dlg)->messages().size()), vorher);
         QCOMPARE(w.DokumentName, datei);
+    }
+
+    // The window opens a file at the page the file was saved with: the pages and the text
+    // shown are laid out once at that page, also when the window's page was another.
+    void ladenMitDerGespeichertenSeite_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<int>("hoehe");
+        QTest::addColumn<QList<int>>("raender"); // left, top, right, bottom
+        QTest::addColumn<bool>("ersteSeiteVerschieden");
+        // The window starts on A4 with 1417 twips all round.
+        QTest::newRow("die Seite des Fensters") << 11906 << 16837 << QList<int>{1417, 1417, 1417, 1417} << false;
+        QTest::newRow("anderes Papier") << 12240 << 15840 << QList<int>{1417, 1417, 1417, 1417} << false;
+        QTest::newRow("andere Ränder") << 11906 << 16837 << QList<int>{2268, 567, 851, 1134} << false;
+        QTest::newRow("alles anders, erste Seite verschieden")
+            << 10000 << 14000 << QList<int>{1800, 1000, 1200, 900} << true;
+    }
+
+    void ladenMitDerGespeichertenSeite()
+    {
+        QFETCH(int, breite);
+        QFETCH(int, hoehe);
+        QFETCH(QList<int>, raender);
+        QFETCH(bool, ersteSeiteVerschieden);
+        const QString datei = tmp.filePath(QStringLiteral("seite.rtf"));
+        {
+            richtext::Document d;
+            d.body().setText(seitenText(3));
+            d.setPapierBreite(breite);
+            d.setPapierHoehe(hoehe);
+            d.setRandLinks(raender[0]);
+            d.setRandOben(raender[1]);
+            d.setRandRechts(raender[2]);
+            d.setRandUnten(raender[3]);
+            const std::array<int, 6> seite{breite, hoehe, raender[0], raender[1], raender[2], raender[3]};
+            for (int i = 0; i < 6; ++i)
+                d.setDokumentAttribut(i, seite[size_t(i)]);
+            if (ersteSeiteVerschieden) {
+                d.setKopfFussArten(15);
+                d.kopfFuss(2)->setText(QStringLiteral("Kopf der ersten Seite"));
+                d.kopfFuss(1)->setText(QStringLiteral("Kopf"));
+                d.kopfFuss(8)->setText(QStringLiteral("Fuß der ersten Seite"));
+                d.kopfFuss(4)->setText(QStringLiteral("Fuß"));
+            }
+            QVERIFY(d.DateiSpeichern(datei));
+        }
+        richtext::Document erwartet;
+        QVERIFY(erwartet.DateiLaden(datei, richtext::FormatRtf, -1, richtext::PageGeometry::Stored));
+
+        TxWord& w = fenster();
+        TextControl& tx = *w.TXTextControl1;
+        QCOMPARE(tx.PapierBreite(), 11906);
+        QCOMPARE(tx.RandLinks(), 1417);
+        tx.setText(QStringLiteral("vorher"));
+        tx.setZoom(120);
+        if (ersteSeiteVerschieden) // a header being edited gives way to the loaded text
+            w.menuEintrag("mnuView_HeaderFooter")->trigger();
+        QTRY_VERIFY(w.TXStatusBar1->text().contains(QStringLiteral("Seite 1 von 1")));
+        g->zustand<EditorZustand>().TxGeaendert = 0;
+
+        const quint64 vorher = richtext::wholeLayouts();
+        QVERIFY(w.load(datei));
+        const QString status = QStringLiteral("Seite 1 von %1    Zeile 1    Spalte 1").arg(erwartet.SeitenZahl());
+        QTRY_VERIFY2(w.TXStatusBar1->text().contains(status), qPrintable(w.TXStatusBar1->text()));
+        (void)tx.ZeilenZahl();
+        // The pages once, the text shown once, and each header and footer once.
+        QCOMPARE(richtext::wholeLayouts() - vorher, quint64(ersteSeiteVerschieden ? 6 : 2));
+
+        QCOMPARE(tx.PapierBreite(), breite);
+        QCOMPARE(tx.PapierHoehe(), hoehe);
+        QCOMPARE((QList<int>{tx.RandLinks(), tx.RandOben(), tx.RandRechts(), tx.RandUnten()}), raender);
+        QCOMPARE(tx.flow().textWidth(), breite - raender[0] - raender[2]);
+        QCOMPARE(tx.SeitenZahl(), erwartet.SeitenZahl());
+        QVERIFY(tx.SeitenZahl() >= 3);
+        QCOMPARE(tx.Zoom(), 120);
+        QCOMPARE(tx.UndoArt(), 0);
+        QCOMPARE(tx.RedoArt(), 0);
+        QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
+        QCOMPARE(tx.KopfFussAktiv(), 0);
+        QCOMPARE(w.KopfFussAktiv, 0);
+        QCOMPARE(tx.KopfFussArten(), ersteSeiteVerschieden ? 15 : 0);
+        bool gesehen = false;
+        imDialog<frmHeaderProperties>([&](frmHeaderProperties* d) {
+            gesehen = true;
+            QCOMPARE(d->chkFirstPageDifferent->isChecked(), ersteSeiteVerschieden);
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        w.KopfFussEigenschaften();
+        QVERIFY(gesehen);
     }
 
     void drucken()

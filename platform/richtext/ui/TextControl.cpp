@@ -437,7 +437,7 @@ Result TextControl::DatenLaden(const QByteArray& daten, int format, bool anDerEi
     return r;
 }
 
-Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDerEinfuegemarke)
+Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDerEinfuegemarke, PageGeometry seite)
 {
     if (anDerEinfuegemarke) {
         Document gelesen;
@@ -450,7 +450,7 @@ Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDer
         return fuegeDokumentEin(gelesen);
     }
     ++inAenderung_;
-    const Result r = doc_->DateiLaden(datei, format);
+    const Result r = doc_->DateiLaden(datei, format, -1, seite);
     --inAenderung_;
     if (r) {
         geaendert_ = true;

@@ -135,9 +135,10 @@ public:
     QByteArray DatenHolen(int format = FormatRtf, bool nurAuswahl = false) const;
     // Replaces the content with RTF data, or inserts it at the caret (replacing the selection).
     Result DatenLaden(const QByteArray& daten, int format = FormatRtf, bool anDerEinfuegemarke = false);
-    // Loads an RTF file (format 5): replaces the content, or inserts it at the caret.
+    // Loads an RTF file (format 5): replaces the content, or inserts it at the caret. A
+    // document replaced whole keeps the page or takes the one stored in the file (seite).
     Result DateiLaden(const QString& datei, int position = 0, int format = FormatRtf,
-                      bool anDerEinfuegemarke = false);
+                      bool anDerEinfuegemarke = false, PageGeometry seite = PageGeometry::Keep);
     // Saves as RTF (5) or PDF (12); RTF of the selection only on request.
     Result DateiSpeichern(const QString& datei, int position = 0, int format = FormatRtf,
                           bool nurAuswahl = false) const;
