@@ -43,8 +43,9 @@ void hex4(QByteArray& out, quint32 v)
         out.append(digits[(v >> shift) & 0xf]);
 }
 
-// Streams are packed at zlib's fastest level: page content shrinks twelvefold and font subsets
-// by half for about half a millisecond a card; level 6 packs a tenth more at twice the cost.
+// Streams are packed at zlib's fastest level: a card's page content shrinks twelvefold for
+// about a quarter of a millisecond, a font subset by half for 0.3 ms (paid once per glyph
+// set, see fontFile); level 6 packs a tenth more at twice the cost.
 constexpr int PackLevel = 1;
 
 // The data packed for /FlateDecode; empty when packing fails.
