@@ -121,14 +121,25 @@ const PdfFontData& preparedPdfFont(const QRawFont& font)
 
 namespace {
 
-// Only faces with TrueType outlines can be embedded as our subsets.
+// Only faces with TrueType outlines can be embedded as our subsets. Whether a face has them is
+// kept: reading a table copies it, and the outlines of a CJK face run to megabytes.
+bool trueType(const QRawFont& raw)
+{
+    static QHash<QString, bool> known;
+    const QString key = faceKey(raw);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, !raw.fontTable("loca").isEmpty());
+    return it.value();
+}
+
 bool embeddable(const QRawFont& raw, char32_t ch)
 {
-    return raw.isValid() && raw.supportsCharacter(ch) && !raw.fontTable("glyf").isEmpty();
+    return raw.isValid() && raw.supportsCharacter(ch) && trueType(raw);
 }
 
 // The installed faces with TrueType outlines in the font's weight and slant, for characters
-// whose face chosen by Qt has other outlines.
+// whose face chosen by Qt has other outlines. Called under fallbackFace's lock, as is trueType.
 const QList<QRawFont>& trueTypeFaces(const QFont& font)
 {
     static QHash<QString, QList<QRawFont>> faces;
@@ -142,7 +153,7 @@ const QList<QRawFont>& trueTypeFaces(const QFont& font)
             f.setStyle(font.style());
             f.setStyleStrategy(QFont::NoFontMerging);
             const QRawFont raw = QRawFont::fromFont(f);
-            if (raw.isValid() && !raw.fontTable("glyf").isEmpty())
+            if (raw.isValid() && trueType(raw))
                 list.append(raw);
         }
         it = faces.insert(key, list);
