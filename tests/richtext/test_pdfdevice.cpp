@@ -307,7 +307,7 @@ TEST_P(PdfFallback, CharacterComesFromAnotherFaceOrStaysABox)
 INSTANTIATE_TEST_SUITE_P(Characters, PdfFallback,
                          ::testing::Values(Missing{"CheckMark", u"Betragen \u2713 gut", 0x2713},
                                            Missing{"Chinese", u"Name \u4E2D\u6587 Schule", 0x4E2D},
-                                           Missing{"BeyondBasicPlane", u"Menge \U0001D49C leer", 0x1D49C},
+                                           Missing{"BeyondBasicPlane", u"Menge \U0001D538 leer", 0x1D538},
                                            Missing{"Unassigned", u"vor \u0378 nach", 0x0378}),
                          [](const auto& info) { return std::string(info.param.what); });
 
