@@ -76,7 +76,7 @@ PackedStream packedStream(const QByteArray& data)
 
 // The packed subset of a face for a set of glyphs (sorted). Subsetting and packing cost as much
 // as the rest of a card's PDF; the cards of a class mostly use the same glyphs, so the last
-// few files of each face are kept for the process.
+// sixteen files made (of any face) are kept for the process.
 PackedStream fontFile(const PdfFontData& font, const QList<quint32>& sorted, const QSet<quint32>& glyphs)
 {
     struct Kept {
@@ -288,8 +288,9 @@ public:
                 c.append("Tf [<");
             }
             used.glyphs.insert(g.index);
-            if (g.index != 0 && !used.data->glyphToChar.contains(g.index))
-                used.chars.insert(g.index, g.ch); // beyond the prepared map: the text's own
+            // The prepared map covers the basic plane; beyond it the text gives the character.
+            if (g.ch > 0xFFFF && g.index != 0 && !used.data->glyphToChar.contains(g.index))
+                used.chars.insert(g.index, g.ch);
             hex4(c, g.index);
             if (perSpace > 0 && g.ch == u' ') {
                 c.append("> ");
