@@ -5,7 +5,8 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
       libzip-dev libhunspell-dev hunspell-de-de fonts-liberation2
       libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-      xvfb xauth poppler-utils ccache qt6-translations-l10n)
+      xvfb xauth poppler-utils ccache qt6-translations-l10n
+      fonts-dejavu-core) # a face with characters Liberation lacks, for the PDF fallback tests
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

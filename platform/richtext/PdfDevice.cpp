@@ -9,6 +9,8 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <list>
+#include <mutex>
 #include <QHash>
 #include <QIODevice>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QPixmap>
 #include <QRawFont>
 #include <QTextItem>
+#include <zlib.h>
 
 namespace velto::richtext {
 
@@ -78,11 +81,83 @@ void hex4(QByteArray& out, quint32 v)
     appendBytes(out, hex, 4);
 }
 
+// Streams are packed at zlib's fastest level: a card's page content shrinks twelvefold for
+// about a quarter of a millisecond, a font subset by half for 0.3 ms (paid once per glyph
+// set, see fontFile); level 6 packs a tenth more at twice the cost.
+constexpr int PackLevel = 1;
+
+// The data packed for /FlateDecode; empty when packing fails.
+QByteArray deflated(const QByteArray& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                  uLong(data.size()), PackLevel) != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+struct PackedStream {
+    QByteArray data;
+    bool packed = false;
+    qsizetype length = 0; // unpacked
+};
+
+PackedStream packedStream(const QByteArray& data)
+{
+    const QByteArray packed = deflated(data);
+    if (packed.isEmpty() || packed.size() >= data.size())
+        return {data, false, data.size()};
+    return {packed, true, data.size()};
+}
+
+// The packed subset of a face for a set of glyphs (sorted). Subsetting and packing cost as much
+// as the rest of a card's PDF; the cards of a class mostly use the same glyphs, so the last
+// sixteen files made (of any face) are kept for the process.
+PackedStream fontFile(const PdfFontData& font, const QList<quint32>& sorted, const QSet<quint32>& glyphs)
+{
+    struct Kept {
+        const PdfFontData* font;
+        QList<quint32> glyphs;
+        PackedStream file;
+    };
+    static std::mutex mutex;
+    static std::list<Kept> kept; // most recently used first
+    constexpr size_t Keep = 16;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->font == &font && it->glyphs == sorted) {
+                kept.splice(kept.begin(), kept, it);
+                return it->file;
+            }
+    }
+    const PackedStream file = packedStream(subsetTrueType(font, glyphs));
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.push_front({&font, sorted, file});
+    if (kept.size() > Keep)
+        kept.pop_back();
+    return file;
+}
+
+// A character as the text map wants it: UTF-16, a pair of surrogates beyond the basic plane.
+void utf16Hex(QByteArray& out, char32_t ch)
+{
+    if (ch > 0xFFFF) {
+        hex4(out, 0xD800 + ((ch - 0x10000) >> 10));
+        hex4(out, 0xDC00 + ((ch - 0x10000) & 0x3FF));
+    } else {
+        hex4(out, ch);
+    }
+}
+
 struct UsedFont {
     const PdfFontData* data = nullptr;
     QRawFont raw;
     QByteArray name; // resource name, /F1 ...
     QSet<quint32> glyphs;
+    QHash<quint32, char32_t> chars; // glyphs drawn that the face's prepared map lacks
 };
 
 } // namespace
@@ -171,42 +246,54 @@ public:
         const QString text = item.text();
         if (text.isEmpty())
             return;
-        QFont font = item.font();
-        UsedFont& used = fontFor(font);
+        const QFont font = item.font();
+        const int primary = fontFor(font);
         // The size in device units; the font may come in points or pixels.
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
         const QList<uint> chars = text.toUcs4();
-        QVector<quint32> all = used.raw.glyphIndexesForString(text);
+        QVector<quint32> all = m_fonts[primary].raw.glyphIndexesForString(text);
         if (all.size() != chars.size()) {
             // Characters beyond the basic plane: look them up one by one.
             all.clear();
-            for (uint ch : chars) {
-                const char32_t one = char32_t(ch);
-                all.append(used.raw.glyphIndexesForString(QString::fromUcs4(&one, 1)).value(0));
-            }
+            for (uint ch : chars)
+                all.append(glyphOf(primary, char32_t(ch)));
         }
         // Control and format characters take no room; an optional hyphen shows only where the
-        // line breaks, which Qt tells by giving the item the hyphen's width.
-        QVector<quint32> glyphs;
-        QVector<bool> isSpace;
+        // line breaks, which Qt tells by giving the item the hyphen's width. A character the
+        // face lacks is shown in the face Qt's fallback laid it out with.
+        struct Glyph {
+            quint32 index;
+            int font;
+            char32_t ch;
+        };
+        QVector<Glyph> glyphs;
         glyphs.reserve(all.size());
         double natural = 0;
         int spaces = 0;
-        const auto width = [&](quint32 g) { return used.data->widths.value(int(g)) * size / 1000.0; };
+        const auto width = [&](const Glyph& g) {
+            return m_fonts[g.font].data->widths.value(int(g.index)) * size / 1000.0;
+        };
         for (int i = 0; i < chars.size(); ++i) {
-            const QChar::Category cat = QChar::category(char32_t(chars[i]));
-            if (cat == QChar::Other_Control || cat == QChar::Other_Format || chars[i] == 0xAD)
+            const char32_t ch = char32_t(chars[i]);
+            const QChar::Category cat = QChar::category(ch);
+            if (cat == QChar::Other_Control || cat == QChar::Other_Format || ch == 0xAD)
                 continue;
-            glyphs.append(all[i]);
-            isSpace.append(chars[i] == u' ');
-            natural += width(all[i]);
-            spaces += chars[i] == u' ';
+            Glyph g{all[i], primary, ch};
+            if (g.index == 0 && !QChar::isSpace(ch)) { // a missing space stays empty
+                const QRawFont other = fallbackFace(font, ch);
+                if (other.isValid()) {
+                    g.font = faceIndex(other);
+                    g.index = glyphOf(g.font, ch);
+                }
+            }
+            glyphs.append(g);
+            natural += width(g);
+            spaces += ch == u' ';
         }
         if (chars.last() == 0xAD) {
-            const quint32 hyphen = used.raw.glyphIndexesForString(QStringLiteral("-")).value(0);
+            const Glyph hyphen{glyphOf(primary, u'-'), primary, u'-'};
             if (item.width() - natural >= 0.5 * width(hyphen)) {
                 glyphs.append(hyphen);
-                isSpace.append(false);
                 natural += width(hyphen);
             }
         }
@@ -222,16 +309,29 @@ public:
         clipOperator(c);
         transformOperator(c);
         fillColor(c, m_pen.color());
-        c.append("BT " + used.name + " ");
-        num(c, size);
-        c.append("Tf 1 0 0 -1 ");
+        c.append("BT 1 0 0 -1 ");
         num(c, p.x());
         num(c, p.y());
-        c.append("Tm [<");
-        for (int i = 0; i < glyphs.size(); ++i) {
-            used.glyphs.insert(glyphs[i]);
-            hex4(c, glyphs[i]);
-            if (perSpace > 0 && isSpace[i]) {
+        c.append("Tm ");
+        // One array per run of glyphs in one face; the text position carries on between them.
+        int current = -1;
+        for (const Glyph& g : std::as_const(glyphs)) {
+            UsedFont& used = m_fonts[g.font];
+            if (g.font != current) {
+                if (current >= 0)
+                    c.append(">] TJ ");
+                current = g.font;
+                m_pageFonts.insert(used.name);
+                c.append(used.name + " ");
+                num(c, size);
+                c.append("Tf [<");
+            }
+            used.glyphs.insert(g.index);
+            // The prepared map covers the basic plane; beyond it the text gives the character.
+            if (g.ch > 0xFFFF && g.index != 0 && !used.data->glyphToChar.contains(g.index))
+                used.chars.insert(g.index, g.ch);
+            hex4(c, g.index);
+            if (perSpace > 0 && g.ch == u' ') {
                 c.append("> ");
                 num(c, -perSpace * 1000.0 / size);
                 c.append('<');
@@ -348,9 +448,14 @@ private:
     void endObject() { m_file.append("endobj\n"); }
     void streamObject(int id, const QByteArray& dict, const QByteArray& data)
     {
+        writeStream(id, dict, packedStream(data));
+    }
+    void writeStream(int id, const QByteArray& dict, const PackedStream& stream)
+    {
         beginObject(id);
-        m_file.append("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
-        m_file.append(data);
+        m_file.append("<< " + dict + (stream.packed ? " /Filter /FlateDecode" : "") + " /Length " +
+                      QByteArray::number(stream.data.size()) + " >>\nstream\n");
+        m_file.append(stream.data);
         m_file.append("\nendstream\n");
         endObject();
     }
@@ -401,14 +506,30 @@ private:
         m_content.clear();
     }
 
-    UsedFont& fontFor(const QFont& font)
+    // The document's font for a face: one PDF font per face, sizes share it.
+    int faceIndex(const QRawFont& raw)
+    {
+        const PdfFontData& data = preparedPdfFont(raw);
+        for (int i = 0; i < int(m_fonts.size()); ++i)
+            if (m_fonts[i].data == &data)
+                return i;
+        UsedFont u;
+        u.data = &data;
+        u.raw = raw;
+        u.name = "/F" + QByteArray::number(m_fonts.size() + 1);
+        m_fontIds.insert(u.name, reserve());
+        m_fonts.push_back(u);
+        return int(m_fonts.size()) - 1;
+    }
+
+    int fontFor(const QFont& font)
     {
         // Text items come in runs of the same font: the last one is kept at hand.
         if (m_lastFontIndex >= 0 && font == m_lastFont) {
             UsedFont& u = m_fonts[m_lastFontIndex];
             u.raw = m_lastRaw;
             m_pageFonts.insert(u.name);
-            return u;
+            return m_lastFontIndex;
         }
         QRawFont raw = QRawFont::fromFont(font);
         const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
@@ -417,20 +538,7 @@ private:
         if (it != m_fontByFace.constEnd()) {
             index = it.value();
         } else {
-            const PdfFontData& data = preparedPdfFont(raw);
-            // One PDF font per face: sizes share it.
-            index = -1;
-            for (int i = 0; i < int(m_fonts.size()); ++i)
-                if (m_fonts[i].data == &data)
-                    index = i;
-            if (index < 0) {
-                UsedFont u;
-                u.data = &data;
-                u.name = "/F" + QByteArray::number(m_fonts.size() + 1);
-                m_fontIds.insert(u.name, reserve());
-                m_fonts.push_back(u);
-                index = int(m_fonts.size()) - 1;
-            }
+            index = faceIndex(raw);
             m_fontByFace.insert(key, index);
             m_rawByKey.insert(key, raw);
         }
@@ -440,7 +548,12 @@ private:
         m_lastFont = font;
         m_lastFontIndex = index;
         m_lastRaw = u.raw;
-        return u;
+        return index;
+    }
+
+    quint32 glyphOf(int font, char32_t ch) const
+    {
+        return m_fonts[font].raw.glyphIndexesForString(QString::fromUcs4(&ch, 1)).value(0);
     }
 
     void writeFonts()
@@ -486,8 +599,8 @@ private:
                           " 0 R >>\n");
             endObject();
 
-            const QByteArray program = subsetTrueType(d, u.glyphs);
-            streamObject(file, "/Length1 " + QByteArray::number(program.size()), program);
+            const PackedStream program = fontFile(d, glyphs, u.glyphs);
+            writeStream(file, "/Length1 " + QByteArray::number(program.length), program);
 
             QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
                              "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -502,13 +615,13 @@ private:
                 count = 0;
             };
             for (quint32 g : std::as_const(glyphs)) {
-                const char32_t ch = d.glyphToChar.value(g, 0);
+                const char32_t ch = d.glyphToChar.value(g, u.chars.value(g, 0));
                 if (!ch)
                     continue;
                 entries.append('<');
                 hex4(entries, g);
                 entries.append("> <");
-                hex4(entries, quint32(ch));
+                utf16Hex(entries, ch);
                 entries.append(">\n");
                 if (++count == 100) // the map format allows 100 entries per block
                     flush();

@@ -1,8 +1,8 @@
 #pragma once
 // A paint device that writes PDF for what our documents draw: text, lines, boxes, paths and
-// images. Fonts are embedded as subsets of faces prepared once per process (see PdfFonts.h),
-// and page content is left uncompressed, which is cheaper than compressing it for the short
-// pages of a report card.
+// images. Fonts are embedded as subsets of faces prepared once per process (see PdfFonts.h);
+// a character the font's face lacks is drawn in the face Qt's fallback chose for it. Streams
+// are packed with zlib at its fastest level.
 #include <QPaintDevice>
 #include <QSizeF>
 #include <memory>

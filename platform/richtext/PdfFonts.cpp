@@ -1,6 +1,9 @@
 #include "platform/richtext/PdfFonts.h"
 
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QtEndian>
 #include <map>
 #include <memory>
@@ -114,6 +117,82 @@ const PdfFontData& preparedPdfFont(const QRawFont& font)
     if (it == cache.end())
         it = cache.emplace(key, prepare(font)).first;
     return *it->second;
+}
+
+namespace {
+
+// Only faces with TrueType outlines can be embedded as our subsets. Whether a face has them is
+// kept: reading a table copies it, and the outlines of a CJK face run to megabytes.
+bool trueType(const QRawFont& raw)
+{
+    static QHash<QString, bool> known;
+    const QString key = faceKey(raw);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, !raw.fontTable("loca").isEmpty());
+    return it.value();
+}
+
+bool embeddable(const QRawFont& raw, char32_t ch)
+{
+    return raw.isValid() && raw.supportsCharacter(ch) && trueType(raw);
+}
+
+// The installed faces with TrueType outlines in the font's weight and slant, for characters
+// whose face chosen by Qt has other outlines. Called under fallbackFace's lock, as is trueType.
+const QList<QRawFont>& trueTypeFaces(const QFont& font)
+{
+    static QHash<QString, QList<QRawFont>> faces;
+    const QString key = QString::number(font.weight()) + u'|' + QString::number(int(font.style()));
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        QList<QRawFont> list;
+        for (const QString& family : QFontDatabase::families()) {
+            QFont f(family);
+            f.setWeight(font.weight());
+            f.setStyle(font.style());
+            f.setStyleStrategy(QFont::NoFontMerging);
+            const QRawFont raw = QRawFont::fromFont(f);
+            if (raw.isValid() && trueType(raw))
+                list.append(raw);
+        }
+        it = faces.insert(key, list);
+    }
+    return it.value();
+}
+
+} // namespace
+
+QRawFont fallbackFace(const QFont& font, char32_t ch)
+{
+    static std::mutex mutex;
+    static QHash<QString, QRawFont> cache;
+    const QString key = font.key() + u'|' + QString::number(quint32(ch));
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    // A layout of the one character runs Qt's fallback; the face of its glyph run is the one
+    // the document's layout used for it.
+    QRawFont found;
+    QTextLayout layout(QString::fromUcs4(&ch, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (embeddable(run.rawFont(), ch)) {
+            found = run.rawFont();
+            break;
+        }
+    if (!found.isValid()) {
+        for (const QRawFont& raw : trueTypeFaces(font))
+            if (embeddable(raw, ch)) {
+                found = raw;
+                break;
+            }
+    }
+    cache.insert(key, found);
+    return found;
 }
 
 QByteArray subsetTrueType(const PdfFontData& font, const QSet<quint32>& used)

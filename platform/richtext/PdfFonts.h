@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+class QFont;
 class QRawFont;
 
 namespace velto::richtext {
@@ -33,6 +34,11 @@ struct PdfFontData {
 // The prepared data of a face; the first call per face reads it, later calls return it.
 // Thread-safe; the returned data lives as long as the process.
 const PdfFontData& preparedPdfFont(const QRawFont& font);
+
+// The face Qt's own font fallback shows a character in when the font's face lacks it (as the
+// layout measured it and the screen draws it); invalid when no installed face has the
+// character. Thread-safe; the answer is kept for the process.
+QRawFont fallbackFace(const QFont& font, char32_t ch);
 
 // A TrueType file holding only the given glyphs (and the parts of composite glyphs they need);
 // glyph indexes stay as they are, so text drawn with the full font is shown unchanged.

@@ -6,11 +6,16 @@
 #include "platform/richtext/PdfDevice.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <iostream>
 
 using namespace velto::richtext;
 using namespace velto::richtext::test;
@@ -67,6 +72,98 @@ QString simplified(const QString& s)
     return s.simplified();
 }
 
+// Rows of pdffonts' table, or empty when pdffonts is not installed.
+QStringList fontRows(const QByteArray& pdf)
+{
+    return pdfFonts(pdf).split(u'\n', Qt::SkipEmptyParts).mid(2);
+}
+
+bool havePdfFonts()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+}
+
+// A one-paragraph Arial document of the text, through RTF as files bring it.
+std::unique_ptr<Document> arialDocument(const QString& text)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\f0\\fs24 ";
+    for (QChar unit : text)
+        rtf += unit.unicode() < 128 ? QByteArray(1, char(unit.unicode()))
+                                     : "\\u" + QByteArray::number(qint16(unit.unicode())) + "?";
+    return readRtf(rtf + "\\par}");
+}
+
+// Whether an installed face with TrueType outlines (the kind we embed) has the character.
+bool installedFaceHas(char32_t ch)
+{
+    for (const QString& family : QFontDatabase::families()) {
+        QFont font(family);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (raw.supportsCharacter(ch) && !raw.fontTable("glyf").isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A card: header and footer, a grade table of 12 subjects, justified remarks over two pages.
+std::unique_ptr<Document> card()
+{
+    auto doc = std::make_unique<Document>();
+    doc->setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
+    doc->kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Jahreszeugnis für Kim Beispiel"));
+    doc->kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Grundschule Musterstadt, Schuljahr 2025/26"));
+    TextFlow& t = doc->body();
+    t.setText(QStringLiteral("JAHRESZEUGNIS\n"));
+    const int table = t.insertTable(t.length(), 12, 2, 9638);
+    for (int r = 1; r <= 12; ++r) {
+        t.setCellText(table, r, 1, QStringLiteral("Fach %1").arg(r));
+        t.setCellText(table, r, 2, QStringLiteral("befriedigend"));
+    }
+    const int remarks = t.length();
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("\nKim arbeitete im Unterricht aufmerksam und konzentriert mit, ihre Beiträge waren "
+                               "häufig weiterführend und zeugten von gutem Verständnis.");
+    t.replaceRange(remarks, 0, text);
+    ParaAttributes justified;
+    justified.alignment = Alignment::Justify;
+    t.setParaAttributes(remarks, t.length() - remarks, justified);
+    return doc;
+}
+
+// The streams of a PDF: the dictionary before each and its data as /Length gives it.
+struct Stream {
+    QByteArray dict;
+    QByteArray data;
+    bool endsRight;
+};
+QList<Stream> streams(const QByteArray& pdf)
+{
+    QList<Stream> out;
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0; at = pdf.indexOf(">>\nstream\n", at + 1)) {
+        const qsizetype open = pdf.lastIndexOf("<<", at);
+        Stream s;
+        s.dict = pdf.mid(open, at - open + 2);
+        const qsizetype length = s.dict.indexOf("/Length ") + 8;
+        const qsizetype n = s.dict.mid(length).split(' ').value(0).split('>').value(0).toLongLong();
+        s.data = pdf.mid(at + 10, n);
+        s.endsRight = pdf.mid(at + 10 + n, 11) == "\nendstream\n";
+        out.append(s);
+    }
+    return out;
+}
+
+QByteArray inflated(const QByteArray& data, bool* ok)
+{
+    QByteArray out(qsizetype(data.size()) * 20 + 1024, Qt::Uninitialized);
+    uLongf size = uLongf(out.size());
+    *ok = uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                     uLong(data.size())) == Z_OK;
+    out.truncate(qsizetype(size));
+    return out;
+}
+
 } // namespace
 
 TEST(PdfDevice, TextWithUmlautsComesBackPerPage)
@@ -109,6 +206,17 @@ TEST(PdfDevice, DocumentsInOneProcessEqualDocumentsAlone)
     const QByteArray other = drawSample(QStringLiteral("Zoë Ångström"));
     const QByteArray again = drawSample(QStringLiteral("Öztürk"));
     EXPECT_EQ(first, again);
+    // Font files kept from earlier documents serve only the same glyphs.
+    const auto fontFiles = [](const QByteArray& pdf) {
+        QList<QByteArray> files;
+        for (const Stream& s : streams(pdf))
+            if (s.dict.contains("/Length1"))
+                files.append(s.data);
+        return files;
+    };
+    ASSERT_EQ(fontFiles(first).size(), 2);
+    EXPECT_EQ(fontFiles(first)[1], fontFiles(other)[1]); // the bold line is the same
+    EXPECT_NE(fontFiles(first)[0], fontFiles(other)[0]);
     if (!havePdfToText())
         return;
     EXPECT_TRUE(simplified(pdfPages(other).value(0)).contains(QStringLiteral("Zeugnis für Zoë Ångström")));
@@ -151,5 +259,80 @@ TEST(PdfDevice, FileIsWellFormed)
     for (int id = 1; id < count; ++id) {
         const qint64 at = lines[2 + id].left(10).toLongLong();
         EXPECT_TRUE(pdf.mid(at).startsWith(QByteArray::number(id) + " 0 obj")) << id;
+    }
+}
+
+// Characters the bundled faces lack are shown in the face Qt's fallback finds, embedded as a
+// subset with its own text map; where no installed face has one, it stays a box.
+struct Missing {
+    const char* what;
+    const char16_t* text;
+    char32_t character;
+};
+void PrintTo(const Missing& m, std::ostream* os)
+{
+    *os << m.what;
+}
+
+class PdfFallback : public ::testing::TestWithParam<Missing> {};
+
+TEST_P(PdfFallback, CharacterComesFromAnotherFaceOrStaysABox)
+{
+    const Missing m = GetParam();
+    const QString text = QString::fromUtf16(m.text);
+    ASSERT_FALSE(QRawFont::fromFont(defaultFont()).supportsCharacter(m.character)) << "the bundled face has it";
+    if (!havePdfToText() || !havePdfFonts())
+        GTEST_SKIP() << "pdftotext or pdffonts is not installed";
+    const QByteArray pdf = arialDocument(text)->pdf();
+    const QString shown = simplified(pdfPages(pdf).value(0));
+    const QStringList rows = fontRows(pdf);
+    if (!installedFaceHas(m.character)) {
+        // Not a skip, so that the suite's other results still count: the box is the answer here.
+        std::cout << "no installed TrueType face has U+" << std::hex << quint32(m.character) << std::dec
+                  << ": checked that it stays a box\n";
+        EXPECT_TRUE(shown.startsWith(text.section(u' ', 0, 0))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(text.section(u' ', -1))) << shown.toStdString();
+        EXPECT_EQ(rows.size(), 1) << pdfFonts(pdf).toStdString();
+        return;
+    }
+    EXPECT_EQ(shown, text);
+    ASSERT_EQ(rows.size(), 2) << pdfFonts(pdf).toStdString(); // Liberation Sans and the fallback
+    for (const QString& row : rows) {
+        const QStringList cols = row.simplified().split(u' ');
+        ASSERT_GE(cols.size(), 5);
+        EXPECT_EQ(cols.mid(cols.size() - 5, 3), QStringList({"yes", "yes", "yes"})) << row.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, PdfFallback,
+                         ::testing::Values(Missing{"CheckMark", u"Betragen \u2713 gut", 0x2713},
+                                           Missing{"Chinese", u"Name \u4E2D\u6587 Schule", 0x4E2D},
+                                           Missing{"BeyondBasicPlane", u"Menge \U0001D538 leer", 0x1D538},
+                                           Missing{"Unassigned", u"vor \u0378 nach", 0x0378}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PdfDevice, StreamsArePackedAndReadBack)
+{
+    const QByteArray pdf = card()->pdf();
+    // Uncompressed the card came to about 60 KB; packed it is about a third.
+    EXPECT_LT(pdf.size(), 30000);
+    const QList<Stream> all = streams(pdf);
+    ASSERT_EQ(all.size(), 4); // two pages of content, the font's file and text map
+    for (const Stream& s : all) {
+        EXPECT_TRUE(s.endsRight) << s.dict.toStdString();
+        ASSERT_TRUE(s.dict.contains("/Filter /FlateDecode")) << s.dict.toStdString();
+        bool ok = false;
+        const QByteArray data = inflated(s.data, &ok);
+        EXPECT_TRUE(ok) << s.dict.toStdString();
+        const qsizetype length1 = s.dict.indexOf("/Length1 ");
+        if (length1 >= 0) { // a font file says its unpacked size
+            EXPECT_EQ(QByteArray::number(data.size()), s.dict.mid(length1 + 9).split(' ').value(0));
+        }
+    }
+    if (havePdfToText()) {
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_TRUE(simplified(pages[0]).contains(QStringLiteral("Fach 12 befriedigend"))) << pages[0].toStdString();
+        EXPECT_TRUE(simplified(pages[1]).contains(QStringLiteral("von gutem Verständnis"))) << pages[1].toStdString();
     }
 }
