@@ -5,7 +5,8 @@
 // BM_DreissigKartenAlsPdf is ours alone. BM_VergleichMitLibreOffice measures, in each of
 // several rounds: ours for the 30 files, LibreOffice for one file (its start-up and one card)
 // and for the 30 files in one call. The rounds interleave both sides, so that a change in
-// the machine's load meets both alike; every figure is the median over the rounds (the
+// the machine's load meets both alike, and each step starts after the files of the step
+// before are on disk; every figure is the median over the rounds (the
 // best rounds of both sides in the *_best counters). Its counters:
 //   ours_ms, lo_ms, lo_one_ms        wall time of the three
 //   ours_first_ms                    ours in the first round, with what the process
@@ -32,8 +33,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -213,6 +216,10 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     Zeiten ours, lo, loOne, loCard;
     // Runs a step, records its times; false when it failed.
     auto miss = [](Zeiten& z, int who, auto&& schritt) {
+        // Each step starts on a settled machine: the files the step before wrote are on disk
+        // (both sides write theirs safely, with a sync) and its processes are gone.
+        ::sync();
+        QThread::msleep(200);
         QElapsedTimer uhr;
         const double cpu = cpuMs(who);
         uhr.start();
