@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -219,6 +220,17 @@ std::unique_ptr<Document> readRtf(const QByteArray& rtf)
     const Result r = doc->ladeRtf(rtf);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     return doc;
+}
+
+QImage pageImage(const Document& doc, int page, double zoomPercent, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    doc.SeiteDrucken(&p, page, zoomPercent);
+    return img;
 }
 
 std::unique_ptr<Document> roundTrip(const Document& doc)

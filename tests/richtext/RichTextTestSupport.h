@@ -4,6 +4,7 @@
 #include "platform/richtext/Document.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,10 @@ bool havePdfToText();
 // Standard output of a poppler tool run on PDF bytes: tool options... file, then after.
 QString runPdfTool(const QString& tool, const QStringList& options, const QByteArray& pdf,
                    const QStringList& after = {});
+
+// Page n of a document drawn at a zoom onto a white image of the given size at 96 dpi (at
+// 100 % one twip is 1/15 pixel).
+QImage pageImage(const Document& doc, int page, double zoomPercent, QSize size);
 
 // Reads RTF into a fresh document; fails the test when reading fails.
 std::unique_ptr<Document> readRtf(const QByteArray& rtf);

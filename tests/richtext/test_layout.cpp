@@ -280,14 +280,7 @@ TEST(RichTextLayout, SameLineBreaksOnScreenInPdfAndOnAPrinter)
     const std::vector<int> before = lineStarts(doc.body());
 
     // Screen: a 96-dpi image at 75 % zoom.
-    QImage screen(600, 800, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(3780);
-    screen.setDotsPerMeterY(3780);
-    screen.fill(Qt::white);
-    {
-        QPainter p(&screen);
-        doc.SeiteDrucken(&p, 1, 75);
-    }
+    const QImage screen = test::pageImage(doc, 1, 75, QSize(600, 800));
     EXPECT_EQ(lineStarts(doc.body()), before);
     int ink = 0;
     for (int y = 0; y < 300; ++y) {

@@ -95,17 +95,8 @@ TEST(RichTextPages, CardSurvivesRtfAndStillPrintsOnTwoPages)
 
     // Read back, the table's cells keep only what differs from Qt's defaults (black borders,
     // no padding, top alignment): the pages still look the same, borders included.
-    auto page = [](const Document& d) {
-        QImage img(600, 850, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        d.SeiteDrucken(&p, 1, 70);
-        return img;
-    };
-    const QImage before = page(doc);
-    EXPECT_TRUE(before == page(*back));
+    const QImage before = test::pageImage(doc, 1, 70, QSize(600, 850));
+    EXPECT_TRUE(before == test::pageImage(*back, 1, 70, QSize(600, 850)));
     // The table's borders are there to compare: a line across the page.
     bool border = false;
     for (int y = 0; y < before.height() && !border; ++y)
@@ -161,14 +152,7 @@ TEST(RichTextPages, ZoomedPageOnAnImageAndFixedImages)
     EXPECT_EQ(doc.fixedImages()[0].page, 2);
 
     // Page 2 at 50 % on a 96-dpi image: one twip is 1/30 pixel.
-    QImage img(400, 600, QImage::Format_RGB32);
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        doc.SeiteDrucken(&p, 2, 50);
-    }
+    QImage img = test::pageImage(doc, 2, 50, QSize(400, 600));
     const QRgb topLeft = img.pixel(2000 / 30 + 1, 3000 / 30 + 1);
     EXPECT_GT(qRed(topLeft), 200);
     EXPECT_LT(qGreen(topLeft), 80);
