@@ -774,11 +774,11 @@ static void drawParagraphFrames(QPainter* painter, QTextDocument* doc, const QRe
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
         const FrameProps fp = frameOf(bf);
-        QTextFrame* fr = QTextCursor(b).currentFrame();
         if (fp.sides == 0) {
             open = false;
             continue;
         }
+        QTextFrame* fr = QTextCursor(b).currentFrame();
         const bool extend = open && fp.connected && fp == current && fr == currentFrame;
         const QRectF br = layout->blockBoundingRect(b);
         const QTextLayout* tl = b.layout();
