@@ -180,7 +180,7 @@ private:
             return 0;
         const QTextBlockFormat bf = b.blockFormat();
         const auto first = b.begin();
-        const LineMetrics m = metrics(first.atEnd() ? b.charFormat().font() : first.fragment().charFormat().font());
+        const LineMetrics m = lineMetrics(b, first);
         double line = m.height;
         switch (bf.lineHeightType()) {
         case QTextBlockFormat::FixedHeight:
@@ -207,6 +207,18 @@ private:
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
     }
 
+    // Paragraphs mostly share a few formats: the metrics are kept by format too, so that the
+    // font is not built and named for every paragraph.
+    LineMetrics lineMetrics(const QTextBlock& b, const QTextBlock::iterator& first)
+    {
+        const int index = first.atEnd() ? b.charFormatIndex() : first.fragment().charFormatIndex();
+        auto it = byFormat_.constFind(index);
+        if (it == byFormat_.cend())
+            it = byFormat_.insert(index, metrics(first.atEnd() ? b.charFormat().font()
+                                                               : first.fragment().charFormat().font()));
+        return *it;
+    }
+
     LineMetrics metrics(const QFont& font)
     {
         const QString key = font.key();
@@ -219,6 +231,7 @@ private:
     }
 
     QHash<QString, LineMetrics> cache_;
+    QHash<int, LineMetrics> byFormat_;
 };
 
 // Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.
