@@ -3,6 +3,7 @@
 // pages, its header and its image, and the window closes without a question. A card shown in
 // the window takes its own page along.
 #include "TxHilfe.h"
+#include "entry/DemoUmgebung.h"
 
 #include "editor/EditorZustand.h"
 #include "editor/ui/TxWord.h"
@@ -100,15 +101,9 @@ private slots:
     // at that page; it comes back with the page it had.
     void karteImEditorfensterMitIhrerSeite()
     {
-        QTemporaryDir tmp;
-        const QString prg = tmp.path() + QStringLiteral("/Programm/");
-        QVERIFY(DemoDatensatzAnlegen(prg));
-        ScriptedDialogsGuard dlg;
-        VlGlobal g;
-        g.PrgPfad = g.BasisPfad = prg;
-        g.DatPfad = prg + QStringLiteral("Demodaten/");
-        qint16 flag = 0;
-        QCOMPARE(LadeDaten(g, flag), LadeErgebnis::Geladen);
+        testing::DemoUmgebung demo(QStringLiteral("Demodaten"));
+        QVERIFY(demo.bereit);
+        VlGlobal& g = demo.g;
 
         render::SpeicherDokument karte;
         richtext::Document& d = karte.dokument();
