@@ -1,6 +1,6 @@
 // What every run sets up before the main window, seen through the windows: Qt's own texts in
 // German, and the key pick list that F1 and a code missing from its key list bring up in the
-// pupil editor opened from the main menu.
+// pupil editor opened from the main menu; and every item of the main menu wired.
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "masterdata/FensterHilfe.h"
@@ -9,6 +9,7 @@
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/ui/Schlbox.h"
+#include "shell/menue/Menue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,6 +102,24 @@ private slots:
         });
         QCOMPARE(gesehen, (QStringList{"W", "2"}));
         QVERIFY(d->messages().isEmpty());
+    }
+
+    // Every window and command of the main menu is wired in the running program: nothing in
+    // the menu is left showing "Diese Funktion ist noch nicht verfügbar.".
+    void jederMenuepunktIstVerfuegbar()
+    {
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        t.b.schule().setText(SchulSatz::S_SCHULART, "VS");
+        t.b.klasse("4a", 4);
+        QVERIFY(t.laden());
+        ProgrammDiensteEinrichten(t.g);
+        MDIZeugn w(t.g);
+        QStringList fehlen;
+        for (const MenuePunkt& p : MenueTabelle())
+            if (!MenuePunktVerfuegbar(p))
+                fehlen << p.name;
+        QCOMPARE(fehlen, QStringList());
     }
 };
 
