@@ -109,12 +109,9 @@ QString pdfText(const QString& pdf)
 // The template's mark and remark-place names that no card wording uses as a word of its own
 // (an underscore, a digit, a capital inside or all capitals), so that finding one in a
 // card's text means a place was left as the template has it.
-QStringList markenNamen(const render::VorlagenTabelle& t, const render::Einstellungen& e, const QString& datei)
+QStringList markenNamen(const render::VorlagenTabelle& t, const render::Einstellungen& e, const render::Vorlage& v)
 {
-    const render::Vorlage* v = t.finde(datei);
-    if (!v)
-        return {};
-    const render::Erwartung x = render::erwartung(*v, t, e);
+    const render::Erwartung x = render::erwartung(v, t, e);
     static const QRegularExpression eigen(QStringLiteral("_|\\d|^.+[A-Z]|^[A-Z]+$"));
     QStringList namen;
     for (const QString& n : x.marken.keys() + x.bemerkZellen)
@@ -135,12 +132,11 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     ASSERT_TRUE(d.bereit) << GetParam();
     VlGlobal& g = d.g;
     RecordingPrinterGuard drucker; // the run's closing steps end the printer's job
-    // The templates and print settings of the program folder as the build wrote them.
+    // The templates of the program folder as the build wrote them.
     const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
     for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
-    QFile::copy(quelle + u("PCLASS"), g.PrgPfad + u("PCLASS"));
     QString fehler;
     const auto tabelle = render::ladeVorlagenTabelle(
         qEnvironmentVariable("VELTO_SOURCE_DIR") + u("/data/program/Zeugnisse/Vorlagen.txt"), &fehler);
@@ -226,7 +222,9 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
-            for (const QString& n : markenNamen(*tabelle, *einstellungen, karte.vorlage))
+            const render::Vorlage* vorlage = tabelle->finde(karte.vorlage);
+            ASSERT_NE(vorlage, nullptr) << wer << " " << karte.vorlage.toStdString();
+            for (const QString& n : markenNamen(*tabelle, *einstellungen, *vorlage))
                 EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
         }
