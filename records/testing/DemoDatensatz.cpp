@@ -38,6 +38,20 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
+FachSatz& DemoFach(DatensatzBauer& b, const char* sortierNr, const char* code, const QString& name)
+{
+    FachSatz& r = b.fach(QString::fromLatin1(sortierNr), QString::fromLatin1(code), name);
+    const QString c = QString::fromLatin1(code);
+    r.setText(FachSatz::F_STATUS, " ");
+    r.setZahl(FachSatz::F_RELETH, c == "K" || c == "EV" || c == "ETH" || c == "Rel" ? 1 : 0);
+    r.setZahl(FachSatz::F_FREMDSPRACHE, c == "E" || c == "F" || c == "L" ? 1 : 0);
+    r.setZahl(FachSatz::F_WAHLPFLICHT, c == "F" ? 1 : 0);
+    r.setText(FachSatz::F_WAHLFACHART, c == "INF" ? "W" : " ");
+    r.setZahl(FachSatz::F_DIFF_SPORT, 0);
+    r.setText(FachSatz::F_BESONDERHEIT, " ");
+    return r;
+}
+
 void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& schuljahr)
 {
     SchulSatz& s = b.schule();
@@ -68,17 +82,8 @@ void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& s
         {"090", "SP", "Sport"},                      {"100", "MU", "Musik"},
         {"110", "KU", "Kunst"},                      {"120", "WTG", "Werken/Textiles Gestalten"},
         {"130", "INF", "Informatik"},                {"140", "F", "Französisch"}};
-    for (const auto& f : faecher) {
-        FachSatz& r = b.fach(f[0], f[1], u(f[2]));
-        const QString code = f[1];
-        r.setText(FachSatz::F_STATUS, " ");
-        r.setZahl(FachSatz::F_RELETH, code == "K" || code == "EV" || code == "ETH" ? 1 : 0);
-        r.setZahl(FachSatz::F_FREMDSPRACHE, code == "E" || code == "F" ? 1 : 0);
-        r.setZahl(FachSatz::F_WAHLPFLICHT, code == "F" ? 1 : 0);
-        r.setText(FachSatz::F_WAHLFACHART, code == "INF" ? "W" : " ");
-        r.setZahl(FachSatz::F_DIFF_SPORT, 0);
-        r.setText(FachSatz::F_BESONDERHEIT, " ");
-    }
+    for (const auto& f : faecher)
+        DemoFach(b, f[0], f[1], u(f[2]));
     b.fach("090", "SP", "Sport").setText(FachSatz::F_STATUS, "*"); // an old, deleted entry
 
     b.festerText("AL", "DUP", "Zweitschrift");

@@ -35,6 +35,10 @@ QList<DemoDatensatzArt> DemoDatensaetze();
 // subjects, fixed texts, text modules and hyphenation words.
 void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& schuljahr);
 
+// A subject with the flags its code stands for (religion or ethics, foreign language,
+// compulsory elective, optional subject).
+FachSatz& DemoFach(DatensatzBauer& b, const char* sortierNr, const char* code, const QString& name);
+
 // The main set (VS 2024/25).
 void DemoDatensatzFuellen(DatensatzBauer& b);
 

@@ -14,16 +14,20 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 void DemoGyFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("GY"), QStringLiteral("2024/25"));
+    DemoSekundarFaecher(b);
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("Y06", u("Gymnasium, Jahrgangsstufe 6"),
-                     {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "SP", "MU", "KU"});
-    b.faecherspiegel("Y08", u("Gymnasium, Jahrgangsstufe 8"), {"K", "EV", "ETH", "D", "E", "F", "M", "SP", "MU", "KU"});
-    b.faecherspiegel("Y10", u("Gymnasium, Jahrgangsstufe 10"),
-                     {"K", "EV", "ETH", "D", "E", "F", "M", "GPG", "SP", "INF"});
+    // The tables follow the 16 fixed subject lines of the cards:
+    // Rel D L E F M PH C B G GEO WR SK KU MU SP; lines 17 and 18 are the elective rows.
+    DemoZeilenSpiegel(b, "Y06", u("Gymnasium, Jahrgangsstufe 6"),
+                      {"Rel", "D", "", "E", "", "M", "", "", "B", "G", "GEO", "", "", "KU", "MU", "SP"});
+    DemoZeilenSpiegel(b, "Y08", u("Gymnasium, Jahrgangsstufe 8"),
+                      {"Rel", "D", "", "E", "F", "M", "PH", "", "B", "G", "GEO", "", "", "KU", "MU", "SP"});
+    DemoZeilenSpiegel(b, "Y10", u("Gymnasium, Jahrgangsstufe 10"),
+                      {"Rel", "D", "", "E", "F", "M", "PH", "C", "B", "G", "", "WR", "SK", "", "", "SP"});
 
-    DemoFormular(b, "GY_J_", u("Jahreszeugnis Gymnasium"), QLatin1Char('J'), 74, 3, 3, 12);
-    DemoFormular(b, "GY_Z_", u("Zwischenzeugnis Gymnasium"), QLatin1Char('Z'), 74, 2, 2, 12);
-    DemoFormular(b, "GY_E_", u("Entlassungszeugnis Gymnasium"), QLatin1Char('E'), 80, 3, 4, 12);
+    DemoFormular(b, "GY_J_", u("Jahreszeugnis Gymnasium"), QLatin1Char('J'), 74, 3, 3, 18);
+    DemoFormular(b, "GY_Z_", u("Zwischenzeugnis Gymnasium"), QLatin1Char('Z'), 74, 2, 2, 18);
+    DemoFormular(b, "GY_E_", u("Entlassungszeugnis Gymnasium"), QLatin1Char('E'), 80, 3, 4, 18);
 
     const struct {
         const char* name;
@@ -36,13 +40,14 @@ void DemoGyFuellen(DatensatzBauer& b)
         r->setText(KlassenSatz::K_ART, "SG");
     }
 
+    // The ethics pupil (Eder) has no religion grade: the cards have no ethics line.
     const DemoSchueler schueler[] = {
-        {"6c", "Arnold", "Mia", "W", "K", 'J', "Y06", "1..11212121", "GY_J_"},
-        {"6c", "Berger", "Luis", "M", "EV", 'Z', "Y06", ".3.33243332", "GY_Z_"},
-        {"8b", "Dietrich", "Lea", "W", "K", 'J', "Y08", "2..2232123", "GY_J_"},
-        {"8b", "Eder", "Max", "M", "ETH", 'J', "Y08", "..3343434", "GY_J_"},
-        {"10a", "Frank", "Sara", "W", "EV", 'J', "Y10", ".2.2321222", "GY_J_"},
-        {"10a", "Gruber", "Ben", "M", "K", 'E', "Y10", "4..5444434", "GY_E_"}};
+        {"6c", "Arnold", "Mia", "W", "K", 'J', "Y06", "11-1-2--122--121", "GY_J_"},
+        {"6c", "Berger", "Luis", "M", "EV", 'Z', "Y06", "33-3-2--433--233", "GY_Z_"},
+        {"8b", "Dietrich", "Lea", "W", "K", 'J', "Y08", "22-2322-123--321", "GY_J_"},
+        {"8b", "Eder", "Max", "M", "ETH", 'J', "Y08", "-3-4343-343--343", "GY_J_"},
+        {"10a", "Frank", "Sara", "W", "EV", 'J', "Y10", "22-3212322-12--2", "GY_J_"},
+        {"10a", "Gruber", "Ben", "M", "K", 'E', "Y10", "45-4445444-34--3", "GY_E_"}};
     for (const DemoSchueler& p : schueler) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
         if (!s)

@@ -17,20 +17,27 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 void DemoRsFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("RS"), QStringLiteral("2024/25"));
+    DemoSekundarFaecher(b);
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("R05", u("Realschule, Jahrgangsstufen 5 und 6"),
-                     {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "SP", "MU", "KU"});
-    b.faecherspiegel("R07", u("Realschule, Jahrgangsstufe 7"),
-                     {"K", "EV", "ETH", "D", "E", "F", "M", "NT", "GPG", "WIB", "SP", "MU", "KU"});
-    b.faecherspiegel("R10", u("Realschule, Jahrgangsstufe 10"),
-                     {"K", "EV", "ETH", "D", "E", "M", "GPG", "WIB", "SP", "INF"});
+    // The tables follow the 27 fixed subject lines of the cards, up to Ethik (line 23):
+    // Rel D E F M(I) M(II/III) PH C B G GEO SK WR BwR IT HE Sw Werken TG KU MU SP ETH; line 28
+    // is the elective row.
+    DemoZeilenSpiegel(b, "R05", u("Realschule, Jahrgangsstufen 5 und 6"),
+                      {"Rel", "D", "E", "", "M", "", "", "", "B", "G", "GEO", "", "", "", "", "", "", "", "", "KU",
+                       "MU", "SP", "ETH"});
+    DemoZeilenSpiegel(b, "R07", u("Realschule, Jahrgangsstufe 7"),
+                      {"Rel", "D", "E", "F", "M", "", "PH", "", "B", "G", "GEO", "", "WR", "", "", "", "", "", "",
+                       "KU", "MU", "SP", "ETH"});
+    DemoZeilenSpiegel(b, "R10", u("Realschule, Jahrgangsstufe 10"),
+                      {"Rel", "D", "E", "", "M", "", "PH", "C", "B", "G", "GEO", "SK", "WR", "", "IT", "", "", "", "",
+                       "", "", "SP", "ETH"});
 
     // The forms of annual and leaving reports leave the remark lines to the form code's
     // defaults (0), the others give them.
-    DemoFormular(b, "RS_J_", u("Jahreszeugnis Realschule"), 'J', 74, 0, 0, 13);
-    DemoFormular(b, "RS_Z_", u("Zwischenzeugnis Realschule"), 'Z', 74, 2, 3, 13);
-    DemoFormular(b, "RS_A_", u("Abschlusszeugnis Realschule"), 'A', 74, 0, 0, 10);
-    DemoFormular(b, "RS_E_", u("Entlassungszeugnis Realschule"), 'E', 74, 3, 3, 10);
+    DemoFormular(b, "RS_J_", u("Jahreszeugnis Realschule"), 'J', 74, 0, 0, 28);
+    DemoFormular(b, "RS_Z_", u("Zwischenzeugnis Realschule"), 'Z', 74, 2, 3, 28);
+    DemoFormular(b, "RS_A_", u("Abschlusszeugnis Realschule"), 'A', 74, 0, 0, 28);
+    DemoFormular(b, "RS_E_", u("Entlassungszeugnis Realschule"), 'E', 74, 3, 3, 28);
 
     const struct {
         const char* name;
@@ -43,14 +50,15 @@ void DemoRsFuellen(DatensatzBauer& b)
         r->setText(KlassenSatz::K_ART, "R");
     }
 
+    // Religion on line 1, ethics on line 23: each pupil has a grade on one of them.
     const DemoSchueler schueler[] = {
-        {"5a", "Conrad", "Jana", "W", "K", 'J', "R05", "2..21322312", "RS_J_"},
-        {"5a", "Albrecht", "Tom", "M", "EV", 'Z', "R05", ".2.32233421", "RS_Z_"},
-        {"7a", "Brandl", "Lisa", "W", "K", 'J', "R07", "2..212232122", "RS_J_"},
-        {"7a", "Demir", "Can", "M", "ETH", 'Z', "R07", "..3343343423", "RS_Z_"},
-        {"7a", "Fuchs", "Paul", "M", "K", 'J', "R07", "3..32433332", "RS_J_"},
-        {"10b", "Graf", "Nele", "W", "EV", 'A', "R10", ".2.2122312", "RS_A_"},
-        {"10b", "Hahn", "Jonas", "M", "K", 'E', "R10", "4..4454443", "RS_E_"}};
+        {"5a", "Conrad", "Jana", "W", "K", 'J', "R05", "221-3---222--------213-", "RS_J_"},
+        {"5a", "Albrecht", "Tom", "M", "EV", 'Z', "R05", "232-2---333--------124-", "RS_Z_"},
+        {"7a", "Brandl", "Lisa", "W", "K", 'J', "R07", "22122-2-322-1------222-", "RS_J_"},
+        {"7a", "Demir", "Can", "M", "ETH", 'Z', "R07", "-3433-4-433-4------3323", "RS_Z_"},
+        {"7a", "Fuchs", "Paul", "M", "K", 'J', "R07", "33243-3-333-3------232-", "RS_J_"},
+        {"10b", "Graf", "Nele", "W", "EV", 'A', "R10", "221-2-2322223-2------1-", "RS_A_"},
+        {"10b", "Hahn", "Jonas", "M", "K", 'E', "R10", "444-5-4544444-3------4-", "RS_E_"}};
     for (const DemoSchueler& p : schueler) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
         if (!s)

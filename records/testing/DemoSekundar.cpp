@@ -1,8 +1,33 @@
 #include "records/testing/DemoSekundar.h"
 
 #include "records/Texte.h"
+#include "records/testing/DemoDatensatz.h"
 
 namespace velto {
+
+void DemoSekundarFaecher(DatensatzBauer& b)
+{
+    const char* faecher[][3] = {{"005", "Rel", "Religionslehre"}, {"150", "L", "Latein"},
+                                {"160", "PH", "Physik"},          {"170", "C", "Chemie"},
+                                {"180", "B", "Biologie"},         {"190", "G", "Geschichte"},
+                                {"200", "GEO", "Geographie"},     {"210", "SK", "Sozialkunde"},
+                                {"220", "WR", "Wirtschaft und Recht"}, {"230", "IT", "Informationstechnologie"}};
+    for (const auto& f : faecher)
+        DemoFach(b, f[0], f[1], QString::fromUtf8(f[2]));
+}
+
+FspSatz& DemoZeilenSpiegel(DatensatzBauer& b, const char* code, const QString& text, const QStringList& zeilen)
+{
+    FspSatz& f = b.faecherspiegel(QString::fromLatin1(code), text, zeilen);
+    for (int k = 1; k <= zeilen.size() && k <= FspSatz::Slots; ++k) {
+        const QString& fach = zeilen.at(k - 1);
+        if (fach.isEmpty())
+            f.setFach(k, QStringLiteral("   "));
+        if (fach.isEmpty() || fach == QLatin1String("Rel"))
+            f.setKzE(k, 1);
+    }
+    return f;
+}
 
 ZFormSatz& DemoFormular(DatensatzBauer& b, const QString& code, const QString& text, QChar art, int zeichen,
                         int oben, int unten, int faecherzeilen, int weitere)

@@ -284,9 +284,9 @@ TEST_F(ZeugnJDemo, KeyTableAndKindChangesAreSavedAndRedispatched)
                   // The lower block's file now goes by the new kind's name.
                   EXPECT_TRUE(f.untereBem()->control()->text().contains("Hausaufgaben"));
               }});
-    // The grades of French, science and music (the demo pupil has them) have no place in R10.
+    // The grades of French, art and music (the demo pupil has them) have no place in R10.
     ASSERT_EQ(dialoge->messages().size(), 1);
-    EXPECT_EQ(dialoge->messages().first().text.toStdString(), NotenEntfallenText({"F", "NT", "MU"}).toStdString());
+    EXPECT_EQ(dialoge->messages().first().text.toStdString(), NotenEntfallenText({"F", "KU", "MU"}).toStdString());
 }
 
 // The course-data dialog: a code that is no key of its field is refused with the old value

@@ -23,6 +23,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 using namespace velto;
@@ -98,12 +100,54 @@ private:
 // A box a user reads as a failure.
 bool istFehler(const MessageRequest& m) { return m.icon == MsgIcon::Critical || m.icon == MsgIcon::Warning; }
 
-QString pdfText(const QString& pdf)
+// The card's text; with the layout kept, a line of text is a line of the card.
+QString pdfText(const QString& pdf, bool layout = false)
 {
     QProcess p;
-    p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+    p.start(u("pdftotext"), QStringList(layout ? QStringList{u("-layout")} : QStringList{})
+                                 + QStringList{u("-enc"), u("UTF-8"), pdf, u("-")});
     p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    return layout ? text : text.simplified();
+}
+
+// Subject lines of the Gymnasium and Realschule cards, whose subject names are fixed in the
+// template: the grade that must stand beside the subject on the pupil's card (a pattern;
+// dashes where the pupil has no grade on that line). The cards set two subjects side by side.
+struct FachZeile {
+    const char* ordner;
+    const char* klasse;
+    const char* name;
+    const char* fach;
+    const char* note;
+};
+const FachZeile fachZeilen[] = {
+    // Annual report, grades in words; religion on line 1, a line the table leaves empty.
+    {"Demodaten_GY", "6c", "Arnold", "Religionslehre (rk)", "sehr gut"},
+    {"Demodaten_GY", "6c", "Arnold", "Deutsch", "sehr gut"},
+    {"Demodaten_GY", "6c", "Arnold", "Latein", "-+"},
+    {"Demodaten_GY", "6c", "Arnold", "Mathematik", "gut"},
+    {"Demodaten_GY", "6c", "Arnold", "Geographie", "gut"},
+    {"Demodaten_GY", "6c", "Arnold", "Sport", "sehr gut"},
+    // Interim report, grades in digits; the ethics pupil's grade stands on the ethics line.
+    {"Demodaten_RS", "7a", "Demir", "Religionslehre (ob)", "-+"},
+    {"Demodaten_RS", "7a", "Demir", "Deutsch", "3"},
+    {"Demodaten_RS", "7a", "Demir", "Englisch", "4"},
+    {"Demodaten_RS", "7a", "Demir", "Mathematik I", "3"},
+    {"Demodaten_RS", "7a", "Demir", "Wirtschaft und Recht", "4"},
+    {"Demodaten_RS", "7a", "Demir", "Ethik", "3"},
+    {"Demodaten_RS", "7a", "Demir", "Sport", "2"},
+};
+
+// Whether a line of the card (laid out) shows the subject with the grade beside it.
+bool zeigtFachMitNote(const QString& layoutText, const FachZeile& z)
+{
+    const QRegularExpression zeile(u("(^|\\s{2,})") + QRegularExpression::escape(u(z.fach)) + u("\\s+(") + u(z.note)
+                                   + u(")(\\s{2,}|$)"));
+    for (const QString& l : layoutText.split(QLatin1Char('\n')))
+        if (zeile.match(l.trimmed()).hasMatch())
+            return true;
+    return false;
 }
 
 // The template's mark and remark-place names that no card wording uses as a word of its own
@@ -171,6 +215,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     umgebung.fenster = &fenster;
 
     int mitKarte = 0;
+    int fachZeilenGeprueft = 0;
     for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
         const QString kl = g.KlVerzName[size_t(i)].trimmed();
         SCOPED_TRACE(QString(u(GetParam()) + u(" ") + kl).toStdString());
@@ -219,6 +264,15 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             const QString pdf = render::PdfDatei(g, karte.art, pos);
             ASSERT_TRUE(QFile::exists(pdf)) << wer << " " << pdf.toStdString();
             const QString text = pdfText(pdf);
+            for (const FachZeile& z : fachZeilen) {
+                if (QLatin1String(z.ordner) != QLatin1String(GetParam()) || kl != QLatin1String(z.klasse)
+                    || name != u(z.name))
+                    continue;
+                ++fachZeilenGeprueft;
+                const QString layout = pdfText(pdf, true);
+                EXPECT_TRUE(zeigtFachMitNote(layout, z)) << wer << ": " << z.fach << " " << z.note << " in\n"
+                                                        << layout.toStdString();
+            }
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
@@ -231,6 +285,10 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
         EXPECT_EQ(int(ende), int(ohneVorlageGesehen ? LaufEnde::Abgebrochen : LaufEnde::Fertig));
     }
     EXPECT_GT(mitKarte, 0);
+    const char* satz = GetParam();
+    EXPECT_EQ(fachZeilenGeprueft, std::count_if(std::begin(fachZeilen), std::end(fachZeilen), [satz](const FachZeile& z) {
+                  return QLatin1String(z.ordner) == QLatin1String(satz);
+              }));
 }
 
 // The vocational set (Demodaten_BS) is left out: its school type has no templates at all,
