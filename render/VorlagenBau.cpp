@@ -235,7 +235,9 @@ void faecherTabelle(Bau& b, const QList<QPair<QString, QString>>& zeilen)
 {
     if (zeilen.isEmpty())
         return;
-    const int fach = 3519, note = 1300;
+    // The grade column takes the longest grade word ("befriedigend") and the empty grade of
+    // a form's grade width on one line; a grade broken over two lines reads as two words.
+    const int fach = 3119, note = 1700;
     QList<QList<Bau::Zelle>> rows;
     Stil s;
     s.davor = 60;

@@ -1,0 +1,242 @@
+// Every pupil of every demo data set to a report card, the way "Zeugnisse als PDF" for all
+// pupils of a class makes them: the menu command's batch with the class selection played by a
+// stand-in that runs the class, and the renderer's card job. Per class: no error box, a PDF
+// for every pupil with a report kind that names the pupil, and no mark name of the template
+// left in the card's text.
+#include "GuiUmgebung.h"
+#include "entry/DemoUmgebung.h"
+
+#include "lists/Klassenlauf.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "records/Klassen.h"
+#include "records/Zeilenausgabe.h"
+#include "render/Vorlagen.h"
+#include "render/ZeugnisAusgabe.h"
+#include "reporttext/Stapeldruck.h"
+#include "shell/Register.h"
+#include "shell/menue/Menuebefehle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <map>
+
+using namespace velto;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// What the card job saw of one card when it went to its output.
+struct Karte {
+    QString art;
+    QString vorlage;
+};
+
+// Pupils of the demo sets whose report kind no template serves at their school type and grade
+// (the entry windows serve them, the template choice has no row for them): the card job tells
+// so and the class run stops there. Each is the last of its class.
+struct OhneVorlage {
+    const char* ordner;
+    const char* klasse;
+    const char* name;
+};
+const OhneVorlage ohneVorlage[] = {
+    {"Demodaten_SVS", "L5", "Ernst"}, // leaving report in grade 5: the special school has it from grade 7
+    {"Demodaten_SVS", "L8", "Lang"},  // discharge report: no row of the special school
+    {"Demodaten_GY", "10a", "Gruber"}, // discharge report: the Gymnasium rows take annual and interim reports
+};
+
+bool hatKeineVorlage(const char* ordner, const QString& klasse, const QString& name)
+{
+    for (const OhneVorlage& o : ohneVorlage)
+        if (QLatin1String(o.ordner) == QLatin1String(ordner) && klasse == QLatin1String(o.klasse)
+            && name == QLatin1String(o.name))
+            return true;
+    return false;
+}
+
+// The renderer's card job in PDF mode as the program's card service runs it: the renderer's
+// own steps for the job; the output step looks at the filled card first.
+class BeobachteterKartenDienst : public KartenDienst {
+public:
+    explicit BeobachteterKartenDienst(ScriptedDialogs& dialoge) : m_dialoge(dialoge) {}
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                        const render::DruckAuftrag& auftrag) override
+    {
+        const qsizetype vorher = m_dialoge.messages().size();
+        render::SpeicherDokument dok;
+        render::ZeugnisSchritte s = render::SchritteFuer(auftrag);
+        const auto ausgabe = s.ausgabe;
+        s.ausgabe = [&](render::ZeugnisKontext& k, qint16& a) {
+            karten[pos] = Karte{k.teil(1), k.Vorlagenname()};
+            return ausgabe(k, a);
+        };
+        render::ZeugnisDrucken(g, modus, pos, abbruch, dok, s);
+        const QList<MessageRequest> alle = m_dialoge.messages();
+        meldungen[pos] = alle.mid(vorher);
+        for (qsizetype i = vorher; i < alle.size(); ++i)
+            inKarten.insert(i);
+    }
+    void bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&) override { abbruch = -1; }
+
+    // By list position.
+    std::map<int, Karte> karten;
+    std::map<int, QList<MessageRequest>> meldungen; // the boxes shown while the card was made
+    QSet<qsizetype> inKarten;                      // their places among all boxes of the run
+
+private:
+    ScriptedDialogs& m_dialoge;
+};
+
+// A box a user reads as a failure.
+bool istFehler(const MessageRequest& m) { return m.icon == MsgIcon::Critical || m.icon == MsgIcon::Warning; }
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The template's mark and remark-place names that no card wording uses as a word of its own
+// (an underscore, a digit, a capital inside or all capitals), so that finding one in a
+// card's text means a place was left as the template has it.
+QStringList markenNamen(const render::VorlagenTabelle& t, const render::Einstellungen& e, const render::Vorlage& v)
+{
+    const render::Erwartung x = render::erwartung(v, t, e);
+    static const QRegularExpression eigen(QStringLiteral("_|\\d|^.+[A-Z]|^[A-Z]+$"));
+    QStringList namen;
+    for (const QString& n : x.marken.keys() + x.bemerkZellen)
+        if (eigen.match(n).hasMatch())
+            namen << n;
+    return namen;
+}
+
+class DemoKarten : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    velto::testing::DemoUmgebung d(u(GetParam()));
+    ASSERT_TRUE(d.bereit) << GetParam();
+    VlGlobal& g = d.g;
+    RecordingPrinterGuard drucker; // the run's closing steps end the printer's job
+    // The templates of the program folder as the build wrote them.
+    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    QString fehler;
+    const auto tabelle = render::ladeVorlagenTabelle(
+        qEnvironmentVariable("VELTO_SOURCE_DIR") + u("/data/program/Zeugnisse/Vorlagen.txt"), &fehler);
+    ASSERT_TRUE(tabelle) << fehler.toStdString();
+    const auto einstellungen = render::Einstellungen::lade(g.PrgPfad + u("F_Einstellung.txt"), &fehler);
+    ASSERT_TRUE(einstellungen) << fehler.toStdString();
+
+    auto dienst = std::make_shared<BeobachteterKartenDienst>(*d.dialoge);
+    setKartenDienst(dienst);
+    const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
+
+    // The class selection: its first showing runs the class chosen below over all its
+    // pupils with the job it was set up for, the next one is left with "Abbrechen".
+    int klasse = 0;
+    LaufEnde ende = LaufEnde::Fertig;
+    FensterRegister fenster;
+    fenster.anmelden(FensterKlLstA, [&](VlGlobal& gl, const FensterAufruf& a) {
+        if (klasse == 0) {
+            AusgabeAbschliessen(gl);
+            gl.Abbruch = -1;
+            return FensterAntwort{};
+        }
+        LaufAuswahl wahl;
+        wahl.modus = a.werte.value(u("AlleSchueler")).toInt();
+        wahl.klassen = {klasse};
+        const auto job = JobFuer(KlassenJobNr(a.werte.value(u("Etik")).toInt()), kartenDienst());
+        ende = job ? KlassenLauf(gl, wahl, *job) : LaufEnde::Fehler;
+        klasse = 0;
+        return FensterAntwort{};
+    });
+    MenueUmgebung umgebung;
+    umgebung.fenster = &fenster;
+
+    int mitKarte = 0;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
+        const QString kl = g.KlVerzName[size_t(i)].trimmed();
+        SCOPED_TRACE(QString(u(GetParam()) + u(" ") + kl).toStdString());
+        klasse = i;
+        dienst->karten.clear();
+        dienst->meldungen.clear();
+        dienst->inKarten.clear();
+        d.dialoge->clear();
+        QString liste;
+        ZeugnisStapelDrucken(g, Stapel::PdfAlle, umgebung, [&liste](VlGlobal&, const QString& t) { liste = t; });
+        // Failures the run told outside every card; those of a card are told with its pupil.
+        QStringList ausserhalb;
+        const QList<MessageRequest> alle = d.dialoge->messages();
+        for (qsizetype m = 0; m < alle.size(); ++m)
+            if (istFehler(alle[m]) && !dienst->inKarten.contains(m))
+                ausserhalb << alle[m].text;
+        EXPECT_TRUE(ausserhalb.isEmpty()) << ausserhalb.join(u(" | ")).toStdString();
+        bool ohneVorlageGesehen = false;
+
+        // Every pupil of the class who has not left and has a report kind has his card.
+        for (int pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+            ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+            const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+            const QString art = g.ZeugnisTeile[1].trimmed();
+            if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0 || art.isEmpty())
+                continue;
+            const std::string wer = QString(kl + u(" ") + QString::number(pos) + u(" ") + name).toStdString();
+            if (hatKeineVorlage(GetParam(), kl, name)) {
+                ohneVorlageGesehen = true;
+                EXPECT_EQ(dienst->karten.count(pos), 0u) << wer;
+                const QList<MessageRequest> m = dienst->meldungen[pos];
+                EXPECT_TRUE(m.size() == 1 && m[0].text.startsWith(u("Es konnte keine Zeugnisvorlage zugeordnet werden!")))
+                    << wer;
+                continue;
+            }
+            for (const MessageRequest& m : dienst->meldungen[pos])
+                if (istFehler(m))
+                    ADD_FAILURE() << wer << ": " << m.text.toStdString();
+            const auto it = dienst->karten.find(pos);
+            if (it == dienst->karten.end()) {
+                ADD_FAILURE() << wer << ": keine Karte";
+                continue;
+            }
+            ++mitKarte;
+            const Karte& karte = it->second;
+            const QString pdf = render::PdfDatei(g, karte.art, pos);
+            ASSERT_TRUE(QFile::exists(pdf)) << wer << " " << pdf.toStdString();
+            const QString text = pdfText(pdf);
+            EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
+            EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
+            EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
+            const render::Vorlage* vorlage = tabelle->finde(karte.vorlage);
+            ASSERT_NE(vorlage, nullptr) << wer << " " << karte.vorlage.toStdString();
+            for (const QString& n : markenNamen(*tabelle, *einstellungen, *vorlage))
+                EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
+                    << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
+        }
+        EXPECT_EQ(int(ende), int(ohneVorlageGesehen ? LaufEnde::Abgebrochen : LaufEnde::Fertig));
+    }
+    EXPECT_GT(mitKarte, 0);
+}
+
+// The vocational set (Demodaten_BS) is left out: its school type has no templates at all,
+// so the PDF command tells "Es konnte keine Zeugnisvorlage zugeordnet werden!" at the first
+// pupil of every class.
+INSTANTIATE_TEST_SUITE_P(Demodaten, DemoKarten,
+                         ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
+                                           "Demodaten_GY"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
