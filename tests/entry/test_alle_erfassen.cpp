@@ -1,8 +1,8 @@
 // Every pupil of every demo data set through "Zeugnisse" -> "Erfassen/Ändern", offscreen: the
 // pupil is chosen as the selection box chooses him, the menu command runs the dispatcher of
 // the program, the window chosen for him opens without a message and is left through its save
-// without an edit. Such a save leaves the data folder as it was, byte for byte; the one thing
-// it may add is a remark file for a field that had none, holding the text the window showed.
+// without an edit. What such a save may change is stated where it is checked; a second one
+// changes nothing at all.
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
 #include "app/Programm.h"
@@ -67,6 +67,7 @@ QMap<QString, QByteArray> ordnerInhalt(const QString& ordner)
     return m;
 }
 
+// Bytes for a failure message, control characters shown as "~".
 QString sichtbar(QByteArray b)
 {
     for (char& c : b)
@@ -115,17 +116,18 @@ QString schuelerUnterschied(const QByteArray& alt, const QByteArray& neu)
             const QByteArray fb = b.mid(f.offset, f.width);
             if (fa == fb)
                 continue;
-            int i = 0;
-            while (i < fa.size() && i < fb.size() && fa.at(i) == fb.at(i))
-                ++i;
-            l << QStringLiteral("Satz %1 %2 ab Byte %3: %4 -> %5")
-                     .arg(r + 1)
-                     .arg(QString::fromLatin1(f.name))
-                     .arg(i + 1)
-                     .arg(sichtbar(fa.mid(i, 60)), sichtbar(fb.mid(i, 60)));
+            l << QStringLiteral(" Satz %1 %2").arg(r + 1).arg(QString::fromLatin1(f.name)) + abweichung(fa, fb);
         }
     }
-    return l.join(QStringLiteral("; "));
+    return l.join(QStringLiteral(";"));
+}
+
+bool istSchuelerDatei(const QString& name) { return name.compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) == 0; }
+
+// What changed in a file, for a failure message.
+QString unterschied(const QString& name, const QByteArray& alt, const QByteArray& neu)
+{
+    return istSchuelerDatei(name) ? schuelerUnterschied(alt, neu) : abweichung(alt, neu);
 }
 
 } // namespace
@@ -279,12 +281,9 @@ private slots:
                     const QByteArray& alt = vorher[it.key()];
                     if (alt == it.value() || umgestellt.contains(kurz))
                         continue;
-                    if (it.key().compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) != 0) {
-                        pruefe(false, ort + QStringLiteral(" geändert") + abweichung(alt, it.value()));
-                        continue;
-                    }
-                    pruefe(alt.size() == it.value().size() && nurUngesetztGefuellt(alt, it.value(), satzNr),
-                           ort + QStringLiteral(" geändert: ") + schuelerUnterschied(alt, it.value()));
+                    pruefe(istSchuelerDatei(it.key()) && alt.size() == it.value().size()
+                               && nurUngesetztGefuellt(alt, it.value(), satzNr),
+                           ort + QStringLiteral(" geändert") + unterschied(it.key(), alt, it.value()));
                 }
                 for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
                     pruefe(nachher.contains(it.key()), in + it.key() + QStringLiteral(" fehlt"));
@@ -298,9 +297,7 @@ private slots:
                 for (auto it = danach.cbegin(); it != danach.cend(); ++it)
                     pruefe(nachher.value(it.key()) == it.value(),
                            in + it.key() + QStringLiteral(" beim zweiten Speichern geändert")
-                               + (it.key() == QLatin1String("DZSN.DAT")
-                                      ? QStringLiteral(": ") + schuelerUnterschied(nachher.value(it.key()), it.value())
-                                      : abweichung(nachher.value(it.key()), it.value())));
+                               + unterschied(it.key(), nachher.value(it.key()), it.value()));
             }
         }
         QVERIFY(schuelerZahl > 0);
