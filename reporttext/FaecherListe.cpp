@@ -127,8 +127,13 @@ bool FaecherListe(VlGlobal& g, int offset, std::array<int, 31>& flags, int& anza
                 && (code == acht[1] || code == acht[2] || code == acht[3]))
                 flag = 0;
             if (i >= t && flag == 0 && zusatz.size() < MaxZusatz) {
+                // A grade still in the subject's slot moves with it, else the slot's "-" would
+                // replace it on the next save; a slot without one leaves the group's grade.
                 const int e = int(zusatz.size()) + 1;
-                zusatz << Zusatz{code, Zeichen(gruppen, 4 * e)};
+                const QString slot = Zeichen(noten, i);
+                const bool hatNote = !slot.isEmpty() && slot != QLatin1String("-") && slot != QLatin1String(".")
+                    && slot != QLatin1String(" ");
+                zusatz << Zusatz{code, hatNote ? slot : Zeichen(gruppen, 4 * e)};
                 flag = 1;
             }
         } else if (schulart == QLatin1String("RS")) {

@@ -421,7 +421,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     const QString art = m_g.ZeugnisTeile[1];
     // A window without the leaving fields never writes them: they stay as stored.
     const bool eigeneFelder = m_variante.abschlussFelder;
-    const bool abschluss = eigeneFelder
+    const bool abschluss = eigeneFelder && e.abschlussGezeigt
         && (art == QLatin1String("A") || art == QLatin1String("E") || art == QLatin1String("B"));
     if (abschluss && englischZeilen(e.englischBemerkung) > EnglischHoechstZeilen)
         return melde(EnglischZuLangText());

@@ -149,6 +149,9 @@ public:
         bool ckZvrk = false;
         bool ckPN = false;
         QString pruefGesamtnote, durchschnitt, englischNote, englischBemerkung;
+        // False when the window did not show the leaving fields (their panel belongs to the
+        // vocational arrangement): it holds no values for them, so they keep what is stored.
+        bool abschlussGezeigt = true;
     };
     // What the window's own controls hold, handed over before every save.
     Eingaben eingaben;

@@ -113,14 +113,12 @@ void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& s
         {"M1", "E01MZA", "Im Zahlenraum bis 100 rechnet er sicher.", "Im Zahlenraum bis 100 rechnet sie sicher."},
         {"AL1", "Z_ALLG", "***** nahm regelmäßig an der Theater-AG teil.",
          "***** nahm regelmäßig an der Theater-AG teil."}};
+    // The second form follows a module that ends a sentence, so it starts one as well: the
+    // demo modules are whole sentences and serve as both forms.
     for (const Baustein& m : bausteine) {
         const QString m1 = u(m.m1);
         const QString w1 = u(m.w1);
-        QString m2 = m1;
-        QString w2 = w1;
-        m2[0] = m2[0].toLower();
-        w2[0] = w2[0].toLower();
-        b.baustein(m.key, m.gruppe, m1, w1, m2, w2).setText(BemerkSatz::BEM_STATUS, " ");
+        b.baustein(m.key, m.gruppe, m1, w1, m1, w1).setText(BemerkSatz::BEM_STATUS, " ");
     }
 
     const char* trenn[][2] = {{"Zeugnis", "Zeug-nis"},           {"Mathematik", "Ma-the-ma-tik"},

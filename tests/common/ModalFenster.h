@@ -133,8 +133,10 @@ void warte(std::shared_ptr<Erwartung> e, std::function<void(W*)> f, int abstandM
 } // namespace modal
 
 // Runs f on the modal window of type W that the code under test brings up next (see above).
+// Answers the watcher: a test for which no window may be the right outcome hands it to
+// abbestellen once the code under test has returned.
 template <class W>
-void imDialog(std::function<void(W*)> f, int wartezeitMs = modal::kWartezeitMs)
+std::shared_ptr<modal::Erwartung> imDialog(std::function<void(W*)> f, int wartezeitMs = modal::kWartezeitMs)
 {
     auto e = std::make_shared<modal::Erwartung>();
     e->typ = W::staticMetaObject.className();
@@ -145,6 +147,11 @@ void imDialog(std::function<void(W*)> f, int wartezeitMs = modal::kWartezeitMs)
     std::erase_if(erwartungen, [](const auto& x) { return x->erledigt; });
     erwartungen.push_back(e);
     modal::warte<W>(e, std::move(f), 0);
+    return e;
 }
+
+// Calls off a watcher whose window has not come up: it neither fails later nor acts on a
+// window of the same type that a later call brings up.
+inline void abbestellen(const std::shared_ptr<modal::Erwartung>& e) { e->erledigt = true; }
 
 } // namespace velto::test

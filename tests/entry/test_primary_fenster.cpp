@@ -336,8 +336,8 @@ private slots:
             tippe(tc, QStringLiteral("Im Sachunterricht zeigt er grosses Interesse an Natur und Technik, "
                                      "in Mathematik rechnet er sicher und schnell."));
             const QString t = tc->text();
-            QVERIFY2(t.contains(QStringLiteral("mit. er verhielt sich stets hilfsbereit und rücksichtsvoll. Er liest")), qPrintable(t));
-            QVERIFY2(t.contains(QStringLiteral("Geschichten. er arbeitete gern mit anderen zusammen. Im Sach")), qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("mit. Er verhielt sich stets hilfsbereit und rücksichtsvoll. Er liest")), qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("Geschichten. Er arbeitete gern mit anderen zusammen. Im Sach")), qPrintable(t));
             QVERIFY(!t.contains(QLatin1Char('#')));
             // A hyphen by hand inside "Unterricht", then the dictionary over the whole text.
             tc->setSelStart(int(t.indexOf(QStringLiteral("Unterricht"))) + 2);

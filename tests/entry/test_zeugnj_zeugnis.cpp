@@ -264,6 +264,29 @@ TEST_F(ZeugnJFixture, EnglishRemarkBeyondFourLinesIsRefused)
     EXPECT_EQ(LadeBempers(g).simplified(), QString("Wort ").repeated(16).simplified());
 }
 
+// A leaving report in a window that did not show the leaving fields: they keep what is stored.
+TEST_F(ZeugnJFixture, LeavingFieldsNotShownKeepTheirValues)
+{
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd[0] = QLatin1Char('A');
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    schueler[0]->setText(SchuelerSatz::PRUEFGESAMTNOTE, QStringLiteral("2"));
+    schueler[0]->setText(SchuelerSatz::ENGLISCHNOTE, QStringLiteral("3"));
+    laden();
+    ZeugnJZeugnis zj(g);
+    ASSERT_TRUE(zj.oeffnen());
+    ASSERT_TRUE(zj.datensatzLaden());
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    e.abschlussGezeigt = false;
+    QString fehler;
+    ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::PRUEFGESAMTNOTE), "2");
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::DURCHSCHNITT), "2,50");
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ENGLISCHNOTE).trimmed(), "3");
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1).trimmed(), "");
+}
+
 TEST_F(ZeugnJFixture, TransferReportStoresItsCoreAverage)
 {
     for (SchuelerSatz* s : schueler) {

@@ -3,7 +3,8 @@
 // moved out of the shared state; a change of structure must leave them as they are. A change
 // of the demo data set itself (tools and records/testing) updates them on purpose: DZSN.DAT's and ZForm's
 // sums are the ones after the middle-school pupils got their report forms (FORMULAR and the
-// forms of kinds A and E).
+// forms of kinds A and E); Bemerk.DAT's and the exchange file's after the demo modules' second
+// forms became whole sentences.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
 #include "records/Mehrplatz.h"
@@ -91,7 +92,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
     const QStringList erwartet = {
         "ALDATZ.DAT 092d895e6317b166f092c0d2708d588e45b41f83bf497083ad01e3bcd443d70c",
         "BEMPERS.DAT 79db80546df73e1b5b4c0e16c96b847f1b440642e1eba6215c08445d569834b7",
-        "Bemerk.DAT 5374dae8ab7ffb916c3630ef6f0117c056d0795a4310fda17e3ffc5389ac7117",
+        "Bemerk.DAT cbc3ad2de7270b3f6559d4e133b44eae00a6e69f02bccc9e9dba4ec2097fced5",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
         "DZSN.DAT 9a391d6c635fd6d3a61914df2016c22675192ebe259718052ad7c436bcda6a61",
@@ -104,7 +105,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "FspSt.PNT 6ca637cc10a303925c94bfc4d8cd3238c76c64df56b1bf0a06ce901da433f48a",
         "KLALISTN.PNT ec3f3a900974a9b82c0e6283419dec5d9575f96c0ce66f0deeddea780233d9ae",
         "KLAVERN.PNT d69ffcf271364876f3a7c09eb67ecb3f2c5d1572171ad5af932f6505da192555",
-        "Textbausteine.txt fdec5e696a1a3551cb8b6741c324d58c8624e244aad4e97e2942a985b392f9a6",
+        "Textbausteine.txt 85194cf1305af85f91b3d42ad89d1c4ede96bf9d31a43dadffec221c9bf21924",
         "Trenn.DAT b30f1e2fc7c8e58f01214f6fc2719bb6363fcbf36dfdbf11e71f91771b3e6fd9",
         "Trenn.PNT 6d312c2e892726ec1613c26c7f966ad1898d6cae5ef4ddc53e9f499f7fba761c",
         "ZForm.DAT 3849e127b760867a1d21cc1146498148d75f9ffccafb5bc85ad4ce08c020298e",

@@ -125,6 +125,17 @@ TEST_F(FaecherListeTest, GymnasiumTrailingLines)
     EXPECT_EQ(l.flags[3], 1);
     EXPECT_EQ(l.flags[6], 0);
     EXPECT_EQ(l.belegt, 6);
+
+    // Grades still in the slots move with their subjects; a slot emptied by an earlier move
+    // ("-") or without a grade (".") leaves the group's grade.
+    g.ZeugnisTeile[4] = QStringLiteral("   1   2   3   4");
+    teil(3, QStringLiteral("1256-."));
+    liste(4);
+    EXPECT_EQ(g.ZeugnisTeile[4], "Bio5Ch 6Ph 3   4");
+    g.ZeugnisTeile[4] = QStringLiteral("   1   2   3   4");
+    teil(3, QStringLiteral("12-6.."));
+    liste(4);
+    EXPECT_EQ(g.ZeugnisTeile[4], "Bio1Ch 6Ph 3   4");
 }
 
 TEST_F(FaecherListeTest, RealschuleLastSlots)

@@ -859,6 +859,7 @@ void EingabeFenster::AlleTrennen()
 void EingabeFenster::ZeigeDatensatz()
 {
     m_logik->teileVorbereiten();
+    m_geladen = QList<GeladeneDatei>(m_felder.size());
     for (Bemerkungsfeld* f : m_felder) {
         const EingabeZeugnis::FeldStart s = m_logik->feldStart(f->nr());
         TextControl* tc = f->control();
@@ -890,6 +891,8 @@ void EingabeFenster::ZeigeDatensatz()
             tc->setSelText(QString());
         }
         tc->setSelStart(-1);
+        if (s.datei.zustand == BemerkungsdateiInhalt::Geladen)
+            m_geladen[m_felder.indexOf(f)] = {m_logik->bemerkungsdatei(f->nr()), tc->DatenHolen()};
     }
     const FensterBeschreibung& b = m_logik->beschreibung();
     for (int k = 0; k < m_noten.size(); ++k)
@@ -955,9 +958,16 @@ bool EingabeFenster::speichern()
     vorSpeichern();
     QList<QByteArray> rtf;
     QList<bool> ueberspringen;
-    for (Bemerkungsfeld* f : m_felder) {
+    for (int i = 0; i < m_felder.size(); ++i) {
+        Bemerkungsfeld* f = m_felder.at(i);
         rtf << (f->gesperrt() ? QByteArray() : f->control()->DatenHolen());
-        ueberspringen << f->gesperrt();
+        // A field shown from its file and not changed since leaves the file as it is: written
+        // again it would only take our writer's form of the same text. A changed kind names
+        // another file, which is written.
+        const GeladeneDatei geladen = m_geladen.value(i);
+        ueberspringen << (f->gesperrt()
+                          || (!geladen.inhalt.isEmpty() && rtf.last() == geladen.inhalt
+                              && geladen.pfad == m_logik->bemerkungsdatei(f->nr())));
     }
     QString fehler;
     if (!m_logik->speichern(rtf, ueberspringen, [this](SchuelerSatz& satz) { weitereFelder(satz); }, &fehler)) {
@@ -965,6 +975,9 @@ bool EingabeFenster::speichern()
                QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
         return false;
     }
+    for (int i = 0; i < m_felder.size() && i < m_geladen.size(); ++i)
+        if (!ueberspringen.at(i))
+            m_geladen[i] = {m_logik->bemerkungsdatei(m_felder.at(i)->nr()), rtf.at(i)};
     return true;
 }
 

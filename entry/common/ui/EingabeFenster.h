@@ -180,6 +180,13 @@ private:
     QStackedWidget* m_seiten = nullptr;
     QList<QWidget*> m_seitenWidgets;
     QList<Bemerkungsfeld*> m_felder;
+    // Per field the file it was shown from and the document as shown (empty: no file); what
+    // the save compares.
+    struct GeladeneDatei {
+        QString pfad;
+        QByteArray inhalt;
+    };
+    QList<GeladeneDatei> m_geladen;
     QList<QLabel*> m_ueberschriften;
     Bemerkungsfeld* m_aktFeld = nullptr; // the remark field that last had the focus
     QList<QLineEdit*> m_noten;

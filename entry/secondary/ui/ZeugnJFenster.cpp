@@ -542,6 +542,7 @@ void ZeugnJFenster::vorSpeichern()
     e.ckZhs = m_ckZhs->checkState() == Qt::Checked ? 1 : m_ckZhs->checkState() == Qt::PartiallyChecked ? 2 : 0;
     e.ckZvrk = m_ckZvrk->isChecked();
     e.ckPN = m_ckPN->isChecked();
+    e.abschlussGezeigt = m_ansicht.abschlussPanel;
     e.pruefGesamtnote = m_txtPGN->text();
     e.durchschnitt = m_txtDSN->text();
     e.englischNote = m_txtEnglN->text();
