@@ -16,12 +16,12 @@ void DemoBsFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("BS"), QStringLiteral("2024/25"));
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("B10", u("Berufsschule, Jahrgangsstufe 10"), {"K", "EV", "ETH", "D", "SP"});
+    DemoSpiegel(b, "B10", u("Berufsschule, Jahrgangsstufe 10"), {"Rel", "Eth", "D", "SP"});
     FspSatz& fachklassen =
-        b.faecherspiegel("B11", u("Berufsschule, Fachklassen"), {"K", "EV", "ETH", "D", "E", "WIB", "INF", "SP"});
-    // Every subject weighs once, informatics (slot 7) not at all in the leaving average.
-    for (int k = 1; k <= 8; ++k)
-        fachklassen.setGewicht(k, k == 7 ? QStringLiteral("0  ") : QStringLiteral("1  "));
+        DemoSpiegel(b, "B11", u("Berufsschule, Fachklassen"), {"Rel", "Eth", "D", "E", "WIB", "INF", "SP"});
+    // Every subject weighs once, informatics (slot 6) not at all in the leaving average.
+    for (int k = 1; k <= 7; ++k)
+        fachklassen.setGewicht(k, k == 6 ? QStringLiteral("0  ") : QStringLiteral("1  "));
 
     for (const char* art : {"J", "Z", "A", "E", "B"})
         DemoFormular(b, QStringLiteral("BS_") + QLatin1String(art), u("Berufsschule"), QLatin1Char(art[0]), 74, 0, 0, 8);
@@ -38,12 +38,12 @@ void DemoBsFuellen(DatensatzBauer& b)
     }
 
     const DemoSchueler schueler[] = {
-        {"10K", "Ebert", "Nina", "W", "K", 'J', "B10", "2..23", "BS_J"},
-        {"10K", "Kaya", "Emir", "M", "ETH", 'Z', "B10", "..332", "BS_Z"},
-        {"11E", "Lorenz", "Finn", "M", "EV", 'Z', "B11", ".2.22312", "BS_Z"},
-        {"12E", "Maier", "Julia", "W", "K", 'A', "B11", "2..12212", "BS_A"},
-        {"12E", "Nowak", "Tim", "M", "K", 'E', "B11", "4..44534", "BS_E"},
-        {"12E", "Ott", "Lara", "W", "EV", 'B', "B11", ".3.33323", "BS_B"}};
+        {"10K", "Ebert", "Nina", "W", "RK", 'J', "B10", "2-23", "BS_J"},
+        {"10K", "Kaya", "Emir", "M", "Eth", 'Z', "B10", "-332", "BS_Z"},
+        {"11E", "Lorenz", "Finn", "M", "EV", 'Z', "B11", "2-22312", "BS_Z"},
+        {"12E", "Maier", "Julia", "W", "RK", 'A', "B11", "2-12212", "BS_A"},
+        {"12E", "Nowak", "Tim", "M", "RK", 'E', "B11", "4-44534", "BS_E"},
+        {"12E", "Ott", "Lara", "W", "EV", 'B', "B11", "3-33323", "BS_B"}};
     for (const DemoSchueler& p : schueler) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
         if (!s)

@@ -29,7 +29,7 @@ struct Schueler {
     const char* geschlecht;
     const char* geburtsdatum;
     const char* geburtsort;
-    const char* religion;
+    const char* religion; // RK, EV or Eth
     QChar art;
     const char* noten; // one grade character per subject slot
 };
@@ -43,13 +43,22 @@ FachSatz& DemoFach(DatensatzBauer& b, const char* sortierNr, const char* code, c
     FachSatz& r = b.fach(QString::fromLatin1(sortierNr), QString::fromLatin1(code), name);
     const QString c = QString::fromLatin1(code);
     r.setText(FachSatz::F_STATUS, " ");
-    r.setZahl(FachSatz::F_RELETH, c == "K" || c == "EV" || c == "ETH" || c == "Rel" ? 1 : 0);
+    r.setZahl(FachSatz::F_RELETH, c == "Rel" || c == "Eth" ? 1 : 0);
     r.setZahl(FachSatz::F_FREMDSPRACHE, c == "E" || c == "F" || c == "L" ? 1 : 0);
     r.setZahl(FachSatz::F_WAHLPFLICHT, c == "F" ? 1 : 0);
     r.setText(FachSatz::F_WAHLFACHART, c == "INF" ? "W" : " ");
     r.setZahl(FachSatz::F_DIFF_SPORT, 0);
     r.setText(FachSatz::F_BESONDERHEIT, " ");
     return r;
+}
+
+FspSatz& DemoSpiegel(DatensatzBauer& b, const QString& code, const QString& text, const QStringList& faecher)
+{
+    FspSatz& f = b.faecherspiegel(code, text, faecher);
+    for (int k = 1; k <= faecher.size() && k <= FspSatz::Slots; ++k)
+        if (faecher.at(k - 1) == QLatin1String("Rel") || faecher.at(k - 1) == QLatin1String("Eth"))
+            f.setKzE(k, 1);
+    return f;
 }
 
 void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& schuljahr)
@@ -74,8 +83,8 @@ void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& s
 
     // Subjects: sort number, code, name; flags below.
     const char* faecher[][3] = {
-        {"010", "K", "Katholische Religionslehre"}, {"011", "EV", "Evangelische Religionslehre"},
-        {"012", "ETH", "Ethik"},                     {"020", "D", "Deutsch"},
+        {"010", "Rel", "Religionslehre"},            {"012", "Eth", "Ethik"},
+        {"020", "D", "Deutsch"},
         {"030", "M", "Mathematik"},                  {"040", "HSU", "Heimat- und Sachunterricht"},
         {"050", "E", "Englisch"},                    {"060", "NT", "Natur und Technik"},
         {"070", "GPG", "Geschichte/Politik/Geographie"}, {"080", "WIB", "Wirtschaft und Beruf"},
@@ -134,15 +143,15 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("VS"), QStringLiteral("2024/25"));
 
-    // Subject tables; the religion slots apply per pupil (flag E).
-    const QStringList gs12 = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
-    const QStringList gs34 = {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
-    const QStringList ms = {"K", "EV", "ETH", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
+    // Subject tables; a pupil has a grade either on the religion or on the ethics slot.
+    const QStringList gs12 = {"Rel", "Eth", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
+    const QStringList gs34 = {"Rel", "Eth", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
+    const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
-    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
-    b.faecherspiegel("M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
-    b.faecherspiegel("M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
+    DemoSpiegel(b, "G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
+    DemoSpiegel(b, "G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
+    DemoSpiegel(b, "M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
+    DemoSpiegel(b, "M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
     b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
 
     struct Form {
@@ -199,26 +208,26 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     }
 
     const Schueler schueler[] = {
-        {"1a", "Bauer", "Lena Marie", "Lena", "W", "14032018", "Lindenau", "K", 'J', ""},
-        {"1a", "Özdemir", "Emre", "Emre", "M", "02112017", "Nürnberg", "ETH", 'J', ""},
+        {"1a", "Bauer", "Lena Marie", "Lena", "W", "14032018", "Lindenau", "RK", 'J', ""},
+        {"1a", "Özdemir", "Emre", "Emre", "M", "02112017", "Nürnberg", "Eth", 'J', ""},
         {"1a", "Weiß", "Paul Friedrich", "Paul", "M", "21062018", "Lindenau", "EV", 'J', ""},
-        {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "K", 'J', ""},
-        {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "ETH", 'J', ""},
+        {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "RK", 'J', ""},
+        {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "Eth", 'J', ""},
         {"2b", "Schmidt", "Jonas", "Jonas", "M", "17082016", "Erlangen", "EV", 'J', ""},
-        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "K", 'J', "2..22123212"},
-        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "K", 'J', "1..11212111"},
-        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', ".2.32333223"},
-        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "K", 'U', "2..21223122"},
-        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "ETH", 'J', "..33434323"},
-        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', ".1.12121112"},
-        {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "K", 'J', "2..3232223221"},
-        {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', ".2.2121212112"},
-        {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "K", 'J', "3..3343333332"},
-        {"7M", "Wagner", "Leonie", "Leonie", "W", "29032012", "Lindenau", "K", 'Z', "2..2322322231"},
-        {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "ETH", 'J', "..43444334342"},
-        {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "K", 'A', "1..2121221211"},
-        {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "K", 'A', "3..3332433322"},
-        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', ".4.4454444343"}};
+        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "RK", 'J', "2-22123212"},
+        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "RK", 'J', "1-11212111"},
+        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', "2-32333223"},
+        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "2-21223122"},
+        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "-33434323"},
+        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "1-12121112"},
+        {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "RK", 'J', "2-3232223221"},
+        {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', "2-2121212112"},
+        {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "RK", 'J', "3-3343333332"},
+        {"7M", "Wagner", "Leonie", "Leonie", "W", "29032012", "Lindenau", "RK", 'Z', "2-2322322231"},
+        {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "Eth", 'J', "-43444334342"},
+        {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "RK", 'A', "1-2121221211"},
+        {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "RK", 'A', "3-3332433322"},
+        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-4454444343"}};
     const QString klassenFsp[][2] = {{"1a", "G12"}, {"2b", "G12"}, {"3a", "G34"}, {"4a", "G34"},
                                      {"5/1", "M05"}, {"7M", "M79"}, {"9a", "M79"}};
     for (const Schueler& p : schueler) {
@@ -233,7 +242,7 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         r->setText(SchuelerSatz::ANREDE, QString(p.geschlecht) == "W" ? "2" : "1");
         r->setText(SchuelerSatz::GEBURTSDATUM, p.geburtsdatum);
         r->setText(SchuelerSatz::GEBURTSORT, u(p.geburtsort));
-        r->setText(SchuelerSatz::BEKENNTNIS, QString(p.religion) == "K" ? "RK" : QString(p.religion) == "EV" ? "EV" : "OB");
+        r->setText(SchuelerSatz::BEKENNTNIS, QString(p.religion) == "Eth" ? "OB" : p.religion);
         r->setText(SchuelerSatz::FREMDSPRACHE1, r->zahl(SchuelerSatz::JAHRGANGSSTUFE) >= 3 ? "E" : "");
         r->setText(SchuelerSatz::RELIGION_ETHIK, p.religion);
         QString z = DatensatzBauer::leereZeugnisdaten(p.art, fsp);

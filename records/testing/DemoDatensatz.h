@@ -39,6 +39,10 @@ void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& s
 // compulsory elective, optional subject).
 FachSatz& DemoFach(DatensatzBauer& b, const char* sortierNr, const char* code, const QString& name);
 
+// A subject table whose religion ("Rel") and ethics ("Eth") slots apply per pupil: the subject
+// list gives the religion box to every pupil but the ethics pupils, the ethics box to them.
+FspSatz& DemoSpiegel(DatensatzBauer& b, const QString& code, const QString& text, const QStringList& faecher);
+
 // The main set (VS 2024/25).
 void DemoDatensatzFuellen(DatensatzBauer& b);
 

@@ -42,12 +42,12 @@ void DemoGyFuellen(DatensatzBauer& b)
 
     // The ethics pupil (Eder) has no religion grade: the cards have no ethics line.
     const DemoSchueler schueler[] = {
-        {"6c", "Arnold", "Mia", "W", "K", 'J', "Y06", "11-1-2--122--121", "GY_J_"},
+        {"6c", "Arnold", "Mia", "W", "RK", 'J', "Y06", "11-1-2--122--121", "GY_J_"},
         {"6c", "Berger", "Luis", "M", "EV", 'Z', "Y06", "33-3-2--433--233", "GY_Z_"},
-        {"8b", "Dietrich", "Lea", "W", "K", 'J', "Y08", "22-2322-123--321", "GY_J_"},
-        {"8b", "Eder", "Max", "M", "ETH", 'J', "Y08", "-3-4343-343--343", "GY_J_"},
+        {"8b", "Dietrich", "Lea", "W", "RK", 'J', "Y08", "22-2322-123--321", "GY_J_"},
+        {"8b", "Eder", "Max", "M", "Eth", 'J', "Y08", "-3-4343-343--343", "GY_J_"},
         {"10a", "Frank", "Sara", "W", "EV", 'J', "Y10", "22-3212322-12--2", "GY_J_"},
-        {"10a", "Gruber", "Ben", "M", "K", 'E', "Y10", "45-4445444-34--3", "GY_E_"}};
+        {"10a", "Gruber", "Ben", "M", "RK", 'E', "Y10", "45-4445444-34--3", "GY_E_"}};
     for (const DemoSchueler& p : schueler) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
         if (!s)

@@ -20,17 +20,17 @@ void DemoRsFuellen(DatensatzBauer& b)
     DemoSekundarFaecher(b);
     b.faecherspiegel("000", "ohne Noten", {});
     // The tables follow the 27 fixed subject lines of the cards, up to Ethik (line 23):
-    // Rel D E F M(I) M(II/III) PH C B G GEO SK WR BwR IT HE Sw Werken TG KU MU SP ETH; line 28
+    // Rel D E F M(I) M(II/III) PH C B G GEO SK WR BwR IT HE Sw Werken TG KU MU SP Eth; line 28
     // is the elective row.
     DemoZeilenSpiegel(b, "R05", u("Realschule, Jahrgangsstufen 5 und 6"),
                       {"Rel", "D", "E", "", "M", "", "", "", "B", "G", "GEO", "", "", "", "", "", "", "", "", "KU",
-                       "MU", "SP", "ETH"});
+                       "MU", "SP", "Eth"});
     DemoZeilenSpiegel(b, "R07", u("Realschule, Jahrgangsstufe 7"),
                       {"Rel", "D", "E", "F", "M", "", "PH", "", "B", "G", "GEO", "", "WR", "", "", "", "", "", "",
-                       "KU", "MU", "SP", "ETH"});
+                       "KU", "MU", "SP", "Eth"});
     DemoZeilenSpiegel(b, "R10", u("Realschule, Jahrgangsstufe 10"),
                       {"Rel", "D", "E", "", "M", "", "PH", "C", "B", "G", "GEO", "SK", "WR", "", "IT", "", "", "", "",
-                       "", "", "SP", "ETH"});
+                       "", "", "SP", "Eth"});
 
     // The forms of annual and leaving reports leave the remark lines to the form code's
     // defaults (0), the others give them.
@@ -52,13 +52,13 @@ void DemoRsFuellen(DatensatzBauer& b)
 
     // Religion on line 1, ethics on line 23: each pupil has a grade on one of them.
     const DemoSchueler schueler[] = {
-        {"5a", "Conrad", "Jana", "W", "K", 'J', "R05", "221-3---222--------213-", "RS_J_"},
+        {"5a", "Conrad", "Jana", "W", "RK", 'J', "R05", "221-3---222--------213-", "RS_J_"},
         {"5a", "Albrecht", "Tom", "M", "EV", 'Z', "R05", "232-2---333--------124-", "RS_Z_"},
-        {"7a", "Brandl", "Lisa", "W", "K", 'J', "R07", "22122-2-322-1------222-", "RS_J_"},
-        {"7a", "Demir", "Can", "M", "ETH", 'Z', "R07", "-3433-4-433-4------3323", "RS_Z_"},
-        {"7a", "Fuchs", "Paul", "M", "K", 'J', "R07", "33243-3-333-3------232-", "RS_J_"},
+        {"7a", "Brandl", "Lisa", "W", "RK", 'J', "R07", "22122-2-322-1------222-", "RS_J_"},
+        {"7a", "Demir", "Can", "M", "Eth", 'Z', "R07", "-3433-4-433-4------3323", "RS_Z_"},
+        {"7a", "Fuchs", "Paul", "M", "RK", 'J', "R07", "33243-3-333-3------232-", "RS_J_"},
         {"10b", "Graf", "Nele", "W", "EV", 'A', "R10", "221-2-2322223-2------1-", "RS_A_"},
-        {"10b", "Hahn", "Jonas", "M", "K", 'E', "R10", "444-5-4544444-3------4-", "RS_E_"}};
+        {"10b", "Hahn", "Jonas", "M", "RK", 'E', "R10", "444-5-4544444-3------4-", "RS_E_"}};
     for (const DemoSchueler& p : schueler) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);
         if (!s)

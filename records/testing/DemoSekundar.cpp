@@ -7,7 +7,7 @@ namespace velto {
 
 void DemoSekundarFaecher(DatensatzBauer& b)
 {
-    const char* faecher[][3] = {{"005", "Rel", "Religionslehre"}, {"150", "L", "Latein"},
+    const char* faecher[][3] = {{"150", "L", "Latein"},
                                 {"160", "PH", "Physik"},          {"170", "C", "Chemie"},
                                 {"180", "B", "Biologie"},         {"190", "G", "Geschichte"},
                                 {"200", "GEO", "Geographie"},     {"210", "SK", "Sozialkunde"},
@@ -18,14 +18,12 @@ void DemoSekundarFaecher(DatensatzBauer& b)
 
 FspSatz& DemoZeilenSpiegel(DatensatzBauer& b, const char* code, const QString& text, const QStringList& zeilen)
 {
-    FspSatz& f = b.faecherspiegel(QString::fromLatin1(code), text, zeilen);
-    for (int k = 1; k <= zeilen.size() && k <= FspSatz::Slots; ++k) {
-        const QString& fach = zeilen.at(k - 1);
-        if (fach.isEmpty())
+    FspSatz& f = DemoSpiegel(b, QString::fromLatin1(code), text, zeilen);
+    for (int k = 1; k <= zeilen.size() && k <= FspSatz::Slots; ++k)
+        if (zeilen.at(k - 1).isEmpty()) {
             f.setFach(k, QStringLiteral("   "));
-        if (fach.isEmpty() || fach == QLatin1String("Rel"))
             f.setKzE(k, 1);
-    }
+        }
     return f;
 }
 
@@ -61,7 +59,7 @@ SchuelerSatz* DemoSchuelerAnlegen(DatensatzBauer& b, const DemoSchueler& p)
     s->setText(SchuelerSatz::ANREDE, QString::fromLatin1(p.geschlecht) == QLatin1String("W") ? "2" : "1");
     s->setText(SchuelerSatz::GEBURTSDATUM, "14032009");
     s->setText(SchuelerSatz::GEBURTSORT, "Lindenau");
-    s->setText(SchuelerSatz::BEKENNTNIS, rel == QLatin1String("K") ? "RK" : rel == QLatin1String("EV") ? "EV" : "OB");
+    s->setText(SchuelerSatz::BEKENNTNIS, rel == QLatin1String("Eth") ? QStringLiteral("OB") : rel);
     s->setText(SchuelerSatz::RELIGION_ETHIK, rel);
     s->setText(SchuelerSatz::FREMDSPRACHE1, "E");
     s->setText(SchuelerSatz::FORMULAR, QString::fromLatin1(p.formular));

@@ -12,14 +12,13 @@ namespace velto {
 ZFormSatz& DemoFormular(DatensatzBauer& b, const QString& code, const QString& text, QChar art, int zeichen,
                         int oben, int unten, int faecherzeilen, int weitere = 0);
 
-// The subjects of the Gymnasium and Realschule cards that the shared subject list lacks:
-// "Rel", the one religion line of those cards (the subject list gives its grade box to every
-// pupil who does not take ethics), and the sciences and social subjects of their lines.
+// The subjects of the Gymnasium and Realschule cards that the shared subject list lacks: the
+// sciences and social subjects of their lines.
 void DemoSekundarFaecher(DatensatzBauer& b);
 
 // A subject table whose slots follow the card's fixed subject lines: slot i stands on line i.
 // An empty entry is a line the table has no subject for: its slot stays blank and, marked as
-// applying to nobody, gets no grade box.
+// applying to nobody, gets no grade box. The religion and ethics slots apply per pupil.
 FspSatz& DemoZeilenSpiegel(DatensatzBauer& b, const char* code, const QString& text, const QStringList& zeilen);
 
 struct DemoSchueler {
@@ -27,7 +26,7 @@ struct DemoSchueler {
     const char* familienname;
     const char* rufname;
     const char* geschlecht;
-    const char* religion; // K, EV or ETH
+    const char* religion; // RK, EV or Eth (ethics)
     QChar art;            // report kind
     const char* fsp;      // subject table
     const char* noten;    // one grade character per subject slot ("-" where the pupil has none)

@@ -14,6 +14,7 @@ struct SvsSchueler {
     const char* familienname;
     const char* rufname;
     const char* geschlecht;
+    const char* religion; // RELIGION_ETHIK
     char art;
     const char* fsp;
     const char* noten; // grade string from position 5
@@ -28,19 +29,19 @@ void DemoSvsFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("SVS"), QStringLiteral("2024/25"));
     b.faecherspiegel("000", "ohne Noten", {});
-    // The German sub-areas stand in slots 9 to 13 of the learning-support table: the
-    // grades 3-4 window captions its German field with them.
+    // The first eight slots of the learning-support table follow the grade boxes of the grades
+    // 3-4 window and card (one line for religion or ethics); the German sub-areas stand in
+    // slots 9 to 13: the window captions its German field with them.
     const char* teilbereiche[][3] = {{"021", "DLE", "Lesen"},
                                      {"022", "DSC", "Schreiben"},
                                      {"023", "DSP", "Sprechen und Zuhören"},
                                      {"024", "DRS", "Rechtschreiben"},
                                      {"025", "DUS", "Sprache untersuchen"}};
-    QStringList lb = {"K", "EV", "ETH", "D", "M", "HSU", "SP", "MU"};
+    QStringList lb = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP"};
     for (const auto& t : teilbereiche) {
         b.fach(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), u(t[2])).setText(FachSatz::F_STATUS, " ");
         lb << QString::fromLatin1(t[1]);
     }
-    lb << "KU" << "WTG";
     b.faecherspiegel("SLB", u("Förderschwerpunkt Lernen"), lb);
     b.faecherspiegel("SGB", u("Förderschwerpunkt geistige Entwicklung"), {});
     b.faecherspiegel("SGW", u("Förderschwerpunkt geistige Entwicklung, Werkstufe"), {});
@@ -58,22 +59,22 @@ void DemoSvsFuellen(DatensatzBauer& b)
     // Within a class in alphabetical order, so the list positions of the remark files below
     // are the order written here.
     const SvsSchueler schueler[] = {
-        {"1L", "Bergmann", "Ida", "W", 'J', "SLB", ""},
-        {"1L", "Kaya", "Elif", "W", 'Z', "SLB", ""},
-        {"2L", "Brandl", "Max", "M", 'Z', "SLB", ""},
-        {"2L", "Roth", "Lea", "W", 'J', "SLB", ""},
-        {"3L", "Vogel", "Jan", "M", 'J', "SLB", "23344333"},
-        {"3L", "Wolf", "Mira", "W", 'Z', "SLB", "22333223"},
-        {"G5", "Fuchs", "Nina", "W", 'Z', "SGB", ""},
-        {"G5", "Sommer", "Lukas", "M", 'J', "SGB", ""},
-        {"W9", "Engel", "Sara", "W", 'A', "SGW", ""},
-        {"W9", "Hahn", "Tobias", "M", 'J', "SGW", ""},
+        {"1L", "Bergmann", "Ida", "W", "RK", 'J', "SLB", ""},
+        {"1L", "Kaya", "Elif", "W", "Eth", 'Z', "SLB", ""},
+        {"2L", "Brandl", "Max", "M", "RK", 'Z', "SLB", ""},
+        {"2L", "Roth", "Lea", "W", "EV", 'J', "SLB", ""},
+        {"3L", "Vogel", "Jan", "M", "RK", 'J', "SLB", "23344333"},
+        {"3L", "Wolf", "Mira", "W", "EV", 'Z', "SLB", "22333223"},
+        {"G5", "Fuchs", "Nina", "W", "RK", 'Z', "SGB", ""},
+        {"G5", "Sommer", "Lukas", "M", "RK", 'J', "SGB", ""},
+        {"W9", "Engel", "Sara", "W", "RK", 'A', "SGW", ""},
+        {"W9", "Hahn", "Tobias", "M", "Eth", 'J', "SGW", ""},
     };
     for (const SvsSchueler& p : schueler) {
         SchuelerSatz* s = b.schueler(u(p.klasse), u(p.familienname), u(p.rufname), u(p.geschlecht));
         if (!s)
             continue;
-        s->setText(SchuelerSatz::RELIGION_ETHIK, QStringLiteral("K"));
+        s->setText(SchuelerSatz::RELIGION_ETHIK, QString::fromLatin1(p.religion));
         QString z = DatensatzBauer::leereZeugnisdaten(QLatin1Char(p.art), QString::fromLatin1(p.fsp));
         const QString noten = QString::fromLatin1(p.noten);
         z.replace(4, noten.size(), noten);
@@ -86,8 +87,8 @@ void DemoSvsFuellen(DatensatzBauer& b)
     // Subject table "HLB" (track "LB" in characters 2-3), one report form per kind; grade 5
     // with an annual, an interim and a leaving report (no card template for kind A below
     // grade 7), grade 8 with the upper block as own text and a discharge report.
-    b.faecherspiegel("HLB", u("Förderschwerpunkt Lernen, Jahrgangsstufen 5 bis 9"),
-                     {"K", "EV", "ETH", "D", "M", "E", "GPG", "WIB", "SP", "MU", "KU"});
+    DemoSpiegel(b, "HLB", u("Förderschwerpunkt Lernen, Jahrgangsstufen 5 bis 9"),
+                {"Rel", "Eth", "D", "M", "E", "GPG", "WIB", "SP", "MU", "KU"});
     DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 0, 0, 12);
     DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 0, 0, 12);
     DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 0, 0, 12);
@@ -96,11 +97,11 @@ void DemoSvsFuellen(DatensatzBauer& b)
         if (KlassenSatz* r = b.klasse(u(k.first), k.second))
             r->setText(KlassenSatz::K_LEITUNG, k.second == 5 ? u("Jonas Berger") : u("Sabine Haas"));
     const DemoSchueler lb57[] = {
-        {"L5", "Arnold", "Finn", "M", "K", 'J', "HLB", "3..3443323", "SV_LJ"},
-        {"L5", "Busch", "Lena", "W", "EV", 'Z', "HLB", ".2.3334222", "SV_LZ"},
-        {"L5", "Ernst", "Timo", "M", "ETH", 'A', "HLB", "..44454433", "SV_LA"},
-        {"L8", "Keller", "Mia", "W", "K", 'J', "HLB", "2..3333212", "SV_LJ"},
-        {"L8", "Lang", "Noah", "M", "K", 'E', "HLB", "3..4544333", "SV_LE"},
+        {"L5", "Arnold", "Finn", "M", "RK", 'J', "HLB", "3-3443323", "SV_LJ"},
+        {"L5", "Busch", "Lena", "W", "EV", 'Z', "HLB", "2-3334222", "SV_LZ"},
+        {"L5", "Ernst", "Timo", "M", "Eth", 'A', "HLB", "-44454433", "SV_LA"},
+        {"L8", "Keller", "Mia", "W", "RK", 'J', "HLB", "2-3333212", "SV_LJ"},
+        {"L8", "Lang", "Noah", "M", "RK", 'E', "HLB", "3-4544333", "SV_LE"},
     };
     for (const DemoSchueler& p : lb57) {
         SchuelerSatz* s = DemoSchuelerAnlegen(b, p);

@@ -16,8 +16,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 void DemoVsFruehFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("VS"), QStringLiteral("2013/14"));
-    // The five sub-areas of German stand in slots 9 to 13 of the grade 3-4 subject tables; the
-    // transfer report captions its German fields with their names.
+    // The first eight slots of the grade 3-4 tables follow the eight grade boxes of their windows
+    // and cards: one line for religion or ethics (the pupil's religion field tells which),
+    // German, mathematics, HSU, crafts, art, music, sport. The five sub-areas of German stand
+    // in slots 9 to 13; the transfer report captions its German fields with their names.
     const char* teilbereiche[][3] = {{"021", "DSZ", "Sprechen und Zuhören"}, {"022", "DLE", "Lesen"},
                                      {"023", "DSC", "Schreiben"},            {"024", "DRS", "Rechtschreiben"},
                                      {"025", "DSU", "Sprache untersuchen"},  {"026", "DHS", "Hörverstehen und Sprechen"}};
@@ -25,12 +27,12 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
         FachSatz& f = b.fach(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), u(t[2]));
         f.setText(FachSatz::F_STATUS, QStringLiteral(" "));
     }
-    const QStringList kern = {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP"};
-    const QStringList rest = {"MU", "KU", "WTG"};
+    const QStringList kern = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP"};
+    const QStringList rest = {"E"};
     const QStringList deutsch = {"DSZ", "DLE", "DSC", "DRS", "DSU"};
     const QStringList daz = {"DHS", "DLE", "DSC", "DSU", "   "};
     b.faecherspiegel("000", "ohne Noten", {});
-    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), {"K", "EV", "ETH", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"});
+    DemoSpiegel(b, "G34", u("Grundschule, Jahrgangsstufen 3 und 4"), {"Rel", "Eth", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"});
     b.faecherspiegel("3RD", u("Grundschule 3, Regelklasse Deutsch"), kern + deutsch + rest);
     b.faecherspiegel("3RZ", u("Grundschule 3, Deutsch als Zweitsprache"), kern + daz + rest);
     b.faecherspiegel("4RD", u("Grundschule 4, Regelklasse Deutsch"), kern + deutsch + rest);
@@ -46,18 +48,19 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
         const char* name;
         const char* rufname;
         const char* geschlecht;
+        const char* religion;    // RELIGION_ETHIK
         char art;
         const char* fsp;
         const char* noten;       // grade string from its first position
         const char* eignung;     // EIGNUNG1
         const char* schnitt;     // DURCHSCHNITT
     } schueler[] = {
-        {"3a", "Albrecht", "Clara", "W", 'J', "3RD", "12212.2.", " ", "    "},
-        {"3a", "Brunner", "Lukas", "M", 'Z', "3RZ", "2323..3.", " ", "    "},
-        {"4a", "Christ", "Marie", "W", 'J', "4RD", "11212121", " ", "    "},
-        {"4a", "Dietrich", "Paul", "M", 'U', "4RD", "22321222", "1", "2,33"},
-        {"4a", "Engel", "Sophie", "W", 'Z', "4RZ", "1222.1.2", " ", "    "},
-        {"4a", "Fuchs", "Noah", "M", 'J', "000", "", " ", "    "},
+        {"3a", "Albrecht", "Clara", "W", "RK", 'J', "3RD", "12212.2.", " ", "    "},
+        {"3a", "Brunner", "Lukas", "M", "Eth", 'Z', "3RZ", "2323..3.", " ", "    "},
+        {"4a", "Christ", "Marie", "W", "EV", 'J', "4RD", "11212121", " ", "    "},
+        {"4a", "Dietrich", "Paul", "M", "RK", 'U', "4RD", "22321222", "1", "2,33"},
+        {"4a", "Engel", "Sophie", "W", "RK", 'Z', "4RZ", "1222.1.2", " ", "    "},
+        {"4a", "Fuchs", "Noah", "M", "RK", 'J', "000", "", " ", "    "},
     };
     for (const auto& p : schueler) {
         SchuelerSatz* s = b.schueler(u(p.klasse), u(p.name), u(p.rufname), QString::fromLatin1(p.geschlecht));
@@ -72,7 +75,7 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
         z[54] = QLatin1Char('-'); // class goal
         z[55] = QLatin1Char('-'); // sport exemption
         s->setText(SchuelerSatz::ZEUGNISDATEN, z);
-        s->setText(SchuelerSatz::RELIGION_ETHIK, QStringLiteral("K"));
+        s->setText(SchuelerSatz::RELIGION_ETHIK, QString::fromLatin1(p.religion));
         s->setText(SchuelerSatz::EIGNUNG1, QString::fromLatin1(p.eignung));
         s->setText(SchuelerSatz::DURCHSCHNITT, QString::fromLatin1(p.schnitt));
         s->setText(SchuelerSatz::VERSAEUMNISSE, QStringLiteral("   3"));

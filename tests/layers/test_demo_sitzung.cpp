@@ -4,7 +4,8 @@
 // of the demo data set itself (tools and records/testing) updates them on purpose: DZSN.DAT's and ZForm's
 // sums are the ones after the middle-school pupils got their report forms (FORMULAR and the
 // forms of kinds A and E); Bemerk.DAT's and the exchange file's after the demo modules' second
-// forms became whole sentences.
+// forms became whole sentences; DZSN.DAT's, Faecher's and FspSt.DAT's after the religion slots
+// became "Rel" and "Eth" and the pupils got the religion codes "RK", "EV" and "Eth".
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/LadeDaten.h"
 #include "records/Mehrplatz.h"
@@ -95,13 +96,13 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Bemerk.DAT cbc3ad2de7270b3f6559d4e133b44eae00a6e69f02bccc9e9dba4ec2097fced5",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
-        "DZSN.DAT 9a391d6c635fd6d3a61914df2016c22675192ebe259718052ad7c436bcda6a61",
+        "DZSN.DAT ccbf5caf907a5f061623bd62b0601d5fd983b507b92c00b87a61a5687c774332",
         "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
         "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
         "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",
-        "Faecher.DAT abf13dce3ff53f3b6dac065d4a30cfab529616ac4c1d6e0576900974dafed77d",
-        "Faecher.PNT 9774afe2116a2ba0eccc78b8ed2589a639eba303f216317713332642beeb7c5e",
-        "FspSt.DAT ae9c2971c64bbd273f0df302b43ed075643bac1fa5b4aaacd1c4cf4db1f5a73b",
+        "Faecher.DAT 7b49fb9094b493d9bcbbeb4a7cd52aa64f376202a5650dbd1fbeeb41f157a30d",
+        "Faecher.PNT 3e3fee421bdb332857c5c68641b624a6aea091ca67795901ec5543430ca06d20",
+        "FspSt.DAT 6c352cc95617cdbd938b923e4db94bfe1636de173447e4475d6e7e024ba65832",
         "FspSt.PNT 6ca637cc10a303925c94bfc4d8cd3238c76c64df56b1bf0a06ce901da433f48a",
         "KLALISTN.PNT ec3f3a900974a9b82c0e6283419dec5d9575f96c0ce66f0deeddea780233d9ae",
         "KLAVERN.PNT d69ffcf271364876f3a7c09eb67ecb3f2c5d1572171ad5af932f6505da192555",

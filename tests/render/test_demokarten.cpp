@@ -130,7 +130,7 @@ const FachZeile fachZeilen[] = {
     {"Demodaten_GY", "6c", "Arnold", "Geographie", "gut"},
     {"Demodaten_GY", "6c", "Arnold", "Sport", "sehr gut"},
     // Interim report, grades in digits; the ethics pupil's grade stands on the ethics line.
-    {"Demodaten_RS", "7a", "Demir", "Religionslehre (ob)", "-+"},
+    {"Demodaten_RS", "7a", "Demir", "Religionslehre (--)", "-+"},
     {"Demodaten_RS", "7a", "Demir", "Deutsch", "3"},
     {"Demodaten_RS", "7a", "Demir", "Englisch", "4"},
     {"Demodaten_RS", "7a", "Demir", "Mathematik I", "3"},
