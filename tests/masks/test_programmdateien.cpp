@@ -4,6 +4,7 @@
 #include "MaskenFixture.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Feldpruefung.h"
 #include "records/Maske.h"
 #include "records/Schluessel.h"
 #include "records/Zeiger.h"
@@ -188,6 +189,28 @@ TEST_F(Programmdateien, EveryHelpNumberHasItsBlock)
     ASSERT_TRUE(LadeMaske(g, "MASKPASS"));
     for (const char* name : {"HSCHU.DAT", "HMSKKLAS.DAT", "HMSKP.DAT", "HFACH.DAT", "HKOMB.DAT", "HFTXT.DAT", "HEIN.DAT"})
         EXPECT_TRUE(HilfeTextLesen(g, name, 1).text.contains("Passwort")) << name;
+}
+
+// The subject list's rules know ethics by "Eth": the pupil masks take the religion codes as
+// the key file spells them, an unknown code is not taken.
+TEST_F(Programmdateien, ReligionCodesTakenAsSpelled)
+{
+    for (const char* maske : {"MASKEP", "MASKUPUD"}) {
+        SCOPED_TRACE(maske);
+        ASSERT_TRUE(LadeMaske(g, maske));
+        int n = 0;
+        for (int k = 0; k < g.MaskenFelder.size(); ++k)
+            if (g.MaskenFelder[k].Bezeichnung.trimmed() == QStringLiteral("Religion, Ethik"))
+                n = k + 1;
+        ASSERT_GT(n, 0);
+        for (const char* code : {"RK", "EV", "Eth"}) {
+            QString wert = QString::fromLatin1(code);
+            EXPECT_EQ(PruefeFeld(g, n, wert), 0) << code;
+            EXPECT_EQ(wert.trimmed(), QString::fromLatin1(code));
+        }
+        QString wert = QStringLiteral("XY");
+        EXPECT_NE(PruefeFeld(g, n, wert), 0);
+    }
 }
 
 TEST_F(Programmdateien, KeyCategories)
