@@ -143,13 +143,15 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("VS"), QStringLiteral("2024/25"));
 
-    // Subject tables; a pupil has a grade either on the religion or on the ethics slot.
+    // Subject tables; a pupil has a grade either on the religion or on the ethics slot. The
+    // grade 3-4 windows and cards have eight fixed grade boxes, one of them for religion or
+    // ethics (the pupil's religion field tells which): their table follows those boxes.
     const QStringList gs12 = {"Rel", "Eth", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
-    const QStringList gs34 = {"Rel", "Eth", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"};
+    const QStringList gs34 = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP", "E"};
     const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
     b.faecherspiegel("000", "ohne Noten", {});
     DemoSpiegel(b, "G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
-    DemoSpiegel(b, "G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
+    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
     DemoSpiegel(b, "M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
     DemoSpiegel(b, "M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
     b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
@@ -214,12 +216,12 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "RK", 'J', ""},
         {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "Eth", 'J', ""},
         {"2b", "Schmidt", "Jonas", "Jonas", "M", "17082016", "Erlangen", "EV", 'J', ""},
-        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "RK", 'J', "2-22123212"},
-        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "RK", 'J', "1-11212111"},
-        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', "2-32333223"},
-        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "2-21223122"},
-        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "-33434323"},
-        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "1-12121112"},
+        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "RK", 'J', "222121232"},
+        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "RK", 'J', "111211121"},
+        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', "232332233"},
+        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "221222132"},
+        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "3343.3234"},
+        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "112121112"},
         {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "RK", 'J', "2-3232223221"},
         {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', "2-2121212112"},
         {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "RK", 'J', "3-3343333332"},

@@ -32,7 +32,7 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
     const QStringList deutsch = {"DSZ", "DLE", "DSC", "DRS", "DSU"};
     const QStringList daz = {"DHS", "DLE", "DSC", "DSU", "   "};
     b.faecherspiegel("000", "ohne Noten", {});
-    DemoSpiegel(b, "G34", u("Grundschule, Jahrgangsstufen 3 und 4"), {"Rel", "Eth", "D", "M", "HSU", "E", "SP", "MU", "KU", "WTG"});
+    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), kern + rest);
     b.faecherspiegel("3RD", u("Grundschule 3, Regelklasse Deutsch"), kern + deutsch + rest);
     b.faecherspiegel("3RZ", u("Grundschule 3, Deutsch als Zweitsprache"), kern + daz + rest);
     b.faecherspiegel("4RD", u("Grundschule 4, Regelklasse Deutsch"), kern + deutsch + rest);

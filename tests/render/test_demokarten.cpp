@@ -137,6 +137,14 @@ const FachZeile fachZeilen[] = {
     {"Demodaten_RS", "7a", "Demir", "Wirtschaft und Recht", "4"},
     {"Demodaten_RS", "7a", "Demir", "Ethik", "3"},
     {"Demodaten_RS", "7a", "Demir", "Sport", "2"},
+    // Middle school: a religion pupil's line carries the short form of the confession, an
+    // ethics pupil's "--" and no grade, his grade stands on the ethics line.
+    {"Demodaten", "5/1", "Fischer", "Religionslehre (ev) *", "gut"},
+    {"Demodaten", "7M", "Wagner", "Religionslehre (rk) *", "2"},
+    {"Demodaten", "7M", "Schulz", "Religionslehre (--) *", "-+"},
+    {"Demodaten", "7M", "Schulz", "Ethik", "ausreichend"},
+    // Grade 4: the one religion/ethics grade box holds the ethics pupil's grade.
+    {"Demodaten", "4a", "Yilmaz", "Religionslehre/Ethik", "3"},
 };
 
 // Whether a line of the card (laid out) shows the subject with the grade beside it.
