@@ -23,7 +23,8 @@ bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
 // 0 when there is none.
 int SportSlot(const FspSatz& fsp, const SchulSatz& schule);
 
-// The three heading rows of a school type and job (empty for other school types).
+// The three heading rows of a school type and job (empty for other school types), with the
+// codes of the standard subject tables; the head replaces them by the pupil's own.
 QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job);
 
 // Prints the head for the current pupil's class and answers the Sport slot of his subject

@@ -1,9 +1,14 @@
 // Through the main menu on the demo data set, offscreen: the "Drucken" items are available
 // once the class lists' windows are registered, a class balance goes to a text file, the
 // print settings are edited (automatic backup switched on) and read again, a class goes to
-// PDF and onto blank forms with the page choice and duplex, and the gifted list is reached by
-// its name.
+// PDF and onto blank forms with the page choice and duplex, the gifted list is reached by
+// its name, and every class of every demo data set goes through each class list.
 #include "../common/ModalFenster.h"
+#include "entry/DemoUmgebung.h"
+#include "lists/BemerkDokument.h"
+#include "lists/Listenkopf.h"
+#include "records/Zeilenausgabe.h"
+#include "shell/menue/Menuebefehle.h"
 #include "editor/ui/Druckdienst.h"
 #include "editor/ui/TxWord.h"
 #include "lists/ui/Begabtf.h"
@@ -336,6 +341,158 @@ private slots:
             QCOMPARE(o.duplex, zweiseitig);
         }
         QVERIFY(lauf.abgebrochen);
+    }
+
+    // Every class of every demo data set through each class list of the "Drucken" menu (the
+    // label sheets, the balance, the grade averages, the remark document), with the menu's
+    // commands and the class selection's print button; the lists go to the line printer
+    // stand-in, the remark document is kept. Each list either refuses the class's grade level
+    // with its message, or shows no message, names every pupil who has not left and keeps
+    // every line inside the page.
+    void jedeKlasseJederDemodatenInJederListe_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        for (const DemoDatensatzArt& a : DemoDatensaetze())
+            QTest::newRow(qPrintable(a.ordner)) << a.ordner;
+    }
+    void jedeKlasseJederDemodatenInJederListe()
+    {
+        QFETCH(QString, ordner);
+        testing::DemoUmgebung d(ordner);
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        const QString vorlage = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/Zeugnisse/BemerkForm.rtf";
+        if (!QFileInfo::exists(vorlage))
+            QSKIP("the program folder's templates are not built");
+        QDir(g.PrgPfad).mkpath("Zeugnisse");
+        QVERIFY(QFile::copy(vorlage, g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        RecordingPrinterGuard drucker;
+        drucker->fontList = {"Liberation Mono"};
+        drucker->setFontName("Liberation Mono");
+        // An A4 sheet across, as the widest lists (120 characters) need it.
+        drucker->width = 15706;
+        drucker->height = 10773;
+        ProgrammDiensteEinrichten(g); // the program's label sheets
+        // A label sheet of two labels of 7 x 3.7 cm a row, as the user sets it up (the shipped
+        // settings leave the label format open).
+        DruckEinstLaden(g);
+        g.EtikBreite = 7;
+        g.EtikHoehe = 3.7;
+        g.EtikProSpalte = 2;
+        QVERIFY(DruckEinstSpeichern(g));
+
+        // The class selection as the menu opens it, without its modal loop: the class chosen,
+        // then the print button.
+        int klasse = 0;
+        QString bemerkText;
+        FensterRegister fenster;
+        fenster.anmelden("KlLstA", [&](VlGlobal& gl, const FensterAufruf& aufruf) {
+            KlLstA w(gl);
+            w.einrichten(aufruf);
+            w.List1->item(klasse)->setSelected(true);
+            w.bemerkungenZeigen = [&bemerkText](VlGlobal&, richtext::Document& dok) { bemerkText = dok.body().text(); };
+            w.drucken();
+            FensterAntwort antwort;
+            antwort.abgebrochen = gl.Abbruch == -1;
+            return antwort;
+        });
+        MenueUmgebung umgebung;
+        umgebung.fenster = &fenster;
+        const AusgabeWahl aufDrucker = [](VlGlobal& gl) { DrckwahlOk(gl, EinheitDrucker); };
+
+        // The pupils a run hands to its job: the family names the lists must show, and the
+        // subject codes of the first pupil's table, which head the grade columns.
+        struct Namen : KlassenJob {
+            QStringList namen;
+            QStringList codes;
+            int spalten = 0;
+            bool schueler(VlGlobal& gl, bool& erster, bool) override
+            {
+                if (erster)
+                    spalten = NotenSpalten(gl.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), gl.ZeugnisTeile[1]);
+                if (erster && ListenFaecherspiegel(gl, MsgIcon::Warning)) {
+                    const FspFaecher f = FspStFaecher(gl.AktFsp, gl.AktSchule);
+                    codes = f.codes.mid(0, f.anzahl);
+                }
+                erster = false;
+                namen << gl.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+                return true;
+            }
+        };
+
+        const struct {
+            const char* menue;
+            KlassenListe liste;
+        } listen[] = {{"menuDrEtikettenE", KlassenListe::EtikettenOben},
+                      {"menuDrEtikettenA", KlassenListe::EtikettenAlle},
+                      {"menuDrLeistBilanz", KlassenListe::Leistungsbilanz},
+                      {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
+                      {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
+        const int klassen = KlLstA(g).List1->count();
+        QVERIFY(klassen > 0);
+        for (klasse = 0; klasse < klassen; ++klasse) {
+            Namen erwartet;
+            LaufAuswahl alle;
+            alle.klassen = {klasse + 1};
+            QCOMPARE(KlassenLauf(g, alle, erwartet), LaufEnde::Fertig);
+            const QString name = KlLstA(g).List1->item(klasse)->text().trimmed();
+            for (const auto& l : listen) {
+                const QString fall = ordner + " " + name + " " + l.menue;
+                QVERIFY2(MenuePunktNamens(QString::fromLatin1(l.menue)), qPrintable(fall));
+                d.dialoge->clear();
+                d.dialoge->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?" of the remarks
+                drucker->events.clear();
+                bemerkText.clear();
+                g.Abbruch = 0;
+                KlassenListeDrucken(g, l.liste, umgebung, aufDrucker);
+
+                QStringList meldungen;
+                for (const MessageRequest& m : d.dialoge->messages())
+                    if (m.text != "Nur Vorschau?")
+                        meldungen << m.text;
+                if (!meldungen.isEmpty()) {
+                    // A grade level the list is not made for: its one message, and nothing printed.
+                    QVERIFY2(meldungen.size() == 1 && meldungen[0].startsWith(QString::fromUtf8("Nicht geeignet für")),
+                             qPrintable(fall + ": " + meldungen.join(" | ")));
+                    QVERIFY2(drucker->texts().isEmpty() && bemerkText.isEmpty(), qPrintable(fall));
+                    continue;
+                }
+                QVERIFY2(g.Abbruch == 0, qPrintable(fall));
+                QString text = bemerkText;
+                QStringList zeilen;
+                for (const RecordingPrinter::Event& e : drucker->texts()) {
+                    text += e.text + "\n";
+                    zeilen << e.text;
+                    // Fixed pitch: 0.6 em a character; trailing blanks leave no ink. A line
+                    // that reaches the page's edge was cut there.
+                    qsizetype zeichen = e.text.size();
+                    while (zeichen > 0 && e.text.at(zeichen - 1) == ' ')
+                        --zeichen;
+                    QVERIFY2(e.x + (zeichen + 1) * e.size * 12 <= drucker->width + 1,
+                             qPrintable(fall + ": cut at the page's edge: " + e.text));
+                }
+                // The codes standing over grade column i (at column 2i + 15 of the three
+                // heading rows) are blank or those of the first pupil's table.
+                const qsizetype kopf = zeilen.indexOf(QRegularExpression(" {9}FACH:.*"));
+                if (kopf >= 0) {
+                    QVERIFY2(kopf + 2 < zeilen.size(), qPrintable(fall));
+                    for (int i = 1; i <= erwartet.spalten; ++i) {
+                        QString code;
+                        for (int r = 0; r < 3; ++r)
+                            code += zeilen[kopf + r].mid(2 * i + 14, 1);
+                        code = code.trimmed();
+                        QVERIFY2(code.isEmpty() || code == erwartet.codes.value(i - 1).trimmed(),
+                                 qPrintable(QStringLiteral("%1: column %2 headed %3, the table has %4")
+                                                .arg(fall).arg(i).arg(code, erwartet.codes.value(i - 1))));
+                    }
+                }
+                if (erwartet.namen.isEmpty())
+                    continue;
+                QVERIFY2(!text.trimmed().isEmpty(), qPrintable(fall + ": nothing printed"));
+                for (const QString& n : erwartet.namen)
+                    QVERIFY2(text.contains(n), qPrintable(fall + ": " + n + " missing"));
+            }
+        }
     }
 
     void begabtenlisteUeberDenNamen()
