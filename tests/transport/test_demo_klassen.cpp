@@ -1,0 +1,218 @@
+// Every class of every demo data set goes to its teacher and comes back untouched, through the
+// network folder and as an archive: the teacher's program loads the class data set, it holds
+// exactly the class's pupils, and reading it back leaves the coordinator's data folder as it
+// was, apart from the dated copy the read-back keeps of what it replaces.
+#include "entry/DemoUmgebung.h"
+#include "platform/volumes/Volumes.h"
+#include "records/Mehrplatz.h"
+#include "records/Saetze.h"
+#include "records/testing/DemoDatensatz.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
+#include "transport/Transport.h"
+
+#include <QDirIterator>
+#include <QMap>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file below the folder, hidden ones and subfolders included, by relative path; folders
+// as entries ending in "/".
+QMap<QString, QByteArray> baum(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    const QDir basis(ordner);
+    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = basis.relativeFilePath(p);
+        if (it.fileInfo().isDir())
+            m.insert(rel + QLatin1Char('/'), QByteArray());
+        else
+            m.insert(rel, lesen(p));
+    }
+    return m;
+}
+
+// Pupil number and family name of the records of a pupil file.
+using Schueler = QPair<int, QString>;
+Schueler schueler(const QByteArray& dzsn, int nr)
+{
+    SchuelerSatz s;
+    s.setRoh(dzsn.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+    return {s.zahl(SchuelerSatz::SCHUELERNR), s.text(SchuelerSatz::FAMILIENNAME).trimmed()};
+}
+
+class DemoKlassen : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
+{
+    velto::testing::DemoUmgebung d(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(d.bereit) << d.dialoge->lastMessage().text.toStdString();
+    VlGlobal& g = d.g;
+    ASSERT_GT(g.KlVerzAnzahl, 0);
+    const QString stick = d.tmp.filePath(QStringLiteral("stick/"));
+    const QString lehrerStart = d.tmp.filePath(QStringLiteral("lehrer/"));
+    QDir().mkpath(stick);
+    QDir().mkpath(lehrerStart);
+    ScriptedVolumesGuard medien;
+    medien.list = {Volume{stick, QStringLiteral("STICK"), VolumeType::Removable}};
+
+    // The two ways a class goes out and comes back: through its network folder, and as an
+    // archive on a stick that the teacher unpacks and packs again.
+    struct Weg {
+        const char* name;
+        QString ordner;
+        std::function<bool(int pos)> hin;   // export and, for the archive, the teacher's unpack
+        std::function<bool(VlGlobal& lehrer)> packen; // the teacher's return, after loading
+        std::function<bool()> zurueck;
+        QStringList meldungen;
+    };
+
+    for (int pos = 1; pos <= g.KlVerzAnzahl; ++pos) {
+        const QString klasse = g.KlVerzName[pos].trimmed();
+        const QString netz = d.tmp.filePath(QStringLiteral("netz/")) + SicherName(klasse) + QLatin1Char('/');
+        const QString entpackt = d.tmp.filePath(QStringLiteral("entpackt/")) + SicherName(klasse) + QLatin1Char('/');
+        const QString aus = stick + QStringLiteral("Klasse_") + SicherName(klasse) + QStringLiteral(".zip");
+        const QString rueck = stick + QStringLiteral("Rueckgabe_") + SicherName(klasse) + QStringLiteral(".zip");
+        const QString eingelesen =
+            QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.\r\n");
+        QString entpacktOrdner = entpackt;
+        const QList<Weg> wege{
+            {"Netz", netz, [&](int p) { return QDir().mkpath(netz) && KlasseVerteilen(g, p, netz, {}); },
+             [](VlGlobal&) { return true; }, [&] { return KlassenOrdnerEinlesen(g, netz); },
+             {QStringLiteral("Zeugnisdaten wurden zur Weitergabe an Klassenleiter\r\n nach: ") + netz + QStringLiteral(" kopiert."),
+              eingelesen}},
+            {"Archiv", entpackt,
+             [&](int p) {
+                 if (!KlasseAusgeben(g, p, aus, {}))
+                     return false;
+                 VlGlobal lehrer;
+                 lehrer.PrgPfad = g.PrgPfad;
+                 lehrer.BasisPfad = lehrerStart;
+                 return DatensatzEntpacken(lehrer, aus, entpacktOrdner) == EntpackErgebnis::Entpackt
+                        && entpacktOrdner == entpackt;
+             },
+             [&](VlGlobal& lehrer) { return DatensatzPacken(lehrer, rueck); },
+             [&] { return KlassenArchivEinlesen(g, rueck); },
+             {QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Klassenleiter gepackt\r\nund nach: ") + aus
+                  + QStringLiteral(" kopiert."),
+              QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + QDir::cleanPath(entpackt)
+                  + QStringLiteral(" entpackt und gespeichert\n\r"),
+              QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt\r\nund nach: ")
+                  + rueck + QStringLiteral(" kopiert."),
+              eingelesen}},
+        };
+        for (const Weg& w : wege) {
+            SCOPED_TRACE(klasse.toStdString() + " / " + w.name);
+            const QMap<QString, QByteArray> vorher = baum(g.DatPfad);
+            const int meldungen = d.dialoge->messages().size();
+
+            // The class's remark files (top level) and central records, in list order.
+            QMap<QString, QByteArray> klassenBemerkungen;
+            for (auto it = vorher.begin(); it != vorher.end(); ++it)
+                if (!it.key().contains(QLatin1Char('/')) && IstKlassenBemerkungsdatei(it.key(), klasse))
+                    klassenBemerkungen.insert(it.key(), it.value());
+            QList<Schueler> erwartet;
+            {
+                KlassenSatz k;
+                ASSERT_TRUE(k.setRoh(lesen(g.DatPfad + QStringLiteral("KLALISTN.PNT"))
+                                         .mid(qsizetype(g.KlVerzSatzNr[pos] - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)));
+                for (int j = 1; j <= k.zahl(KlassenSatz::L_ANZAHL); ++j)
+                    erwartet << schueler(vorher.value(QStringLiteral("DZSN.DAT")), k.satzNr(j));
+            }
+
+            ASSERT_TRUE(w.hin(pos)) << d.dialoge->lastMessage().text.toStdString();
+
+            // The teacher's program loads it: one class, exactly its pupils, in list order.
+            {
+                VlGlobal lehrer;
+                lehrer.PrgPfad = g.PrgPfad;
+                lehrer.BasisPfad = lehrerStart;
+                lehrer.DatPfad = w.ordner;
+                ASSERT_EQ(LadeDaten(lehrer, lehrer.Abbruch), LadeErgebnis::Geladen)
+                    << d.dialoge->lastMessage().text.toStdString();
+                ASSERT_EQ(lehrer.KlVerzAnzahl, 1);
+                EXPECT_EQ(lehrer.KlVerzName[1].trimmed(), klasse);
+                const QByteArray dzsn = lesen(w.ordner + QStringLiteral("DZSN.DAT"));
+                ASSERT_EQ(dzsn.size() % SchuelerSatz::Laenge, 0);
+                QList<Schueler> ausgegeben;
+                for (int nr = 1; nr <= dzsn.size() / SchuelerSatz::Laenge; ++nr)
+                    ausgegeben << schueler(dzsn, nr);
+                EXPECT_EQ(ausgegeben, erwartet);
+                // and the remark files of the class, and only those, as they are centrally.
+                QMap<QString, QByteArray> bemerkungen;
+                for (const QFileInfo& fi : QDir(w.ordner).entryInfoList({QStringLiteral("*.rtf")}, QDir::Files))
+                    bemerkungen.insert(fi.fileName(), lesen(fi.filePath()));
+                EXPECT_EQ(bemerkungen.keys(), klassenBemerkungen.keys());
+                EXPECT_TRUE(bemerkungen == klassenBemerkungen);
+                ASSERT_TRUE(w.packen(lehrer)) << d.dialoge->lastMessage().text.toStdString();
+                DatensatzDateienSchliessen(lehrer);
+                AnwesenheitAbmelden(lehrer);
+            }
+
+            ASSERT_TRUE(w.zurueck()) << d.dialoge->lastMessage().text.toStdString();
+
+            // Only the success messages, no error box.
+            const auto alle = d.dialoge->messages();
+            QStringList texte;
+            for (int i = meldungen; i < alle.size(); ++i)
+                texte << alle[i].text;
+            EXPECT_EQ(texte, w.meldungen);
+
+            // Byte for byte as before (the work folder of the archive gone again), but for
+            // one new dated folder Einlesen_<class>_... holding the copy of the pupil file and
+            // of the class's remark files as they were.
+            QMap<QString, QByteArray> nachher = baum(g.DatPfad);
+            QMap<QString, QByteArray> sicherung;
+            QString sicherOrdner;
+            for (auto it = nachher.begin(); it != nachher.end();) {
+                if (!vorher.contains(it.key())
+                    && it.key().startsWith(QStringLiteral("Einlesen_") + SicherName(klasse) + QLatin1Char('_'))) {
+                    const qsizetype schnitt = it.key().indexOf(QLatin1Char('/'));
+                    if (it.key().size() == schnitt + 1)
+                        sicherOrdner = it.key();
+                    else
+                        sicherung.insert(it.key().mid(schnitt + 1), it.value());
+                    it = nachher.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            EXPECT_FALSE(sicherOrdner.isEmpty());
+            EXPECT_EQ(nachher.keys(), vorher.keys());
+            for (auto it = vorher.begin(); it != vorher.end(); ++it)
+                EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
+            QMap<QString, QByteArray> erwarteteSicherung = klassenBemerkungen;
+            erwarteteSicherung.insert(QStringLiteral("DZSN.DAT"), vorher.value(QStringLiteral("DZSN.DAT")));
+            EXPECT_EQ(sicherung.keys(), erwarteteSicherung.keys());
+            EXPECT_TRUE(sicherung == erwarteteSicherung);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AlleDemodaten, DemoKlassen, ::testing::ValuesIn([] {
+                             std::vector<std::string> ordner;
+                             for (const DemoDatensatzArt& a : DemoDatensaetze())
+                                 ordner.push_back(a.ordner.toStdString());
+                             return ordner;
+                         }()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                             std::string n = i.param;
+                             std::erase(n, '_');
+                             return n;
+                         });
