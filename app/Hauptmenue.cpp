@@ -166,16 +166,8 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         const Stapel s = e.s;
         anmelden(QString::fromLatin1(e.name), [gp, s, zeigen] { ZeugnisStapelDrucken(*gp, s, MenueUmgebung{}, zeigen); });
     }
-    const struct {
-        const char* name;
-        KlassenListe l;
-    } listen[] = {{"menuDrEtikettenE", KlassenListe::EtikettenOben},
-                  {"menuDrEtikettenA", KlassenListe::EtikettenAlle},
-                  {"menuDrLeistBilanz", KlassenListe::Leistungsbilanz},
-                  {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
-                  {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
-    for (const auto& e : listen) {
-        const KlassenListe l = e.l;
+    for (const KlassenListenPunkt& e : KlassenListenPunkte) {
+        const KlassenListe l = e.liste;
         anmelden(QString::fromLatin1(e.name), [gp, l, wahl] { KlassenListeDrucken(*gp, l, MenueUmgebung{}, wahl); });
     }
     anmelden(QStringLiteral("menuDrEinst"), [gp] {

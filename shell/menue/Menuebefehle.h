@@ -72,6 +72,17 @@ QString PdfListeKopf(const VlGlobal& g);
 
 enum class KlassenListe { EtikettenOben, EtikettenAlle, Leistungsbilanz, Notendurchschnitte, Bemerkungen };
 
+// The menu items of the label and list commands.
+struct KlassenListenPunkt {
+    const char* name;
+    KlassenListe liste;
+};
+inline constexpr KlassenListenPunkt KlassenListenPunkte[] = {{"menuDrEtikettenE", KlassenListe::EtikettenOben},
+                                                            {"menuDrEtikettenA", KlassenListe::EtikettenAlle},
+                                                            {"menuDrLeistBilanz", KlassenListe::Leistungsbilanz},
+                                                            {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
+                                                            {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
+
 // The output-device choice Drckwahl, shown modally; leaves Rueckgabe (1: cancelled).
 using AusgabeWahl = std::function<void(VlGlobal& g)>;
 

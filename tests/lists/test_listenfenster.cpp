@@ -420,14 +420,6 @@ private slots:
             }
         };
 
-        const struct {
-            const char* menue;
-            KlassenListe liste;
-        } listen[] = {{"menuDrEtikettenE", KlassenListe::EtikettenOben},
-                      {"menuDrEtikettenA", KlassenListe::EtikettenAlle},
-                      {"menuDrLeistBilanz", KlassenListe::Leistungsbilanz},
-                      {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
-                      {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
         const int klassen = KlLstA(g).List1->count();
         QVERIFY(klassen > 0);
         for (klasse = 0; klasse < klassen; ++klasse) {
@@ -436,9 +428,9 @@ private slots:
             alle.klassen = {klasse + 1};
             QCOMPARE(KlassenLauf(g, alle, erwartet), LaufEnde::Fertig);
             const QString name = KlLstA(g).List1->item(klasse)->text().trimmed();
-            for (const auto& l : listen) {
-                const QString fall = ordner + " " + name + " " + l.menue;
-                QVERIFY2(MenuePunktNamens(QString::fromLatin1(l.menue)), qPrintable(fall));
+            for (const KlassenListenPunkt& l : KlassenListenPunkte) {
+                const QString fall = ordner + " " + name + " " + l.name;
+                QVERIFY2(MenuePunktNamens(QString::fromLatin1(l.name)), qPrintable(fall));
                 d.dialoge->clear();
                 d.dialoge->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?" of the remarks
                 drucker->events.clear();
