@@ -1,6 +1,7 @@
 // The performance balance and grade-average lists of a Gymnasium, a primary and a vocational
 // class to text files against golden files, and the run over classes: pupils who have left,
-// one head per class, the start pupil, a refused grade level and the gifted-pupil list.
+// one head per class, the start pupil, a refused grade level, the subject codes over the grade
+// columns and the gifted-pupil list.
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -196,6 +198,42 @@ TEST_F(Listen, VocationalClassMatchesTheGoldenLists)
     s->setText(SchuelerSatz::ZEUGNISDATEN, zd('E', "B11", "kkkkkkkk", "", "", 'P'));
     laden(b);
     beideListen("bs");
+}
+
+// The grade columns follow the pupil's table in any order, so its codes head them, a
+// Realschule's too; a table longer than the grade columns leaves the columns after them alone.
+TEST_F(Listen, TheHeadNamesTheSubjectsOfThePupilsOwnTable)
+{
+    QStringList lang;
+    for (int i = 1; i <= 24; ++i)
+        lang << QString("X%1").arg(i);
+    const struct {
+        const char* schulart;
+        QStringList faecher;
+        const char* zeile1; // heading row 1 from column 10
+        const char* zeile2;
+    } faelle[] = {
+        {"RS", {"Rel", "D", "E", "F", "M"}, "FACH: :R D E:F M  :     :", "      :e    :     :     :"},
+        {"GY", lang, "FACH: :X X X:X X X:X X X:X X X:X X X:X X X:X X:Gefähr  :S:", "      :1 2 3:4 5 6:7 8 9:1 1 1"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.schulart);
+        DatensatzBauer b;
+        schule(b, f.schulart);
+        b.faecherspiegel("T01", "Tabelle", f.faecher);
+        b.faecherspiegel("000", "ohne", {"D"});
+        b.klasse("7a", 7);
+        b.schueler("7a", "Alt", "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "T01", "2222"));
+        laden(b);
+        const QString ziel = tmp.filePath(QString("kopf_%1.txt").arg(f.schulart));
+        inDatei(ziel);
+        ASSERT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1}), LaufEnde::Fertig);
+        const QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+        const qsizetype kopf = zeilen.indexOf(QRegularExpression(" {9}FACH:.*"));
+        ASSERT_GE(kopf, 0);
+        EXPECT_TRUE(zeilen[kopf].mid(9).startsWith(QString::fromUtf8(f.zeile1))) << zeilen[kopf].toStdString();
+        EXPECT_TRUE(zeilen[kopf + 1].mid(9).startsWith(QString::fromUtf8(f.zeile2))) << zeilen[kopf + 1].toStdString();
+    }
 }
 
 TEST_F(Listen, EveryClassGetsItsHeadAndTheFirstStartsAtTheChosenPupil)
