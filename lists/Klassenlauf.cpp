@@ -3,6 +3,7 @@
 #include "reporttext/Stapeldruck.h"
 
 #include "lists/Klassenlisten.h"
+#include "lists/Listenkopf.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
@@ -28,6 +29,13 @@ public:
     {
         if (!alle)
             return true;
+        // A class may mix report kinds with different grade columns (a Realschule's leaving
+        // reports beside its discharge reports): the columns after the grades then move, and
+        // a pupil whose columns differ from the head's above him gets a head of his own.
+        const int spalten = NotenSpalten(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), g.ZeugnisTeile[1]);
+        if (spalten != m_kopfSpalten)
+            erster = true;
+        m_kopfSpalten = spalten;
         if (m_bilanz)
             LeistungsBilanz(g, erster, g.Abbruch);
         else
@@ -45,6 +53,7 @@ public:
 private:
     bool m_bilanz;
     double m_schnitt = 0;
+    int m_kopfSpalten = -1; // grade columns of the last head printed
 };
 
 // Report cards through the renderer.

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <tuple>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,43 @@ TEST_F(Listen, TheHeadNamesTheSubjectsOfThePupilsOwnTable)
         ASSERT_GE(kopf, 0);
         EXPECT_TRUE(zeilen[kopf].mid(9).startsWith(QString::fromUtf8(f.zeile1))) << zeilen[kopf].toStdString();
         EXPECT_TRUE(zeilen[kopf + 1].mid(9).startsWith(QString::fromUtf8(f.zeile2))) << zeilen[kopf + 1].toStdString();
+    }
+}
+
+// A Realschule class of a leaving report (25 grade columns) and a discharge report (27): each
+// pupil's line stands under a head of his own columns, in both lists.
+TEST_F(Listen, MixedGradeColumnsGetAHeadEach)
+{
+    DatensatzBauer b;
+    schule(b, "RS");
+    b.faecherspiegel("000", "ohne", {"Rel", "D", "E"});
+    b.klasse("10b", 10);
+    for (const char* name : {"Abgang", "Entlassen", "Auch"}) {
+        const QChar art = QString(name) == "Entlassen" ? 'E' : 'A';
+        b.schueler("10b", name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd(art, "000", "222", "", "", '-'));
+    }
+    laden(b);
+    // The class goal of the balance stands under "Gefähr", the electives of the averages under
+    // "Weitere".
+    for (auto [nr, spalte, wert] : {std::tuple{KlassenJobNr::Leistungsbilanz, "Gef", "ja"},
+                                    std::tuple{KlassenJobNr::Notendurchschnitte, "Weitere", "...."}}) {
+        SCOPED_TRACE(spalte);
+        const QString ziel = tmp.filePath("gemischt.txt");
+        inDatei(ziel);
+        ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+        const QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+        EXPECT_EQ(zeilen.filter("KLASSE :").size(), 3);
+        qsizetype kopf = -1;
+        int gefunden = 0;
+        for (const QString& z : zeilen) {
+            if (z.startsWith("         FACH:"))
+                kopf = z.indexOf(spalte);
+            if (z.startsWith("Abgang") || z.startsWith("Entlassen") || z.startsWith("Auch")) {
+                ++gefunden;
+                EXPECT_EQ(z.indexOf(wert), kopf) << z.toStdString();
+            }
+        }
+        EXPECT_EQ(gefunden, 3);
     }
 }
 
