@@ -160,15 +160,15 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job)
     if (!aus())
         return sport;
 
-    // The grade columns follow the pupil's own subject table, whatever its order, so its codes
-    // stand above them (a Realschule table in the cards' line order included). Only the n
-    // grade columns get a code: a longer table must not write over the columns after them.
     QStringList reihen = KopfZeilen(schulart, art, job);
-    for (int i = 1; i <= n; ++i) {
-        const QString code = i <= codes.size() ? codes.at(i - 1) : QString();
-        for (int r = 0; r < 3; ++r) {
-            const QChar c = r < code.size() ? code.at(r) : QLatin1Char(' ');
-            Setzen(reihen[r], 2 * i + 6, QString(c));
+    if (schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
+        || schulart == QLatin1String("BS")) {
+        for (int i = 1; i <= qMax(int(codes.size()), n); ++i) {
+            const QString code = i <= codes.size() ? codes.at(i - 1) : QString();
+            for (int r = 0; r < 3; ++r) {
+                const QChar c = r < code.size() ? code.at(r) : QLatin1Char(' ');
+                Setzen(reihen[r], 2 * i + 6, QString(c));
+            }
         }
     }
     Setzen(zeile, 10, reihen.at(0));

@@ -23,8 +23,7 @@ bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
 // 0 when there is none.
 int SportSlot(const FspSatz& fsp, const SchulSatz& schule);
 
-// The three heading rows of a school type and job (empty for other school types), with the
-// codes of the standard subject tables; the head replaces them by the pupil's own.
+// The three heading rows of a school type and job (empty for other school types).
 QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job);
 
 // Prints the head for the current pupil's class and answers the Sport slot of his subject

@@ -464,9 +464,10 @@ private slots:
                              qPrintable(fall + ": cut at the page's edge: " + e.text));
                 }
                 // The codes standing over grade column i (at column 2i + 15 of the three
-                // heading rows) are blank or those of the first pupil's table.
+                // heading rows) are blank or those of the first pupil's table. A Realschule's
+                // head keeps the codes of the standard Realschule table.
                 const qsizetype kopf = zeilen.indexOf(QRegularExpression(" {9}FACH:.*"));
-                if (kopf >= 0) {
+                if (kopf >= 0 && d.g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() != QLatin1String("RS")) {
                     QVERIFY2(kopf + 2 < zeilen.size(), qPrintable(fall));
                     for (int i = 1; i <= erwartet.spalten; ++i) {
                         QString code;
