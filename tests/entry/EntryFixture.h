@@ -1,7 +1,8 @@
 #pragma once
-// A primary-school data set for the entry windows: class 3/a (grade 3) with three pupils,
-// the settings sections the windows read, loaded as the program loads a data set, with the
-// class list current.
+// The ground of the entry tests: a data set built in a temporary data and program folder,
+// loaded as the program loads one, with the first class's list current (`DatensatzFixture`);
+// and on it a primary-school data set: class 3/a (grade 3) with three pupils and the settings
+// sections the windows read (`EntryFixture`).
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
@@ -27,7 +28,7 @@ public:
     int n = 0;
 };
 
-class EntryFixture : public ::testing::Test {
+class DatensatzFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -36,6 +37,56 @@ protected:
         prg = dir.path() + QStringLiteral("/prg/");
         QDir().mkpath(daten);
         QDir().mkpath(prg);
+    }
+
+    // Writes the data set, loads it and makes the first class's pupil list current.
+    void schreibenUndLaden()
+    {
+        schreiben();
+        datensatzOeffnen();
+    }
+    void schreiben()
+    {
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+    }
+    void datensatzOeffnen()
+    {
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        NurListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    }
+
+    // Makes pupil `pos` of the list current.
+    void waehlen(int pos)
+    {
+        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+        g.KlSchuelerPos = qint16(pos);
+    }
+
+    // Pupil record `nr` as the file holds it.
+    QByteArray satzVon(int nr)
+    {
+        QFile f(DateiPfad(daten + "DZSN.DAT"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        f.seek((nr - 1) * SchuelerSatz::Laenge);
+        return f.read(SchuelerSatz::Laenge);
+    }
+
+    QTemporaryDir dir;
+    QString daten, prg;
+    DatensatzBauer b;
+    VlGlobal g;
+    ScriptedDialogsGuard dialoge;
+};
+
+class EntryFixture : public DatensatzFixture {
+protected:
+    void SetUp() override
+    {
+        DatensatzFixture::SetUp();
         b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
         b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
         b.klasse(QStringLiteral("3/a"), 3);
@@ -47,8 +98,7 @@ protected:
     // Writes the data set and the settings, loads it and makes pupil `pos` current.
     void laden(int pos = 1)
     {
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        schreiben();
         ASSERT_TRUE(TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"), einstellungen.split('\n')));
         // The masks, their help and the key file of the program folder the build wrote.
         const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QLatin1Char('/');
@@ -56,13 +106,8 @@ protected:
             QFile::remove(prg + QLatin1String(n));
             ASSERT_TRUE(QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n))) << n;
         }
-        g.DatPfad = daten;
-        g.PrgPfad = prg;
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
-        NurListe liste;
-        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
-        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
-        g.KlSchuelerPos = qint16(pos);
+        datensatzOeffnen();
+        waehlen(pos);
         dialoge->clear();
     }
 
@@ -74,12 +119,6 @@ protected:
                                               "erlaubteFächerspiegel=3RD, 3RZ\n"
                                               "unterpunkteBlock=Unterpunkte\n"
                                               "[Unterpunkte]\nD_1=Lesen\nD_2=Schreiben\nDZ_1=Sprechen\nHSK_1=Natur\n");
-
-    QTemporaryDir dir;
-    QString daten, prg;
-    DatensatzBauer b;
-    VlGlobal g;
-    ScriptedDialogsGuard dialoge;
 };
 
 } // namespace velto::testing

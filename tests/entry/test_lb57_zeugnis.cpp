@@ -14,7 +14,6 @@
 #include <QFile>
 
 using namespace velto;
-using velto::testing::NurListe;
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -156,15 +155,11 @@ TEST(LB57Zeugnisart, OwnKindTable)
 
 namespace {
 
-class LB57Fixture : public ::testing::Test {
+class LB57Fixture : public velto::testing::DatensatzFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        daten = dir.path() + QStringLiteral("/daten/");
-        prg = dir.path() + QStringLiteral("/prg/");
-        QDir().mkpath(daten);
-        QDir().mkpath(prg);
+        DatensatzFixture::SetUp();
         QFile e(prg + QStringLiteral("F_Einstellung.txt"));
         ASSERT_TRUE(e.open(QIODevice::WriteOnly));
         e.write("[ZeugnLB57]\n16.0,1.3\n16.0,0.9\n16.0,0.9\n");
@@ -204,36 +199,15 @@ protected:
             s->setZahl(SchuelerSatz::VERMERK, 1);
             s->setText(SchuelerSatz::ENGLBEMERKUNG, QString(13, QChar(0)));
         }
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
-        g.DatPfad = daten;
-        g.PrgPfad = prg;
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
-        NurListe liste;
-        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+        schreibenUndLaden();
     }
 
     void oeffnen(ZeugnJZeugnis& z, int pos)
     {
-        g.KlSchuelerPos = qint16(pos);
-        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+        waehlen(pos);
         ASSERT_TRUE(z.oeffnen());
         ASSERT_TRUE(z.datensatzLaden());
     }
-
-    QByteArray satzVon(int nr)
-    {
-        QFile f(DateiPfad(daten + "DZSN.DAT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        f.seek((nr - 1) * SchuelerSatz::Laenge);
-        return f.read(SchuelerSatz::Laenge);
-    }
-
-    QTemporaryDir dir;
-    QString daten, prg;
-    DatensatzBauer b;
-    VlGlobal g;
-    ScriptedDialogsGuard dialoge;
 };
 
 } // namespace

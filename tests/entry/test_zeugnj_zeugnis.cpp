@@ -12,19 +12,14 @@
 #include <QFile>
 
 using namespace velto;
-using velto::testing::NurListe;
 
 namespace {
 
-class ZeugnJFixture : public ::testing::Test {
+class ZeugnJFixture : public velto::testing::DatensatzFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        daten = dir.path() + QStringLiteral("/daten/");
-        prg = dir.path() + QStringLiteral("/prg/");
-        QDir().mkpath(daten);
-        QDir().mkpath(prg);
+        DatensatzFixture::SetUp();
         b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("RS"));
         b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
         b.faecherspiegel("R07", "Realschule 7", {"D", "E", "M", "SP"});
@@ -59,32 +54,12 @@ protected:
 
     void laden(int pos = 1)
     {
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
-        g.DatPfad = daten;
-        g.PrgPfad = prg;
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
-        NurListe liste;
-        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
-        ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
-        g.KlSchuelerPos = qint16(pos);
+        schreibenUndLaden();
+        waehlen(pos);
         dialoge->clear();
     }
 
-    QByteArray satzVon(int nr)
-    {
-        QFile f(DateiPfad(daten + "DZSN.DAT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        f.seek((nr - 1) * SchuelerSatz::Laenge);
-        return f.read(SchuelerSatz::Laenge);
-    }
-
-    QTemporaryDir dir;
-    QString daten, prg;
-    DatensatzBauer b;
     QList<SchuelerSatz*> schueler;
-    VlGlobal g;
-    ScriptedDialogsGuard dialoge;
 };
 
 } // namespace
