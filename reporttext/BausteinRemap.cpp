@@ -26,6 +26,10 @@ bool slotsUmstellen(char* p, int laenge, const PositionsAbbildung& abb)
     bool geaendert = false;
     const int altAnzahl = int(abb.size()) - 1;
     for (int i = 0; i + 3 <= laenge; i += 3) {
+        // A list never written holds blanks, which name no module: the slot stays as it is
+        // (read as a number it would be position 8224, out of range, and be rewritten).
+        if (p[i] == ' ' && p[i + 1] == ' ')
+            continue;
         const int n = qint16(quint8(p[i]) | (quint8(p[i + 1]) << 8));
         if (n < 1)
             continue; // an empty slot stays as it is

@@ -20,7 +20,9 @@
 //   (the folded key is the only identity the two libraries share).
 // A reference whose module is gone (deleted, or missing from the imported library) becomes
 // the empty reference; a reference that named no live module before (stale, out of range)
-// becomes empty as well, so that a later module cannot appear in its place.
+// becomes empty as well, so that a later module cannot appear in its place. Empty slots and
+// blank ones (a list never written) stay byte for byte, so a record whose references do not
+// move is not rewritten.
 //
 // References are rewritten in every live pupil record of DZSN.DAT and in AktSchueler. The
 // first remark list holds module references unless the first remark is the pupil's own text

@@ -310,6 +310,37 @@ TEST(BausteinRemap, VerweiseFolgenIhremModul)
     EXPECT_TRUE(d->messages().isEmpty());
 }
 
+// A new module rewrites only the records whose references move: a list never written
+// (blanks), a list of empty references and references in front of the new module stay byte
+// for byte.
+TEST(BausteinRemap, NurVerschobeneVerweiseAendernDenSatz)
+{
+    ScriptedDialogsGuard d;
+    ModulDaten m;
+    m.baustein("B", "1G", "b"); // positions: B 1, D 2; C comes between them
+    m.baustein("D", "1G", "d");
+    m.schueler("Leer", "M");
+    m.schueler("Null", "W", {{0, '0'}, {0, '0'}});
+    m.schueler("Vorn", "W", {{1, '<'}});
+    m.schueler("Hinten", "M", {{2, '0'}, {1, '>'}});
+    ASSERT_TRUE(m.schreiben());
+    QList<QByteArray> vorher;
+    for (int n = 1; n <= 4; ++n)
+        vorher << m.pupil(n).roh();
+    const QByteArray leer = vorher[0].mid(SchuelerSatz::felder()[SchuelerSatz::ZEUGNISDATEN].offset, 219)
+                                .mid(SchuelerSatz::Z_BEM1LISTE.pos - 1, 108);
+    ASSERT_EQ(leer, QByteArray(108, ' ')); // the fixture's list as never written
+
+    BemerkSatz s;
+    s.setText(BemerkSatz::BEM_SCHLUESSEL, "C");
+    s.setText(BemerkSatz::BEM_GRUPPE, "1G");
+    ASSERT_TRUE(BausteinNeu(m.g, s));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(m.pupil(n).roh(), vorher[n - 1]) << n;
+    EXPECT_EQ(verweise(m.pupil(4)), (QList<int>{3, 1}));
+    EXPECT_TRUE(d->messages().isEmpty());
+}
+
 TEST(BausteinRemap, EineUnterbrocheneAenderungLaesstVerzeichnisseUndVerweiseEinig)
 {
     // A new module in front moves every reference. Stopped at any step (saving the indexes
