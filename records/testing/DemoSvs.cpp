@@ -75,6 +75,9 @@ void DemoSvsFuellen(DatensatzBauer& b)
         if (!s)
             continue;
         s->setText(SchuelerSatz::RELIGION_ETHIK, QString::fromLatin1(p.religion));
+        // The track as training direction: its two letters make the cards name the German
+        // subject "Deutsch" (three letters would name German as a second language).
+        s->setText(SchuelerSatz::AUSBILDUNGSR, QString::fromLatin1(p.fsp).mid(1, 2));
         QString z = DatensatzBauer::leereZeugnisdaten(QLatin1Char(p.art), QString::fromLatin1(p.fsp));
         const QString noten = QString::fromLatin1(p.noten);
         z.replace(4, noten.size(), noten);
