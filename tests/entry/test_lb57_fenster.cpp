@@ -115,6 +115,36 @@ private slots:
         QCOMPARE(u.satz(satzNr), nachher); // opening and closing without an edit writes the same record
     }
 
+    // Finn Arnold, grade 5: a sport exemption typed puts its sentence into the pre-filled lower
+    // block at once, and its longer key text moves none of the boxes beside it.
+    void sportKeyFillsLowerBlockWithoutMovingBoxes()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        const QString name = imFenster(u, QStringLiteral("L5"), 1, [&](ZeugnJFenster* f) {
+            const QStringList boxen = {QStringLiteral("WFachName_0"), QStringLiteral("WFachN_0"),
+                                       QStringLiteral("WFachN_3"), QStringLiteral("Klassenziel"),
+                                       QStringLiteral("SportBefr")};
+            auto orte = [&] {
+                QApplication::processEvents();
+                QList<QPoint> o;
+                for (const QString& n : boxen)
+                    o << f->findChild<QWidget*>(n)->mapTo(f, QPoint(0, 0));
+                return o;
+            };
+            const QList<QPoint> vorher = orte();
+            QLineEdit* sport = kind<QLineEdit>(f, "SportBefr");
+            QCOMPARE(sport->text(), QStringLiteral("-"));
+            sport->setFocus();
+            QTest::keyClick(sport, 'v');
+            QCOMPARE(sport->text(), QStringLiteral("V"));
+            QVERIFY2(f->untereBem()->control()->text().contains(utf("vom Unterricht im Fach Sport befreit")),
+                     qPrintable(f->untereBem()->control()->text()));
+            QCOMPARE(orte(), vorher);
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnLB57"));
+    }
+
     // Finn Arnold, grade 5: an over-full third block refuses the next pupil and closing.
     void overfullBlockKeepsWindowAndPupil()
     {

@@ -466,6 +466,14 @@ void ZeugnJFenster::kopfErgaenzen()
         QString text = mw[size_t(feld)].trimmed();
         SchlText(m_g, feld, text);
         label->setText(text);
+        // As wide as the longest line of its key list: a key chosen later with a longer text
+        // moves none of the boxes that share the grid with it.
+        TextListe liste;
+        SchlAuswahl(m_g, liste, feld);
+        int breite = 0;
+        for (const QString& z : std::as_const(liste.zeilen))
+            breite = std::max(breite, label->fontMetrics().horizontalAdvance(z.trimmed()));
+        label->setMinimumWidth(breite);
     }
     for (QLabel* l : {m_hinweisS, m_schnitt})
         l->setVisible(m_ansicht.schnitt);
@@ -912,7 +920,11 @@ void ZeugnJFenster::wahlunterrichtBelegen()
         m_umschaltenLaeuft = false;
         untereBem()->control()->setSperre(true);
     }
-    untereBem()->control()->setText(logik().vorbelegung());
+    TextControl* tc = untereBem()->control();
+    tc->setText(logik().vorbelegung());
+    // The pre-filled block is locked against typing, and the lock holds back repaints: the
+    // sentences show at once, as its space label counts them.
+    tc->viewport()->update();
     untereBem()->platzAnzeigen();
 }
 
