@@ -69,12 +69,13 @@ const std::vector<Tabelle>& tabellen()
            {{T(art(e, "Z")), w("Z_SV_ZB0.rtf", "ZeugnGW", false, false, 0, 0, 0)},
             {T(art(e, "J")), w("Z_SV_JB9.rtf", "ZeugnGW", false, false, 0, 0, 0)},
             {T(art(e, "A")), w("Z_SV_JBA.rtf", "ZeugnGW", false, false, 0, 0, 0)}}},
-          {T(e.stufe == 1),
+          // Grades 1 and 2 alike: ZeugnGJ1 writes these remarks, its nine fields laid out by
+          // [ZeugnLB1] in both grades, so the card's places follow that section too ([ZeugnLB2]
+          // holds the thirteen fields of the grade-2 window with marks, which no pupil of the
+          // track is opened in).
+          {T(e.stufe == 1 || e.stufe == 2),
            {{T(art(e, "Z") && c23(e, "LB")), w("Z_SV_ZD1.rtf", "ZeugnLB1", false, false, 10, 0, 0)},
             {T(art(e, "J")), w("Z_SV_JD1.rtf", "ZeugnLB1", false, false, 10, 0, 0)}}},
-          {T(e.stufe == 2),
-           {{T(art(e, "Z") && c23(e, "LB")), w("Z_SV_ZD1.rtf", "ZeugnLB2", false, false, 10, 0, 0)},
-            {T(art(e, "J")), w("Z_SV_JD1.rtf", "ZeugnLB2", false, false, 10, 0, 0)}}},
           {T(e.stufe == 3 || e.stufe == 4),
            {{T(art(e, "Z") && c23(e, "LB")), w("Z_SV_ZL3.rtf", "ZeugnLB3", false, true, 10, 0, 0)},
             {T(art(e, "J")), w("Z_SV_JL3.rtf", "ZeugnLB3", false, true, 10, 0, 0)},

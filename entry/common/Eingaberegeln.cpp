@@ -69,11 +69,9 @@ Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::option
     return w;
 }
 
-bool NotenZeichen(QChar c)
-{
-    return (c >= QLatin1Char('1') && c <= QLatin1Char('6')) || c == QLatin1Char('-') || c == QLatin1Char('.')
-        || c == QLatin1Char('i') || c == QLatin1Char('k');
-}
+QString StandardNotenZeichen() { return QStringLiteral("123456-.ik"); }
+
+bool NotenZeichen(QChar c) { return StandardNotenZeichen().contains(c); }
 
 std::optional<QChar> KlassenzielZeichen(const QString& art, QChar c)
 {

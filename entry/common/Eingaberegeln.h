@@ -38,7 +38,9 @@ Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::option
 
 // --- Key filters of the boxes ---
 
-// A grade box takes "1"-"6", "-", ".", "i", "k" (lower case only).
+// The keys most grade boxes take: "1"-"6", "-", ".", "i", "k" (lower case only); a window
+// whose grade boxes take other keys names its own (FensterBeschreibung::notenZeichen).
+QString StandardNotenZeichen();
 bool NotenZeichen(QChar c);
 // The class-goal box by report kind: "Z" takes B, G, S, -; "J" takes N, -; every other kind
 // takes any key. The character comes back upper-cased, nullopt when refused.

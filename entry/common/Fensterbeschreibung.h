@@ -98,6 +98,8 @@ struct FensterBeschreibung {
     bool rechtsbuendig = false;
     PlatzMass platzMass = PlatzMass::Cm;
     QList<NotenfeldBeschreibung> noten;
+    // The keys its grade boxes take when typed (letters in the case given here).
+    QString notenZeichen = StandardNotenZeichen();
     QList<SchluesselfeldBeschreibung> schluessel;
     // The key boxes sit in one frame with this heading (empty: a frame without one);
     // nullopt: no frame.

@@ -23,8 +23,13 @@ GenBBeschreibung lb3()
     b.name = QStringLiteral("ZeugnLB3");
     b.allesMarkierenStrgA = false;
     auto& f = b.felder;
-    f << GenBFeld(0, 0, {240, 840, 8835, 1455}, "Sozialverhalten", nullptr, 1);
-    f << GenBFeld(1, 0, {240, 2640, 8850, 1095}, "Lern- und Arbeitsverhalten", nullptr, 2);
+    f << GenBFeld(0, 0, {240, 840, 8835, 1455},
+                  "Sozialverhalten (Soziale Verantwortung, Kooperation, Kommunikation, Konfliktverhalten)",
+                  "Sozialverhalten", 1);
+    f << GenBFeld(1, 0, {240, 2640, 8850, 1095},
+                  "Lern- und Arbeitsverhalten (Interesse und Motivation, Konzentration und Ausdauer, "
+                  "Lern- und Arbeitsweise)",
+                  "Lern- und Arbeitsverhalten", 2);
     // Never shown: its file is loaded and saved, and the card does not bound it.
     f << GenBFeld(2, 0, {2880, 3720, 6210, 495}, "Religionslehre/Ethik", "Religionslehre", std::nullopt);
     f.last().verborgen = true;
@@ -52,12 +57,18 @@ GenBBeschreibung lb3()
     d.abschnitt = d.abschnittSvs = QStringLiteral("ZeugnLB3");
     d.klassenzielZeichen = QStringLiteral("NG-");
     d.sportZeichen = QStringLiteral("V-");
-    d.artWechsel = {{QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::Immer},
-                    {QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer},
+    d.artWechsel = {{QLatin1Char('Z'), QLatin1Char('U'), ArtWechsel::AbStufe4},
+                    {QLatin1Char('Z'), QLatin1Char('J'), ArtWechsel::Immer},
                     {QLatin1Char('U'), QLatin1Char('Z'), ArtWechsel::Immer},
-                    {QLatin1Char('U'), QLatin1Char('J'), ArtWechsel::Immer}};
-    // No window takes a learning-support pupil of grade 3 or 4 with kind U.
+                    {QLatin1Char('U'), QLatin1Char('J'), ArtWechsel::Immer},
+                    {QLatin1Char('J'), QLatin1Char('U'), ArtWechsel::AbStufe4},
+                    {QLatin1Char('J'), QLatin1Char('Z'), ArtWechsel::Immer}};
+    d.artListe = {{QLatin1Char('Z'), QStringLiteral("U,J")}};
+    // No window takes a learning-support pupil of grade 3 or 4 with kind U: grade 4 refuses
+    // it too.
     d.artVerboten = QStringLiteral("U");
+    // Lower-case "k" only, and no "i".
+    b.notenZeichen = QStringLiteral("123456k-.");
     d.fspEingabe = false;
     d.teilbereiche = GenBBeschreibung::Teilbereiche::EigenerFaecherspiegel;
     return d;

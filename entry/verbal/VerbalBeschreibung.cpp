@@ -33,14 +33,20 @@ GenBBeschreibung gj1()
     // Its paste turns a pasted table into plain text (the other verbal windows paste as is).
     d.beschreibung.einfuegenFlach = true;
     auto& f = d.beschreibung.felder;
-    f << GenBFeld(0, 0, {0, 840, 8235, 1215}, "Sozialverhalten", nullptr, 1);
-    f << GenBFeld(1, 0, {0, 2280, 8250, 1095}, "Lern- und Arbeitsverhalten", nullptr, 2);
+    f << GenBFeld(0, 0, {0, 840, 8235, 1215},
+                  "Sozialverhalten (Soziale Verantwortung, Kooperation, Konfliktverhalten, Kommunikation)",
+                  "Sozialverhalten", 1);
+    f << GenBFeld(1, 0, {0, 2280, 8250, 1095},
+                  "Lern- und Arbeitsverhalten (Interesse und Motivation, Lern- und Arbeitsweise, "
+                  "Konzentration und Ausdauer)",
+                  "Lern- und Arbeitsverhalten", 2);
     f << GenBFeld(2, 0, {2040, 3480, 6210, 495}, "Religionslehre/Ethik", "Religionslehre", kein);
     f << GenBFeld(3, 0, {2040, 4080, 6210, 1695}, "Deutsch", "Deutsch bzw. Deutsch als Zweitsprache", 4, 14);
     f << GenBFeld(4, 0, {2040, 5880, 6210, 975}, "Mathematik", nullptr, 9);
     f << GenBFeld(5, 1, {2520, 720, 6090, 1095}, "Heimat- und Sachunterricht", nullptr, 12);
     f << GenBFeld(6, 1, {2520, 1920, 6090, 975}, "Werken/Textiles Gestalten", nullptr, kein);
-    f << GenBFeld(7, 1, {2520, 3000, 6090, 1455}, "Kunsterziehung, Musikerziehung, Sporterziehung",
+    // Three subjects, one caption line each.
+    f << GenBFeld(7, 1, {2520, 3000, 6090, 1455}, "Kunsterziehung\nMusikerziehung\nSporterziehung",
               "Kunsterziehung/Musikerziehung/Sporterziehung", kein);
     f << GenBFeld(8, 1, {0, 4800, 9015, 1815}, "Individuelle Lernfortschritte/Förderansätze",
               "Individuelle Lernfortschritte...", 19);
@@ -130,6 +136,8 @@ bool bedingungErfuellt(ArtWechsel::Bedingung b, const QString& schulart, int stu
         return svsVs;
     case ArtWechsel::SvsOderVsBisStufe2:
         return svsVs && stufe <= 2;
+    case ArtWechsel::AbStufe4:
+        return stufe >= 4;
     }
     return false;
 }
@@ -243,26 +251,32 @@ Wechselpruefung GenBZeugnisartPruefen(const GenBBeschreibung& d, const QString& 
     if (n == alt)
         return w;
     w.titel = QStringLiteral("Ändern der Zeugnisart");
-    if (n.size() == 1 && d.artVerboten.contains(n.at(0))) {
-        w.ergebnis = Wechselpruefung::Abgelehnt;
-        w.meldung = QStringLiteral("Die Zeugnisart %1 ist für diese Schülerin oder diesen Schüler hier nicht "
-                                   "vorgesehen: das Zeugnis könnte danach nicht mehr geöffnet werden.")
-                        .arg(n);
-        return w;
-    }
-    QStringList genannt;
+    QStringList genannt, moeglich;
+    bool erlaubt = false;
     for (const ArtWechsel& r : d.artWechsel) {
         if (alt.size() != 1 || r.von != alt.at(0))
             continue;
         genannt << QString(r.nach);
-        if (n.size() == 1 && n.at(0) == r.nach && bedingungErfuellt(r.bedingung, schulart, jahrgangsstufe)) {
-            w.ergebnis = Wechselpruefung::Erlaubt;
-            return w;
-        }
+        if (!bedingungErfuellt(r.bedingung, schulart, jahrgangsstufe))
+            continue;
+        if (!d.artVerboten.contains(r.nach))
+            moeglich << QString(r.nach);
+        if (n.size() == 1 && n.at(0) == r.nach)
+            erlaubt = true;
     }
+    QString liste = genannt.join(QStringLiteral(", "));
+    if (alt.size() == 1 && d.artListe.contains(alt.at(0)))
+        liste = d.artListe.value(alt.at(0));
+    if (erlaubt && !(n.size() == 1 && d.artVerboten.contains(n.at(0)))) {
+        w.ergebnis = Wechselpruefung::Erlaubt;
+        return w;
+    }
+    // A kind the rules admit but no window takes: the message names what is really open.
+    if (erlaubt)
+        liste = moeglich.join(QStringLiteral(", "));
     w.ergebnis = Wechselpruefung::Abgelehnt;
-    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QStringLiteral(" nur Änderung nach \r\n")
-        + genannt.join(QStringLiteral(", ")) + QStringLiteral(" erlaubt!");
+    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QStringLiteral(" nur Änderung nach \r\n") + liste
+        + QStringLiteral(" erlaubt!");
     return w;
 }
 
@@ -320,7 +334,16 @@ Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QStri
 
 VerbalZeugnis::VerbalZeugnis(VlGlobal& g, const GenBBeschreibung& d) : EingabeZeugnis(g, d.beschreibung), m_d(d) {}
 
-QString VerbalZeugnis::fensterTitel() const { return ZeugnisartTitel(m_g.ZeugnisTeile[1]); }
+QString GenBTitel(const QString& art)
+{
+    if (art == QLatin1String("A"))
+        return QStringLiteral("Abschlußzeugnis");
+    if (art == QLatin1String("B"))
+        return QStringLiteral("Beschneinigung");
+    return ZeugnisartTitel(art);
+}
+
+QString VerbalZeugnis::fensterTitel() const { return GenBTitel(m_g.ZeugnisTeile[1]); }
 
 QString VerbalZeugnis::abschnittFuerSchule() const { return GenBAbschnitt(m_d, schulart()); }
 

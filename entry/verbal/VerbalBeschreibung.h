@@ -12,6 +12,7 @@
 #include "entry/common/Fensterbeschreibung.h"
 #include "reporttext/ZeigeZeugnis.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ namespace velto {
 
 // One allowed change of the report kind: from `von` to `nach`, where `bedingung` holds.
 struct ArtWechsel {
-    enum Bedingung { Immer, SvsOderVsBisStufe2, SvsOderVs };
+    enum Bedingung { Immer, SvsOderVsBisStufe2, SvsOderVs, AbStufe4 };
     QChar von;
     QChar nach;
     Bedingung bedingung = Immer;
@@ -42,10 +43,12 @@ struct GenBBeschreibung {
     QString klassenzielZeichen;
     // The keys the sport box takes when typed (others only through the key list).
     QString sportZeichen = QStringLiteral("VT-");
-    // The allowed kind changes; a refusal names the kinds allowed from the old one. Kinds in
-    // `artVerboten` are refused with a message of their own whatever the table says (the
-    // dispatcher would have no window for the pupil afterwards).
+    // The allowed kind changes; a refusal names the kinds of the old one's rules, joined by
+    // ", ", or the text `artListe` gives for the old kind. Kinds in `artVerboten` are refused
+    // even where a rule admits them (the dispatcher would have no window for the pupil
+    // afterwards); that refusal names only the kinds the pupil can really change to.
     QList<ArtWechsel> artWechsel;
+    QHash<QChar, QString> artListe;
     QString artVerboten;
     // Subject-table codes the box takes when it is left with a changed code; `fspNurVs`: only
     // in a "VS" school. Empty: every code goes to the mask check.
@@ -121,6 +124,9 @@ std::optional<QChar> GenBSportZeichen(const GenBBeschreibung& d, QChar c);
 // list never keeps the focus in the box.
 Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QString& schulart, const QString& alt,
                                           const QString& neu);
+
+// The window caption by report kind (the older spelling "Abschlußzeugnis" of these windows).
+QString GenBTitel(const QString& art);
 
 // --- The logic of such a window ---
 

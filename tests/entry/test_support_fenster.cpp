@@ -179,7 +179,8 @@ TEST_F(GenBFensterTest, LearningSupportRefusesKindU)
     v->zeugnisartFeld()->setText("U");
     emit v->zeugnisartFeld()->editingFinished();
     ASSERT_FALSE(dialoge->messages().isEmpty());
-    EXPECT_TRUE(dialoge->messages().last().text.contains("nicht mehr geöffnet"));
+    EXPECT_TRUE(dialoge->messages().last().text.startsWith("von Zeugnisart: J nur Änderung nach \r\n"))
+        << dialoge->messages().last().text.toStdString();
     EXPECT_EQ(v->zeugnisartFeld()->text(), "J");
     EXPECT_EQ(g.ZeugnisTeile[1], "J");
     EXPECT_FALSE(v->ergebnis().weiter);

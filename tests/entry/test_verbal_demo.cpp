@@ -8,6 +8,7 @@
 #include "MenueErfassen.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
+#include "editor/ui/TxWord.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/verbal/ui/VerbalFenster.h"
 #include "masterdata/ui/KlLstZ.h"
@@ -32,9 +33,17 @@ using velto::test::imDialog;
 class TestVerbalDemo : public QObject {
     Q_OBJECT
 
-    // The special-school demo set as the build wrote it, with the program's windows.
+    // The special-school demo set as the build wrote it, with the program's windows and the
+    // report templates for the preview.
     struct Umgebung : velto::testing::DemoUmgebung {
-        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_SVS")) { ProgrammDiensteEinrichten(g); }
+        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten_SVS"))
+        {
+            ProgrammDiensteEinrichten(g);
+            const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR")) + QStringLiteral("Zeugnisse/");
+            QDir().mkpath(g.PrgPfad + QStringLiteral("Zeugnisse"));
+            for (const QString& n : QDir(quelle).entryList(QDir::Files))
+                QFile::copy(quelle + n, g.PrgPfad + QStringLiteral("Zeugnisse/") + n);
+        }
     };
 
     static QString imFenster(Umgebung& u, const QString& klasse, int pos, const std::function<void(VerbalFenster*)>& f)
@@ -98,8 +107,107 @@ private slots:
     void zeugnGJ1() { runde("1L", 1, "ZeugnGJ1", 0, 2, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
     // Track "GB": Lukas Sommer.
     void zeugnGB() { runde("G5", 2, "ZeugnGB", 0, 1, "Er verhielt sich stets hilfsbereit und rücksichtsvoll."); }
-    // Track "GW": Sara Engel (a leaving report).
-    void zeugnGW() { runde("W9", 1, "ZeugnGW", 0, 1, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    // Track "GW": Sara Engel (a leaving report, kind A, captioned in these windows' spelling).
+    void zeugnGW()
+    {
+        runde("W9", 1, "ZeugnGW", 0, 1, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll.",
+              [](VerbalFenster* v) { QCOMPARE(v->windowTitle(), QStringLiteral("Abschlußzeugnis")); });
+    }
+
+    // Grade 1 of the learning-support track (Ida Bergmann): a marker text in every field of
+    // ZeugnGJ1, the preview, and each marker stands under the heading of its own subject on
+    // the card, in the window's order.
+    void zeugnGJ1JedesFeldUnterSeinemFach()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        // The card's headings of fields 0 to 8, as the pupil's card spells them.
+        const QStringList ueberschriften = {
+            QStringLiteral("Sozialverhalten"),
+            QStringLiteral("Lern- und Arbeitsverhalten"),
+            QStringLiteral("Religionslehre"),
+            QStringLiteral("Deutsch"),
+            QStringLiteral("Mathematik"),
+            QStringLiteral("Heimat- und Sachunterricht"),
+            QStringLiteral("Werken/Textiles Gestalten"),
+            QStringLiteral("Kunsterziehung"),
+            QStringLiteral("Individuelle Lernfortschritte"),
+        };
+        auto marke = [](int i) { return QStringLiteral("Markentext%1xq").arg(QChar(u'A' + i)); };
+        QString karte;
+        const QString name = imFenster(u, QStringLiteral("1L"), 1, [&](VerbalFenster* v) {
+            QCOMPARE(v->engine().beschreibung().feldAnzahl(), ueberschriften.size());
+            for (int i = 0; i < ueberschriften.size(); ++i)
+                v->feld(i)->control()->setText(marke(i));
+            imDialog<TxWord>([&](TxWord* editor) {
+                karte = editor->TXTextControl1->text();
+                editor->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
+            });
+            QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdDVorschau")), Qt::LeftButton);
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGJ1"));
+        QVERIFY2(karte.contains(QStringLiteral("des Sonderpädagogischen Förderzentrums")), qPrintable(karte));
+        qsizetype ab = 0;
+        for (int i = 0; i < ueberschriften.size(); ++i) {
+            const qsizetype kopf = karte.indexOf(ueberschriften.at(i), ab);
+            QVERIFY2(kopf >= 0, qPrintable(ueberschriften.at(i) + QStringLiteral(" missing in: ") + karte));
+            const qsizetype text = karte.indexOf(marke(i));
+            const qsizetype naechster =
+                i + 1 < ueberschriften.size() ? karte.indexOf(ueberschriften.at(i + 1), kopf + 1) : karte.size();
+            QVERIFY2(text > kopf && text < naechster,
+                     qPrintable(marke(i) + QStringLiteral(" not under ") + ueberschriften.at(i) + QStringLiteral(": ")
+                                + karte));
+            ab = text;
+        }
+        // The German heading names the subject, not an empty mark.
+        QVERIFY2(!karte.contains(QStringLiteral(": Sprechen")), qPrintable(karte));
+    }
+
+    // ZeugnLB3 (Jan Vogel, grade 3, annual report): the grade boxes take neither "i" nor "K",
+    // "k" is taken; the report kind refuses "U", typed wherever the caret stands, with the
+    // list of kinds its rules name.
+    void zeugnLB3Tasten()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        QString noteNach_i, noteNach_K, noteNach_k, artNachher;
+        QList<MessageRequest> meldungen;
+        const QString name = imFenster(u, QStringLiteral("3L"), 1, [&](VerbalFenster* v) {
+            QLineEdit* n = v->notenFeld(1);
+            const QString vorher = n->text();
+            QCOMPARE(vorher, QStringLiteral("3"));
+            n->setFocus();
+            QTest::keyClick(n, 'i');
+            noteNach_i = n->text();
+            n->setFocus();
+            QTest::keyClick(n, 'K');
+            noteNach_K = n->text();
+            n->setFocus();
+            QTest::keyClick(n, 'k');
+            noteNach_k = n->text();
+
+            u.dialoge->clear();
+            for (int caret : {1, 0}) {
+                QLineEdit* art = v->zeugnisartFeld();
+                art->setFocus();
+                art->setCursorPosition(caret);
+                QTest::keyClick(art, 'U');
+            }
+            meldungen = u.dialoge->messages();
+            artNachher = v->zeugnisartFeld()->text();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnLB3"));
+        QCOMPARE(noteNach_i, QStringLiteral("3"));
+        QCOMPARE(noteNach_K, QStringLiteral("3"));
+        QCOMPARE(noteNach_k, QStringLiteral("k"));
+        QCOMPARE(meldungen.size(), 2);
+        for (const MessageRequest& m : meldungen) {
+            QCOMPARE(m.text, QStringLiteral("von Zeugnisart: J nur Änderung nach \r\nU, Z erlaubt!"));
+            QCOMPARE(m.title, QStringLiteral("Ändern der Zeugnisart"));
+            QCOMPARE(m.icon, MsgIcon::Critical);
+        }
+        QCOMPARE(artNachher, QStringLiteral("J"));
+    }
     // Learning support, grade 3: Mira Wolf (an interim report); German is captioned with the
     // sub-areas of her subject table.
     void zeugnLB3()

@@ -184,7 +184,17 @@ TEST(VerbalFenster, ReportKindChanges)
         {ZeugnisFenster::ZeugnLB3, "SVS", 3, "Z", "J", Wechselpruefung::Erlaubt, ""},
         {ZeugnisFenster::ZeugnLB3, "SVS", 4, "J", "Z", Wechselpruefung::Erlaubt, ""},
         {ZeugnisFenster::ZeugnLB3, "SVS", 4, "U", "J", Wechselpruefung::Erlaubt, ""},
-        {ZeugnisFenster::ZeugnLB3, "SVS", 4, "Z", "A", Wechselpruefung::Abgelehnt, "J"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 4, "Z", "A", Wechselpruefung::Abgelehnt, "U,J"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 3, "J", "A", Wechselpruefung::Abgelehnt, "U, Z"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 3, "U", "A", Wechselpruefung::Abgelehnt, "Z, J"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 3, "A", "Z", Wechselpruefung::Abgelehnt, ""},
+        // Kind U in grade 3 is refused by the rules, with the list they name.
+        {ZeugnisFenster::ZeugnLB3, "SVS", 3, "J", "u", Wechselpruefung::Abgelehnt, "U, Z"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 3, "Z", "U", Wechselpruefung::Abgelehnt, "U,J"},
+        // In grade 4 the rules admit it, but no window would open the pupil again: refused
+        // too, naming only the kind that is open.
+        {ZeugnisFenster::ZeugnLB3, "SVS", 4, "J", "U", Wechselpruefung::Abgelehnt, "Z"},
+        {ZeugnisFenster::ZeugnLB3, "SVS", 4, "Z", "U", Wechselpruefung::Abgelehnt, "J"},
         {ZeugnisFenster::ZeugnGJ2, "VS", 2, "Z", "J", Wechselpruefung::Erlaubt, ""},
         {ZeugnisFenster::ZeugnGJ2, "VS", 3, "Z", "J", Wechselpruefung::Abgelehnt, "J"},
         {ZeugnisFenster::ZeugnGJ2, "VS", 3, "J", "U", Wechselpruefung::Abgelehnt, "Z"},
@@ -203,12 +213,6 @@ TEST(VerbalFenster, ReportKindChanges)
             EXPECT_EQ(w.meldung, QString("von Zeugnisart: ") + fall.alt + " nur Änderung nach \r\n" + fall.genannt
                                      + " erlaubt!");
         }
-    }
-    // ZeugnLB3 refuses kind U in every grade: no window would open the pupil again.
-    for (const char* alt : {"Z", "J"}) {
-        const Wechselpruefung w = GenBZeugnisartPruefen(art(ZeugnisFenster::ZeugnLB3), alt, "u", "SVS", 4);
-        EXPECT_EQ(w.ergebnis, Wechselpruefung::Abgelehnt);
-        EXPECT_TRUE(w.meldung.contains("nicht mehr geöffnet")) << w.meldung.toStdString();
     }
     // The grade-2 reset of ZeugnGJ1 empties fields 2 to 8 (the window asks first).
     const GenBBeschreibung& gj1 = art(ZeugnisFenster::ZeugnGJ1);
@@ -256,6 +260,17 @@ TEST(VerbalFenster, KeyBoxes)
         EXPECT_EQ(taken(d, "J", tasten, ziel), fall.zielJ);
         EXPECT_EQ(taken(d, "Z", tasten, sport), fall.sport);
     }
+    // The grade boxes' own keys: ZeugnLB3 takes lower-case "k" and no "i", the grade-2 window
+    // both in lower case.
+    auto noten = [](const GenBBeschreibung& d) {
+        QString s;
+        for (QChar c : QStringLiteral("0123456789iIkK-.x"))
+            if (d.beschreibung.notenZeichen.contains(c))
+                s += c;
+        return s;
+    };
+    EXPECT_EQ(noten(art(ZeugnisFenster::ZeugnLB3)), "123456k-.");
+    EXPECT_EQ(noten(art(ZeugnisFenster::ZeugnGJ2)), "123456ik-.");
     // Grade box k edits character k + 1 of the grade string with mask field k + 3.
     for (ZeugnisFenster f : {ZeugnisFenster::ZeugnLB3, ZeugnisFenster::ZeugnGJ2}) {
         const QList<NotenfeldBeschreibung>& n = art(f).beschreibung.noten;

@@ -49,7 +49,9 @@ const Fall faelle[] = {
     {"SVS", "A", "1GW", 9, "", "0", "2015/16", "", "Z_SV_JBA.rtf|ZeugnGW|F|-|0/0/0"},
     {"SVS", "Z", "1XX", 1, "", "0", "2015/16", "", ""},
     {"SVS", "J", "1XX", 1, "", "0", "2015/16", "", "Z_SV_JD1.rtf|ZeugnLB1|F|-|10/0/0"},
-    {"SVS", "Z", "1LB", 2, "", "0", "2015/16", "", "Z_SV_ZD1.rtf|ZeugnLB2|F|-|10/0/0"},
+    // Grade 2 lays the card out as grade 1: the window that fills it is the same.
+    {"SVS", "Z", "1LB", 2, "", "0", "2015/16", "", "Z_SV_ZD1.rtf|ZeugnLB1|F|-|10/0/0"},
+    {"SVS", "J", "1XX", 2, "", "0", "2015/16", "", "Z_SV_JD1.rtf|ZeugnLB1|F|-|10/0/0"},
     {"SVS", "J", "1LB", 3, "", "0", "2015/16", "", "Z_SV_JL3.rtf|ZeugnLB3|F|N|10/0/0"},
     {"SVS", "U", "1LB", 4, "", "0", "2015/16", "", "Z_VS_U4B.rtf||B|N|12/0/0"},
     {"SVS", "Z", "1KB", 6, "", "0", "2015/16", "", "Z_SV_03C.rtf||B|-|12/0/0"},

@@ -127,8 +127,8 @@ TEST(Vorlagentabelle, RemarkPlacesFollowBlocksOrSections)
     const QStringList u4 = zellen("Z_VS_U4B.rtf");
     EXPECT_EQ(u4.mid(0, 3), (QStringList{"ObereBem", "UntereBem", "DritteBem"}));
     EXPECT_EQ(u4.size(), 3 + 14);
-    // Nine fields of one section, thirteen of the other.
-    EXPECT_EQ(zellen("Z_SV_JD1.rtf").last(), QStringLiteral("B12"));
+    // The nine fields of the grade 1-2 window, in both grades.
+    EXPECT_EQ(zellen("Z_SV_JD1.rtf").last(), QStringLiteral("B8"));
     EXPECT_EQ(zellen("Noteninfo_GS4.rtf"), QStringList{"B0"});
     EXPECT_TRUE(zellen("BemerkForm.rtf").isEmpty());
 }
@@ -164,7 +164,7 @@ TEST(Vorlageneinstellungen, EverySectionReadsAlikeByKeysAndByItems)
         for (const VorlagenZeile& z : v.zeilen)
             if (!z.abschnitt.isEmpty() && !abschnitte.contains(z.abschnitt))
                 abschnitte << z.abschnitt;
-    for (const char* weitere : {"ZeugnGJ3", "ZeugnGU4", "Info_4", "ZeugnLB3", "ZeugnGB", "ZeugnGW", "ZeugnLB1", "ZeugnLB2"})
+    for (const char* weitere : {"ZeugnGJ3", "ZeugnGU4", "Info_4", "ZeugnLB3", "ZeugnGB", "ZeugnGW", "ZeugnLB1"})
         EXPECT_TRUE(abschnitte.contains(QString::fromLatin1(weitere))) << weitere;
 
     VlGlobal g;

@@ -48,6 +48,14 @@ namespace {
 constexpr int TwipsProPixel = 15;
 int px(int twips) { return twips / TwipsProPixel; }
 
+// The character just typed into a one-key box: the one before the caret, which need not stand
+// at the end (a click can put it in front of the key the box held).
+QChar getippt(const QLineEdit* box, const QString& t)
+{
+    const int p = box->cursorPosition();
+    return p >= 1 && p <= t.size() ? t.at(p - 1) : t.back();
+}
+
 QString nichtVerfuegbar() { return QStringLiteral("Diese Funktion ist noch nicht verfügbar."); }
 
 } // namespace
@@ -173,7 +181,7 @@ void EingabeFenster::aufbauen()
     connect(m_tzart, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.isEmpty())
             return;
-        m_tzart->setText(t.right(1).toUpper());
+        m_tzart->setText(QString(getippt(m_tzart, t)).toUpper());
         focusNextChild();
     });
     connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
@@ -301,11 +309,15 @@ void EingabeFenster::notenAufbauen()
         n->setObjectName(QStringLiteral("Note%1").arg(k));
         n->setGeometry(px(nb.ort.left()), px(nb.ort.top()), px(nb.ort.width()), px(nb.ort.height()));
         const int pos = nb.pos;
-        connect(n, &QLineEdit::textEdited, this, [this, n, pos](const QString& t) {
-            if (!t.isEmpty() && !NotenZeichen(t.back()))
+        const QString zeichen = m_logik->beschreibung().notenZeichen;
+        connect(n, &QLineEdit::textEdited, this, [this, n, pos, zeichen](const QString& t) {
+            if (t.isEmpty())
+                return;
+            const QChar c = getippt(n, t);
+            if (!zeichen.contains(c))
                 n->setText(m_g.ZeugnisTeile[3].mid(pos, 1));
-            else if (!t.isEmpty()) {
-                n->setText(t.right(1));
+            else {
+                n->setText(QString(c));
                 focusNextChild(); // leaving stores the grade
             }
         });
@@ -353,7 +365,8 @@ void EingabeFenster::schluesselAufbauen()
         connect(box, &QLineEdit::textEdited, this, [this, box, i, zeichen](const QString& t) {
             if (t.isEmpty())
                 return;
-            const auto c = zeichen ? zeichen(m_g.ZeugnisTeile[1], t.back()) : std::optional<QChar>(t.back().toUpper());
+            const QChar taste = getippt(box, t);
+            const auto c = zeichen ? zeichen(m_g.ZeugnisTeile[1], taste) : std::optional<QChar>(taste.toUpper());
             if (!c) {
                 // A refused key is dropped: the box shows the stored key again.
                 box->setText(m_g.ZeugnisTeile[size_t(m_logik->beschreibung().schluessel.at(i).teil)]);

@@ -32,6 +32,22 @@ FensterErgebnis VerbalFenster::zeigen()
 void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
 {
     constexpr int TwipsProPixel = 15;
+    // A caption of several subjects takes one line each beside its field; a caption above its
+    // field with its explanation in brackets may run on past the field's right edge, where
+    // that line is free, up to the page's.
+    const int seitenBreite = m_d.beschreibung.seitenGroesse.width() / TwipsProPixel;
+    for (const BemerkungsfeldBeschreibung& fb : m_d.beschreibung.felder) {
+        auto* l = fb.seite == seite ? p->findChild<QLabel*>(QStringLiteral("Ueberschrift%1").arg(fb.nr)) : nullptr;
+        if (!l)
+            continue;
+        const QRect r = l->geometry();
+        const int zeilen = int(fb.ueberschrift.count(QLatin1Char('\n'))) + 1;
+        if (!fb.ueberschriftOben && zeilen > 1)
+            l->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), zeilen * l->fontMetrics().lineSpacing() + 4));
+        const int breite = l->fontMetrics().horizontalAdvance(fb.ueberschrift) + 4;
+        if (fb.ueberschriftOben && breite > r.width())
+            l->setGeometry(r.x(), r.y(), std::max(r.width(), std::min(breite, seitenBreite - r.x())), r.height());
+    }
     for (const GenBBeschreibung::Beschriftung& b : m_d.beschriftungen)
         if (b.seite == seite)
             (new QLabel(b.text, p))
