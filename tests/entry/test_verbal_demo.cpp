@@ -103,8 +103,25 @@ class TestVerbalDemo : public QObject {
 private slots:
     void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
 
+    // A caption as the window shows it, whole: its label holds every line of its text.
+    static void beschriftung(VerbalFenster* v, int feld, const QString& text)
+    {
+        auto* l = v->findChild<QLabel*>(QStringLiteral("Ueberschrift%1").arg(feld));
+        QVERIFY(l);
+        QCOMPARE(l->text(), text);
+        const QSize noetig = l->fontMetrics().size(0, text);
+        QVERIFY2(l->width() >= noetig.width() && l->height() >= noetig.height(), qPrintable(text));
+    }
+
     // Learning support, grade 1: Ida Bergmann.
-    void zeugnGJ1() { runde("1L", 1, "ZeugnGJ1", 0, 2, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll."); }
+    void zeugnGJ1()
+    {
+        runde("1L", 1, "ZeugnGJ1", 0, 2, "Sie verhielt sich stets hilfsbereit und rücksichtsvoll.", [](VerbalFenster* v) {
+            beschriftung(v, 0, QStringLiteral("Sozialverhalten (Soziale Verantwortung, Kooperation, Konfliktverhalten, "
+                                              "Kommunikation)"));
+            beschriftung(v, 7, QStringLiteral("Kunsterziehung\nMusikerziehung\nSporterziehung"));
+        });
+    }
     // Track "GB": Lukas Sommer.
     void zeugnGB() { runde("G5", 2, "ZeugnGB", 0, 1, "Er verhielt sich stets hilfsbereit und rücksichtsvoll."); }
     // Track "GW": Sara Engel (a leaving report, kind A, captioned in these windows' spelling).
@@ -217,6 +234,10 @@ private slots:
             QCOMPARE(v->teilbereiche().at(0)->text(), QStringLiteral("Lesen"));
             QCOMPARE(v->teilbereiche().at(4)->text(), QStringLiteral("Sprache untersuchen"));
             QCOMPARE(v->windowTitle(), QStringLiteral("Zwischenzeugnis"));
+            beschriftung(v, 0, QStringLiteral("Sozialverhalten (Soziale Verantwortung, Kooperation, Kommunikation, "
+                                              "Konfliktverhalten)"));
+            beschriftung(v, 1, QStringLiteral("Lern- und Arbeitsverhalten (Interesse und Motivation, Konzentration "
+                                              "und Ausdauer, Lern- und Arbeitsweise)"));
         });
     }
 };
