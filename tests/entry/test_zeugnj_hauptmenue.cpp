@@ -5,9 +5,12 @@
 #include "DemoUmgebung.h"
 #include "MenueErfassen.h"
 #include "app/Programm.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
+#include "platform/richtext/ui/TextControl.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -66,6 +69,37 @@ private slots:
             wieder = f->note(0)->text();
         });
         QCOMPARE(wieder, note);
+    }
+
+    // Gymnasium, grade 10: a new grade of a language rebuilds the lower remark's pre-fill at
+    // once, the line of that language with it, not only when the pupil is opened again.
+    void sprachnoteErneuertUntereBemerkung()
+    {
+        Umgebung u("Demodaten_GY");
+        QVERIFY(u.bereit);
+        QString vorher, nachher, wieder;
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "10a", 1, [&](ZeugnJFenster* f) {
+            QLineEdit* englisch = nullptr;
+            for (int i = 0; i < 30 && !englisch; ++i)
+                if (auto* l = f->findChild<QLabel*>(QStringLiteral("N0tName_%1").arg(i)); l && l->text().trimmed() == "E")
+                    englisch = f->note(i);
+            QVERIFY(englisch);
+            QVERIFY(englisch->text() != QLatin1String("5"));
+            vorher = f->untereBem()->control()->text();
+            f->activateWindow();
+            englisch->setFocus();
+            englisch->selectAll();
+            QTest::keyClicks(englisch, "5");
+            QTest::keyClick(englisch, Qt::Key_Tab);
+            nachher = f->untereBem()->control()->text();
+        });
+        QVERIFY(u.dialoge->messages().isEmpty());
+        QVERIFY2(nachher != vorher, qPrintable(vorher));
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "10a", 1, [&](ZeugnJFenster* f) {
+            wieder = f->untereBem()->control()->text();
+        });
+        // What the window showed at once is what it shows when opened anew.
+        QCOMPARE(nachher, wieder);
     }
 };
 

@@ -283,19 +283,22 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         vg->addWidget(r, 1, spalte++);
         m_vermerk << r;
     }
-    m_txtEnglN = kurzFeld(m_bsVermPct, QStringLiteral("txtEnglN"));
+    // The English grade and its remark, under their caption, belong to the intermediate
+    // school certificate.
+    auto* englisch = new QWidget(m_bsVermPct);
+    englisch->setObjectName(QStringLiteral("pctEnglBSA"));
+    auto* el2 = new QHBoxLayout(englisch);
+    el2->setContentsMargins(0, 0, 0, 0);
+    m_txtEnglN = kurzFeld(englisch, QStringLiteral("txtEnglN"));
     m_txtEnglN->setMaxLength(1);
-    m_txtZBemE = new QLineEdit(m_bsVermPct);
+    m_txtZBemE = new QLineEdit(englisch);
     m_txtZBemE->setObjectName(QStringLiteral("txtZBemE"));
-    vg->addWidget(m_txtEnglN, 2, 0);
-    vg->addWidget(m_txtZBemE, 2, 1, 1, 4);
-    // The English grade and its remark belong to the intermediate school certificate.
-    connect(m_vermerk.at(2), &QRadioButton::toggled, this, [this](bool an) {
-        m_txtEnglN->setVisible(an);
-        m_txtZBemE->setVisible(an);
-    });
-    m_txtEnglN->setVisible(false);
-    m_txtZBemE->setVisible(false);
+    el2->addWidget(new QLabel(QStringLiteral("ggf. Engl.-Note und Bemerk."), englisch));
+    el2->addWidget(m_txtEnglN);
+    el2->addWidget(m_txtZBemE, 1);
+    vg->addWidget(englisch, 2, 0, 1, 5);
+    connect(m_vermerk.at(2), &QRadioButton::toggled, englisch, &QWidget::setVisible);
+    englisch->setVisible(false);
 
     // Suitability options of transfer reports; each keeps its report part at once.
     m_uberPict = new QWidget(p);
