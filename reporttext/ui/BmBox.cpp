@@ -107,7 +107,8 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
 
     auto* gewaehlt = new QHBoxLayout;
     gewaehlt->addLayout(griffe);
-    gewaehlt->addWidget(List2, 1);
+    // Level with its drag handles.
+    gewaehlt->addWidget(List2, 1, Qt::AlignTop);
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(Label14);
     rechts->addLayout(gewaehlt);

@@ -389,11 +389,13 @@ private slots:
     }
 
     // The windows the entry windows open fit the same screen: the text-module picker with
-    // every catalogue's frame, as F1 in a remark field opens it, and the print settings.
+    // every catalogue's frame, as F1 in a remark field opens it, and the print settings
+    // (pictures with VELTO_BILDSCHIRMFOTOS as above).
     void kindfensterPassen()
     {
         Umgebung u(QStringLiteral("Demodaten"));
         QVERIFY(u.bereit);
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
         QStringList fehler;
         for (int katalog = 0; katalog <= 19; ++katalog) {
             BausteinWahl& wahl = u.g.zustand<BausteinWahl>();
@@ -403,6 +405,8 @@ private slots:
             auto wache = velto::test::imDialog<BmBox>([&](BmBox* b) {
                 for (const QString& f : velto::test::Layoutfehler(b))
                     fehler << QStringLiteral("BmBox Katalog %1: ").arg(katalog) + f;
+                if (!fotos.isEmpty())
+                    b->grab().save(QDir(fotos).filePath(QStringLiteral("BmBox_%1.png").arg(katalog)));
                 static_cast<QDialog*>(b)->reject();
             });
             BmBox::Zeigen(u.g);
@@ -411,6 +415,8 @@ private slots:
         velto::test::imDialog<DrckEstg>([&](DrckEstg* d) {
             for (const QString& f : velto::test::Layoutfehler(d))
                 fehler << QStringLiteral("DrckEstg: ") + f;
+            if (!fotos.isEmpty())
+                d->grab().save(QDir(fotos).filePath(QStringLiteral("DrckEstg.png")));
             static_cast<QDialog*>(d)->reject();
         });
         DrckEstg::Zeigen(u.g);

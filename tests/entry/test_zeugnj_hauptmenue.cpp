@@ -94,12 +94,40 @@ private slots:
             nachher = f->untereBem()->control()->text();
         });
         QVERIFY(u.dialoge->messages().isEmpty());
-        QVERIFY2(nachher != vorher, qPrintable(vorher));
+        // With a 5 the pupil no longer reaches the English level the line names.
+        QVERIFY2(vorher.contains(QStringLiteral("\nEnglisch: ")), qPrintable(vorher));
+        QVERIFY2(!nachher.contains(QStringLiteral("\nEnglisch: ")), qPrintable(nachher));
+        QVERIFY(nachher.contains(QString::fromUtf8("\nFranzösisch: ")));
         velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "10a", 1, [&](ZeugnJFenster* f) {
             wieder = f->untereBem()->control()->text();
         });
         // What the window showed at once is what it shows when opened anew.
         QCOMPARE(nachher, wieder);
+    }
+
+    // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
+    // rule explained), any other refused kind an error; the kind stays.
+    void abgelehnteZeugnisartMitIhremSymbol()
+    {
+        Umgebung u("Demodaten");
+        QVERIFY(u.bereit);
+        QString art;
+        QList<MessageRequest> meldungen;
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "7M", 1, [&](ZeugnJFenster* f) {
+            art = f->zeugnisartFeld()->text();
+            f->activateWindow();
+            for (const char* neu : {"U", "X"}) {
+                f->zeugnisartFeld()->setFocus();
+                QTest::keyClicks(f->zeugnisartFeld(), neu);
+                QCOMPARE(f->zeugnisartFeld()->text(), art);
+            }
+            meldungen = u.dialoge->messages();
+        });
+        QCOMPARE(meldungen.size(), 2);
+        QCOMPARE(meldungen.at(0).title, QString::fromUtf8("Ändern der Zeugnisart!"));
+        QCOMPARE(meldungen.at(0).icon, MsgIcon::Information);
+        QCOMPARE(meldungen.at(1).title, QString::fromUtf8("Ändern der Zeugnisart"));
+        QCOMPARE(meldungen.at(1).icon, MsgIcon::Critical);
     }
 };
 
