@@ -137,6 +137,9 @@ void EingabeFenster::aufbauen()
 {
     const FensterBeschreibung& b = m_logik->beschreibung();
     auto* haupt = new QVBoxLayout(this);
+    // Close rows, so that the pages keep the room on a small screen.
+    haupt->setContentsMargins(6, 2, 6, 4);
+    haupt->setSpacing(2);
 
     menuesAufbauen(haupt);
 
@@ -286,7 +289,9 @@ void EingabeFenster::aufbauen()
         // A page holds all its controls, the hidden ones too (a warning picture, a panel that
         // a pupil shows); captions let a click through to the box they may reach over.
         if (!p->layout()) {
-            QRect alle(QPoint(0, 0), p->minimumSize());
+            // As large as what it holds: the design's page also held the button bar, which
+            // stands in the header here.
+            QRect alle(0, 0, 1, 1);
             for (QWidget* k : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (!k->isWindow())
                     alle |= k->geometry().adjusted(0, 0, 4, 4);
