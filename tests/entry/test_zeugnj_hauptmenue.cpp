@@ -105,6 +105,34 @@ private slots:
         QCOMPARE(nachher, wieder);
     }
 
+    // An over-full lower remark shows its warning picture beside its space label, in the
+    // window's arrangement of the panels, over nothing else.
+    void warnbildDerUnterenBemerkung()
+    {
+        Umgebung u("Demodaten_RS");
+        QVERIFY(u.bereit);
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "7a", 1, [&](ZeugnJFenster* f) {
+            Bemerkungsfeld* unten = f->untereBem();
+            QLabel* bild = unten->warnbild();
+            QVERIFY(bild);
+            QVERIFY(!bild->isVisible());
+            const QString alt = unten->control()->text();
+            unten->control()->setText(QStringLiteral("Sie hat regelmäßig am Wahlunterricht teilgenommen. ").repeated(40));
+            // The pre-filled block is read-only: its space is shown as the window shows it.
+            QVERIFY(!unten->platzAnzeigen());
+            QVERIFY(bild->isVisible());
+            QApplication::processEvents();
+            const QRect b(bild->mapTo(f, QPoint(0, 0)), bild->size());
+            auto* label = f->findChild<QLabel*>(QStringLiteral("Label0"));
+            QVERIFY(!b.intersects(QRect(label->mapTo(f, QPoint(0, 0)), label->size())));
+            QVERIFY(!b.intersects(QRect(unten->control()->mapTo(f, QPoint(0, 0)), unten->control()->size())));
+            QVERIFY(b.left() > QRect(label->mapTo(f, QPoint(0, 0)), label->size()).left());
+            unten->control()->setText(alt);
+            QVERIFY(unten->platzAnzeigen());
+            QVERIFY(!bild->isVisible());
+        });
+    }
+
     // A Mittelschule pupil cannot get a transfer report: the refusal is an information (the
     // rule explained), any other refused kind an error; the kind stays.
     void abgelehnteZeugnisartMitIhremSymbol()

@@ -94,6 +94,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     ob->addWidget(m_standNum, 1, 1);
     ob->addWidget(m_anschauen, 1, 2);
     ob->addWidget(findChild<QLabel*>(QStringLiteral("Label1")), 1, 3);
+    ob->addWidget(obereBem()->warnbild(), 1, 4);
     ob->addWidget(m_liste, 2, 0, 1, 4);
     ob->addWidget(tc1, 3, 0, 1, 4);
     connect(m_liste, &QListWidget::currentRowChanged, this, [this](int r) {
@@ -341,12 +342,14 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         tc2->setMinimumHeight(px(600));
         ub->addWidget(label4, 0, 0, 1, 2);
         ub->addWidget(findChild<QLabel*>(QStringLiteral("Label2")), 0, 2);
+        ub->addWidget(dritte->warnbild(), 0, 3);
         ub->addWidget(tc2, 1, 0, 1, 3);
         ubZeile = 2;
     }
     ub->addWidget(label10, ubZeile, 0);
     ub->addWidget(m_editBem2, ubZeile, 1);
     ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), ubZeile, 2);
+    ub->addWidget(untereBem()->warnbild(), ubZeile, 3);
     ub->addWidget(tc0, ubZeile + 1, 0, 1, 3);
     connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
 
