@@ -2,6 +2,7 @@
 // serves: "Zeugnisse" -> "Erfassen/Ändern", a pupil chosen in the selection box opens ZeugnJ
 // with the pupil's report kind; a grade changed there is saved into the record and shown
 // again when the pupil is opened anew.
+#include "../common/Layoutpruefung.h"
 #include "DemoUmgebung.h"
 #include "MenueErfassen.h"
 #include "app/Programm.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 
@@ -130,6 +133,31 @@ private slots:
             unten->control()->setText(alt);
             QVERIFY(unten->platzAnzeigen());
             QVERIFY(!bild->isVisible());
+        });
+    }
+
+    // A vocational leaving certificate: "mittlerer Schulabschluß" shows the English grade and
+    // remark under their caption, each readable; another choice hides them again.
+    void englischImAbschlussvermerk()
+    {
+        Umgebung u("Demodaten_BS");
+        QVERIFY(u.bereit);
+        velto::testing::ImErfassungsfenster<ZeugnJFenster>(u.g, "12E", 1, [&](ZeugnJFenster* f) {
+            auto* mittlerer = f->findChild<QRadioButton*>(QStringLiteral("Vermerk_2"));
+            auto* englisch = f->findChild<QWidget*>(QStringLiteral("pctEnglBSA"));
+            QVERIFY(mittlerer && englisch && mittlerer->isVisible());
+            mittlerer->click();
+            QApplication::processEvents();
+            QVERIFY(englisch->isVisible());
+            QLabel* titel = englisch->findChild<QLabel*>();
+            QVERIFY(titel);
+            QCOMPARE(titel->text(), QStringLiteral("ggf. Engl.-Note und Bemerk."));
+            for (const QString& fehler : velto::test::Layoutfehler(englisch->window(), englisch->screen()->size()))
+                QVERIFY2(!fehler.contains(QStringLiteral("pctEnglBSA")) && !fehler.contains(QStringLiteral("Engl.-Note"))
+                             && !fehler.contains(QStringLiteral("txtEnglN")) && !fehler.contains(QStringLiteral("txtZBemE")),
+                         qPrintable(fehler));
+            f->findChild<QRadioButton*>(QStringLiteral("Vermerk_0"))->click();
+            QVERIFY(!englisch->isVisible());
         });
     }
 
