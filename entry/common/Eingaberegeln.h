@@ -16,6 +16,8 @@ struct Wechselpruefung {
     Ergebnis ergebnis = Unveraendert;
     QString meldung; // for Abgelehnt
     QString titel;
+    // The refusal is told as an information (the change is not possible here), not as an error.
+    bool hinweis = false;
 };
 
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).

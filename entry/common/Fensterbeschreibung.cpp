@@ -56,7 +56,9 @@ QList<BemerkungsfeldBeschreibung> grundschulFelder()
     f << feld(2, {2640, 3000, 7770, 495}, "Religionslehre/Ethik", "Religionslehre", std::nullopt, true);
     f << feld(3, {2640, 3600, 7770, 1455}, "Deutsch", "Deutsch bzw. Deutsch als Zweitsprache", 4);
     f.last().katalogDaZ = 14;
-    f << feld(4, {2640, 5160, 7770, 1455}, "Mathematik", "Mathematik", 9);
+    f.last().ueberschriftAlternativ = QStringLiteral("Deutsch als Zweitsprache");
+    // A little lower than designed: the five German sub-points take that room beside Deutsch.
+    f << feld(4, {2640, 5400, 7770, 1455}, "Mathematik", "Mathematik", 9);
     f << feld(5, {2640, 0, 7770, 1455}, "Heimat- und Sachunterricht", "Heimat- und Sachunterricht", 12);
     f << feld(6, {2640, 1560, 7770, 615}, "Werken und Gestalten", "Werken/Textiles Gestalten", std::nullopt, true);
     f << feld(7, {2640, 2280, 7770, 1095}, "Kunst, Musik, Sport", "Kunsterziehung/Musikerziehung/Sporterziehung",
@@ -75,9 +77,14 @@ FensterBeschreibung grundschulFenster()
     const int notenFeld[8] = {2, 3, 4, 5, 6, 7, 7, 7};
     for (int k = 0; k < 8; ++k) {
         const BemerkungsfeldBeschreibung& fb = f.felder.at(notenFeld[k]);
+        // Below the field's caption; the three boxes beside field 7 one under the other, each
+        // with its subject.
         const int versatz = k >= 5 ? (k - 5) * 300 : 0;
-        f.noten << NotenfeldBeschreibung{k, fb.seite, QRect(1500, fb.entwurf.top() + 240 + versatz, 495, 285), 3 + k};
+        f.noten << NotenfeldBeschreibung{k, fb.seite, QRect(1500, fb.entwurf.top() + 300 + versatz, 495, 285), 3 + k, {}};
     }
+    f.noten[5].beschriftung = QStringLiteral("Kunst");
+    f.noten[6].beschriftung = QStringLiteral("Musik");
+    f.noten[7].beschriftung = QStringLiteral("Sport");
     SchluesselfeldBeschreibung ziel;
     ziel.name = QStringLiteral("Klassenziel");
     ziel.beschriftung = QStringLiteral("Klassenziel");
@@ -112,12 +119,10 @@ FensterBeschreibung grundschulFenster()
     return f;
 }
 
-// The class-goal and sport boxes under one heading instead of a caption each.
+// The class-goal and sport boxes under one heading; each box keeps its caption beside it.
 void einRahmentitel(FensterBeschreibung& f)
 {
     f.schluesselRahmen = QStringLiteral("Klassenziel/Sportbefr.");
-    for (SchluesselfeldBeschreibung& s : f.schluessel)
-        s.beschriftung.clear();
 }
 
 // The spelling-check window names the field being checked by its own caption.

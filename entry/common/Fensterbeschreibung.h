@@ -28,6 +28,7 @@ struct BemerkungsfeldBeschreibung {
     int seite = 0;         // page 0 or 1
     QRect entwurf;         // design place in twips inside its page
     QString ueberschrift;  // caption beside the field
+    QString ueberschriftAlternativ; // a caption the window may show instead (room is made for it)
     QString pruefName;     // caption in the spelling-check window
     // Fixed text-module catalogue of the field; nullopt: none of its own (0, all modules);
     // ohneKatalog: the field has no modules, F1 says so.
@@ -49,6 +50,7 @@ struct NotenfeldBeschreibung {
     int seite = 0;
     QRect ort;            // twips inside its page
     int maskenFeld = 0;   // mask field for the check on leaving and the F1 key list (0: none)
+    QString beschriftung; // caption left of the box (empty: the field's caption says it)
 };
 
 // What a new key in a coded box puts in front of the sentence field when the old key was "-".
@@ -113,6 +115,9 @@ struct FensterBeschreibung {
     int satzFeld = -1;
     // The sentence is followed by one blank when the old text does not begin with one.
     bool satzMitLeerzeichen = true;
+    // The grade box that takes the focus after a change to page 2 (the caret of that page's
+    // first field still goes to its start); nullopt: the first field of the page.
+    std::optional<int> fokusNoteSeite2;
     // The page shown is handed on to the next pupil's window.
     bool seiteMerken = true;
     // A change of subject table keeps the pupil's training direction and religion code.

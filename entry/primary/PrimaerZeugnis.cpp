@@ -38,10 +38,12 @@ QList<BemerkungsfeldBeschreibung> vierzehnFelder(bool uebertritt)
     // Religion opens the picker on all modules.
     f << feld(2, 0, {2880, 3480, 6210, 255}, "Religionslehre/Ethik", "Religionslehre", 0);
     f.last().ohnePlatzgrenze = true; // the card does not bound it: it never stops an exit
+    // The transfer report's design moves the German fields 120 twips up, into the room the
+    // religion field needs to show its line; both windows keep them where the grade 3-4 window
+    // has them.
     const int deutschOben[] = {3960, 4560, 5160, 5760, 6360};
-    const int deutschUe4[] = {3840, 4440, 5040, 5640, 6240};
     for (int i = 0; i < 5; ++i) {
-        const int top = uebertritt ? deutschUe4[i] : deutschOben[i];
+        const int top = deutschOben[i];
         const int hoehe = !uebertritt && i == 4 ? 255 : 615;
         f << feld(3 + i, 0, {2880, top, 6210, hoehe}, i == 0 ? "Deutsch" : "", "Deutsch", 4 + i);
         f.last().katalogDaZ = 14 + i;
@@ -70,7 +72,7 @@ QList<BemerkungsfeldBeschreibung> vierzehnFelder(bool uebertritt)
 
 NotenfeldBeschreibung note(int pos, int seite, QRect ort)
 {
-    return {pos, seite, ort, 3 + pos};
+    return {pos, seite, ort, 3 + pos, {}};
 }
 
 QList<NotenfeldBeschreibung> grundschulNoten()
@@ -123,6 +125,7 @@ FensterBeschreibung gj3()
                                SchluesselSatz::Vorrueckung);
     b.schluessel.last().satzNurBeiArt = QStringLiteral("Z");
     b.satzFeld = 13;
+    b.fokusNoteSeite2 = 2; // Mathematik heads page 2
     // 0.98 x 0.95 of a narrow screen, 0.8 x 0.8 of a wide one, as the transfer report's.
     b.groesse = FensterBeschreibung::Groesse::Bildschirmanteil;
     regeln(b, F::ZeugnGJ3);
@@ -140,10 +143,16 @@ FensterBeschreibung gu4()
     // The class-goal box is editable here as in the other grade-4 window; a class-goal key
     // puts no sentence in front (that belongs to the interim report).
     b.schluessel.clear();
-    b.schluessel << schluessel(F::ZeugnGU4, "SportBefr", "Sportbefreiung", 7, 51, 1, {7320, 3960, 255, 285},
+    b.schluessel << schluessel(F::ZeugnGU4, "SportBefr", "Sportbefreiung", 7, 51, 1, {7320, 4830, 255, 285},
                                SchluesselSatz::SportBefreit);
-    b.schluessel << schluessel(F::ZeugnGU4, "Klassenziel", "Klassenziel", 6, 49, 1, {9480, 3960, 255, 285},
+    b.schluessel << schluessel(F::ZeugnGU4, "Klassenziel", "Klassenziel", 6, 49, 1, {9480, 4830, 255, 285},
                                SchluesselSatz::Keiner);
+    // Page 2 holds more than the grade 3-4 window's: "Mathematik" with its grade goes above
+    // field 8, which starts higher here, and the row of grades and the key boxes below field 12,
+    // the window places them in rows of their own (the design had them on top of field 12).
+    b.noten[2].ort.moveTop(300);
+    for (int k = 4; k < 8; ++k)
+        b.noten[k].ort.moveTop(4440);
     regeln(b, F::ZeugnGU4);
     return b;
 }

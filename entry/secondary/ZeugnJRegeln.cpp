@@ -149,6 +149,7 @@ Wechselpruefung ZeugnJArtPruefen(const QString& alt, const QString& neu, const Q
     w.ergebnis = Wechselpruefung::Abgelehnt;
     if (schulart == QLatin1String("VS") && neu == QLatin1String("U")) {
         w.titel = QString::fromUtf8("Ändern der Zeugnisart!");
+        w.hinweis = true;
         w.meldung = QStringLiteral("Ein Wechsel zur Zeugnisart U ist nicht möglich.\r\n\r\n")
             + QString::fromUtf8("Bitte beachten: Die Eignung für den Übertritt an ein Gymnasium oder an eine "
                                 "Realschule wird seit dem Schuljahr 2010/11 im Jahreszeugnis festgestellt "

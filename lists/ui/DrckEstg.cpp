@@ -61,7 +61,15 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
         e->setFocusPolicy(Qt::NoFocus);
     }
 
-    auto* haupt = new QVBoxLayout(this);
+    // Two columns, so that the window fits a small screen: margins, label format and the
+    // remark font on the left; alignment, options, printer and transport drive on the right.
+    auto* fenster = new QVBoxLayout(this);
+    auto* spalten = new QHBoxLayout;
+    auto* haupt = new QVBoxLayout;
+    auto* rechts = new QVBoxLayout;
+    spalten->addLayout(haupt);
+    spalten->addLayout(rechts);
+    fenster->addLayout(spalten);
     auto* raender = new QGroupBox(QStringLiteral("Randeinstellungen"), this);
     auto* rg = new QGridLayout(raender);
     Label13 = new QLabel(this);
@@ -103,6 +111,7 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     cmdSchrift->setObjectName(QStringLiteral("cmdSchrift"));
     sg->addWidget(cmdSchrift, 2, 1);
     haupt->addWidget(schrift);
+    haupt->addStretch(1);
 
     auto* ausr = new QGroupBox(QStringLiteral("Textausrichtung für nicht freiformulierte Bemerkungen"), this);
     auto* ag = new QVBoxLayout(ausr);
@@ -116,7 +125,7 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
         ag->addWidget(r);
     }
     ausrichtung->button(0)->setChecked(true);
-    haupt->addWidget(ausr);
+    rechts->addWidget(ausr);
 
     chkKWDruckVorschau = new QCheckBox(QStringLiteral("keine Warnung bei Beenden der Druckvorschau"), this);
     ChkTAutomatisch = new QCheckBox(QStringLiteral("automatisches Trennen bei Verlassen eines Bemerkungsfeldes"), this);
@@ -124,9 +133,9 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     chkKWDruckVorschau->setObjectName(QStringLiteral("chkKWDruckVorschau"));
     ChkTAutomatisch->setObjectName(QStringLiteral("ChkTAutomatisch"));
     CkSichAut->setObjectName(QStringLiteral("CkSichAut"));
-    haupt->addWidget(chkKWDruckVorschau);
-    haupt->addWidget(ChkTAutomatisch);
-    haupt->addWidget(CkSichAut);
+    rechts->addWidget(chkKWDruckVorschau);
+    rechts->addWidget(ChkTAutomatisch);
+    rechts->addWidget(CkSichAut);
 
     // The printer the program prints on: chosen here and kept for this program only; the
     // system's default printer is never changed.
@@ -142,19 +151,20 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Drucker->setCurrentIndex(gewaehlt < 0 ? 0 : gewaehlt);
     dg->addWidget(Label20);
     dg->addWidget(Drucker);
-    haupt->addWidget(drucker);
+    rechts->addWidget(drucker);
 
     auto* lw = new QGroupBox(QString::fromUtf8("Laufwerk zum Datentransport auswählen"), this);
     auto* lg = new QVBoxLayout(lw);
     CboDT = new QComboBox(this);
     CboDT->setObjectName(QStringLiteral("CboDT"));
     lg->addWidget(CboDT);
-    haupt->addWidget(lw);
+    rechts->addWidget(lw);
 
+    rechts->addStretch(1);
     auto* hinweis = new QLabel(QStringLiteral("Hinweis zum Justieren der Ränder"), this);
     hinweis->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold"));
-    haupt->addWidget(hinweis);
-    haupt->addWidget(new QLabel(QString::fromUtf8("Der obere Rand wird durch negative Werte nach oben ver- schoben. "
+    fenster->addWidget(hinweis);
+    fenster->addWidget(new QLabel(QString::fromUtf8("Der obere Rand wird durch negative Werte nach oben ver- schoben. "
                                                   "Der linke Rand wird durch negative Werte nach links verschoben."),
                                 this));
     auto* knoepfe = new QHBoxLayout;
@@ -164,7 +174,7 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Command2->setObjectName(QStringLiteral("Command2"));
     knoepfe->addWidget(Command1);
     knoepfe->addWidget(Command2);
-    haupt->addLayout(knoepfe);
+    fenster->addLayout(knoepfe);
 
     connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);
     connect(Command1, &QPushButton::clicked, this, &DrckEstg::ok);

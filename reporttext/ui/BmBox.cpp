@@ -107,7 +107,8 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
 
     auto* gewaehlt = new QHBoxLayout;
     gewaehlt->addLayout(griffe);
-    gewaehlt->addWidget(List2, 1);
+    // Level with its drag handles.
+    gewaehlt->addWidget(List2, 1, Qt::AlignTop);
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(Label14);
     rechts->addLayout(gewaehlt);
@@ -123,18 +124,30 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
         Rahmen = new QGroupBox(m_rahmen->titel, this);
         Rahmen->setObjectName(m_rahmen->name);
         auto* grid = new QGridLayout(Rahmen);
-        QList<int> spalte(std::max<qsizetype>(1, m_rahmen->zeilen.size()), m_rahmen->zeilen.isEmpty() ? 0 : 1);
-        for (int z = 0; z < m_rahmen->zeilen.size(); ++z)
-            grid->addWidget(new QLabel(m_rahmen->zeilen[z], Rahmen), z, 0);
+        // At most three options side by side under their section's caption, so that the
+        // window fits a small screen.
+        constexpr int proZeile = 3;
+        QList<int> anzahl(std::max<qsizetype>(1, m_rahmen->zeilen.size()), 0);
+        for (const KatalogOption& o : m_rahmen->optionen)
+            if (!m_rahmen->zeilen.isEmpty() && o.zeile < anzahl.size())
+                ++anzahl[o.zeile];
+        QList<int> ersteReihe;
+        for (int z = 0, reihe = 0; z < m_rahmen->zeilen.size(); ++z) {
+            grid->addWidget(new QLabel(m_rahmen->zeilen[z], Rahmen), reihe, 0, 1, proZeile);
+            ersteReihe << reihe + 1;
+            reihe += 1 + (anzahl[z] + proZeile - 1) / proZeile;
+        }
+        QList<int> gesetzt(anzahl.size(), 0);
         int einfach = 0;
         for (const KatalogOption& o : m_rahmen->optionen) {
             auto* b = new QRadioButton(o.beschriftung, Rahmen);
             b->setObjectName(o.name);
             if (m_rahmen->zeilen.isEmpty()) {
-                grid->addWidget(b, einfach / 3, einfach % 3);
+                grid->addWidget(b, einfach / proZeile, einfach % proZeile);
                 ++einfach;
             } else {
-                grid->addWidget(b, o.zeile, spalte[o.zeile]++);
+                const int i = gesetzt[o.zeile]++;
+                grid->addWidget(b, ersteReihe.value(o.zeile) + i / proZeile, i % proZeile);
             }
             m_optionen << b;
         }

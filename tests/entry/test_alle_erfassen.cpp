@@ -1,12 +1,17 @@
-// Every pupil of every demo data set through "Zeugnisse" -> "Erfassen/Ändern", offscreen: the
-// pupil is chosen as the selection box chooses him, the menu command runs the dispatcher of
-// the program, the window chosen for him opens without a message and is left through its save
-// without an edit. What such a save may change is stated where it is checked; a second one
-// changes nothing at all.
+// Every pupil of every demo data set through "Zeugnisse" -> "Erfassen/Ändern", offscreen on a
+// 1366x768 screen: the pupil is chosen as the selection box chooses him, the menu command runs
+// the dispatcher of the program, the window chosen for him opens without a message and is left
+// through its save without an edit. What such a save may change is stated where it is checked;
+// a second one changes nothing at all. The same round judges what a teacher sees of every
+// window on every page (Layoutpruefung.h), and of the windows an entry window opens.
+#include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
 #include "app/Programm.h"
 #include "entry/common/ui/EingabeFenster.h"
+#include "lists/ui/DrckEstg.h"
+#include "reporttext/BausteinWahl.h"
+#include "reporttext/ui/BmBox.h"
 #include "records/Klassen.h"
 #include "records/Mehrplatz.h"
 #include "records/testing/DemoDatensatz.h"
@@ -18,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <deque>
 
@@ -139,6 +146,52 @@ class TestAlleErfassen : public QObject {
         explicit Umgebung(const QString& ordner) : DemoUmgebung(ordner) { ProgrammDiensteEinrichten(g); }
     };
 
+    struct Runde {
+        QString fenster;
+        bool gespeichert = false;
+        bool weiter = false;
+        QList<MessageRequest> beimOeffnen, meldungen;
+    };
+
+    // The pupil at class k, position pos chosen in the selection box (which is cancelled when
+    // it comes again), "Erfassen/Ändern" run through the program's dispatcher; `imFenster` acts
+    // in the window chosen for him, which it must leave. Returns the messages shown meanwhile.
+    static QList<MessageRequest> imFensterDesSchuelers(Umgebung& u, int k, int pos,
+                                                       std::function<void(EingabeFenster*)> imFenster,
+                                                       bool* weiter = nullptr)
+    {
+        FensterRegister auswahlBox;
+        std::deque<bool> waehlen = {true, false};
+        auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
+            FensterAntwort a;
+            a.abgebrochen = waehlen.empty() || !waehlen.front();
+            if (!waehlen.empty())
+                waehlen.pop_front();
+            if (!a.abgebrochen) {
+                TextListe l;
+                SchuelerInListe(gl, k, l);
+                gl.KlSchuelerPos = qint16(pos);
+            }
+            return a;
+        });
+        MenueUmgebung menue;
+        menue.fenster = &auswahlBox;
+        u.dialoge->clear();
+        auto wache = velto::test::imDialog<EingabeFenster>(std::move(imFenster));
+        const bool w = erfassenImMenue(u.g, menue);
+        velto::test::abbestellen(wache);
+        if (weiter)
+            *weiter = w;
+        return u.dialoge->messages();
+    }
+
+    static bool erfassenImMenue(VlGlobal& g, MenueUmgebung& menue)
+    {
+        return ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& art, qint16& seite) {
+            ZeigeZeugnis(gl, fsp, art, seite);
+        });
+    }
+
 private slots:
     void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
 
@@ -185,42 +238,14 @@ private slots:
             return ok;
         };
 
-        // The pupil at class k, position pos chosen in the selection box (which is cancelled
-        // when it comes again), the menu command run; its window is left through its save.
-        struct Runde {
-            QString fenster;
-            bool gespeichert = false;
-            QList<MessageRequest> beimOeffnen, meldungen;
-        };
         auto runde = [&](int k, int pos) {
-            FensterRegister auswahlBox;
-            std::deque<bool> waehlen = {true, false};
-            auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
-                FensterAntwort a;
-                a.abgebrochen = waehlen.empty() || !waehlen.front();
-                if (!waehlen.empty())
-                    waehlen.pop_front();
-                if (!a.abgebrochen) {
-                    TextListe l;
-                    SchuelerInListe(gl, k, l);
-                    gl.KlSchuelerPos = qint16(pos);
-                }
-                return a;
-            });
-            MenueUmgebung menue;
-            menue.fenster = &auswahlBox;
             Runde r;
-            u.dialoge->clear();
-            auto wache = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* f) {
+            r.meldungen = imFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
                 r.fenster = f->objectName();
                 r.beimOeffnen = u.dialoge->messages();
                 r.gespeichert = f->beenden();
-            });
-            const bool weiter = ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& art,
-                                                              qint16& seite) { ZeigeZeugnis(gl, fsp, art, seite); });
-            velto::test::abbestellen(wache);
-            r.meldungen = u.dialoge->messages();
-            if (!weiter)
+            }, &r.weiter);
+            if (!r.weiter)
                 r.gespeichert = false;
             return r;
         };
@@ -306,7 +331,106 @@ private slots:
         fenster.sort();
         QCOMPARE(geoeffnet, fenster);
     }
+
+    void jedesLayout_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        for (const DemoFall& s : demoFaelle())
+            QTest::newRow(s.ordner) << QString::fromLatin1(s.ordner);
+    }
+
+    // Every window on every page for every pupil, on the screen of a small laptop: nothing
+    // hidden, cut or outside (see Layoutpruefung.h). A finding is named once with the pupils
+    // it was seen for. With VELTO_BILDSCHIRMFOTOS naming a folder, each window's pages are
+    // saved there as pictures (first pupil of each window only).
+    void jedesLayout()
+    {
+        QFETCH(QString, ordner);
+        Umgebung u(ordner);
+        QVERIFY(u.bereit);
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        QSet<QString> fotografiert;
+        QMap<QString, QStringList> befunde;
+        TextListe klassen;
+        KlassenInListe(u.g, klassen);
+        for (int k = 1; k <= klassen.anzahl(); ++k) {
+            const QString klasse = klassen.zeilen.at(k - 1).trimmed();
+            TextListe liste;
+            QVERIFY(SchuelerInListe(u.g, k, liste));
+            for (int pos = 1; pos <= liste.anzahl(); ++pos) {
+                const QString wer = klasse + QLatin1Char('/') + QString::number(pos);
+                imFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
+                    for (int s = 0; s < f->engine().beschreibung().seitenAnzahl(); ++s) {
+                        f->ZeigeSeite(s);
+                        QApplication::processEvents();
+                        const QString wo = f->objectName() + QStringLiteral(" Seite %1").arg(s + 1);
+                        for (const QString& b : velto::test::Layoutfehler(f))
+                            befunde[wo + QStringLiteral(": ") + b] << wer;
+                        if (!fotos.isEmpty() && !fotografiert.contains(wo)) {
+                            fotografiert.insert(wo);
+                            f->grab().save(QDir(fotos).filePath(QStringLiteral("%1_%2_S%3.png")
+                                                                    .arg(f->objectName(), klasse)
+                                                                    .arg(s + 1)));
+                        }
+                    }
+                    f->beenden();
+                });
+            }
+        }
+        QStringList fehler;
+        for (auto it = befunde.cbegin(); it != befunde.cend(); ++it)
+            fehler << it.key() + QStringLiteral(" [") + it.value().mid(0, 4).join(QLatin1Char(' '))
+                    + (it.value().size() > 4 ? QStringLiteral(" ...%1").arg(it.value().size()) : QString())
+                    + QLatin1Char(']');
+        for (const QString& f : fehler)
+            qWarning().noquote() << f;
+        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+    }
+
+    // The windows the entry windows open fit the same screen: the text-module picker with
+    // every catalogue's frame, as F1 in a remark field opens it, and the print settings
+    // (pictures with VELTO_BILDSCHIRMFOTOS as above).
+    void kindfensterPassen()
+    {
+        Umgebung u(QStringLiteral("Demodaten"));
+        QVERIFY(u.bereit);
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        QStringList fehler;
+        for (int katalog = 0; katalog <= 19; ++katalog) {
+            BausteinWahl& wahl = u.g.zustand<BausteinWahl>();
+            wahl.KatalogNr = qint16(katalog);
+            wahl.BmAufruf = -1;
+            u.g.Rueckgabe = 0;
+            auto wache = velto::test::imDialog<BmBox>([&](BmBox* b) {
+                for (const QString& f : velto::test::Layoutfehler(b))
+                    fehler << QStringLiteral("BmBox Katalog %1: ").arg(katalog) + f;
+                if (!fotos.isEmpty())
+                    b->grab().save(QDir(fotos).filePath(QStringLiteral("BmBox_%1.png").arg(katalog)));
+                static_cast<QDialog*>(b)->reject();
+            });
+            BmBox::Zeigen(u.g);
+            velto::test::abbestellen(wache);
+        }
+        velto::test::imDialog<DrckEstg>([&](DrckEstg* d) {
+            for (const QString& f : velto::test::Layoutfehler(d))
+                fehler << QStringLiteral("DrckEstg: ") + f;
+            if (!fotos.isEmpty())
+                d->grab().save(QDir(fotos).filePath(QStringLiteral("DrckEstg.png")));
+            static_cast<QDialog*>(d)->reject();
+        });
+        DrckEstg::Zeigen(u.g);
+        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+    }
 };
 
-QTEST_MAIN(TestAlleErfassen)
+// The windows are judged on the screen of a small laptop.
+int main(int argc, char** argv)
+{
+    velto::test::OffscreenBildschirm(1366, 768);
+    QApplication app(argc, argv);
+    TestAlleErfassen t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_alle_erfassen.moc"

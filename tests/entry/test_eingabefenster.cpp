@@ -54,7 +54,7 @@ FensterBeschreibung beschreibung(PlatzMass mass = PlatzMass::Cm)
     ziel.ort = QRect(9000, 4440, 255, 285);
     ziel.satz = SchluesselSatz::Vorrueckung;
     f.schluessel << ziel;
-    f.noten << NotenfeldBeschreibung{1, 0, QRect(9000, 840, 495, 285), 4};
+    f.noten << NotenfeldBeschreibung{1, 0, QRect(9000, 840, 495, 285), 4, {}};
     SchluesselfeldBeschreibung sport;
     sport.name = QStringLiteral("SportBefr");
     sport.teil = 7;

@@ -343,8 +343,9 @@ TEST_F(EinstellungsFensterTest, KeyBoxFrameCaptionsPerWindow)
         QStringList beschriftungen;
     };
     const Fall faelle[] = {
-        {ZeugnisFenster::Zeugnis_G_ZZ3_JZ34, "Zeugnis_G_ZZ3_JZ34", "Klassenziel/Sportbefr.", {}},
-        {ZeugnisFenster::Zeugnis_G_UZ4, "Zeugnis_G_UZ4", "Klassenziel/Sportbefr.", {}},
+        // Under the heading each box keeps its caption beside it, so a teacher sees which is which.
+        {ZeugnisFenster::Zeugnis_G_ZZ3_JZ34, "Zeugnis_G_ZZ3_JZ34", "Klassenziel/Sportbefr.", {"Klassenziel", "Sportbefreiung"}},
+        {ZeugnisFenster::Zeugnis_G_UZ4, "Zeugnis_G_UZ4", "Klassenziel/Sportbefr.", {"Klassenziel", "Sportbefreiung"}},
         {ZeugnisFenster::Zeugnis_G_ZZ12_JZ1, "Zeugnis_G_ZZ12_JZ1", "", {"Klassenziel", "Sportbefreiung"}},
     };
     const QString abschnitt = einstellungen;

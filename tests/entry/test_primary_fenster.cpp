@@ -204,6 +204,53 @@ private slots:
         QCOMPARE(wieder, QStringLiteral("ZeugnGJ3"));
     }
 
+    // "Seite 2 bearbeiten" puts the focus into the Mathematik grade box with the caret of field
+    // 8 at its start, and each page shows only the button to the other one; an over-full field
+    // shows its warning picture beside the red space label until it fits again.
+    void seitenwechselUndWarnbild()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
+        const QString name = erfassen(u, w, "3a", 1, [&](PrimaerFenster* p) {
+            auto* zuSeite2 = p->findChild<QPushButton*>(QStringLiteral("CmdSeite1"));
+            auto* zuSeite1 = p->findChild<QPushButton*>(QStringLiteral("CmdSeite0"));
+            QVERIFY(zuSeite2 && zuSeite1);
+            QVERIFY(zuSeite2->isVisible());
+            QVERIFY(!zuSeite1->isVisible());
+            p->feld(8)->control()->setSelStart(5);
+            QTest::mouseClick(zuSeite2, Qt::LeftButton);
+            QCOMPARE(p->engine().aktSeite, qint16(1));
+            QCOMPARE(p->focusWidget(), p->notenFeld(2));
+            QCOMPARE(p->feld(8)->control()->SelStart(), 0);
+            QVERIFY(zuSeite1->isVisible());
+            QVERIFY(!zuSeite2->isVisible());
+
+            Bemerkungsfeld* f = p->feld(12);
+            auto* bild = p->findChild<QLabel*>(QStringLiteral("PicZBZ12"));
+            auto* label = p->findChild<QLabel*>(QStringLiteral("Label12"));
+            QVERIFY(bild && label);
+            QVERIFY(!bild->isVisible());
+            const QString alt = f->control()->text();
+            f->control()->setText(QStringLiteral("Clara spricht schon viele englische Wörter. ").repeated(30));
+            QVERIFY(bild->isVisible());
+            QVERIFY(!bild->pixmap().isNull());
+            QVERIFY(label->property("ueberfuellt").toBool());
+            // Beside the label, covering nothing of it.
+            QVERIFY(bild->geometry().left() > label->geometry().right());
+            f->control()->setText(alt);
+            QVERIFY(!bild->isVisible());
+            QVERIFY(!label->property("ueberfuellt").toBool());
+            QTest::mouseClick(zuSeite1, Qt::LeftButton);
+            QCOMPARE(p->engine().aktSeite, qint16(0));
+            QVERIFY(zuSeite2->isVisible());
+            p->beenden();
+        });
+        QCOMPARE(name, QStringLiteral("ZeugnGJ3"));
+    }
+
     // Grade 4, transfer report: the average follows the three grades, the recommendation and
     // the average are stored, the class goal takes a key without a sentence.
     void klasse4Uebertritt()

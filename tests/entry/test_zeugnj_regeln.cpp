@@ -84,8 +84,10 @@ TEST(ZeugnJRegeln, ReportKindChange)
     const Wechselpruefung u = ZeugnJArtPruefen("J", "U", "VS");
     EXPECT_EQ(u.titel, QString::fromUtf8("Ändern der Zeugnisart!"));
     EXPECT_TRUE(u.meldung.startsWith("Ein Wechsel zur Zeugnisart U ist nicht möglich."));
+    EXPECT_TRUE(u.hinweis); // an information box, the others are errors
     const Wechselpruefung a = ZeugnJArtPruefen("A", "Z", "GY");
     EXPECT_EQ(a.titel, QString::fromUtf8("Ändern der Zeugnisart"));
+    EXPECT_FALSE(a.hinweis);
     EXPECT_EQ(a.meldung, QString::fromUtf8("von Zeugnisart: A nur Änderung nach \r\nJ, E erlaubt!"));
     EXPECT_TRUE(ZeugnJArtPruefen("J", "X", "BS").meldung.contains("E, A, Z, B erlaubt!"));
 }

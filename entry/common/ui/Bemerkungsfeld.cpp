@@ -2,7 +2,10 @@
 
 #include "platform/richtext/ui/TextControl.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 
 namespace velto {
 
@@ -13,6 +16,7 @@ Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel,
     : QObject(parent), m_nr(nr), m_control(control), m_label(platzLabel), m_grenze(grenze),
       m_tasten(std::move(ersetzer))
 {
+    control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(control, &TextControl::TasteGedrueckt, this, &Bemerkungsfeld::taste);
     connect(control, &TextControl::ZeichenGedrueckt, this, &Bemerkungsfeld::zeichen);
     connect(control, &TextControl::FokusErhalten, this, [this] {
@@ -33,7 +37,38 @@ bool Bemerkungsfeld::platzAnzeigen()
         m_label->setStyleSheet(p.passt ? QString() : QStringLiteral("color: #ff0000;"));
         m_label->setProperty("ueberfuellt", !p.passt);
     }
+    if (m_bild)
+        m_bild->setVisible(!p.passt && (!m_control || m_control->isVisibleTo(m_control->parentWidget())));
     return p.passt;
+}
+
+void Bemerkungsfeld::setWarnbild(QLabel* bild)
+{
+    m_bild = bild;
+    if (!bild)
+        return;
+    const int seite = std::min(bild->width(), bild->height());
+    bild->setPixmap(bild->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(seite, seite));
+    bild->setToolTip(UeberfuelltMeldung());
+}
+
+int Bemerkungsfeld::MindestHoehe(const TextControl& control)
+{
+    // One line of the remark font at the screen's resolution, the control's room around the
+    // text (60 twips above and below) and its frame.
+    QFont schrift = control.font();
+    if (control.SchriftGroesse() > 0)
+        schrift.setPointSizeF(control.SchriftGroesse());
+    const int rand = (60 * 2 * control.logicalDpiY() + 1439) / 1440;
+    return QFontMetrics(schrift, &control).lineSpacing() + rand + 2 * control.frameWidth() + 1;
+}
+
+int Bemerkungsfeld::PlatzLabelBreite(const QLabel& label, const Platzgrenze& grenze)
+{
+    Platzgrenze breiteste = grenze;
+    breiteste.cm = std::max(grenze.cm, 99.99);
+    breiteste.frei = false;
+    return QFontMetrics(label.font()).horizontalAdvance(PlatzBerechnen(breiteste, 99.99 * 567).text) + 8;
 }
 
 void Bemerkungsfeld::setGesperrt(bool gesperrt)

@@ -1,6 +1,8 @@
 #pragma once
 // The remark field of every entry window: the rich-text control with the key-typing engine
-// ("#key" + Return, keys expanded on leaving, F1 for the picker) and its space label. The
+// ("#key" + Return, keys expanded on leaving, F1 for the picker), its space label and the
+// warning picture beside it. The text wraps at the card's width, so the field has no
+// horizontal scroll bar; the vertical one shows only for a text longer than the field. The
 // engine's replacements are applied range by range, so only a key's own range changes and
 // the formatting around it stays.
 #include "entry/common/Platzpruefung.h"
@@ -27,8 +29,16 @@ public:
     TextControl* control() const { return m_control; }
     Tastenmodus& tasten() { return m_tasten; }
 
-    // Refreshes the space label (red when over-full); true when the field fits.
+    // Refreshes the space label (red when over-full) and shows the warning picture while the
+    // field is over-full; true when the field fits.
     bool platzAnzeigen();
+    void setWarnbild(QLabel* bild);
+    QLabel* warnbild() const { return m_bild; }
+
+    // The height that shows one line of text of the field's font.
+    static int MindestHoehe(const TextControl& control);
+    // A width in which the space label shows its longest figure.
+    static int PlatzLabelBreite(const QLabel& label, const Platzgrenze& grenze);
     int genutztTwips() const;
 
     // A field whose remark file could not be loaded is shown read-only and never saved.
@@ -59,6 +69,7 @@ private:
     int m_nr;
     QPointer<TextControl> m_control;
     QPointer<QLabel> m_label;
+    QPointer<QLabel> m_bild;
     Platzgrenze m_grenze;
     Tastenmodus m_tasten;
     bool m_gesperrt = false;

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,6 +77,15 @@ EingabeFenster::~EingabeFenster()
 }
 
 QWidget* EingabeFenster::seite(int n) const { return m_seitenWidgets.value(n); }
+
+void EingabeFenster::nachUntenRuecken(QWidget* seite, int abY, int um, const QList<QWidget*>& ausser)
+{
+    if (um <= 0)
+        return;
+    for (QWidget* w : seite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!ausser.contains(w) && w->y() >= abY)
+            w->move(w->x(), w->y() + um);
+}
 
 QLineEdit* EingabeFenster::schluesselFeld(const QString& name) const
 {
@@ -135,6 +145,9 @@ void EingabeFenster::aufbauen()
 {
     const FensterBeschreibung& b = m_logik->beschreibung();
     auto* haupt = new QVBoxLayout(this);
+    // Close rows, so that the pages keep the room on a small screen.
+    haupt->setContentsMargins(6, 2, 6, 4);
+    haupt->setSpacing(2);
 
     menuesAufbauen(haupt);
 
@@ -197,42 +210,76 @@ void EingabeFenster::aufbauen()
         m_seiten->addWidget(p);
         m_seitenWidgets << p;
     }
-    haupt->addWidget(m_seiten, 1);
+    // The pages scroll where they are larger than the screen leaves them room (groesseSetzen).
+    m_rollbereich = new QScrollArea(this);
+    m_rollbereich->setObjectName(QStringLiteral("Seitenbereich"));
+    m_rollbereich->setFrameShape(QFrame::NoFrame);
+    m_rollbereich->setWidgetResizable(true);
+    m_rollbereich->setWidget(m_seiten);
+    haupt->addWidget(m_rollbereich, 1);
 
     const BausteinErsetzer ersetzer = BausteinErsetzerFuer(m_g);
     const QList<Platzgrenze> grenzen = m_logik->grenzen();
     int rechts = 0;
     for (const FeldGeometrie& f : m_logik->geometrie())
         rechts = std::max(rechts, f.links + f.breite);
+    // Settings-driven windows align every field to one right edge with the captions to the
+    // left, in a column as wide as the longest caption (at least the design's 2000 twips).
+    m_spalte = px(2000);
+    if (b.rechtsbuendig)
+        for (const BemerkungsfeldBeschreibung& fb : b.felder)
+            for (const QString& t : {fb.ueberschrift, fb.ueberschriftAlternativ})
+                m_spalte = std::max(m_spalte, fontMetrics().horizontalAdvance(t) + 8);
     for (const BemerkungsfeldBeschreibung& fb : b.felder) {
         QWidget* p = m_seitenWidgets.value(fb.seite, m_seitenWidgets.first());
         const FeldGeometrie& geo = m_logik->geometrie().at(fb.nr);
-        // Settings-driven windows align every field to one right edge with the captions to
-        // the left; the others keep each field's design place.
+        // The other windows keep each field's design place.
         const int links = b.rechtsbuendig ? geo.links + 2000 : fb.entwurf.left();
+        const int versatz = b.rechtsbuendig ? m_spalte - px(2000) : 0; // pixels
         const int labelLinks = b.rechtsbuendig ? rechts + 2000 : links + geo.breite;
         auto* ueber = new QLabel(fb.ueberschrift, p);
         ueber->setObjectName(QStringLiteral("Ueberschrift%1").arg(fb.nr));
         if (fb.ueberschriftOben)
-            ueber->setGeometry(px(links), px(std::max(0, fb.entwurf.top() - 255)), px(geo.breite), 17);
-        else
-            ueber->setGeometry(0, px(fb.entwurf.top()), px(b.rechtsbuendig ? 2000 : std::max(600, links - 60)), 20);
+            ueber->setGeometry(px(links) + versatz, px(std::max(0, fb.entwurf.top() - 255)), px(geo.breite), 17);
+        else if (b.rechtsbuendig)
+            ueber->setGeometry(0, px(fb.entwurf.top()), m_spalte - 4, 20);
+        else {
+            // Beside the field, on further lines where the text needs them (down to the next
+            // field of the page).
+            int naechstes = b.seitenGroesse.height();
+            for (const BemerkungsfeldBeschreibung& andere : b.felder)
+                if (andere.seite == fb.seite && andere.entwurf.top() > fb.entwurf.top())
+                    naechstes = std::min(naechstes, andere.entwurf.top());
+            ueber->setWordWrap(true);
+            ueber->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            ueber->setGeometry(0, px(fb.entwurf.top()), px(std::max(600, links - 60)),
+                               std::max(20, px(naechstes) - px(fb.entwurf.top()) - 2));
+        }
         m_ueberschriften << ueber;
         auto* tc = new TextControl(p);
         tc->setObjectName(QStringLiteral("Bemerkung2_%1").arg(fb.nr));
         tc->setPapierBreite(geo.papierBreite);
         tc->setPapierHoehe(geo.papierHoehe);
         tc->setButtonBarHandle(m_leiste);
-        tc->setGeometry(px(links), px(fb.entwurf.top()), px(geo.breite), px(fb.entwurf.height()));
+        // A field is at least one text line high, so that a one-line field shows its text.
+        // Rounded at both edges, so that fields the design puts edge to edge do not overlap.
+        tc->setGeometry(px(links) + versatz, px(fb.entwurf.top()), px(geo.breite),
+                        std::max(px(fb.entwurf.bottom() + 1) - px(fb.entwurf.top()), Bemerkungsfeld::MindestHoehe(*tc)));
         auto* label = new QLabel(p);
         label->setObjectName(QStringLiteral("Label%1").arg(fb.nr));
-        label->setGeometry(px(labelLinks) + 4, px(fb.entwurf.top()), 160, 20);
+        label->setGeometry(px(labelLinks) + versatz + 4, px(fb.entwurf.top()), Bemerkungsfeld::PlatzLabelBreite(*label, grenzen.at(fb.nr)),
+                           20);
+        auto* bild = new QLabel(p);
+        bild->setObjectName(QStringLiteral("PicZBZ%1").arg(fb.nr));
+        bild->setGeometry(label->geometry().right() + 4, px(fb.entwurf.top()), 20, 20);
+        bild->hide();
         if (fb.verborgen) {
             ueber->hide();
             tc->hide();
             label->hide();
         }
         auto* feld = new Bemerkungsfeld(fb.nr, tc, label, grenzen.at(fb.nr), ersetzer, this);
+        feld->setWarnbild(bild);
         connect(feld, &Bemerkungsfeld::bausteinwahl, this, [this, feld](int caret) { bausteinwahl(feld, caret); });
         connect(feld, &Bemerkungsfeld::fokusErhalten, this, [this, feld] { m_aktFeld = feld; });
         feld->nachVerlassen = [this](TextControl& c) {
@@ -241,10 +288,26 @@ void EingabeFenster::aufbauen()
         };
         m_felder << feld;
     }
+    entwirren();
     notenAufbauen();
     schluesselAufbauen();
     for (int n = 0; n < m_seitenWidgets.size(); ++n)
         seiteErgaenzen(n, m_seitenWidgets.at(n));
+    for (QWidget* p : m_seitenWidgets) {
+        // A page holds all its controls, the hidden ones too (a warning picture, a panel that
+        // a pupil shows); captions let a click through to the box they may reach over.
+        if (!p->layout()) {
+            // As large as what it holds: the design's page also held the button bar, which
+            // stands in the header here.
+            QRect alle(0, 0, 1, 1);
+            for (QWidget* k : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!k->isWindow())
+                    alle |= k->geometry().adjusted(0, 0, 4, 4);
+            p->setMinimumSize(alle.size());
+        }
+        for (QLabel* l : p->findChildren<QLabel*>())
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     // Footer
     auto* fuss = new QHBoxLayout;
@@ -269,12 +332,13 @@ void EingabeFenster::aufbauen()
           QStringLiteral("Ruft die Word-Rechtschreibprüfung auf;prüft alle Texte; beenden mit \"Abbrechen\""),
           [this] { Rechtschreibung(); });
     if (b.seitenAnzahl() > 1) {
-        knopf(QStringLiteral("CmdSeite1"), QStringLiteral("&Seite 2 bearbeiten"),
-              QStringLiteral("Wechsel zur Seite 2 des Zeugnisses; Daten werden gespeichert"),
-              [this] { WechsleSeite(1, false); });
-        knopf(QStringLiteral("CmdSeite0"), QStringLiteral("&Seite 1 bearbeiten"),
-              QStringLiteral("Wechsel zur Seite 1 des Zeugnisses; Daten werden gespeichert"),
-              [this] { WechsleSeite(0, false); });
+        // Each page shows the button to the other one (ZeigeSeite).
+        m_seitenKnoepfe << knopf(QStringLiteral("CmdSeite1"), QStringLiteral("&Seite 2 bearbeiten"),
+                                 QStringLiteral("Wechsel zur Seite 2 des Zeugnisses; Daten werden gespeichert"),
+                                 [this] { WechsleSeite(1, false); });
+        m_seitenKnoepfe << knopf(QStringLiteral("CmdSeite0"), QStringLiteral("&Seite 1 bearbeiten"),
+                                 QStringLiteral("Wechsel zur Seite 1 des Zeugnisses; Daten werden gespeichert"),
+                                 [this] { WechsleSeite(0, false); });
     }
     fuss->addStretch(1);
     knopf(QStringLiteral("PreviousButton"), QStringLiteral("&<"),
@@ -293,6 +357,34 @@ void EingabeFenster::aufbauen()
     haupt->addLayout(fuss);
 }
 
+void EingabeFenster::entwirren()
+{
+    // Where the design lets a field reach into the one below (by a twip's rounding or more),
+    // the upper one ends where the lower one begins, and a caption above a field starts below
+    // the field above it.
+    for (Bemerkungsfeld* a : m_felder)
+        for (Bemerkungsfeld* b : m_felder) {
+            TextControl* oben = a->control();
+            TextControl* unten = b->control();
+            if (a == b || oben->parentWidget() != unten->parentWidget() || oben->isHidden() || unten->isHidden()
+                || oben->y() >= unten->y() || !oben->geometry().intersects(unten->geometry()))
+                continue;
+            oben->resize(oben->width(), unten->y() - oben->y());
+        }
+    for (int i = 0; i < m_felder.size(); ++i) {
+        QLabel* ueber = m_ueberschriften.value(i);
+        TextControl* tc = m_felder.at(i)->control();
+        if (!ueber || !m_logik->beschreibung().felder.at(i).ueberschriftOben)
+            continue;
+        int y = ueber->y();
+        for (Bemerkungsfeld* f : m_felder)
+            if (f->control() != tc && f->control()->parentWidget() == tc->parentWidget() && !f->control()->isHidden()
+                && f->control()->y() < tc->y() && f->control()->geometry().intersects(ueber->geometry()))
+                y = std::max(y, f->control()->geometry().bottom() + 1);
+        ueber->setGeometry(ueber->x(), y, ueber->width(), std::max(1, std::min(ueber->height(), tc->y() - y)));
+    }
+}
+
 qint16 EingabeFenster::weitergegebeneSeite() const
 {
     return m_logik->beschreibung().seiteMerken ? m_logik->aktSeite : qint16(0);
@@ -307,7 +399,15 @@ void EingabeFenster::notenAufbauen()
         const NotenfeldBeschreibung& nb = noten.at(k);
         auto* n = new QLineEdit(seite(nb.seite));
         n->setObjectName(QStringLiteral("Note%1").arg(k));
-        n->setGeometry(px(nb.ort.left()), px(nb.ort.top()), px(nb.ort.width()), px(nb.ort.height()));
+        // Beside fields that end at one edge the boxes move with the caption column.
+        const int versatz = m_logik->beschreibung().rechtsbuendig ? m_spalte - px(2000) : 0;
+        n->setGeometry(px(nb.ort.left()) + versatz, px(nb.ort.top()), px(nb.ort.width()), px(nb.ort.height()));
+        if (!nb.beschriftung.isEmpty()) {
+            auto* titel = new QLabel(nb.beschriftung, seite(nb.seite));
+            titel->setObjectName(QStringLiteral("NoteTitel%1").arg(k));
+            const int breite = titel->sizeHint().width();
+            titel->setGeometry(n->x() - 4 - breite, n->y(), breite, n->height());
+        }
         const int pos = nb.pos;
         const QString zeichen = m_logik->beschreibung().notenZeichen;
         connect(n, &QLineEdit::textEdited, this, [this, n, pos, zeichen](const QString& t) {
@@ -333,12 +433,19 @@ void EingabeFenster::schluesselAufbauen()
     const QList<SchluesselfeldBeschreibung>& schluessel = m_logik->beschreibung().schluessel;
     // Key text labels stand to the right of their box.
     constexpr int textAbstand = 120, textBreite = 3000;
-    if (const auto& rahmen = m_logik->beschreibung().schluesselRahmen; rahmen && !schluessel.isEmpty()) {
+    // Under a frame heading the boxes' captions stand left of them (the heading takes the room
+    // above); otherwise above them.
+    const auto& rahmen = m_logik->beschreibung().schluesselRahmen;
+    const bool titelLinks = rahmen && !rahmen->isEmpty();
+    auto beschriftungsBreite = [this](const SchluesselfeldBeschreibung& sb) {
+        return sb.beschriftung.isEmpty() ? 0 : (fontMetrics().horizontalAdvance(sb.beschriftung) + 4) * TwipsProPixel;
+    };
+    if (rahmen && !schluessel.isEmpty()) {
         // One frame around the boxes, their captions and key texts, made first so that it lies
         // beneath them; the heading (or the boxes' captions) takes the room above the boxes.
         QRect um;
         for (const SchluesselfeldBeschreibung& sb : schluessel)
-            um |= sb.ort.adjusted(0, 0, textAbstand + textBreite, 0);
+            um |= sb.ort.adjusted(titelLinks ? -beschriftungsBreite(sb) - 60 : 0, 0, textAbstand + textBreite, 0);
         um.adjust(-120, -285, 60, 90);
         const SchluesselfeldBeschreibung& erster = schluessel.first();
         auto* frame = new QGroupBox(*rahmen, seite(erster.seite) ? seite(erster.seite) : seite(0));
@@ -350,14 +457,26 @@ void EingabeFenster::schluesselAufbauen()
         QWidget* p = seite(sb.seite) ? seite(sb.seite) : seite(0);
         if (!sb.beschriftung.isEmpty()) {
             auto* titel = new QLabel(sb.beschriftung, p);
-            titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
+            titel->setObjectName(sb.name + QStringLiteral("Titel"));
+            if (titelLinks)
+                titel->setGeometry(px(sb.ort.left() - beschriftungsBreite(sb) - 60), px(sb.ort.top()),
+                                   px(beschriftungsBreite(sb)), px(sb.ort.height()));
+            else
+                titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
         }
         auto* box = new QLineEdit(p);
         box->setObjectName(sb.name);
         box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
         auto* text = new QLabel(p);
         text->setObjectName(QStringLiteral("EntSchlLbl%1").arg(i));
-        text->setGeometry(px(sb.ort.right() + textAbstand), px(sb.ort.top()), px(textBreite), px(sb.ort.height()));
+        // The key text runs up to the next key box of the row (and its caption), never under it.
+        int breite = textBreite;
+        for (const SchluesselfeldBeschreibung& andere : schluessel)
+            if (andere.seite == sb.seite && andere.ort.left() > sb.ort.left()
+                && andere.ort.top() < sb.ort.bottom() && andere.ort.bottom() > sb.ort.top())
+                breite = std::min(breite, andere.ort.left() - sb.ort.right() - 2 * textAbstand
+                                              - (titelLinks ? beschriftungsBreite(andere) : 0));
+        text->setGeometry(px(sb.ort.right() + textAbstand), px(sb.ort.top()), px(breite), px(sb.ort.height()));
         m_schluesselTexte << text;
         // A typed key that the box takes replaces its text and the focus moves on; leaving
         // the box checks it against the key list and stores it.
@@ -572,19 +691,28 @@ void EingabeFenster::faecherspiegelHilfe()
 
 void EingabeFenster::groesseSetzen()
 {
-    // A window that does not fit on the screen opens maximised; one that fits takes most of
-    // the screen, centred.
     const QScreen* sc = screen();
     if (!sc)
         return;
     const QRect platz = sc->availableGeometry();
-    if (m_logik->beschreibung().groesse == FensterBeschreibung::Groesse::Bildschirmanteil) {
-        const QSize groesse = BildschirmanteilGroesse(platz.size(), 1440.0 / sc->logicalDotsPerInchX());
-        resize(groesse);
+    const bool anteil = m_logik->beschreibung().groesse == FensterBeschreibung::Groesse::Bildschirmanteil;
+    const QSize rahmen = frameGeometry().size() - geometry().size();
+    const QSize ziel = anteil ? BildschirmanteilGroesse(platz.size(), 1440.0 / sc->logicalDotsPerInchX())
+                              : platz.size() - rahmen;
+    // The pages get the room the rest of the window leaves in it and scroll beyond it.
+    const QSize seiten = m_seiten->minimumSizeHint();
+    m_rollbereich->setMinimumSize(seiten);
+    const QSize noetig = minimumSizeHint().expandedTo(sizeHint());
+    const QMargins r = layout()->contentsMargins();
+    const QSize rest(r.left() + r.right(), std::max(0, minimumSizeHint().height() - seiten.height()));
+    m_rollbereich->setMinimumSize(seiten.boundedTo(ziel - rest));
+    if (anteil) {
+        resize(ziel);
         move(platz.x() + (platz.width() - width()) / 2, platz.y() + (platz.height() - height()) / 2);
         return;
     }
-    const QSize noetig = minimumSizeHint().expandedTo(sizeHint());
+    // A window that does not fit on the screen opens maximised; one that fits takes most of
+    // the screen, centred.
     if (noetig.width() > platz.width() || noetig.height() > platz.height()) {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
@@ -935,6 +1063,8 @@ void EingabeFenster::ZeigeSeite(int n)
 {
     m_logik->aktSeite = qint16(n == 1 ? 1 : 0);
     m_seiten->setCurrentIndex(m_logik->aktSeite);
+    for (int i = 0; i < m_seitenKnoepfe.size(); ++i)
+        m_seitenKnoepfe.at(i)->setVisible(i == m_logik->aktSeite);
 }
 
 bool EingabeFenster::PruefeAllePlaetze()
@@ -963,6 +1093,10 @@ void EingabeFenster::WechsleSeite(int n, bool erzwingen)
             f->control()->setFocus();
             f->control()->setSelStart(0);
         }
+        // A window whose second page begins with a grade puts the focus into that grade box.
+        const std::optional<int> note = m_logik->beschreibung().fokusNoteSeite2;
+        if (n == 1 && note && m_noten.value(*note) && m_noten.at(*note)->isVisibleTo(this))
+            m_noten.at(*note)->setFocus();
     }
 }
 
@@ -1079,7 +1213,7 @@ void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, 
     if (w.ergebnis == Wechselpruefung::Unveraendert)
         return;
     if (w.ergebnis == Wechselpruefung::Abgelehnt) {
-        msgBox(w.meldung, w.titel, symbol);
+        msgBox(w.meldung, w.titel, w.hinweis ? MsgIcon::Information : symbol);
         box->setText(alt);
         zurueckIn(box);
         return;

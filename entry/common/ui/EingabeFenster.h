@@ -35,6 +35,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -131,12 +132,18 @@ protected:
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;
+    // Moves every control of page `seite` from `abY` (pixels) down by `um` pixels, those of
+    // `ausser` left out: room for a window's own row of controls.
+    static void nachUntenRuecken(QWidget* seite, int abY, int um, const QList<QWidget*>& ausser = {});
     QList<Bemerkungsfeld*> felder() const { return m_felder; }
     QLabel* ueberschrift(int feld) const { return m_ueberschriften.value(feld); }
+    // The width in pixels of the caption column left of the fields (settings-driven windows).
+    int beschriftungsSpalte() const { return m_spalte; }
 
 private:
     void aufbauen();
     void menuesAufbauen(QVBoxLayout* haupt);
+    void entwirren();
     void notenAufbauen();
     void schluesselAufbauen();
     void offeneSchluesselErsetzen();
@@ -178,6 +185,9 @@ private:
     QPushButton* m_vorschau = nullptr;
     QCheckBox* m_zweitschrift = nullptr;
     QStackedWidget* m_seiten = nullptr;
+    QScrollArea* m_rollbereich = nullptr;
+    int m_spalte = 0; // pixels: the caption column of a window whose fields end at one edge
+    QList<QPushButton*> m_seitenKnoepfe; // to page 2, to page 1
     QList<QWidget*> m_seitenWidgets;
     QList<Bemerkungsfeld*> m_felder;
     // Per field the file it was shown from and the document as shown (empty: no file); what

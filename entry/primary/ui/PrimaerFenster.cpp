@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace velto {
 
@@ -52,41 +53,87 @@ void PrimaerFenster::seiteErgaenzen(int seite, QWidget* p)
         const FensterBeschreibung& b = engine().beschreibung();
         for (int i = 0; i < 5; ++i) {
             const QRect e = b.felder.at(3 + i).entwurf;
-            QLabel* l = beschriftung(p, QString(), 120, e.top() + 300, 2655);
+            // The first under "Deutsch" and its grade box, the others level with their field.
+            QLabel* l = beschriftung(p, QString(), 120, e.top() + (i == 0 ? 360 : 60), 2655);
             l->setObjectName(QStringLiteral("lblDuP%1").arg(i));
             m_teilbereiche << l;
         }
         return;
     }
-    beschriftung(p, QStringLiteral("Mathematik"), 360, 600);
+    // "Mathematik" heads the page beside its grade box, which it never reaches.
+    QLineEdit* mathe = notenFeld(2);
+    QLabel* matheTitel = beschriftung(p, QStringLiteral("Mathematik"), 360, 0);
+    matheTitel->setGeometry(px(360), mathe->y(), mathe->x() - 4 - px(360), std::min(mathe->height(), 16));
     const char* faecher[] = {"Werken und Gestalten", "Kunst", "Musik", "Sport"};
     const char* faecherUe[] = {"Werken/Textiles Gestalten", "Kunsterziehung", "Musikerziehung", "Sporterziehung"};
-    const int links[] = {120, 2280, 3840, 5640};
-    for (int i = 0; i < 4; ++i)
-        beschriftung(p, QString::fromUtf8(ue ? faecherUe[i] : faecher[i]), links[i], 3240, 1500);
-    if (!ue)
+    // The row of grades, each caption left of its box, and under it the key boxes with their
+    // captions and key texts: at the design's height of the grade row, below field 12 in the
+    // transfer report (whose design put them on top of it). What stands below moves down.
+    const int abstand = 16;
+    const int reihe = ue ? feld(12)->control()->geometry().bottom() + 6 : notenFeld(4)->y();
+    int x = px(120);
+    QList<QWidget*> gesetzt;
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = notenFeld(4 + i);
+        QLabel* l = beschriftung(p, QString::fromUtf8(ue ? faecherUe[i] : faecher[i]), 0, 0);
+        l->setGeometry(x, reihe, l->sizeHint().width(), box->height());
+        box->move(l->geometry().right() + 5, reihe);
+        x = box->geometry().right() + abstand;
+        gesetzt << l << box;
+    }
+    x = px(120);
+    const int schluesselReihe = reihe + notenFeld(4)->height() + 6;
+    int unten = schluesselReihe;
+    for (const char* name : {"SportBefr", "Klassenziel"}) {
+        QLineEdit* box = schluesselFeld(QString::fromLatin1(name));
+        QLabel* titel = p->findChild<QLabel*>(QString::fromLatin1(name) + QStringLiteral("Titel"));
+        QLabel* text = p->findChild<QLabel*>(QStringLiteral("EntSchlLbl%1").arg(name == QLatin1String("SportBefr") ? 0 : 1));
+        if (!box || !titel || !text)
+            continue;
+        titel->setGeometry(x, schluesselReihe, titel->sizeHint().width(), box->height());
+        box->move(titel->geometry().right() + 5, schluesselReihe);
+        text->setGeometry(box->geometry().right() + 8, schluesselReihe, px(3000), box->height());
+        x = text->geometry().right() + abstand;
+        unten = box->geometry().bottom();
+        gesetzt << titel << box << text;
+    }
+    if (!ue) {
+        const int naechstes = feld(12)->control()->y();
+        nachUntenRuecken(p, naechstes - 2, unten + 8 - naechstes, gesetzt);
         return;
-    beschriftung(p, QStringLiteral("Gesamtdurchschnitt aus den Fächern Deutsch, Mathematik und Heimat- und Sachunterricht"),
-                 1080, 4320, 7935);
+    }
+    const int schnittOben = unten + 8;
+    QLabel* schnittText = beschriftung(
+        p, QStringLiteral("Gesamtdurchschnitt aus den Fächern Deutsch, Mathematik und Heimat- und Sachunterricht"), 1080, 0);
+    schnittText->setGeometry(px(1080), schnittOben, schnittText->sizeHint().width(), 25);
     m_schnitt = new QLabel(p);
     m_schnitt->setObjectName(QStringLiteral("LSchnitt"));
     m_schnitt->setAlignment(Qt::AlignCenter);
     m_schnitt->setFrameShape(QFrame::Box);
-    m_schnitt->setGeometry(px(9120), px(4200), px(855), px(375));
-    beschriftung(p, QStringLiteral("Zusammenfassende Beurteilung"), 720, 4560, 1695);
+    m_schnitt->setGeometry(std::max(px(9120), schnittText->geometry().right() + 8), schnittOben, px(855), 25);
+    const int eignungOben = m_schnitt->geometry().bottom() + 8;
     auto* rahmen = new QGroupBox(QStringLiteral("Eignung"), p);
     rahmen->setObjectName(QStringLiteral("Frame1"));
-    rahmen->setGeometry(px(2640), px(4560), px(7095), px(1215));
+    auto* optionen = new QVBoxLayout(rahmen);
     auto* gruppe = new QButtonGroup(rahmen);
-    const char* optionen[] = {"Mittelschule", "Mittelschule und Realschule", "Mittelschule, Realschule und Gymnasium"};
-    const int breite[] = {4335, 4095, 5535};
+    const char* text[] = {"Mittelschule", "Mittelschule und Realschule", "Mittelschule, Realschule und Gymnasium"};
     for (int i = 0; i < 3; ++i) {
-        auto* o = new QRadioButton(QString::fromUtf8(optionen[i]), rahmen);
+        auto* o = new QRadioButton(QString::fromUtf8(text[i]), rahmen);
         o->setObjectName(QStringLiteral("OptEignung%1").arg(i));
-        o->setGeometry(px(960), px(120 + 360 * i) + 12, px(breite[i]), px(255) + 4);
+        optionen->addWidget(o);
         gruppe->addButton(o, i);
         m_eignung << o;
     }
+    rahmen->setGeometry(px(2640), eignungOben, std::max(px(7095), rahmen->sizeHint().width()), rahmen->sizeHint().height());
+    // The heading left of the frame, on two lines where it needs them.
+    QLabel* zusammen = beschriftung(p, QStringLiteral("Zusammenfassende Beurteilung"), 0, 0);
+    zusammen->setWordWrap(true);
+    zusammen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    zusammen->setGeometry(0, eignungOben + 6, rahmen->x() - 8, rahmen->height() - 6);
+    // Field 13 with its caption below the frame.
+    const int feld13 = ueberschrift(13)->y();
+    nachUntenRuecken(p, feld13 - 2, rahmen->geometry().bottom() + 8 - feld13,
+                     gesetzt + QList<QWidget*>{schnittText, m_schnitt, rahmen, zusammen});
 }
 
 void PrimaerFenster::datensatzErgaenzen()

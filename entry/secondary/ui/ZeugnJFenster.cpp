@@ -94,6 +94,7 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     ob->addWidget(m_standNum, 1, 1);
     ob->addWidget(m_anschauen, 1, 2);
     ob->addWidget(findChild<QLabel*>(QStringLiteral("Label1")), 1, 3);
+    ob->addWidget(obereBem()->warnbild(), 1, 4);
     ob->addWidget(m_liste, 2, 0, 1, 4);
     ob->addWidget(tc1, 3, 0, 1, 4);
     connect(m_liste, &QListWidget::currentRowChanged, this, [this](int r) {
@@ -283,19 +284,22 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         vg->addWidget(r, 1, spalte++);
         m_vermerk << r;
     }
-    m_txtEnglN = kurzFeld(m_bsVermPct, QStringLiteral("txtEnglN"));
+    // The English grade and its remark, under their caption, belong to the intermediate
+    // school certificate.
+    auto* englisch = new QWidget(m_bsVermPct);
+    englisch->setObjectName(QStringLiteral("pctEnglBSA"));
+    auto* el2 = new QHBoxLayout(englisch);
+    el2->setContentsMargins(0, 0, 0, 0);
+    m_txtEnglN = kurzFeld(englisch, QStringLiteral("txtEnglN"));
     m_txtEnglN->setMaxLength(1);
-    m_txtZBemE = new QLineEdit(m_bsVermPct);
+    m_txtZBemE = new QLineEdit(englisch);
     m_txtZBemE->setObjectName(QStringLiteral("txtZBemE"));
-    vg->addWidget(m_txtEnglN, 2, 0);
-    vg->addWidget(m_txtZBemE, 2, 1, 1, 4);
-    // The English grade and its remark belong to the intermediate school certificate.
-    connect(m_vermerk.at(2), &QRadioButton::toggled, this, [this](bool an) {
-        m_txtEnglN->setVisible(an);
-        m_txtZBemE->setVisible(an);
-    });
-    m_txtEnglN->setVisible(false);
-    m_txtZBemE->setVisible(false);
+    el2->addWidget(new QLabel(QStringLiteral("ggf. Engl.-Note und Bemerk."), englisch));
+    el2->addWidget(m_txtEnglN);
+    el2->addWidget(m_txtZBemE, 1);
+    vg->addWidget(englisch, 2, 0, 1, 5);
+    connect(m_vermerk.at(2), &QRadioButton::toggled, englisch, &QWidget::setVisible);
+    englisch->setVisible(false);
 
     // Suitability options of transfer reports; each keeps its report part at once.
     m_uberPict = new QWidget(p);
@@ -338,12 +342,14 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         tc2->setMinimumHeight(px(600));
         ub->addWidget(label4, 0, 0, 1, 2);
         ub->addWidget(findChild<QLabel*>(QStringLiteral("Label2")), 0, 2);
+        ub->addWidget(dritte->warnbild(), 0, 3);
         ub->addWidget(tc2, 1, 0, 1, 3);
         ubZeile = 2;
     }
     ub->addWidget(label10, ubZeile, 0);
     ub->addWidget(m_editBem2, ubZeile, 1);
     ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), ubZeile, 2);
+    ub->addWidget(untereBem()->warnbild(), ubZeile, 3);
     ub->addWidget(tc0, ubZeile + 1, 0, 1, 3);
     connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
 

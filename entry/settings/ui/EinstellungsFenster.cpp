@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 namespace velto {
 
@@ -23,7 +22,16 @@ EinstellungsFenster::EinstellungsFenster(VlGlobal& g, ZeugnisFenster fenster, QW
 void EinstellungsFenster::seiteErgaenzen(int seite, QWidget* p)
 {
     const FensterBeschreibung& b = engine().beschreibung();
-    // Sub-point lists beside Deutsch, Mathematik, Heimat- und Sachunterricht.
+    // The top of the next field of the page below `oben`, in twips (the page's end if none).
+    auto naechstesOben = [&](int oben) {
+        int n = b.seitenGroesse.height();
+        for (const BemerkungsfeldBeschreibung& fb : b.felder)
+            if (fb.seite == seite && fb.entwurf.top() > oben)
+                n = std::min(n, fb.entwurf.top());
+        return n;
+    };
+    // Sub-point lists beside Deutsch, Mathematik, Heimat- und Sachunterricht: in the caption
+    // column under the field's caption and grade box, down to the next field's caption.
     for (int f : {3, 4, 5}) {
         const BemerkungsfeldBeschreibung& fb = b.felder.at(f);
         if (fb.seite != seite)
@@ -31,27 +39,46 @@ void EinstellungsFenster::seiteErgaenzen(int seite, QWidget* p)
         auto* l = new QLabel(p);
         l->setObjectName(QStringLiteral("dupLabel%1").arg(f - 3));
         l->setWordWrap(true);
-        l->setGeometry(0, px(fb.entwurf.top()) + 20, px(1500), px(fb.entwurf.height()));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int oben = px(fb.entwurf.top() + 600);
+        l->setGeometry(0, oben, beschriftungsSpalte() - 4, px(naechstesOben(fb.entwurf.top())) - 4 - oben);
         m_unterpunkte << l;
     }
     if (!b.mitUebertritt || seite != 1)
         return;
-    auto* ue = new QWidget(p);
-    ue->setGeometry(px(7000), px(4500), px(5500), px(1200));
-    auto* ul = new QVBoxLayout(ue);
-    ul->setContentsMargins(0, 0, 0, 0);
-    ul->addWidget(
-        new QLabel(QStringLiteral("Gesamtdurchschnitt aus den Fächern Deutsch, Mathematik, Heimat- und Sachunterricht"), ue));
-    m_durchschnitt = new QLineEdit(ue);
+    // Between fields 8 and 9: the average with its caption, the heading, and the recommendation
+    // list under its caption, each entry readable. What stands below moves down to make room.
+    const BemerkungsfeldBeschreibung& acht = b.felder.at(8);
+    const int links = feld(8)->control()->x();
+    int y = feld(8)->control()->geometry().bottom() + 6;
+    auto* schnittText = new QLabel(
+        QStringLiteral("Gesamtdurchschnitt aus den Fächern Deutsch, Mathematik, Heimat- und Sachunterricht"), p);
+    schnittText->setGeometry(links, y, schnittText->sizeHint().width(), 22);
+    m_durchschnitt = new QLineEdit(p);
     m_durchschnitt->setObjectName(QStringLiteral("DurchschnittsNote"));
-    ul->addWidget(m_durchschnitt);
-    ul->addWidget(new QLabel(QStringLiteral("Der Schüler/die Schülerin ist geeignet für den Besuch"), ue));
-    m_zielschulen = new QListWidget(ue);
+    m_durchschnitt->setGeometry(schnittText->geometry().right() + 8, y, 60, 22);
+    y += 26;
+    auto* titel = new QLabel(QStringLiteral("Zusammenfassende Beurteilung"), p);
+    QFont fett = titel->font();
+    fett.setBold(true);
+    titel->setFont(fett);
+    titel->setGeometry(links, y, titel->sizeHint().width(), 20);
+    auto* eignung = new QLabel(QStringLiteral("Der Schüler/die Schülerin ist geeignet für den Besuch"), p);
+    eignung->setGeometry(links, y + 22, eignung->sizeHint().width(), 20);
+    m_zielschulen = new QListWidget(p);
     m_zielschulen->setObjectName(QStringLiteral("Zielschulen"));
     m_zielschulen->addItems({QStringLiteral("einer Mittelschule"),
                              QStringLiteral("einer Mittelschule und einer Realschule"),
                              QStringLiteral("einer Mittelschule, einer Realschule und eines Gymnasiums")});
-    ul->addWidget(m_zielschulen);
+    m_zielschulen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_zielschulen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int listeLinks = std::max(titel->geometry().right(), eignung->geometry().right()) + 12;
+    const int rahmen = 2 * m_zielschulen->frameWidth();
+    m_zielschulen->setGeometry(listeLinks, y, m_zielschulen->sizeHintForColumn(0) + rahmen + 8,
+                               3 * m_zielschulen->sizeHintForRow(0) + rahmen);
+    const int unten = std::max(eignung->geometry().bottom(), m_zielschulen->geometry().bottom()) + 6;
+    const int naechstes = px(naechstesOben(acht.entwurf.top()));
+    nachUntenRuecken(p, naechstes - 2, unten - naechstes, {schnittText, m_durchschnitt, titel, eignung, m_zielschulen});
 }
 
 void EinstellungsFenster::kopfErgaenzen()
@@ -65,7 +92,7 @@ void EinstellungsFenster::kopfErgaenzen()
     }
     if (daz)
         if (QLabel* d = ueberschrift(3))
-            d->setText(QStringLiteral("Deutsch als Zweitsprache"));
+            d->setText(engine().beschreibung().felder.at(3).ueberschriftAlternativ);
     if (m_zielschulen) {
         const int i = ZielschuleAusEignung(m_g.AktSchueler.text(SchuelerSatz::EIGNUNG1));
         m_zielschulen->setCurrentRow(i);

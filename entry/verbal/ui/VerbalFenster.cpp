@@ -6,6 +6,8 @@
 #include "records/VlGlobal.h"
 
 #include <QLabel>
+
+#include <climits>
 #include <QLineEdit>
 
 namespace velto {
@@ -25,6 +27,7 @@ FensterErgebnis VerbalFenster::zeigen()
 {
     if (!laden())
         return FensterErgebnis::geschlossen();
+    groesseSetzen();
     exec();
     return ergebnis();
 }
@@ -48,10 +51,31 @@ void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
         if (fb.ueberschriftOben && breite > r.width())
             l->setGeometry(r.x(), r.y(), std::max(r.width(), std::min(breite, seitenBreite - r.x())), r.height());
     }
+    QList<QLabel*> reihe;
     for (const GenBBeschreibung::Beschriftung& b : m_d.beschriftungen)
-        if (b.seite == seite)
-            (new QLabel(b.text, p))
-                ->setGeometry(b.ort.x() / TwipsProPixel, b.ort.y() / TwipsProPixel, b.breite / TwipsProPixel, 17);
+        if (b.seite == seite) {
+            // As wide as its text needs, at least the design's width.
+            auto* l = new QLabel(b.text, p);
+            l->setGeometry(b.ort.x() / TwipsProPixel, b.ort.y() / TwipsProPixel,
+                           std::max(b.breite / TwipsProPixel, l->sizeHint().width()), 17);
+            reihe << l;
+        }
+    // A caption that would reach the next one of its row starts further left, as far as the
+    // one before it leaves room.
+    for (QLabel* l : reihe) {
+        int links = 0, naechste = INT_MAX;
+        for (QLabel* a : reihe) {
+            if (a == l || a->y() != l->y())
+                continue;
+            if (a->x() < l->x())
+                links = std::max(links, a->x() + a->sizeHint().width() + 8);
+            else
+                naechste = std::min(naechste, a->x());
+        }
+        const int ueber = l->x() + l->sizeHint().width() + 8 - naechste;
+        if (ueber > 0)
+            l->setGeometry(std::max(links, l->x() - ueber), l->y(), std::min(l->width(), naechste - 8 - links), 17);
+    }
     if (seite != 0 || m_d.teilbereiche == GenBBeschreibung::Teilbereiche::Keine)
         return;
     const QList<BemerkungsfeldBeschreibung>& f = m_d.beschreibung.felder;
@@ -61,7 +85,9 @@ void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
         auto* l = new QLabel(p);
         l->setObjectName(QStringLiteral("lblDuP%1").arg(i));
         l->setAlignment(Qt::AlignRight);
-        l->setGeometry(120 / TwipsProPixel, oben / TwipsProPixel, 2040 / TwipsProPixel, 17);
+        // Right-aligned up to the field, reaching further left where a caption needs it.
+        const int rechts = (120 + 2040) / TwipsProPixel;
+        l->setGeometry(0, oben / TwipsProPixel, rechts, 17);
         m_teilbereiche << l;
     }
 }
