@@ -145,6 +145,28 @@ class TestListenfenster : public QObject {
         return lauf;
     }
 
+    // Through the main menu on a printer 19 cm wide: the print settings as `einstellen` sets
+    // them (labels 3 cm high), then every label of the demo class 5/1 (three pupils).
+    static void etikettenDrucken(Umgebung& u, const std::function<void(DrckEstg*)>& einstellen)
+    {
+        u.drucker->width = 19 * 567;
+        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        imDialog<DrckEstg>([&](DrckEstg* d) {
+            d->Text4->setText("3");
+            einstellen(d);
+            d->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrEinst"));
+        imDialog<KlLstA>([](KlLstA* k) {
+            QCOMPARE(k->Etik, 1);
+            k->List1->item(4)->setSelected(true); // 5/1
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrEtikettenA"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -383,27 +405,14 @@ private slots:
         QFETCH(QString, breite);
         QFETCH(int, proZeile);
         Umgebung u;
-        u.drucker->width = 19 * 567;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
-        ProgrammDiensteEinrichten(u.g);
-        MDIZeugn w(u.g);
-        imDialog<DrckEstg>([&](DrckEstg* d) {
+        etikettenDrucken(u, [&](DrckEstg* d) {
             d->Text8->setText("0,5");
-            d->Text4->setText("3");
             d->Text3->setText(breite);
             QFocusEvent aus(QEvent::FocusOut);
             QApplication::sendEvent(d->Text3, &aus);
             QCOMPARE(d->Text5->text(), QString::number(proZeile));
-            d->Command1->click();
         });
-        QVERIFY(w.befehl("menuDrEinst"));
         QCOMPARE(int(u.g.EtikProSpalte), proZeile);
-        imDialog<KlLstA>([](KlLstA* k) {
-            QCOMPARE(k->Etik, 1);
-            k->List1->item(4)->setSelected(true); // 5/1
-            k->Command1->click();
-        });
-        QVERIFY(w.befehl("menuDrEtikettenA"));
         for (const auto& m : u.dialogs->messages())
             QVERIFY2(!m.text.contains("Etikettenformat"), qPrintable(m.text));
         QVERIFY(!u.drucker->texts().isEmpty());
@@ -415,22 +424,10 @@ private slots:
     void etikettenbogenPasstNichtEinmal()
     {
         Umgebung u;
-        u.drucker->width = 19 * 567;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
-        ProgrammDiensteEinrichten(u.g);
-        MDIZeugn w(u.g);
-        imDialog<DrckEstg>([&](DrckEstg* d) {
-            d->Text4->setText("3");
+        etikettenDrucken(u, [](DrckEstg* d) {
             d->Text3->setText("7");
             d->Text5->setText("5"); // more than fit across
-            d->Command1->click();
         });
-        QVERIFY(w.befehl("menuDrEinst"));
-        imDialog<KlLstA>([](KlLstA* k) {
-            k->List1->item(4)->setSelected(true); // 5/1, three pupils
-            k->Command1->click();
-        });
-        QVERIFY(w.befehl("menuDrEtikettenA"));
         int verweigert = 0;
         for (const auto& m : u.dialogs->messages())
             verweigert += m.text.contains("Das Etikettenformat passt nicht auf das Druckerpapier") ? 1 : 0;
