@@ -349,6 +349,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
+            EXPECT_FALSE(text.contains(QRegularExpression(u("Klasse \\S+( \\S+)? – –")))) << wer << ": an empty place between two dashes";
             const render::Vorlage* vorlage = tabelle->finde(karte.vorlage);
             ASSERT_NE(vorlage, nullptr) << wer << " " << karte.vorlage.toStdString();
             if (!vorlage->fachcodes.isEmpty()) {
