@@ -18,6 +18,11 @@
 #include "app/FrmInfo.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QDesktopServices>
+#include <QDir>
+#include <QPushButton>
+#include <QUrl>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -153,6 +158,21 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
     const TextZeigen zeigen = [eltern](VlGlobal& gl, const QString& text) {
         DrckScr d(gl, eltern);
         d.Bild->setPlainText(text);
+        // Each folder the cards went to, with a button that opens it.
+        auto* ordnerZeile = new QHBoxLayout;
+        for (const QString& o : PdfListenOrdner(gl)) {
+            auto* k = new QPushButton(QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()), &d);
+            k->setObjectName(QStringLiteral("OrdnerOeffnen"));
+            k->setToolTip(QDir::toNativeSeparators(o));
+            k->setAutoDefault(false);
+            QObject::connect(k, &QPushButton::clicked, [o] { QDesktopServices::openUrl(QUrl::fromLocalFile(o)); });
+            ordnerZeile->addWidget(k);
+        }
+        ordnerZeile->addStretch();
+        if (auto* l = qobject_cast<QBoxLayout*>(d.layout()))
+            l->insertLayout(1, ordnerZeile);
+        else
+            delete ordnerZeile;
         d.exec();
     };
     const struct {

@@ -50,14 +50,6 @@ bool RandTaste(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')
 
 bool GroessenTaste(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','); }
 
-std::optional<int> EtikettenAnzahl(double verfuegbarCm, double randCm, double groesseCm)
-{
-    if (groesseCm == 0)
-        return std::nullopt;
-    return int(std::floor((verfuegbarCm - randCm) / groesseCm + 1e-9));
-}
-
-std::optional<int> EtikettenProZeileBlatt(double breiteCm) { return EtikettenAnzahl(21, 0, breiteCm); }
 
 qint16 SchriftgradAusText(const QString& text)
 {

@@ -3,6 +3,7 @@
 // regional notation (decimal comma), the key filter of the length boxes, the computed label
 // counts, and taking the boxes back into the settings on "&Ok".
 #include "records/DruckEinst.h"
+#include "render/BemerkListe.h"
 
 #include <QString>
 #include <optional>
@@ -20,10 +21,9 @@ QString RegionalText(double wert);
 bool RandTaste(QChar c);
 bool GroessenTaste(QChar c);
 
-// Labels that fit: (available − margin) ÷ size, rounded down; empty when the size is 0.
-std::optional<int> EtikettenAnzahl(double verfuegbarCm, double randCm, double groesseCm);
-// Labels per row after the width box was left: a fixed sheet width of 21 cm ÷ width.
-std::optional<int> EtikettenProZeileBlatt(double breiteCm);
+// Labels that fit: (printable length − margin) ÷ size, rounded down; empty when the size is
+// 0. The label job counts with the same function.
+using render::EtikettenAnzahl;
 
 // The remark font size as the size box holds it: the leading number (a point as decimal
 // point, a comma ends it), nearest whole number with halves to even; 0 when none.

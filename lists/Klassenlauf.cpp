@@ -64,8 +64,11 @@ public:
     }
     bool schueler(VlGlobal& g, bool&, bool alle) override
     {
-        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch,
-                           m_auftrag ? m_auftrag(g) : render::DruckAuftrag{});
+        render::DruckAuftrag a = m_auftrag ? m_auftrag(g) : render::DruckAuftrag{};
+        // The notes of the cards and the cards not made are told once, when the run is over.
+        a.hinweisSammlung = &m_hinweise;
+        a.nichtErstellt = &m_nichtErstellt;
+        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch, a);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
         // A failed print over whole classes stops the run as a failure, never as a finished batch.
@@ -83,11 +86,18 @@ public:
     {
         return m_modus >= 1 ? QString::fromUtf8("Übertragung des Schülers fertig!") : QString();
     }
+    void laufende(VlGlobal&) override
+    {
+        render::StapelMeldungenZeigen(m_nichtErstellt, m_hinweise);
+        m_nichtErstellt.clear();
+        m_hinweise.clear();
+    }
 
 private:
     KartenDienst& m_k;
     qint16 m_modus;
     AuftragQuelle m_auftrag;
+    QStringList m_hinweise, m_nichtErstellt;
 };
 
 class EtikettenJob : public KlassenJob {
@@ -97,7 +107,9 @@ public:
     {
         ++m_zaehler;
         m_k.bemerkListe(g, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_zaehler);
-        return true;
+        // A sheet that does not fit the printer (told once) fails the run here, for every
+        // further pupil would be refused alike.
+        return g.Abbruch == 0;
     }
     bool klassenende(VlGlobal& g) override
     {
@@ -202,12 +214,20 @@ Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool al
 
 } // namespace
 
-LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt)
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt,
+                     const LaufStand& stand)
 {
     g.Abbruch = 0;
     Schritt ende = Schritt::Weiter;
+    constexpr int jeKlasse = 1000;
+    auto melden = [&stand](int erledigt, int gesamt) {
+        if (stand)
+            stand(erledigt, gesamt);
+    };
     if (a.modus == 1) {
         bool erste = true;
+        const int gesamt = int(a.klassen.size()) * jeKlasse;
+        int klassenNr = 0;
         for (int klasse : a.klassen) {
             if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size()) {
                 ende = Schritt::Fehler;
@@ -225,10 +245,15 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
             const int start = erste ? qMax(1, a.startSchueler) : 1;
             erste = false;
             bool kopf = true;
-            for (int j = start; j <= anzahl && ende == Schritt::Weiter; ++j)
+            for (int j = start; j <= anzahl && ende == Schritt::Weiter; ++j) {
+                melden(klassenNr * jeKlasse + (j - start) * jeKlasse / qMax(1, anzahl - start + 1), gesamt);
                 ende = einSchueler(g, j, job, kopf, true, fortschritt);
-            if (ende == Schritt::Offen)
+            }
+            melden(++klassenNr * jeKlasse, gesamt);
+            if (ende == Schritt::Offen) {
+                job.laufende(g);
                 return LaufEnde::Offen;
+            }
             // The class end also follows a stopped pupil loop; a refused grade level and a
             // failure go straight to the closing steps.
             if (ende == Schritt::Weiter || ende == Schritt::Stopp) {
@@ -245,18 +270,25 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
         }
     } else if (a.modus == 0) {
         bool kopf = true;
+        int erledigt = 0;
         for (int pos : a.schueler) {
+            melden(erledigt++, int(a.schueler.size()));
             const Schritt s = einSchueler(g, pos, job, kopf, false, fortschritt);
-            if (s == Schritt::Offen)
+            if (s == Schritt::Offen) {
+                job.laufende(g);
                 return LaufEnde::Offen;
+            }
             if (s == Schritt::Fehler) {
                 ende = s;
                 break;
             }
         }
+        if (ende == Schritt::Weiter)
+            melden(erledigt, int(a.schueler.size()));
     }
     // Closing steps: whatever ended the run, the printer job ends and a text file is closed.
     AusgabeAbschliessen(g);
+    job.laufende(g);
     if (g.AusgabeGeraet[1] == EinheitDatei)
         g.AusgabeGeraet[3] = 0;
     g.Rueckgabe = 0;

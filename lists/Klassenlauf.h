@@ -42,6 +42,8 @@ public:
     virtual bool beendet() const { return false; }
     // The line for the progress label after the pupil, empty for none.
     virtual QString fertigText() const { return QString(); }
+    // Once when the run is over, however it ended: what the job collected over the run.
+    virtual void laufende(VlGlobal&) {}
 };
 
 // The card jobs the renderer offers; the class selection calls them per pupil. Each may set
@@ -96,9 +98,14 @@ enum class LaufEnde {
 // on, or empty. Answers false when the user asked to stop the run.
 using LaufFortschritt = std::function<bool(const QString& zeile)>;
 
+// How far the run has come, for a progress bar: `erledigt` of `gesamt` (over several classes
+// each class counts alike and its pupils share its part).
+using LaufStand = std::function<void(int erledigt, int gesamt)>;
+
 // Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the
 // run, except Offen, the closing steps end the output (printer job ended, text file closed).
-LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {});
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {},
+                     const LaufStand& stand = {});
 
 // What the class selection has chosen for the cards, asked before each pupil: its choices
 // may change while a run goes on. Empty: the default order.

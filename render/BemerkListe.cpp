@@ -85,14 +85,21 @@ int gerundet(double x) { return int(std::nearbyint(x)); }
 
 } // namespace
 
+std::optional<int> EtikettenAnzahl(double verfuegbarCm, double randCm, double groesseCm)
+{
+    if (groesseCm == 0)
+        return std::nullopt;
+    return int(std::floor((verfuegbarCm - randCm) / groesseCm + 1e-9));
+}
+
 Etikettenbogen BogenAus(double seitenBreite, double seitenHoehe, double etikBreite, double etikHoehe, double randLinks,
                         double randOben, int proSpalte)
 {
     Etikettenbogen b;
     if (etikBreite <= 0 || etikHoehe <= 0 || proSpalte <= 0)
         return b;
-    b.quer = int((seitenBreite / 567.0 - randLinks) / etikBreite);
-    b.reihen = int((seitenHoehe / 567.0 - randOben) / etikHoehe);
+    b.quer = EtikettenAnzahl(seitenBreite / 567.0, randLinks, etikBreite).value_or(0);
+    b.reihen = EtikettenAnzahl(seitenHoehe / 567.0, randOben, etikHoehe).value_or(0);
     if (b.quer < proSpalte || b.reihen < 1)
         return Etikettenbogen{b.quer, b.reihen, 0};
     b.proBogen = b.quer * b.reihen;
@@ -174,6 +181,7 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
         msgBox(QStringLiteral("Das Etikettenformat passt nicht auf das Druckerpapier.\r\n")
                    + QStringLiteral("Bitte Etikettenbreite, -höhe, Etiketten pro Zeile und Ränder in den Druckeinstellungen prüfen."),
                QStringLiteral("Bemerkungsetiketten"), MsgIcon::Critical);
+        abbruch = -1;
         return false;
     }
 

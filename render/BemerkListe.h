@@ -3,12 +3,18 @@
 // sheet, to be stuck onto pre-printed report forms, printed through the line output.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace velto {
 struct VlGlobal;
 }
 
 namespace velto::render {
+
+// Labels that fit side by side or one under the other: (printable length − margin) ÷ label
+// size, rounded down; nothing when the size is 0. The print-settings window shows the same
+// figure that the label job checks.
+std::optional<int> EtikettenAnzahl(double verfuegbarCm, double randCm, double groesseCm);
 
 // The sheet: labels across and down the printer's page and in all.
 struct Etikettenbogen {
@@ -29,8 +35,8 @@ QStringList ZeileUmbrechen(VlGlobal& g, int druckPos, int breite);
 QString EtikettKopf(const QString& klasse, const QString& art, const QString& familienname, const QString& rufname);
 
 // Prints the current pupil's labels from label position etikPos on (in and out; 0 after a
-// completed sheet). False when the sheet does not fit the page (a message) or the user
-// cancelled the output.
+// completed sheet). False when the sheet does not fit the page (a message, and abbruch -1 so
+// that a run ends there) or the user cancelled the output.
 bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos);
 
 } // namespace velto::render

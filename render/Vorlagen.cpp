@@ -133,6 +133,14 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
         } else if (key == QLatin1String("faecher")) {
             for (const QString& f : wert.split(QLatin1Char('|')))
                 v->faecher << f.trimmed();
+        } else if (key == QLatin1String("fachcodes")) {
+            for (const QString& f : wert.split(QLatin1Char('|'))) {
+                QStringList codes;
+                for (const QString& c : f.split(QLatin1Char(',')))
+                    if (!c.trimmed().isEmpty())
+                        codes << c.trimmed();
+                v->fachcodes << codes;
+            }
         } else if (key == QLatin1String("pflicht")) {
             for (const QString& f : wert.split(QLatin1Char('|')))
                 v->pflicht << f.trimmed();
@@ -164,6 +172,10 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
                 return fail(0, x.datei + QStringLiteral(": faecher muss faecherzeilen - 2 Namen nennen"));
             if (z.schulart == QLatin1String("RS") && x.faecher.size() != 27)
                 return fail(0, x.datei + QStringLiteral(": Realschulvorlagen nennen 27 Fächer"));
+            if (!x.fachcodes.isEmpty() && !x.faecher.isEmpty() && x.fachcodes.size() != x.faecher.size())
+                return fail(0, x.datei + QStringLiteral(": fachcodes muss so viele Zeilen nennen wie faecher"));
+            if (!x.fachcodes.isEmpty() && x.faecher.isEmpty() && x.fachcodes.size() > z.fachzeilen)
+                return fail(0, x.datei + QStringLiteral(": fachcodes nennt mehr Zeilen, als die Vorlage Fächerzeilen hat"));
         }
     }
     return t;

@@ -45,6 +45,10 @@ struct Vorlage {
     QList<VorlagenZeile> zeilen;
     int faecherzeilen = 0;       // GY: the report form's subject-line count the form is laid for
     QStringList faecher;         // GY, RS: names of the fixed subject lines
+    // Per fixed subject line from line 1 on, the subject codes of the pupil's subject table
+    // that line stands for (compared trimmed, case-insensitive); an empty entry is not
+    // checked. Empty: the card's lines are not held against the subject table.
+    QList<QStringList> fachcodes;
     QStringList pflicht;         // a file without rows: the marks it must carry
     double blockHoehe = 3.0;     // cm, height of each remark block cell
 };

@@ -332,8 +332,10 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
         QString klasse = QStringLiteral("Klasse ") + m(QStringLiteral("Klasse"));
         if (b.erwartet(QStringLiteral("MKlasse")))
             klasse += QStringLiteral(" ") + m(QStringLiteral("MKlasse"));
+        // The school stage stands without a dash of its own: the mark is empty on the cards of
+        // a primary school, and an empty place between two dashes would print "– –".
         if (b.erwartet(QStringLiteral("SchulStufe")))
-            klasse += QStringLiteral(" – ") + m(QStringLiteral("SchulStufe"));
+            klasse += QLatin1Char(' ') + m(QStringLiteral("SchulStufe"));
         if (b.erwartet(QStringLiteral("Jg")))
             klasse += QStringLiteral(" – ") + m(QStringLiteral("Jahrgangsstufe")) + QLatin1Char(' ') + m(QStringLiteral("Jg"));
         b.absatz(klasse, zentriert);

@@ -27,10 +27,11 @@ void druckFehler(VlGlobal& g, const QString& grund)
     g.zustand<Stapeldruck>().DruckLaeuft = 0;
 }
 
-void inPdfListe(VlGlobal& g)
+void inPdfListe(VlGlobal& g, const QString& ordner = QString())
 {
     g.zustand<Stapeldruck>().PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
                   + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral("\r\n");
+    g.zustand<Stapeldruck>().PdfOrdnerListe << ordner;
 }
 
 // Removes the marks the renderer adds to the texts it composes: " -/-" at the end (before a
@@ -124,7 +125,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
         druckFehler(g, r.error);
         return false;
     }
-    inPdfListe(g);
+    inPdfListe(g, ordner);
     return true;
 }
 
@@ -223,6 +224,7 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a)
 {
     ZeugnisSchritte s;
     s.hinweisSammlung = a.hinweisSammlung;
+    s.nichtErstellt = a.nichtErstellt;
     s.bemerkungen = [a](ZeugnisKontext& k, qint16& abbruch) {
         k.SeitenWahl = a.seitenWahl;
         return Bemerkungen(k, abbruch);

@@ -27,6 +27,9 @@ struct DruckAuftrag {
     std::function<int(ZeugnisDokument&)> vorschau;
     // Batch notes collected here (shown once at the end by the caller); empty: per card.
     QStringList* hinweisSammlung = nullptr;
+    // Cards of a batch not made for their subject lines (shown once at the end by the
+    // caller); empty: the message per card.
+    QStringList* nichtErstellt = nullptr;
 };
 
 // The folder and the file of a card's PDF: DatPfad "Zeugnisdokument_<class>/" and

@@ -8,6 +8,8 @@
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
+#include "render/Fachzeilen.h"
+#include "render/Vorlagen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
@@ -239,6 +241,25 @@ void HinweiseZeigen(const QStringList& hinweise)
     msgBox(hinweise.join(QStringLiteral("\r\n")), TitelZeugnis, MsgIcon::Information);
 }
 
+void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise)
+{
+    if (nichtErstellt.isEmpty()) {
+        HinweiseZeigen(hinweise);
+        return;
+    }
+    QString text = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
+    if (!hinweise.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
+    msgBox(text, TitelZeugnis, MsgIcon::Warning);
+}
+
+QString SchuelerBezeichnung(const VlGlobal& g)
+{
+    return trim(g.AktSchueler.text(SchuelerSatz::KLASSE)) + QLatin1Char(' ')
+           + rtrim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")
+           + trim(g.AktSchueler.text(SchuelerSatz::RUFNAME));
+}
+
 ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& abbruch, ZeugnisDokument& dok,
                              const ZeugnisSchritte& schritte)
 {
@@ -257,6 +278,19 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
     if (!VorlageLaden(k, abbruch))
         return ZeugnisStatus::Abgebrochen;
+    if (const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname)) {
+        const QStringList abweichungen = FachzeilenAbweichungen(k, *v);
+        if (!abweichungen.isEmpty()) {
+            const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
+                                 + k.wahl.vorlagenname + QStringLiteral(" – ") + abweichungen.join(QStringLiteral("; "))
+                                 + QLatin1Char('.');
+            if (schritte.nichtErstellt)
+                *schritte.nichtErstellt << text;
+            else
+                msgBox(text, TitelZeugnis, MsgIcon::Warning);
+            return ZeugnisStatus::FaecherUnpassend;
+        }
+    }
     if (!k.wahl.dreiBemerkBloecke && !k.wahl.formularabschnitt.isEmpty()
         && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {
         abbruch = -1;
@@ -274,9 +308,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         k.UnbesetzteLeeren();
     }
     if (!k.hinweise.isEmpty()) {
-        const QString wer = trim(g.AktSchueler.text(SchuelerSatz::KLASSE)) + QLatin1Char(' ')
-                            + rtrim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QStringLiteral(", ")
-                            + trim(g.AktSchueler.text(SchuelerSatz::RUFNAME)) + QStringLiteral(": ");
+        const QString wer = SchuelerBezeichnung(g) + QStringLiteral(": ");
         QStringList l;
         for (const QString& h : std::as_const(k.hinweise))
             l << wer + h;

@@ -99,11 +99,16 @@ struct ZeugnisSchritte {
     // Batch runs collect the notes of every card here and show them once at the end
     // (HinweiseZeigen); without a collector a card's notes are shown when it is done.
     QStringList* hinweisSammlung = nullptr;
+    // Batch runs collect here the cards not made because their fixed subject lines do not
+    // fit the pupil's subject table; without a collector the message is shown at once.
+    QStringList* nichtErstellt = nullptr;
 };
 
 enum class ZeugnisStatus {
     Gefuellt,     // the card was filled and handed to the output step
     OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
+    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table: nothing
+                      // rendered, one message naming pupil, subject and template; Abbruch 0
     Abgebrochen,  // a failure with its message; Abbruch is -1
 };
 
@@ -127,5 +132,10 @@ void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
 // One message for the notes collected over a batch; nothing when there are none.
 void HinweiseZeigen(const QStringList& hinweise);
+// The end of a batch: one message for the cards not made (warning) followed by the notes,
+// or the notes alone; nothing when both are empty.
+void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise);
+// The pupil as messages name him: class, family name, call name.
+QString SchuelerBezeichnung(const VlGlobal& g);
 
 } // namespace velto::render

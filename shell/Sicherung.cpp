@@ -131,7 +131,7 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
         fehler = ZipFehlerSchreiben;
     if (fehler <= 0) {
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung nach") + Crlf + archiv + QStringLiteral(" kopiert."),
-               TitelSicherung, MsgIcon::Warning);
+               TitelSicherung, MsgIcon::Information);
         return true;
     }
     QFile::remove(teil);

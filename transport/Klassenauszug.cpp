@@ -384,7 +384,7 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     case ZipOk:
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Klassenleiter gepackt") + Crlf
                    + QStringLiteral("und nach: ") + pfad + QStringLiteral(" kopiert."),
-               TitelSicherung, MsgIcon::Warning);
+               TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
         msgBox(QStringLiteral("Datenträger ist schreibgeschützt!"), TitelTransport, MsgIcon::Critical);
@@ -462,7 +462,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
         return false;
     msgBox(QStringLiteral("Zeugnisdaten wurden zur Weitergabe an Klassenleiter") + Crlf + QStringLiteral(" nach: ")
                + MitSchraegstrich(ordner) + QStringLiteral(" kopiert."),
-           TitelSicherung, MsgIcon::Warning);
+           TitelSicherung, MsgIcon::Information);
     return true;
 }
 

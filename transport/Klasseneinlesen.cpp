@@ -274,7 +274,21 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 
     msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
                + Crlf,
-           TitelSicherung, MsgIcon::Warning);
+           TitelSicherung, MsgIcon::Information);
+    if (m > n) {
+        // Returned pupils beyond the central class are not taken: the central class has no
+        // place for them, and a pupil is only added to a class on the central computer.
+        QStringList ueber;
+        for (int k = n + 1; k <= m; ++k) {
+            SchuelerSatz r;
+            ueber << (satzAn(rueckSchueler, rk.satzNr(k), r) ? name(r) : QStringLiteral("Platz %1").arg(k));
+        }
+        msgBox(QStringLiteral("Nicht eingelesen wurden diese Schüler der zurückgegebenen Klasse, weil die Klasse ")
+                   + klasse + QStringLiteral(" der Zentraldatei nur ") + QString::number(n)
+                   + QStringLiteral(" Schüler hat (Schüler werden nur in der Zentraldatei in eine Klasse aufgenommen):")
+                   + Crlf + ueber.join(Crlf),
+               TitelSicherung, MsgIcon::Warning);
+    }
     if (n > m)
         msgBox(QStringLiteral("Die zurückgegebene Klasse hat nur ") + QString::number(m)
                    + QStringLiteral(" Schüler; die Schüler ab Platz ") + QString::number(m + 1)
@@ -301,6 +315,66 @@ bool arbeitsordnerLeeren(const QString& ordner)
 }
 
 } // namespace
+
+QString ArchivBeschreibung(const QString& archivPfad)
+{
+    if (archivPfad.trimmed().isEmpty())
+        return QString();
+    ZipArchiv z;
+    if (!QFileInfo(archivPfad).isFile() || z.ArchivOeffnen(archivPfad) != ZipOk)
+        return QStringLiteral("Das Archiv kann nicht gelesen werden.");
+    QDateTime neuestes;
+    for (const ZipEintrag& e : z.Eintraege())
+        if (e.geaendert.isValid() && (!neuestes.isValid() || e.geaendert > neuestes))
+            neuestes = e.geaendert;
+    z.ArchivSchliessen();
+    const ArchivNamensTeile teile = ArchivNameLesen(QFileInfo(archivPfad).fileName());
+    QString text = teile.art == ArchivNamensTeile::Klasse ? QStringLiteral("Klasse ") + teile.klasse
+                   : teile.art == ArchivNamensTeile::Schule ? QStringLiteral("Daten der ganzen Schule")
+                                                            : QStringLiteral("Klasse nicht aus dem Namen ersichtlich");
+    if (neuestes.isValid())
+        text += QStringLiteral(", gepackt am ") + neuestes.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return text;
+}
+
+QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad)
+{
+    const QString archiv = QStringLiteral("Das Archiv ") + archivPfad;
+    switch (fehler) {
+    case ZipFehlerDoppelt: {
+        // The names that collide, as the archive holds them.
+        QHash<QString, QStringList> gleich;
+        for (const ZipEintrag& e : z.Eintraege())
+            gleich[e.name.toLower()] << e.name;
+        QStringList paare;
+        for (const QStringList& namen : std::as_const(gleich))
+            if (namen.size() > 1)
+                paare << QStringLiteral("\"") + namen.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+        return archiv + QStringLiteral(" enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
+                                       "unterscheiden")
+               + (paare.isEmpty() ? QString() : QStringLiteral(": ") + paare.join(QStringLiteral("; ")))
+               + QStringLiteral("!");
+    }
+    case ZipFehlerZuGross:
+        return archiv + QStringLiteral(" ist zu groß: es enthält mehr Einträge oder Daten oder ist dichter gepackt, "
+                                       "als Zeugnisdaten je sein können!");
+    case ZipFehlerUnsicher:
+        return archiv + QStringLiteral(" enthält einen unzulässigen Eintrag!");
+    case ZipFehlerLesen:
+    case ZipFehlerOeffnen: {
+        const QString eintrag = z.ProcessingFile();
+        return archiv + QStringLiteral(" ist beschädigt")
+               + (eintrag.isEmpty() ? QString() : QStringLiteral(": der Eintrag \"") + eintrag + QStringLiteral("\" kann nicht gelesen werden"))
+               + QStringLiteral("!");
+    }
+    case ZipFehlerZiel:
+        return QStringLiteral("Die entpackten Dateien können nicht geschrieben werden (Datenträger voll oder schreibgeschützt)!");
+    case ZipFehlerAbbruch:
+        return QStringLiteral("Das Einlesen wurde abgebrochen. Es wurde nichts eingelesen.");
+    default:
+        return archiv + QStringLiteral(" kann nicht entpackt werden (Fehler %1)!").arg(fehler);
+    }
+}
 
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
@@ -343,9 +417,14 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
     const int r = z.AllesEntpacken();
+    const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad);
     z.ArchivSchliessen();
+    if (r == ZipFehlerAbbruch) {
+        msgBox(grund, TitelSicherung, MsgIcon::Information);
+        return false;
+    }
     if (r != ZipOk) {
-        msgBox(QStringLiteral("Probleme beim Extrahieren!"), TitelVelto, MsgIcon::Critical);
+        msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
     return KlasseEinlesen(g, arbeit, u);

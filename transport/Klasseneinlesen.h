@@ -18,6 +18,7 @@
 namespace velto {
 
 struct VlGlobal;
+class ZipArchiv;
 
 // The data folder's work folder for exports and read-backs ("tempaq/").
 QString KlassenArbeitsordner(const VlGlobal& g);
@@ -29,6 +30,15 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 // The archive window's read-back: the work folder is emptied, the archive's entries are
 // checked, it is extracted there, read in, and the work folder emptied again.
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
+
+// What the window shows of a chosen archive before it is read: the class its name gives and
+// when its newest entry was written ("Klasse 5a, gepackt am 12.07.2025 14:30"); a text that
+// says so when the archive cannot be opened. Empty for an empty path.
+QString ArchivBeschreibung(const QString& archivPfad);
+
+// Why an archive was not unpacked, for the user: names the colliding entries, the damaged
+// entry, or that the archive is larger than report data can be.
+QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad);
 
 // The network window's read-back from the class folder `ordner`.
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u = {});

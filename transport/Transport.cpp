@@ -243,7 +243,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     case ZipOk:
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt") + Crlf
                    + QStringLiteral("und nach: ") + archivPfad + QStringLiteral(" kopiert."),
-               TitelSicherung, MsgIcon::Warning);
+               TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
         schreibgeschuetzt();
@@ -774,7 +774,7 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
     fs.ordnerSichern(z);
     msgBox(QStringLiteral("PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner auf den Wechselträger in den Ordner ")
                + ziel + QStringLiteral(" kopiert!") + Crlf,
-           TitelTransport, MsgIcon::Warning);
+           TitelTransport, MsgIcon::Information);
     return true;
 }
 

@@ -245,12 +245,18 @@ bool DrckEstg::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void DrckEstg::breiteVerlassen() { Text5->setText(anzahlText(EtikettenProZeileBlatt(zahl(Text3)))); }
+// Labels per row from the printer's printable width and the label margin, the figure the
+// label job checks the sheet against (a fixed 21 cm sheet could promise more labels than
+// the printer can take, and the job would then refuse the setting).
+void DrckEstg::breiteVerlassen()
+{
+    Text5->setText(anzahlText(EtikettenAnzahl(bedruckbarBreiteCm(), zahl(Text8), zahl(Text3))));
+}
 
 void DrckEstg::randLinksVerlassen()
 {
     if (zahl(Text3) != 0)
-        Text5->setText(anzahlText(EtikettenAnzahl(bedruckbarBreiteCm(), zahl(Text8), zahl(Text3))));
+        breiteVerlassen();
 }
 
 void DrckEstg::hoeheVerlassen(bool hoeheFeld)

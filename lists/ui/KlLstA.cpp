@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -159,6 +160,10 @@ KlLstA::KlLstA(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
     grid->addWidget(Label3, 4, 0, 1, 3);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    grid->addWidget(ProgressBar1, 5, 0, 1, 3);
 
     ListenAdapter klassen(List1);
     KlassenInListe(m_g, klassen);
@@ -248,16 +253,27 @@ void KlLstA::drucken()
     List2->setEnabled(false);
     Command1->setEnabled(false);
     QPointer<KlLstA> selbst(this);
-    const LaufEnde ende = KlassenLauf(m_g, a, *job, [selbst](const QString& zeile) {
-        if (!selbst)
-            return false;
-        selbst->Label3->setText(zeile);
-        // Keeps the window drawn and lets "&Abbrechen" stop a long run.
-        QApplication::processEvents();
-        return selbst && !selbst->m_stopp;
-    });
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const LaufEnde ende = KlassenLauf(
+        m_g, a, *job,
+        [selbst](const QString& zeile) {
+            if (!selbst)
+                return false;
+            selbst->Label3->setText(zeile);
+            // Keeps the window drawn and lets "&Abbrechen" stop a long run.
+            QApplication::processEvents();
+            return selbst && !selbst->m_stopp;
+        },
+        [selbst](int erledigt, int gesamt) {
+            if (!selbst)
+                return;
+            selbst->ProgressBar1->setRange(0, qMax(1, gesamt));
+            selbst->ProgressBar1->setValue(erledigt);
+        });
     if (!selbst)
         return;
+    ProgressBar1->hide();
     m_laeuft = false;
     List1->setEnabled(true);
     List2->setEnabled(true);

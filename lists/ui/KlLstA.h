@@ -1,8 +1,8 @@
 #pragma once
 // The class selection "Klassenauswahl" through which every class-wide print job runs: the
 // user picks classes (or pupils of one class), the window runs the job of its set-up over
-// them (lists/Klassenlauf.h) with the pupil being worked on as progress, and can stop a
-// long run.
+// them (lists/Klassenlauf.h) with the pupil being worked on and a progress bar, and
+// "&Abbrechen" stops a long run.
 #include "lists/Klassenlauf.h"
 #include "records/VlGlobal.h"
 #include "shell/Register.h"
@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -40,6 +41,7 @@ public:
     QRadioButton *Option1, *Option2, *Option3;
     QCheckBox *Check1, *Check2;
     QLabel *Label3, *Label4;
+    QProgressBar* ProgressBar1; // shown while a run goes on
     int Etik = 0;
     int AlleSchueler = 1;
 

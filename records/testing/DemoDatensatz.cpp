@@ -66,7 +66,13 @@ void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& s
     SchulSatz& s = b.schule();
     s.setText(SchulSatz::S_SCHULART, schulart);
     s.setText(SchulSatz::S_NUMMER, "4711");
-    s.setText(SchulSatz::S_AMTL_BEZ1, u("Grund- und Mittelschule am Lindenhof"));
+    // The school's name fits its type: the cards print it under the title.
+    const QString name = schulart == QLatin1String("GY")    ? u("Gymnasium am Lindenhof")
+                         : schulart == QLatin1String("RS")  ? u("Realschule am Lindenhof")
+                         : schulart == QLatin1String("SVS") ? u("Förderzentrum am Lindenhof")
+                         : schulart == QLatin1String("BS")  ? u("Berufsschule am Lindenhof")
+                                                            : u("Grund- und Mittelschule am Lindenhof");
+    s.setText(SchulSatz::S_AMTL_BEZ1, name);
     s.setText(SchulSatz::S_AMTL_BEZ2, u("Demonstrationsschule für Velto"));
     s.setText(SchulSatz::S_ORT, "Lindenau");
     s.setText(SchulSatz::S_SCHULJAHR, schuljahr);
@@ -148,7 +154,8 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     // ethics (the pupil's religion field tells which): their table follows those boxes.
     const QStringList gs12 = {"Rel", "Eth", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
     const QStringList gs34 = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP", "E"};
-    const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "INF"};
+    // The Mittelschule cards print the table's subjects on their eleven lines, religion first.
+    const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU"};
     b.faecherspiegel("000", "ohne Noten", {});
     DemoSpiegel(b, "G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
     b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
@@ -222,14 +229,14 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "221222132"},
         {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "3343.3234"},
         {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "112121112"},
-        {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "RK", 'J', "2-3232223221"},
-        {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', "2-2121212112"},
-        {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "RK", 'J', "3-3343333332"},
-        {"7M", "Wagner", "Leonie", "Leonie", "W", "29032012", "Lindenau", "RK", 'Z', "2-2322322231"},
-        {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "Eth", 'J', "-43444334342"},
-        {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "RK", 'A', "1-2121221211"},
-        {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "RK", 'A', "3-3332433322"},
-        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-4454444343"}};
+        {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "RK", 'J', "2-323222322"},
+        {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', "2-212121211"},
+        {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "RK", 'J', "3-334333333"},
+        {"7M", "Wagner", "Leonie", "Leonie", "W", "29032012", "Lindenau", "RK", 'Z', "2-232232223"},
+        {"7M", "Schulz", "Tim", "Tim", "M", "13082011", "Ansbach", "Eth", 'J', "-4344433434"},
+        {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "RK", 'A', "1-212122121"},
+        {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "RK", 'A', "3-333243332"},
+        {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-445444434"}};
     const QString klassenFsp[][2] = {{"1a", "G12"}, {"2b", "G12"}, {"3a", "G34"}, {"4a", "G34"},
                                      {"5/1", "M05"}, {"7M", "M79"}, {"9a", "M79"}};
     for (const Schueler& p : schueler) {

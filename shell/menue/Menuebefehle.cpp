@@ -146,6 +146,15 @@ FensterAufruf StapelAufruf(Stapel s)
     return a;
 }
 
+namespace {
+
+QString PdfListenKopfFuer(const QString& ordner)
+{
+    return QStringLiteral("Folgende Schüler wurden in Ordner ") + ordner + QStringLiteral(" ausgedruckt:") + kCrLf;
+}
+
+} // namespace
+
 QString PdfListeKopf(const VlGlobal& g)
 {
     // Only the class name becomes a safe folder name ("/" in it turns into "-"); the path
@@ -153,15 +162,46 @@ QString PdfListeKopf(const VlGlobal& g)
     const QString ordner = MitSchraegstrich(g.DatPfad)
         + SicherName(QStringLiteral("Zeugnisdokument_") + g.AktKlasse.text(KlassenSatz::K_NAME).trimmed())
         + QLatin1Char('/');
-    return QStringLiteral("Folgende Schüler wurden in Ordner ") + ordner + QStringLiteral(" ausgedruckt:") + kCrLf;
+    return PdfListenKopfFuer(ordner);
+}
+
+QStringList PdfListenOrdner(const VlGlobal& g)
+{
+    QStringList ordner;
+    for (const QString& o : g.zustand<Stapeldruck>().PdfOrdnerListe)
+        if (!o.isEmpty() && !ordner.contains(o))
+            ordner << o;
+    return ordner;
+}
+
+QString PdfListeText(const VlGlobal& g)
+{
+    const Stapeldruck& s = g.zustand<Stapeldruck>();
+    QStringList zeilen = s.PdfListe.split(kCrLf);
+    if (zeilen.endsWith(QString()))
+        zeilen.removeLast();
+    if (zeilen.size() != s.PdfOrdnerListe.size() || s.PdfOrdnerListe.contains(QString()))
+        return PdfListeKopf(g) + s.PdfListe;
+    QString text;
+    for (const QString& o : PdfListenOrdner(g)) {
+        if (!text.isEmpty())
+            text += kCrLf;
+        text += PdfListenKopfFuer(o);
+        for (qsizetype i = 0; i < zeilen.size(); ++i)
+            if (s.PdfOrdnerListe.at(i) == o)
+                text += zeilen.at(i) + kCrLf;
+    }
+    return text;
 }
 
 void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen)
 {
     const bool pdf = s == Stapel::PdfEinzelne || s == Stapel::PdfAlle;
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
-    if (pdf)
+    if (pdf) {
         g.zustand<Stapeldruck>().PdfListe.clear();
+        g.zustand<Stapeldruck>().PdfOrdnerListe.clear();
+    }
     const FensterAufruf aufruf = StapelAufruf(s);
     for (;;) {
         g.AusgabeGeraet[1] = EinheitDrucker;
@@ -174,7 +214,7 @@ void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const T
             break;
     }
     if (pdf && !g.zustand<Stapeldruck>().PdfListe.isEmpty() && zeigen)
-        zeigen(g, PdfListeKopf(g) + g.zustand<Stapeldruck>().PdfListe);
+        zeigen(g, PdfListeText(g));
 }
 
 // --- Labels and class lists -------------------------------------------------------------------

@@ -58,7 +58,8 @@ inline const QString EinrichtungListe = QStringLiteral("Liste");   // stays load
 // "Etik", "Frame1.Visible", "Frame2.Visible", "Command3.Visible".
 FensterAufruf StapelAufruf(Stapel s);
 
-// Shows a text in the screen page DrckScr (its text box Bild), modally.
+// Shows a text in the screen page DrckScr (its text box Bild), modally; for the PDF list it
+// offers to open the folders of PdfListenOrdner.
 using TextZeigen = std::function<void(VlGlobal& g, const QString& text)>;
 
 // The four batch commands: DruckLaeuft -1 (PDF: PdfListe emptied), then the class selection
@@ -67,6 +68,12 @@ using TextZeigen = std::function<void(VlGlobal& g, const QString& text)>;
 void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen);
 // The header line of the PDF result list: the folder of the class loaded last.
 QString PdfListeKopf(const VlGlobal& g);
+// The PDF result list: per folder the cards went to, in the order of the first card, its
+// header line and the cards saved there. Without a folder for every card (a list built
+// elsewhere) one header of the class loaded last.
+QString PdfListeText(const VlGlobal& g);
+// The folders of the list's cards, each once, in that order.
+QStringList PdfListenOrdner(const VlGlobal& g);
 
 // --- Labels and class lists ---
 

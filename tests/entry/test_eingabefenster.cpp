@@ -110,6 +110,33 @@ TEST_F(EingabeFensterTest, OpensFromTheDescriptionAlone)
     EXPECT_TRUE(f->findChild<QPushButton*>("CmdSeite1"));
 }
 
+// A field that holds only the empty-field mark has it chosen when the teacher enters it, so
+// that what he types replaces the mark; a field with text of its own keeps its text.
+TEST_F(EingabeFensterTest, TypingIntoAnEmptyFieldReplacesTheMark)
+{
+    laden(1);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QList<TextControl*> sichtbar;
+    for (int i = 0; i < 3; ++i)
+        if (f->feld(i)->control()->isVisible())
+            sichtbar << f->feld(i)->control();
+    ASSERT_GE(sichtbar.size(), 2);
+    TextControl* leer = sichtbar[0];
+    ASSERT_EQ(leer->text(), " -/-");
+    leer->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(leer, "Sie");
+    EXPECT_EQ(leer->text(), "Sie");
+    TextControl* voll = sichtbar[1];
+    voll->setText("Er liest gern.");
+    voll->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(voll, "X");
+    EXPECT_TRUE(voll->text().contains("Er liest gern.")) << voll->text().toStdString();
+}
+
 TEST_F(EingabeFensterTest, KeyBoxSentenceGoesToTheLastFieldWithoutSeparator)
 {
     laden(1);

@@ -127,9 +127,9 @@ TEST(DruckEinstLogik, NumbersTypedInRegionalNotation)
 
 TEST(DruckEinstLogik, LabelCountsAndFontSize)
 {
-    EXPECT_EQ(EtikettenProZeileBlatt(2.5), 8); // 21 / 2.5 = 8.4
-    EXPECT_EQ(EtikettenProZeileBlatt(0), std::nullopt);
-    EXPECT_EQ(EtikettenProZeileBlatt(7), 3);   // exactly 3, not 2 by a binary hair
+    EXPECT_EQ(EtikettenAnzahl(21, 0, 2.5), 8); // 21 / 2.5 = 8.4
+    EXPECT_EQ(EtikettenAnzahl(21, 0, 0), std::nullopt);
+    EXPECT_EQ(EtikettenAnzahl(21, 0, 7), 3);   // exactly 3, not 2 by a binary hair
     EXPECT_EQ(EtikettenAnzahl(19.5, 0.5, 6.33), 3);
     EXPECT_EQ(EtikettenAnzahl(19.5, 25, 6), -1); // a margin wider than the page
     EXPECT_EQ(SchriftgradAusText(QStringLiteral("10,5")), 10);

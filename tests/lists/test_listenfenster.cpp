@@ -21,6 +21,8 @@
 #include "records/LadeDaten.h"
 #include "records/testing/DemoDatensatz.h"
 #include "records/ui/Drckwahl.h"
+#include "records/ui/DrckScr.h"
+#include "records/testing/DatensatzBauer.h"
 #include "shell/Register.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
@@ -36,7 +38,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -80,7 +84,11 @@ class TestListenfenster : public QObject {
     struct StapelLauf {
         bool gelaufen = false, abgebrochen = false;
         QString liste; // title of the window shown at the end; null when none came
+        QString listenText;       // its text
+        QStringList ordnerKnoepfe; // its buttons that open a folder
         QStringList meldungen;
+        int fortschrittHoechst = -1, fortschrittGesamt = 0; // the class selection's progress bar
+        bool fortschrittSichtbar = false;
     };
     static StapelLauf stapelLaufen(Umgebung& u, const char* befehl, const QString& name,
                                    const std::function<void(KlLstA*)>& einrichten = {})
@@ -101,6 +109,11 @@ class TestListenfenster : public QObject {
             k->List1->item(klasse)->setSelected(true);
             if (einrichten)
                 einrichten(k);
+            QObject::connect(k->ProgressBar1, &QProgressBar::valueChanged, [&lauf, k](int wert) {
+                lauf.fortschrittHoechst = std::max(lauf.fortschrittHoechst, wert);
+                lauf.fortschrittGesamt = k->ProgressBar1->maximum();
+                lauf.fortschrittSichtbar = lauf.fortschrittSichtbar || k->ProgressBar1->isVisible();
+            });
             k->Command1->click();
             lauf.gelaufen = true;
         });
@@ -115,6 +128,11 @@ class TestListenfenster : public QObject {
             } else if (lauf.abgebrochen && !qobject_cast<KlLstA*>(m)) {
                 wieder.stop();
                 lauf.liste = m->windowTitle();
+                if (auto* d = qobject_cast<DrckScr*>(m)) {
+                    lauf.listenText = d->Bild->toPlainText();
+                    for (QPushButton* b : d->findChildren<QPushButton*>("OrdnerOeffnen"))
+                        lauf.ordnerKnoepfe << b->text();
+                }
                 m->close();
             }
         });
@@ -125,6 +143,28 @@ class TestListenfenster : public QObject {
         for (const auto& m : u.dialogs->messages())
             lauf.meldungen << m.text;
         return lauf;
+    }
+
+    // Through the main menu on a printer 19 cm wide: the print settings as `einstellen` sets
+    // them (labels 3 cm high), then every label of the demo class 5/1 (three pupils).
+    static void etikettenDrucken(Umgebung& u, const std::function<void(DrckEstg*)>& einstellen)
+    {
+        u.drucker->width = 19 * 567;
+        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        imDialog<DrckEstg>([&](DrckEstg* d) {
+            d->Text4->setText("3");
+            einstellen(d);
+            d->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrEinst"));
+        imDialog<KlLstA>([](KlLstA* k) {
+            QCOMPARE(k->Etik, 1);
+            k->List1->item(4)->setSelected(true); // 5/1
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrEtikettenA"));
     }
 
 private slots:
@@ -272,7 +312,9 @@ private slots:
     }
 
     // "Zeugnisse als PDF" for a whole class through the main menu, with the program's card
-    // service: one PDF per pupil of the demo class 5/1 in its documents folder.
+    // service: one PDF per pupil of the demo class 5/1 in its documents folder; the class
+    // selection shows its progress to the end, and the closing list names the class's own
+    // folder and offers to open it.
     void klasseAlsPdf()
     {
         Umgebung u;
@@ -283,6 +325,115 @@ private slots:
         QCOMPARE(u.g.zustand<Stapeldruck>().PdfListe.count("5/1 "), 3);
         QVERIFY(lauf.abgebrochen);
         QVERIFY2(!lauf.liste.isNull(), "the list of written documents was not shown");
+        QVERIFY(lauf.fortschrittSichtbar);
+        QVERIFY(lauf.fortschrittGesamt > 0);
+        QCOMPARE(lauf.fortschrittHoechst, lauf.fortschrittGesamt);
+        QVERIFY2(lauf.listenText.startsWith("Folgende Schüler wurden in Ordner " + u.g.DatPfad + "Zeugnisdokument_5-1/"),
+                 qPrintable(lauf.listenText));
+        QCOMPARE(lauf.listenText.count("Folgende Schüler"), 1);
+        QCOMPARE(lauf.ordnerKnoepfe, QStringList{"Ordner Zeugnisdokument_5-1 öffnen"});
+    }
+
+    // Two classes in one run: the closing list names each class's own folder with its cards.
+    void zweiKlassenAlsPdf()
+    {
+        Umgebung u;
+        const StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "3a", [](KlLstA* k) {
+            for (int i = 0; i < k->List1->count(); ++i)
+                if (k->List1->item(i)->text().trimmed() == "5/1")
+                    k->List1->item(i)->setSelected(true);
+        });
+        QVERIFY(lauf.gelaufen);
+        const QString kopf3a = "Folgende Schüler wurden in Ordner " + u.g.DatPfad + "Zeugnisdokument_3a/ ausgedruckt:\r\n";
+        const QString kopf51 = "Folgende Schüler wurden in Ordner " + u.g.DatPfad + "Zeugnisdokument_5-1/ ausgedruckt:\r\n";
+        const QString text = PdfListeText(u.g);
+        QVERIFY2(text.contains(kopf3a + "3a Hoffmann\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(kopf51 + "5/1 Becker\r\n"), qPrintable(text));
+        QCOMPARE(lauf.ordnerKnoepfe.size(), 2);
+    }
+
+    // A pupil whose subject table puts German on the religion line of the Mittelschule card:
+    // through the main menu his card is not made, and one message at the end of the run
+    // names him, the subject and the template; the rest of the class gets its PDFs.
+    void unpassenderFaecherspiegelOhnePdf()
+    {
+        Umgebung u;
+        DatensatzBauer b;
+        DemoDatensatzFuellen(b);
+        b.faecherspiegel("M5X", "Mittelschule, andere Reihenfolge",
+                         {"D", "Rel", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU", "Eth"});
+        SchuelerSatz* s = b.schueler("5/1", "Zander", "Ida", "W");
+        QVERIFY(s);
+        s->setText(SchuelerSatz::GEBURTSDATUM, "01022014");
+        s->setText(SchuelerSatz::RELIGION_ETHIK, "RK");
+        s->setText(SchuelerSatz::BEKENNTNIS, "RK");
+        s->setText(SchuelerSatz::FORMULAR, "MS_J_");
+        QString z = DatensatzBauer::leereZeugnisdaten('J', "M5X");
+        z.replace(4, 11, "23232223-22");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        QVERIFY(b.schreiben(u.g.DatPfad));
+        const StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1");
+        QVERIFY(lauf.gelaufen);
+        const QStringList pdfs = QDir(u.g.DatPfad + "Zeugnisdokument_5-1").entryList({"*.pdf"}, QDir::Files);
+        QVERIFY2(pdfs.size() == 3, qPrintable(pdfs.join(", ") + " / " + lauf.meldungen.join(" | ")));
+        QVERIFY(!pdfs.join(" ").contains("Zander"));
+        QStringList ueberZander;
+        for (const QString& m : lauf.meldungen)
+            if (m.contains("Zander"))
+                ueberZander << m;
+        QCOMPARE(ueberZander.size(), 1);
+        QVERIFY2(ueberZander[0].startsWith("Diese Zeugnisse wurden nicht erstellt:"), qPrintable(ueberZander[0]));
+        QVERIFY2(ueberZander[0].contains("5/1 Zander, Ida"), qPrintable(ueberZander[0]));
+        QVERIFY2(ueberZander[0].contains("Z_VSNJ5B.rtf"), qPrintable(ueberZander[0]));
+        QVERIFY2(ueberZander[0].contains("„Deutsch“ (D)"), qPrintable(ueberZander[0]));
+        QVERIFY(!u.g.zustand<Stapeldruck>().PdfListe.contains("Zander"));
+    }
+
+    // Labels per row from the printer's printable width (19 cm) less the label margin, the
+    // same figure in the print settings and in the label job: the labels of a class are then
+    // printed, where a fixed 21 cm sheet would have promised more than the job takes.
+    void etikettenProZeileVomDruckbereich_data()
+    {
+        QTest::addColumn<QString>("breite");
+        QTest::addColumn<int>("proZeile");
+        QTest::newRow("7 cm") << "7" << 2;   // 21 cm would give 3
+        QTest::newRow("5 cm") << "5" << 3;   // 21 cm would give 4
+        QTest::newRow("4,5 cm") << "4,5" << 4;
+    }
+    void etikettenProZeileVomDruckbereich()
+    {
+        QFETCH(QString, breite);
+        QFETCH(int, proZeile);
+        Umgebung u;
+        etikettenDrucken(u, [&](DrckEstg* d) {
+            d->Text8->setText("0,5");
+            d->Text3->setText(breite);
+            QFocusEvent aus(QEvent::FocusOut);
+            QApplication::sendEvent(d->Text3, &aus);
+            QCOMPARE(d->Text5->text(), QString::number(proZeile));
+        });
+        QCOMPARE(int(u.g.EtikProSpalte), proZeile);
+        for (const auto& m : u.dialogs->messages())
+            QVERIFY2(!m.text.contains("Etikettenformat"), qPrintable(m.text));
+        QVERIFY(!u.drucker->texts().isEmpty());
+        QCOMPARE(u.g.Abbruch, qint16(0));
+    }
+
+    // A label sheet that does not fit the printer ends the run at its first pupil: one
+    // message, nothing printed, the run failed.
+    void etikettenbogenPasstNichtEinmal()
+    {
+        Umgebung u;
+        etikettenDrucken(u, [](DrckEstg* d) {
+            d->Text3->setText("7");
+            d->Text5->setText("5"); // more than fit across
+        });
+        int verweigert = 0;
+        for (const auto& m : u.dialogs->messages())
+            verweigert += m.text.contains("Das Etikettenformat passt nicht auf das Druckerpapier") ? 1 : 0;
+        QCOMPARE(verweigert, 1);
+        QVERIFY(u.drucker->texts().isEmpty());
+        QCOMPARE(u.g.Abbruch, qint16(-1));
     }
 
     // "Zeugnisse (Blanko)" for a whole class through the main menu: the page choice and

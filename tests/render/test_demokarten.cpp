@@ -1,8 +1,9 @@
 // Every pupil of every demo data set to a report card, the way "Zeugnisse als PDF" for all
 // pupils of a class makes them: the menu command's batch with the class selection played by a
 // stand-in that runs the class, and the renderer's card job. Per class: no error box, a PDF
-// for every pupil with a report kind that names the pupil, and no mark name of the template
-// left in the card's text.
+// for every pupil with a report kind that names the pupil, no mark name of the template
+// left in the card's text, and on the cards with fixed subject lines every graded subject on
+// a line of its own name with its grade.
 #include "GuiUmgebung.h"
 #include "entry/DemoUmgebung.h"
 
@@ -12,6 +13,10 @@
 #include "records/Zeilenausgabe.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisAusgabe.h"
+#include "render/Zeugnistexte.h"
+#include "records/Zeiger.h"
+#include "records/ZeugnisDienste.h"
+#include "reporttext/Nachschlagen.h"
 #include "reporttext/Stapeldruck.h"
 #include "shell/Register.h"
 #include "shell/menue/Menuebefehle.h"
@@ -172,6 +177,65 @@ QStringList markenNamen(const render::VorlagenTabelle& t, const render::Einstell
     return namen;
 }
 
+// Names by which a card's fixed line and the subject file may call the same subject.
+QString einName(QString n)
+{
+    n = n.trimmed();
+    if (n == u("Erdkunde"))
+        return u("Geographie");
+    if (n == u("Mathematik I"))
+        return u("Mathematik");
+    return n;
+}
+
+// The cards with fixed subject lines: every graded subject of the pupil's table is on a line
+// of its own name (Gymnasium and Realschule: the template's line of that slot, which the card
+// shows; Mittelschule: line 1 is religion or ethics, and every graded subject is on the
+// card). The failures, empty when the card is right.
+QStringList fachzeilenFehler(VlGlobal& g, const render::Vorlage& v, const QString& layout)
+{
+    QStringList fehler;
+    if (v.fachcodes.isEmpty())
+        return fehler;
+    QString code = g.ZeugnisTeile[2];
+    const int pos = SucheFspSt(g, code);
+    if (pos < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, pos, g.AktFsp))
+        return {u("kein Fächerspiegel")};
+    const FspFaecher fsp = FspStFaecher(g.AktFsp, g.AktSchule);
+    const QString noten = g.ZeugnisTeile[3];
+    // The card's text with its lines laid out: a subject name broken over two lines or set
+    // beside another subject is found in the text made flat.
+    const QString flach = layout.simplified();
+    auto steht = [&](const QString& fach) { return flach.contains(fach); };
+    for (int i = 1; i <= fsp.anzahl && i <= fsp.codes.size(); ++i) {
+        const QString c = fsp.codes.at(i - 1).trimmed();
+        const QChar n = i <= noten.size() ? noten.at(i - 1) : QChar();
+        if (c.isEmpty() || !(n.isDigit() && n >= QLatin1Char('1') && n <= QLatin1Char('6')))
+            continue;
+        const int fi = FachIndex(g, c);
+        QString z1, z2;
+        if (fi > 0)
+            render::FachBezeichnung(g, fi, g.ZeugnisTeile[1], z1, z2);
+        const QString name = z1.trimmed().isEmpty() ? c : z1.trimmed();
+        if (!v.faecher.isEmpty()) {
+            if (i > v.faecher.size()) {
+                fehler << name + u(": keine Zeile");
+                continue;
+            }
+            const QString zeile = v.faecher.at(i - 1).section(u(" («"), 0, 0).trimmed();
+            if (einName(zeile) != einName(name))
+                fehler << u("Zeile ") + zeile + u(" trägt die Note von ") + name;
+            else if (!steht(zeile))
+                fehler << zeile + u(" fehlt");
+        } else if (i == 1 && name != u("Religionslehre") && name != u("Ethik")) {
+            fehler << u("Religionszeile trägt ") + name;
+        } else if (!steht(name.section(QLatin1Char('/'), 0, 0))) {
+            fehler << name + u(" fehlt");
+        }
+    }
+    return fehler;
+}
+
 class DemoKarten : public ::testing::TestWithParam<const char*> {};
 
 } // namespace
@@ -224,6 +288,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
 
     int mitKarte = 0;
     int fachZeilenGeprueft = 0;
+    int festeKarten = 0; // cards with fixed subject lines checked line by line
     for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
         const QString kl = g.KlVerzName[size_t(i)].trimmed();
         SCOPED_TRACE(QString(u(GetParam()) + u(" ") + kl).toStdString());
@@ -284,8 +349,14 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
+            EXPECT_FALSE(text.contains(QRegularExpression(u("Klasse \\S+( \\S+)? – –")))) << wer << ": an empty place between two dashes";
             const render::Vorlage* vorlage = tabelle->finde(karte.vorlage);
             ASSERT_NE(vorlage, nullptr) << wer << " " << karte.vorlage.toStdString();
+            if (!vorlage->fachcodes.isEmpty()) {
+                ++festeKarten;
+                const QStringList f = fachzeilenFehler(g, *vorlage, pdfText(pdf, true));
+                EXPECT_TRUE(f.isEmpty()) << wer << " " << karte.vorlage.toStdString() << ": " << f.join(u("; ")).toStdString();
+            }
             for (const QString& n : markenNamen(*tabelle, *einstellungen, *vorlage))
                 EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
@@ -294,6 +365,9 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     }
     EXPECT_GT(mitKarte, 0);
     const char* satz = GetParam();
+    if (QLatin1String(satz) == QLatin1String("Demodaten") || QLatin1String(satz) == QLatin1String("Demodaten_RS")
+        || QLatin1String(satz) == QLatin1String("Demodaten_GY"))
+        EXPECT_GT(festeKarten, 0);
     EXPECT_EQ(fachZeilenGeprueft, std::count_if(std::begin(fachZeilen), std::end(fachZeilen), [satz](const FachZeile& z) {
                   return QLatin1String(z.ordner) == QLatin1String(satz);
               }));

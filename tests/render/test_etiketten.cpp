@@ -77,8 +77,10 @@ TEST_F(EtikettenDruck, UeberDenBogenHinaus)
 
     g.EtikProSpalte = 0;
     pos = 1;
+    abbruch = 0;
     EXPECT_FALSE(render::BemerkListe(g, 1, abbruch, pos));
     EXPECT_TRUE(meldungen().last().contains(u("Etikettenformat")));
+    EXPECT_EQ(abbruch, -1); // the run that asked for the label ends there
 }
 
 // The upper remark kept as personal lines (own remark "J" with a line count): each line of

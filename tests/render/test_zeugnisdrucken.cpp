@@ -103,13 +103,12 @@ protected:
 
     QString text(render::SpeicherDokument& dok) { return dok.dokument().body().text(); }
 
-    // The subject table G10 (16 subjects) and the report form GYNJ_ of the Gymnasium cards.
+    // The subject table G10 (the 16 fixed lines of the cards) and the report form GYNJ_ of
+    // the Gymnasium cards.
     ZFormSatz& gymnasium10()
     {
-        QStringList faecher;
-        for (int i = 1; i <= 16; ++i)
-            faecher << u("D");
-        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
+        b.faecherspiegel(u("G10"), u("GY 10"),
+                         {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "GEO", "WR", "SK", "KU", "MU", "SP"});
         ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
         f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);

@@ -122,7 +122,7 @@ TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
     const MessageRequest m = dialoge->lastMessage();
     EXPECT_EQ(m.text, "Zeugnisdaten wurden zur Sicherung nach\r\n" + archiv() + " kopiert.");
     EXPECT_EQ(m.title, "Datensicherung");
-    EXPECT_EQ(m.icon, MsgIcon::Warning);
+    EXPECT_EQ(m.icon, MsgIcon::Information);
     EXPECT_EQ(g.Dateien.FreeFile(), 1); // all files closed
 
     // A second exit on the same day replaces the archive; earlier backups are not packed.

@@ -441,6 +441,29 @@ TEST_F(KlasseZurueck, PositionsBeyondTheReturnedCountStayAsTheyWere)
     EXPECT_TRUE(dlg->lastMessage().text.contains("ab Platz 3"));
 }
 
+// The returned class has a pupil more than the central one: the pairs are read in, and the
+// pupil without a central place is named, with the reason, not dropped without a word.
+TEST_F(KlasseZurueck, AReturnedPupilWithoutACentralPlaceIsNamed)
+{
+    ausgeben();
+    QByteArray dz = lesen(lehrer + "DZSN.DAT");
+    dz += schueler(9, "Neu", "Nina").roh();
+    schreiben(lehrer + "DZSN.DAT", dz);
+    QByteArray k = lesen(lehrer + "KLALISTN.PNT");
+    k.replace(116, 2, int16(4));
+    k.replace(118 + 8, 2, int16(int(dz.size() / 653)));
+    schreiben(lehrer + "KLALISTN.PNT", k);
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+    QStringList texte;
+    for (const MessageRequest& m : dlg->messages())
+        texte << m.text;
+    EXPECT_EQ(texte.filter("Neu, Nina").size(), 1) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(texte.filter("Neu, Nina").value(0).contains("nur 3 Schüler")) << texte.join(" | ").toStdString();
+    EXPECT_EQ(dlg->messages().first().icon, MsgIcon::Information); // the success itself
+}
+
 TEST_F(KlasseZurueck, ANewCallNameSortsTheIndexAgain)
 {
     ausgeben();

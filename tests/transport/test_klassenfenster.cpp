@@ -261,6 +261,9 @@ private slots:
         QTest::newRow("Schülernummer") << "nr" << "passen nicht zu denen der Zentraldatei";
         QTest::newRow("../x") << "pfad" << "unzulässigen Eintrag \"../x\"";
         QTest::newRow("fremde Klasse") << "klasse" << "Zentraldatei enhält nicht die Klasse 9z !";
+        QTest::newRow("Groß/klein doppelt") << "doppelt" << "nur in der Groß- und Kleinschreibung unterscheiden";
+        QTest::newRow("beschädigt") << "beschaedigt" << "ist beschädigt";
+        QTest::newRow("zu groß") << "gross" << "ist zu groß";
     }
     void zurueckgewiesen()
     {
@@ -286,18 +289,72 @@ private slots:
         } else if (fall == "pfad") {
             e = eintraege();
             e << qMakePair(QByteArray("../x"), QByteArray("fremd"));
-        } else {
+        } else if (fall == "doppelt") {
+            e = eintraege();
+            e << qMakePair(QByteArray("dzsn.dat"), QByteArray("fremd"));
+        } else if (fall == "gross") {
+            e = eintraege();
+            e << qMakePair(QByteArray("gross.bin"), QByteArray(20 << 20, '\0')); // packs a thousandfold
+        } else if (fall == "klasse") {
             schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
+            e = eintraege();
+        } else {
             e = eintraege();
         }
         const QString rueck = u.stick + "Rueckgabe.zip";
         rohArchiv(rueck, e);
+        if (fall == "beschaedigt") {
+            // The packed data of the first entry damaged; the directory at the end stays whole.
+            QByteArray roh = lesen(rueck);
+            const int daten = 30 + quint8(roh[26]) + 256 * quint8(roh[27]) + quint8(roh[28]) + 256 * quint8(roh[29]);
+            for (int i = 2; i < 12; ++i)
+                roh[daten + i] = char(~roh[daten + i]);
+            schreiben(rueck, roh);
+        }
         const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
         u.einlesen(w, rueck);
         QVERIFY2(u.dlg->lastMessage().text.contains(meldung), qPrintable(u.dlg->lastMessage().text));
         QCOMPARE(stand(u.g.DatPfad), vorher);
         QVERIFY(!QFileInfo::exists(u.tmp.filePath("x")));
         QVERIFY(!QFileInfo::exists(u.prg + "x"));
+    }
+
+    // The window names the chosen archive's class and date before reading; after a
+    // read-back that was refused Return no longer reads it again, and a successful read-back
+    // closes the window.
+    void einlesenNichtZweimal()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString archiv = u.ausgeben(w);
+        const QString fremd = u.stick + "Aaa.zip"; // the first archive of the stick: no class in it
+        rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))});
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), fremd);
+            QVERIFY2(e->LabelArchiv->text().contains("Klasse nicht aus dem Namen ersichtlich"), qPrintable(e->LabelArchiv->text()));
+            e->Befehl1->click();
+            const qsizetype nachErstem = u.dlg->messages().size();
+            QVERIFY(e->isVisible());
+            QVERIFY(!e->Befehl1->isDefault());
+            QVERIFY(e->Befehl2->isDefault());
+            QTest::keyClick(e, Qt::Key_Return);
+            QCOMPARE(u.dlg->messages().size(), nachErstem); // nothing read in a second time
+            QVERIFY(!e->isVisible());
+        });
+        w.befehl("menuSystembRueck");
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            u.dlg->answerFile(archiv);
+            e->Command2->click();
+            QCOMPARE(e->quelle(), archiv);
+            QVERIFY2(e->LabelArchiv->text().startsWith("Klasse " + u.klasse() + ", gepackt am "),
+                     qPrintable(e->LabelArchiv->text()));
+            e->Befehl1->click();
+            QVERIFY(!e->isVisible()); // read in: the window is closed
+        });
+        w.befehl("menuSystembRueck");
+        QCOMPARE(u.dlg->lastMessage().text,
+                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
     }
 
     void netzVerteilenUndZurueckholen()

@@ -147,12 +147,33 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         {"titel=x\n", "vor der ersten Vorlage"},
         {"[A.rtf]\nzeile=GY|Z|-|bloecke|-|0/0/0|-\n", "faecherzeilen"},
         {"[Abschnitt X]\nfeld=1|rechts|x\n", "feld="},
+        {"[A.rtf]\nfaecher=Deutsch|Englisch\nfachcodes=D\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},
+        {"[A.rtf]\nfachcodes=Rel|D|E\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},
     };
     for (const auto& f : faelle) {
         QString fehler;
         EXPECT_FALSE(leseVorlagenTabelle(QString::fromUtf8(f.text), &fehler).has_value()) << f.text;
         EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.meldung))) << fehler.toStdString();
     }
+}
+
+// The subject codes of the fixed lines: per line, several by comma, an empty entry not
+// checked; a table without them reads as before.
+TEST(Vorlagentabelle, SubjectCodesOfTheFixedLines)
+{
+    QString fehler;
+    const auto t = leseVorlagenTabelle(QString::fromUtf8("[A.rtf]\nfaecher=Religionslehre («Rel»)|Deutsch|Kunst\n"
+                                                         "fachcodes=Rel, R/E||KU\nzeile=VS|Z|-|bloecke|-|3/0/0|-\n"
+                                                         "[B.rtf]\nzeile=VS|Z|-|bloecke|-|3/0/0|-\n"),
+                                       &fehler);
+    ASSERT_TRUE(t.has_value()) << fehler.toStdString();
+    const Vorlage* a = t->finde(QStringLiteral("A.rtf"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->fachcodes.size(), 3);
+    EXPECT_EQ(a->fachcodes[0], (QStringList{"Rel", "R/E"}));
+    EXPECT_TRUE(a->fachcodes[1].isEmpty());
+    EXPECT_EQ(a->fachcodes[2], QStringList{"KU"});
+    EXPECT_TRUE(t->finde(QStringLiteral("B.rtf"))->fachcodes.isEmpty());
 }
 
 // ---- settings sections

@@ -1,9 +1,10 @@
 // Build step: writes the report-card templates and the class remark form into the program
-// folder's Zeugnisse/ from the template table and the settings source.
+// folder's Zeugnisse/ from the template table and the settings source, and the table beside them.
 //   mkvorlagen <Vorlagen.txt> <F_Einstellung.txt> <Zielordner>
 #include "render/VorlagenBau.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -47,6 +48,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "mkvorlagen: %s: %s\n", qPrintable(v.datei), qPrintable(r.error));
             ++fehlerZahl;
         }
+    }
+    // The table goes along: the renderer holds the cards with fixed subject lines against it.
+    const QString tabellenKopie = QDir(ziel).filePath(QStringLiteral("Vorlagen.txt"));
+    QFile::remove(tabellenKopie);
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), tabellenKopie)) {
+        std::fprintf(stderr, "mkvorlagen: %s kann nicht geschrieben werden\n", qPrintable(tabellenKopie));
+        ++fehlerZahl;
     }
     return fehlerZahl ? 1 : 0;
 }

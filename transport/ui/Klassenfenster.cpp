@@ -225,6 +225,15 @@ KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, c
     connect(Befehl1, &QPushButton::clicked, this, [this] { einlesen(); });
 }
 
+void KlassenEinleseFenster::nachDemEinlesen(bool eingelesen)
+{
+    Befehl1->setDefault(false);
+    Befehl1->setAutoDefault(false);
+    Befehl2->setDefault(true);
+    if (eingelesen)
+        accept();
+}
+
 ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     : KlassenEinleseFenster(g, QStringLiteral("ErzDZS1"), QStringLiteral("Pfad der gepackten Zeugnisdaten"), parent)
 {
@@ -233,6 +242,9 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     zeile->addWidget(Label5, 1);
     zeile->addWidget(Command2);
     static_cast<QVBoxLayout*>(Frame3->layout())->addLayout(zeile);
+    LabelArchiv = new QLabel(Frame3);
+    LabelArchiv->setObjectName(QStringLiteral("LabelArchiv"));
+    static_cast<QVBoxLayout*>(Frame3->layout())->addWidget(LabelArchiv);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
@@ -267,7 +279,14 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
         }
     }
     z.archivPfad = erstes;
-    Label5->setText(erstes);
+    archivZeigen(erstes);
+}
+
+// The path and what the archive holds, so that the coordinator sees whose class he reads.
+void ErzDZS1::archivZeigen(const QString& pfad)
+{
+    Label5->setText(pfad);
+    LabelArchiv->setText(ArchivBeschreibung(pfad));
 }
 
 void ErzDZS1::pfadAendern()
@@ -283,7 +302,7 @@ void ErzDZS1::pfadAendern()
         return;
     z.archivPfad = pfad;
     z.einleseLaufwerk = QFileInfo(pfad).absolutePath();
-    Label5->setText(pfad);
+    archivZeigen(pfad);
 }
 
 void ErzDZS1::einlesen()
@@ -300,11 +319,12 @@ void ErzDZS1::einlesen()
     ProgressBar1->show();
     m_laeuft = true;
     m_abbrechen = false;
-    KlassenArchivEinlesen(m_g, quelle(), u);
+    const bool eingelesen = KlassenArchivEinlesen(m_g, quelle(), u);
     m_laeuft = false;
     ProgressBar1->hide();
     Label3->clear();
     Label4->clear();
+    nachDemEinlesen(eingelesen);
 }
 
 frmZholN::frmZholN(VlGlobal& g, QWidget* parent)
@@ -327,9 +347,10 @@ frmZholN::frmZholN(VlGlobal& g, QWidget* parent)
 
 void frmZholN::einlesen()
 {
-    KlassenOrdnerEinlesen(m_g, quelle(), TransportUmgebung{});
+    const bool eingelesen = KlassenOrdnerEinlesen(m_g, quelle(), TransportUmgebung{});
     Label3->clear();
     Label4->clear();
+    nachDemEinlesen(eingelesen);
 }
 
 // --- Registration ---

@@ -90,6 +90,9 @@ public:
 protected:
     KlassenEinleseFenster(VlGlobal& g, const QString& name, const QString& rahmen, QWidget* parent);
     virtual void einlesen() = 0;
+    // After a read-back: the window closes when the class was read in; otherwise Return no
+    // longer reads the same data in again.
+    void nachDemEinlesen(bool eingelesen);
     VlGlobal& m_g;
     QGroupBox* Frame3 = nullptr;
 };
@@ -100,7 +103,9 @@ public:
     explicit ErzDZS1(VlGlobal& g, QWidget* parent = nullptr);
     QPushButton* Command2 = nullptr; // "Pfad ändern"
     QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LabelArchiv = nullptr;   // class and date of the chosen archive
     void pfadAendern();
+    void archivZeigen(const QString& pfad);
 
 protected:
     void einlesen() override;

@@ -1,5 +1,7 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
 
+#include <QTimer>
+
 #include "platform/richtext/ui/TextControl.h"
 
 #include <QApplication>
@@ -21,10 +23,25 @@ Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel,
     connect(control, &TextControl::ZeichenGedrueckt, this, &Bemerkungsfeld::zeichen);
     connect(control, &TextControl::FokusErhalten, this, [this] {
         m_tasten.fokusErhalten();
+        markeWaehlen();
+        // A click into the field places the caret after the focus came: chosen once more
+        // when the click is done.
+        QTimer::singleShot(0, this, [this] {
+            if (m_control && m_control->hasFocus() && m_control->SelLength() == 0)
+                markeWaehlen();
+        });
         emit fokusErhalten();
     });
     connect(control, &TextControl::FokusVerloren, this, &Bemerkungsfeld::fokusVerloren);
     connect(control, &TextControl::Aenderung, this, [this] { emit platzGeaendert(platzAnzeigen()); });
+}
+
+void Bemerkungsfeld::markeWaehlen()
+{
+    if (!m_control || m_gesperrt || m_control->text().trimmed() != QLatin1String("-/-"))
+        return;
+    m_control->setSelStart(0);
+    m_control->setSelLength(-1);
 }
 
 int Bemerkungsfeld::genutztTwips() const { return m_control ? m_control->TextAusdehnung()[1] : 0; }

@@ -65,6 +65,9 @@ private:
     void taste(int& code, int umschalt);
     void zeichen(int& code);
     void fokusVerloren();
+    // A field that holds only the empty-field mark "-/-" has it chosen, so that what the
+    // teacher types replaces it.
+    void markeWaehlen();
 
     int m_nr;
     QPointer<TextControl> m_control;

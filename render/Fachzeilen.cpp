@@ -1,0 +1,113 @@
+#include "render/Fachzeilen.h"
+
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "render/Vorlagen.h"
+#include "render/ZeugnisDrucken.h"
+#include "render/Zeugnistexte.h"
+#include "reporttext/Nachschlagen.h"
+#include "reporttext/Textwerk.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <optional>
+
+namespace velto::render {
+
+using textwerk::trim;
+
+const Vorlage* ProgrammVorlage(const QString& prgPfad, const QString& datei)
+{
+    struct Stand {
+        QString pfad;
+        QDateTime geaendert;
+        qint64 groesse = -1;
+        std::optional<VorlagenTabelle> tabelle;
+    };
+    static QMutex sperre;
+    static Stand stand;
+    const QMutexLocker halten(&sperre);
+    const QString pfad = prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
+    const QFileInfo info(pfad);
+    if (!info.isFile())
+        return nullptr;
+    if (stand.pfad != pfad || stand.geaendert != info.lastModified() || stand.groesse != info.size()) {
+        stand.pfad = pfad;
+        stand.geaendert = info.lastModified();
+        stand.groesse = info.size();
+        stand.tabelle = ladeVorlagenTabelle(pfad);
+    }
+    return stand.tabelle ? stand.tabelle->finde(datei) : nullptr;
+}
+
+bool IstBenotet(QChar c)
+{
+    return (c >= QLatin1Char('1') && c <= QLatin1Char('6')) || QStringLiteral("kKiI").contains(c);
+}
+
+namespace {
+
+// The report name of a subject code, or the code itself.
+QString fachName(ZeugnisKontext& k, const QString& code)
+{
+    const int pos = FachIndex(k.g, code);
+    if (pos < 1)
+        return code;
+    QString z1, z2;
+    FachBezeichnung(k.g, pos, k.teil(1), z1, z2);
+    return trim(z1).isEmpty() ? code : trim(z1);
+}
+
+// The name a fixed line prints, without the marks that stand in it.
+QString zeilenName(ZeugnisKontext& k, const Vorlage& v, int i)
+{
+    static const QRegularExpression marke(QStringLiteral("\\s*\\(?«[^»]*»\\)?"));
+    if (i <= v.faecher.size())
+        return QString(v.faecher.at(i - 1)).remove(marke).trimmed();
+    return fachName(k, v.fachcodes.at(i - 1).value(0));
+}
+
+bool passt(const QStringList& codes, const QString& code)
+{
+    for (const QString& c : codes)
+        if (c.compare(code, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
+{
+    QStringList aus;
+    if (v.fachcodes.isEmpty())
+        return aus;
+    // The lines of the card and the slots the renderer reads: the Gymnasium and Realschule
+    // cards have one line per named subject; the others the lines of their row, filled
+    // from the slots up to the last used one (8 on a grade-4 transfer report).
+    const bool fest = !v.faecher.isEmpty();
+    const int zeilen = fest ? int(v.faecher.size()) : k.wahl.fachzeilen;
+    int anzahl = k.FspAnzahl;
+    if (!fest && k.teil(1) == QLatin1String("U") && k.g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) == 4)
+        anzahl = 8;
+    const QString noten = k.teil(3);
+    for (int i = 1; i <= anzahl && i <= k.FspFaecher.size(); ++i) {
+        const QString code = trim(k.FspFaecher.at(i - 1));
+        if (code.isEmpty())
+            continue;
+        if (i <= zeilen) {
+            if (i <= v.fachcodes.size() && !v.fachcodes.at(i - 1).isEmpty() && !passt(v.fachcodes.at(i - 1), code))
+                aus << QString::fromUtf8("Zeile %1 der Vorlage steht für „%2“, der Fächerspiegel hat dort „%3“ (%4)")
+                           .arg(i)
+                           .arg(zeilenName(k, v, i), fachName(k, code), code);
+        } else if (const QString c = Zeichen(noten, i); !c.isEmpty() && IstBenotet(c.at(0))) {
+            aus << QString::fromUtf8("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage")
+                       .arg(fachName(k, code), code);
+        }
+    }
+    return aus;
+}
+
+} // namespace velto::render
