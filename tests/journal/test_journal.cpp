@@ -71,7 +71,7 @@ TEST_F(Journal, ASwapReplacesAddsRemovesAndKeepsTheBackupOnlyOnSuccess)
     DateiAustausch a(nullptr, QStringLiteral("Probe"));
     planen(a);
     ASSERT_TRUE(a.ausfuehren());
-    EXPECT_TRUE(QFile::exists(pfad(JournalDateiName))); // until the change ends
+    EXPECT_TRUE(QFile::exists(pfad(JournalName(false)))); // until the change ends
     a.abschliessen();
     const Abbild erwartet{{"Eins.DAT", "neu eins"}, {"Eins.DAT.bak", "alt eins"}, {"zwei.pnt", "neu zwei"},
                           {"Drei.PNT", "neu drei"}};
@@ -137,7 +137,7 @@ TEST_F(Journal, ARecoveryThatIsKilledItselfIsFinishedByTheNextOne)
                 a.ausfuehren();
             }
             if (zurueck)
-                QFile::rename(pfad(JournalDateiName), pfad(JournalZurueckName));
+                QFile::rename(pfad(JournalName(false)), pfad(JournalName(true)));
             Absturz wieder(j);
             JournalWiederherstellen(ordner, &wieder);
             EXPECT_NE(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Fehler);
@@ -260,7 +260,7 @@ TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
         for (const char* n : {"B_0.RTF", "B_1.RTF", "B_2.RTF", "B_3.RTF"})
             a.ersetzen(pfad(n), QByteArray("neu ") + n);
         ASSERT_TRUE(a.ausfuehren());
-        QFile j(pfad(JournalDateiName));
+        QFile j(pfad(JournalName(false)));
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         ASSERT_TRUE(JournalLesen(j.readAll(), plan));
         a.abschliessen();
