@@ -173,7 +173,11 @@ bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
         return false;
     if (besitzerPruefung())
         return besitzerPruefung()(ordner, b);
-    if (!b.rechner.isEmpty() && b.rechner.compare(JournalRechnerName(), Qt::CaseInsensitive) == 0)
+    // A side file names no computer: without presence files nothing tells that its writer
+    // is still there.
+    if (b.rechner.isEmpty())
+        return false;
+    if (b.rechner.compare(JournalRechnerName(), Qt::CaseInsensitive) == 0)
         return JournalProzessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
     return b.lebenszeichen.isValid() && b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < 24 * 3600;
 }

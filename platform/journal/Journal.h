@@ -21,7 +21,8 @@
 // belongs to a change that never reached its journal, so nothing had been changed yet. Whether
 // a program is gone is asked of the one check installed with setJournalBesitzerPruefung (the
 // data set's presence files know it); without one, a program of this computer is gone when its
-// process is, and one of another computer when its journal shows no sign of life for a day.
+// process is, one of another computer when its journal shows no sign of life for a day, and the
+// writer of a side file (which names no computer) counts as gone.
 //
 // Every name in a journal is relative to its folder; a journal that names anything outside
 // the folder is not followed.
