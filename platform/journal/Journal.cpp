@@ -248,13 +248,16 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
 
 } // namespace
 
-bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+namespace {
+
+// Opens `pfad` with `flags`, writes `inhalt` from byte `ab` on (< 0: where it opened) and
+// syncs it to the disk; a failure is told by the folder.
+bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return schreibFehler(pfad, errno, fehler);
-    // The old file is deleted once this one stands; it must be on the disk by then.
-    if (!allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
+    if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
         const int nr = errno;
         ::close(fd);
         return schreibFehler(pfad, nr, fehler);
@@ -264,19 +267,17 @@ bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QStr
     return true;
 }
 
+} // namespace
+
+bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    // The old file is deleted once this one stands; it must be on the disk by then.
+    return syncSchreiben(pfad, O_WRONLY | O_CREAT | O_TRUNC, -1, inhalt, fehler);
+}
+
 bool Dateizugriff::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return schreibFehler(pfad, errno, fehler);
-    if (::lseek(fd, off_t(ab), SEEK_SET) < 0 || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
-        const int nr = errno;
-        ::close(fd);
-        return schreibFehler(pfad, nr, fehler);
-    }
-    if (::close(fd) != 0)
-        return schreibFehler(pfad, errno, fehler);
-    return true;
+    return syncSchreiben(pfad, O_WRONLY, ab, inhalt, fehler);
 }
 
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)

@@ -10,6 +10,7 @@
 //       keeps the data set open until "<start file>.ende" appears.
 //   speicher_helfer <data folder> <program folder> endlos <text> <pos> -
 //       saves pupil pos again and again with alternating contents ("bereit" after the first).
+#include "ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Klassen.h"
@@ -26,27 +27,9 @@
 #include <cstdio>
 
 using namespace velto;
+using namespace velto::testing;
 
 namespace {
-
-class Liste : public ListenZiel {
-public:
-    void leeren() override {}
-    void hinzufuegen(const QString&) override {}
-    int anzahl() const override { return 0; }
-    void auswaehlen(int) override {}
-};
-
-FensterBeschreibung beschreibung()
-{
-    FensterBeschreibung b;
-    for (int i = 0; i < 2; ++i) {
-        BemerkungsfeldBeschreibung f;
-        f.nr = i;
-        b.felder << f;
-    }
-    return b;
-}
 
 void sag(const QByteArray& zeile)
 {
@@ -91,10 +74,10 @@ int main(int argc, char** argv)
     MehrplatzEinstellungen(g).wartezeitMs = 30000;
     if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen)
         return 4;
-    Liste liste;
+    StilleListe liste;
     if (!SchuelerInListe(g, 1, liste))
         return 5;
-    const FensterBeschreibung b = beschreibung();
+    const FensterBeschreibung b = ZweiFelder();
     EingabeZeugnis z(g, b);
     const QString modus = a.at(3);
     const QString text = a.at(4);

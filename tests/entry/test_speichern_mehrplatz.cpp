@@ -3,6 +3,8 @@
 // exactly one is written and the other is told who changed the pupil; a save killed with
 // SIGKILL leaves the pupil wholly old or wholly new after the next load; lock and presence
 // files left empty do not hold a save up.
+#include "EntryFixture.h"
+#include "ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
@@ -26,37 +28,24 @@
 #include <vector>
 
 using namespace velto;
+using namespace velto::testing;
 
 namespace {
 
-class Liste : public ListenZiel {
-public:
-    void leeren() override {}
-    void hinzufuegen(const QString&) override {}
-    int anzahl() const override { return 0; }
-    void auswaehlen(int) override {}
-};
-
 constexpr int kSchueler = 120;
 
-class SpeichernMehrplatz : public ::testing::Test {
+class SpeichernMehrplatz : public DatensatzFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        daten = dir.path() + QStringLiteral("/daten/");
-        prg = dir.path() + QStringLiteral("/prg/");
-        QDir().mkpath(daten);
-        QDir().mkpath(prg);
-        DatensatzBauer b;
+        DatensatzFixture::SetUp();
         b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
         b.klasse(QStringLiteral("3a"), 3);
         for (int i = 1; i <= kSchueler; ++i)
             b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i, 3, 10, QLatin1Char('0')),
                        QStringLiteral("Kim"), QStringLiteral("W"))
                 ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        schreiben();
     }
 
     std::unique_ptr<QProcess> starten(const QStringList& argumente)
@@ -86,7 +75,7 @@ protected:
         g->BasisPfad = prg;
         MehrplatzEinstellungen(*g).wartezeitMs = 100;
         EXPECT_EQ(LadeDaten(*g, g->Abbruch), LadeErgebnis::Geladen);
-        Liste l;
+        StilleListe l;
         EXPECT_TRUE(SchuelerInListe(*g, 1, l));
         return g;
     }
@@ -112,9 +101,6 @@ protected:
         return QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(i) + '}';
     }
 
-    QTemporaryDir dir;
-    QString daten, prg;
-    ScriptedDialogsGuard dialogs;
 };
 
 } // namespace
@@ -194,7 +180,7 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
         QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
         p->kill();
         ASSERT_TRUE(p->waitForFinished(10000));
-        dialogs->clear();
+        dialoge->clear();
         auto g = laden();
         const Stand s = stand(*g, 3);
         // Record and both files from the same save: K0 or K1 throughout.
@@ -204,7 +190,7 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
         EXPECT_EQ(s.bem0, rtf(QStringLiteral("K") + welche, 0));
         EXPECT_EQ(s.bem1, rtf(QStringLiteral("K") + welche, 1));
         // What the load said is true: a change taken back names the pupil.
-        for (const MessageRequest& m : dialogs->messages()) {
+        for (const MessageRequest& m : dialoge->messages()) {
             if (m.text.contains(QStringLiteral("zurückgenommen")))
                 EXPECT_TRUE(m.text.contains(QStringLiteral("Kind003"))) << qPrintable(m.text);
             EXPECT_FALSE(m.text.contains(QStringLiteral("nicht abgeschlossen"))) << qPrintable(m.text);
@@ -216,19 +202,14 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
 TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)
 {
     auto g = laden();
-    FensterBeschreibung b;
-    for (int i = 0; i < 2; ++i) {
-        BemerkungsfeldBeschreibung f;
-        f.nr = i;
-        b.felder << f;
-    }
+    const FensterBeschreibung b = ZweiFelder();
     for (const QString& name : {mehrplatz::SperrDatei, QStringLiteral("VELTO-TOT.ANW")}) {
         SCOPED_TRACE(name.toStdString());
         QFile leer(daten + name);
         ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
         leer.close();
-        dialogs->clear();
-        dialogs->answerMessage(MsgAnswer::Cancel); // a wait would end in a refused save
+        dialoge->clear();
+        dialoge->answerMessage(MsgAnswer::Cancel); // a wait would end in a refused save
         EingabeZeugnis z(*g, b);
         ASSERT_TRUE(SchuelerLesen(*g, 2));
         g->KlSchuelerPos = 2;
@@ -237,7 +218,7 @@ TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)
         z.feldStart(1);
         QString fehler;
         EXPECT_TRUE(z.speichern({rtf("E", 0), rtf("E", 1)}, {false, false}, {}, &fehler)) << fehler.toStdString();
-        EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
+        EXPECT_TRUE(dialoge->messages().isEmpty()) << qPrintable(dialoge->lastMessage().text);
         EXPECT_FALSE(QFile::exists(daten + mehrplatz::SperrDatei));
         // Nobody is named who is not there.
         EXPECT_TRUE(AndereTeilnehmer(*g).isEmpty());
