@@ -257,7 +257,8 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
     }
     if (!e)
         return false;
-    AenderungVermerken(m_g, vermerk);
+    if (e.geschrieben)
+        AenderungVermerken(m_g, vermerk);
     m_standSatz = neu.roh();
     for (const auto& [pfad, inhalt] : std::as_const(s.bemerkungen)) {
         m_standDateien.removeIf([&](const auto& x) { return x.first == pfad; });

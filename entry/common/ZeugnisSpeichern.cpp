@@ -87,6 +87,23 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
             continue;
         dateien.append({DateiPfad(ziel), inhalt});
     }
+    const auto fuegen = [&](SchuelerSatz& satz) {
+        ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
+        if (s.weitereFelder)
+            s.weitereFelder(satz);
+        if (s.formular)
+            satz.setText(SchuelerSatz::FORMULAR, *s.formular);
+    };
+    // Nothing to change (a move to the next pupil without an edit): no change is begun.
+    if (dateien.isEmpty() && !s.vorDemSatz && !s.nachDemSatz) {
+        SchuelerSatz probe = satz;
+        fuegen(probe);
+        if (probe.roh() == satz.roh()) {
+            gespeichert = satz;
+            e.stand = SpeicherStand::Gespeichert;
+            return e;
+        }
+    }
     QList<KlammerTeil> teile;
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
     teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
@@ -115,11 +132,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         return zurueck(f);
     if (!satzLesen(satz, &f))
         return zurueck(f);
-    ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
-    if (s.weitereFelder)
-        s.weitereFelder(satz);
-    if (s.formular)
-        satz.setText(SchuelerSatz::FORMULAR, *s.formular);
+    fuegen(satz);
     if (!zugriff.schreibenAn(pfad, ab, satz.roh(), &f))
         return zurueck(f);
     for (const auto& [ziel, inhalt] : std::as_const(dateien))
@@ -133,6 +146,7 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         return zurueck(OrdnerFehlerText(ordner, EIO));
     gespeichert = satz;
     e.stand = SpeicherStand::Gespeichert;
+    e.geschrieben = true;
     return e;
 }
 

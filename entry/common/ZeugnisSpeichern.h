@@ -73,6 +73,7 @@ enum class SpeicherStand {
 struct SpeicherErgebnis {
     SpeicherStand stand = SpeicherStand::Fehler;
     QString fremdeDatei; // FremdGeaendert: the file found changed
+    bool geschrieben = false; // Gespeichert: something was written (not so when nothing differed)
     explicit operator bool() const { return stand == SpeicherStand::Gespeichert; }
 };
 
