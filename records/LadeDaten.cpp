@@ -38,7 +38,7 @@ namespace {
 // A change of several files that a killed program left half done is finished (or taken
 // back) before anything is read, so that the set is wholly as before or wholly changed; the
 // user is told. The program folder holds record files of its own (SCHL).
-bool AenderungenWiederherstellen(const VlGlobal& g)
+bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien)
 {
     QStringList ordner;
     for (const QString& o : {g.DatPfad, g.PrgPfad}) {
@@ -47,7 +47,7 @@ bool AenderungenWiederherstellen(const VlGlobal& g)
     }
     bool ok = true;
     for (const QString& o : ordner) {
-        const JournalBericht b = JournalWiederherstellen(o);
+        const JournalBericht b = JournalWiederherstellen(o, nullptr, nurNebendateien);
         const QString text = JournalMeldung(b, o);
         if (text.isEmpty())
             continue;
@@ -57,13 +57,13 @@ bool AenderungenWiederherstellen(const VlGlobal& g)
     return ok;
 }
 
-// Whether a journal waits in the data folder or the program folder.
+// Whether a change left by a program that is gone waits in the data folder or the program
+// folder (the running changes of other programs are theirs to finish).
 bool JournalDa(const VlGlobal& g)
 {
     for (const QString& o : {g.DatPfad, g.PrgPfad})
-        for (const QString& n : {JournalDateiName, JournalZurueckName})
-            if (!o.isEmpty() && AustauschPfadDa(MitSchraegstrich(o) + n))
-                return true;
+        if (!o.isEmpty() && !VerwaisteJournale(o).isEmpty())
+            return true;
     return false;
 }
 
@@ -75,14 +75,18 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     // several files holds throughout, so that a change another program is making right now
     // is not taken for one left behind; a journal to act on needs the data set to itself.
     // When that is refused the journal stays for a later load.
+    // Only the journals of programs that are gone are finished: every journal and side file
+    // carries its program's token (platform/journal/Journal.h).
     bool wiederhergestellt = false;
+    MehrplatzJournalPruefungEinrichten(g);
     if (JournalDa(g)) {
         const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
         if (allein)
-            wiederhergestellt = AenderungenWiederherstellen(g);
+            wiederhergestellt = AenderungenWiederherstellen(g, false);
     } else {
+        // Without the data set to itself a load only sweeps side files of programs that are gone.
         const Schreibsperre sperre(g);
-        wiederhergestellt = !sperre || AenderungenWiederherstellen(g);
+        wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true);
     }
 
     // 1. The pupil selection box must not go on showing pupils of another data set.

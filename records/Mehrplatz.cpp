@@ -36,6 +36,7 @@ struct DatensatzSitzung {
     QString sperrPfad;         // the lock file held, while tiefe > 0
     int tiefe = 0;
     QHash<QString, QByteArray> stand;
+    QStringList geaendert;     // what this program changed last, for its presence file
     std::map<QString, std::unique_ptr<Schreibsperre>> aenderungen;
 
     ~DatensatzSitzung()
@@ -57,7 +58,12 @@ DatensatzSitzung& sitzung(VlGlobal& g)
 {
     if (!g.Sitzung) {
         g.Sitzung = std::make_shared<DatensatzSitzung>();
-        g.Sitzung->einstellung.token = QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
+        // The program's first data-set state takes the token its journals carry, so that the
+        // presence file tells whether the writer of a journal is still there.
+        static bool erste = true;
+        g.Sitzung->einstellung.token =
+            erste ? JournalKennung() : QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
+        erste = false;
     }
     return *g.Sitzung;
 }
@@ -72,36 +78,20 @@ QString benutzerName()
     return QStringLiteral("?");
 }
 
-QString rechnerName()
-{
-    const QString r = QSysInfo::machineHostName();
-    return r.isEmpty() ? QStringLiteral("?") : r;
-}
+QString rechnerName() { return JournalRechnerName(); }
 
-bool prozessLaeuft(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-#ifdef Q_OS_WIN
-    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!h)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD code = 0;
-    const bool laeuft = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
-    CloseHandle(h);
-    return laeuft;
-#else
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#endif
-}
+bool prozessLaeuft(qint64 pid) { return JournalProzessLaeuft(pid); }
 
-// The contents of a lock or presence file: one "key=value" line each.
-QByteArray eintragText(const QString& token, const QDateTime& start)
+// The contents of a lock or presence file: one "key=value" line each; a presence file also
+// names what the program changed last ("geaendert=<time> <what>", newest first).
+QByteArray eintragText(const QString& token, const QDateTime& start, const QStringList& geaendert = {})
 {
     QStringList z;
     z << QStringLiteral("rechner=") + rechnerName() << QStringLiteral("benutzer=") + benutzerName()
       << QStringLiteral("pid=") + QString::number(QCoreApplication::applicationPid())
       << QStringLiteral("start=") + start.toUTC().toString(Qt::ISODate) << QStringLiteral("token=") + token;
+    for (const QString& a : geaendert)
+        z << QStringLiteral("geaendert=") + a;
     return z.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
@@ -130,21 +120,88 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
             t.start = QDateTime::fromString(v, Qt::ISODate);
         else if (k == "token")
             t.token = v;
+        else if (k == "geaendert")
+            t.geaendert << v;
     }
     return true;
 }
 
-QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehrplatz::SperrDatei; }
-
-// Writes the file whole; a presence file is rewritten to show a sign of life.
-bool schreibeDatei(const QString& pfad, const QByteArray& inhalt, QIODevice::OpenMode modus)
+// A side-file name in the data folder for a bookkeeping file being written (swept by a load
+// when its program is gone, never taken for data).
+QString nebenDatei(const QString& ordner, const QString& token, const QString& name)
 {
-    QFile f(pfad);
-    if (!f.open(modus))
+    static int zaehler = 0;
+    return MitSchraegstrich(ordner) + AustauschNebenPraefix + token + QLatin1Char('-') + QString::number(++zaehler)
+        + QLatin1Char('-') + name;
+}
+
+// Writes a file whole under a side name; false (and nothing left) when that failed.
+bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
+{
+    QFile f(neben);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
     f.close();
+    if (!ok)
+        QFile::remove(neben);
     return ok;
+}
+
+QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehrplatz::SperrDatei; }
+
+// Writes a presence file whole: under a side name first, then renamed over the old one, so
+// that another program never reads it empty or half written.
+bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt)
+{
+    const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("anw"));
+    if (!nebenSchreiben(neben, inhalt))
+        return false;
+    if (std::rename(QFile::encodeName(neben).constData(), QFile::encodeName(pfad).constData()) != 0) {
+        QFile::remove(neben);
+        return false;
+    }
+    return true;
+}
+
+enum class Anlegen { Ja, Besetzt, Unmoeglich };
+
+// Creates the lock file whole and only when none is there: written under a side name, then
+// linked to its name (which fails when the name is taken), so that the file is complete from
+// its first byte and two programs never both take it. Where the file system has no links,
+// the exclusive create writes the few bytes at once.
+Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt)
+{
+    const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("lck"));
+    if (!nebenSchreiben(neben, inhalt))
+        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+#ifdef Q_OS_WIN
+    // A rename on Windows never replaces an existing file.
+    const bool ok = QFile::rename(neben, pfad);
+    if (!ok)
+        QFile::remove(neben);
+    return ok ? Anlegen::Ja : QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+#else
+    const int r = ::link(QFile::encodeName(neben).constData(), QFile::encodeName(pfad).constData());
+    const int nr = errno;
+    QFile::remove(neben);
+    if (r == 0)
+        return Anlegen::Ja;
+    if (nr == EEXIST)
+        return Anlegen::Besetzt;
+    if (nr != EPERM && nr != ENOTSUP && nr != EOPNOTSUPP && nr != ENOSYS && nr != EXDEV)
+        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
+    const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
+    f.close();
+    if (!ok) {
+        QFile::remove(pfad);
+        return Anlegen::Unmoeglich;
+    }
+    return Anlegen::Ja;
+#endif
 }
 
 // Rewrites this program's presence file; one removed by another program (which took it for
@@ -153,9 +210,12 @@ void lebenszeichen(DatensatzSitzung& s)
 {
     if (s.anwesenheitsDatei.isEmpty())
         return;
-    schreibeDatei(s.anwesenheitsDatei, eintragText(s.einstellung.token, s.start),
-                  QIODevice::WriteOnly | QIODevice::Truncate);
+    ersetzeDatei(s.anwesenheitsDatei, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert));
 }
+
+// An empty or unreadable lock or presence file names nobody: a program writes them whole,
+// so it was left by a program killed while creating it (or by a full disk).
+bool leer(const Teilnehmer& t) { return t.token.isEmpty() && t.rechner.isEmpty() && t.pid <= 0; }
 
 bool verwaistFragen(const Teilnehmer& t, const QString& was)
 {
@@ -213,10 +273,10 @@ bool Teilnehmer::verwaist(double ohneLebenszeichenStunden) const
     // A file removed meanwhile is gone, not left behind.
     if (!lebenszeichen.isValid())
         return false;
-    const bool still = lebenszeichen.secsTo(QDateTime::currentDateTime()) > qint64(ohneLebenszeichenStunden * 3600);
-    // A file still being written names nobody yet: only its age can tell.
+    // A file that names nobody was never finished: programs write these files whole.
     if (rechner.isEmpty() || pid <= 0)
-        return still;
+        return true;
+    const bool still = lebenszeichen.secsTo(QDateTime::currentDateTime()) > qint64(ohneLebenszeichenStunden * 3600);
     // On this computer a process that is gone tells at once; the age also catches a process
     // id the system has given to another program since.
     if (rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
@@ -243,8 +303,14 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
                                                QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& n : namen) {
         Teilnehmer t;
-        if (!eintragLesen(ordner.filePath(n), t) || t.token == eigen)
+        const bool gelesen = eintragLesen(ordner.filePath(n), t);
+        if (gelesen && t.token == eigen)
             continue;
+        // An empty or unreadable presence file names nobody who could be asked or waited for.
+        if (!gelesen || leer(t)) {
+            QFile::remove(ordner.filePath(n));
+            continue;
+        }
         out << t;
     }
     return out;
@@ -270,8 +336,7 @@ void AnwesenheitMelden(VlGlobal& g)
     }
     // A folder that cannot be written (a read-only medium) is used alone anyway.
     s.start = QDateTime::currentDateTimeUtc();
-    if (schreibeDatei(pfad, eintragText(s.einstellung.token, s.start),
-                      QIODevice::WriteOnly | QIODevice::Truncate))
+    if (ersetzeDatei(pfad, s.einstellung.token, eintragText(s.einstellung.token, s.start, s.geaendert)))
         s.anwesenheitsDatei = pfad;
     else
         s.anwesenheitsDatei.clear();
@@ -332,15 +397,16 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
     uhr.start();
     int versuche = 0;
     for (;;) {
-        if (schreibeDatei(pfad, eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()),
-                          QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
+                                        eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()));
+        if (a == Anlegen::Ja) {
             s.sperrPfad = pfad;
             s.tiefe = 1;
             m_gehalten = true;
             lebenszeichen(s);
             return;
         }
-        if (!QFileInfo::exists(pfad)) {
+        if (a == Anlegen::Unmoeglich || !QFileInfo::exists(pfad)) {
             // Removed by its holder just now, or no file can be made here (a read-only
             // folder): after a few tries the change goes on and meets the same refusal
             // itself, which reports it.
@@ -362,8 +428,14 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
         }
         if (!gelesen || !t.lebenszeichen.isValid())
             t.lebenszeichen = sperrInfo.lastModified();
-        if (t.token == s.einstellung.token) {
+        if (gelesen && t.token == s.einstellung.token) {
             // Our own lock, left by a run that ended without removing it.
+            QFile::remove(pfad);
+            continue;
+        }
+        if (!gelesen || leer(t)) {
+            // Empty or unreadable: left by a program killed while creating it, or by a full
+            // disk. It names nobody to ask about or wait for.
             QFile::remove(pfad);
             continue;
         }
@@ -410,7 +482,7 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
         QList<Teilnehmer> lebende;
         for (const Teilnehmer& t : std::as_const(andere)) {
             if (t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden) &&
-                verwaistFragen(t, QStringLiteral("Die Anmeldung"))) {
+                (leer(t) || verwaistFragen(t, QStringLiteral("Die Anmeldung")))) {
                 QFile::remove(t.datei);
                 continue;
             }
@@ -500,5 +572,53 @@ void MeldeFremdeAenderung(const QString& dateiName)
 }
 
 MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g) { return sitzung(g).einstellung; }
+
+// --- Who changed what ---------------------------------------------------------------------
+
+void AenderungVermerken(VlGlobal& g, const QString& was)
+{
+    DatensatzSitzung& s = sitzung(g);
+    const QString eintrag = QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + was;
+    s.geaendert.removeIf([&](const QString& a) { return a.section(QLatin1Char(' '), 1) == was; });
+    s.geaendert.prepend(eintrag);
+    // The last changes are enough to name who overtook a window; the file stays small.
+    while (s.geaendert.size() > 50)
+        s.geaendert.removeLast();
+    lebenszeichen(s);
+}
+
+std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was)
+{
+    std::optional<Aenderer> beste;
+    for (const Teilnehmer& t : AndereTeilnehmer(g)) {
+        for (const QString& a : t.geaendert) {
+            if (a.section(QLatin1Char(' '), 1) != was)
+                continue;
+            const QDateTime wann = QDateTime::fromString(a.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+            if (!beste || (wann.isValid() && wann > beste->wann))
+                beste = Aenderer{t, wann};
+            break;
+        }
+    }
+    return beste;
+}
+
+void MehrplatzJournalPruefungEinrichten(VlGlobal& g)
+{
+    const double stunden = sitzung(g).einstellung.anwesenheitVerwaistStunden;
+    // A journal's writer is there while its presence file shows it: on this computer its
+    // process runs, on another its file showed a sign of life within the stale time. A writer
+    // without a presence file has ended (or was removed as left behind).
+    setJournalBesitzerPruefung([stunden](const QString& ordner, const JournalBesitzer& b) {
+        Teilnehmer t;
+        const QString pfad = MitSchraegstrich(ordner) + mehrplatz::AnwesenheitPraefix + b.kennung
+            + mehrplatz::AnwesenheitEndung;
+        if (QFileInfo::exists(pfad) && eintragLesen(pfad, t) && !leer(t))
+            return !t.verwaist(stunden);
+        if (!b.rechner.isEmpty() && b.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
+            return prozessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
+        return false;
+    });
+}
 
 } // namespace velto

@@ -13,9 +13,14 @@
 // - exclusive use (rebuilds, upgrade, import, unpack, restore, read-back, recovery): the write
 //   lock plus no other presence file; the other programs are named and the user may retry.
 //
-// A lock or presence file left by a program that died is recognised (same computer: its
-// process is gone; another computer: no sign of life for a long time); the user is shown who
-// left it and asked before it is removed.
+// Lock and presence files are complete from their first byte: written under a side name, then
+// linked (the lock: which fails when it is taken, so the create stays exclusive) or renamed
+// (the presence file) into place. An empty or unreadable one was left by a program killed
+// while creating it and is removed at once. One left by a program that died (same computer:
+// its process is gone; another computer: no sign of life for a long time) is shown with who
+// left it, and removed after a question. The presence token is also the token of the
+// program's journals (platform/journal/Journal.h): a journal is finished by another program
+// only when its writer is gone by these signs.
 //
 // Every name of these files is here; IstVerwaltungsdatei keeps them (and the journal) out of
 // archives, exports, backups and "does this folder hold data" tests.
@@ -24,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace velto {
 
@@ -64,17 +70,21 @@ struct Teilnehmer {
     QDateTime lebenszeichen; // last modification of its file
     QString token;         // unique per program run and data set
     QString datei;         // the presence or lock file it came from
+    QStringList geaendert; // what it changed last ("<UTC time> <what>", newest first)
 
-    // Left behind by a program that is no longer running: on this computer its process is
-    // gone; on any computer its file shows no sign of life for `ohneLebenszeichenStunden`
-    // (a program refreshes its files whenever it takes the write lock or loads the data set).
+    // Left behind by a program that is no longer running: the file names nobody (empty or
+    // unreadable: programs write these files whole, so it was never finished); on this
+    // computer its process is gone; on any computer its file shows no sign of life for
+    // `ohneLebenszeichenStunden` (a program refreshes its files whenever it takes the write
+    // lock or loads the data set).
     bool verwaist(double ohneLebenszeichenStunden) const;
     // "user auf computer (seit dd.MM.yyyy hh:mm)".
     QString beschreibung() const;
 };
 
 // The programs other than this one that have the data folder of g open, by their presence
-// files (orphaned ones included; see Teilnehmer::verwaist).
+// files (orphaned ones included; see Teilnehmer::verwaist). Empty or unreadable presence
+// files name nobody and are removed.
 QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g);
 
 // Registers this program as a user of g.DatPfad (replacing a registration in another data
@@ -165,5 +175,21 @@ struct MehrplatzEinstellung {
     QString token;                        // this program's token; set on first use
 };
 MehrplatzEinstellung& MehrplatzEinstellungen(VlGlobal& g);
+
+// --- Who changed what ---------------------------------------------------------------------
+
+// Notes in this program's presence file that it changed `was` (e.g. "DZSN.DAT:12", a pupil's
+// record) just now, so that a program whose save is refused can name who changed it.
+void AenderungVermerken(VlGlobal& g, const QString& was);
+struct Aenderer {
+    Teilnehmer teilnehmer;
+    QDateTime wann; // UTC
+};
+// The other program that noted `was` last, when one still has the data set open.
+std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was);
+
+// Installs the check that tells the journal whether the writer of a journal or side file is
+// still there, by the presence files of the data folder (the load does it).
+void MehrplatzJournalPruefungEinrichten(VlGlobal& g);
 
 } // namespace velto

@@ -3,7 +3,9 @@
 #include "reporttext/Stapeldruck.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
 #include "records/Dateinamen.h"
+#include "records/Mehrplatz.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
@@ -53,9 +55,10 @@ void markenEntfernen(richtext::TextFlow& f)
         f.replaceRange(0, 3, QString());
 }
 
-// Writes the range of the card's body as the remark file: beside it first, then renamed over
-// the old one, so that a failed write never leaves half a remark. An empty range deletes it.
-bool schreiben(const richtext::Document& karte, int start, int laenge, const QString& datei, QString* fehler)
+// Plans the range of the card's body as the remark file in the write-back's change; an empty
+// range plans its removal.
+bool schreiben(const richtext::Document& karte, int start, int laenge, const QString& datei, DateiAustausch& aenderung,
+               QString* fehler)
 {
     richtext::Document d;
     if (laenge > 0) {
@@ -68,21 +71,11 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
     }
     markenEntfernen(d.body());
     if (d.body().text().trimmed().isEmpty()) {
-        if (QFileInfo::exists(datei) && !QFile::remove(datei)) {
-            if (fehler)
-                *fehler = datei + QStringLiteral(" kann nicht gelöscht werden.");
-            return false;
-        }
+        if (QFileInfo::exists(datei))
+            aenderung.entfernen(datei);
         return true;
     }
-    const QString neu = datei + QStringLiteral(".neu");
-    const richtext::Result r = d.DateiSpeichern(neu, richtext::FormatRtf);
-    if (!r || std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()) != 0) {
-        QFile::remove(neu);
-        if (fehler)
-            *fehler = datei + QStringLiteral(" kann nicht geschrieben werden. ") + r.error;
-        return false;
-    }
+    aenderung.ersetzen(datei, d.rtf());
     return true;
 }
 
@@ -149,8 +142,13 @@ bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a)
     return true;
 }
 
-bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler)
+bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler,
+                                 Dateizugriff* fs)
 {
+    const QString name = trim(k.g.AktSchueler.text(SchuelerSatz::FAMILIENNAME)) + QLatin1Char(' ')
+        + trim(k.g.AktSchueler.text(SchuelerSatz::RUFNAME));
+    DateiAustausch aenderung(fs, QStringLiteral("Bemerkungen von %1 aus der Vorschau speichern").arg(name));
+    aenderung.setOrdner(k.g.DatPfad);
     const richtext::Document& karte = k.dok.dokument();
     const richtext::TextFlow& f = karte.body();
     const bool bloecke = k.wahl.dreiBemerkBloecke;
@@ -182,18 +180,30 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
             int obenLaenge = grenze - start;
             if (obenLaenge > 0 && f.text().at(grenze - 1) == QLatin1Char('\n'))
                 --obenLaenge;
-            if (eigeneBem && !schreiben(karte, start, obenLaenge, Bemerkungsdatei(k, 1), fehler))
+            if (eigeneBem && !schreiben(karte, start, obenLaenge, Bemerkungsdatei(k, 1), aenderung, fehler))
                 return false;
             if (selberErstellen
-                && !schreiben(karte, grenze, start + laenge - grenze, Bemerkungsdatei(k, 0), fehler))
+                && !schreiben(karte, grenze, start + laenge - grenze, Bemerkungsdatei(k, 0), aenderung, fehler))
                 return false;
             continue;
         }
         if (bloecke && ((i == 1 && !eigeneBem) || (i == 0 && !selberErstellen)))
             continue;
-        if (!schreiben(karte, start, laenge, Bemerkungsdatei(k, i), fehler))
+        if (!schreiben(karte, start, laenge, Bemerkungsdatei(k, i), aenderung, fehler))
             return false;
     }
+    if (aenderung.ziele().isEmpty())
+        return true;
+    // Every remark file of the card as one change, under the data set's write lock.
+    const Schreibsperre sperre(k.g);
+    if (!sperre) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Datenbestand ist von einem anderen Programm gesperrt.");
+        return false;
+    }
+    if (!aenderung.ausfuehren(fehler))
+        return false;
+    aenderung.abschliessen();
     return true;
 }
 

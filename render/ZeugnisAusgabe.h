@@ -9,6 +9,10 @@
 #include <QString>
 #include <functional>
 
+namespace velto {
+class Dateizugriff;
+}
+
 namespace velto::render {
 
 // What the caller of a card job decides.
@@ -47,9 +51,13 @@ bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a);
 bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a);
 
 // Writes the edited remark cells of the card back into the pupil's remark files (see the
-// rules in the implementation). False with *fehler when a file could not be written; files
-// written before stay.
-bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler = nullptr);
+// rules in the implementation): every file as one journalled change under the data set's
+// write lock (platform/journal/Austausch.h), so that after a failure or a kill all of them
+// are as before or all new; a load that finishes or takes back an interrupted write-back
+// names the pupil. False with *fehler when it could not be written; nothing changed then.
+// fs: the file operations (tests); nullptr for the file system.
+bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberErstellen, QString* fehler = nullptr,
+                                 Dateizugriff* fs = nullptr);
 
 // The steps for ZeugnisDrucken: the remark step and the output of the job.
 ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);

@@ -674,7 +674,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     }
     klammer.abschliessen();
     // A journal that could not be removed would take the restore back at the next load.
-    for (const QString& j : {JournalDateiName, JournalZurueckName}) {
+    for (const QString& j : {JournalName(false), JournalName(true)}) {
         if (AustauschPfadDa(g.DatPfad + j))
             return melden(QStringLiteral("Die Sicherung konnte nicht abgeschlossen werden."));
     }

@@ -1,5 +1,8 @@
 #include "entry/common/EingabeZeugnis.h"
 
+#include "records/Dateien.h"
+#include "records/Dateinamen.h"
+#include "records/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
 #include "records/ZeugnisDienste.h"
@@ -95,10 +98,34 @@ QString EingabeZeugnis::standardText(int) { return QStringLiteral(" -/-"); }
 EingabeZeugnis::FeldStart EingabeZeugnis::feldStart(int feld)
 {
     FeldStart s;
-    s.datei = BemerkungsdateiLaden(bemerkungsdatei(feld));
+    const QString pfad = bemerkungsdatei(feld);
+    // What the save compares: the file's bytes as they are now (a file that cannot be read
+    // is never written, so it is left out).
+    const std::optional<QByteArray> stand = DateiStand(pfad);
+    s.datei = BemerkungsdateiLaden(pfad);
     if (s.datei.zustand == BemerkungsdateiInhalt::Fehlt)
         s.standardText = standardText(feld);
+    if (s.datei.zustand != BemerkungsdateiInhalt::Fehler) {
+        m_standDateien.removeIf([&](const auto& e) { return e.first == pfad; });
+        m_standDateien.append({pfad, stand});
+    }
     return s;
+}
+
+void EingabeZeugnis::standMerken()
+{
+    m_standDateien.clear();
+    m_standSatz.reset();
+    m_standSatzNr = 0;
+    const int pos = m_g.KlSchuelerPos;
+    if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
+        return;
+    m_standSatzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
+    SatzDatei d;
+    SchuelerSatz satz;
+    if (d.oeffnen(DateiPfad(ZeigerDatenPfad(m_g, ZeigerArt::DZSN)), SchuelerSatz::Laenge, true)
+        && m_standSatzNr <= d.anzahl() && d.lesen(m_standSatzNr, satz))
+        m_standSatz = satz.roh();
 }
 
 int EingabeZeugnis::satzFeld() const
@@ -158,9 +185,26 @@ void EingabeZeugnis::codesMerken()
 bool EingabeZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
                                const std::function<void(SchuelerSatz&)>& weitere, QString* fehler)
 {
+    return speichernMit(rtf, ueberspringen, weitere, {}, fehler);
+}
+
+bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                                  const std::function<void(SchuelerSatz&)>& weitere, const SpeicherSchritte& schritte,
+                                  QString* fehler)
+{
+    m_fremd = false;
     const int pos = m_g.KlSchuelerPos;
     if (pos < 1 || size_t(pos) >= m_g.KlSchuelerSatzNr.size())
         return true;
+    // Under the write lock, as every change of the data set: from the comparison with what
+    // the window loaded to the end of the change no other program writes.
+    const Schreibsperre sperre(m_g);
+    if (!sperre) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Datenbestand ist von einem anderen Programm gesperrt. Bitte speichern Sie "
+                                     "gleich noch einmal.");
+        return false;
+    }
     ZeugnisSpeicherung s;
     s.schuelerDatei = ZeigerDatenPfad(m_g, ZeigerArt::DZSN);
     s.satzNr = m_g.KlSchuelerSatzNr[size_t(pos)];
@@ -180,9 +224,46 @@ bool EingabeZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& 
         if (weitere)
             weitere(satz);
     };
+    const QString name = schuelerName();
+    const QString klasse = klassenText();
+    s.beschreibung = klasse.isEmpty() ? QStringLiteral("Zeugnis von %1 speichern").arg(name)
+                                      : QStringLiteral("Zeugnis von %1, Klasse %2, speichern").arg(name, klasse);
+    if (m_standSatzNr == s.satzNr) {
+        s.geladenerSatz = m_standSatz;
+        s.geladeneDateien = m_standDateien;
+    }
+    s.weitereDateien = schritte.dateien;
+    s.vorDemSatz = schritte.vorDemSatz;
+    s.nachDemSatz = schritte.nachDemSatz;
     SchuelerSatz neu;
-    if (!ZeugnisSpeichern(s, neu, fehler))
+    const QString vermerk = QStringLiteral("DZSN.DAT:%1").arg(s.satzNr);
+    const SpeicherErgebnis e = ZeugnisSpeichern(s, neu, fehler, m_fs);
+    if (e.stand == SpeicherStand::FremdGeaendert) {
+        m_fremd = true;
+        if (fehler) {
+            const std::optional<Aenderer> wer = LetzteAenderungVon(m_g, vermerk);
+            const QString von = wer ? QStringLiteral("von %1 (um %2 Uhr)")
+                                          .arg(wer->teilnehmer.beschreibung(),
+                                               wer->wann.toLocalTime().toString(QStringLiteral("hh:mm")))
+                                    : QStringLiteral("von einem anderen Programm");
+            *fehler = QStringLiteral("Das Zeugnis von %1 wurde inzwischen %2 geändert.").arg(name, von) + QLatin1Char('\n')
+                + QStringLiteral("Ihre Änderungen wurden nicht gespeichert, damit die des anderen Programms nicht "
+                                 "verloren gehen.")
+                + QLatin1Char('\n')
+                + QStringLiteral("Das Fenster zeigt jetzt das gespeicherte Zeugnis. Übertragen Sie Ihre Eingaben "
+                                 "(unten aufgeführt) erneut und speichern Sie dann.");
+        }
         return false;
+    }
+    if (!e)
+        return false;
+    if (e.geschrieben)
+        AenderungVermerken(m_g, vermerk);
+    m_standSatz = neu.roh();
+    for (const auto& [pfad, inhalt] : std::as_const(s.bemerkungen)) {
+        m_standDateien.removeIf([&](const auto& x) { return x.first == pfad; });
+        m_standDateien.append({pfad, inhalt});
+    }
     m_g.AktSchueler = neu;
     gemerktesFormular.reset();
     m_gemerkteAusbildung.clear();

@@ -93,13 +93,24 @@ public:
 
     // --- Save ---
 
-    // The save of the window. rtf: the content of each field (a field whose file could not be
-    // loaded is skipped); weitere sets the window's own fields of the record. No current
-    // pupil: nothing is written and the answer is true. A report form waiting in
-    // gemerktesFormular is written in the same save only.
+    // What the window loaded for the pupil: the record as it is on disk now, and every remark
+    // file feldStart reads. The save compares them with the disk. Called when a pupil is shown.
+    void standMerken();
+
+    // The save of the window (ZeugnisSpeichern.h: record, remark files and the window's own
+    // files as one journalled change). rtf: the content of each field (a field whose file
+    // could not be loaded is skipped); weitere sets the window's own fields of the record. No
+    // current pupil: nothing is written and the answer is true. A report form waiting in
+    // gemerktesFormular is written in the same save only. The save holds the data set's write
+    // lock; a pupil another program saved since standMerken is not written over: false, with
+    // *fehler saying who changed it and what to do, and fremdGeaendert() true.
     virtual bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
                            const std::function<void(SchuelerSatz&)>& weitere, QString* fehler = nullptr);
     std::optional<QString> gemerktesFormular;
+    // The last save was refused because another program had changed the pupil.
+    bool fremdGeaendert() const { return m_fremd; }
+    // The file operations of the save (tests make them fail or stop); nullptr: the file system.
+    void setDateizugriff(Dateizugriff* fs) { m_fs = fs; }
 
     // --- Navigation ---
 
@@ -108,6 +119,16 @@ public:
     QString navigationsMeldung(int n) const;
 
 protected:
+    // What a window's save does beyond record and remark files, inside the same change.
+    struct SpeicherSchritte {
+        QStringList dateien;                     // files changed in place by the steps
+        std::function<bool(QString*)> vorDemSatz; // before the record is built
+        std::function<void()> nachDemSatz;        // after record and files are written
+    };
+    bool speichernMit(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
+                      const std::function<void(SchuelerSatz&)>& weitere, const SpeicherSchritte& schritte,
+                      QString* fehler);
+
     // The fields' geometry of a window that does not size them from a settings section.
     void geometrieSetzen(const QList<FeldGeometrie>& geometrie) { m_geometrie = geometrie; }
 
@@ -120,6 +141,12 @@ private:
     QList<FeldGeometrie> m_geometrie;
     QString m_gemerkteAusbildung;
     QString m_gemerkteReligion;
+    // standMerken: the pupil's record and the remark files as loaded.
+    qint64 m_standSatzNr = 0;
+    std::optional<QByteArray> m_standSatz;
+    QList<std::pair<QString, std::optional<QByteArray>>> m_standDateien;
+    bool m_fremd = false;
+    Dateizugriff* m_fs = nullptr;
 };
 
 } // namespace velto

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace velto {
 
@@ -19,63 +20,134 @@ QString dateiFehler(const SatzDatei& d, const QString& pfad)
 
 } // namespace
 
-bool ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& gespeichert, QString* fehler, Dateizugriff* fs)
+std::optional<QByteArray> DateiStand(const QString& pfad)
 {
-    auto melde = [fehler](const QString& text) {
+    QFile f(DateiPfad(pfad));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& gespeichert, QString* fehler,
+                                  Dateizugriff* fs)
+{
+    SpeicherErgebnis e;
+    auto melde = [fehler, &e](const QString& text) {
         if (fehler)
             *fehler = text;
-        return false;
+        e.stand = SpeicherStand::Fehler;
+        return e;
     };
+    Dateizugriff& zugriff = fs ? *fs : StandardDateizugriff();
     const QString pfad = DateiPfad(s.schuelerDatei);
-    SatzDatei datei;
-    // Opening for writing would create a missing file.
+    const QString ordner = QFileInfo(pfad).absolutePath();
     if (!DateiVorhanden(pfad))
         return melde(QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(pfad)));
-    if (!datei.oeffnen(pfad, SchuelerSatz::Laenge, false))
-        return melde(dateiFehler(datei, pfad));
-    SchuelerSatz satz;
-    if (s.satzNr < 1 || !datei.lesen(s.satzNr, satz))
-        return melde(datei.fehler().istFehler() ? dateiFehler(datei, pfad)
-                                                : QStringLiteral("%1: Schüler %2 fehlt.")
-                                                      .arg(QDir::toNativeSeparators(pfad))
-                                                      .arg(s.satzNr));
-    const SchuelerSatz alt = satz;
-    ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
-    if (s.weitereFelder)
-        s.weitereFelder(satz);
-    if (s.formular)
-        satz.setText(SchuelerSatz::FORMULAR, *s.formular);
 
-    // The record first: its old bytes are at hand to put back should the files fail, while
-    // the files' own change is all or nothing.
-    if (!datei.schreiben(s.satzNr, satz))
-        return melde(dateiFehler(datei, pfad));
-    if (!s.bemerkungen.isEmpty()) {
-        DateiAustausch austausch(fs, QStringLiteral("Bemerkungen eines Schülers speichern"));
-        austausch.setOrdner(QFileInfo(s.bemerkungen.first().first).absolutePath());
-        int geplant = 0;
-        for (const auto& [ziel, inhalt] : s.bemerkungen) {
-            // A file that already holds these bytes stays as it is: moving from pupil to pupil
-            // without an edit then costs no synced writes.
-            QFile vorhanden(DateiPfad(ziel));
-            if (vorhanden.size() == inhalt.size() && vorhanden.open(QIODevice::ReadOnly)
-                && vorhanden.readAll() == inhalt)
-                continue;
-            austausch.ersetzen(ziel, inhalt);
-            ++geplant;
+    const auto satzLesen = [&](SchuelerSatz& satz, QString* f) {
+        SatzDatei datei;
+        if (!datei.oeffnen(pfad, SchuelerSatz::Laenge, true)) {
+            *f = dateiFehler(datei, pfad);
+            return false;
         }
-        QString f;
-        if (geplant > 0 && !austausch.ausfuehren(&f)) {
-            if (!datei.schreiben(s.satzNr, alt))
-                f += QLatin1Char('\n') + dateiFehler(datei, pfad);
-            return melde(f);
+        if (s.satzNr < 1 || s.satzNr > datei.anzahl() || !datei.lesen(s.satzNr, satz)) {
+            *f = datei.fehler().istFehler() ? dateiFehler(datei, pfad)
+                                            : QStringLiteral("%1: Schüler %2 fehlt.")
+                                                  .arg(QDir::toNativeSeparators(pfad))
+                                                  .arg(s.satzNr);
+            return false;
         }
-        if (geplant > 0)
-            austausch.abschliessen();
+        return true;
+    };
+
+    // 1. Has another program saved this pupil since the window loaded it?
+    SchuelerSatz satz;
+    QString f;
+    if (!satzLesen(satz, &f))
+        return melde(f);
+    if (s.geladenerSatz && satz.roh() != *s.geladenerSatz) {
+        e.stand = SpeicherStand::FremdGeaendert;
+        e.fremdeDatei = pfad;
+        return e;
     }
-    datei.schliessen();
+    for (const auto& [datei, inhalt] : s.geladeneDateien) {
+        if (DateiStand(datei) != inhalt) {
+            e.stand = SpeicherStand::FremdGeaendert;
+            e.fremdeDatei = datei;
+            return e;
+        }
+    }
+
+    // 2. What the change writes: the record, the remark files that differ, the window's files.
+    QList<std::pair<QString, QByteArray>> dateien;
+    for (const auto& [ziel, inhalt] : s.bemerkungen) {
+        // A file that already holds these bytes stays as it is: moving from pupil to pupil
+        // without an edit then costs no synced writes.
+        if (DateiStand(ziel) == inhalt)
+            continue;
+        dateien.append({DateiPfad(ziel), inhalt});
+    }
+    const auto fuegen = [&](SchuelerSatz& satz) {
+        ZeugnisTeileInSatz(s.fuegung, s.teile, satz);
+        if (s.weitereFelder)
+            s.weitereFelder(satz);
+        if (s.formular)
+            satz.setText(SchuelerSatz::FORMULAR, *s.formular);
+    };
+    // Nothing to change (a move to the next pupil without an edit): no change is begun.
+    if (dateien.isEmpty() && !s.vorDemSatz && !s.nachDemSatz) {
+        SchuelerSatz probe = satz;
+        fuegen(probe);
+        if (probe.roh() == satz.roh()) {
+            gespeichert = satz;
+            e.stand = SpeicherStand::Gespeichert;
+            return e;
+        }
+    }
+    QList<KlammerTeil> teile;
+    const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
+    teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
+    for (const auto& [ziel, inhalt] : std::as_const(dateien))
+        teile << KlammerTeil{ziel, -1, 0};
+    for (const QString& w : s.weitereDateien)
+        if (DateiVorhanden(DateiPfad(w)))
+            teile << KlammerTeil{DateiPfad(w), -1, 0};
+
+    AenderungsKlammer klammer(ordner, s.beschreibung.isEmpty() ? QStringLiteral("Zeugnis speichern") : s.beschreibung,
+                              fs);
+    if (!klammer.beginnen(teile, &f))
+        return melde(f);
+    const auto zurueck = [&](const QString& grund) {
+        QString z;
+        if (!klammer.zuruecknehmen(&z))
+            return melde(grund + QLatin1Char('\n')
+                         + QStringLiteral("Die Änderung konnte nicht zurückgenommen werden: %1\nSie wird beim nächsten "
+                                          "Öffnen der Daten zurückgenommen.")
+                               .arg(z));
+        return melde(grund);
+    };
+
+    // 3. The window's own files, then the record read fresh and joined, then the remark files.
+    if (s.vorDemSatz && !s.vorDemSatz(&f))
+        return zurueck(f);
+    if (!satzLesen(satz, &f))
+        return zurueck(f);
+    fuegen(satz);
+    if (!zugriff.schreibenAn(pfad, ab, satz.roh(), &f))
+        return zurueck(f);
+    for (const auto& [ziel, inhalt] : std::as_const(dateien))
+        if (!zugriff.schreiben(ziel, inhalt, &f))
+            return zurueck(f);
+    if (s.nachDemSatz)
+        s.nachDemSatz();
+
+    // 4. The change stands once its journal is gone.
+    if (!klammer.abschliessen())
+        return zurueck(OrdnerFehlerText(ordner, EIO));
     gespeichert = satz;
-    return true;
+    e.stand = SpeicherStand::Gespeichert;
+    e.geschrieben = true;
+    return e;
 }
 
 } // namespace velto

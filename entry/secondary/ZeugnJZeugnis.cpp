@@ -495,22 +495,40 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     }
     t[5] = wf;
 
-    // The personal remark of the English grade is stored in BEMPERS.DAT before the record.
+    // The personal remark of the English grade is stored in BEMPERS.DAT before the record,
+    // inside the save's change (EingabeZeugnis::speichernMit).
     const SchuelerSatz vorher = m_g.AktSchueler;
     QString engl = m_g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
-    if (abschluss) {
+    SpeicherSchritte schritte;
+    schritte.dateien << m_g.DatPfad + QString::fromLatin1(BempersDateiName);
+    schritte.vorDemSatz = [&](QString* f) {
+        if (!abschluss)
+            return true;
         if (e.englischBemerkung.trimmed().isEmpty()) {
             engl[0] = QChar(0);
-        } else {
-            int anzahl = zeichenCode(engl);
-            QString liste = engl.mid(1, 12);
-            if (anzahl > 4)
-                anzahl = 4;
-            if (!BemerkSpalten(m_g, e.englischBemerkung, anzahl, liste, false, m_layout.zeichenProZeile))
-                return melde(QString::fromUtf8("Die Bemerkung zur Englischnote konnte nicht gespeichert werden."));
-            engl = QString(QChar(anzahl)) + liste.left(12);
+            return true;
         }
-    }
+        int anzahl = zeichenCode(engl);
+        QString liste = engl.mid(1, 12);
+        if (anzahl > 4)
+            anzahl = 4;
+        if (!BemerkSpalten(m_g, e.englischBemerkung, anzahl, liste, false, m_layout.zeichenProZeile)) {
+            if (f)
+                *f = QString::fromUtf8("Die Bemerkung zur Englischnote konnte nicht gespeichert werden.");
+            return false;
+        }
+        engl = QString(QChar(anzahl)) + liste.left(12);
+        return true;
+    };
+    // The text of converted personal-remark lines now lives in its remark file (or the block
+    // went back to modules): the lines are given back in the same change, so the file does
+    // not grow.
+    bool obenFrei = false;
+    bool untenFrei = false;
+    schritte.nachDemSatz = [&] {
+        obenFrei = m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste);
+        untenFrei = m_alteUnten.anzahl > 0 && BempersFreigeben(m_g, m_alteUnten.anzahl, m_alteUnten.liste);
+    };
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {
@@ -560,15 +578,13 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
     for (int i = 0; i < ohneDatei.size(); ++i)
         ueber << (ohneDatei[i] || ueberspringen.value(i, false));
     m_g.ZeugnisTeile = t;
-    if (!EingabeZeugnis::speichern(rtf, ueber, felder, fehler)) {
+    if (!EingabeZeugnis::speichernMit(rtf, ueber, felder, schritte, fehler)) {
         zuruecksetzen();
         return false;
     }
-    // The text of converted personal-remark lines now lives in its remark file (or the block
-    // went back to modules): the lines are given back, so the file does not grow.
-    if (m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste))
+    if (obenFrei)
         m_alteOben = {};
-    if (m_alteUnten.anzahl > 0 && BempersFreigeben(m_g, m_alteUnten.anzahl, m_alteUnten.liste))
+    if (untenFrei)
         m_alteUnten = {};
     return true;
 }

@@ -32,7 +32,7 @@ QString vorhanden(const QString& pfad)
 QString nebenName(const QString& ordner, const QString& name, const char* endung)
 {
     static std::atomic<int> zaehler{0};
-    return QDir(ordner).filePath(AustauschNebenPraefix + QString::number(QCoreApplication::applicationPid())
+    return QDir(ordner).filePath(AustauschNebenPraefix + JournalKennung()
                                  + QLatin1Char('-') + QString::number(zaehler++) + QLatin1Char('-') + name
                                  + QLatin1String(endung));
 }
@@ -46,9 +46,20 @@ QString unfertigText(const QString& ordner)
         .arg(ordner);
 }
 
+// A change left unfinished in the folder: one of this program, or of a program that is gone.
+// The running changes of other programs are theirs (each writes under its own names).
 bool journalDa(const QString& ordner)
 {
-    return da(QDir(ordner).filePath(JournalDateiName)) || da(QDir(ordner).filePath(JournalZurueckName));
+    return da(QDir(ordner).filePath(JournalName(false))) || da(QDir(ordner).filePath(JournalName(true)))
+        || !VerwaisteJournale(ordner).isEmpty();
+}
+
+JournalPlan mitBesitzer(JournalPlan plan)
+{
+    plan.besitzer.kennung = JournalKennung();
+    plan.besitzer.rechner = JournalRechnerName();
+    plan.besitzer.pid = QCoreApplication::applicationPid();
+    return plan;
 }
 
 // Writes the journal under a side name and renames it into place, so that a journal is
@@ -57,7 +68,7 @@ bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& na
                       QString* fehler)
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
-    if (!fs.schreiben(tmp, JournalText(plan), fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
+    if (!fs.schreiben(tmp, JournalText(mitBesitzer(plan)), fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
         fs.entfernen(tmp);
         return false;
     }
@@ -219,7 +230,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return false;
     }
     // 2. The plan, before the first rename.
-    if (!journalSchreiben(m_fs, m_ordner, JournalDateiName, m_plan, fehler)) {
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
         aufraeumen();
         staginWeg();
         return false;
@@ -238,11 +249,11 @@ bool DateiAustausch::ausfuehren(QString* fehler)
 void DateiAustausch::rueckgaengig(QString* fehler)
 {
     // From here on a load takes the change back rather than finishing it.
-    const QString vor = QDir(m_ordner).filePath(JournalDateiName);
-    const QString zurueck = QDir(m_ordner).filePath(JournalZurueckName);
-    QString name = JournalZurueckName;
+    const QString vor = QDir(m_ordner).filePath(JournalName(false));
+    const QString zurueck = QDir(m_ordner).filePath(JournalName(true));
+    QString name = JournalName(true);
     if (!m_fs.umbenennen(vor, zurueck, nullptr))
-        name = JournalDateiName;
+        name = JournalName(false);
     else
         m_fs.ordnerSichern(m_ordner);
     if (JournalZurueck(m_fs, m_ordner, m_plan, fehler))
@@ -273,7 +284,7 @@ bool DateiAustausch::zuruecknehmen(QString* fehler)
 void DateiAustausch::abschliessen()
 {
     if (m_ausgefuehrt)
-        JournalAbschliessen(m_fs, m_ordner, m_plan, JournalDateiName, nullptr);
+        JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(false), nullptr);
     m_eintraege.clear();
     m_staging.clear();
     m_ausgefuehrt = false;
@@ -296,6 +307,14 @@ AenderungsKlammer::~AenderungsKlammer()
 
 bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
 {
+    QList<KlammerTeil> teile;
+    for (const QString& d : dateien)
+        teile << KlammerTeil{d, -1, 0};
+    return beginnen(teile, fehler);
+}
+
+bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
+{
     if (journalDa(m_ordner)) {
         if (fehler)
             *fehler = unfertigText(m_ordner);
@@ -307,22 +326,33 @@ bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
         for (const QString& k : kopien)
             m_fs.entfernen(k);
     };
-    for (const QString& d : dateien) {
-        const QString ziel = vorhanden(d);
+    for (const KlammerTeil& teil : teile) {
+        const QString ziel = vorhanden(teil.pfad);
         JournalEintrag j;
         j.ziel = relativ(m_ordner, ziel);
         j.hatteAlt = da(ziel);
         const QString alt = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".alt");
         j.alt = relativ(m_ordner, alt);
+        if (teil.ab >= 0 && !j.hatteAlt) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: Datei nicht gefunden.").arg(QDir::toNativeSeparators(ziel));
+            weg();
+            return false;
+        }
         if (j.hatteAlt) {
             QFile f(ziel);
             if (!f.open(QIODevice::ReadOnly)) {
                 if (fehler)
-                    *fehler = QStringLiteral("%1: %2").arg(ziel, f.errorString());
+                    *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), f.errorString());
                 weg();
                 return false;
             }
-            const QByteArray inhalt = f.readAll();
+            // A part: only its old bytes are kept (a record of a large file).
+            if (teil.ab >= 0) {
+                j.ab = teil.ab;
+                f.seek(teil.ab);
+            }
+            const QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
             kopien << alt;
             if (f.error() != QFileDevice::NoError || !m_fs.schreiben(alt, inhalt, fehler)) {
                 if (fehler && fehler->isEmpty())
@@ -340,7 +370,7 @@ bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
         weg();
         return false;
     }
-    if (!journalSchreiben(m_fs, m_ordner, JournalZurueckName, m_plan, fehler)) {
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler)) {
         weg();
         return false;
     }
@@ -348,10 +378,10 @@ bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
     return true;
 }
 
-void AenderungsKlammer::abschliessen()
+bool AenderungsKlammer::abschliessen()
 {
     if (!m_offen)
-        return;
+        return true;
     m_offen = false;
     // The files changed in place must be on the disk before the way back goes.
     for (const JournalEintrag& e : m_plan.eintraege) {
@@ -361,11 +391,15 @@ void AenderungsKlammer::abschliessen()
     }
     // The journal first: without it the copies are side files that a load sweeps away,
     // while copies gone before their journal would make a load take back only a part.
-    if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalZurueckName)))
-        return;
+    // Removing the journal is the moment the change stands.
+    if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalName(true)))) {
+        m_offen = true;
+        return false;
+    }
     m_fs.ordnerSichern(m_ordner);
     for (const JournalEintrag& e : m_plan.eintraege)
         m_fs.entfernen(QDir(m_ordner).filePath(e.alt));
+    return true;
 }
 
 bool AenderungsKlammer::zuruecknehmen(QString* fehler)
@@ -374,7 +408,7 @@ bool AenderungsKlammer::zuruecknehmen(QString* fehler)
         return true;
     m_offen = false;
     return JournalZurueck(m_fs, m_ordner, m_plan, fehler)
-        && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalZurueckName, fehler);
+        && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(true), fehler);
 }
 
 } // namespace velto

@@ -92,10 +92,20 @@ private:
     bool m_einfach = false; // one file renamed over its old one, without a journal
 };
 
+// A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
+// does not exist yet is removed again by the taking back), otherwise `laenge` bytes from `ab`
+// on of an existing file that keeps its length (a record written in place).
+struct KlammerTeil {
+    QString pfad;
+    qint64 ab = -1;
+    qint64 laenge = 0;
+};
+
 // Changes made in place (record by record, or by code that writes files itself) under the
-// protection of the journal: beginnen keeps a synced copy of every file the change may touch
-// and writes a journal that takes them back; abschliessen removes it. A kill in between, or a
-// failure after which the caller calls zuruecknehmen, leaves every file as it was at beginnen.
+// protection of the journal: beginnen keeps a synced copy of every file (or part) the change
+// may touch and writes a journal that takes them back; abschliessen removes it. A kill in
+// between, or a failure after which the caller calls zuruecknehmen, leaves every file as it
+// was at beginnen; the journal's removal in abschliessen is the moment the change stands.
 class AenderungsKlammer {
 public:
     AenderungsKlammer(const QString& ordner, const QString& beschreibung, Dateizugriff* fs = nullptr);
@@ -108,8 +118,10 @@ public:
     // that does not exist yet is removed again by the taking back). False (*fehler) when the
     // copies or the journal could not be written; nothing has been changed then.
     bool beginnen(const QStringList& dateien, QString* fehler = nullptr);
-    // The change is complete: the journal goes first, then the copies.
-    void abschliessen();
+    bool beginnen(const QList<KlammerTeil>& teile, QString* fehler = nullptr);
+    // The change is complete: the journal goes first, then the copies. False when the journal
+    // could not be removed: the change is then still open (a load would take it back).
+    bool abschliessen();
     // Every file back as it was at beginnen.
     bool zuruecknehmen(QString* fehler = nullptr);
 

@@ -1,8 +1,15 @@
 #include "platform/journal/Journal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <QSysInfo>
+#include <QUuid>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +29,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 // More than the plan of the largest archive takes; a longer file is no journal of ours.
 constexpr qint64 kMaxJournal = qint64(64) << 20;
 
-QString systemFehler() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemFehler() { return DateiFehlerGrund(errno); }
+
+QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
 // A name relative to the journal's folder that stays inside it: no empty, "." or ".." part,
 // not absolute, no drive, no backslash, no control character.
@@ -89,43 +98,193 @@ bool AustauschPfadDa(const QString& pfad)
 
 bool IstAustauschDatei(const QString& name)
 {
-    return name.compare(JournalDateiName, Qt::CaseInsensitive) == 0
-        || name.compare(JournalZurueckName, Qt::CaseInsensitive) == 0
+    return name.startsWith(JournalDateiName, Qt::CaseInsensitive)
         || name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive);
+}
+
+QString JournalKennung()
+{
+    static const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
+    return kennung;
+}
+
+QString JournalName(bool zurueck, const QString& kennung)
+{
+    const QString basis = zurueck ? JournalZurueckName : JournalDateiName;
+    return kennung.isEmpty() ? basis : basis + QLatin1Char('.') + kennung;
+}
+
+QString JournalRechnerName()
+{
+    const QString r = QSysInfo::machineHostName();
+    return r.isEmpty() ? QStringLiteral("?") : r;
+}
+
+bool JournalProzessLaeuft(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+JournalBesitzerPruefung& besitzerPruefung()
+{
+    static JournalBesitzerPruefung p;
+    return p;
+}
+
+// The token of a journal name, or of a side file ".velto-tmp-<token>-..."; empty for none.
+bool journalName(const QString& name, bool& zurueck, QString& kennung)
+{
+    for (const bool z : {true, false}) {
+        const QString basis = z ? JournalZurueckName : JournalDateiName;
+        if (name.compare(basis, Qt::CaseInsensitive) == 0) {
+            zurueck = z;
+            kennung.clear();
+            return true;
+        }
+        if (name.startsWith(basis + QLatin1Char('.'), Qt::CaseInsensitive)) {
+            kennung = name.mid(basis.size() + 1);
+            if (kennung.isEmpty() || kennung.contains(QLatin1Char('.')) || kennung.contains(QLatin1Char('/')))
+                return false;
+            zurueck = z;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString nebenKennung(const QString& name)
+{
+    const QString rest = name.mid(AustauschNebenPraefix.size());
+    const qsizetype strich = rest.indexOf(QLatin1Char('-'));
+    return strich <= 0 ? QString() : rest.left(strich);
+}
+
+} // namespace
+
+void setJournalBesitzerPruefung(JournalBesitzerPruefung pruefung) { besitzerPruefung() = std::move(pruefung); }
+
+bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
+{
+    if (b.kennung.isEmpty() || b.kennung == JournalKennung())
+        return false;
+    if (besitzerPruefung())
+        return besitzerPruefung()(ordner, b);
+    // A side file names no computer: without presence files nothing tells that its writer
+    // is still there.
+    if (b.rechner.isEmpty())
+        return false;
+    if (b.rechner.compare(JournalRechnerName(), Qt::CaseInsensitive) == 0)
+        return JournalProzessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
+    return b.lebenszeichen.isValid() && b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < 24 * 3600;
+}
+
+QString DateiFehlerGrund(int nr)
+{
+    switch (nr) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Sie haben keine Berechtigung, dort zu schreiben.");
+    case ENOENT:
+        return QStringLiteral("Der Ordner oder die Datei ist nicht mehr vorhanden.");
+    case EIO:
+        return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    default:
+        return QStringLiteral("Schreibfehler (Fehler %1).").arg(nr);
+    }
+}
+
+QString OrdnerFehlerText(const QString& ordner, int nr)
+{
+    return QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: %2")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), DateiFehlerGrund(nr));
 }
 
 // --- Dateizugriff -------------------------------------------------------------------------
 
+namespace {
+
+// A failed write told by the folder it went to (a side file's name means nothing to the user)
+// and its reason in German.
+bool schreibFehler(const QString& pfad, int nr, QString* fehler)
+{
+    if (fehler)
+        *fehler = OrdnerFehlerText(ordnerVon(pfad), nr);
+    return false;
+}
+
+// Writes all of `inhalt` to the open descriptor; errno tells a failure.
+bool allesSchreiben(int fd, const QByteArray& inhalt)
+{
+    const char* p = inhalt.constData();
+    qint64 rest = inhalt.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        rest -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// Opens `pfad` with `flags`, writes `inhalt` from byte `ab` on (< 0: where it opened) and
+// syncs it to the disk; a failure is told by the folder.
+bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return schreibFehler(pfad, errno, fehler);
+    if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
+        const int nr = errno;
+        ::close(fd);
+        return schreibFehler(pfad, nr, fehler);
+    }
+    if (::close(fd) != 0)
+        return schreibFehler(pfad, errno, fehler);
+    return true;
+}
+
+} // namespace
+
 bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (fehler)
-            *fehler = QStringLiteral("%1: %2").arg(pfad, f.errorString());
-        return false;
-    }
-    if (f.write(inhalt) != inhalt.size() || !f.flush()) {
-        if (fehler)
-            *fehler = QStringLiteral("%1: %2").arg(pfad, f.errorString());
-        return false;
-    }
     // The old file is deleted once this one stands; it must be on the disk by then.
-    if (::fsync(f.handle()) != 0) {
-        if (fehler)
-            *fehler = QStringLiteral("%1: %2").arg(pfad, systemFehler());
-        return false;
-    }
-    f.close();
-    return true;
+    return syncSchreiben(pfad, O_WRONLY | O_CREAT | O_TRUNC, -1, inhalt, fehler);
+}
+
+bool Dateizugriff::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    return syncSchreiben(pfad, O_WRONLY, ab, inhalt, fehler);
 }
 
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
     if (std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0)
         return true;
-    if (fehler)
-        *fehler = QStringLiteral("%1 -> %2: %3").arg(von, nach, systemFehler());
-    return false;
+    return schreibFehler(nach, errno, fehler);
 }
 
 bool Dateizugriff::entfernen(const QString& pfad)
@@ -171,11 +330,10 @@ public:
         std::vector<std::unique_ptr<QFile>> offen;
         for (const auto& [pfad, inhalt] : dateien) {
             auto f = std::make_unique<QFile>(pfad);
+            errno = 0;
             if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate) || f->write(inhalt) != inhalt.size()
                 || !f->flush()) {
-                if (fehler)
-                    *fehler = QStringLiteral("%1: %2").arg(pfad, f->errorString());
-                return false;
+                return schreibFehler(pfad, errno ? errno : EIO, fehler);
             }
             offen.push_back(std::move(f));
         }
@@ -192,10 +350,7 @@ public:
         for (size_t i = 0; i < offen.size(); ++i) {
             if (fehlerNr[i] == 0)
                 continue;
-            if (fehler)
-                *fehler = QStringLiteral("%1: %2").arg(offen[i]->fileName(),
-                                                       QString::fromLocal8Bit(std::strerror(fehlerNr[i])));
-            return false;
+            return schreibFehler(offen[i]->fileName(), fehlerNr[i], fehler);
         }
         return true;
     }
@@ -220,9 +375,18 @@ QByteArray JournalText(const JournalPlan& plan)
             c = QLatin1Char(' ');
     }
     t += "b\t" + beschreibung.toUtf8() + '\n';
+    const JournalBesitzer& w = plan.besitzer;
+    if (!w.kennung.isEmpty()) {
+        QString rechner = w.rechner;
+        rechner.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        t += "w\t" + w.kennung.toUtf8() + '\t' + rechner.toUtf8() + '\t' + QByteArray::number(w.pid) + '\n';
+    }
     for (const JournalEintrag& e : plan.eintraege) {
         t += "e\t" + QByteArray(1, char(e.art)) + '\t' + (e.hatteAlt ? "1" : "0") + '\t' + e.ziel.toUtf8() + '\t'
-            + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8() + '\n';
+            + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8();
+        if (e.ab >= 0)
+            t += '\t' + QByteArray::number(e.ab);
+        t += '\n';
     }
     for (const QString& o : plan.ordner)
         t += "o\t" + o.toUtf8() + '\n';
@@ -257,7 +421,11 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
             if (!innerhalb(o) || o.contains(QLatin1Char('/')) || !o.startsWith(AustauschNebenPraefix))
                 return false;
             plan.ordner << o;
-        } else if (teile.first() == "e" && teile.size() == 7) {
+        } else if (teile.first() == "w" && teile.size() == 4) {
+            plan.besitzer.kennung = QString::fromUtf8(teile.at(1));
+            plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
+            plan.besitzer.pid = teile.at(3).toLongLong();
+        } else if (teile.first() == "e" && (teile.size() == 7 || teile.size() == 8)) {
             JournalEintrag e;
             if (teile.at(1) == "E")
                 e.art = JournalEintrag::Ersetzen;
@@ -272,6 +440,13 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
             e.neu = QString::fromUtf8(teile.at(4));
             e.alt = QString::fromUtf8(teile.at(5));
             e.sicherung = QString::fromUtf8(teile.at(6));
+            if (teile.size() == 8) {
+                bool zahl = false;
+                e.ab = teile.at(7).toLongLong(&zahl);
+                // A part of a file is only ever kept for a change in place.
+                if (!zahl || e.ab < 0 || e.art != JournalEintrag::Ersetzen || !e.neu.isEmpty() || !e.hatteAlt)
+                    return false;
+            }
             if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(QFileInfo(e.ziel).fileName()))
                 return false;
             // Side files only: a damaged journal must not make the recovery delete data files.
@@ -320,6 +495,22 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
         const QString ziel = voll(ordner, e.ziel);
         const QString alt = voll(ordner, e.alt);
         const QString neu = e.neu.isEmpty() ? QString() : voll(ordner, e.neu);
+        if (e.ab >= 0) {
+            // The old bytes of a part changed in place go back where they were; the copy
+            // stays until the change is closed, so this step can be repeated.
+            if (da(alt)) {
+                QFile f(alt);
+                if (!f.open(QIODevice::ReadOnly)) {
+                    if (fehler)
+                        *fehler = QStringLiteral("%1: %2").arg(alt, f.errorString());
+                    return false;
+                }
+                const QByteArray bytes = f.readAll();
+                if (!fs.schreibenAn(ziel, e.ab, bytes, fehler))
+                    return false;
+            }
+            continue;
+        }
         if (e.hatteAlt) {
             // The rename replaces a new file standing in the old one's place.
             if (da(alt) && !umbenennen(fs, alt, ziel, fehler))
@@ -367,7 +558,7 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
     bool mitSicherung = false;
     for (const JournalEintrag& e : plan.eintraege)
         mitSicherung = mitSicherung || !e.sicherung.isEmpty();
-    const bool vorwaerts = journal == JournalDateiName;
+    const bool vorwaerts = !journal.startsWith(JournalZurueckName, Qt::CaseInsensitive);
     if (mitSicherung || !vorwaerts)
         fs.ordnerSichern(ordner);
     if (!entfernen(fs, voll(ordner, journal), fehler))
@@ -379,64 +570,177 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
 
 // --- Recovery -----------------------------------------------------------------------------
 
-JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugriff)
+namespace {
+
+struct GefundenesJournal {
+    QString name;
+    bool zurueck = false;
+    JournalBesitzer besitzer;
+};
+
+// The journals in `ordner`, those being taken back first; their writers as their names tell.
+QList<GefundenesJournal> journaleIn(const QString& ordner)
+{
+    QList<GefundenesJournal> out;
+    const QDir d(ordner);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        GefundenesJournal j;
+        if (!journalName(fi.fileName(), j.zurueck, j.besitzer.kennung))
+            continue;
+        j.name = fi.fileName();
+        j.besitzer.lebenszeichen = fi.lastModified();
+        out << j;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
+    return out;
+}
+
+// The writer as the journal's text names it (computer and process), when it can be read.
+void besitzerLesen(const QString& pfad, JournalBesitzer& b)
+{
+    QFile f(pfad);
+    JournalPlan plan;
+    if (f.open(QIODevice::ReadOnly) && JournalLesen(f.read(kMaxJournal), plan)
+        && plan.besitzer.kennung == b.kennung) {
+        b.rechner = plan.besitzer.rechner;
+        b.pid = plan.besitzer.pid;
+    }
+}
+
+bool verwaist(const QString& ordner, GefundenesJournal& j)
+{
+    if (j.besitzer.kennung.isEmpty())
+        return true;
+    besitzerLesen(voll(ordner, j.name), j.besitzer);
+    return !JournalBesitzerLebt(ordner, j.besitzer);
+}
+
+} // namespace
+
+QStringList AlleJournale(const QString& ordner)
+{
+    QStringList out;
+    for (const GefundenesJournal& j : journaleIn(ordner))
+        out << j.name;
+    return out;
+}
+
+QStringList VerwaisteJournale(const QString& ordner)
+{
+    QStringList out;
+    for (GefundenesJournal& j : journaleIn(ordner))
+        if (verwaist(ordner, j))
+            out << j.name;
+    return out;
+}
+
+JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugriff, bool nurNebendateien)
 {
     Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
     JournalBericht b;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
         return b;
 
-    // A change being taken back first: its journal replaced the forward one.
-    for (const QString& name : {JournalZurueckName, JournalDateiName}) {
-        const QString pfad = voll(ordner, name);
-        if (!QFileInfo(pfad).isFile())
+    QList<JournalBericht> berichte;
+    // Side files of programs still running stay; so do those a journal left here names.
+    QSet<QString> lebend;
+    for (GefundenesJournal& j : journaleIn(ordner)) {
+        if (nurNebendateien || !verwaist(ordner, j)) {
+            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
             continue;
+        }
+        const QString pfad = voll(ordner, j.name);
+        JournalBericht e;
         QFile f(pfad);
         JournalPlan plan;
         if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.read(kMaxJournal), plan)) {
-            b.ergebnis = JournalBericht::Fehler;
-            b.fehler = QStringLiteral("Die Datei %1 ist beschädigt oder nicht lesbar.").arg(pfad);
-            return b;
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = QStringLiteral("Die Datei %1 ist beschädigt oder nicht lesbar.").arg(pfad);
+            berichte << e;
+            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+            continue;
         }
         f.close();
-        b.beschreibung = plan.beschreibung;
-        const bool zurueck = name == JournalZurueckName;
+        e.beschreibung = plan.beschreibung;
         QString fehler;
-        const bool ok = zurueck ? JournalZurueck(fs, ordner, plan, &fehler)
-                                : JournalVorwaerts(fs, ordner, plan, &fehler);
-        if (!ok || !JournalAbschliessen(fs, ordner, plan, name, &fehler)) {
-            b.ergebnis = JournalBericht::Fehler;
-            b.fehler = fehler;
-            return b;
+        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, plan, &fehler) : JournalVorwaerts(fs, ordner, plan, &fehler);
+        if (!ok || !JournalAbschliessen(fs, ordner, plan, j.name, &fehler)) {
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = fehler;
+            berichte << e;
+            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+            continue;
         }
-        b.ergebnis = zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
+        e.ergebnis = j.zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
+        berichte << e;
     }
 
     // Side files that no journal names: a change ended before its journal was written, so
-    // the data files were never touched.
+    // the data files were never touched. Those of a program still running belong to a change
+    // it is making now.
     bool reste = false;
+    QHash<QString, bool> lebtCache;
     const QDir d(ordner);
     for (const QFileInfo& fi :
          d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!fi.fileName().startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
             continue;
+        const QString kennung = nebenKennung(fi.fileName());
+        if (lebend.contains(kennung) || (lebend.contains(QStringLiteral("-")) && kennung.isEmpty()))
+            continue;
+        auto it = lebtCache.find(kennung);
+        if (it == lebtCache.end()) {
+            JournalBesitzer w;
+            w.kennung = kennung;
+            w.lebenszeichen = fi.lastModified();
+            it = lebtCache.insert(kennung, JournalBesitzerLebt(ordner, w));
+        }
+        if (it.value())
+            continue;
         QString fehler;
         if (!ordnerEntfernen(fs, fi.filePath(), &fehler)) {
-            b.ergebnis = JournalBericht::Fehler;
-            b.fehler = fehler;
-            return b;
+            JournalBericht e;
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = fehler;
+            berichte << e;
+            break;
         }
         reste = true;
     }
-    if (reste) {
+    if (reste)
         fs.ordnerSichern(ordner);
-        if (b.ergebnis == JournalBericht::Nichts)
+    if (berichte.isEmpty()) {
+        if (reste)
             b.ergebnis = JournalBericht::Verworfen;
+        return b;
     }
+    // Failures first: they are what the user must act on.
+    std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
+        return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
+    });
+    b = berichte.takeFirst();
+    b.weitere = berichte;
     return b;
 }
 
+namespace {
+QString eineMeldung(const JournalBericht& b, const QString& ordner);
+} // namespace
+
 QString JournalMeldung(const JournalBericht& b, const QString& ordner)
+{
+    QStringList teile;
+    const QString erste = eineMeldung(b, ordner);
+    if (!erste.isEmpty())
+        teile << erste;
+    for (const JournalBericht& w : b.weitere)
+        teile << eineMeldung(w, ordner);
+    return teile.join(kCrLf + kCrLf);
+}
+
+namespace {
+QString eineMeldung(const JournalBericht& b, const QString& ordner)
 {
     const QString was = b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung);
     switch (b.ergebnis) {
@@ -460,5 +764,7 @@ QString JournalMeldung(const JournalBericht& b, const QString& ordner)
     }
     return QString();
 }
+
+} // namespace
 
 } // namespace velto

@@ -5,23 +5,33 @@
 // the rewrite of the pupils' references, an unpacked archive) must leave the folder either
 // wholly as it was or wholly changed, even when the program is killed or the machine loses
 // power half-way. Before the first file is renamed, the plan of the change is written
-// durably into the folder under a fixed name (the journal): for every file its name, where
-// its new content waits and where its old content is kept. The journal's name says which
-// way a leftover change goes:
+// durably into the folder (the journal): for every file its name, where its new content waits
+// and where its old content is kept. The journal's name says which way a leftover change goes:
 //
 //   JournalDateiName       every new file is complete: the change is carried through;
 //   JournalZurueckName     the change failed or is being taken back: every old file is put
 //                          back and every new one removed.
 //
-// The next load of the data set (JournalWiederherstellen) finishes what the journal says and
-// removes the side files a change leaves behind; a side file that no journal names belongs to
-// a change that never reached its journal, so nothing had been changed yet.
+// Several programs may change files of one folder at the same time (workstations on a shared
+// data folder). So every journal and side file carries the writing program's token
+// (JournalKennung: ".velto-journal.<token>", ".velto-tmp-<token>-..."), and the journal names
+// its computer and process; a program never takes another one's running change for a left-over.
+// The next load of the data set (JournalWiederherstellen) finishes what the journals of
+// programs that are gone say and removes their side files; a side file that no journal names
+// belongs to a change that never reached its journal, so nothing had been changed yet. Whether
+// a program is gone is asked of the one check installed with setJournalBesitzerPruefung (the
+// data set's presence files know it); without one, a program of this computer is gone when its
+// process is, one of another computer when its journal shows no sign of life for a day, and the
+// writer of a side file (which names no computer) counts as gone.
 //
 // Every name in a journal is relative to its folder; a journal that names anything outside
 // the folder is not followed.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace velto {
 
@@ -31,6 +41,42 @@ namespace velto {
 inline const QString JournalDateiName = QStringLiteral(".velto-journal");
 inline const QString JournalZurueckName = QStringLiteral(".velto-journal-zurueck");
 inline const QString AustauschNebenPraefix = QStringLiteral(".velto-tmp-");
+
+// This program's token, unique per run: the part of every journal and side-file name that says
+// whose change it is. The data set's presence file uses the same token.
+QString JournalKennung();
+// The name of this program's journal (zurueck: of a change being taken back), or of the
+// program with the token `kennung`; an empty token gives the name without token that earlier
+// versions wrote.
+QString JournalName(bool zurueck, const QString& kennung = JournalKennung());
+
+// The writer of a journal or side file, as far as its name and text tell.
+struct JournalBesitzer {
+    QString kennung; // the token; empty for a journal without one
+    QString rechner; // computer name (journals only)
+    qint64 pid = 0;  // process on that computer (journals only)
+    QDateTime lebenszeichen; // last modification of the journal or side file
+};
+// Whether the program that wrote a journal or side file in `ordner` is still running. The
+// program's own token counts as gone: its own leftovers are its to finish.
+using JournalBesitzerPruefung = std::function<bool(const QString& ordner, const JournalBesitzer& besitzer)>;
+void setJournalBesitzerPruefung(JournalBesitzerPruefung pruefung);
+bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& besitzer);
+// The computer name journals and presence files carry.
+QString JournalRechnerName();
+// Whether a process of this computer runs.
+bool JournalProzessLaeuft(qint64 pid);
+
+// The journals in `ordner` whose programs are gone (changes left over to be finished).
+QStringList VerwaisteJournale(const QString& ordner);
+// Every journal in `ordner`, whoever wrote it.
+QStringList AlleJournale(const QString& ordner);
+
+// The reason of a failed file operation (errno) in the user's words, e.g. "Auf dem Datenträger
+// ist nicht genug Platz frei."
+QString DateiFehlerGrund(int fehlerNr);
+// The message of a failed write into `ordner`: names the folder, never a side file.
+QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).
@@ -55,6 +101,9 @@ public:
     virtual bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
+    // Writes `inhalt` into the existing file `pfad` from byte `ab` on and flushes it to the
+    // disk (a record written in place).
+    virtual bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler);
     // Deletes the file (or the empty folder); true when it is gone (or was never there).
     virtual bool entfernen(const QString& pfad);
     // Makes the renames and deletions in `ordner` durable.
@@ -73,12 +122,15 @@ struct JournalEintrag {
     QString neu;           // where its new content waits ("staging/name" allowed); empty for Entfernen
     QString alt;           // where its old content is kept while the change runs
     QString sicherung;     // where the old content stays after the change; usually empty
+    qint64 ab = -1;        // >= 0: the file is changed in place from this byte on and `alt`
+                           // holds only the old bytes there (a record), not the whole file
 };
 
 struct JournalPlan {
     QString beschreibung; // what the change is, in the user's words
     QList<JournalEintrag> eintraege;
     QStringList ordner;   // staging folders removed with the change
+    JournalBesitzer besitzer; // the program writing it (set by the writer)
 };
 
 // The journal's text, and the plan read back from it. False for a journal that is damaged
@@ -103,12 +155,15 @@ struct JournalBericht {
     Ergebnis ergebnis = Nichts;
     QString beschreibung; // the change, as its journal named it
     QString fehler;       // why it could not be finished
+    QList<JournalBericht> weitere; // further journals of programs that are gone
 };
 
-// Finishes a change left in `ordner` and removes side files of changes that never reached
-// their journal. Nichts when there was nothing to do; Verworfen when only such side files
-// were found (the data had not been changed).
-JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr);
+// Finishes the changes left in `ordner` by programs that are gone and removes their side
+// files of changes that never reached their journal; the journals and side files of programs
+// still running stay. nurNebendateien: journals stay too (a load without the data set to
+// itself). Nichts when there was nothing to do; Verworfen when only such side files were found
+// (the data had not been changed).
+JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr, bool nurNebendateien = false);
 
 // The user's message about a recovery; empty for Nichts.
 QString JournalMeldung(const JournalBericht& bericht, const QString& ordner);

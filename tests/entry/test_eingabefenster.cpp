@@ -27,6 +27,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDateTime>
+#include <QSysInfo>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -487,4 +490,50 @@ TEST_F(EingabeFensterTest, SpellingCheckWithoutTheGermanDictionaryNamesWhatIsMis
     EXPECT_TRUE(m.text.contains("de_DE.aff und de_DE.dic"));
     EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(leer.path())));
     EXPECT_EQ(f->feld(0)->control()->text(), "Kim liest gern.");
+}
+
+// Another program saved the pupil while the window was open: the save writes nothing, names
+// who changed the pupil and says what to do, lists what was typed here, and the window shows
+// the stored state; saved again from there, the window's save goes through.
+TEST_F(EingabeFensterTest, APupilSavedMeanwhileByAnotherProgramIsNotWrittenOver)
+{
+    laden(2);
+    auto f = fenster();
+    f->show();
+    f->feld(1)->control()->setText("Meine Eingabe.");
+    const QString datei = BemerkungsdateiPfad(g, 2, 1);
+    {
+        QFile fremd(datei);
+        ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+        fremd.write("{\\rtf1 Fremder Text.}");
+    }
+    // The other program is still open and has noted the change in its presence file.
+    const QString anw = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=FREMD\n"
+                                       "geaendert=%3 DZSN.DAT:%4\n")
+                            .arg(QSysInfo::machineHostName())
+                            .arg(qint64(::getppid()))
+                            .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                            .arg(g.KlSchuelerSatzNr[2]);
+    {
+        QFile p(daten + QStringLiteral("VELTO-FREMD.ANW"));
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(anw.toUtf8());
+    }
+    const QByteArray satzVorher = satzVon(g.KlSchuelerSatzNr[2]);
+    EXPECT_FALSE(f->beenden());
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    const QString text = dialoge->messages().last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("wurde inzwischen von frau.alt auf ") + QSysInfo::machineHostName()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Übertragen Sie Ihre Eingaben"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Feld 2: Meine Eingabe."))) << text.toStdString();
+    EXPECT_EQ(BemerkungsdateiLaden(datei).inhalt, "{\\rtf1 Fremder Text.}");
+    EXPECT_EQ(satzVon(g.KlSchuelerSatzNr[2]), satzVorher);
+    EXPECT_EQ(f->feld(1)->control()->text(), "Fremder Text.");
+    EXPECT_TRUE(f->isVisible());
+
+    f->feld(1)->control()->setText("Meine Eingabe.");
+    EXPECT_TRUE(f->beenden());
+    EXPECT_TRUE(BemerkungsdateiLaden(datei).inhalt.contains("Meine Eingabe."));
+    QFile::remove(daten + QStringLiteral("VELTO-FREMD.ANW"));
 }

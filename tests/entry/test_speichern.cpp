@@ -1,14 +1,20 @@
-// The save of an entry window: remark files and pupil record as one change, FORMULAR only
-// when pending, and nothing changed when any part fails.
+// The save of an entry window: remark files, pupil record and the window's own files as one
+// change, FORMULAR only when pending, nothing changed when any part fails or another program
+// changed the pupil, wholly old or wholly new after a kill at any file operation, and a full
+// disk told by its folder in German.
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/ZeugnisSpeichern.h"
+#include "journal/Absturz.h"
+#include "platform/journal/Journal.h"
 #include "records/Dateien.h"
 
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -158,4 +164,144 @@ TEST_F(SpeichernTest, UnchangedFilesAreLeftAlone)
     ASSERT_TRUE(ZeugnisSpeichern(a, neu));
     EXPECT_EQ(QFileInfo(pfad).lastModified(), vorher);
     EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 neu}");
+}
+
+// A kill at every file operation of the save (copies, journal, personal-remark lines before
+// the record, record, remark files, freed lines, closing): after the next load's recovery the
+// pupil is wholly as before or wholly saved, and what the load says is true.
+TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
+{
+    for (const char* n : {"J_3a_2_Schüler2_0.RTF", "BEMPERS.DAT"}) {
+        QFile f(ordner() + QString::fromUtf8(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("alt ") + n + QByteArray(200, '.'));
+    }
+    const auto abbild = [this] {
+        QList<QByteArray> a{lies(2).roh(), lies(1).roh()};
+        for (const char* n : {"J_3a_2_Schüler2_0.RTF", "J_3a_2_Schüler2_1.RTF", "BEMPERS.DAT"})
+            a << datei(QString::fromUtf8(n));
+        return a;
+    };
+    const auto sichern = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(ordner()).entryList(QDir::Files | QDir::Hidden))
+            m.insert(n, datei(n));
+        return m;
+    };
+    const auto herstellen = [this](const QMap<QString, QByteArray>& m) {
+        for (const QString& n : QDir(ordner()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(ordner() + n);
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            QFile f(ordner() + it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+    };
+    const auto auftragMit = [this](Dateizugriff* fs) {
+        ZeugnisSpeicherung a = auftrag();
+        a.beschreibung = QStringLiteral("Zeugnis von Schüler2 speichern");
+        a.formular = QStringLiteral("VS_U4");
+        a.weitereDateien << ordner() + "BEMPERS.DAT";
+        // The window's own steps write BEMPERS.DAT in place, before and after the record.
+        a.vorDemSatz = [this, fs](QString* f) { return fs->schreibenAn(ordner() + "BEMPERS.DAT", 4, "NEUE ZEILEN", f); };
+        a.nachDemSatz = [this, fs] { fs->schreibenAn(ordner() + "BEMPERS.DAT", 100, "FREI", nullptr); };
+        return a;
+    };
+    const QMap<QString, QByteArray> anfang = sichern();
+    const QList<QByteArray> alt = abbild();
+    QList<QByteArray> neu;
+    int schritte = 0;
+    {
+        test::Absturz zaehlen;
+        SchuelerSatz s;
+        ASSERT_TRUE(ZeugnisSpeichern(auftragMit(&zaehlen), s, nullptr, &zaehlen));
+        neu = abbild();
+        schritte = zaehlen.operationen;
+        herstellen(anfang);
+    }
+    ASSERT_NE(alt, neu);
+    ASSERT_GT(schritte, 8);
+    for (int bei = 0; bei <= schritte; ++bei) {
+        SCOPED_TRACE(bei);
+        herstellen(anfang);
+        {
+            test::Absturz tod(bei);
+            SchuelerSatz s;
+            ZeugnisSpeichern(auftragMit(&tod), s, nullptr, &tod);
+        }
+        const JournalBericht b = JournalWiederherstellen(dir.path());
+        const QString meldung = JournalMeldung(b, dir.path());
+        const QList<QByteArray> jetzt = abbild();
+        EXPECT_TRUE(jetzt == alt || jetzt == neu);
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << qPrintable(meldung);
+        if (b.ergebnis == JournalBericht::Zurueckgenommen) {
+            EXPECT_EQ(jetzt, alt);
+            EXPECT_TRUE(meldung.contains(QStringLiteral("Zeugnis von Schüler2 speichern"))) << qPrintable(meldung);
+        }
+        if (b.ergebnis == JournalBericht::Vollendet)
+            EXPECT_EQ(jetzt, neu);
+        // Nothing of the change is left.
+        for (const QString& n : QDir(ordner()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);
+    }
+}
+
+TEST_F(SpeichernTest, APupilChangedSinceTheWindowLoadedItIsNotWrittenOver)
+{
+    ZeugnisSpeicherung a = auftrag();
+    a.geladenerSatz = lies(2).roh();
+    a.geladeneDateien = {{ordner() + "J_3a_2_Schüler2_0.RTF", std::nullopt}};
+    // Another program saved a remark meanwhile.
+    QFile f(ordner() + "J_3a_2_Schüler2_0.RTF");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("fremd");
+    f.close();
+    const QByteArray vorher = lies(2).roh();
+    SchuelerSatz neu;
+    const SpeicherErgebnis e = ZeugnisSpeichern(a, neu);
+    EXPECT_EQ(e.stand, SpeicherStand::FremdGeaendert);
+    EXPECT_EQ(lies(2).roh(), vorher);
+    EXPECT_EQ(datei("J_3a_2_Schüler2_0.RTF"), "fremd");
+    EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "<fehlt>");
+
+    // The record changed: refused just the same; as loaded, it is saved.
+    a.geladeneDateien.clear();
+    a.geladenerSatz = QByteArray(SchuelerSatz::Laenge, 'z');
+    EXPECT_EQ(ZeugnisSpeichern(a, neu).stand, SpeicherStand::FremdGeaendert);
+    a.geladenerSatz = vorher;
+    EXPECT_TRUE(ZeugnisSpeichern(a, neu));
+}
+
+// A full disk or a folder that cannot be written: told in German by the data folder, never by
+// a side file or the system's English text; nothing changed and nothing left.
+TEST_F(SpeichernTest, AFullDiskIsToldByTheDataFolder)
+{
+    QString fehler;
+    EXPECT_FALSE(StandardDateizugriff().schreiben(QStringLiteral("/dev/full"), "x", &fehler));
+    EXPECT_EQ(fehler, QStringLiteral("Im Ordner /dev kann nicht geschrieben werden: Auf dem Datenträger ist nicht genug "
+                                     "Platz frei."));
+
+    class Voll : public Dateizugriff {
+    public:
+        int nr = ENOSPC;
+        bool schreiben(const QString& pfad, const QByteArray&, QString* fehler) override
+        {
+            if (fehler)
+                *fehler = OrdnerFehlerText(QFileInfo(pfad).absolutePath(), nr);
+            return false;
+        }
+    };
+    for (const int nr : {ENOSPC, EROFS}) {
+        Voll voll;
+        voll.nr = nr;
+        const QByteArray vorher = lies(2).roh();
+        SchuelerSatz neu;
+        EXPECT_FALSE(ZeugnisSpeichern(auftrag(), neu, &fehler, &voll));
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: ")
+                                          .arg(QDir::toNativeSeparators(dir.path()))))
+            << fehler.toStdString();
+        EXPECT_FALSE(fehler.contains(AustauschNebenPraefix));
+        EXPECT_EQ(lies(2).roh(), vorher);
+        EXPECT_EQ(QDir(ordner()).entryList(QDir::Files | QDir::Hidden), QStringList{"DZSN.DAT"});
+    }
 }

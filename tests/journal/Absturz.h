@@ -20,6 +20,12 @@ public:
             return false;
         return Dateizugriff::schreiben(pfad, inhalt, fehler);
     }
+    bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler);
+    }
     bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
     {
         if (stirbt(fehler))

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::test;
@@ -71,7 +73,7 @@ TEST_F(Journal, ASwapReplacesAddsRemovesAndKeepsTheBackupOnlyOnSuccess)
     DateiAustausch a(nullptr, QStringLiteral("Probe"));
     planen(a);
     ASSERT_TRUE(a.ausfuehren());
-    EXPECT_TRUE(QFile::exists(pfad(JournalDateiName))); // until the change ends
+    EXPECT_TRUE(QFile::exists(pfad(JournalName(false)))); // until the change ends
     a.abschliessen();
     const Abbild erwartet{{"Eins.DAT", "neu eins"}, {"Eins.DAT.bak", "alt eins"}, {"zwei.pnt", "neu zwei"},
                           {"Drei.PNT", "neu drei"}};
@@ -137,7 +139,7 @@ TEST_F(Journal, ARecoveryThatIsKilledItselfIsFinishedByTheNextOne)
                 a.ausfuehren();
             }
             if (zurueck)
-                QFile::rename(pfad(JournalDateiName), pfad(JournalZurueckName));
+                QFile::rename(pfad(JournalName(false)), pfad(JournalName(true)));
             Absturz wieder(j);
             JournalWiederherstellen(ordner, &wieder);
             EXPECT_NE(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Fehler);
@@ -260,7 +262,7 @@ TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
         for (const char* n : {"B_0.RTF", "B_1.RTF", "B_2.RTF", "B_3.RTF"})
             a.ersetzen(pfad(n), QByteArray("neu ") + n);
         ASSERT_TRUE(a.ausfuehren());
-        QFile j(pfad(JournalDateiName));
+        QFile j(pfad(JournalName(false)));
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         ASSERT_TRUE(JournalLesen(j.readAll(), plan));
         a.abschliessen();
@@ -273,4 +275,51 @@ TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
     EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
     EXPECT_EQ(abbild(), nachher);
     EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+}
+
+// Several programs on one folder: the journal of a change another program is making right now
+// is neither finished nor taken back by a load, nor does it block this program's changes; once
+// its program is gone it is finished like any left-over.
+TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
+{
+    const QString fremd = QStringLiteral("FREMD1");
+    schreiben(AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu"), "fremd neu");
+    JournalPlan plan;
+    plan.beschreibung = QStringLiteral("fremde Änderung");
+    JournalEintrag e;
+    e.hatteAlt = true;
+    e.ziel = QStringLiteral("Eins.DAT");
+    e.neu = AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu");
+    e.alt = AustauschNebenPraefix + fremd + QStringLiteral("-1-Eins.DAT.alt");
+    plan.eintraege << e;
+    plan.besitzer = {fremd, JournalRechnerName(), qint64(::getppid()), {}};
+    schreiben(JournalName(false, fremd), JournalText(plan));
+    const Abbild vorher = abbild();
+
+    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+    EXPECT_EQ(abbild(), vorher);
+    EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
+    {
+        DateiAustausch a;
+        a.ersetzen(pfad("zwei.pnt"), "meins");
+        a.ersetzen(pfad("Vier.DAT"), "meins");
+        QString fehler;
+        EXPECT_TRUE(a.ausfuehren(&fehler)) << fehler.toStdString();
+        a.abschliessen();
+    }
+    EXPECT_EQ(abbild()["zwei.pnt"], "meins");
+
+    // Its process ended: the change is finished by the next load.
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    plan.besitzer.pid = p.processId();
+    ASSERT_TRUE(p.waitForFinished());
+    schreiben(JournalName(false, fremd), JournalText(plan));
+    EXPECT_EQ(VerwaisteJournale(ordner), QStringList{JournalName(false, fremd)});
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_EQ(b.ergebnis, JournalBericht::Vollendet);
+    EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
+    EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
+    EXPECT_TRUE(AlleJournale(ordner).isEmpty());
 }

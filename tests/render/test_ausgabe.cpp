@@ -4,6 +4,8 @@
 #include "reporttext/Stapeldruck.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "render/ZeugnisAusgabe.h"
+#include "journal/Absturz.h"
+#include "platform/journal/Journal.h"
 
 #include <QFile>
 
@@ -107,6 +109,54 @@ TEST_F(Ausgabe, ZurueckschreibenFelder)
     EXPECT_EQ(gelesen(1), u("<keine Datei>"));
     EXPECT_EQ(gelesen(2), u("Neu zwei."));
     EXPECT_FALSE(QFile::exists(Bemerkungsdatei(k, 0) + u(".neu")));
+}
+
+// The write-back is one change: killed at any of its file operations, the remark files are
+// after the next load's recovery all as before or all new, and what the load says is true.
+TEST_F(Ausgabe, ZurueckschreibenGetoetetGanzAltOderGanzNeu)
+{
+    k.wahl.dreiBemerkBloecke = false;
+    karte({u("B0"), u("B1"), u("B2")});
+    for (int i = 0; i < 3; ++i) {
+        k.Feldlayout.Breiten << 12;
+        k.Feldlayout.Hoehen << 5;
+    }
+    const auto anfang = [&] {
+        for (int i = 0; i < 3; ++i)
+            QFile::remove(Bemerkungsdatei(k, i));
+        datei(0, u("Alt null."));
+        datei(1, u("Alt eins."));
+    };
+    const auto abbild = [&] { return QStringList{gelesen(0), gelesen(1), gelesen(2)}; };
+    anfang();
+    ASSERT_TRUE(BemerkFelder(k, abbruch));
+    const QStringList alt = abbild();
+    zelleSetzen(1, u("Neu null."));
+    zelleSetzen(2, QString());
+    zelleSetzen(3, u("Neu zwei."));
+    test::Absturz zaehlen;
+    ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, false, nullptr, &zaehlen));
+    const QStringList neu = abbild();
+    ASSERT_NE(alt, neu);
+    for (int bei = 0; bei <= zaehlen.operationen; ++bei) {
+        SCOPED_TRACE(bei);
+        anfang();
+        {
+            test::Absturz tod(bei);
+            BemerkungenZurueckschreiben(k, false, false, nullptr, &tod);
+        }
+        const JournalBericht b = JournalWiederherstellen(dir.path());
+        const QStringList jetzt = abbild();
+        EXPECT_TRUE(jetzt == alt || jetzt == neu) << qPrintable(jetzt.join('|'));
+        if (b.ergebnis == JournalBericht::Vollendet)
+            EXPECT_EQ(jetzt, neu);
+        if (b.ergebnis == JournalBericht::Zurueckgenommen)
+            EXPECT_EQ(jetzt, alt);
+        if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen)
+            EXPECT_TRUE(JournalMeldung(b, dir.path()).contains(u("Bemerkungen von Beispiel")))
+                << qPrintable(JournalMeldung(b, dir.path()));
+        EXPECT_NE(b.ergebnis, JournalBericht::Fehler);
+    }
 }
 
 // Blocks: the own-text flags of the caller decide; a cell cut at its limit keeps the file.

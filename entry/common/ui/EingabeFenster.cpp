@@ -999,6 +999,7 @@ void EingabeFenster::AlleTrennen()
 
 void EingabeFenster::ZeigeDatensatz()
 {
+    m_logik->standMerken();
     m_logik->teileVorbereiten();
     m_geladen = QList<GeladeneDatei>(m_felder.size());
     for (Bemerkungsfeld* f : m_felder) {
@@ -1118,6 +1119,25 @@ bool EingabeFenster::speichern()
     }
     QString fehler;
     if (!m_logik->speichern(rtf, ueberspringen, [this](SchuelerSatz& satz) { weitereFelder(satz); }, &fehler)) {
+        if (m_logik->fremdGeaendert()) {
+            // Another program saved this pupil meanwhile: its state is shown again, and what was
+            // typed here is listed in the message, to be copied or entered again.
+            QStringList eingaben;
+            for (int i = 0; i < m_felder.size(); ++i) {
+                if (ueberspringen.value(i, true))
+                    continue;
+                const QString t = m_felder.at(i)->control()->text().trimmed();
+                if (!t.isEmpty())
+                    eingaben << QStringLiteral("Feld %1: %2").arg(i + 1).arg(t);
+            }
+            msgBox(fehler + (eingaben.isEmpty() ? QString() : QStringLiteral("\n\n") + eingaben.join(QLatin1Char('\n'))),
+                   QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Warning);
+            if (m_g.KlSchuelerPos >= 1)
+                SchuelerLesen(m_g, m_g.KlSchuelerPos);
+            ZeigeKopf();
+            ZeigeDatensatz();
+            return false;
+        }
         msgBox(QStringLiteral("Das Zeugnis konnte nicht gespeichert werden.\n") + fehler,
                QStringLiteral("Externes Zeugnisprogramm"), MsgIcon::Critical);
         return false;

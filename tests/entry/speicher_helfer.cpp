@@ -1,0 +1,131 @@
+// A program saving reports on a data folder, for the tests of saves by several programs and of
+// a save killed half-way: opens the data set, then saves pupils of the first class as an entry
+// window does (the window's loaded state remembered, then record and two remark files saved).
+//
+//   speicher_helfer <data folder> <program folder> viele <text> <first pos> <count>
+//       saves pupils first..first+count-1, one line "ok <pos>" or "fehler <pos> <text>" each,
+//       with a rebuild attempt after half of them; then "fertig".
+//   speicher_helfer <data folder> <program folder> gleich <text> <pos> <start file>
+//       loads pupil pos, says "geladen", waits for the start file, saves; "ok" or "fremd <text>";
+//       keeps the data set open until "<start file>.ende" appears.
+//   speicher_helfer <data folder> <program folder> endlos <text> <pos> -
+//       saves pupil pos again and again with alternating contents ("bereit" after the first).
+#include "ZweiFelder.h"
+#include "entry/common/EingabeZeugnis.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "shell/wartung/Reorganisation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+void sag(const QByteArray& zeile)
+{
+    std::printf("%s\n", zeile.constData());
+    std::fflush(stdout);
+}
+
+// Shows pupil pos as a window does: record read, loaded state remembered.
+void zeigen(VlGlobal& g, EingabeZeugnis& z, int pos)
+{
+    SchuelerLesen(g, qint16(pos));
+    g.KlSchuelerPos = qint16(pos);
+    z.standMerken();
+    for (int i = 0; i < 2; ++i)
+        z.feldStart(i);
+}
+
+// The pupil's grades and both remarks set to `text`, then saved.
+bool speichern(VlGlobal& g, EingabeZeugnis& z, const QString& text, QString* fehler)
+{
+    g.ZeugnisTeile[3] = text.right(1).repeated(30);
+    QList<QByteArray> rtf;
+    for (int i = 0; i < 2; ++i)
+        rtf << QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(i) + '}';
+    return z.speichern(rtf, {false, false}, {}, fehler);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 7)
+        return 3;
+    ScriptedDialogsGuard dialogs;
+    dialogs->answerMessage(MsgAnswer::Cancel);
+    VlGlobal g;
+    g.DatPfad = a.at(1);
+    g.PrgPfad = a.at(2);
+    g.BasisPfad = g.PrgPfad;
+    MehrplatzEinstellungen(g).wartezeitMs = 30000;
+    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen)
+        return 4;
+    StilleListe liste;
+    if (!SchuelerInListe(g, 1, liste))
+        return 5;
+    const FensterBeschreibung b = ZweiFelder();
+    EingabeZeugnis z(g, b);
+    const QString modus = a.at(3);
+    const QString text = a.at(4);
+    const int pos = a.at(5).toInt();
+    QString fehler;
+    if (modus == QLatin1String("viele")) {
+        const int anzahl = a.at(6).toInt();
+        for (int i = 0; i < anzahl; ++i) {
+            if (i == anzahl / 2) {
+                // Others have the data set open: the rebuild must be refused and change nothing.
+                const ReorgErgebnis r = KlassenReorganisieren(g);
+                sag("rebuild " + QByteArray::number(int(r)));
+            }
+            zeigen(g, z, pos + i);
+            fehler.clear();
+            if (speichern(g, z, text + QString::number(pos + i), &fehler))
+                sag("ok " + QByteArray::number(pos + i));
+            else
+                sag("fehler " + QByteArray::number(pos + i) + ' ' + fehler.toUtf8().replace('\n', ' '));
+        }
+        sag("fertig");
+        return 0;
+    }
+    if (modus == QLatin1String("gleich")) {
+        zeigen(g, z, pos);
+        sag("geladen");
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!QFile::exists(a.at(6)) && uhr.elapsed() < 60000)
+            QThread::msleep(2);
+        if (speichern(g, z, text, &fehler))
+            sag("ok");
+        else
+            sag((z.fremdGeaendert() ? "fremd " : "fehler ") + fehler.toUtf8().replace('\n', ' '));
+        // The data set stays open, as a teacher's program does, until "<start file>.ende".
+        uhr.restart();
+        while (!QFile::exists(a.at(6) + QStringLiteral(".ende")) && uhr.elapsed() < 60000)
+            QThread::msleep(10);
+        return 0;
+    }
+    if (modus == QLatin1String("endlos")) {
+        for (int i = 0;; ++i) {
+            zeigen(g, z, pos);
+            if (!speichern(g, z, text + QString::number(i % 2), &fehler))
+                return 6;
+            if (i == 0)
+                sag("bereit");
+        }
+    }
+    return 3;
+}

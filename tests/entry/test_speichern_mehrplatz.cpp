@@ -1,0 +1,227 @@
+// Saves of reports by several programs on one data folder, each a real process: saves of
+// different pupils never refuse each other and all stand on disk; of two saves of one pupil
+// exactly one is written and the other is told who changed the pupil; a save killed with
+// SIGKILL leaves the pupil wholly old or wholly new after the next load; lock and presence
+// files left empty do not hold a save up.
+#include "EntryFixture.h"
+#include "ZweiFelder.h"
+#include "entry/common/EingabeZeugnis.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
+#include "records/Dateinamen.h"
+#include "records/Klassen.h"
+#include "records/LadeDaten.h"
+#include "records/Mehrplatz.h"
+#include "records/VlGlobal.h"
+#include "records/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+constexpr int kSchueler = 120;
+
+class SpeichernMehrplatz : public DatensatzFixture {
+protected:
+    void SetUp() override
+    {
+        DatensatzFixture::SetUp();
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (int i = 1; i <= kSchueler; ++i)
+            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        schreiben();
+    }
+
+    std::unique_ptr<QProcess> starten(const QStringList& argumente)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTO_SPEICHER_HELFER), QStringList{daten, prg} + argumente);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    // Reads the process's output until a line holding `bis` (at most a minute).
+    static QByteArray lesenBis(QProcess& p, const QByteArray& bis)
+    {
+        QByteArray aus;
+        while (!aus.contains(bis) && p.state() == QProcess::Running && p.waitForReadyRead(60000))
+            aus += p.readAllStandardOutput();
+        aus += p.readAllStandardOutput();
+        return aus;
+    }
+
+    // A program's state on the data set, loaded, with the class list current.
+    std::unique_ptr<VlGlobal> laden()
+    {
+        auto g = std::make_unique<VlGlobal>();
+        g->DatPfad = daten;
+        g->PrgPfad = prg;
+        g->BasisPfad = prg;
+        MehrplatzEinstellungen(*g).wartezeitMs = 100;
+        EXPECT_EQ(LadeDaten(*g, g->Abbruch), LadeErgebnis::Geladen);
+        StilleListe l;
+        EXPECT_TRUE(SchuelerInListe(*g, 1, l));
+        return g;
+    }
+
+    // The grade character and both remark files of pupil pos as stored.
+    struct Stand {
+        QString noten;
+        QByteArray bem0, bem1;
+    };
+    Stand stand(VlGlobal& g, int pos)
+    {
+        Stand s;
+        EXPECT_TRUE(SchuelerLesen(g, qint16(pos)));
+        s.noten = g.ZeugnisTeile[3].left(30);
+        for (int i = 0; i < 2; ++i) {
+            QFile f(DateiPfad(BemerkungsdateiPfad(g, pos, i)));
+            (i ? s.bem1 : s.bem0) = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+        }
+        return s;
+    }
+    static QByteArray rtf(const QString& text, int i)
+    {
+        return QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(i) + '}';
+    }
+
+};
+
+} // namespace
+
+TEST_F(SpeichernMehrplatz, ThreeProgramsSavingDifferentPupilsAtOnceAllStandAndNoneIsRefused)
+{
+    std::vector<std::unique_ptr<QProcess>> helfer;
+    const QStringList texte = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int k = 0; k < 3; ++k)
+        helfer.push_back(starten({QStringLiteral("viele"), texte.at(k), QString::number(1 + 40 * k), QStringLiteral("40")}));
+    QList<int> gespeichert;
+    for (auto& p : helfer) {
+        const QByteArray aus = lesenBis(*p, "fertig");
+        ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
+        for (const QByteArray& z : aus.split('\n')) {
+            EXPECT_FALSE(z.startsWith("fehler")) << z.constData();
+            if (z.startsWith("ok "))
+                gespeichert << z.mid(3).toInt();
+            // Another program had the data set open: the rebuild was not carried out.
+            if (z.startsWith("rebuild "))
+                EXPECT_NE(z, "rebuild 0") << z.constData();
+        }
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(gespeichert.size(), kSchueler);
+    auto g = laden();
+    for (int pos : gespeichert) {
+        const QString text = texte.at((pos - 1) / 40) + QString::number(pos);
+        const Stand s = stand(*g, pos);
+        EXPECT_EQ(s.noten, text.right(1).repeated(30)) << pos;
+        EXPECT_EQ(s.bem0, rtf(text, 0)) << pos;
+        EXPECT_EQ(s.bem1, rtf(text, 1)) << pos;
+    }
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
+}
+
+TEST_F(SpeichernMehrplatz, OfTwoProgramsSavingOnePupilOneWritesAndTheOtherIsToldWhoChangedIt)
+{
+    const QString start = dir.path() + QStringLiteral("/los");
+    auto x = starten({QStringLiteral("gleich"), QStringLiteral("X7"), QStringLiteral("5"), start});
+    auto y = starten({QStringLiteral("gleich"), QStringLiteral("Y8"), QStringLiteral("5"), start});
+    ASSERT_TRUE(lesenBis(*x, "geladen").contains("geladen"));
+    ASSERT_TRUE(lesenBis(*y, "geladen").contains("geladen"));
+    QFile f(start);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QByteArray ax = lesenBis(*x, "\n").trimmed();
+    const QByteArray ay = lesenBis(*y, "\n").trimmed();
+    QFile ende(start + QStringLiteral(".ende"));
+    ASSERT_TRUE(ende.open(QIODevice::WriteOnly));
+    ende.close();
+    ASSERT_TRUE(x->waitForFinished(60000));
+    ASSERT_TRUE(y->waitForFinished(60000));
+    ASSERT_NE(ax.startsWith("ok"), ay.startsWith("ok")) << ax.constData() << " / " << ay.constData();
+    const QByteArray verlierer = ax.startsWith("ok") ? ay : ax;
+    const QString sieger = ax.startsWith("ok") ? QStringLiteral("X7") : QStringLiteral("Y8");
+    EXPECT_TRUE(verlierer.startsWith("fremd ")) << verlierer.constData();
+    // Who changed it, and what to do.
+    const QString meldung = QString::fromUtf8(verlierer);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("wurde inzwischen von ") + qEnvironmentVariable("USER", "?")))
+        << verlierer.constData();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Übertragen Sie Ihre Eingaben"))) << verlierer.constData();
+    auto g = laden();
+    const Stand s = stand(*g, 5);
+    EXPECT_EQ(s.noten, sieger.right(1).repeated(30));
+    EXPECT_EQ(s.bem0, rtf(sieger, 0));
+    EXPECT_EQ(s.bem1, rtf(sieger, 1));
+}
+
+TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWhollyNew)
+{
+    for (int runde = 0; runde < 6; ++runde) {
+        SCOPED_TRACE(runde);
+        auto p = starten({QStringLiteral("endlos"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+        ASSERT_TRUE(lesenBis(*p, "bereit").contains("bereit")) << p->readAllStandardError().constData();
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        dialoge->clear();
+        auto g = laden();
+        const Stand s = stand(*g, 3);
+        // Record and both files from the same save: K0 or K1 throughout.
+        const QString welche = s.noten.left(1);
+        ASSERT_TRUE(welche == QLatin1String("0") || welche == QLatin1String("1")) << qPrintable(s.noten);
+        EXPECT_EQ(s.noten, welche.repeated(30));
+        EXPECT_EQ(s.bem0, rtf(QStringLiteral("K") + welche, 0));
+        EXPECT_EQ(s.bem1, rtf(QStringLiteral("K") + welche, 1));
+        // What the load said is true: a change taken back names the pupil.
+        for (const MessageRequest& m : dialoge->messages()) {
+            if (m.text.contains(QStringLiteral("zurückgenommen")))
+                EXPECT_TRUE(m.text.contains(QStringLiteral("Kind003"))) << qPrintable(m.text);
+            EXPECT_FALSE(m.text.contains(QStringLiteral("nicht abgeschlossen"))) << qPrintable(m.text);
+        }
+        EXPECT_TRUE(AlleJournale(daten).isEmpty());
+    }
+}
+
+TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)
+{
+    auto g = laden();
+    const FensterBeschreibung b = ZweiFelder();
+    for (const QString& name : {mehrplatz::SperrDatei, QStringLiteral("VELTO-TOT.ANW")}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile leer(daten + name);
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+        leer.close();
+        dialoge->clear();
+        dialoge->answerMessage(MsgAnswer::Cancel); // a wait would end in a refused save
+        EingabeZeugnis z(*g, b);
+        ASSERT_TRUE(SchuelerLesen(*g, 2));
+        g->KlSchuelerPos = 2;
+        z.standMerken();
+        z.feldStart(0);
+        z.feldStart(1);
+        QString fehler;
+        EXPECT_TRUE(z.speichern({rtf("E", 0), rtf("E", 1)}, {false, false}, {}, &fehler)) << fehler.toStdString();
+        EXPECT_TRUE(dialoge->messages().isEmpty()) << qPrintable(dialoge->lastMessage().text);
+        EXPECT_FALSE(QFile::exists(daten + mehrplatz::SperrDatei));
+        // Nobody is named who is not there.
+        EXPECT_TRUE(AndereTeilnehmer(*g).isEmpty());
+        EXPECT_FALSE(QFile::exists(daten + name));
+    }
+}
