@@ -4,7 +4,8 @@
 // and the reopened window shows them again. The pupil file differs from before only in the
 // fields the window owns. A pupil with subject table "000" opens the single-text window
 // ZeugnGJ: a long text with two module keys, hyphenated, saved and shown again; a new subject
-// table saves and hands the pupil to the window of that table.
+// table saves and hands the pupil to the window of that table. The preview of ZeugnGJ3, ZeugnGU4
+// and Info_4 puts the text of each field under that field's heading on the card.
 #include "../common/ModalFenster.h"
 #include "KartenVorschau.h"
 #include "app/MDIZeugn.h"
