@@ -1,8 +1,8 @@
 // Every pairing of entry window, settings section and card template that the dispatcher and
-// the template choice make for a special-school pupil, where the card has a place per remark
-// field: the window and the card read the same settings section, so the remark file of
-// field i fills the card place Bi, and field i's caption and the heading of place Bi name the
-// same subject.
+// the template choice make for a special-school or primary-school pupil, where the card has a
+// place per remark field: the window and the card read the same settings section, so the remark
+// file of field i fills the card place Bi, and field i's caption and the heading of place Bi
+// name the same subject.
 #include "entry/primary/PrimaerZeugnis.h"
 #include "entry/support/FoerderBeschreibung.h"
 #include "entry/verbal/VerbalBeschreibung.h"
@@ -44,12 +44,35 @@ QString fach(QString t)
     return t.toLower();
 }
 
-// The same subject: one text is the other or begins it ("Individuelle Lernentwicklung" and
-// "Individuelle Lernentwicklung: Fortschritte, ...").
+// Other words the window itself has for a field beside its caption, which the card takes as
+// the heading: the grade 3-4 window sets "Geometrie" under its caption "Mathematik" and names
+// the field "Mathematik/Geometrie"; it captions the foreign-language field with the language
+// taught there and names the field, and its text-module catalogue, "Fremdsprache".
+const struct {
+    const char* beschriftung;
+    const char* ueberschrift;
+} andereWorte[] = {
+    {"Geometrie", "Mathematik: Geometrie"},
+    {"Englisch", "Fremdsprache"},
+};
+
+// The same subject: the same words; or a heading "subject: what it covers" whose subject is the
+// caption (the German sub-area, the parts of the individual development); or a pair of the
+// table above.
 bool gleichesFach(const QString& beschriftung, const QString& ueberschrift)
 {
     const QString a = fach(beschriftung), b = fach(ueberschrift);
-    return !a.isEmpty() && !b.isEmpty() && (a.startsWith(b) || b.startsWith(a));
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const qsizetype doppelpunkt = ueberschrift.indexOf(QLatin1Char(':'));
+    if (doppelpunkt > 0 && fach(ueberschrift.left(doppelpunkt)) == a)
+        return true;
+    for (const auto& w : andereWorte)
+        if (fach(QString::fromUtf8(w.beschriftung)) == a && fach(QString::fromUtf8(w.ueberschrift)) == b)
+            return true;
+    return false;
 }
 
 // The description of a window with remark fields in cm and the section it reads for the
@@ -79,7 +102,7 @@ TEST(FelderUndKarte, JedesFeldStehtUnterSeinemFach)
     ASSERT_FALSE(tabelle().vorlagen.isEmpty());
     QList<Paarung> gesehen;
     QSet<QString> fenster;
-    for (const char* schulart : {"SVS"})
+    for (const char* schulart : {"SVS", "VS"})
         for (int stufe = 1; stufe <= 10; ++stufe)
             for (const char* fsp : {"000", "SLB", "SGB", "SGW", "SSB", "1XX", "1RD", "1RZ", "2RD", "2RZ", "3RD", "4RZ"})
                 for (const char* art : {"Z", "J", "U", "A", "E", "B"})
@@ -134,7 +157,33 @@ TEST(FelderUndKarte, JedesFeldStehtUnterSeinemFach)
                                 << "\" lands under \"" << ueberschrift.toStdString() << "\"";
                         }
                     }
-    // The special-school windows of every track are among the pairings.
-    for (const char* n : {"ZeugnGJ1", "ZeugnGB", "ZeugnGW", "ZeugnLB3", "ZeugnGJ"})
+    // The special-school windows of every track and the primary-school windows of both cohorts
+    // are among the pairings.
+    for (const char* n : {"ZeugnGJ1", "ZeugnGB", "ZeugnGW", "ZeugnLB3", "ZeugnGJ", "ZeugnGJ3", "ZeugnGU4", "Info_4",
+                          "Zeugnis_G_ZZ12_JZ1", "Zeugnis_G_ZZ3_JZ34", "Zeugnis_G_UZ4"})
         EXPECT_TRUE(fenster.contains(QString::fromLatin1(n))) << n;
+}
+
+// The comparison takes what the table and the "subject: what it covers" form allow, and no
+// heading that names another subject or only a part of the caption.
+TEST(FelderUndKarte, GleichesFachNurMitDenselbenWorten)
+{
+    const struct {
+        const char* beschriftung;
+        const char* ueberschrift;
+        bool gleich;
+    } faelle[] = {
+        {"Geometrie", "Mathematik:\nGeometrie", true},
+        {"Englisch", "Fremdsprache", true},
+        {"Deutsch", "«Deutsch_Zweit»:\n«DUP1»", true},
+        {"Individuelle Lernentwicklung:", "Individuelle Lernentwicklung: Fortschritte, Empfehlungen, Bemerkungen", true},
+        {"Individuelle Lernfortschritte/Förderansätze", "ggf. ergänzende Bemerkungen", false},
+        {"ggf. ergänzende Bemerkungen", "Bemerkungen", false},
+        {"Individuelle Lernfortschritte / Förderansätze", "Mathematik:\nGeometrie", false},
+        {"Fremdsprache", "Englisch", false},
+        {"Mathematik", "Heimat- und Sachunterricht", false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(gleichesFach(QString::fromUtf8(f.beschriftung), QString::fromUtf8(f.ueberschrift)), f.gleich)
+            << f.beschriftung << " / " << f.ueberschrift;
 }

@@ -4,8 +4,10 @@
 // and the reopened window shows them again. The pupil file differs from before only in the
 // fields the window owns. A pupil with subject table "000" opens the single-text window
 // ZeugnGJ: a long text with two module keys, hyphenated, saved and shown again; a new subject
-// table saves and hands the pupil to the window of that table.
+// table saves and hands the pupil to the window of that table. The preview of ZeugnGJ3, ZeugnGU4
+// and Info_4 puts the text of each field under that field's heading on the card.
 #include "../common/ModalFenster.h"
+#include "KartenVorschau.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
@@ -56,6 +58,10 @@ class TestPrimaerFenster : public QObject {
             const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
             for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
                 QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
+            // The report templates, for the preview.
+            QDir().mkpath(prg + QStringLiteral("Zeugnisse"));
+            for (const QString& n : QDir(quelle + QStringLiteral("Zeugnisse")).entryList(QDir::Files))
+                QFile::copy(quelle + QStringLiteral("Zeugnisse/") + n, prg + QStringLiteral("Zeugnisse/") + n);
             // The main demo set and the earlier cohort's set as the build wrote them, with their
             // remark files; the program starts on the main set.
             for (const QString& satz : {QStringLiteral("Demodaten/"), QStringLiteral("Demodaten_VS_2013/")}) {
@@ -355,6 +361,54 @@ private slots:
             p->beenden();
         });
         QCOMPARE(wieder, QStringLiteral("Info_4"));
+    }
+
+    // A marker text in every field of ZeugnGJ3 (grade 3, annual report), ZeugnGU4 (transfer
+    // report) and Info_4 (grade information), the preview: each marker stands under the heading
+    // of its own field on the card, the German sub-areas under the captions the window shows.
+    void karteJedesFeldUnterSeinerUeberschrift()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        ProgrammDiensteEinrichten(u.g);
+        MDIZeugn w(u.g);
+        fruehenSatzWaehlen(u, w);
+        auto marke = [](int i) { return QStringLiteral("Markentext%1xq").arg(QChar(u'A' + i)); };
+        const struct {
+            const char* klasse;
+            int pos;
+            const char* fenster;
+            const char* letzte; // the heading of the last field
+        } faelle[] = {
+            {"3a", 1, "ZeugnGJ3", "Individuelle Lernfortschritte/Förderansätze"},
+            {"4a", 2, "ZeugnGU4", "ggf. ergänzende Bemerkungen"},
+            {"4a", 3, "Info_4", "ggf. ergänzende Bemerkungen"},
+        };
+        for (const auto& f : faelle) {
+            QString karte;
+            QStringList ueberschriften;
+            const QString name = erfassen(u, w, QString::fromLatin1(f.klasse), f.pos, [&](PrimaerFenster* p) {
+                const int anzahl = p->engine().beschreibung().feldAnzahl();
+                if (anzahl == 14) {
+                    ueberschriften << QStringLiteral("Sozialverhalten") << QStringLiteral("Lern- und Arbeitsverhalten")
+                                   << QStringLiteral("Religionslehre");
+                    for (int i = 0; i < 5; ++i)
+                        ueberschriften << p->findChild<QLabel*>(QStringLiteral("lblDuP%1").arg(i))->text();
+                    ueberschriften << QStringLiteral("Geometrie") << QStringLiteral("Zahlen und Rechnen")
+                                   << QStringLiteral("Sachbezogene Mathematik")
+                                   << QStringLiteral("Heimat- und Sachunterricht") << QStringLiteral("Fremdsprache");
+                }
+                ueberschriften << QString::fromUtf8(f.letzte);
+                QCOMPARE(ueberschriften.size(), anzahl);
+                for (int i = 0; i < anzahl; ++i)
+                    p->feld(i)->control()->setText(marke(i));
+                karte = velto::testing::VorschauText(p);
+                p->beenden();
+            });
+            QCOMPARE(name, QString::fromLatin1(f.fenster));
+            const QString fehler = velto::testing::MarkenUnterUeberschriften(karte, ueberschriften, marke);
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
     }
 
     // Subject table "000": the single-text window.

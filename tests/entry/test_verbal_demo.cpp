@@ -5,10 +5,10 @@
 // again when the pupil is opened anew.
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
+#include "KartenVorschau.h"
 #include "MenueErfassen.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
-#include "editor/ui/TxWord.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/verbal/ui/VerbalFenster.h"
 #include "masterdata/ui/KlLstZ.h"
@@ -156,26 +156,12 @@ private slots:
             QCOMPARE(v->engine().beschreibung().feldAnzahl(), ueberschriften.size());
             for (int i = 0; i < ueberschriften.size(); ++i)
                 v->feld(i)->control()->setText(marke(i));
-            imDialog<TxWord>([&](TxWord* editor) {
-                karte = editor->TXTextControl1->text();
-                editor->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
-            });
-            QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdDVorschau")), Qt::LeftButton);
+            karte = velto::testing::VorschauText(v);
         });
         QCOMPARE(name, QStringLiteral("ZeugnGJ1"));
         QVERIFY2(karte.contains(QStringLiteral("des Sonderpädagogischen Förderzentrums")), qPrintable(karte));
-        qsizetype ab = 0;
-        for (int i = 0; i < ueberschriften.size(); ++i) {
-            const qsizetype kopf = karte.indexOf(ueberschriften.at(i), ab);
-            QVERIFY2(kopf >= 0, qPrintable(ueberschriften.at(i) + QStringLiteral(" missing in: ") + karte));
-            const qsizetype text = karte.indexOf(marke(i));
-            const qsizetype naechster =
-                i + 1 < ueberschriften.size() ? karte.indexOf(ueberschriften.at(i + 1), kopf + 1) : karte.size();
-            QVERIFY2(text > kopf && text < naechster,
-                     qPrintable(marke(i) + QStringLiteral(" not under ") + ueberschriften.at(i) + QStringLiteral(": ")
-                                + karte));
-            ab = text;
-        }
+        const QString fehler = velto::testing::MarkenUnterUeberschriften(karte, ueberschriften, marke);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         // The German heading names the subject, not an empty mark.
         QVERIFY2(!karte.contains(QStringLiteral(": Sprechen")), qPrintable(karte));
     }
