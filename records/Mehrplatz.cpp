@@ -166,6 +166,9 @@ bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& i
 
 enum class Anlegen { Ja, Besetzt, Unmoeglich };
 
+// How long an empty lock file must stay empty before it counts as left behind.
+constexpr qint64 LeereSperreMs = 500;
+
 // Creates the lock file whole and only when none is there: written under a side name, then
 // linked to its name (which fails when the name is taken), so that the file is complete from
 // its first byte and two programs never both take it. Where the file system has no links,
@@ -395,6 +398,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
     }
     QElapsedTimer uhr;
     uhr.start();
+    QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     for (;;) {
         const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
@@ -435,10 +439,20 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
         }
         if (!gelesen || leer(t)) {
             // Empty or unreadable: left by a program killed while creating it, or by a full
-            // disk. It names nobody to ask about or wait for.
+            // disk. It names nobody to ask about or wait for. Where the file system has no
+            // links, a lock is empty for the moment between its create and its write, so it
+            // is taken for left behind only once it has stayed empty a little while.
+            if (!leerSeit.isValid())
+                leerSeit.start();
+            if (leerSeit.elapsed() < LeereSperreMs) {
+                QThread::msleep(20);
+                continue;
+            }
             QFile::remove(pfad);
+            leerSeit.invalidate();
             continue;
         }
+        leerSeit.invalidate();
         if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
             if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands")))
                 return;

@@ -3,8 +3,11 @@
 // window does (the window's loaded state remembered, then record and two remark files saved).
 //
 //   speicher_helfer <data folder> <program folder> viele <text> <first pos> <count>
-//       saves pupils first..first+count-1, one line "ok <pos>" or "fehler <pos> <text>" each,
-//       with a rebuild attempt after half of them; then "fertig".
+//       says "geladen" and waits for the file "viele-los" beside the data folder (so that all
+//       programs of a test have the data set open before any saves); saves pupils
+//       first..first+count-1, one line "ok <pos>" or "fehler <pos> <text>" each, with a rebuild
+//       attempt after half of them; then "fertig", and keeps the data set open until
+//       "viele-los.ende" appears, so that every rebuild attempt meets the other programs.
 //   speicher_helfer <data folder> <program folder> gleich <text> <pos> <start file>
 //       loads pupil pos, says "geladen", waits for the start file, saves; "ok" or "fremd <text>";
 //       keeps the data set open until "<start file>.ende" appears.
@@ -21,6 +24,7 @@
 #include "shell/wartung/Reorganisation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -85,6 +89,12 @@ int main(int argc, char** argv)
     QString fehler;
     if (modus == QLatin1String("viele")) {
         const int anzahl = a.at(6).toInt();
+        const QString los = QDir(a.at(1)).absoluteFilePath(QStringLiteral("../viele-los"));
+        sag("geladen");
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!QFile::exists(los) && uhr.elapsed() < 60000)
+            QThread::msleep(2);
         for (int i = 0; i < anzahl; ++i) {
             if (i == anzahl / 2) {
                 // Others have the data set open: the rebuild must be refused and change nothing.
@@ -99,6 +109,9 @@ int main(int argc, char** argv)
                 sag("fehler " + QByteArray::number(pos + i) + ' ' + fehler.toUtf8().replace('\n', ' '));
         }
         sag("fertig");
+        uhr.restart();
+        while (!QFile::exists(los + QStringLiteral(".ende")) && uhr.elapsed() < 60000)
+            QThread::msleep(10);
         return 0;
     }
     if (modus == QLatin1String("gleich")) {

@@ -111,9 +111,24 @@ TEST_F(SpeichernMehrplatz, ThreeProgramsSavingDifferentPupilsAtOnceAllStandAndNo
     const QStringList texte = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int k = 0; k < 3; ++k)
         helfer.push_back(starten({QStringLiteral("viele"), texte.at(k), QString::number(1 + 40 * k), QStringLiteral("40")}));
+    // All three have the data set open before the first save, and keep it open until all are
+    // done: every rebuild attempt meets the other programs however the machine schedules them.
+    for (auto& p : helfer)
+        ASSERT_TRUE(lesenBis(*p, "geladen").contains("geladen"));
+    const QString los = dir.path() + QStringLiteral("/viele-los");
+    auto anlegen = [](const QString& pfad) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    anlegen(los);
+    QList<QByteArray> ausgaben;
+    for (auto& p : helfer)
+        ausgaben << lesenBis(*p, "fertig");
+    anlegen(los + QStringLiteral(".ende"));
     QList<int> gespeichert;
-    for (auto& p : helfer) {
-        const QByteArray aus = lesenBis(*p, "fertig");
+    for (size_t k = 0; k < helfer.size(); ++k) {
+        auto& p = helfer[k];
+        const QByteArray aus = ausgaben.at(int(k));
         ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
         for (const QByteArray& z : aus.split('\n')) {
             EXPECT_FALSE(z.startsWith("fehler")) << z.constData();
