@@ -393,6 +393,10 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral(" konnte nicht hinzugefügt werden!"), TitelTransport,
                MsgIcon::Critical);
         return false;
+    case ZipFehlerAbbruch: // the archive is written beside its place: nothing was changed
+        msgBox(QStringLiteral("Packen abgebrochen. Es wurde kein Ziparchiv gespeichert."), TitelTransport,
+               MsgIcon::Information);
+        return false;
     default:
         msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!"), TitelTransport, MsgIcon::Critical);
         return false;

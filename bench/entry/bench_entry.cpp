@@ -43,7 +43,7 @@ struct Umgebung {
         for (int i = 0; i < 25; ++i)
             b.schueler(QStringLiteral("3a"), QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')),
                        QStringLiteral("Kim"), QStringLiteral("W"))
-                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "G34"));
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
         b.schreiben(daten, prg);
         for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
             QFile::remove(prg + QLatin1String(n));

@@ -156,9 +156,14 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     const QStringList gs34 = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP", "E"};
     // The Mittelschule cards print the table's subjects on their eleven lines, religion first.
     const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU"};
+    // The primary codes say the grade and, by their third character, whether German is taught
+    // as the regular subject (D) or as a second language (Z): the cards name the German subject
+    // by it.
     b.faecherspiegel("000", "ohne Noten", {});
-    DemoSpiegel(b, "G12", u("Grundschule, Jahrgangsstufen 1 und 2"), gs12);
-    b.faecherspiegel("G34", u("Grundschule, Jahrgangsstufen 3 und 4"), gs34);
+    DemoSpiegel(b, "1RD", u("Grundschule 1, Regelklasse Deutsch"), gs12);
+    DemoSpiegel(b, "2RD", u("Grundschule 2, Regelklasse Deutsch"), gs12);
+    b.faecherspiegel("3RD", u("Grundschule 3, Regelklasse Deutsch"), gs34);
+    b.faecherspiegel("4RD", u("Grundschule 4, Regelklasse Deutsch"), gs34);
     DemoSpiegel(b, "M05", u("Mittelschule, Jahrgangsstufen 5 und 6"), ms);
     DemoSpiegel(b, "M79", u("Mittelschule, Jahrgangsstufen 7 bis 9"), ms);
     b.faecherspiegel("M79", "", ms).setText(FspSatz::FSP_STATUS, "*"); // deleted duplicate
@@ -194,10 +199,10 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
     }
 
     const Klasse klassen[] = {
-        {"1a", 1, "G", "Anna Berger", "Lehrerin", "W", "G12", "E.01"},
-        {"2b", 2, "G", "Jonas Keller", "Lehrer", "M", "G12", "E.04"},
-        {"3a", 3, "G", "Maria Schäfer", "Lehrerin", "W", "G34", "1.02"},
-        {"4a", 4, "G", "Thomas Lang", "Studienrat", "M", "G34", "1.05"},
+        {"1a", 1, "G", "Anna Berger", "Lehrerin", "W", "1RD", "E.01"},
+        {"2b", 2, "G", "Jonas Keller", "Lehrer", "M", "2RD", "E.04"},
+        {"3a", 3, "G", "Maria Schäfer", "Lehrerin", "W", "3RD", "1.02"},
+        {"4a", 4, "G", "Thomas Lang", "Studienrat", "M", "4RD", "1.05"},
         {"5/1", 5, "M", "Sabine Fröhlich", "Lehrerin", "W", "M05", "2.01"},
         {"7M", 7, "MZ", "Frank Huber", "Konrektor", "M", "M79", "2.07"},
         {"9a", 9, "M", "Claudia Neumann", "Fachlehrerin", "W", "M79", "2.09"}};
@@ -237,7 +242,7 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         {"9a", "Meier", "Anna", "Anna", "W", "04042010", "Lindenau", "RK", 'A', "1-212122121"},
         {"9a", "Meier", "Otto", "Otto", "M", "04042010", "Lindenau", "RK", 'A', "3-333243332"},
         {"9a", "Richter", "Noah Elias", "Noah", "M", "27112009", "Lindenau", "EV", 'E', "4-445444434"}};
-    const QString klassenFsp[][2] = {{"1a", "G12"}, {"2b", "G12"}, {"3a", "G34"}, {"4a", "G34"},
+    const QString klassenFsp[][2] = {{"1a", "1RD"}, {"2b", "2RD"}, {"3a", "3RD"}, {"4a", "4RD"},
                                      {"5/1", "M05"}, {"7M", "M79"}, {"9a", "M79"}};
     for (const Schueler& p : schueler) {
         SchuelerSatz* r = b.schueler(u(p.klasse), u(p.familienname), u(p.rufname), p.geschlecht);

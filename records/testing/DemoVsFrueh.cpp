@@ -22,7 +22,9 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
     // in slots 9 to 13; the transfer report captions its German fields with their names.
     const char* teilbereiche[][3] = {{"021", "DSZ", "Sprechen und Zuhören"}, {"022", "DLE", "Lesen"},
                                      {"023", "DSC", "Schreiben"},            {"024", "DRS", "Rechtschreiben"},
-                                     {"025", "DSU", "Sprache untersuchen"},  {"026", "DHS", "Hörverstehen und Sprechen"}};
+                                     {"025", "DSU", "Sprache untersuchen"},  {"026", "DHS", "Hörverstehen und Sprechen"},
+                                     // German as a second language: the "Z" tables' cards name it.
+                                     {"029", "DZ", "Deutsch als Zweitsprache"}};
     for (const auto& t : teilbereiche) {
         FachSatz& f = b.fach(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]), u(t[2]));
         f.setText(FachSatz::F_STATUS, QStringLiteral(" "));

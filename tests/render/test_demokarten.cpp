@@ -2,8 +2,8 @@
 // pupils of a class makes them: the menu command's batch with the class selection played by a
 // stand-in that runs the class, and the renderer's card job. Per class: no error box, a PDF
 // for every pupil with a report kind that names the pupil, no mark name of the template
-// left in the card's text, and on the cards with fixed subject lines every graded subject on
-// a line of its own name with its grade.
+// left in the card's text, a German caption where the card reads one, and on the cards with
+// fixed subject lines every graded subject on a line of its own name with its grade.
 #include "GuiUmgebung.h"
 #include "entry/DemoUmgebung.h"
 
@@ -44,6 +44,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 struct Karte {
     QString art;
     QString vorlage;
+    QStringList deutsch; // the text each place of the German subject's name got
+    QString schulart, faecherspiegel;
 };
 
 // Pupils of the demo sets whose report kind no template serves at their school type and grade
@@ -80,9 +82,23 @@ public:
         const qsizetype vorher = m_dialoge.messages().size();
         render::SpeicherDokument dok;
         render::ZeugnisSchritte s = render::SchritteFuer(auftrag);
+        // The places of the German subject's name still hold the mark's name while the
+        // remarks go in; the subject marks follow.
+        QList<int> deutsch;
+        const auto bemerkungen = s.bemerkungen;
+        s.bemerkungen = [&](render::ZeugnisKontext& k, qint16& a) {
+            const richtext::TextFlow& f = k.dok.dokument().body();
+            for (const richtext::TextFlow::FieldSpan& sp : f.fields())
+                if (f.FeldText(sp.id) == QLatin1String("Deutsch_Zweit"))
+                    deutsch << sp.id;
+            return !bemerkungen || bemerkungen(k, a);
+        };
         const auto ausgabe = s.ausgabe;
         s.ausgabe = [&](render::ZeugnisKontext& k, qint16& a) {
-            karten[pos] = Karte{k.teil(1), k.Vorlagenname()};
+            Karte karte{k.teil(1), k.Vorlagenname(), {}, k.Schulart.trimmed(), k.teil(2).trimmed()};
+            for (int id : deutsch)
+                karte.deutsch << k.dok.dokument().body().FeldText(id);
+            karten[pos] = karte;
             return ausgabe(k, a);
         };
         render::ZeugnisDrucken(g, modus, pos, abbruch, dok, s);
@@ -357,6 +373,14 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
                 const QStringList f = fachzeilenFehler(g, *vorlage, pdfText(pdf, true));
                 EXPECT_TRUE(f.isEmpty()) << wer << " " << karte.vorlage.toStdString() << ": " << f.join(u("; ")).toStdString();
             }
+            // A primary card that captions a place or a grade with the pupil's German subject
+            // shows it: the subject table's code says German or German as a second language.
+            // A table without grades has none; the special school's cards take it from the
+            // training direction, which its demo pupils leave empty.
+            if (karte.schulart == u("VS") && karte.faecherspiegel != u("000"))
+                for (const QString& d : karte.deutsch)
+                    EXPECT_TRUE(d.startsWith(u("Deutsch"))) << wer << " " << karte.vorlage.toStdString()
+                                                        << ": German caption \"" << d.toStdString() << "\"";
             for (const QString& n : markenNamen(*tabelle, *einstellungen, *vorlage))
                 EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <zip.h>
 
@@ -224,6 +225,37 @@ private slots:
             QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_"), qPrintable(k));
         QCOMPARE(nachher["ALDATZ.DAT"].mid(615, 5), QByteArray("abcde"));
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
+    }
+
+    // "Abbruch" while the class is being packed stops it: the archive already on the medium
+    // stays as it was, no half-written file is left, and the window says so and stays open.
+    void ausgabeAbbrechen()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString archiv = u.ausgeben(w);
+        QVERIFY(QFile::exists(archiv));
+        const QByteArray alt = lesen(archiv);
+        const QStringList aufDemStick = QDir(u.stick).entryList(QDir::Files | QDir::Hidden);
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        bool offen = false;
+        imDialog<ZurueckS>([&](ZurueckS* z) {
+            QCOMPARE(z->archivPfad(), archiv);
+            // Pressed as soon as the packing yields to the window.
+            QTimer::singleShot(0, z->Command2, &QPushButton::click);
+            z->Command1->click();
+            offen = z->isVisible();
+            QVERIFY(z->Command1->isEnabled());
+            z->Command2->click();
+        });
+        w.befehl("menuSystembAus");
+        QVERIFY(offen);
+        QCOMPARE(u.dlg->lastMessage().text, QString("Packen abgebrochen. Es wurde kein Ziparchiv gespeichert."));
+        QCOMPARE(int(u.dlg->lastMessage().icon), int(MsgIcon::Information));
+        QCOMPARE(lesen(archiv), alt);
+        QCOMPARE(QDir(u.stick).entryList(QDir::Files | QDir::Hidden), aufDemStick);
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
     }
 
     void ohneWechseldatentraegerUndOhneKlassenordner()

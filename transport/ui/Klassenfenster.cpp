@@ -76,11 +76,21 @@ KlassenAusgabeFenster::KlassenAusgabeFenster(VlGlobal& g, const QString& name, Q
     List1->addItems(klassen.zeilen);
     connect(List1, &QListWidget::currentRowChanged, this, [this] { klasseGewaehlt(); });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        Command2->setEnabled(false);
+        Command1->setEnabled(false);
+        Command2->setEnabled(abbrechbar());
+        m_laeuft = true;
+        m_abbrechen = false;
         speichern();
+        m_laeuft = false;
+        Command1->setEnabled(true);
         Command2->setEnabled(true);
     });
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (m_laeuft)
+            m_abbrechen = true;
+        else
+            reject();
+    });
 }
 
 int KlassenAusgabeFenster::klassenPos() const
@@ -159,6 +169,8 @@ void ZurueckS::speichern()
     u.fortschritt = [this](ZipArchiv& z) {
         ProgressBar1->setValue(z.PercentDone());
         QApplication::processEvents();
+        if (m_abbrechen)
+            z.CancelOperation();
     };
     KlasseAusgeben(m_g, klassenPos(), archivPfad(), u);
     ProgressBar1->setValue(0);

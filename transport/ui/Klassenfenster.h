@@ -43,8 +43,13 @@ protected:
     KlassenAusgabeFenster(VlGlobal& g, const QString& name, QWidget* parent);
     virtual void klasseGewaehlt() = 0;
     virtual void speichern() = 0;
+    // Whether "&Abbruch" stops a running export (it asks the run to stop through
+    // m_abbrechen); otherwise it is disabled while the export runs.
+    virtual bool abbrechbar() const { return false; }
     VlGlobal& m_g;
     QHBoxLayout* m_zielZeile = nullptr;
+    bool m_laeuft = false;
+    bool m_abbrechen = false;
 };
 
 class ZurueckS : public KlassenAusgabeFenster {
@@ -59,6 +64,7 @@ public:
 protected:
     void klasseGewaehlt() override;
     void speichern() override;
+    bool abbrechbar() const override { return true; } // the packing stops, nothing is written
     QString archivName() const;
 };
 
