@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace velto {
 
@@ -53,6 +54,10 @@ public:
     // complete on the disk when the answer is true. False at the first failure (*fehler); the
     // files may then be written in part.
     virtual bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
+    // Makes the complete, closed files `dateien` durable, waiting for the disk once for all
+    // of them (one sync of their file system) rather than once per file. False (*fehler) when
+    // the disk reports a failed write.
+    virtual bool sichernAlle(const QStringList& dateien, QString* fehler);
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
     // Deletes the file (or the empty folder); true when it is gone (or was never there).
