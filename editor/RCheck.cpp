@@ -126,13 +126,24 @@ RCheckLauf::Schritt RCheckLauf::weiter()
             continue;
         }
         m_frage.art = Art::Frage;
-        m_frage.vorschlaege = m_pruefer.suggest(f);
-        if (!m_frage.vorschlaege.isEmpty())
-            m_frage.ersatz = m_frage.vorschlaege.first();
+        m_gefragt = false;
         m_wartet = true;
         return m_frage;
     }
     return Schritt{};
+}
+
+RCheckLauf::Schritt RCheckLauf::mitVorschlaegen()
+{
+    if (!m_wartet)
+        return Schritt{};
+    if (!m_gefragt) {
+        m_gefragt = true;
+        m_frage.vorschlaege = m_pruefer.suggest(m_frage.wort);
+        if (!m_frage.vorschlaege.isEmpty())
+            m_frage.ersatz = m_frage.vorschlaege.first();
+    }
+    return m_frage;
 }
 
 TextAenderung RCheckLauf::Aendern(const QString& neu)

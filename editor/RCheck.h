@@ -6,12 +6,15 @@
 //   RCheckLauf lauf(feld.text(), *spell::checker());
 //   for (auto s = lauf.weiter(); s.art != RCheckLauf::Art::Fertig; s = lauf.weiter()) {
 //       if (s.art == RCheckLauf::Art::Ersetzen) { apply s.aenderung() to the field; continue; }
-//       select s.position / s.laenge in the field, show s.wort, s.vorschlaege, s.ersatz,
-//       and return to the event loop; the buttons answer with Aendern, AlleAendern,
-//       Ignorieren, AlleIgnorieren or Abbrechen and call weiter() again.
+//       select s.position / s.laenge in the field, show s.wort and the suggestions of
+//       lauf.mitVorschlaegen(), and return to the event loop; the buttons answer with Aendern,
+//       AlleAendern, Ignorieren, AlleIgnorieren or Abbrechen and call weiter() again.
 //   }
 //
 // Nothing waits inside the run: weiter() returns at every word the user must answer.
+// Finding the wrong words takes the checker's plain look-up only; its suggestion search is
+// far slower and is asked for the word being shown alone, when it is shown: a run whose
+// words are skipped or replaced from the change list asks for no suggestion at all.
 // Positions are 0-based character positions in the text as it stands after every change
 // handed out before, so a caller that applies each change in the order received (select
 // position and length, replace the selection) keeps its field equal to text().
@@ -47,9 +50,9 @@ public:
         int position = 0;        // where the word stands in the text (the field's selection)
         int laenge = 0;          // its length
         QString wort;            // the rejected word, at most one trailing character shorter
-        QStringList vorschlaege; // Frage: the checker's suggestions in their order
-        QString ersatz;          // Frage: the first suggestion (empty when there is none);
-                                 // Ersetzen: the text that replaced the word
+        QStringList vorschlaege; // Frage, from mitVorschlaegen: the checker's suggestions in their order
+        QString ersatz;          // Frage, from mitVorschlaegen: the first suggestion (empty when
+                                 // there is none); Ersetzen: the text that replaced the word
         TextAenderung aenderung() const { return {position, laenge, ersatz}; }
     };
 
@@ -58,6 +61,9 @@ public:
     // Checks on to the next word that needs the user, or to the end.
     // While a word waits for its answer it returns that word again.
     Schritt weiter();
+    // The waiting word with the checker's suggestions, asked for at the first call only
+    // (weiter() then returns them too); without a waiting word an empty step.
+    Schritt mitVorschlaegen();
 
     // Answers to the waiting word; without one they do nothing (and the changes are empty).
     TextAenderung Aendern(const QString& neu);    // an empty text deletes the word
@@ -111,6 +117,7 @@ private:
     bool m_abgebrochen = false;
     int m_fortschritt = 0;
     Schritt m_frage;
+    bool m_gefragt = false; // the waiting word's suggestions have been asked for
     QList<QPair<QString, QString>> m_changeList;
     QStringList m_ignoreList;
 };

@@ -81,6 +81,11 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
     b.schule().setText(SchulSatz::S_SCHULART, "GY");
     b.schule().setText(SchulSatz::S_NUMMER, "0815");
     b.schule().setText(SchulSatz::S_AMTL_BEZ1, "Gymnasium am Markt");
+    // What a card needs of the school: place, school year and the date of the reports.
+    b.schule().setText(SchulSatz::S_ORT, "Beispielstadt");
+    b.schule().setText(SchulSatz::S_SCHULJAHR, "2015/16");
+    b.schule().setText(SchulSatz::S_ZEUGNISDATUM, "29072016");
+    b.schule().setText(SchulSatz::S_PASSWORT, "demo");
     QStringList klassen;
     for (int k = 0; k < umfang.klassen; ++k) {
         const QString name = QString("%1%2").arg(5 + k / 8).arg(QChar('a' + k % 8));
@@ -101,6 +106,8 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
         z.replace(SchuelerSatz::Z_NOTEN.pos - 1, 18, noten);
         z.replace(SchuelerSatz::Z_NOTEN_WPFL.pos - 1, 4, QString("Ita") + QChar('1' + int(mix(quint32(i)) % 5)));
         s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        // The Gymnasium's annual report, so that every pupil's card can be rendered.
+        s->setText(SchuelerSatz::FORMULAR, "GYNJ_");
     }
     const char* faecher[] = {"D", "M", "E", "F", "L", "B", "C", "PH", "G", "EK", "K", "MU", "SP", "ETH", "EV"};
     for (int f = 0; f < 15; ++f)
@@ -111,6 +118,10 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
     b.faecherspiegel("000", "ohne Noten", {});
     for (int t = 0; t < 200; ++t)
         b.festerText(t % 2 ? "GY" : "RS", QString::number(t), QString("Fester Text %1").arg(t));
+    ZFormSatz& gy = b.formular("GYNJ_", "Gymnasium neu");
+    gy.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
+    gy.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
+    gy.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
     for (int t = 0; t < 60; ++t)
         b.formular(QString("F%1").arg(t, 3, 10, QChar('0')), QString("Formular %1").arg(t));
     for (int i = 0; i < umfang.bausteine; ++i) {

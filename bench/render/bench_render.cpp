@@ -1,6 +1,12 @@
 // Report cards to PDF as a class print runs them: one filled Gymnasium card with
-// remarks, and a class of 30 through the card job.
+// remarks, a class of 30 through the card job, the same class through the class selection's
+// run ("Zeugnisse (in PDF-Dateien)": the class run, its card job and the renderer's card
+// service) beside the single card in the same run, and every pupil of the large data set.
+#include "bench/common/GrosserDatensatz.h"
+#include "editor/EditorZustand.h"
+#include "lists/Klassenlauf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/Fonts.h"
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
@@ -9,6 +15,7 @@
 #include "records/testing/DatensatzBauer.h"
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Stapeldruck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,6 +30,20 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträge zeugen von gutem Verständnis. ");
 
+void anwendung()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_render";
+        static char* argv[] = {name, nullptr};
+        auto* a = new QGuiApplication(argc, argv);
+        richtext::setUpFonts();
+        return a;
+    }();
+    (void)app;
+}
+
 // A Gymnasium data set with one class of n pupils, each with own upper and lower remarks.
 struct Klasse {
     QTemporaryDir dir;
@@ -34,16 +55,7 @@ struct Klasse {
     // two-page card has one remark field per file.
     explicit Klasse(int n, bool grundschule = false)
     {
-        static QGuiApplication* app = [] {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_render";
-            static char* argv[] = {name, nullptr};
-            auto* a = new QGuiApplication(argc, argv);
-            richtext::setUpFonts();
-            return a;
-        }();
-        (void)app;
+        anwendung();
         const QString daten = dir.path() + u("/daten/");
         QDir().mkpath(daten);
         DatensatzBauer b;
@@ -192,5 +204,84 @@ void BM_KlasseVon30AlsPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KlasseVon30AlsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The class selection's card service as the program installs it, for the PDF output (the
+// editor window is the preview and printer port only, which the PDF output never uses).
+class RenderDienst : public KartenDienst {
+public:
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
+                        const render::DruckAuftrag& auftrag) override
+    {
+        abbruch = render::ZeugnisJob(g, modus, pos, auftrag).abbruch;
+    }
+    void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override {}
+};
+
+// Every pupil of the chosen classes to PDF through the class run; the cards made.
+int klassenlaufPdf(VlGlobal& g, const QList<int>& klassen)
+{
+    RenderDienst dienst;
+    RecordingPrinterGuard drucker; // the run ends the line printer's job, which PDF cards leave empty
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    g.zustand<Stapeldruck>().PdfListe.clear();
+    LaufAuswahl a;
+    a.klassen = klassen;
+    std::unique_ptr<KlassenJob> job = JobFuer(KlassenJobNr::Pdf, dienst);
+    if (KlassenLauf(g, a, *job, [](const QString&) { return true; }) != LaufEnde::Fertig)
+        return 0;
+    return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
+}
+
+// The class of 30 through the class run: its time / 30 is the class path's card, to set
+// beside BM_EineKarteAlsPdf.
+void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state)
+{
+    Klasse k(30);
+    int klasse = 0;
+    for (int i = 1; i <= k.g.KlVerzAnzahl; ++i)
+        if (k.g.KlVerzName[size_t(i)].trimmed() == k.klasse)
+            klasse = i;
+    int karten = 0;
+    for (auto _ : state) {
+        karten = klassenlaufPdf(k.g, {klasse});
+        if (karten != 30) {
+            state.SkipWithError("a card failed");
+            return;
+        }
+    }
+    state.counters["Karten"] = karten;
+}
+BENCHMARK(BM_KlassenlaufPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// All pupils of the large generated data set (2,000 pupils in 80 classes) to PDF.
+void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state)
+{
+    anwendung();
+    bench::DatensatzOrdner& f = bench::DatensatzOrdner::get();
+    if (!f.ok) {
+        state.SkipWithError("no data set");
+        return;
+    }
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = f.datPfad;
+    g.PrgPfad = f.prgPfad;
+    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+        state.SkipWithError("data set not loaded");
+        return;
+    }
+    LadeFaecher(g);
+    g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
+    QList<int> klassen;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        klassen << i;
+    int karten = 0;
+    for (auto _ : state)
+        karten = klassenlaufPdf(g, klassen);
+    if (karten == 0 && !dialoge->messages().isEmpty())
+        state.SkipWithError(dialoge->messages().first().text.toStdString().c_str());
+    state.counters["Karten"] = karten;
+}
+BENCHMARK(BM_KlassenlaufPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The spelling check of one 1,500-character remark with the German dictionary, once the
 // dictionary is loaded: a remark without errors, and one with five errors the user
-// ignores. Loading the dictionary is measured on its own.
+// ignores, up to the first wrong word shown, the whole check with and without the
+// suggestions of each shown word. Loading the dictionary is measured on its own.
 #include "editor/RCheck.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,9 @@ QString bemerkung(bool mitFehlern)
     return t;
 }
 
-void lauf(benchmark::State& state, bool mitFehlern)
+// The whole check; every wrong word is ignored, shown with its suggestions as the dialog
+// does (vorschlaege) or passed over without them.
+void lauf(benchmark::State& state, bool mitFehlern, bool vorschlaege)
 {
     velto::spell::SpellChecker* de = velto::spell::checker();
     if (!de) {
@@ -36,17 +39,45 @@ void lauf(benchmark::State& state, bool mitFehlern)
     const QString text = bemerkung(mitFehlern);
     for (auto _ : state) {
         velto::RCheckLauf l(text, *de);
-        while (l.weiter().art != velto::RCheckLauf::Art::Fertig)
+        while (l.weiter().art != velto::RCheckLauf::Art::Fertig) {
+            if (vorschlaege)
+                benchmark::DoNotOptimize(l.mitVorschlaegen().ersatz);
             l.Ignorieren();
+        }
         benchmark::DoNotOptimize(l.fortschritt());
     }
 }
 
-void BM_RCheck_Fehlerfrei(benchmark::State& state) { lauf(state, false); }
+void BM_RCheck_Fehlerfrei(benchmark::State& state) { lauf(state, false, true); }
 BENCHMARK(BM_RCheck_Fehlerfrei)->Unit(benchmark::kMillisecond);
 
-void BM_RCheck_FuenfFehler(benchmark::State& state) { lauf(state, true); }
+// Each of the five wrong words shown with its suggestions.
+void BM_RCheck_FuenfFehler(benchmark::State& state) { lauf(state, true, true); }
 BENCHMARK(BM_RCheck_FuenfFehler)->Unit(benchmark::kMillisecond);
+
+// Finding the five wrong words without asking for a suggestion.
+void BM_RCheck_FuenfFehlerOhneVorschlaege(benchmark::State& state) { lauf(state, true, false); }
+BENCHMARK(BM_RCheck_FuenfFehlerOhneVorschlaege)->Unit(benchmark::kMillisecond);
+
+// What the teacher waits for: the check up to the first wrong word shown with its suggestions.
+void BM_RCheck_BisErstesWortMitVorschlaegen(benchmark::State& state)
+{
+    velto::spell::SpellChecker* de = velto::spell::checker();
+    if (!de) {
+        state.SkipWithError("no German dictionary");
+        return;
+    }
+    const QString text = bemerkung(true);
+    for (auto _ : state) {
+        velto::RCheckLauf l(text, *de);
+        if (l.weiter().art != velto::RCheckLauf::Art::Frage) {
+            state.SkipWithError("no wrong word found");
+            return;
+        }
+        benchmark::DoNotOptimize(l.mitVorschlaegen().ersatz);
+    }
+}
+BENCHMARK(BM_RCheck_BisErstesWortMitVorschlaegen)->Unit(benchmark::kMillisecond);
 
 void BM_WoerterbuchLaden(benchmark::State& state)
 {

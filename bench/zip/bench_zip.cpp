@@ -103,4 +103,44 @@ void BM_UnpackOverExisting2000Files(benchmark::State& state)
 }
 BENCHMARK(BM_UnpackOverExisting2000Files)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// An archive of 50,000 small entries (a few hundred bytes each) unpacked into an empty
+// folder: the staged entries are synced once, not one by one.
+void BM_Unpack50000SmallEntries(benchmark::State& state)
+{
+    static QTemporaryDir tmp;
+    const QString archive = tmp.filePath("klein.zip");
+    if (!QFileInfo::exists(archive)) {
+        const QString folder = tmp.filePath("quelle");
+        QDir().mkpath(folder);
+        velto::ZipArchiv z;
+        z.ArchivAnlegen(archive);
+        z.ArchivOrdner = folder;
+        for (int i = 0; i < 50000; ++i) {
+            const QString name = folder + QString("/B_%1.rtf").arg(i, 5, 10, QLatin1Char('0'));
+            QFile f(name);
+            f.open(QIODevice::WriteOnly);
+            f.write("{\\rtf1\\ansi Bemerkung " + QByteArray::number(i) + " arbeitet aufmerksam mit.}");
+            f.close();
+            z.DateiHinzufuegen(name);
+        }
+        if (z.ArchivSchreiben() != velto::ZipOk)
+            std::abort();
+        z.ArchivSchliessen();
+    }
+    const QString target = tmp.filePath("ziel");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+        velto::ZipArchiv z;
+        z.ArchivOeffnen(archive);
+        z.ArchivOrdner = target;
+        if (z.AllesEntpacken() != velto::ZipOk)
+            std::abort();
+        z.ArchivSchliessen();
+    }
+    state.counters["files"] = 50000;
+}
+BENCHMARK(BM_Unpack50000SmallEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

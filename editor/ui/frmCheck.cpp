@@ -180,7 +180,9 @@ void frmCheck::weiter()
             wende(s.aenderung(), true);
             continue;
         case RCheckLauf::Art::Frage:
-            zeigeFrage(s);
+            // The suggestion search is the slow part of the check: it runs for this word
+            // only, now that it is shown.
+            zeigeFrage(m_lauf->mitVorschlaegen());
             return;
         case RCheckLauf::Art::Fertig:
             m_fertig = true;

@@ -280,6 +280,38 @@ bool Dateizugriff::schreibenAn(const QString& pfad, qint64 ab, const QByteArray&
     return syncSchreiben(pfad, O_WRONLY, ab, inhalt, fehler);
 }
 
+bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
+{
+    if (dateien.isEmpty())
+        return true;
+#ifdef __linux__
+    // One sync of the file system the files lie on: for thousands of small files a single
+    // wait instead of one per file.
+    const int fd = ::open(QFile::encodeName(dateien.first()).constData(), O_RDONLY);
+    if (fd >= 0) {
+        const int r = ::syncfs(fd);
+        const int nr = errno;
+        ::close(fd);
+        if (r == 0)
+            return true;
+        if (nr != ENOSYS) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: %2").arg(dateien.first(), QString::fromLocal8Bit(std::strerror(nr)));
+            return false;
+        }
+    }
+#endif
+    for (const QString& pfad : dateien) {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: %2").arg(pfad, f.isOpen() ? systemFehler() : f.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Dateizugriff::umbenennen(const QString& von, const QString& nach, QString* fehler)
 {
     if (std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0)

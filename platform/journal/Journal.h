@@ -99,6 +99,10 @@ public:
     // complete on the disk when the answer is true. False at the first failure (*fehler); the
     // files may then be written in part.
     virtual bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
+    // Makes the complete, closed files `dateien` durable, waiting for the disk once for all
+    // of them (one sync of their file system) rather than once per file. False (*fehler) when
+    // the disk reports a failed write.
+    virtual bool sichernAlle(const QStringList& dateien, QString* fehler);
     // Renames `von` to `nach` in the same file system, replacing a file of that name.
     virtual bool umbenennen(const QString& von, const QString& nach, QString* fehler);
     // Writes `inhalt` into the existing file `pfad` from byte `ab` on and flushes it to the

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -137,8 +138,31 @@ struct LineMetrics {
     double advance = 0;
 };
 
+// Qt's line breaking scans a word to its end (or some 84,000 characters at twip scale)
+// before it breaks it inside, for every line the word fills: the layout of one word that
+// fills many lines grows with the square of its length, and Qt's table layout costs far more
+// per row than a paragraph does. Text beyond these bounds is refused like a text too long,
+// before any layout: no report text or template comes near them (50,000 characters are
+// some 600 lines of one word; 4,000 rows some 55 pages of table).
+constexpr int MaxUnbrokenRun = 50'000;
+constexpr int MaxTableRows = 4'000;
+// From this length on a paragraph's width is measured rather than taken from the mean
+// advance, in pieces of this many characters (Qt shapes a measured string whole).
+constexpr int MeasuredFrom = 2'000;
+constexpr int MeasurePiece = 4'096;
+
 class HeightEstimate {
 public:
+    // Above every bound: what the estimate gives a text that must be refused unlaid.
+    static constexpr double Refused = 1e300;
+
+    double flow(QTextFrame::iterator it, double width)
+    {
+        const double h = frame(it, width);
+        return beyondLayout_ ? Refused : h;
+    }
+
+private:
     double frame(QTextFrame::iterator it, double width)
     {
         double h = 0;
@@ -155,9 +179,13 @@ public:
         return h;
     }
 
-private:
     double table(QTextTable* t, double width)
     {
+        rows_ += t->rows();
+        if (rows_ > MaxTableRows) {
+            beyondLayout_ = true;
+            return 0;
+        }
         const double cellWidth = width / std::max(1, t->columns());
         double h = 0;
         for (int r = 0; r < t->rows(); ++r) {
@@ -200,11 +228,46 @@ private:
                 image = std::max(image, fromQtLength(f.toImageFormat().height()));
         }
         // Half the mean advance: wrapping at word ends and narrow letters never make fewer lines.
-        const double textWidth = (b.length() - 1) * m.advance / 2;
+        double textWidth = (b.length() - 1) * m.advance / 2;
+        if (b.length() > MeasuredFrom) {
+            // A long paragraph (a very long line, one long word) is measured: no line holds
+            // more than its width, however it wraps.
+            textWidth = std::max(textWidth, measuredWidth(b));
+            if (b.length() > MaxUnbrokenRun && longestUnbrokenRun(b.text()) > MaxUnbrokenRun)
+                beyondLayout_ = true;
+        }
         const double lines = std::max(1.0, std::floor(textWidth / std::max(1.0, width)));
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
+    }
+
+    static double measuredWidth(const QTextBlock& b)
+    {
+        double w = 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isImageFormat())
+                continue;
+            const QFontMetricsF fm(f.charFormat().font(), layoutDevice());
+            const QString text = f.text();
+            for (qsizetype at = 0; at < text.size(); at += MeasurePiece)
+                w += fm.horizontalAdvance(QStringView(text).mid(at, MeasurePiece).toString());
+        }
+        return w;
+    }
+
+    // The most characters between two places where a line may break.
+    static qsizetype longestUnbrokenRun(const QString& text)
+    {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        qsizetype longest = 0;
+        qsizetype from = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+            longest = std::max(longest, at - from);
+            from = at;
+        }
+        return std::max(longest, text.size() - from);
     }
 
     // Paragraphs mostly share a few formats: the metrics are kept by format too, so that the
@@ -232,6 +295,8 @@ private:
 
     QHash<QString, LineMetrics> cache_;
     QHash<int, LineMetrics> byFormat_;
+    int rows_ = 0;
+    bool beyondLayout_ = false; // a word or table Qt could not lay out in time
 };
 
 // Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.
@@ -662,7 +727,7 @@ void settleSpacing(QTextDocument* doc, int from, int to)
 
 double estimateFlowHeight(const QTextDocument* doc)
 {
-    return HeightEstimate().frame(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
+    return HeightEstimate().flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
 }
 
 // ---------------------------------------------------------------- TextFlow

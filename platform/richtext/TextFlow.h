@@ -63,8 +63,10 @@ void setFlowWidth(QTextDocument* doc, double width);
 // The width a flow's Qt document is laid out at.
 double flowWidth(const QTextDocument* doc);
 // The height a Qt document will roughly take when laid out at its width, found without
-// laying it out: one line per paragraph (more for long ones), the tallest cell of a table
-// row, inline images. It errs low, so that a refusal on it is always right.
+// laying it out: one line per paragraph (more for long ones, whose width is measured), the
+// tallest cell of a table row, inline images. It errs low, so that a refusal on it is always
+// right. A text Qt could not lay out in reasonable time (one word of more than 50,000
+// characters, tables of more than 4,000 rows in all) is given a height beyond every bound.
 double estimateFlowHeight(const QTextDocument* doc);
 // The whole content of a Qt document, taken without laying it out (a cursor moved to the
 // end would lay the document out).

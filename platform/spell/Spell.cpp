@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <hunspell/hunspell.hxx>
 
@@ -176,8 +177,39 @@ QString missingDictionaryText()
                             "(sudo apt install hunspell-de-de).");
 }
 
+namespace {
+
+// Hunspell's suggestion search ends, when its edits of the word found nothing good, in an
+// n-gram search over the whole dictionary: with the German dictionary that takes most of a
+// second. The checker's instance is loaded from a copy of the affix file that turns it off
+// (MAXNGRAMSUGS 0; the look-up and the edit suggestions are the same); only a word whose edits
+// find nothing asks a second, complete instance, loaded at that first need. Empty when
+// the copy could not be made: the instance is then loaded from the files as they are.
+QByteArray affOhneNgramm(const QString& aff)
+{
+    QFile f(aff);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = f.readAll();
+    QByteArray out;
+    out.reserve(text.size() + 32);
+    for (const QByteArray& zeile : text.split('\n')) {
+        if (zeile.startsWith("MAXNGRAMSUGS"))
+            continue;
+        out += zeile;
+        out += '\n';
+    }
+    out += "MAXNGRAMSUGS 0\n";
+    return out;
+}
+
+} // namespace
+
 struct HunspellChecker::Impl {
-    std::unique_ptr<Hunspell> hunspell;
+    std::unique_ptr<Hunspell> hunspell;   // look-up and the quick suggestions
+    DictionaryFiles dateien;
+    bool ohneNgramm = false;              // hunspell was loaded without the n-gram search
+    std::unique_ptr<Hunspell> vollstaendig; // the complete search, loaded at its first need
     QString encodingName;
     Kodierung kodierung = Kodierung::Unbekannt;
 
@@ -275,7 +307,17 @@ HunspellChecker::HunspellChecker(const DictionaryFiles& files) : d(std::make_uni
         return;
     const QByteArray affPfad = QFile::encodeName(files.aff);
     const QByteArray dicPfad = QFile::encodeName(files.dic);
-    auto h = std::make_unique<Hunspell>(affPfad.constData(), dicPfad.constData());
+    d->dateien = files;
+    std::unique_ptr<Hunspell> h;
+    if (const QByteArray aff = affOhneNgramm(files.aff); !aff.isEmpty()) {
+        QTemporaryFile kopie(QDir::tempPath() + QStringLiteral("/velto-aff-XXXXXX.aff"));
+        if (kopie.open() && kopie.write(aff) == aff.size() && kopie.flush()) {
+            h = std::make_unique<Hunspell>(QFile::encodeName(kopie.fileName()).constData(), dicPfad.constData());
+            d->ohneNgramm = true;
+        }
+    }
+    if (!h)
+        h = std::make_unique<Hunspell>(affPfad.constData(), dicPfad.constData());
     d->encodingName = QString::fromStdString(h->get_dict_encoding());
     d->kodierung = kodierungAus(d->encodingName);
     if (d->kodierung != Kodierung::Unbekannt)
@@ -307,7 +349,14 @@ QStringList HunspellChecker::suggest(const QString& word)
     const auto k = d->kodiere(z.kern);
     if (!k)
         return out;
-    for (const std::string& s : d->hunspell->suggest(*k)) {
+    std::vector<std::string> roh = d->hunspell->suggest(*k);
+    if (roh.empty() && d->ohneNgramm) {
+        if (!d->vollstaendig)
+            d->vollstaendig = std::make_unique<Hunspell>(QFile::encodeName(d->dateien.aff).constData(),
+                                                         QFile::encodeName(d->dateien.dic).constData());
+        roh = d->vollstaendig->suggest(*k);
+    }
+    for (const std::string& s : roh) {
         const QString v = d->dekodiere(s);
         // Parts of compounds ("-haus", "Haus-") are no words of their own.
         if (v.isEmpty() || v.startsWith(u'-') || v.endsWith(u'-'))

@@ -56,6 +56,8 @@ public:
     QString encoding() const;
 
     bool check(const QString& word) override;
+    // Hunspell's edits of the word first; its slow n-gram search over the whole dictionary
+    // only for a word whose edits find nothing.
     QStringList suggest(const QString& word) override;
 
 private:

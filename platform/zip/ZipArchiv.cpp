@@ -664,8 +664,8 @@ int ZipArchiv::AllesEntpacken()
         zip_fclose(zf);
         if (result == ZipOk && geschrieben != a.groesse)
             result = ZipFehlerLesen;
-        // The swap deletes the old files once these stand: they must be on the disk by then.
-        if (result == ZipOk && (!aus.flush() || ::fsync(aus.handle()) != 0))
+        // Synced below, all at once.
+        if (result == ZipOk && !aus.flush())
             result = ZipFehlerZiel;
         if (result != ZipOk)
             break;
@@ -678,6 +678,16 @@ int ZipArchiv::AllesEntpacken()
         bereit << Bereit{a.pfad, quelle};
     }
 
+    // The swap deletes the old files once these stand: they must be on the disk by then. One
+    // wait for the disk for the whole archive, not one per entry.
+    if (result == ZipOk) {
+        QStringList quellen;
+        quellen.reserve(bereit.size());
+        for (const Bereit& b : bereit)
+            quellen << b.quelle;
+        if (!(dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr))
+            result = ZipFehlerZiel;
+    }
     const bool vorDemTausch = result != ZipOk;
     if (result == ZipOk) {
         // Targets: an existing file of the same name whatever its case, as the data sets

@@ -286,6 +286,62 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
     }
 }
 
+// Texts whose layout grows faster than their pages: one unbroken word (Qt scans it to its end
+// for every line it fills), a file of 5 MB, a table of 20,000 rows. Each is laid out or
+// refused within the same time as above, before any layout; a long word that stays within
+// reach is laid out and broken where the line ends, filling every line but its last.
+TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
+{
+    const auto rtf = [](const QByteArray& body) {
+        return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
+    };
+    QByteArray tabelle;
+    for (int r = 0; r < 20000; ++r)
+        tabelle += "\\trowd\\cellx3000\\cellx6000 \\intbl Fach\\cell gut\\cell\\row ";
+    QByteArray saetze;
+    while (saetze.size() < 5'000'000)
+        saetze += "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+    };
+    const Fall faelle[] = {
+        {"1 MB word", rtf(QByteArray(1'000'000, 'x'))},
+        {"5 MB word", rtf(QByteArray(5'000'000, 'x'))},
+        {"5 MB of sentences", rtf(saetze)},
+        {"20000 table rows", rtf(tabelle + "\\pard ")},
+    };
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        const qint64 start = cpuMs();
+        const Result r = doc.ladeRtf(f.rtf);
+        if (r.ok)
+            EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
+        EXPECT_LT(cpuMs() - start, 2000) << f.was;
+        EXPECT_TRUE(r.ok || r.sizeBound) << f.was << ": " << r.error.toStdString();
+    }
+
+    Document doc;
+    a4(doc);
+    const qint64 start = cpuMs();
+    ASSERT_TRUE(doc.ladeRtf(rtf(QByteArray(20'000, 'x'))).ok);
+    const TextFlow& t = doc.body();
+    ASSERT_GT(t.ZeilenZahl(), 100);
+    EXPECT_LT(cpuMs() - start, 2000);
+    const int breite = doc.textWidth();
+    for (int z = 0; z + 1 < t.ZeilenZahl(); ++z) {
+        const int w = t.ZeilenAusdehnung(z)[2];
+        EXPECT_LE(w, breite) << z;
+        EXPECT_GT(w, breite - 300) << z; // full, but for less than two letters
+    }
+}
+
 // Growth by insertion at a position: each part alone fits, together they do not.
 TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
 {

@@ -81,10 +81,16 @@ TEST(RCheckLauf, FalschesWortMitVorschlaegenAendern)
     const QString text = QStringLiteral("Er hatt viel gelernt.");
     RCheckLauf lauf(text, p);
 
-    const auto s = lauf.weiter();
+    auto s = lauf.weiter();
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.position, 3);
     EXPECT_EQ(s.laenge, 4);
+    EXPECT_EQ(s.wort, "hatt");
+    // The wrong word is found by the plain look-up; suggestions wait until it is shown.
+    EXPECT_EQ(p.gefragt, 0);
+    EXPECT_TRUE(s.vorschlaege.isEmpty());
+    s = lauf.mitVorschlaegen();
+    EXPECT_EQ(s.position, 3);
     EXPECT_EQ(s.wort, "hatt");
     EXPECT_EQ(s.vorschlaege, QStringList({"hat", "hatte"}));
     EXPECT_EQ(s.ersatz, "hat");
@@ -92,6 +98,8 @@ TEST(RCheckLauf, FalschesWortMitVorschlaegenAendern)
     EXPECT_TRUE(lauf.wartet());
     // Asking again while the word waits gives the same word and asks the checker no more.
     EXPECT_EQ(lauf.weiter().position, 3);
+    EXPECT_EQ(lauf.weiter().vorschlaege, QStringList({"hat", "hatte"}));
+    EXPECT_EQ(lauf.mitVorschlaegen().ersatz, "hat");
     EXPECT_EQ(p.gefragt, 1);
 
     EXPECT_EQ(lauf.Aendern("hatte"), (TextAenderung{3, 4, "hatte"}));
@@ -105,7 +113,8 @@ TEST(RCheckLauf, OhneVorschlagBleibtDerErsatzLeer)
     Pruefer p;
     p.falsch = {"Xyzzy"};
     RCheckLauf lauf(QStringLiteral("Xyzzy"), p);
-    const auto s = lauf.weiter();
+    ASSERT_EQ(lauf.weiter().art, Art::Frage);
+    const auto s = lauf.mitVorschlaegen();
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_TRUE(s.vorschlaege.isEmpty());
     EXPECT_TRUE(s.ersatz.isEmpty());
@@ -121,6 +130,26 @@ TEST(RCheckLauf, LeererErsatzLoeschtDasWort)
     EXPECT_EQ(lauf.Aendern(QString()), (TextAenderung{4, 4, QString()}));
     EXPECT_EQ(lauf.weiter().art, Art::Fertig);
     EXPECT_EQ(lauf.text(), "gut  gut");
+}
+
+TEST(RCheckLauf, UebersprungeneWoerterKostenKeineVorschlagssuche)
+{
+    // Ignored, ignored-all and change-list words are never shown with suggestions, so the
+    // checker's slow suggestion search runs for none of them; nor after a stop.
+    Pruefer p;
+    p.falsch = {"eins", "zwei", "drei"};
+    RCheckLauf lauf(QStringLiteral("eins zwei eins drei zwei eins"), p);
+    ASSERT_EQ(lauf.weiter().art, Art::Frage);
+    lauf.AlleIgnorieren();
+    ASSERT_EQ(lauf.weiter().wort, "zwei");
+    lauf.AlleAendern(QStringLiteral("2"));
+    ASSERT_EQ(lauf.weiter().wort, "drei");
+    lauf.Ignorieren();
+    ASSERT_EQ(lauf.weiter().art, Art::Ersetzen);
+    lauf.Abbrechen();
+    EXPECT_TRUE(lauf.mitVorschlaegen().vorschlaege.isEmpty());
+    EXPECT_EQ(lauf.weiter().art, Art::Fertig);
+    EXPECT_EQ(p.gefragt, 0);
 }
 
 TEST(RCheckLauf, StripTrailingChar)
@@ -155,13 +184,13 @@ TEST(RCheckLauf, SatzzeichenHinterDemWortWirdNichtMarkiert)
     EXPECT_EQ(s.wort, "fleisig");
     EXPECT_EQ(s.position, 7);
     EXPECT_EQ(s.laenge, 7);
-    feld.anwenden(lauf.Aendern(s.ersatz));
+    feld.anwenden(lauf.Aendern(lauf.mitVorschlaegen().ersatz));
 
     s = lauf.weiter();
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.wort, "(Hauss");
     EXPECT_EQ(s.position, 19);
-    feld.anwenden(lauf.Aendern(s.ersatz));
+    feld.anwenden(lauf.Aendern(lauf.mitVorschlaegen().ersatz));
 
     EXPECT_EQ(lauf.weiter().art, Art::Fertig);
     EXPECT_EQ(feld.text, QString::fromUtf8("Er ist fleißig. Im (Haus)"));
@@ -178,6 +207,7 @@ TEST(RCheckLauf, AlleAendernErsetztSpaetereGleicheWoerterOhneFrage)
 
     auto s = lauf.weiter();
     ASSERT_EQ(s.art, Art::Frage);
+    lauf.mitVorschlaegen(); // shown, as the dialog shows it
     feld.anwenden(lauf.AlleAendern("Fehler"));
     ASSERT_EQ(lauf.ChangeList().size(), 1);
     EXPECT_EQ(lauf.ChangeList()[0], (QPair<QString, QString>{"Fehlr", "Fehler"}));
@@ -192,6 +222,7 @@ TEST(RCheckLauf, AlleAendernErsetztSpaetereGleicheWoerterOhneFrage)
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.wort, "Fehl");
     EXPECT_EQ(s.position, 28);
+    lauf.mitVorschlaegen();
     lauf.Ignorieren();
 
     s = lauf.weiter();
@@ -200,7 +231,7 @@ TEST(RCheckLauf, AlleAendernErsetztSpaetereGleicheWoerterOhneFrage)
     EXPECT_EQ(lauf.weiter().art, Art::Fertig);
     EXPECT_EQ(feld.text, "Fehler, noch ein Fehler und Fehl und Fehler.");
     EXPECT_EQ(lauf.text(), feld.text);
-    EXPECT_EQ(p.gefragt, 2);
+    EXPECT_EQ(p.gefragt, 2); // the two words shown, not the replaced ones
 }
 
 TEST(RCheckLauf, IgnorierenUndAlleIgnorieren)
@@ -352,7 +383,7 @@ TEST(RCheckLauf, AnfuehrungszeichenBleibenImText)
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.wort, "\"Hauss");
     EXPECT_EQ(s.position, 9);
-    feld.anwenden(lauf.Aendern(s.ersatz));
+    feld.anwenden(lauf.Aendern(lauf.mitVorschlaegen().ersatz));
     EXPECT_EQ(lauf.weiter().art, Art::Fertig);
     EXPECT_EQ(feld.text, "Er sagte \"Haus\" laut");
 }
@@ -393,7 +424,7 @@ TEST(RCheckLauf, MitDemDeutschenWoerterbuch)
     auto s = lauf.weiter();
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.wort, "hatt");
-    EXPECT_TRUE(s.vorschlaege.contains("hat"));
+    EXPECT_TRUE(lauf.mitVorschlaegen().vorschlaege.contains("hat"));
     feld.anwenden(lauf.AlleAendern("hat"));
 
     s = lauf.weiter();
@@ -403,7 +434,7 @@ TEST(RCheckLauf, MitDemDeutschenWoerterbuch)
     s = lauf.weiter();
     ASSERT_EQ(s.art, Art::Frage);
     EXPECT_EQ(s.wort, "vergesen");
-    EXPECT_TRUE(s.vorschlaege.contains("vergessen"));
+    EXPECT_TRUE(lauf.mitVorschlaegen().vorschlaege.contains("vergessen"));
     feld.anwenden(lauf.Aendern("vergessen"));
 
     EXPECT_EQ(lauf.weiter().art, Art::Fertig);

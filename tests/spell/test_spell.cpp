@@ -176,6 +176,25 @@ TEST(Kodierung, Latin9Woerterbuch)
     EXPECT_TRUE(h.suggest(QStringLiteral("Skoda")).contains(QStringLiteral("Škoda")));
 }
 
+// Suggestions come from hunspell's edits of the word; its search over the whole dictionary
+// (slow with a large one) answers only a word whose edits find nothing, also when the
+// dictionary sets a limit of its own for that search.
+TEST(Vorschlaege, DieSucheImGanzenWoerterbuchNurOhneNaheWoerter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QByteArray& grenze : {QByteArray(), QByteArray("MAXNGRAMSUGS 4\n")}) {
+        schreibe(dir.filePath("x.aff"), "SET UTF-8\nTRY esnrtlaiuhym\n" + grenze);
+        schreibe(dir.filePath("x.dic"), "3\nRhythmus\nHaus\nMaus\n");
+        HunspellChecker h({dir.filePath("x.aff"), dir.filePath("x.dic")});
+        ASSERT_TRUE(h.isLoaded());
+        EXPECT_TRUE(h.check(QStringLiteral("Rhythmus")));
+        EXPECT_FALSE(h.check(QStringLiteral("Rytmus")));
+        EXPECT_EQ(h.suggest(QStringLiteral("Hauss")), QStringList({QStringLiteral("Haus")})) << grenze.constData();
+        EXPECT_TRUE(h.suggest(QStringLiteral("Rytmus")).contains(QStringLiteral("Rhythmus"))) << grenze.constData();
+    }
+}
+
 TEST(Kodierung, UnbekannteKodierungGiltAlsNichtGeladen)
 {
     QTemporaryDir dir;

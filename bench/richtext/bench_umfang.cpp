@@ -1,0 +1,86 @@
+// The length bound on texts a data folder may hold: one unbroken word of 20,000 characters,
+// 300,000 characters and 1 MB, a file of 5 MB (one unbroken word, and remark sentences),
+// tables of 5,000 and 20,000 rows. Each must be laid out or refused before the user waits
+// long; the label says which it was.
+#include "platform/richtext/Document.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace velto::richtext;
+
+namespace {
+
+void ensureApplication()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_umfang";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+QByteArray rtfMitText(const QByteArray& text)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + text + "}";
+}
+
+QByteArray wort(int bytes)
+{
+    return rtfMitText(QByteArray(bytes, 'x'));
+}
+
+QByteArray saetze(int bytes)
+{
+    const QByteArray satz = "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+    QByteArray t;
+    while (t.size() < bytes)
+        t += satz + (t.size() % 4000 < int(satz.size()) ? "\\par " : "");
+    return rtfMitText(t);
+}
+
+QByteArray tabelle(int zeilen)
+{
+    QByteArray t = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int r = 0; r < zeilen; ++r)
+        t += "\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl Fach " + QByteArray::number(r)
+            + "\\cell gut\\cell 2\\cell\\row ";
+    return t + "\\pard}";
+}
+
+void laden(benchmark::State& state, const QByteArray& rtf)
+{
+    ensureApplication();
+    QString was;
+    int seiten = 0;
+    for (auto _ : state) {
+        Document doc;
+        doc.setRandLinks(1134);
+        doc.setRandRechts(1134);
+        const Result r = doc.ladeRtf(rtf);
+        seiten = r ? doc.SeitenZahl() : 0;
+        was = r ? QStringLiteral("laid out") : (r.sizeBound ? QStringLiteral("refused") : r.error);
+    }
+    state.counters["pages"] = seiten;
+    state.SetLabel(was.toStdString());
+}
+
+void BM_UngebrochenesWort1MB(benchmark::State& s) { laden(s, wort(1'000'000)); }
+void BM_UngebrochenesWort20k(benchmark::State& s) { laden(s, wort(20'000)); }
+void BM_UngebrochenesWort300k(benchmark::State& s) { laden(s, wort(300'000)); }
+void BM_UngebrochenesWort5MB(benchmark::State& s) { laden(s, wort(5'000'000)); }
+void BM_Saetze5MB(benchmark::State& s) { laden(s, saetze(5'000'000)); }
+void BM_Tabelle20000Zeilen(benchmark::State& s) { laden(s, tabelle(20000)); }
+void BM_Tabelle5000Zeilen(benchmark::State& s) { laden(s, tabelle(5000)); }
+BENCHMARK(BM_UngebrochenesWort20k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UngebrochenesWort300k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UngebrochenesWort1MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UngebrochenesWort5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Saetze5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Tabelle5000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Tabelle20000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
