@@ -155,7 +155,8 @@ TEST_F(EinstellungsFensterTest, DispatcherOpensTheWindow)
     });
     qint16 seite = 0;
     EXPECT_TRUE(ZeigeZeugnis(g, r, SchuelerAnPosition, g.ZeugnisTeile[2], g.ZeugnisTeile[1], seite));
-    EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
+    // Left without an edit: nothing written.
+    EXPECT_FALSE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
 }
 
 TEST_F(EinstellungsFensterTest, SportExemptionPutsItsSentenceInFrontOnce)
@@ -269,6 +270,7 @@ TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
     EXPECT_TRUE(f->feld(4)->gesperrt());
     EXPECT_TRUE(f->feld(4)->control()->Sperre());
     f->show();
+    f->feld(3)->control()->setText(QStringLiteral("Kim liest gern."));
     ASSERT_TRUE(f->beenden());
     EXPECT_TRUE(QFileInfo(daten + "J_3-a_1_Adler_4.RTF").isDir());
     EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_3.RTF"));
