@@ -8,7 +8,9 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,4 +375,51 @@ TEST_F(EinstellungsFensterTest, KeyBoxFrameCaptionsPerWindow)
             EXPECT_TRUE(rahmen->geometry().contains(b->geometry()));
         }
     }
+}
+
+TEST_F(EinstellungsFensterTest, EscapeSavesLikeClosing)
+{
+    laden(2);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    TextControl* tc = f->feld(9)->control();
+    tc->setFocus();
+    tc->setText("Kim liest gern.");
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    QFile datei(daten + "J_3-a_2_Berg_9.RTF");
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Kim liest gern."));
+}
+
+TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWriting)
+{
+    laden(1);
+    {
+        // Field 2 (1 cm of space) as stored: far too long for the card.
+        TextControl tc;
+        tc.setText(QString("Ein langer Satz. ").repeated(80));
+        QFile f(daten + "J_3-a_1_Adler_2.RTF");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tc.DatenHolen());
+    }
+    auto inhalt = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(daten).entryList(QDir::Files)) {
+            QFile f(daten + n);
+            if (f.open(QIODevice::ReadOnly))
+                m.insert(n, f.readAll());
+        }
+        return m;
+    };
+    const auto vorher = inhalt();
+    auto f = fenster();
+    f->show();
+    QTest::qWait(20); // the notice comes once the window shows
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    EXPECT_TRUE(dialoge->messages().last().text.contains(QStringLiteral("schon beim Öffnen zu lang")));
+    EXPECT_FALSE(f->geaendert());
+    EXPECT_TRUE(f->beenden());
+    EXPECT_TRUE(inhalt() == vorher);
 }
