@@ -21,14 +21,18 @@ void ZFormName(const VlGlobal& g, QString& formular, FormFlags& flags)
         } else if (stufe >= 5)
             flags.drittes = true;
     }
-    if (schulart == QLatin1String("BS")) {
-        formular = QStringLiteral("BS_") + art;
-        return;
-    }
-    formular = g.AktSchueler.wert(SchuelerSatz::FORMULAR);
-    if (formular == QLatin1String("SVJG") || formular == QLatin1String("SVZG") || formular == QLatin1String("SVAG")
-        || formular == QLatin1String("SVEG"))
+    formular = ZFormCode(schulart, art, g.AktSchueler.wert(SchuelerSatz::FORMULAR));
+    if (schulart != QLatin1String("BS")
+        && (formular == QLatin1String("SVJG") || formular == QLatin1String("SVZG") || formular == QLatin1String("SVAG")
+            || formular == QLatin1String("SVEG")))
         flags.erstes = true;
+}
+
+QString ZFormCode(const QString& schulart, const QString& art, const QString& formular)
+{
+    if (schulart == QLatin1String("BS"))
+        return QStringLiteral("BS_") + art;
+    return formular;
 }
 
 QString Zweitschrift(VlGlobal& g)

@@ -18,6 +18,10 @@ struct FormFlags {
 // that apply.
 void ZFormName(const VlGlobal& g, QString& formular, FormFlags& flags);
 
+// The ZForm.DAT code of a report of kind `art` at a school of type `schulart` (trimmed) whose
+// record holds `formular` in FORMULAR: what ZFormName answers, for a kind or form not yet stored.
+QString ZFormCode(const QString& schulart, const QString& art, const QString& formular);
+
 // The duplicate mark: the fixed text "AL DUP" (right-trimmed, then one blank) when there is
 // one, else "*** Zweitschrift ***".
 QString Zweitschrift(VlGlobal& g);

@@ -6,6 +6,7 @@
 #include "records/VlGlobal.h"
 #include "records/Zeiger.h"
 #include "records/ZeugnisDienste.h"
+#include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/ZeigeZeugnis.h"
 
@@ -166,12 +167,36 @@ Wechselpruefung pruefen(const WechselRegel& regel, const WechselLage& l, const Q
 
 Wechselpruefung EingabeZeugnis::zeugnisartPruefen(const QString& neu) const
 {
-    return pruefen(m_beschreibung.zeugnisartWechsel, lage(), m_g.ZeugnisTeile[1], neu);
+    const Wechselpruefung w = pruefen(m_beschreibung.zeugnisartWechsel, lage(), m_g.ZeugnisTeile[1], neu);
+    return w.ergebnis == Wechselpruefung::Erlaubt ? formularPruefen(1, neu) : w;
 }
 
 Wechselpruefung EingabeZeugnis::faecherspiegelPruefen(const QString& neu) const
 {
-    return pruefen(m_beschreibung.faecherspiegelWechsel, lage(), m_g.ZeugnisTeile[2], neu);
+    const Wechselpruefung w = pruefen(m_beschreibung.faecherspiegelWechsel, lage(), m_g.ZeugnisTeile[2], neu);
+    return w.ergebnis == Wechselpruefung::Erlaubt ? formularPruefen(2, neu) : w;
+}
+
+Wechselpruefung EingabeZeugnis::formularPruefen(int teil, const QString& neu) const
+{
+    const QString art = teil == 1 ? neu : m_g.ZeugnisTeile[1];
+    const QString fsp = teil == 2 ? neu : m_g.ZeugnisTeile[2];
+    const QString code = formularcodeNachWechsel(art, fsp);
+    // A change that keeps the pupil's form makes nothing worse than it is: the window he has
+    // now opened without it.
+    const QString bisher =
+        ZFormCode(schulart(), m_g.ZeugnisTeile[1], m_g.AktSchueler.wert(SchuelerSatz::FORMULAR).trimmed()).trimmed();
+    if (code == bisher || formularVorhanden(code))
+        return {Wechselpruefung::Erlaubt, {}, {}};
+    // Stored, a new code the data set lacks would leave a pupil whom no window opens any more.
+    const QString alt = m_g.ZeugnisTeile[size_t(teil)].trimmed();
+    const QString was = teil == 1 ? QStringLiteral("die Zeugnisart") : QString::fromUtf8("der Fächerspiegel");
+    return {Wechselpruefung::Abgelehnt,
+            QString::fromUtf8("Das Zeugnisformular \"%1\" fehlt in der Datei ZForm.DAT dieses Datenbestands.\r\n"
+                              "Deshalb bleibt %2 \"%3\". Bitte lassen Sie das Formular in den Datenbestand "
+                              "übernehmen und ändern Sie dann erneut.")
+                .arg(code, was, alt),
+            teil == 1 ? QString::fromUtf8("Ändern der Zeugnisart") : QString::fromUtf8("Ändern des Fächerspiegels")};
 }
 
 void EingabeZeugnis::codesMerken()
@@ -180,6 +205,24 @@ void EingabeZeugnis::codesMerken()
         return;
     m_gemerkteAusbildung = m_g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR);
     m_gemerkteReligion = m_g.AktSchueler.text(SchuelerSatz::RELIGION_ETHIK);
+}
+
+std::optional<QString> EingabeZeugnis::formularNachWechsel(const QString&, const QString&) const
+{
+    return std::nullopt;
+}
+
+QString EingabeZeugnis::formularcodeNachWechsel(const QString& art, const QString& fsp) const
+{
+    const QString formular =
+        formularNachWechsel(art, fsp).value_or(m_g.AktSchueler.wert(SchuelerSatz::FORMULAR)).trimmed();
+    return ZFormCode(schulart(), art, formular).trimmed();
+}
+
+bool EingabeZeugnis::formularVorhanden(const QString& code) const
+{
+    QString such = code;
+    return code.isEmpty() || SucheZForm(m_g, such) >= 1;
 }
 
 bool EingabeZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,

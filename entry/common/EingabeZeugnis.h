@@ -85,11 +85,25 @@ public:
 
     // --- Kind and subject table ---
     WechselLage lage() const;
+    // A change the window's rule admits is refused, too, when it leads to a report form that
+    // ZForm.DAT lacks (formularPruefen).
     Wechselpruefung zeugnisartPruefen(const QString& neu) const;
     Wechselpruefung faecherspiegelPruefen(const QString& neu) const;
+    // The report form after a change of the kind (teil 1) or subject table (teil 2) to `neu`:
+    // a new form code that ZForm.DAT lacks is refused with a message that names it; a change
+    // that keeps the pupil's form code is allowed.
+    Wechselpruefung formularPruefen(int teil, const QString& neu) const;
     // A subject-table change remembers the pupil's training direction and religion code
     // (when the window keeps them) for the save that follows.
     void codesMerken();
+    // The FORMULAR a save after a change to kind `art` and subject table `fsp` stores; nullopt
+    // keeps the stored one. A window whose changes choose a new report form overrides it.
+    virtual std::optional<QString> formularNachWechsel(const QString& art, const QString& fsp) const;
+    // The ZForm.DAT code the pupil has after that change, and whether the data set holds it
+    // (an empty code asks for no form). A change to a form the data set lacks is refused: the
+    // pupil could never be opened again.
+    QString formularcodeNachWechsel(const QString& art, const QString& fsp) const;
+    bool formularVorhanden(const QString& code) const;
 
     // --- Save ---
 

@@ -295,6 +295,13 @@ void PrimaerZeugnis::uebertrittSetzen(SchuelerSatz& satz, const QString& durchsc
     satz.setText(S::DURCHSCHNITT, DurchschnittZumSpeichern(durchschnitt));
 }
 
+std::optional<QString> PrimaerZeugnis::formularNachWechsel(const QString& art, const QString&) const
+{
+    if (art == QLatin1String("U") && m_g.ZeugnisTeile[1] != art)
+        return UebertrittsFormular(jahrgangsstufe());
+    return std::nullopt;
+}
+
 void PrimaerZeugnis::zeugnisartGewechselt(const QString& neu)
 {
     if (neu == QLatin1String("U"))

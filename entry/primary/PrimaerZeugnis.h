@@ -34,6 +34,8 @@ public:
 
     // The report form a change of the kind to `neu` leaves pending for the save.
     void zeugnisartGewechselt(const QString& neu);
+    // A change to the transfer report stores the transfer form of the pupil's grade.
+    std::optional<QString> formularNachWechsel(const QString& art, const QString& fsp) const override;
 
 private:
     ZeugnisFenster m_fenster;

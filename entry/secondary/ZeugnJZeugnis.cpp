@@ -53,6 +53,20 @@ std::optional<QString> PraxisFormular(const QString& schulart, const QString& fs
     return std::nullopt;
 }
 
+QString ZeugnJZeugnis::formularNachArt(const QString& art) const
+{
+    return FormularNachArtWechsel(schulart(), art, jahrgangsstufe()).value_or(m_code);
+}
+
+std::optional<QString> ZeugnJZeugnis::formularNachWechsel(const QString& art, const QString& fsp) const
+{
+    if (const std::optional<QString> f = PraxisFormular(schulart(), fsp, art))
+        return f;
+    if (art != m_g.ZeugnisTeile[1] && m_variante.formularNachArtWechsel)
+        return formularNachArt(art);
+    return std::nullopt;
+}
+
 const FensterBeschreibung& ZeugnJBeschreibung()
 {
     static const FensterBeschreibung b = [] {

@@ -79,6 +79,11 @@ public:
     const ZeugnJLayout& layout() const { return m_layout; }
     const FormFlags& formFlags() const { return m_flags; }
     QString formularcode() const { return m_code; }
+    // The form a change to kind `art` stores: the form of that kind at this school type and
+    // grade, else the window's own form code.
+    QString formularNachArt(const QString& art) const;
+    // A practice class's form, then the form of a changed kind (when the variant stores one).
+    std::optional<QString> formularNachWechsel(const QString& art, const QString& fsp) const override;
     ZeugnJFall fall() const;
     ZeugnJAnsicht ansicht() const;
 

@@ -144,6 +144,12 @@ FTextSatz& DatensatzBauer::festerText(const QString& schulart, const QString& sc
     return m_ftexte.back();
 }
 
+bool DatensatzBauer::formularEntfernen(const QString& name)
+{
+    return std::erase_if(m_zform, [&](const ZFormSatz& z) { return z.text(ZFormSatz::ZF_FORMULARNAME).trimmed() == name; })
+        > 0;
+}
+
 ZFormSatz& DatensatzBauer::formular(const QString& name, const QString& kurzbeschreibung)
 {
     ZFormSatz z;

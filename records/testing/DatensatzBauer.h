@@ -34,6 +34,8 @@ public:
     FspSatz& faecherspiegel(const QString& code, const QString& text, const QStringList& faecher);
     FTextSatz& festerText(const QString& schulart, const QString& schluessel, const QString& text);
     ZFormSatz& formular(const QString& name, const QString& kurzbeschreibung);
+    // Takes the report form `name` out again (a data set that lacks one); false when none.
+    bool formularEntfernen(const QString& name);
     BemerkSatz& baustein(const QString& schluessel, const QString& gruppe, const QString& maennlich1,
                          const QString& weiblich1, const QString& maennlich2, const QString& weiblich2);
     TrennSatz& trennwort(const QString& wort, const QString& trennung);

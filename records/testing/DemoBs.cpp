@@ -23,7 +23,8 @@ void DemoBsFuellen(DatensatzBauer& b)
     for (int k = 1; k <= 7; ++k)
         fachklassen.setGewicht(k, k == 6 ? QStringLiteral("0  ") : QStringLiteral("1  "));
 
-    for (const char* art : {"J", "Z", "A", "E", "B"})
+    // One form per report kind, the kind changes included (an interim report may become U).
+    for (const char* art : {"J", "Z", "A", "E", "B", "U"})
         DemoFormular(b, QStringLiteral("BS_") + QLatin1String(art), u("Berufsschule"), QLatin1Char(art[0]), 74, 0, 0, 8);
 
     const struct {

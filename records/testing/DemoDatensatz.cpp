@@ -180,7 +180,15 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
                            {"MS_J_", "Jahreszeugnis Mittelschule", 95, 4, 3, 13, "J"},
                            {"MS_Z_", "Zwischenzeugnis Mittelschule", 95, 4, 3, 13, "Z"},
                            {"MS_A_", "Abschlusszeugnis Mittelschule", 95, 4, 3, 13, "A"},
-                           {"MS_E_", "Entlassungszeugnis Mittelschule", 95, 4, 3, 13, "E"}};
+                           {"MS_E_", "Entlassungszeugnis Mittelschule", 95, 4, 3, 13, "E"},
+                           // The forms a report-kind change in the secondary window stores at a
+                           // VS: every admitted change of a demo pupil leads to a window.
+                           {"VSNJ5", "Jahreszeugnis Mittelschule 5 bis 7", 95, 4, 3, 13, "J"},
+                           {"VSNZ5", "Zwischenzeugnis Mittelschule 5 bis 7", 95, 4, 3, 13, "Z"},
+                           {"VSNJ8", "Jahreszeugnis Mittelschule 8 und 9", 95, 4, 3, 13, "J"},
+                           {"VSNZ8", "Zwischenzeugnis Mittelschule 8 und 9", 95, 4, 3, 13, "Z"},
+                           {"VSNA_", "Abschlusszeugnis Mittelschule", 95, 4, 3, 13, "A"},
+                           {"VSNE_", "Entlassungszeugnis Mittelschule", 95, 4, 3, 13, "E"}};
     for (const Form& f : formen) {
         ZFormSatz& z = b.formular(f.name, u(f.text));
         z.setText(ZFormSatz::ZF_STATUS, " ");

@@ -4,6 +4,7 @@
 // grade information (Info_4) and a pupil whose report is one free text (subject table "000",
 // ZeugnGJ).
 #include "records/testing/DemoDatensatz.h"
+#include "records/testing/DemoSekundar.h"
 
 namespace velto {
 
@@ -39,6 +40,10 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
     b.faecherspiegel("3RZ", u("Grundschule 3, Deutsch als Zweitsprache"), kern + daz + rest);
     b.faecherspiegel("4RD", u("Grundschule 4, Regelklasse Deutsch"), kern + deutsch + rest);
     b.faecherspiegel("4RZ", u("Grundschule 4, Deutsch als Zweitsprache"), kern + daz + rest);
+
+    // The form a change to the transfer report stores in grade 4: every admitted kind change of
+    // a demo pupil leads to a window.
+    DemoFormular(b, QStringLiteral("VS_U4"), u("Übertrittszeugnis 4. Jahrgangsstufe"), QLatin1Char('U'), 90, 8, 3, 11);
 
     KlassenSatz* k3 = b.klasse(QStringLiteral("3a"), 3);
     k3->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Eva Brandt"));

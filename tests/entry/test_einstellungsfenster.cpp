@@ -8,7 +8,9 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +157,8 @@ TEST_F(EinstellungsFensterTest, DispatcherOpensTheWindow)
     });
     qint16 seite = 0;
     EXPECT_TRUE(ZeigeZeugnis(g, r, SchuelerAnPosition, g.ZeugnisTeile[2], g.ZeugnisTeile[1], seite));
-    EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
+    // Left without an edit: nothing written.
+    EXPECT_FALSE(QFile::exists(daten + "J_3-a_1_Adler_0.RTF"));
 }
 
 TEST_F(EinstellungsFensterTest, SportExemptionPutsItsSentenceInFrontOnce)
@@ -269,6 +272,7 @@ TEST_F(EinstellungsFensterTest, UnreadableRemarkFileIsReportedAndNeverWritten)
     EXPECT_TRUE(f->feld(4)->gesperrt());
     EXPECT_TRUE(f->feld(4)->control()->Sperre());
     f->show();
+    f->feld(3)->control()->setText(QStringLiteral("Kim liest gern."));
     ASSERT_TRUE(f->beenden());
     EXPECT_TRUE(QFileInfo(daten + "J_3-a_1_Adler_4.RTF").isDir());
     EXPECT_TRUE(QFile::exists(daten + "J_3-a_1_Adler_3.RTF"));
@@ -372,4 +376,51 @@ TEST_F(EinstellungsFensterTest, KeyBoxFrameCaptionsPerWindow)
             EXPECT_TRUE(rahmen->geometry().contains(b->geometry()));
         }
     }
+}
+
+TEST_F(EinstellungsFensterTest, EscapeSavesLikeClosing)
+{
+    laden(2);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    TextControl* tc = f->feld(9)->control();
+    tc->setFocus();
+    tc->setText("Kim liest gern.");
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    QFile datei(daten + "J_3-a_2_Berg_9.RTF");
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Kim liest gern."));
+}
+
+TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWriting)
+{
+    laden(1);
+    {
+        // Field 2 (1 cm of space) as stored: far too long for the card.
+        TextControl tc;
+        tc.setText(QString("Ein langer Satz. ").repeated(80));
+        QFile f(daten + "J_3-a_1_Adler_2.RTF");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tc.DatenHolen());
+    }
+    auto inhalt = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(daten).entryList(QDir::Files)) {
+            QFile f(daten + n);
+            if (f.open(QIODevice::ReadOnly))
+                m.insert(n, f.readAll());
+        }
+        return m;
+    };
+    const auto vorher = inhalt();
+    auto f = fenster();
+    f->show();
+    QTest::qWait(20); // the notice comes once the window shows
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    EXPECT_TRUE(dialoge->messages().last().text.contains(QStringLiteral("schon beim Öffnen zu lang")));
+    EXPECT_FALSE(f->geaendert());
+    EXPECT_TRUE(f->beenden());
+    EXPECT_TRUE(inhalt() == vorher);
 }

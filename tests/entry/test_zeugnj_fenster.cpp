@@ -16,6 +16,8 @@
 #include "records/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/Zeilenausgabe.h"
+#include "records/Mehrplatz.h"
+#include "records/testing/DatensatzBauer.h"
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/menue/Menuebefehle.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -621,4 +624,47 @@ TEST_F(ZeugnJDemo, SpellingCheckOfTheCurrentFieldOnly)
         EXPECT_EQ(dialoge->messages().first().title, QString::fromUtf8("Rechtschreibprüfung"));
         dialoge->clear();
     });
+}
+
+// A kind change the window's rule admits, to a report form the data set's ZForm.DAT lacks:
+// refused before anything is written, the message names the code, the kind box shows the old
+// kind, and the folder is byte for byte as it was. The pupil opens again as before.
+TEST_F(ZeugnJDemo, KindChangeToAMissingFormIsRefusedAndWritesNothing)
+{
+    QString fehler;
+    for (const DemoDatensatzArt& a : DemoDatensaetze())
+        if (a.ordner == QLatin1String("Demodaten_RS")) {
+            DatensatzBauer b;
+            a.fuellen(b);
+            ASSERT_TRUE(b.formularEntfernen(QStringLiteral("RS_Z_")));
+            ASSERT_TRUE(b.schreiben(g.DatPfad, QString(), &fehler)) << fehler.toStdString();
+        }
+    auto inhalt = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files)) {
+            QFile f(g.DatPfad + n);
+            if (!IstVerwaltungsdatei(n) && f.open(QIODevice::ReadOnly))
+                m.insert(n, f.readAll());
+        }
+        return m;
+    };
+    const auto vorher = inhalt();
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+                 QApplication::setActiveWindow(&f);
+                 ASSERT_EQ(g.ZeugnisTeile[1], "J");
+                 f.zeugnisartFeld()->setFocus();
+                 QTest::keyClicks(f.zeugnisartFeld(), "z");
+                 EXPECT_FALSE(f.ergebnis().weiter);
+                 EXPECT_EQ(f.zeugnisartFeld()->text(), "J");
+                 EXPECT_EQ(g.ZeugnisTeile[1], "J");
+                 ASSERT_FALSE(dialoge->messages().isEmpty());
+                 EXPECT_TRUE(dialoge->messages().last().text.contains("\"RS_Z_\""))
+                     << dialoge->messages().last().text.toStdString();
+                 EXPECT_EQ(dialoge->messages().last().title, QString::fromUtf8("Ändern der Zeugnisart"));
+                 EXPECT_FALSE(f.geaendert());
+             });
+    EXPECT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(inhalt() == vorher);
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) { EXPECT_EQ(f.windowTitle(), "Jahreszeugnis"); });
+    EXPECT_TRUE(inhalt() == vorher);
 }

@@ -109,8 +109,9 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Textbausteine.txt 85194cf1305af85f91b3d42ad89d1c4ede96bf9d31a43dadffec221c9bf21924",
         "Trenn.DAT b30f1e2fc7c8e58f01214f6fc2719bb6363fcbf36dfdbf11e71f91771b3e6fd9",
         "Trenn.PNT 6d312c2e892726ec1613c26c7f966ad1898d6cae5ef4ddc53e9f499f7fba761c",
-        "ZForm.DAT 3849e127b760867a1d21cc1146498148d75f9ffccafb5bc85ad4ce08c020298e",
-        "ZForm.PNT 56ba4e09e54459b4f1144059c65957ddbd3ef8ac902cfb5489c15a1fda7c1fbd",
+        // The report forms of the kind changes were added to the demo set since.
+        "ZForm.DAT ab6c99dd7e412f83804160803e47b947bdc77670dcc0808dd2602b6c154e91e8",
+        "ZForm.PNT 20a059364500a3d0771c55393e9e4c74e5c9a6a2d550520b86aa7fffbe8648b1",
     };
     EXPECT_EQ(Pruefsummen(g.DatPfad).join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString());
 }

@@ -10,6 +10,7 @@
 #include "platform/richtext/ui/Leisten.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "entry/common/Platzpruefung.h"
 #include "entry/common/Vorschau.h"
 #include "records/Feldpruefung.h"
 #include "reporttext/BausteinEditor.h"
@@ -22,7 +23,10 @@
 #include "reporttext/Zeugnissaetze.h"
 #include "reporttext/ui/BmBox.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QListWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -39,6 +43,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velto {
 
@@ -58,6 +63,31 @@ QChar getippt(const QLineEdit* box, const QString& t)
 }
 
 QString nichtVerfuegbar() { return QStringLiteral("Diese Funktion ist noch nicht verfügbar."); }
+
+// Set when a window is left for another one: the next window drops the keys still waiting.
+bool tastenVerwerfen = false;
+
+// Swallows every key the application receives while it lives. A key typed ahead while a window
+// saves and closes was meant for that window: it must not land in the window that follows
+// (a Tab in its first remark field, a letter in a grade box).
+class Tastensperre : public QObject {
+public:
+    Tastensperre() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -129,6 +159,15 @@ bool EingabeFenster::laden(qint16 neueSeiteNr, const QString& abschnitt)
     for (QLineEdit* n : m_noten)
         n->setVisible(m_logik->notenfelderSichtbar());
     ZeigeSeite(m_logik->aktSeite);
+    // A remark stored over-full is told once the window shows; left unchanged, it is never
+    // refused and never written.
+    m_ueberfuellt = -1;
+    for (Bemerkungsfeld* f : m_felder)
+        if (platzPruefen(f->nr()) && !f->platzAnzeigen()) {
+            m_ueberfuellt = f->nr();
+            break;
+        }
+    gezeigtMerken();
     return true;
 }
 
@@ -137,9 +176,64 @@ FensterErgebnis EingabeFenster::ZeigeForm(qint16 neueSeiteNr, const QString& abs
     if (!laden(neueSeiteNr, abschnitt))
         return FensterErgebnis::geschlossen();
     groesseSetzen();
+    if (std::exchange(tastenVerwerfen, false)) {
+        // What was typed before this window shows (while the window before it saved and
+        // closed) is dropped with the events still waiting.
+        Tastensperre sperre;
+        QCoreApplication::processEvents();
+    }
+    m_modal = true;
     exec();
+    m_modal = false;
+    m_tastensperre.reset();
+    if (!m_verlassen) {
+        // The loop ended without the leave path: the program is ending under the open window.
+        // What was changed is saved without the space check, since no box can be answered
+        // any more and an over-full remark on file is better than a lost one.
+        offeneSchluesselErsetzen();
+        if (geaendert())
+            speichern();
+    }
     return m_ergebnis;
 }
+
+EingabeFenster::Stand EingabeFenster::stand() const
+{
+    Stand s;
+    s.teile = m_g.ZeugnisTeile;
+    s.maskenWerte = m_g.MaskenWerte;
+    s.schueler = m_g.AktSchueler.roh();
+    for (const Bemerkungsfeld* f : m_felder)
+        s.felder << f->control()->DatenHolen();
+    // Every box and choice of the window, its own controls included; not the formatting bar,
+    // which shows the focused field's format, nor the parts of the remark fields, nor the
+    // duplicate mark, a print option.
+    auto daten = [this](const QWidget* w) {
+        if (w == m_zweitschrift || (m_leiste && m_leiste->isAncestorOf(w)))
+            return false;
+        for (const Bemerkungsfeld* f : m_felder)
+            if (f->control()->isAncestorOf(w))
+                return false;
+        return true;
+    };
+    for (const QLineEdit* e : findChildren<QLineEdit*>())
+        if (daten(e))
+            s.boxen << e->text();
+    for (const QAbstractButton* k : findChildren<QAbstractButton*>())
+        if (k->isCheckable() && daten(k))
+            s.boxen << (k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const QListWidget* l : findChildren<QListWidget*>())
+        for (int i = 0; i < l->count() && daten(l); ++i) {
+            const QListWidgetItem* it = l->item(i);
+            s.boxen << it->text() + QLatin1Char('|') + QString::number(int(it->checkState()))
+                    + (it->isSelected() ? QStringLiteral("|s") : QString());
+        }
+    return s;
+}
+
+void EingabeFenster::gezeigtMerken() { m_gezeigt = stand(); }
+
+bool EingabeFenster::geaendert() const { return !(stand() == m_gezeigt); }
 
 void EingabeFenster::aufbauen()
 {
@@ -345,10 +439,7 @@ void EingabeFenster::aufbauen()
           QStringLiteral("Vorgänger in der Klasse; Daten werden gespeichert"),
           [this] { GeheZuSchueler(m_g.KlSchuelerPos - 1); });
     knopf(QStringLiteral("SeekButton"), QStringLiteral("s&uchen"),
-          QStringLiteral("Anderer Schüler; andere Klasse; Daten werden gespeichert"), [this] {
-              if (PruefeAllePlaetze())
-                  beenden();
-          });
+          QStringLiteral("Anderer Schüler; andere Klasse; Daten werden gespeichert"), [this] { beenden(); });
     knopf(QStringLiteral("NextButton"), QStringLiteral("&>"),
           QStringLiteral("Nachfolger in der Klasse; Daten werden gespeichert"),
           [this] { GeheZuSchueler(m_g.KlSchuelerPos + 1); });
@@ -685,8 +776,9 @@ void EingabeFenster::faecherspiegelHilfe()
     if (FeldHilfe(m_g, m_hilfeName, 1, wert) != 0)
         return;
     m_fspgl->setText(wert);
-    // A pick opens the window again, also for the same code.
-    codeWechseln(m_fspgl, 2, wert, {Wechselpruefung::Erlaubt, {}, {}}, MsgIcon::Information);
+    // A pick opens the window again, also for the same code, unless the data set lacks the
+    // report form it leads to.
+    codeWechseln(m_fspgl, 2, wert, m_logik->formularPruefen(2, wert), MsgIcon::Information);
 }
 
 void EingabeFenster::groesseSetzen()
@@ -1145,6 +1237,7 @@ bool EingabeFenster::speichern()
     for (int i = 0; i < m_felder.size() && i < m_geladen.size(); ++i)
         if (!ueberspringen.at(i))
             m_geladen[i] = {m_logik->bemerkungsdatei(m_felder.at(i)->nr()), rtf.at(i)};
+    gezeigtMerken();
     return true;
 }
 
@@ -1177,14 +1270,26 @@ void EingabeFenster::Vorschau()
     ZeigeDatensatz();
     for (Bemerkungsfeld* f : m_felder)
         f->platzAnzeigen();
+    gezeigtMerken();
     kindfensterGeschlossen();
 }
 
-bool EingabeFenster::beenden()
+bool EingabeFenster::beenden() { return verlasse(FensterErgebnis::geschlossen()); }
+
+bool EingabeFenster::verlasse(const FensterErgebnis& danach)
 {
+    if (m_verlassen)
+        return true;
     offeneSchluesselErsetzen();
-    if (!PruefeAllePlaetze() || !speichern())
+    // Unchanged since shown or saved: nothing to check and nothing to write.
+    if (geaendert() && (!PruefeAllePlaetze() || !speichern()))
         return false;
+    m_verlassen = true;
+    m_ergebnis = danach;
+    if (m_modal) {
+        m_tastensperre = std::make_unique<Tastensperre>();
+        tastenVerwerfen = danach.weiter;
+    }
     m_schliessenErlaubt = true;
     close();
     return true;
@@ -1193,8 +1298,8 @@ bool EingabeFenster::beenden()
 void EingabeFenster::closeEvent(QCloseEvent* e)
 {
     if (m_schliessenErlaubt) {
-        QDialog::closeEvent(e);
-        done(QDialog::Accepted);
+        e->accept();
+        QDialog::done(QDialog::Accepted);
         return;
     }
     // The close box leaves the pupil like the close button.
@@ -1202,9 +1307,39 @@ void EingabeFenster::closeEvent(QCloseEvent* e)
     QTimer::singleShot(0, this, [this] { beenden(); });
 }
 
+void EingabeFenster::reject()
+{
+    if (m_verlassen)
+        QDialog::reject();
+    else
+        beenden();
+}
+
+void EingabeFenster::ueberfuelltMelden()
+{
+    Bemerkungsfeld* f = m_felder.value(m_ueberfuellt);
+    if (!f)
+        return;
+    ZeigeSeite(m_logik->beschreibung().seiteVon(f->nr()));
+    f->control()->setFocus();
+    QString name = ueberschrift(f->nr()) ? ueberschrift(f->nr())->text().trimmed() : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Bemerkungsfeld %1").arg(f->nr() + 1);
+    msgBox(QString::fromUtf8("Die Bemerkung im Feld \"%1\" ist schon beim Öffnen zu lang für das Zeugnis.\r\n"
+                             "Wenn Sie hier etwas ändern, kürzen Sie bitte auch diese Bemerkung: gespeichert wird "
+                             "nur, was auf das Zeugnis passt. Ohne Änderung verlassen Sie den Schüler, ohne dass "
+                             "etwas geschrieben wird.")
+               .arg(name),
+           UeberfuelltTitel(), MsgIcon::Warning);
+}
+
 void EingabeFenster::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (m_ueberfuellt >= 0 && !m_ueberfuelltGemeldet) {
+        m_ueberfuelltGemeldet = true;
+        QTimer::singleShot(0, this, [this] { ueberfuelltMelden(); });
+    }
     const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
     if (Bemerkungsfeld* f = m_felder.value(erster)) {
         f->control()->setFocus();
@@ -1219,11 +1354,7 @@ void EingabeFenster::GeheZuSchueler(int n)
         msgBox(meldung, QStringLiteral("Zeugnis"), MsgIcon::Warning);
         return;
     }
-    if (!PruefeAllePlaetze())
-        return;
-    if (!beenden())
-        return;
-    m_ergebnis = FensterErgebnis::wechsel(n, weitergegebeneSeite());
+    verlasse(FensterErgebnis::wechsel(n, weitergegebeneSeite()));
 }
 
 void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, const Wechselpruefung& w,
@@ -1249,15 +1380,12 @@ void EingabeFenster::codeWechseln(QLineEdit* box, int teil, const QString& neu, 
         zeugnisartAngenommen(alt, neu);
     else
         m_logik->codesMerken();
-    if (!speichern()) {
+    // Saved on the way out: the dispatcher reads the pupil again and opens the window that
+    // fits the new code.
+    if (!verlasse(FensterErgebnis::wechsel(m_g.KlSchuelerPos, weitergegebeneSeite()))) {
         m_g.ZeugnisTeile[size_t(teil)] = alt;
         box->setText(alt);
-        return;
     }
-    // Saved: the dispatcher reads the pupil again and opens the window that fits the new code.
-    m_schliessenErlaubt = true;
-    m_ergebnis = FensterErgebnis::wechsel(m_g.KlSchuelerPos, weitergegebeneSeite());
-    close();
 }
 
 void EingabeFenster::zeugnisartVerlassen()

@@ -8,9 +8,13 @@
 // through the dispatcher loop, the save, and the Ansicht, Bearbeiten, Datensatz and Format
 // menus with hyphenation and the spelling check.
 //
-// Whatever leaves the pupil (closing, another pupil, a changed kind or subject table) first
-// checks every remark field and then saves; an over-full field or a failed save refuses with
-// a message and the window stays with nothing written.
+// Every way out of the pupil takes one leave path: the close box, Escape, the close and search
+// buttons, another pupil, a changed kind or subject table, and the program's end. A window in
+// which nothing was changed since the pupil was shown is left without writing, even when a
+// stored remark is over-full (the teacher is told once, when the pupil is shown). Otherwise
+// the leave checks every remark field and saves; an over-full field or a failed save refuses
+// with a message and the window stays with nothing written. Keys typed after a window has
+// been left never reach the window that follows it.
 //
 // Adding a window:
 //   1. Describe it: a FensterBeschreibung with its fields (page, design place, caption,
@@ -28,6 +32,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -77,8 +83,15 @@ public:
     bool PruefeAllePlaetze();
     void ZeigeSeite(int n);
     void WechsleSeite(int n, bool erzwingen);
-    // Leaves the pupil: check, save, close. False (window stays) when refused.
+    // Leaves the pupil through the leave path: back to the selection. False (window stays)
+    // when refused.
     bool beenden();
+    // Whether anything the window shows (remark fields, boxes, choices, report data) differs
+    // from what it showed when the pupil was shown or last saved.
+    bool geaendert() const;
+    // The save without leaving, as the preview saves (no space check). False: refused with a
+    // message, nothing written.
+    bool speichern();
     void GeheZuSchueler(int n);
     // Font, size and alignment of field 0 for every other remark field.
     void FormatVonFeld0();
@@ -106,6 +119,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Escape (and whatever else rejects the dialog) leaves as closing does.
+    void reject() override;
 
     // --- Hooks of a window with controls of its own ---
     // Places the window's own controls on page `seite`.
@@ -165,7 +180,22 @@ private:
     void faecherspiegelHilfe();
     void ZeigeDatensatz();
     void ZeigeKopf();
-    bool speichern();
+    // The one leave path (see the head of this file): `danach` is what the dispatcher does
+    // next. False when refused; the window stays.
+    bool verlasse(const FensterErgebnis& danach);
+    // What the user can change, as it stands now, and as it stood when shown or last saved.
+    struct Stand {
+        std::array<QString, 31> teile;
+        std::array<QString, 61> maskenWerte;
+        QByteArray schueler; // the pupil's record in memory (codes a dialog set)
+        QList<QByteArray> felder;
+        QStringList boxen;
+        bool operator==(const Stand&) const = default;
+    };
+    Stand stand() const;
+    void gezeigtMerken();
+    // The first remark field that was over-full as stored (-1: none), told once after showing.
+    void ueberfuelltMelden();
     void zeugnisartVerlassen();
     void faecherspiegelVerlassen();
     // A changed kind (teil 1) or subject table (teil 2) after its check: refused with the
@@ -177,6 +207,13 @@ private:
     std::unique_ptr<EingabeZeugnis> m_logik;
     FensterErgebnis m_ergebnis;
     bool m_schliessenErlaubt = false;
+    bool m_verlassen = false; // left through the leave path
+    bool m_modal = false;     // ZeigeForm's loop runs
+    Stand m_gezeigt;
+    int m_ueberfuellt = -1;
+    bool m_ueberfuelltGemeldet = false;
+    // Swallows the keys the application receives from the leave until this window is gone.
+    std::unique_ptr<QObject> m_tastensperre;
 
     QLabel* m_klasse = nullptr;
     QLabel* m_name = nullptr;

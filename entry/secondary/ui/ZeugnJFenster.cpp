@@ -947,7 +947,7 @@ void ZeugnJFenster::zeugnisartAngenommen(const QString&, const QString& neu)
     ZeugnJZeugnis& z = logik();
     if (!z.variante().formularNachArtWechsel)
         return;
-    z.gemerktesFormular = FormularNachArtWechsel(z.schulart(), neu, z.jahrgangsstufe()).value_or(z.formularcode());
+    z.gemerktesFormular = z.formularNachArt(neu);
 }
 
 void ZeugnJAnmelden(ZeugnisFensterRegister& r)

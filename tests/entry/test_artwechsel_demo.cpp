@@ -1,0 +1,166 @@
+// Every report-kind change that an entry window admits, on every pupil of every demo data set,
+// offscreen through "Zeugnisse" -> "Erfassen/Ändern": the kind typed into the window's kind box
+// either is refused by the window's rule, or the change is saved and the window that fits the
+// new kind opens without a message. A change that the data set's ZForm.DAT cannot serve is
+// refused before anything is written, so it shows here as a finding, never as a pupil who
+// cannot be opened again.
+#include "../common/ModalFenster.h"
+#include "DemoUmgebung.h"
+#include "app/Programm.h"
+#include "entry/common/ui/EingabeFenster.h"
+#include "records/Klassen.h"
+#include "records/testing/DemoDatensatz.h"
+#include "reporttext/ZeigeZeugnis.h"
+#include "shell/Register.h"
+#include "shell/menue/Menuebefehle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <deque>
+
+using namespace velto;
+
+class TestArtwechselDemo : public QObject {
+    Q_OBJECT
+
+    struct Umgebung : velto::testing::DemoUmgebung {
+        explicit Umgebung(const QString& ordner) : DemoUmgebung(ordner) { ProgrammDiensteEinrichten(g); }
+    };
+
+private slots:
+    void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
+
+    void jederWechsel_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        for (const DemoDatensatzArt& a : DemoDatensaetze())
+            QTest::newRow(qPrintable(a.ordner)) << a.ordner;
+    }
+
+    void jederWechsel()
+    {
+        QFETCH(QString, ordner);
+        Umgebung u(ordner);
+        QVERIFY(u.bereit);
+        VlGlobal& g = u.g;
+        TextListe klassen;
+        KlassenInListe(g, klassen);
+        QStringList fehler;
+        int gewechselt = 0;
+
+        // Pupil `pos` of class `k` opened through the menu command; the kinds of `offen` typed
+        // into the kind box one after the other (each taken out of `offen`) until one is
+        // admitted. Answers the findings as text; empty when all was well.
+        auto wechsel = [&](int k, int pos, QStringList& offen) {
+            FensterRegister auswahlBox;
+            std::deque<bool> waehlen = {true, false};
+            auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
+                FensterAntwort a;
+                a.abgebrochen = waehlen.empty() || !waehlen.front();
+                if (!waehlen.empty())
+                    waehlen.pop_front();
+                if (!a.abgebrochen) {
+                    TextListe l;
+                    SchuelerInListe(gl, k, l);
+                    gl.KlSchuelerPos = qint16(pos);
+                }
+                return a;
+            });
+            MenueUmgebung menue;
+            menue.fenster = &auswahlBox;
+            QString befund, erstes, zweites, art;
+            std::shared_ptr<velto::test::modal::Erwartung> danach;
+            u.dialoge->clear();
+            auto wache = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* f) {
+                erstes = f->objectName();
+                if (!u.dialoge->messages().isEmpty() || f->zeugnisartFeld()->isReadOnly()) {
+                    offen.clear();
+                    f->beenden();
+                    return;
+                }
+                while (!offen.isEmpty()) {
+                    art = offen.takeFirst();
+                    if (g.ZeugnisTeile[1] == art)
+                        continue;
+                    u.dialoge->clear();
+                    f->zeugnisartFeld()->setText(art);
+                    emit f->zeugnisartFeld()->editingFinished();
+                    if (f->ergebnis().weiter)
+                        break;
+                    for (const MessageRequest& m : u.dialoge->messages())
+                        if (m.text.contains(QLatin1String("ZForm.DAT")))
+                            befund += art + QStringLiteral(" abgelehnt: ") + m.text;
+                    art.clear();
+                }
+                if (art.isEmpty()) {
+                    f->beenden();
+                    return;
+                }
+                ++gewechselt;
+                u.dialoge->clear();
+                danach = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* neu) {
+                    zweites = neu->objectName();
+                    // A remark that the new kind's card has too little room for is told once;
+                    // the window opens all the same and is left without an edit.
+                    for (const MessageRequest& m : u.dialoge->messages())
+                        if (!m.text.contains(QStringLiteral("schon beim Öffnen zu lang")))
+                            befund += QStringLiteral(" [") + m.title + QStringLiteral(": ") + m.text + QLatin1Char(']');
+                    if (g.ZeugnisTeile[1] != art)
+                        befund += QStringLiteral(" Zeugnisart ") + g.ZeugnisTeile[1];
+                    if (neu->geaendert())
+                        befund += QStringLiteral(" geändert ohne Eingabe");
+                    neu->beenden();
+                });
+            });
+            ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& a, qint16& seite) {
+                ZeigeZeugnis(gl, fsp, a, seite);
+            });
+            velto::test::abbestellen(wache);
+            if (danach) {
+                if (zweites.isEmpty())
+                    befund += QStringLiteral(" kein Fenster");
+                velto::test::abbestellen(danach);
+            }
+            return befund.isEmpty() ? QString() : erstes + QStringLiteral(" -> ") + art + QLatin1Char(' ') + zweites + QLatin1Char(' ') + befund;
+        };
+
+        for (int k = 1; k <= klassen.anzahl(); ++k) {
+            const QString klasse = klassen.zeilen.at(k - 1).trimmed();
+            TextListe liste;
+            QVERIFY(SchuelerInListe(g, k, liste));
+            for (int pos = 1; pos <= liste.anzahl(); ++pos) {
+                QStringList offen = {"J", "Z", "U", "A", "E", "B"};
+                while (!offen.isEmpty()) {
+                    // Each change on the data set as built: the folder is put back afterwards.
+                    QMap<QString, QByteArray> vorher;
+                    for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files)) {
+                        QFile f(g.DatPfad + n);
+                        if (f.open(QIODevice::ReadOnly))
+                            vorher.insert(n, f.readAll());
+                    }
+                    const QString befund = wechsel(k, pos, offen);
+                    if (!befund.isEmpty())
+                        fehler << klasse + QLatin1Char('/') + QString::number(pos) + QStringLiteral(": ") + befund;
+                    for (const QString& n : QDir(g.DatPfad).entryList(QDir::Files)) {
+                        QFile f(g.DatPfad + n);
+                        if (!vorher.contains(n))
+                            f.remove();
+                        else if (f.open(QIODevice::ReadOnly) && f.readAll() != vorher.value(n)) {
+                            f.close();
+                            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                            f.write(vorher.value(n));
+                        }
+                    }
+                    QVERIFY(SchuelerInListe(g, k, liste));
+                }
+            }
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+        qInfo("%s: %d Wechsel", qPrintable(ordner), gewechselt);
+    }
+};
+
+QTEST_MAIN(TestArtwechselDemo)
+#include "test_artwechsel_demo.moc"
