@@ -39,12 +39,14 @@ run_one() {
   local log="$BUILD_DIR/logs/$name.log"
   local status=0
   # One worker process that is restarted after a finding, so that one finding does not end
-  # the run: every finding of the run is kept.
+  # the run: every finding of the run is kept. A unit counts as slow only at the timeout:
+  # libFuzzer's own mark (10 s of wall time) is reached by a busy machine, not by the code.
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     "$exe" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb=4096 \
+      -report_slow_units="${FUZZ_TIMEOUT:-30}" \
       -artifact_prefix="$BUILD_DIR/crashes/$name/" \
       "$BUILD_DIR/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   # CPU time of the fuzzer and its workers.

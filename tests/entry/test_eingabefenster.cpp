@@ -485,7 +485,7 @@ TEST_F(EingabeFensterTest, SpellingCheckWithoutTheGermanDictionaryNamesWhatIsMis
     const QString erwartet = spell::missingDictionaryText();
     spell::setDictionarySearchPath({});
     ASSERT_EQ(dialoge->messages().size(), 1);
-    const auto& m = dialoge->messages().first();
+    const MessageRequest m = dialoge->messages().first(); // a copy: messages() returns a new list
     EXPECT_EQ(m.text, erwartet);
     EXPECT_TRUE(m.text.contains("de_DE.aff und de_DE.dic"));
     EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(leer.path())));

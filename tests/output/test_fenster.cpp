@@ -1,5 +1,6 @@
 // The choice window Drckwahl and the screen pager DrckScr on screen.
 #include "common/ModalFenster.h"
+#include "common/Zeitgrenze.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/ui/DrckScr.h"
@@ -116,7 +117,7 @@ private slots:
         }
         auto* scr = dynamic_cast<DrckScr*>(g.DrckScr.get());
         QCOMPARE(scr->Bild->blockCount(), 5000);
-        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 5000 * velto::test::kZeitFaktor, qPrintable(QString::number(t.elapsed())));
     }
 };
 

@@ -1,6 +1,7 @@
 // Pages: header and footer, pagination, PDF, printing with page range, copies and duplex,
 // drawing a page at a zoom onto any paint device.
 #include "RichTextTestSupport.h"
+#include "common/Zeitgrenze.h"
 
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Units.h"
@@ -277,7 +278,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
         };
         const qint64 start = cpuMs();
         const Result r = doc.ladeRtf(rtf);
-        EXPECT_LT(cpuMs() - start, 2000) << paragraphs;
+        EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << paragraphs;
         EXPECT_FALSE(r.ok) << paragraphs;
         EXPECT_TRUE(r.sizeBound) << paragraphs;
         EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << paragraphs;

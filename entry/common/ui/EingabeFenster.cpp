@@ -104,6 +104,9 @@ EingabeFenster::~EingabeFenster()
     // are taken down must not reach the window's handlers any more.
     for (QObject* c : findChildren<QObject*>())
         QObject::disconnect(c, nullptr, this, nullptr);
+    // Nor the hyphenation after leaving a remark field, which is no connection.
+    for (Bemerkungsfeld* f : m_felder)
+        f->nachVerlassen = nullptr;
 }
 
 QWidget* EingabeFenster::seite(int n) const { return m_seitenWidgets.value(n); }

@@ -231,20 +231,21 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     wg->addWidget(m_unentschuld, 4, 3);
     for (auto [e, feld, teil] : {std::tuple{m_versaeumnisse, zj::Versaemnisse, 15},
                                  std::tuple{m_unentschuld, zj::Unentschuld, 16}}) {
-        e->setMaxLength(4);
+        // Lambdas capture plain copies: clang before 16 cannot capture structured bindings.
+        QLineEdit* box = e;
+        const int f = feld, tl = teil;
+        box->setMaxLength(4);
         // Digits only.
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+        connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
             QString ziffern;
             for (QChar c : t)
                 if (c.isDigit())
                     ziffern += c;
             if (ziffern != t)
-                e->setText(ziffern);
+                box->setText(ziffern);
         });
-        QLineEdit* box = e;
-        const int f = feld, tl = teil;
         hilfeAnmelden(box, f);
-        connect(e, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 
     // Vocational panels.
