@@ -394,6 +394,25 @@ TEST_F(EinstellungsFensterTest, EscapeSavesLikeClosing)
     EXPECT_TRUE(datei.readAll().contains("Kim liest gern."));
 }
 
+// The teacher's way: typing in a remark field, then Escape with the focus still there.
+TEST_F(EinstellungsFensterTest, EscapeInARemarkFieldSavesWhatWasTyped)
+{
+    laden(2);
+    auto f = fenster();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    TextControl* tc = f->feld(9)->control();
+    tc->setFocus();
+    QTest::keyClicks(tc, "Kim rechnet gern.");
+    QTest::keyClick(tc, Qt::Key_Escape);
+    for (int i = 0; i < 100 && f->isVisible(); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(f->isVisible());
+    QFile datei(daten + "J_3-a_2_Berg_9.RTF");
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Kim rechnet gern."));
+}
+
 TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWriting)
 {
     laden(1);

@@ -280,9 +280,11 @@ void TextControl::keyPressEvent(QKeyEvent* e)
     const bool befehl = ctrl && !(m & Qt::AltModifier); // AltGr arrives as Ctrl+Alt on some systems
     if (!t.isEmpty() && !befehl) {
         QString eingabe;
+        bool zeichen = false;
         for (QChar c : t) {
             if (!c.isPrint() && c != u'\t')
                 continue;
+            zeichen = true;
             int code = c.unicode();
             emit ZeichenGedrueckt(code);
             if (code > 0 && code <= 0xFFFF)
@@ -290,8 +292,12 @@ void TextControl::keyPressEvent(QKeyEvent* e)
         }
         if (!eingabe.isEmpty())
             tippe(eingabe);
-        e->accept();
-        return;
+        // A key that types nothing (Escape brings "\x1b") goes on to the window, which closes
+        // on Escape as it does with its close box.
+        if (zeichen) {
+            e->accept();
+            return;
+        }
     }
     e->ignore();
 }
