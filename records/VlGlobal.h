@@ -28,6 +28,17 @@ class Seitenanzeige; // the screen pager of line output (records/Zeilenausgabe.h
 struct DatensatzSitzung; // sharing the data set with other programs (records/Mehrplatz.h)
 
 struct VlGlobal {
+    VlGlobal() = default;
+    VlGlobal(const VlGlobal&) = delete;
+    VlGlobal& operator=(const VlGlobal&) = delete;
+    // The pupil selection box belongs to this state: it goes with it, so that it is neither
+    // leaked nor handed to a later state that happens to take the same address.
+    ~VlGlobal()
+    {
+        if (KlLstZSchliessen)
+            KlLstZSchliessen(*this);
+    }
+
     // --- Folders; each ends in "/" ---
     QString PrgPfad;   // program folder: the executable's folder with the program's own files
     QString BasisPfad; // start folder: the command-line folder, else the program folder
@@ -83,7 +94,8 @@ struct VlGlobal {
     // --- The current pupil and the data-set load (records/LadeDaten.h) ---
     std::array<QString, 31> ZeugnisTeile; // report parts 1..30 of the current pupil
     std::array<QString, 9> NotenWorte;    // grade words 0..8
-    // Closes the pupil selection box KlLstZ when a data set is (re)loaded; set by its window.
+    // Closes the pupil selection box KlLstZ when a data set is (re)loaded and when this state
+    // ends; set by its window.
     std::function<void(VlGlobal&)> KlLstZSchliessen;
 
     // --- Hand-over flags between modal windows ---

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -142,7 +143,7 @@ void KlLstZ::Entladen(VlGlobal& g)
 {
     KlLstZ* box = instanz(g, false);
     boxen().erase(&g);
-    if (!box)
+    if (!box || !QCoreApplication::instance())
         return;
     if (box->isVisible())
         box->deleteLater();
