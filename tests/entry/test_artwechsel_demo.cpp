@@ -17,7 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "platform/richtext/ui/TextControl.h"
 #include <deque>
 
 using namespace velto;
@@ -159,6 +163,76 @@ private slots:
         }
         QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
         qInfo("%s: %d Wechsel", qPrintable(ordner), gewechselt);
+    }
+
+    // The teacher types the new kind and leaves the box with Tab, as the window invites. The
+    // Tab that carried out the change, and a key typed on before the next window shows, are
+    // the old window's: field 0 of the window for the new kind stays as stored.
+    void tabNachArtwechsel()
+    {
+        Umgebung u(DemoDatensaetze().first().ordner);
+        QVERIFY(u.bereit);
+        VlGlobal& g = u.g;
+        TextListe klassen;
+        KlassenInListe(g, klassen);
+        int k = 0;
+        for (int i = 1; i <= klassen.anzahl() && !k; ++i)
+            if (klassen.zeilen.at(i - 1).trimmed().section(QLatin1Char(' '), 0, 0) == QLatin1String("3a"))
+                k = i;
+        QVERIFY2(k > 0, qPrintable(klassen.zeilen.join(QLatin1Char('|'))));
+        FensterRegister auswahlBox;
+        std::deque<bool> waehlen = {true, false};
+        auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
+            FensterAntwort a;
+            a.abgebrochen = waehlen.empty() || !waehlen.front();
+            if (!waehlen.empty())
+                waehlen.pop_front();
+            if (!a.abgebrochen) {
+                TextListe l;
+                SchuelerInListe(gl, k, l);
+                gl.KlSchuelerPos = 1;
+            }
+            return a;
+        });
+        MenueUmgebung menue;
+        menue.fenster = &auswahlBox;
+        QString erstes, zweites, feld0Vorher, feld0Nachher, artVorher;
+        bool geaendert = true;
+        std::shared_ptr<velto::test::modal::Erwartung> danach;
+        auto wache = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* f) {
+            erstes = f->objectName();
+            artVorher = g.ZeugnisTeile[1];
+            QLineEdit* art = f->zeugnisartFeld();
+            f->activateWindow();
+            art->setFocus();
+            art->selectAll();
+            danach = velto::test::imDialog<EingabeFenster>([&](EingabeFenster* neu) {
+                zweites = neu->objectName();
+                if (neu->feld(0))
+                    feld0Nachher = neu->feld(0)->control()->text();
+                geaendert = neu->geaendert();
+                neu->beenden();
+            });
+            // A key typed on at once: it reaches whatever has the focus when its turn comes.
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget* w = QApplication::focusWidget())
+                    QTest::keyClicks(w, QStringLiteral("q"));
+            });
+            QTest::keyClicks(art, QStringLiteral("Z"));
+            QTest::keyClick(art, Qt::Key_Tab);
+        });
+        ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& a, qint16& seite) {
+            ZeigeZeugnis(gl, fsp, a, seite);
+        });
+        velto::test::abbestellen(wache);
+        QVERIFY(danach);
+        velto::test::abbestellen(danach);
+        QCOMPARE(artVorher, QStringLiteral("J"));
+        QCOMPARE(g.ZeugnisTeile[1], QStringLiteral("Z"));
+        QVERIFY2(!zweites.isEmpty(), qPrintable(erstes));
+        QVERIFY2(!feld0Nachher.contains(QLatin1Char('\t')) && !feld0Nachher.contains(QLatin1Char('q')),
+                 qPrintable(feld0Nachher));
+        QVERIFY(!geaendert);
     }
 };
 
