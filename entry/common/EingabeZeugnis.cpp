@@ -303,9 +303,9 @@ bool EingabeZeugnis::speichernMit(const QList<QByteArray>& rtf, const QList<bool
     if (e.geschrieben)
         AenderungVermerken(m_g, vermerk);
     m_standSatz = neu.roh();
-    for (const auto& [pfad, inhalt] : std::as_const(s.bemerkungen)) {
-        m_standDateien.removeIf([&](const auto& x) { return x.first == pfad; });
-        m_standDateien.append({pfad, inhalt});
+    for (const auto& datei : std::as_const(s.bemerkungen)) {
+        m_standDateien.removeIf([&](const auto& x) { return x.first == datei.first; });
+        m_standDateien.append(datei);
     }
     m_g.AktSchueler = neu;
     gemerktesFormular.reset();
