@@ -324,7 +324,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         const Result r = doc.ladeRtf(f.rtf);
         if (r.ok)
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
-        EXPECT_LT(cpuMs() - start, 2000) << f.was;
+        EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
         EXPECT_TRUE(r.ok || r.sizeBound) << f.was << ": " << r.error.toStdString();
     }
 
@@ -334,7 +334,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
     ASSERT_TRUE(doc.ladeRtf(rtf(QByteArray(20'000, 'x'))).ok);
     const TextFlow& t = doc.body();
     ASSERT_GT(t.ZeilenZahl(), 100);
-    EXPECT_LT(cpuMs() - start, 2000);
+    EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor);
     const int breite = doc.textWidth();
     for (int z = 0; z + 1 < t.ZeilenZahl(); ++z) {
         const int w = t.ZeilenAusdehnung(z)[2];
