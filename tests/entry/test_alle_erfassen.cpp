@@ -7,6 +7,7 @@
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
+#include "EinmalAuswahl.h"
 #include "app/Programm.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "lists/ui/DrckEstg.h"
@@ -160,22 +161,9 @@ class TestAlleErfassen : public QObject {
                                                        std::function<void(EingabeFenster*)> imFenster,
                                                        bool* weiter = nullptr)
     {
-        FensterRegister auswahlBox;
-        std::deque<bool> waehlen = {true, false};
-        auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
-            FensterAntwort a;
-            a.abgebrochen = waehlen.empty() || !waehlen.front();
-            if (!waehlen.empty())
-                waehlen.pop_front();
-            if (!a.abgebrochen) {
-                TextListe l;
-                SchuelerInListe(gl, k, l);
-                gl.KlSchuelerPos = qint16(pos);
-            }
-            return a;
-        });
+        velto::testing::EinmalAuswahl auswahl(k, pos);
         MenueUmgebung menue;
-        menue.fenster = &auswahlBox;
+        menue.fenster = &auswahl.fenster;
         u.dialoge->clear();
         auto wache = velto::test::imDialog<EingabeFenster>(std::move(imFenster));
         const bool w = erfassenImMenue(u.g, menue);

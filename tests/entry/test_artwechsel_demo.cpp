@@ -6,6 +6,7 @@
 // cannot be opened again.
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
+#include "EinmalAuswahl.h"
 #include "app/Programm.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "records/Klassen.h"
@@ -58,22 +59,9 @@ private slots:
         // into the kind box one after the other (each taken out of `offen`) until one is
         // admitted. Answers the findings as text; empty when all was well.
         auto wechsel = [&](int k, int pos, QStringList& offen) {
-            FensterRegister auswahlBox;
-            std::deque<bool> waehlen = {true, false};
-            auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
-                FensterAntwort a;
-                a.abgebrochen = waehlen.empty() || !waehlen.front();
-                if (!waehlen.empty())
-                    waehlen.pop_front();
-                if (!a.abgebrochen) {
-                    TextListe l;
-                    SchuelerInListe(gl, k, l);
-                    gl.KlSchuelerPos = qint16(pos);
-                }
-                return a;
-            });
+            velto::testing::EinmalAuswahl auswahl(k, pos);
             MenueUmgebung menue;
-            menue.fenster = &auswahlBox;
+            menue.fenster = &auswahl.fenster;
             QString befund, erstes, zweites, art;
             std::shared_ptr<velto::test::modal::Erwartung> danach;
             u.dialoge->clear();
@@ -180,22 +168,9 @@ private slots:
             if (klassen.zeilen.at(i - 1).trimmed().section(QLatin1Char(' '), 0, 0) == QLatin1String("3a"))
                 k = i;
         QVERIFY2(k > 0, qPrintable(klassen.zeilen.join(QLatin1Char('|'))));
-        FensterRegister auswahlBox;
-        std::deque<bool> waehlen = {true, false};
-        auswahlBox.anmelden(FensterKlLstZ, [&](VlGlobal& gl, const FensterAufruf&) {
-            FensterAntwort a;
-            a.abgebrochen = waehlen.empty() || !waehlen.front();
-            if (!waehlen.empty())
-                waehlen.pop_front();
-            if (!a.abgebrochen) {
-                TextListe l;
-                SchuelerInListe(gl, k, l);
-                gl.KlSchuelerPos = 1;
-            }
-            return a;
-        });
+        velto::testing::EinmalAuswahl auswahl(k, 1);
         MenueUmgebung menue;
-        menue.fenster = &auswahlBox;
+        menue.fenster = &auswahl.fenster;
         QString erstes, zweites, feld0Vorher, feld0Nachher, artVorher;
         bool geaendert = true;
         std::shared_ptr<velto::test::modal::Erwartung> danach;
