@@ -294,20 +294,15 @@ bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
         ::close(fd);
         if (r == 0)
             return true;
-        if (nr != ENOSYS) {
-            if (fehler)
-                *fehler = QStringLiteral("%1: %2").arg(dateien.first(), QString::fromLocal8Bit(std::strerror(nr)));
-            return false;
-        }
+        if (nr != ENOSYS)
+            return schreibFehler(dateien.first(), nr, fehler);
     }
 #endif
     for (const QString& pfad : dateien) {
         QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0) {
-            if (fehler)
-                *fehler = QStringLiteral("%1: %2").arg(pfad, f.isOpen() ? systemFehler() : f.errorString());
-            return false;
-        }
+        errno = 0;
+        if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
+            return schreibFehler(pfad, errno ? errno : EIO, fehler);
     }
     return true;
 }

@@ -378,39 +378,35 @@ TEST_F(EinstellungsFensterTest, KeyBoxFrameCaptionsPerWindow)
     }
 }
 
+// Escape leaves like the close box, which saves: pressed on the window, and the teacher's way,
+// typing in a remark field and pressing Escape with the focus still there.
 TEST_F(EinstellungsFensterTest, EscapeSavesLikeClosing)
 {
-    laden(2);
-    auto f = fenster();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    TextControl* tc = f->feld(9)->control();
-    tc->setFocus();
-    tc->setText("Kim liest gern.");
-    QTest::keyClick(f.get(), Qt::Key_Escape);
-    EXPECT_FALSE(f->isVisible());
-    QFile datei(daten + "J_3-a_2_Berg_9.RTF");
-    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(datei.readAll().contains("Kim liest gern."));
-}
-
-// The teacher's way: typing in a remark field, then Escape with the focus still there.
-TEST_F(EinstellungsFensterTest, EscapeInARemarkFieldSavesWhatWasTyped)
-{
-    laden(2);
-    auto f = fenster();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    TextControl* tc = f->feld(9)->control();
-    tc->setFocus();
-    QTest::keyClicks(tc, "Kim rechnet gern.");
-    QTest::keyClick(tc, Qt::Key_Escape);
-    for (int i = 0; i < 100 && f->isVisible(); ++i)
-        QTest::qWait(20);
-    EXPECT_FALSE(f->isVisible());
-    QFile datei(daten + "J_3-a_2_Berg_9.RTF");
-    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(datei.readAll().contains("Kim rechnet gern."));
+    const struct {
+        const char* text;
+        bool imFeld;
+    } faelle[] = {{"Kim liest gern.", false}, {"Kim rechnet gern.", true}};
+    for (const auto& fall : faelle) {
+        laden(2);
+        auto f = fenster();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        TextControl* tc = f->feld(9)->control();
+        tc->setFocus();
+        if (fall.imFeld) {
+            QTest::keyClicks(tc, fall.text);
+            QTest::keyClick(tc, Qt::Key_Escape);
+        } else {
+            tc->setText(fall.text);
+            QTest::keyClick(f.get(), Qt::Key_Escape);
+        }
+        for (int i = 0; i < 100 && f->isVisible(); ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(f->isVisible()) << fall.text;
+        QFile datei(daten + "J_3-a_2_Berg_9.RTF");
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(datei.readAll().contains(fall.text)) << fall.text;
+    }
 }
 
 TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWriting)
