@@ -1,5 +1,7 @@
 #include "bench/common/GrosserDatensatz.h"
 
+#include "records/LadeDaten.h"
+#include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>
@@ -152,6 +154,13 @@ DatensatzOrdner& DatensatzOrdner::get()
 {
     static DatensatzOrdner f;
     return f;
+}
+
+bool DatensatzOrdner::laden(VlGlobal& g) const
+{
+    g.DatPfad = datPfad;
+    g.PrgPfad = prgPfad;
+    return ok && LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
 }
 
 } // namespace velto::bench

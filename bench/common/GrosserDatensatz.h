@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace velto {
+struct VlGlobal;
+}
+
 namespace velto::bench {
 
 struct GrosserDatensatz {
@@ -31,6 +35,9 @@ struct DatensatzOrdner {
     bool ok = false;
 
     static DatensatzOrdner& get();
+
+    // Points g at this data set and loads it as the program does; false when either fails.
+    bool laden(VlGlobal& g) const;
 
 private:
     DatensatzOrdner();

@@ -17,15 +17,9 @@ namespace {
 void alleKlassen(benchmark::State& state, KlassenJobNr nr)
 {
     bench::DatensatzOrdner& f = bench::DatensatzOrdner::get();
-    if (!f.ok) {
-        state.SkipWithError("no data set");
-        return;
-    }
     ScriptedDialogsGuard dialogs;
     VlGlobal g;
-    g.DatPfad = f.datPfad;
-    g.PrgPfad = f.prgPfad;
-    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!f.laden(g)) {
         state.SkipWithError("data set not loaded");
         return;
     }

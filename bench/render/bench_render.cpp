@@ -257,16 +257,9 @@ BENCHMARK(BM_KlassenlaufPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state)
 {
     anwendung();
-    bench::DatensatzOrdner& f = bench::DatensatzOrdner::get();
-    if (!f.ok) {
-        state.SkipWithError("no data set");
-        return;
-    }
     ScriptedDialogsGuard dialoge;
     VlGlobal g;
-    g.DatPfad = f.datPfad;
-    g.PrgPfad = f.prgPfad;
-    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!bench::DatensatzOrdner::get().laden(g)) {
         state.SkipWithError("data set not loaded");
         return;
     }

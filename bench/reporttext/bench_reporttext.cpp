@@ -25,9 +25,7 @@ void BM_SaetzeUndNotenraster(benchmark::State& state)
     Fixture& f = Fixture::get();
     ScriptedDialogsGuard dialogs;
     VlGlobal g;
-    g.DatPfad = f.datPfad;
-    g.PrgPfad = f.prgPfad;
-    if (!f.ok || LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!f.laden(g)) {
         state.SkipWithError("data set not loaded");
         return;
     }
