@@ -99,22 +99,24 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
         SchuelerSatz* s = b.schueler(klasse, Familienname(i), Rufname(i), i % 2 ? "M" : "W");
         if (!s)
             return false;
-        // A report with 18 grades and one compulsory elective on the class's subject table,
+        // A report with 16 grades and one compulsory elective on the class's subject table,
         // so the class lists do real work.
         QString z = DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QString("G%1").arg(i % klassen.size() % 40));
         QString noten;
-        for (int f = 0; f < 18; ++f)
+        for (int f = 0; f < 16; ++f)
             noten += QChar('1' + int(mix(quint32(i * 31 + f)) % 6));
-        z.replace(SchuelerSatz::Z_NOTEN.pos - 1, 18, noten);
+        z.replace(SchuelerSatz::Z_NOTEN.pos - 1, 16, noten);
         z.replace(SchuelerSatz::Z_NOTEN_WPFL.pos - 1, 4, QString("Ita") + QChar('1' + int(mix(quint32(i)) % 5)));
         s->setText(SchuelerSatz::ZEUGNISDATEN, z);
         // The Gymnasium's annual report, so that every pupil's card can be rendered.
         s->setText(SchuelerSatz::FORMULAR, "GYNJ_");
     }
-    const char* faecher[] = {"D", "M", "E", "F", "L", "B", "C", "PH", "G", "EK", "K", "MU", "SP", "ETH", "EV"};
-    for (int f = 0; f < 15; ++f)
+    const char* faecher[] = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP", "Eth", "Gr"};
+    for (int f = 0; f < 18; ++f)
         b.fach(QString("%1").arg(10 * (f + 1), 3, 10, QChar('0')), faecher[f], QString("Fach %1").arg(faecher[f]));
-    const QStringList tabelle = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "B", "G", "Ek", "Sk", "Eth", "WiR", "K", "Mu", "S"};
+    // The subjects of the Gymnasium card's fixed lines, in their order: a card is refused
+    // when its subject table puts another subject on a line.
+    const QStringList tabelle = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP"};
     for (int t = 0; t < 40; ++t)
         b.faecherspiegel(QString("G%1").arg(t), QString("Fächerspiegel %1").arg(t), tabelle).setGewicht(3 + t % 2, "0");
     b.faecherspiegel("000", "ohne Noten", {});

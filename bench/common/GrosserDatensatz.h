@@ -1,10 +1,10 @@
 #pragma once
 // A large data set for the benchmarks, written through the fixture builder: 2,000 pupils in
-// 80 classes (each pupil with a report of 18 grades and one elective on his class's subject
+// 80 classes (each pupil with a report of 16 grades and one elective on his class's subject
 // table), 10,000 text modules, 10,000 hyphenation words, and a few subjects, subject tables
-// of 18 subjects, fixed texts, report forms and keys. Every pupil has the Gymnasium's annual
-// report (form "GYNJ_") and the school its place, school year and report date, so that every
-// card can be rendered; the password is "demo". Names are made up from syllables (with
+// of the 16 subjects on the Gymnasium card's lines, fixed texts, report forms and keys.
+// Every pupil has the Gymnasium's annual report (form "GYNJ_") and the school its place,
+// school year and report date, so that every card can be rendered; the password is "demo". Names are made up from syllables (with
 // umlauts and ß), so that keys repeat and fold as real ones do. Deterministic.
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,13 @@
 // Report cards to PDF as a class print runs them: one filled Gymnasium card with
 // remarks, a class of 30 through the card job, the same class through the class selection's
 // run ("Zeugnisse (in PDF-Dateien)": the class run, its card job and the renderer's card
-// service) beside the single card in the same run, and every pupil of the large data set.
+// service) and through the class selection window as the main menu opens it, beside the
+// single card in the same run, and every pupil of the large data set.
+#include "app/Programm.h"
 #include "bench/common/GrosserDatensatz.h"
 #include "editor/EditorZustand.h"
 #include "lists/Klassenlauf.h"
+#include "lists/ui/KlLstA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/Fonts.h"
@@ -16,10 +19,15 @@
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
+#include "shell/menue/Menuebefehle.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace velto;
@@ -32,12 +40,13 @@ const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträg
 
 void anwendung()
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench_render";
         static char* argv[] = {name, nullptr};
-        auto* a = new QGuiApplication(argc, argv);
+        auto* a = new QApplication(argc, argv);
         richtext::setUpFonts();
         return a;
     }();
@@ -72,9 +81,12 @@ struct Klasse {
         b.fach(u("05"), u("Eth"), u("Ethik"));
         b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
         b.faecherspiegel(u("000"), u("ohne"), {});
-        QStringList faecher;
-        for (int i = 0; i < 16; ++i)
-            faecher << u("D");
+        // The subjects of the Gymnasium card's fixed lines, in their order.
+        const QStringList faecher = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP"};
+        int nr = 6;
+        for (const QString& f : faecher)
+            if (f != u("Rel") && f != u("D") && f != u("M"))
+                b.fach(u("%1").arg(nr++, 2, 10, QLatin1Char('0')), f, f);
         b.faecherspiegel(u("G10"), u("GY 10"), faecher);
         ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
         f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
@@ -118,6 +130,15 @@ struct Klasse {
                 d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
             }
         }
+    }
+
+    // The class's position in the class directory (1-based).
+    int klassenNr() const
+    {
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[size_t(i)].trimmed() == klasse)
+                return i;
+        return 0;
     }
 
     bool karte(int pos)
@@ -237,10 +258,7 @@ int klassenlaufPdf(VlGlobal& g, const QList<int>& klassen)
 void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state)
 {
     Klasse k(30);
-    int klasse = 0;
-    for (int i = 1; i <= k.g.KlVerzAnzahl; ++i)
-        if (k.g.KlVerzName[size_t(i)].trimmed() == k.klasse)
-            klasse = i;
+    const int klasse = k.klassenNr();
     int karten = 0;
     for (auto _ : state) {
         karten = klassenlaufPdf(k.g, {klasse});
@@ -276,5 +294,134 @@ void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state)
     state.counters["Karten"] = karten;
 }
 BENCHMARK(BM_KlassenlaufPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Acts in the class selection as a coordinator does: at its first showing the rows of
+// `klassen` (all when empty) are chosen and the print button pressed; when it comes again
+// after the finished run, it is cancelled, which ends the batch.
+class Klassenauswahl : public QObject {
+public:
+    explicit Klassenauswahl(QList<int> klassen) : m_klassen(std::move(klassen)) { qApp->installEventFilter(this); }
+    ~Klassenauswahl() override { qApp->removeEventFilter(this); }
+    int gezeigt = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* k = e->type() == QEvent::Show ? qobject_cast<KlLstA*>(o) : nullptr;
+        if (!k)
+            return false;
+        const bool erstes = gezeigt++ == 0;
+        QPointer<KlLstA> w(k);
+        QTimer::singleShot(0, k, [this, w, erstes] {
+            if (!w)
+                return;
+            if (!erstes) {
+                w->Command2->click();
+                return;
+            }
+            if (m_klassen.isEmpty())
+                w->List1->selectAll();
+            for (int zeile : m_klassen)
+                w->List1->item(zeile)->setSelected(true);
+            w->Command1->click();
+        });
+        return false;
+    }
+
+private:
+    QList<int> m_klassen;
+};
+
+// The program's services as the start sets them up; `karten` instead of the renderer's card
+// service when given.
+void programmDienste(std::shared_ptr<KartenDienst> karten = nullptr)
+{
+    VlGlobal dienste;
+    ProgrammDiensteEinrichten(dienste);
+    if (karten)
+        setKartenDienst(std::move(karten));
+}
+
+// The batch "Zeugnisse (in PDF-Dateien)" for all pupils of a class, as the main menu runs it:
+// the class selection window (shown offscreen) over `klassen`. The pupils listed as done.
+int klassenauswahlPdf(VlGlobal& g, const QList<int>& klassen)
+{
+    RecordingPrinterGuard drucker;
+    Klassenauswahl auswahl(klassen);
+    ZeugnisStapelDrucken(g, Stapel::PdfAlle, MenueUmgebung{}, {});
+    if (auswahl.gezeigt != 2)
+        return 0;
+    return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
+}
+
+// The class of 30 through the class selection window with the program's card service: its
+// time / 30 is the card as the coordinator's batch costs it, to set beside BM_EineKarteAlsPdf.
+void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state)
+{
+    Klasse k(30);
+    programmDienste();
+    const int zeile = k.klassenNr() - 1; // the window lists the classes in directory order
+    int karten = 0;
+    for (auto _ : state) {
+        karten = klassenauswahlPdf(k.g, {zeile});
+        if (karten != 30) {
+            state.SkipWithError("a card failed");
+            return;
+        }
+    }
+    state.counters["Karten"] = karten;
+}
+BENCHMARK(BM_KlassenauswahlPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A card service that makes no card: what the class selection window and its run cost per
+// pupil besides the card.
+class OhneKarten : public KartenDienst {
+public:
+    int karten = 0;
+    void zeugnisDrucken(VlGlobal&, qint16, qint16&, qint16&, const render::DruckAuftrag&) override { ++karten; }
+    void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override {}
+};
+
+void BM_KlassenauswahlOhneKartenKlasseVon30(benchmark::State& state)
+{
+    Klasse k(30);
+    auto dienst = std::make_shared<OhneKarten>();
+    programmDienste(dienst);
+    const int zeile = k.klassenNr() - 1;
+    for (auto _ : state) {
+        dienst->karten = 0;
+        klassenauswahlPdf(k.g, {zeile});
+        if (dienst->karten != 30) {
+            state.SkipWithError("the run did not reach every pupil");
+            break;
+        }
+    }
+    programmDienste();
+    state.counters["Schueler"] = 30;
+}
+BENCHMARK(BM_KlassenauswahlOhneKartenKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// All pupils of the large generated data set through the class selection window, every
+// class chosen.
+void BM_KlassenauswahlPdfGrosserDatensatz(benchmark::State& state)
+{
+    anwendung();
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    if (!bench::DatensatzOrdner::get().laden(g)) {
+        state.SkipWithError("data set not loaded");
+        return;
+    }
+    LadeFaecher(g);
+    g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
+    programmDienste();
+    int karten = 0;
+    for (auto _ : state)
+        karten = klassenauswahlPdf(g, {});
+    if (karten == 0 && !dialoge->messages().isEmpty())
+        state.SkipWithError(dialoge->messages().first().text.toStdString().c_str());
+    state.counters["Karten"] = karten;
+}
+BENCHMARK(BM_KlassenauswahlPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
