@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,6 +104,46 @@ private:
     BemerkDokument m_dok;
     bool m_begonnen = false;
     bool m_beendet = false;
+};
+
+// A run's progress in the window. The run tells its line and stand with every pupil; the
+// window shows the latest of both and lets its events through (a click on "&Abbrechen"
+// among them) at the first pupil and then at most every KlLstA::kAnzeigeAbstandMs, so a
+// fast job (a card to PDF) does not wait for the window to be drawn after every pupil.
+class LaufAnzeige {
+public:
+    LaufAnzeige(QLabel* label, QProgressBar* balken) : m_label(label), m_balken(balken) {}
+    void zeile(const QString& z)
+    {
+        m_zeile = z;
+        if (m_uhr.isValid() && m_uhr.elapsed() < KlLstA::kAnzeigeAbstandMs)
+            return;
+        nachtragen();
+        QApplication::processEvents();
+        m_uhr.start(); // from the end of the showing: what drawing costs is not taken from the run
+    }
+    void stand(int erledigt, int gesamt)
+    {
+        m_erledigt = erledigt;
+        m_gesamt = qMax(1, gesamt);
+    }
+    // The latest line and stand shown, without events: at the end of the run.
+    void nachtragen()
+    {
+        if (m_label)
+            m_label->setText(m_zeile);
+        if (m_balken && m_gesamt > 0) {
+            m_balken->setRange(0, m_gesamt);
+            m_balken->setValue(m_erledigt);
+        }
+    }
+
+private:
+    QPointer<QLabel> m_label;
+    QPointer<QProgressBar> m_balken;
+    QString m_zeile;
+    int m_erledigt = 0, m_gesamt = 0;
+    QElapsedTimer m_uhr;
 };
 
 } // namespace
@@ -255,24 +296,20 @@ void KlLstA::drucken()
     QPointer<KlLstA> selbst(this);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    LaufAnzeige anzeige(Label3, ProgressBar1);
     const LaufEnde ende = KlassenLauf(
         m_g, a, *job,
-        [selbst](const QString& zeile) {
+        [selbst, &anzeige](const QString& zeile) {
             if (!selbst)
                 return false;
-            selbst->Label3->setText(zeile);
             // Keeps the window drawn and lets "&Abbrechen" stop a long run.
-            QApplication::processEvents();
+            anzeige.zeile(zeile);
             return selbst && !selbst->m_stopp;
         },
-        [selbst](int erledigt, int gesamt) {
-            if (!selbst)
-                return;
-            selbst->ProgressBar1->setRange(0, qMax(1, gesamt));
-            selbst->ProgressBar1->setValue(erledigt);
-        });
+        [&anzeige](int erledigt, int gesamt) { anzeige.stand(erledigt, gesamt); });
     if (!selbst)
         return;
+    anzeige.nachtragen();
     ProgressBar1->hide();
     m_laeuft = false;
     List1->setEnabled(true);

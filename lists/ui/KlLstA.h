@@ -48,8 +48,11 @@ public:
     // Shows the class remark document; empty: the editor window TxWord, modally.
     std::function<void(VlGlobal&, richtext::Document&)> bemerkungenZeigen;
 
-    // The run of the print button (also for tests).
+    // The run of the print button (also for tests). While it goes on, the pupil's line, the
+    // progress bar and the window's events ("&Abbrechen") are seen to at the first pupil and
+    // then at most every kAnzeigeAbstandMs.
     void drucken();
+    static constexpr int kAnzeigeAbstandMs = 80;
     // What the card jobs of a run get from the window: the page choice of the blank forms
     // (0 "beide Seiten nacheinander", 1 "nur Seite1", 2 "nur Seite2") and
     // "Duplexdrucker verwenden".

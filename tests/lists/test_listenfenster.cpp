@@ -1,8 +1,9 @@
 // Through the main menu on the demo data set, offscreen: the "Drucken" items are available
 // once the class lists' windows are registered, a class balance goes to a text file, the
 // print settings are edited (automatic backup switched on) and read again, a class goes to
-// PDF and onto blank forms with the page choice and duplex, the gifted list is reached by
-// its name, and every class of every demo data set goes through each class list.
+// PDF (a run of it also stopped by "&Abbrechen") and onto blank forms with the page choice
+// and duplex, the gifted list is reached by its name, and every class of every demo data set
+// goes through each class list.
 #include "../common/ModalFenster.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/BemerkDokument.h"
@@ -46,6 +47,8 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 using namespace velto;
@@ -332,6 +335,46 @@ private slots:
                  qPrintable(lauf.listenText));
         QCOMPARE(lauf.listenText.count("Folgende Schüler"), 1);
         QCOMPARE(lauf.ordnerKnoepfe, QStringList{"Ordner Zeugnisdokument_5-1 öffnen"});
+    }
+
+    // "&Abbrechen" pressed while a run makes its cards stops it after the card being made,
+    // although the window shows its progress only now and then: the pupil being worked on
+    // is shown during his card, the click gets through before the next pupil.
+    void abbrechenImLauf()
+    {
+        Umgebung u;
+        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(u.g);
+        struct Langsam : KartenDienst {
+            QPointer<KlLstA> fenster;
+            QStringList zeilen; // the window's line during each card
+            void zeugnisDrucken(VlGlobal&, qint16, qint16&, qint16&, const render::DruckAuftrag&) override
+            {
+                zeilen << (fenster ? fenster->Label3->text() : QString());
+                if (zeilen.size() == 1 && fenster)
+                    QTimer::singleShot(0, fenster->Command2, &QPushButton::click);
+                // Longer than the window waits between showings, so the click is due at once.
+                QThread::msleep(KlLstA::kAnzeigeAbstandMs + 20);
+            }
+            void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override {}
+        };
+        auto dienst = std::make_shared<Langsam>();
+        setKartenDienst(dienst);
+        const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
+        MDIZeugn w(u.g);
+        imDialog<KlLstA>([&](KlLstA* k) {
+            for (int i = 0; i < k->List1->count(); ++i)
+                if (k->List1->item(i)->text().trimmed() == "5/1")
+                    k->List1->item(i)->setSelected(true);
+            QCOMPARE(k->List2->count(), 3);
+            dienst->fenster = k;
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuZeugnDruckenPDF_A"));
+        QCOMPARE(dienst->zeilen.size(), 1);
+        QVERIFY2(dienst->zeilen.first().startsWith("5/1") && dienst->zeilen.first().contains("Becker"),
+                 qPrintable(dienst->zeilen.first()));
+        QCOMPARE(u.g.Abbruch, qint16(-1));
     }
 
     // Two classes in one run: the closing list names each class's own folder with its cards.
