@@ -94,12 +94,14 @@ enum class LaufEnde {
     Offen        // the run ended at once without closing steps (the window stays open)
 };
 
-// The progress line: the class (8 characters as stored) and name of the pupil being worked
-// on, or empty. Answers false when the user asked to stop the run.
+// The progress line: before a pupil's work the class (8 characters as stored) and name of
+// the pupil, after it the job's fertigText(). Answers false when the user asked to stop the
+// run (heeded before the pupil's work).
 using LaufFortschritt = std::function<bool(const QString& zeile)>;
 
 // How far the run has come, for a progress bar: `erledigt` of `gesamt` (over several classes
-// each class counts alike and its pupils share its part).
+// each class counts alike and its pupils share its part). Told before each pupil's line and
+// after each class.
 using LaufStand = std::function<void(int erledigt, int gesamt)>;
 
 // Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the

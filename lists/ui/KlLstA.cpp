@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velto {
 
 namespace {
@@ -106,26 +108,29 @@ private:
     bool m_beendet = false;
 };
 
-// A run's progress in the window. The run tells its line and stand with every pupil; the
-// window shows the latest of both and lets its events through (a click on "&Abbrechen"
-// among them) at the first pupil and then at most every KlLstA::kAnzeigeAbstandMs, so a
-// fast job (a card to PDF) does not wait for the window to be drawn after every pupil.
+// A run's progress in the window. The run reports its stand before each pupil, then the
+// pupil's line, then the line after him; the window shows the latest of them and lets its
+// events through (a click on "&Abbrechen" among them) at the first pupil and then at most
+// every KlLstA::kAnzeigeAbstandMs, so a fast job (a card to PDF) does not wait for the
+// window to be drawn after every pupil. It shows them at a pupil's line: the line after a
+// pupil gives way to the next pupil's at once, so the pupil being worked on is what stays.
 class LaufAnzeige {
 public:
     LaufAnzeige(QLabel* label, QProgressBar* balken) : m_label(label), m_balken(balken) {}
-    void zeile(const QString& z)
-    {
-        m_zeile = z;
-        if (m_uhr.isValid() && m_uhr.elapsed() < KlLstA::kAnzeigeAbstandMs)
-            return;
-        nachtragen();
-        QApplication::processEvents();
-        m_uhr.start(); // from the end of the showing: what drawing costs is not taken from the run
-    }
     void stand(int erledigt, int gesamt)
     {
         m_erledigt = erledigt;
         m_gesamt = qMax(1, gesamt);
+        m_schuelerFolgt = true;
+    }
+    void zeile(const QString& z)
+    {
+        m_zeile = z;
+        if (!std::exchange(m_schuelerFolgt, false) || (m_uhr.isValid() && m_uhr.elapsed() < KlLstA::kAnzeigeAbstandMs))
+            return;
+        nachtragen();
+        QApplication::processEvents();
+        m_uhr.start(); // from the end of the showing: what drawing costs is not taken from the run
     }
     // The latest line and stand shown, without events: at the end of the run.
     void nachtragen()
@@ -143,6 +148,7 @@ private:
     QPointer<QProgressBar> m_balken;
     QString m_zeile;
     int m_erledigt = 0, m_gesamt = 0;
+    bool m_schuelerFolgt = false;
     QElapsedTimer m_uhr;
 };
 
