@@ -253,48 +253,6 @@ int klassenlaufPdf(VlGlobal& g, const QList<int>& klassen)
     return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
 }
 
-// The class of 30 through the class run: its time / 30 is the class path's card, to set
-// beside BM_EineKarteAlsPdf.
-void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state)
-{
-    Klasse k(30);
-    const int klasse = k.klassenNr();
-    int karten = 0;
-    for (auto _ : state) {
-        karten = klassenlaufPdf(k.g, {klasse});
-        if (karten != 30) {
-            state.SkipWithError("a card failed");
-            return;
-        }
-    }
-    state.counters["Karten"] = karten;
-}
-BENCHMARK(BM_KlassenlaufPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// All pupils of the large generated data set (2,000 pupils in 80 classes) to PDF.
-void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state)
-{
-    anwendung();
-    ScriptedDialogsGuard dialoge;
-    VlGlobal g;
-    if (!bench::DatensatzOrdner::get().laden(g)) {
-        state.SkipWithError("data set not loaded");
-        return;
-    }
-    LadeFaecher(g);
-    g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
-    QList<int> klassen;
-    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-        klassen << i;
-    int karten = 0;
-    for (auto _ : state)
-        karten = klassenlaufPdf(g, klassen);
-    if (karten == 0 && !dialoge->messages().isEmpty())
-        state.SkipWithError(dialoge->messages().first().text.toStdString().c_str());
-    state.counters["Karten"] = karten;
-}
-BENCHMARK(BM_KlassenlaufPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 // Acts in the class selection as a coordinator does: at its first showing the rows of
 // `klassen` (all when empty) are chosen and the print button pressed; when it comes again
 // after the finished run, it is cancelled, which ends the batch.
@@ -354,16 +312,18 @@ int klassenauswahlPdf(VlGlobal& g, const QList<int>& klassen)
     return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
 }
 
-// The class of 30 through the class selection window with the program's card service: its
-// time / 30 is the card as the coordinator's batch costs it, to set beside BM_EineKarteAlsPdf.
-void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state)
+// The class of 30 to PDF, through the class run or through the class selection window with
+// the program's card service: its time / 30 is the class path's card, to set beside
+// BM_EineKarteAlsPdf.
+void klasseVon30Pdf(benchmark::State& state, bool fenster)
 {
     Klasse k(30);
-    programmDienste();
-    const int zeile = k.klassenNr() - 1; // the window lists the classes in directory order
+    if (fenster)
+        programmDienste();
+    const int klasse = k.klassenNr(); // the window lists the classes in directory order
     int karten = 0;
     for (auto _ : state) {
-        karten = klassenauswahlPdf(k.g, {zeile});
+        karten = fenster ? klassenauswahlPdf(k.g, {klasse - 1}) : klassenlaufPdf(k.g, {klasse});
         if (karten != 30) {
             state.SkipWithError("a card failed");
             return;
@@ -371,6 +331,9 @@ void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state)
     }
     state.counters["Karten"] = karten;
 }
+void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, false); }
+void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, true); }
+BENCHMARK(BM_KlassenlaufPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KlassenauswahlPdfKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A card service that makes no card: what the class selection window and its run cost per
@@ -401,9 +364,9 @@ void BM_KlassenauswahlOhneKartenKlasseVon30(benchmark::State& state)
 }
 BENCHMARK(BM_KlassenauswahlOhneKartenKlasseVon30)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// All pupils of the large generated data set through the class selection window, every
-// class chosen.
-void BM_KlassenauswahlPdfGrosserDatensatz(benchmark::State& state)
+// All pupils of the large generated data set (2,000 pupils in 80 classes) to PDF, through
+// the class run or through the class selection window with every class chosen.
+void grosserDatensatzPdf(benchmark::State& state, bool fenster)
 {
     anwendung();
     ScriptedDialogsGuard dialoge;
@@ -414,14 +377,21 @@ void BM_KlassenauswahlPdfGrosserDatensatz(benchmark::State& state)
     }
     LadeFaecher(g);
     g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
-    programmDienste();
+    if (fenster)
+        programmDienste();
+    QList<int> klassen;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        klassen << i;
     int karten = 0;
     for (auto _ : state)
-        karten = klassenauswahlPdf(g, {});
+        karten = fenster ? klassenauswahlPdf(g, {}) : klassenlaufPdf(g, klassen);
     if (karten == 0 && !dialoge->messages().isEmpty())
         state.SkipWithError(dialoge->messages().first().text.toStdString().c_str());
     state.counters["Karten"] = karten;
 }
+void BM_KlassenlaufPdfGrosserDatensatz(benchmark::State& state) { grosserDatensatzPdf(state, false); }
+void BM_KlassenauswahlPdfGrosserDatensatz(benchmark::State& state) { grosserDatensatzPdf(state, true); }
+BENCHMARK(BM_KlassenlaufPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KlassenauswahlPdfGrosserDatensatz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
