@@ -101,7 +101,7 @@ using LaufFortschritt = std::function<bool(const QString& zeile)>;
 
 // How far the run has come, for a progress bar: `erledigt` of `gesamt` (over several classes
 // each class counts alike and its pupils share its part). Told before each pupil's line and
-// after each class.
+// when a class, or the chosen pupils, are done.
 using LaufStand = std::function<void(int erledigt, int gesamt)>;
 
 // Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the
