@@ -75,7 +75,7 @@ QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
     if (!IstNotenziffer(a) || !IstNotenziffer(b) || !IstNotenziffer(c))
         return QStringLiteral("---");
     const int hundertstel = (a.toInt() + b.toInt() + c.toInt()) * 100 / 3;
-    return QStringLiteral("%1,%2").arg(hundertstel / 100).arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+    return ZahlMitKomma(hundertstel / 100.0);
 }
 
 QString SchnittDMHSU(const QStringList& codes, int anzahl, const QString& noten)
