@@ -20,6 +20,13 @@ struct Wechselpruefung {
     bool hinweis = false;
 };
 
+// A refused change of the report kind: "Ändern der Zeugnisart" and the message `vorspann`
+// (each window's own wording of "from kind") + alt + " nur Änderung nach " + line break +
+// `liste` + " erlaubt!".
+Wechselpruefung ZeugnisartAbgelehnt(const QString& vorspann, const QString& alt, const QString& liste);
+// A refused subject table: "Nur Fächerspiegel " + `liste` + " erlaubt!".
+Wechselpruefung FaecherspiegelAbgelehnt(const QString& liste);
+
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).
 bool ZeugnisartEingebbar(const QString& schulart);
 
