@@ -107,19 +107,6 @@ std::optional<QChar> SportZeichen(QChar c)
     return std::nullopt;
 }
 
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
-{
-    int summe = 0;
-    for (const QString& n : {a, b, c}) {
-        if (n.size() != 1 || n.at(0) < QLatin1Char('1') || n.at(0) > QLatin1Char('6'))
-            return QStringLiteral("---");
-        summe += n.at(0).digitValue();
-    }
-    // Truncated, not rounded: 7/3 is 2,33 and 8/3 is 2,66.
-    const int hundertstel = summe * 100 / 3;
-    return ZahlMitKomma(hundertstel / 100.0);
-}
-
 QString DurchschnittZumSpeichern(const QString& anzeige)
 {
     QString t = anzeige.trimmed();

@@ -2,6 +2,8 @@
 // The rules of the coded header and decision fields of the entry windows, without widgets:
 // which report kinds and subject tables a window may change to, which keys the grade and
 // coded boxes take, and the transfer report's average and school-type recommendation.
+#include "reporttext/Noten.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,9 +61,7 @@ std::optional<QChar> SportZeichen(QChar c);
 
 // --- Transfer report ---
 
-// The mean of three grades "1"-"6", truncated to two decimals, with a German comma ("2,33");
-// "---" when one of them is not a single grade digit.
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c);
+// The mean of three grades: DreierSchnitt (reporttext/Noten.h).
 // What DURCHSCHNITT stores of the average box: "d,dd" (a point is taken as the comma), else
 // four blanks, so that the card computes it; never "---" or a locale form.
 QString DurchschnittZumSpeichern(const QString& anzeige);
