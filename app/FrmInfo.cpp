@@ -1,5 +1,6 @@
 #include "app/FrmInfo.h"
 
+#include "platform/ui/Knopf.h"
 #include "records/Maske.h"
 
 #include <QGridLayout>
@@ -44,10 +45,7 @@ FrmInfo::FrmInfo(const VlGlobal& g, QWidget* parent) : QDialog(parent)
     lblPathInfo = new QLabel(QStringLiteral("Aktueller Datenpfad: ") + g.DatPfad, this);
     lblPathInfo->setObjectName(QStringLiteral("lblPathInfo"));
     lblPathInfo->setTextFormat(Qt::PlainText);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept); // Esc rejects: closes as well
 
     auto* l = new QGridLayout(this);

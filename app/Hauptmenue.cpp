@@ -2,6 +2,7 @@
 
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
 #include "records/ui/DrckScr.h"
 #include "masterdata/ui/FTexteForm.h"
@@ -161,12 +162,10 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         // Each folder the cards went to, with a button that opens it.
         auto* ordnerZeile = new QHBoxLayout;
         for (const QString& o : PdfListenOrdner(gl)) {
-            auto* k = new QPushButton(QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()), &d);
-            k->setObjectName(QStringLiteral("OrdnerOeffnen"));
+            auto* k = DialogKnopf(&d, QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()),
+                                  QStringLiteral("OrdnerOeffnen"), Eingabetaste::Nie, ordnerZeile);
             k->setToolTip(QDir::toNativeSeparators(o));
-            k->setAutoDefault(false);
             QObject::connect(k, &QPushButton::clicked, [o] { QDesktopServices::openUrl(QUrl::fromLocalFile(o)); });
-            ordnerZeile->addWidget(k);
         }
         ordnerZeile->addStretch();
         if (auto* l = qobject_cast<QBoxLayout*>(d.layout()))

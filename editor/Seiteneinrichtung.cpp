@@ -1,5 +1,7 @@
 #include "editor/Seiteneinrichtung.h"
 
+#include "records/Texte.h"
+
 #include <cmath>
 #include <limits>
 
@@ -104,10 +106,9 @@ std::optional<QString> Twips2DlgString(double twips, qint16 einheit)
     // The small addend goes onto the twips, so a value just below a half still rounds as
     // it always has.
     const double v = (static_cast<float>(twips) + 0.0005) / faktor(einheit);
-    QString s = QString::number(std::fabs(v), 'f', 2);
-    if (v < 0 && s != QStringLiteral("0.00"))
+    QString s = ZahlMitKomma(std::fabs(v), 2);
+    if (v < 0 && s != QStringLiteral("0,00"))
         s.prepend(QLatin1Char('-'));
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "lists/DruckEinstLogik.h"
 
+#include "records/Texte.h"
+
 #include <cmath>
 
 namespace velto {
@@ -41,8 +43,7 @@ std::optional<double> RegionalZahl(const QString& text)
 
 QString RegionalText(double wert)
 {
-    QString t = QString::number(wert, 'g', 15);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString t = ZahlMitKomma(wert, 15, 'g');
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 

@@ -1,5 +1,7 @@
 #include "lists/Listenformat.h"
 
+#include "records/Texte.h"
+
 #include <cmath>
 
 namespace velto {
@@ -26,12 +28,12 @@ QString SchnittText(double wert)
     const bool negativ = wert < 0;
     // A small nudge keeps values such as 2.125, held a hair below in binary, rounding up.
     const long long hundertstel = std::llround(std::fabs(wert) * 100 + 1e-9);
-    const long long ganz = hundertstel / 100;
-    QString rest = QStringLiteral("%1").arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
-    while (rest.endsWith(QLatin1Char('0')))
-        rest.chop(1);
-    QString t = ganz == 0 ? QString() : QString::number(ganz);
-    t += QLatin1Char(',') + rest;
+    // Without trailing zeros and without the leading zero: ",5", "2,", "2,25".
+    QString t = ZahlMitKomma(hundertstel / 100.0);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.startsWith(QLatin1String("0,")))
+        t.remove(0, 1);
     return negativ && hundertstel != 0 ? QLatin1Char('-') + t : t;
 }
 

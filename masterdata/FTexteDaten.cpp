@@ -1,24 +1,32 @@
 #include "masterdata/FTexteDaten.h"
 
+#include "masterdata/Feldtabelle.h"
+
 #include "records/Zeiger.h"
 
 namespace velto {
 
+namespace {
+
+const Feldbindung kFTextBoxen[] = {
+    {0, FTextSatz::FT_SCHULART},
+    {1, FTextSatz::FT_SCHLUESSEL},
+    {2, FTextSatz::FT_TEXT},
+};
+
+} // namespace
+
 FTextMaske FTextInMaske(const FTextSatz& s)
 {
     FTextMaske m;
-    m.cFieldData[0] = s.text(FTextSatz::FT_SCHULART);
-    m.cFieldData[1] = s.text(FTextSatz::FT_SCHLUESSEL);
-    m.cFieldData[2] = s.text(FTextSatz::FT_TEXT);
+    FelderInBoxen(s, kFTextBoxen, m.cFieldData);
     return m;
 }
 
 void MaskeInFText(const FTextMaske& m, FTextSatz& s)
 {
     s.setText(FTextSatz::FT_STATUS, QStringLiteral(" "));
-    s.setText(FTextSatz::FT_SCHULART, m.cFieldData[0]);
-    s.setText(FTextSatz::FT_SCHLUESSEL, m.cFieldData[1]);
-    s.setText(FTextSatz::FT_TEXT, m.cFieldData[2]);
+    BoxenInFelder(m.cFieldData, kFTextBoxen, s);
 }
 
 bool FTextPflichtLeer(const FTextMaske& m)

@@ -1,5 +1,7 @@
 #include "masterdata/FachDaten.h"
 
+#include "masterdata/Feldtabelle.h"
+
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
@@ -12,9 +14,22 @@ namespace {
 
 using F = FachSatz;
 
-const int kBoxFeld[FachMaske::Boxen] = {
-    F::F_SORTIERNR, F::F_KURZBEZ, F::F_ZZ_ZEILE1, F::F_ZZ_ZEILE2, F::F_JZ_ZEILE1,
-    F::F_JZ_ZEILE2, F::F_LISTENNAME, F::F_WAHLFACHART, F::F_BESONDERHEIT,
+const Feldbindung kFachBoxen[] = {
+    {0, F::F_SORTIERNR},  {1, F::F_KURZBEZ},    {2, F::F_ZZ_ZEILE1},    {3, F::F_ZZ_ZEILE2},    {4, F::F_JZ_ZEILE1},
+    {5, F::F_JZ_ZEILE2},  {6, F::F_LISTENNAME}, {7, F::F_WAHLFACHART}, {8, F::F_BESONDERHEIT},
+};
+
+const Hakenbindung<FachMaske> kFachHaken[] = {
+    {&FachMaske::Txt_F_Wahlpflicht, F::F_WAHLPFLICHT},
+    {&FachMaske::Txt_F_Fremdsprache, F::F_FREMDSPRACHE},
+    {&FachMaske::Txt_F_Diff_Sport, F::F_DIFF_SPORT},
+    {&FachMaske::Txt_F_RelEth, F::F_RELETH},
+};
+
+const Feldbindung kSchlBoxen[] = {
+    {0, SchlSatz::Feldname},
+    {1, SchlSatz::Schluessel},
+    {2, SchlSatz::Entschluesselung},
 };
 
 } // namespace
@@ -22,24 +37,16 @@ const int kBoxFeld[FachMaske::Boxen] = {
 FachMaske FachInMaske(const FachSatz& s)
 {
     FachMaske m;
-    for (int i = 0; i < FachMaske::Boxen; ++i)
-        m.cFieldData[size_t(i)] = s.text(kBoxFeld[i]);
-    m.Txt_F_Wahlpflicht = s.zahl(F::F_WAHLPFLICHT) != 0;
-    m.Txt_F_Fremdsprache = s.zahl(F::F_FREMDSPRACHE) != 0;
-    m.Txt_F_Diff_Sport = s.zahl(F::F_DIFF_SPORT) != 0;
-    m.Txt_F_RelEth = s.zahl(F::F_RELETH) != 0;
+    FelderInBoxen(s, kFachBoxen, m.cFieldData);
+    FelderInHaken<FachSatz, FachMaske>(s, kFachHaken, m);
     return m;
 }
 
 void MaskeInFach(const FachMaske& m, FachSatz& s)
 {
     s.setText(F::F_STATUS, QStringLiteral(" "));
-    for (int i = 0; i < FachMaske::Boxen; ++i)
-        s.setText(kBoxFeld[i], m.cFieldData[size_t(i)]);
-    s.setZahl(F::F_WAHLPFLICHT, m.Txt_F_Wahlpflicht ? 1 : 0);
-    s.setZahl(F::F_FREMDSPRACHE, m.Txt_F_Fremdsprache ? 1 : 0);
-    s.setZahl(F::F_DIFF_SPORT, m.Txt_F_Diff_Sport ? 1 : 0);
-    s.setZahl(F::F_RELETH, m.Txt_F_RelEth ? 1 : 0);
+    BoxenInFelder(m.cFieldData, kFachBoxen, s);
+    HakenInFelder<FachSatz, FachMaske>(m, kFachHaken, s);
 }
 
 bool FachPflichtLeer(const FachMaske& m)
@@ -64,18 +71,14 @@ QString FachCode(const QByteArray& satz)
 SchlMaske SchlInMaske(const SchlSatz& s)
 {
     SchlMaske m;
-    m.cFieldData[0] = s.text(SchlSatz::Feldname);
-    m.cFieldData[1] = s.text(SchlSatz::Schluessel);
-    m.cFieldData[2] = s.text(SchlSatz::Entschluesselung);
+    FelderInBoxen(s, kSchlBoxen, m.cFieldData);
     return m;
 }
 
 void MaskeInSchl(const SchlMaske& m, SchlSatz& s)
 {
     s.setText(SchlSatz::Status, QStringLiteral(" "));
-    s.setText(SchlSatz::Feldname, m.cFieldData[0]);
-    s.setText(SchlSatz::Schluessel, m.cFieldData[1]);
-    s.setText(SchlSatz::Entschluesselung, m.cFieldData[2]);
+    BoxenInFelder(m.cFieldData, kSchlBoxen, s);
 }
 
 bool SchlPflichtLeer(const SchlMaske& m) { return m.cFieldData[0].isEmpty() || m.cFieldData[1].isEmpty(); }

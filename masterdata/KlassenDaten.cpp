@@ -1,5 +1,6 @@
 #include "masterdata/KlassenDaten.h"
 
+#include "masterdata/Feldtabelle.h"
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Zugriff.h"
 #include "records/Dateinamen.h"
@@ -19,9 +20,13 @@ namespace {
 
 using K = KlassenSatz;
 
-const int kBoxFeld[KlassenMaske::Boxen] = {
-    K::K_NAME,      K::K_JAHRGANGSSTUF,  K::K_ART,           K::K_STAMMRAUM,     K::K_UNTERR_ART,
-    K::K_LEITUNG,   K::K_LEITUNG_TITEL,  K::K_LEITER_GESCHL, K::K_ZEUGNISNAME,   K::K_ZEUGNISDATUM,
+// Box 0, the class name, is the directory's name and goes to both places; the editor
+// writes it itself.
+constexpr Feldweg W = Feldweg::Wert;
+const Feldbindung kKlassenBoxen[] = {
+    {1, K::K_JAHRGANGSSTUF, Feldweg::Zahl}, {2, K::K_ART, W},          {3, K::K_STAMMRAUM, W},
+    {4, K::K_UNTERR_ART, W},                {5, K::K_LEITUNG, W},      {6, K::K_LEITUNG_TITEL, W},
+    {7, K::K_LEITER_GESCHL, W},             {8, K::K_ZEUGNISNAME, W},  {9, K::K_ZEUGNISDATUM, Feldweg::Datum},
 };
 
 QString klalistnPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, QStringLiteral("KLALISTN.PNT")); }
@@ -55,10 +60,7 @@ bool ZeigeKlasse(VlGlobal& g, int pos, KlassenMaske& m)
         return false;
     const KlassenSatz& k = g.AktKlasse;
     m.cFieldData[0] = g.KlVerzName[size_t(pos)];
-    m.cFieldData[1] = QString::number(k.zahl(K::K_JAHRGANGSSTUF));
-    for (int b = 2; b <= 8; ++b)
-        m.cFieldData[size_t(b)] = k.wert(kBoxFeld[b]);
-    m.cFieldData[9] = DatumPunkteKopie(k.text(K::K_ZEUGNISDATUM));
+    FelderInBoxen(k, kKlassenBoxen, m.cFieldData);
     m.Unterzeichner = k.unterzeichner();
     m.Ordnung = k.zahl(K::L_ORDNUNG) == 255 ? 0 : 1;
     return true;
@@ -89,10 +91,7 @@ bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m)
     const QString name = AufBreite(m.cFieldData[0], 8);
     g.KlVerzName[size_t(pos)] = name;
     k.setText(K::K_NAME, name);
-    k.setZahl(K::K_JAHRGANGSSTUF, ZahlAlsInt16(ZahlAmAnfang(m.cFieldData[1])));
-    for (int b = 2; b <= 8; ++b)
-        k.setText(kBoxFeld[b], m.cFieldData[size_t(b)]);
-    k.setText(K::K_ZEUGNISDATUM, DatumNorm(m.cFieldData[9], HeutigesDatum(g)));
+    BoxenInFelder(m.cFieldData, kKlassenBoxen, k, HeutigesDatum(g));
     if (m.Unterzeichner >= 0 && m.Unterzeichner <= 4)
         k.setText(K::K_UNTERZEICHNER, QString::number(m.Unterzeichner));
     if (!stamm::schreibenOffen(g, g.DateiNrKLALISTN, klalistnPfad(g), g.KlVerzSatzNr[size_t(pos)], k))

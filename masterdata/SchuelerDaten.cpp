@@ -1,5 +1,6 @@
 #include "masterdata/SchuelerDaten.h"
 
+#include "masterdata/Feldtabelle.h"
 #include "masterdata/Satznavigator.h"
 #include "masterdata/Schuelerauswahl.h"
 #include "masterdata/Zugriff.h"
@@ -17,13 +18,20 @@ namespace {
 
 using S = SchuelerSatz;
 
-const int kBoxFeld[SchuelerMaske::Boxen] = {
-    S::KLASSE,        S::FAMILIENNAME,  S::VORNAMEN,      S::VORANGESTELLT, S::NACHGESTELLT,  S::RUFNAME,
-    S::GESCHLECHT,    S::ANREDE,        -1,               S::GEBURTSORT,    -1,               S::AUSBILDUNGSR,
-    S::RELIGION_ETHIK, S::FREMDSPRACHE1, S::FREMDSPRACHE2, S::FREMDSPRACHE3, S::FREMDSPRACHE4, S::WAHLPFLICHTF1,
-    S::WAHLPFLICHTF2, S::WAHLPFLICHTF3, S::WAHLPFLICHTF4, S::WAHLFACH1,     S::WAHLFACH2,     S::WAHLFACH3,
-    S::WAHLFACH4,     -1,
+// The boxes every save fills, for an edited pupil and for a new one (the grade level is
+// the box's leading number, 0 when it holds none).
+const Feldbindung kSchuelerBoxen[] = {
+    {0, S::KLASSE},          {1, S::FAMILIENNAME},  {2, S::VORNAMEN},      {3, S::VORANGESTELLT},
+    {4, S::NACHGESTELLT},    {5, S::RUFNAME},       {6, S::GESCHLECHT},    {7, S::ANREDE},
+    {8, S::GEBURTSDATUM, Feldweg::Datum},           {9, S::GEBURTSORT},    {10, S::JAHRGANGSSTUFE, Feldweg::Zahl},
+    {11, S::AUSBILDUNGSR},   {12, S::RELIGION_ETHIK}, {13, S::FREMDSPRACHE1}, {14, S::FREMDSPRACHE2},
+    {15, S::FREMDSPRACHE3},  {16, S::FREMDSPRACHE4}, {17, S::WAHLPFLICHTF1}, {18, S::WAHLPFLICHTF2},
+    {19, S::WAHLPFLICHTF3},  {20, S::WAHLPFLICHTF4}, {21, S::WAHLFACH1},     {22, S::WAHLFACH2},
+    {23, S::WAHLFACH3},      {24, S::WAHLFACH4},
 };
+// The report date is the edited pupil's only: a new pupil takes it from the pupil before.
+const Feldbindung kSchuelerZeugnisdatum[] = {{25, S::ZEUGNISDATUM, Feldweg::Datum}};
+const Hakenbindung<SchuelerMaske> kSchuelerHaken[] = {{&SchuelerMaske::Txt_Austritt, S::AUSTRITT}};
 
 const ZTeil kFsp[4] = {S::Z_FSABGELEGT1, S::Z_FSABGELEGT2, S::Z_FSABGELEGT3, S::Z_FSABGELEGT4};
 
@@ -31,38 +39,27 @@ QString merkmal(bool an) { return an ? QStringLiteral("1") : QStringLiteral("0")
 
 QString dzsnPfad(const VlGlobal& g) { return ZeigerDatenPfad(g, ZeigerArt::DZSN); }
 
-// The grade level as the box gives it: its leading number, 0 when it holds none.
-qint16 zahlAusBox(const QString& text) { return ZahlAlsInt16(ZahlAmAnfang(text)); }
-
 // The fields every box of the editor fills, for an edited pupil and for a new one.
 void boxenInSatz(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
 {
-    for (int i = 0; i < SchuelerMaske::Boxen; ++i) {
-        const int f = kBoxFeld[i];
-        if (f >= 0)
-            s.setText(f, m.cFieldData[size_t(i)]);
-    }
-    s.setText(S::GEBURTSDATUM, DatumNorm(m.cFieldData[8], heute));
-    s.setZahl(S::JAHRGANGSSTUFE, zahlAusBox(m.cFieldData[10]));
-    s.setZahl(S::AUSTRITT, m.Txt_Austritt ? 1 : 0);
+    BoxenInFelder(m.cFieldData, kSchuelerBoxen, s, heute);
+    HakenInFelder<SchuelerSatz, SchuelerMaske>(m, kSchuelerHaken, s);
 }
 
 } // namespace
 
-int SchuelerFeldVonBox(int box) { return box >= 0 && box < SchuelerMaske::Boxen ? kBoxFeld[box] : -1; }
+int SchuelerFeldVonBox(int box)
+{
+    const Feldbindung* b = BindungVonBox(kSchuelerBoxen, box);
+    return b && b->weg == Feldweg::Text ? b->feld : -1;
+}
 
 SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
 {
     SchuelerMaske m;
-    for (int i = 0; i < SchuelerMaske::Boxen; ++i) {
-        const int f = kBoxFeld[i];
-        if (f >= 0)
-            m.cFieldData[size_t(i)] = s.text(f);
-    }
-    m.cFieldData[8] = DatumPunkteKopie(s.text(S::GEBURTSDATUM));
-    m.cFieldData[10] = QString::number(s.zahl(S::JAHRGANGSSTUFE));
-    m.cFieldData[25] = DatumPunkteKopie(s.text(S::ZEUGNISDATUM));
-    m.Txt_Austritt = s.zahl(S::AUSTRITT) != 0;
+    FelderInBoxen(s, kSchuelerBoxen, m.cFieldData);
+    FelderInBoxen(s, kSchuelerZeugnisdatum, m.cFieldData);
+    FelderInHaken<SchuelerSatz, SchuelerMaske>(s, kSchuelerHaken, m);
     m.Check1 = s.zeugnisdaten(S::Z_LEGASTHENIE) == QLatin1String("1");
     m.Check2 = s.zeugnisdaten(S::Z_LRS) == QLatin1String("1");
     for (int k = 0; k < 4; ++k)
@@ -73,7 +70,7 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
 void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
 {
     boxenInSatz(m, s, heute);
-    s.setText(S::ZEUGNISDATUM, DatumNorm(m.cFieldData[25], heute));
+    BoxenInFelder(m.cFieldData, kSchuelerZeugnisdatum, s, heute);
     s.setZeugnisdaten(S::Z_LEGASTHENIE, merkmal(m.Check1));
     s.setZeugnisdaten(S::Z_LRS, merkmal(m.Check2));
     for (int k = 0; k < 4; ++k)

@@ -1,5 +1,6 @@
 #include "masterdata/SchulDaten.h"
 
+#include "masterdata/Feldtabelle.h"
 #include "masterdata/Zugriff.h"
 #include "records/Dateinamen.h"
 #include "records/Feldpruefung.h"
@@ -10,25 +11,32 @@ namespace {
 
 using S = SchulSatz;
 
-const int kBoxFeld[SchulMaske::Boxen] = {
-    S::S_NUMMER,         S::S_AMTL_BEZ1,      S::S_AMTL_BEZ2,      S::S_ORT,            S::S_SCHULJAHR,
-    S::S_ZEUGNISDATUM,   S::S_Z_UNTERZ1,      S::S_TITEL_UNTERZ1,  S::S_GESCHL_UNTERZ1, S::S_Z_UNTERZ2,
-    S::S_TITEL_UNTERZ2,  S::S_GESCHL_UNTERZ2, S::S_Z_UNTERZ3,      S::S_TITEL_UNTERZ3,  S::S_GESCHL_UNTERZ3,
-    S::S_Z_UNTERZ4,      S::S_TITEL_UNTERZ4,  S::S_GESCHL_UNTERZ4, S::S_Z_UNTERZ5,      S::S_TITEL_UNTERZ5,
-    S::S_GESCHL_UNTERZ5,
+constexpr Feldweg W = Feldweg::Wert;
+
+const Feldbindung kSchulBoxen[SchulMaske::Boxen] = {
+    {0, S::S_NUMMER, W},          {1, S::S_AMTL_BEZ1, W},         {2, S::S_AMTL_BEZ2, W},
+    {3, S::S_ORT, W},             {4, S::S_SCHULJAHR, W},         {5, S::S_ZEUGNISDATUM, Feldweg::Datum},
+    {6, S::S_Z_UNTERZ1, W},       {7, S::S_TITEL_UNTERZ1, W},     {8, S::S_GESCHL_UNTERZ1, W},
+    {9, S::S_Z_UNTERZ2, W},       {10, S::S_TITEL_UNTERZ2, W},    {11, S::S_GESCHL_UNTERZ2, W},
+    {12, S::S_Z_UNTERZ3, W},      {13, S::S_TITEL_UNTERZ3, W},    {14, S::S_GESCHL_UNTERZ3, W},
+    {15, S::S_Z_UNTERZ4, W},      {16, S::S_TITEL_UNTERZ4, W},    {17, S::S_GESCHL_UNTERZ4, W},
+    {18, S::S_Z_UNTERZ5, W},      {19, S::S_TITEL_UNTERZ5, W},    {20, S::S_GESCHL_UNTERZ5, W},
 };
 
 QString aldatzPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, QStringLiteral("ALDATZ.DAT")); }
 
 } // namespace
 
-int SchulFeldVonBox(int box) { return box >= 0 && box < SchulMaske::Boxen ? kBoxFeld[box] : -1; }
+int SchulFeldVonBox(int box)
+{
+    const Feldbindung* b = BindungVonBox(kSchulBoxen, box);
+    return b ? b->feld : -1;
+}
 
 SchulMaske SchuleInMaske(const SchulSatz& s)
 {
     SchulMaske m;
-    for (int k = 0; k < SchulMaske::Boxen; ++k)
-        m.cFieldData[size_t(k)] = k == 5 ? DatumPunkteKopie(s.text(S::S_ZEUGNISDATUM)) : s.wert(kBoxFeld[k]);
+    FelderInBoxen(s, kSchulBoxen, m.cFieldData);
     bool sl = false, kl = false;
     s.unterschrift(sl, kl);
     m.Schulleitung = sl;
@@ -38,12 +46,7 @@ SchulMaske SchuleInMaske(const SchulSatz& s)
 
 void MaskeInSchule(const SchulMaske& m, SchulSatz& s, const QDate& heute)
 {
-    for (int k = 0; k < SchulMaske::Boxen; ++k) {
-        if (k == 5)
-            s.setText(S::S_ZEUGNISDATUM, DatumNorm(m.cFieldData[5], heute));
-        else
-            s.setText(kBoxFeld[k], m.cFieldData[size_t(k)]);
-    }
+    BoxenInFelder(m.cFieldData, kSchulBoxen, s, heute);
     s.setUnterschrift(m.Schulleitung, m.Klassenleitung);
 }
 

@@ -1,5 +1,7 @@
 #include "masterdata/ZFormDaten.h"
 
+#include "masterdata/Feldtabelle.h"
+
 #include "records/Zeiger.h"
 
 #include <cmath>
@@ -9,22 +11,40 @@ namespace velto {
 
 namespace {
 
-constexpr int kFelder[ZFormMaske::Boxen] = {
-    ZFormSatz::ZF_FORMULARNAME, ZFormSatz::ZF_MASKE,        ZFormSatz::ZF_BEM_ZEICHEN,
-    ZFormSatz::ZF_BEM_OBEN,     ZFormSatz::ZF_BEM_UNTEN,    ZFormSatz::ZF_FAECHERZEILEN,
-    ZFormSatz::ZF_WEITERE_FAECHER, ZFormSatz::ZF_ZEICHEN_FACH, ZFormSatz::ZF_ZEICHEN_NOTE,
-    ZFormSatz::ZF_ZEUGNISART,   ZFormSatz::ZF_KOMMA,        ZFormSatz::ZF_GESPERRT,
-    ZFormSatz::ZF_VORNAMEN,     ZFormSatz::ZF_PUNKTE,       ZFormSatz::ZF_KURZBESCHREIBUNG,
+using Z = ZFormSatz;
+constexpr Feldweg W = Feldweg::Wert;
+
+// The number boxes are the record's 16-bit fields; they read the box as ZFormZahl does.
+const Feldbindung kZFormBoxen[] = {
+    {0, Z::ZF_FORMULARNAME, W},
+    {1, Z::ZF_MASKE, W},
+    {2, Z::ZF_BEM_ZEICHEN, Feldweg::Zahl, ZFormZahl},
+    {3, Z::ZF_BEM_OBEN, Feldweg::Zahl, ZFormZahl},
+    {4, Z::ZF_BEM_UNTEN, Feldweg::Zahl, ZFormZahl},
+    {5, Z::ZF_FAECHERZEILEN, Feldweg::Zahl, ZFormZahl},
+    {6, Z::ZF_WEITERE_FAECHER, Feldweg::Zahl, ZFormZahl},
+    {7, Z::ZF_ZEICHEN_FACH, Feldweg::Zahl, ZFormZahl},
+    {8, Z::ZF_ZEICHEN_NOTE, Feldweg::Zahl, ZFormZahl},
+    {9, Z::ZF_ZEUGNISART, W},
+    {10, Z::ZF_KOMMA, Feldweg::Zahl, ZFormZahl},
+    {11, Z::ZF_GESPERRT, Feldweg::Zahl, ZFormZahl},
+    {12, Z::ZF_VORNAMEN, Feldweg::Zahl, ZFormZahl},
+    {13, Z::ZF_PUNKTE, Feldweg::Zahl, ZFormZahl},
+    {14, Z::ZF_KURZBESCHREIBUNG, W},
 };
 
 } // namespace
 
-int ZFormFeldVonBox(int box) { return box >= 0 && box < ZFormMaske::Boxen ? kFelder[box] : -1; }
+int ZFormFeldVonBox(int box)
+{
+    const Feldbindung* b = BindungVonBox(kZFormBoxen, box);
+    return b ? b->feld : -1;
+}
 
 bool ZFormZahlBox(int box)
 {
-    const int f = ZFormFeldVonBox(box);
-    return f >= 0 && ZFormSatz::felder()[size_t(f)].art == FeldArt::Int16;
+    const Feldbindung* b = BindungVonBox(kZFormBoxen, box);
+    return b && b->weg == Feldweg::Zahl;
 }
 
 qint16 ZFormZahl(const QString& text)
@@ -82,23 +102,14 @@ qint16 ZFormZahl(const QString& text)
 ZFormMaske ZFormInMaske(const ZFormSatz& s)
 {
     ZFormMaske m;
-    for (int i = 0; i < ZFormMaske::Boxen; ++i) {
-        const int f = kFelder[i];
-        m.cFieldData[size_t(i)] = ZFormZahlBox(i) ? QString::number(s.zahl(f)) : s.wert(f);
-    }
+    FelderInBoxen(s, kZFormBoxen, m.cFieldData);
     return m;
 }
 
 void MaskeInZForm(const ZFormMaske& m, ZFormSatz& s)
 {
     s.setText(ZFormSatz::ZF_STATUS, QStringLiteral(" "));
-    for (int i = 0; i < ZFormMaske::Boxen; ++i) {
-        const int f = kFelder[i];
-        if (ZFormZahlBox(i))
-            s.setZahl(f, ZFormZahl(m.cFieldData[size_t(i)]));
-        else
-            s.setText(f, m.cFieldData[size_t(i)]);
-    }
+    BoxenInFelder(m.cFieldData, kZFormBoxen, s);
 }
 
 void ZFormMaskeLeeren(ZFormMaske& m)

@@ -4,6 +4,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/Pfade.h"
+#include "records/Texte.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -25,15 +26,14 @@ QString ZahlText(double wert)
 {
     if (wert == 0)
         wert = 0; // no "-0"
-    QString t = QString::number(wert, 'g', 15);
+    QString t = ZahlMitKomma(wert, 15, 'g');
     if (t.contains(QLatin1Char('e'))) {
-        t = QString::number(wert, 'f', 15);
+        t = ZahlMitKomma(wert, 15);
         while (t.endsWith(QLatin1Char('0')))
             t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
+        if (t.endsWith(QLatin1Char(',')))
             t.chop(1);
     }
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
     if (!t.startsWith(QLatin1Char('-')))
         t.prepend(QLatin1Char(' '));
     return t + QLatin1Char(' ');

@@ -196,4 +196,12 @@ QByteArray ZeichenWandeln(QByteArray& bytes)
     return bytes;
 }
 
+QString ZahlMitKomma(double wert, int stellen, char format)
+{
+    // QString::number uses the C locale: a point, which becomes the German comma.
+    QString s = QString::number(wert, format, stellen);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
 } // namespace velto

@@ -48,6 +48,13 @@ void ErsetzeAlle(QChar c, const QString& pair, QString& text);
 // and ß are folded; with length != 0 the result is padded or cut to that length.
 void NameNorm(QString& text, int length);
 
+// --- Numbers ---
+
+// A number in the German form: as QString::number(wert, format, stellen) writes it, with the
+// decimal comma in place of the point ("2,35"). A count of hundredths h is written with
+// ZahlMitKomma(h / 100.0).
+QString ZahlMitKomma(double wert, int stellen = 2, char format = 'f');
+
 // --- DOS code page 437 ---
 
 // German umlauts and ß of code page 437 turned into their Windows-1252 codes; every other

@@ -71,21 +71,46 @@ bool bildschirmZeile(VlGlobal& g, const QString& zeile)
 
 } // namespace
 
-qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile)
+namespace {
+
+// What sets a kind of line apart: its width, how the printer puts it out, and whether the
+// screen pager starts afresh after each page.
+struct Zeilenart {
+    int breite;
+    bool (*drucken)(VlGlobal& g, LinePrinter& p, const QString& zeile);
+    bool neueAnzeigeJeSeite;
+};
+
+bool listenZeileDrucken(VlGlobal&, LinePrinter& p, const QString& zeile)
+{
+    if (istSeitenende(zeile))
+        return p.newPage();
+    // With the fixed-pitch font: as many characters as fit on a line.
+    const double a = p.textWidth(QStringLiteral("a"));
+    const qsizetype n = a > 0 ? qsizetype(p.printableWidth() / a) : zeile.size();
+    return p.printLine(zeile.left(n));
+}
+
+bool zeugnisZeileDrucken(VlGlobal& g, LinePrinter& p, const QString& zeile)
+{
+    g.DruckY += g.ZgnRandOben * TwipsProCm;
+    p.setCurrentX(g.ZgnRandLinks * TwipsProCm + g.DruckX);
+    p.setCurrentY(g.DruckY);
+    p.setFontSize(g.DruckSchriftGroesse);
+    const bool ok = p.printLine(zeile);
+    if (g.DruckSchriftGroesse > 12) {
+        g.DruckSchriftGroesse = 12;
+        p.setFontSize(12);
+    }
+    return ok;
+}
+
+qint16 zeileAusgeben(VlGlobal& g, QString& zeile, const Zeilenart& art)
 {
     switch (g.AusgabeGeraet[1]) {
     case EinheitDrucker: {
         LinePrinter& p = printer();
-        bool ok;
-        if (istSeitenende(zeile)) {
-            ok = p.newPage();
-        } else {
-            // With the fixed-pitch font: as many characters as fit on a line.
-            const double a = p.textWidth(QStringLiteral("a"));
-            const qsizetype n = a > 0 ? qsizetype(p.printableWidth() / a) : zeile.size();
-            ok = p.printLine(zeile.left(n));
-        }
-        if (!ok) {
+        if (!art.drucken(g, p, zeile)) {
             druckFehler(p);
             return -1;
         }
@@ -95,9 +120,11 @@ qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile)
         if (istSeitenende(zeile)) {
             if (seiteZeigen(g) == Seite::Abbruch)
                 return -1;
-            zeile = QString(ListenZeilenBreite, QLatin1Char(' '));
-            if (g.DrckScr)
+            if (art.neueAnzeigeJeSeite)
+                g.DrckScr.reset();
+            else if (g.DrckScr)
                 g.DrckScr->leeren();
+            zeile = QString(art.breite, QLatin1Char(' '));
             return 0;
         }
         if (!bildschirmZeile(g, zeile))
@@ -110,51 +137,23 @@ qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile)
     default:
         return 0;
     }
-    zeile = QString(ListenZeilenBreite, QLatin1Char(' '));
+    zeile = QString(art.breite, QLatin1Char(' '));
     return 0;
+}
+
+} // namespace
+
+qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile)
+{
+    static constexpr Zeilenart liste{ListenZeilenBreite, listenZeileDrucken, false};
+    return zeileAusgeben(g, zeile, liste);
 }
 
 qint16 ZeugnisZeileAusgeben(VlGlobal& g, QString& zeile)
 {
-    switch (g.AusgabeGeraet[1]) {
-    case EinheitDrucker: {
-        LinePrinter& p = printer();
-        g.DruckY += g.ZgnRandOben * TwipsProCm;
-        p.setCurrentX(g.ZgnRandLinks * TwipsProCm + g.DruckX);
-        p.setCurrentY(g.DruckY);
-        p.setFontSize(g.DruckSchriftGroesse);
-        const bool ok = p.printLine(zeile);
-        if (g.DruckSchriftGroesse > 12) {
-            g.DruckSchriftGroesse = 12;
-            p.setFontSize(12);
-        }
-        if (!ok) {
-            druckFehler(p);
-            return -1;
-        }
-        break;
-    }
-    case EinheitBildschirm:
-        if (istSeitenende(zeile)) {
-            if (seiteZeigen(g) == Seite::Abbruch)
-                return -1;
-            // Each page of positioned output gets a fresh pager.
-            g.DrckScr.reset();
-            zeile = QString(ZeugnisZeilenBreite, QLatin1Char(' '));
-            return 0;
-        }
-        if (!bildschirmZeile(g, zeile))
-            return -1;
-        break;
-    case EinheitDatei:
-        if (!istSeitenende(zeile) && !dateiZeile(g, zeile))
-            return -1;
-        break;
-    default:
-        return 0;
-    }
-    zeile = QString(ZeugnisZeilenBreite, QLatin1Char(' '));
-    return 0;
+    // Each page of positioned output gets a fresh pager.
+    static constexpr Zeilenart zeugnis{ZeugnisZeilenBreite, zeugnisZeileDrucken, true};
+    return zeileAusgeben(g, zeile, zeugnis);
 }
 
 QString ListenSchriftart(const QStringList& fonts)

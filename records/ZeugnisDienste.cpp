@@ -24,10 +24,16 @@ qint16 faecherOeffnen(VlGlobal& g)
 
 } // namespace
 
+QString ZeugnisPeriode(const QDate& heute)
+{
+    const int monat = heute.month();
+    return (monat >= 10 || monat <= 4) ? QStringLiteral("Z") : QStringLiteral("J");
+}
+
 void ZeugnisZeitraum(QString& zeitraum, QString& jahr, const QDate& heute)
 {
     const int monat = heute.month();
-    zeitraum = (monat >= 10 || monat <= 4) ? QStringLiteral("Z") : QStringLiteral("J");
+    zeitraum = ZeugnisPeriode(heute);
     int j = heute.year() % 100;
     if (monat >= 8)
         j = (j + 1) % 100;

@@ -9,9 +9,13 @@
 
 namespace velto {
 
-// The report period of the date heute: "Z" from October to April, else "J"; the year is
-// the last two digits of the current year, plus one from August to December ("99" + 1 gives
-// "00").
+// The period a report written on the date heute is for: "Z" (interim) from October to
+// April, "J" (year's end) from May to September. The one rule for report cards and archive
+// names alike.
+QString ZeugnisPeriode(const QDate& heute);
+
+// The report period of the date heute (ZeugnisPeriode); the year is the last two digits of
+// the current year, plus one from August to December ("99" + 1 gives "00").
 void ZeugnisZeitraum(QString& zeitraum, QString& jahr, const QDate& heute = QDate::currentDate());
 
 // The subject table: the codes (F_KURZBEZ, three characters as stored) of all subjects in

@@ -57,25 +57,12 @@ QString NamenszeileBilden(const SchuelerSatz& s, int nurRufname, int nameGesperr
 
 QString GeburtsdatumBilden(const SchuelerSatz& s) { return DatumText(s.text(SchuelerSatz::GEBURTSDATUM)); }
 
-bool IstNotenziffer(const QString& text)
-{
-    return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('6');
-}
-
 QString NoteDesFachs(const QString& fach, const QStringList& codes, int anzahl, const QString& noten)
 {
     for (int i = 1; i <= anzahl && i <= codes.size(); ++i)
         if (trim(codes.at(i - 1)) == fach)
             return trim(Zeichen(noten, i));
     return QString();
-}
-
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
-{
-    if (!IstNotenziffer(a) || !IstNotenziffer(b) || !IstNotenziffer(c))
-        return QStringLiteral("---");
-    const int hundertstel = (a.toInt() + b.toInt() + c.toInt()) * 100 / 3;
-    return QStringLiteral("%1,%2").arg(hundertstel / 100).arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString SchnittDMHSU(const QStringList& codes, int anzahl, const QString& noten)

@@ -4,6 +4,7 @@
 // group, religion, language order). Pure where they can be; those that read subjects take
 // the program state for the subject file.
 #include "records/Saetze.h"
+#include "reporttext/Noten.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,14 +29,9 @@ QString NamenszeileBilden(const SchuelerSatz& s, int nurRufname, int nameGesperr
 // Printed birth date, empty when the field is blank.
 QString GeburtsdatumBilden(const SchuelerSatz& s);
 
-// Exactly one character from "1" to "6".
-bool IstNotenziffer(const QString& text);
 // The grade character (trimmed) of a subject in the grade string by its slot in the code list
 // (first `anzahl` entries compared trimmed); empty when absent.
 QString NoteDesFachs(const QString& fach, const QStringList& codes, int anzahl, const QString& noten);
-// The average of three grades truncated to hundredths, with a decimal comma ("1,66"); "---"
-// when one of them is not a grade digit.
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c);
 // The average of German ("DZ" when "D" has no grade digit), mathematics and HSU.
 QString SchnittDMHSU(const QStringList& codes, int anzahl, const QString& noten);
 // n characters of en dash and blank alternating; empty for n <= 0.

@@ -1,6 +1,7 @@
 #include "reporttext/Noten.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "records/Texte.h"
 #include "records/ZeugnisDienste.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
@@ -103,6 +104,19 @@ void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten)
         if (codes.size() >= 6)
             break;
     }
+}
+
+bool IstNotenziffer(const QString& text)
+{
+    return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('6');
+}
+
+QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
+{
+    if (!IstNotenziffer(a) || !IstNotenziffer(b) || !IstNotenziffer(c))
+        return QStringLiteral("---");
+    const int hundertstel = (a.toInt() + b.toInt() + c.toInt()) * 100 / 3;
+    return ZahlMitKomma(hundertstel / 100.0);
 }
 
 } // namespace velto

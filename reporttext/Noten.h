@@ -44,4 +44,11 @@ void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer
 // and skipped.
 void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten);
 
+// Exactly one character from "1" to "6".
+bool IstNotenziffer(const QString& text);
+// The mean of three grades truncated (not rounded) to hundredths, with a decimal comma
+// ("2,33", and 8/3 gives "2,66"); "---" when one of them is not a grade digit. The one rule
+// for the entry windows' average box and the printed card.
+QString DreierSchnitt(const QString& a, const QString& b, const QString& c);
+
 } // namespace velto

@@ -4,6 +4,7 @@
 #include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
+#include "records/ZeugnisDienste.h"
 #include "shell/Start.h"
 
 #include <QDir>
@@ -11,18 +12,12 @@
 
 namespace velto {
 
-QString ArchivPeriode(const QDate& heute)
-{
-    const int m = heute.month();
-    return (m >= 5 && m <= 9) ? QStringLiteral("J") : QStringLiteral("Z");
-}
-
 QString TransportArchivName(const QString& schuljahr, const QString& schulnummer, const QString& klasse,
                             qint64 klassenAnzahl, const QDate& heute)
 {
     if (klassenAnzahl < 1)
         return QString();
-    const QString kopf = ArchivPeriode(heute) + schuljahr.right(2) + QLatin1Char('_') + schulnummer;
+    const QString kopf = ZeugnisPeriode(heute) + schuljahr.right(2) + QLatin1Char('_') + schulnummer;
     if (klassenAnzahl > 1)
         return kopf + QStringLiteral(" _SCHULE.ZIP");
     return kopf + QLatin1Char('_') + StrichName(klasse.trimmed()) + QStringLiteral(".ZIP");

@@ -10,10 +10,7 @@
 
 namespace velto {
 
-// "Z" from October to April, "J" from May to September (the period a report is written for).
-QString ArchivPeriode(const QDate& heute);
-
-// The transport archive of a data set: P YY "_" school number "_" class ".ZIP" for one class,
+// The transport archive of a data set (P the report period of heute, ZeugnisPeriode): P YY "_" school number "_" class ".ZIP" for one class,
 // P YY "_" school number " _SCHULE.ZIP" for several, empty for none. schuljahr is the school
 // record's S_SCHULJAHR (its last two characters are YY), schulnummer S_NUMMER as stored (blanks
 // kept), klasse K_NAME of the first class (trimmed; "/" and characters that could leave a folder

@@ -3,6 +3,7 @@
 #include "editor/Silbentrennung.h"
 #include "editor/TrennWoerterbuch.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Zeiger.h"
 
 #include <QApplication>
@@ -38,15 +39,6 @@ QString blankTrim(const QString& s)
     while (b > a && s.at(b - 1) == QLatin1Char(' '))
         --b;
     return s.mid(a, b - a);
-}
-
-QPushButton* knopf(const QString& text, const char* name, QWidget* parent, QBoxLayout* layout)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
 }
 
 QLabel* beschriftung(const QString& text, const char* name, QWidget* parent)
@@ -113,13 +105,13 @@ F_Trng::F_Trng(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     haupt->addLayout(oben, 1);
 
     auto* knoepfe = new QHBoxLayout;
-    NewButton = knopf(QStringLiteral("&neu erfassen"), "NewButton", this, knoepfe);
-    Bef_Loeschen = knopf(QStringLiteral("&löschen"), "Bef_Loeschen", this, knoepfe);
-    UpdateButton = knopf(QStringLiteral("ab&speichern"), "UpdateButton", this, knoepfe);
-    CancelButton = knopf(QStringLiteral("&abbrechen"), "CancelButton", this, knoepfe);
-    EditButton = knopf(QStringLiteral("&bearbeiten"), "EditButton", this, knoepfe);
+    NewButton = DialogKnopf(this, QStringLiteral("&neu erfassen"), QStringLiteral("NewButton"), Eingabetaste::Nie, knoepfe);
+    Bef_Loeschen = DialogKnopf(this, QStringLiteral("&löschen"), QStringLiteral("Bef_Loeschen"), Eingabetaste::Nie, knoepfe);
+    UpdateButton = DialogKnopf(this, QStringLiteral("ab&speichern"), QStringLiteral("UpdateButton"), Eingabetaste::Nie, knoepfe);
+    CancelButton = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("CancelButton"), Eingabetaste::Nie, knoepfe);
+    EditButton = DialogKnopf(this, QStringLiteral("&bearbeiten"), QStringLiteral("EditButton"), Eingabetaste::Nie, knoepfe);
     knoepfe->addStretch();
-    CloseButton = knopf(QStringLiteral("&schließen"), "CloseButton", this, knoepfe);
+    CloseButton = DialogKnopf(this, QStringLiteral("&schließen"), QStringLiteral("CloseButton"), Eingabetaste::Nie, knoepfe);
     EditButton->hide();
     haupt->addLayout(knoepfe);
     resize(620, 460);

@@ -4,6 +4,7 @@
 #include "editor/ui/Druckdienst.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/ui/Knopf.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -112,11 +113,8 @@ frmPrintPreview::frmPrintPreview(richtext::TextControl& tx, QWidget* eltern)
     leiste->setContentsMargins(4, 2, 4, 2);
     leiste->setSpacing(int(60 / tpp));
     auto knopf = [&](const char* name, const char* titel) {
-        auto* b = new QPushButton(QString::fromUtf8(titel), Frame1);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = DialogKnopf(Frame1, QString::fromUtf8(titel), QString::fromLatin1(name), Eingabetaste::Nie, leiste);
         b->setFixedSize(int(1095 / tpp), int(320 / tpp) + 4);
-        b->setAutoDefault(false);
-        leiste->addWidget(b);
         return b;
     };
     btnPrint = knopf("btnPrint", "&Drucken");

@@ -4,6 +4,7 @@
 #include "editor/TxWordLogik.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/ui/Knopf.h"
 #include "records/DruckEinst.h"
 
 #include <QCheckBox>
@@ -78,11 +79,8 @@ frmPageDlg::frmPageDlg(richtext::TextControl& control, qint16 einheit, QWidget* 
     zeile(rg, 2, new QLabel(QStringLiteral("&Rechts:"), raender), txtRightMargin, lblMeasurement[2]);
     zeile(rg, 3, new QLabel(QStringLiteral("&Unten:"), raender), txtBottomMargin, lblMeasurement[3]);
 
-    btnOK = new QPushButton(QStringLiteral("Ok"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = DialogKnopf(this, QStringLiteral("Ok"), QStringLiteral("btnOK"), Eingabetaste::Standard);
+    btnCancel = DialogKnopf(this, QStringLiteral("Abbrechen"), QStringLiteral("btnCancel"));
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(btnOK);
     knoepfe->addWidget(btnCancel);
@@ -228,11 +226,8 @@ frmFramesDlg::frmFramesDlg(richtext::TextControl& tx, QWidget* eltern)
     sl->addWidget(abstandLabel);
     sl->addWidget(cboTextDistance);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdCancel = DialogKnopf(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(cmdOK);
     knoepfe->addWidget(cmdCancel);
@@ -313,11 +308,8 @@ frmHeaderProperties::frmHeaderProperties(richtext::TextControl& control, QWidget
 
     chkFirstPageDifferent = new QCheckBox(QStringLiteral("Erste Seite verschieden"), this);
     chkFirstPageDifferent->setObjectName(QStringLiteral("chkFirstPageDifferent"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Abbruch"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdCancel = DialogKnopf(this, QStringLiteral("Abbruch"), QStringLiteral("cmdCancel"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(cmdOK);

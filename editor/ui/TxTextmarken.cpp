@@ -3,6 +3,7 @@
 #include "editor/TxWordLogik.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/ui/Knopf.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -97,12 +98,9 @@ frmInsertdlg::frmInsertdlg(richtext::TextControl& control, QWidget* eltern)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label1->setBuddy(Text1);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
     cmdOK->setEnabled(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = DialogKnopf(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
@@ -155,11 +153,8 @@ frmMarkenDlg::frmMarkenDlg(richtext::TextControl& control, bool loeschen, QWidge
         ok();
     });
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdCancel = DialogKnopf(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(cmdOK);
     knoepfe->addWidget(cmdCancel);

@@ -1,6 +1,7 @@
 #include "editor/ui/frmCheck.h"
 
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/ui/Knopf.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,15 +50,15 @@ frmCheck::frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld
     txtNewWord = new QLineEdit(fraSuggestion);
     txtNewWord->setGeometry(tw(120, 1800, 3495, 375));
 
-    cmdChange[0] = new QPushButton(QStringLiteral("Ändern"), this);
+    cmdChange[0] = DialogKnopf(this, QStringLiteral("Ändern"));
     cmdChange[0]->setGeometry(tw(4320, 120, 1575, 375));
-    cmdChange[1] = new QPushButton(QStringLiteral("Alle ändern"), this);
+    cmdChange[1] = DialogKnopf(this, QStringLiteral("Alle ändern"));
     cmdChange[1]->setGeometry(tw(4320, 600, 1575, 375));
-    cmdIgnore[0] = new QPushButton(QStringLiteral("Ignorieren"), this);
+    cmdIgnore[0] = DialogKnopf(this, QStringLiteral("Ignorieren"));
     cmdIgnore[0]->setGeometry(tw(4320, 1080, 1575, 375));
-    cmdIgnore[1] = new QPushButton(QStringLiteral("Alle ignorieren"), this);
+    cmdIgnore[1] = DialogKnopf(this, QStringLiteral("Alle ignorieren"));
     cmdIgnore[1]->setGeometry(tw(4320, 1560, 1575, 375));
-    cmdAbort = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdAbort = DialogKnopf(this, QStringLiteral("Abbrechen"));
     cmdAbort->setGeometry(tw(4320, 2040, 1575, 375));
 
     lblProgress = new QLabel(this);
@@ -65,7 +66,7 @@ frmCheck::frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld
     ProgBar = new QProgressBar(this);
     ProgBar->setGeometry(tw(360, 4440, 3735, 375));
     ProgBar->setTextVisible(false);
-    cmdReady = new QPushButton(QStringLiteral("Fertig"), this);
+    cmdReady = DialogKnopf(this, QStringLiteral("Fertig"));
     cmdReady->setGeometry(tw(4440, 4440, 1455, 375));
     cmdReady->setEnabled(false);
 

@@ -323,4 +323,32 @@ QString EingabeZeugnis::navigationsMeldung(int n) const
     return QString();
 }
 
+std::optional<QList<QStringList>> EingabeZeugnis::unterpunkteLesen(const QStringList& praefixe, int hoechstens,
+                                                                   bool* daz)
+{
+    const auto it = m_block.Werte.constFind(QStringLiteral("unterpunkteBlock"));
+    if (it == m_block.Werte.cend())
+        return std::nullopt;
+    F_Einst_Block u;
+    if (!LiesEinstellungen(m_g, it.value(), u))
+        return std::nullopt;
+    const bool zweitsprache = m_g.ZeugnisTeile[2].right(2) == QLatin1String("RZ");
+    if (daz)
+        *daz = zweitsprache;
+    QList<QStringList> listen;
+    for (QString praefix : praefixe) {
+        if (praefix == QLatin1String("D") && zweitsprache)
+            praefix = QStringLiteral("DZ");
+        QStringList werte;
+        for (int n = 1; n <= hoechstens; ++n) {
+            const auto w = u.Werte.constFind(praefix + QLatin1Char('_') + QString::number(n));
+            if (w == u.Werte.cend())
+                break;
+            werte << w.value();
+        }
+        listen << werte;
+    }
+    return listen;
+}
+
 } // namespace velto

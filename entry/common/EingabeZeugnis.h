@@ -143,6 +143,15 @@ protected:
                       const std::function<void(SchuelerSatz&)>& weitere, const SpeicherSchritte& schritte,
                       QString* fehler);
 
+    // The sub-point lists of the German, mathematics, ... sub-areas from the settings section
+    // that the window's "unterpunkteBlock" names: per prefix the values prefix_1, prefix_2, ...
+    // up to the first one missing, at most `hoechstens`. German takes the prefix "DZ" where
+    // the subject table ends in "RZ" (German as a second language, *daz), else "D"; the
+    // German entry of `praefixe` is written as "D". nullopt when the window names no such
+    // section or it cannot be read (LiesEinstellungen has told the user).
+    std::optional<QList<QStringList>> unterpunkteLesen(const QStringList& praefixe, int hoechstens,
+                                                      bool* daz = nullptr);
+
     // The fields' geometry of a window that does not size them from a settings section.
     void geometrieSetzen(const QList<FeldGeometrie>& geometrie) { m_geometrie = geometrie; }
 

@@ -7,6 +7,24 @@
 
 namespace velto {
 
+Wechselpruefung ZeugnisartAbgelehnt(const QString& vorspann, const QString& alt, const QString& liste)
+{
+    Wechselpruefung w;
+    w.ergebnis = Wechselpruefung::Abgelehnt;
+    w.titel = QStringLiteral("Ändern der Zeugnisart");
+    w.meldung = vorspann + alt + QStringLiteral(" nur Änderung nach \r\n") + liste + QStringLiteral(" erlaubt!");
+    return w;
+}
+
+Wechselpruefung FaecherspiegelAbgelehnt(const QString& liste)
+{
+    Wechselpruefung w;
+    w.ergebnis = Wechselpruefung::Abgelehnt;
+    w.titel = QStringLiteral("Velto");
+    w.meldung = QStringLiteral("Nur Fächerspiegel ") + liste + QStringLiteral(" erlaubt!");
+    return w;
+}
+
 bool ZeugnisartEingebbar(const QString& schulart)
 {
     const QString s = schulart.trimmed();
@@ -43,11 +61,7 @@ Wechselpruefung ZeugnisartPruefen(const QString& alt, const QString& neu, int ja
         w.ergebnis = Wechselpruefung::Erlaubt;
         return w;
     }
-    w.ergebnis = Wechselpruefung::Abgelehnt;
-    w.titel = QStringLiteral("Ändern der Zeugnisart");
-    w.meldung = QStringLiteral("Von Zeugnisart ") + alt + QStringLiteral(" nur Änderung nach \r\n") + erlaubt
-        + QStringLiteral(" erlaubt!");
-    return w;
+    return ZeugnisartAbgelehnt(QStringLiteral("Von Zeugnisart "), alt, erlaubt);
 }
 
 Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::optional<QString>& erlaubt,
@@ -59,10 +73,7 @@ Wechselpruefung FaecherspiegelPruefen(const QString& schulart, const std::option
         liste.remove(QLatin1Char(' '));
         const QString gerahmt = QLatin1Char(',') + liste + QLatin1Char(',');
         if (!gerahmt.contains(QLatin1Char(',') + neu + QLatin1Char(','))) {
-            w.ergebnis = Wechselpruefung::Abgelehnt;
-            w.titel = QStringLiteral("Velto");
-            w.meldung = QStringLiteral("Nur Fächerspiegel ") + erlaubt.value_or(QString()) + QStringLiteral(" erlaubt!");
-            return w;
+            return FaecherspiegelAbgelehnt(erlaubt.value_or(QString()));
         }
     }
     w.ergebnis = neu == alt ? Wechselpruefung::Unveraendert : Wechselpruefung::Erlaubt;
@@ -94,20 +105,6 @@ std::optional<QChar> SportZeichen(QChar c)
     if (QStringLiteral("VT-").contains(g))
         return g;
     return std::nullopt;
-}
-
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
-{
-    int summe = 0;
-    for (const QString& n : {a, b, c}) {
-        if (n.size() != 1 || n.at(0) < QLatin1Char('1') || n.at(0) > QLatin1Char('6'))
-            return QStringLiteral("---");
-        summe += n.at(0).digitValue();
-    }
-    // Truncated, not rounded: 7/3 is 2,33 and 8/3 is 2,66.
-    const int hundertstel = summe * 100 / 3;
-    return QString::number(hundertstel / 100) + QLatin1Char(',')
-        + QStringLiteral("%1").arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString DurchschnittZumSpeichern(const QString& anzeige)

@@ -2,6 +2,8 @@
 // The rules of the coded header and decision fields of the entry windows, without widgets:
 // which report kinds and subject tables a window may change to, which keys the grade and
 // coded boxes take, and the transfer report's average and school-type recommendation.
+#include "reporttext/Noten.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +21,13 @@ struct Wechselpruefung {
     // The refusal is told as an information (the change is not possible here), not as an error.
     bool hinweis = false;
 };
+
+// A refused change of the report kind: "Ändern der Zeugnisart" and the message `vorspann`
+// (each window's own wording of "from kind") + alt + " nur Änderung nach " + line break +
+// `liste` + " erlaubt!".
+Wechselpruefung ZeugnisartAbgelehnt(const QString& vorspann, const QString& alt, const QString& liste);
+// A refused subject table: "Nur Fächerspiegel " + `liste` + " erlaubt!".
+Wechselpruefung FaecherspiegelAbgelehnt(const QString& liste);
 
 // The report kind can be typed only in these school types (BS, VS, SVS, RS).
 bool ZeugnisartEingebbar(const QString& schulart);
@@ -52,9 +61,7 @@ std::optional<QChar> SportZeichen(QChar c);
 
 // --- Transfer report ---
 
-// The mean of three grades "1"-"6", truncated to two decimals, with a German comma ("2,33");
-// "---" when one of them is not a single grade digit.
-QString DreierSchnitt(const QString& a, const QString& b, const QString& c);
+// The mean of three grades: DreierSchnitt (reporttext/Noten.h).
 // What DURCHSCHNITT stores of the average box: "d,dd" (a point is taken as the comma), else
 // four blanks, so that the card computes it; never "---" or a locale form.
 QString DurchschnittZumSpeichern(const QString& anzeige);

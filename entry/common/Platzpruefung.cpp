@@ -4,14 +4,6 @@
 
 namespace velto {
 
-QString ZahlMitKomma(double wert, int stellen)
-{
-    // QString::number uses the C locale: a point, which becomes the German comma.
-    QString s = QString::number(wert, 'f', stellen);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
-
 PlatzStand PlatzBerechnen(const Platzgrenze& grenze, int genutztTwips)
 {
     PlatzStand p;

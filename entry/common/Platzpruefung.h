@@ -4,6 +4,8 @@
 // lines of 0.4233 cm each. The used height is the laid-out text height (twips) / 567. A field
 // fits while the used height does not exceed its room (equal fits). Numbers are shown with
 // two decimals and a German comma, whatever the locale.
+#include "records/Texte.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,9 +29,6 @@ struct PlatzStand {
     bool passt = true;
     QString text; // the space label
 };
-
-// "2,35": two decimals, German comma.
-QString ZahlMitKomma(double wert, int stellen = 2);
 
 PlatzStand PlatzBerechnen(const Platzgrenze& grenze, int genutztTwips);
 

@@ -94,11 +94,7 @@ Wechselpruefung LB57ArtPruefen(const QString& alt, const QString& neu)
         w.ergebnis = Wechselpruefung::Erlaubt;
         return w;
     }
-    w.ergebnis = Wechselpruefung::Abgelehnt;
-    w.titel = u("Ändern der Zeugnisart");
-    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + u(" nur Änderung nach ") + QStringLiteral("\r\n")
-        + arten.join(QStringLiteral(", ")) + QStringLiteral(" erlaubt!");
-    return w;
+    return ZeugnisartAbgelehnt(QStringLiteral("von Zeugnisart: "), alt, arten.join(QStringLiteral(", ")));
 }
 
 const FensterBeschreibung& LB57Beschreibung()

@@ -23,12 +23,8 @@ Wechselpruefung PrimaerFaecherspiegelPruefen(const QString& alt, const QString& 
     Wechselpruefung w;
     if (neu == alt)
         return w;
-    if (!PrimaerFaecherspiegelErlaubt(neu)) {
-        w.ergebnis = Wechselpruefung::Abgelehnt;
-        w.titel = QStringLiteral("Velto");
-        w.meldung = QStringLiteral("Nur Fächerspiegel 3RD oder 3RZ oder 4RD oder 4RZ oder 000 erlaubt!");
-        return w;
-    }
+    if (!PrimaerFaecherspiegelErlaubt(neu))
+        return FaecherspiegelAbgelehnt(QStringLiteral("3RD oder 3RZ oder 4RD oder 4RZ oder 000"));
     w.ergebnis = Wechselpruefung::Erlaubt;
     return w;
 }
@@ -75,11 +71,7 @@ Wechselpruefung PrimaerZeugnisartPruefen(ZeugnisFenster f, const QString& alt, c
         w.ergebnis = Wechselpruefung::Erlaubt;
         return w;
     }
-    w.ergebnis = Wechselpruefung::Abgelehnt;
-    w.titel = QStringLiteral("Ändern der Zeugnisart");
-    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QStringLiteral(" nur Änderung nach \r\n") + liste
-        + QStringLiteral(" erlaubt!");
-    return w;
+    return ZeugnisartAbgelehnt(QStringLiteral("von Zeugnisart: "), alt, liste);
 }
 
 std::optional<QString> UebertrittsFormular(int stufe)

@@ -264,21 +264,10 @@ std::optional<QStringList> PrimaerZeugnis::teilbereiche()
         return FaecherspiegelTeilbereiche(m_g, fsp);
     if (m_fenster != F::ZeugnGJ3)
         return std::nullopt;
-    const auto it = einstellungen().Werte.constFind(QStringLiteral("unterpunkteBlock"));
-    if (it == einstellungen().Werte.cend())
+    const auto listen = unterpunkteLesen({QStringLiteral("D")}, 5);
+    if (!listen)
         return std::nullopt;
-    F_Einst_Block u;
-    if (!LiesEinstellungen(m_g, it.value(), u))
-        return std::nullopt;
-    const QString praefix = fsp.right(2) == QLatin1String("RZ") ? QStringLiteral("DZ_") : QStringLiteral("D_");
-    QStringList l;
-    for (int n = 1; n <= 5; ++n) {
-        const auto w = u.Werte.constFind(praefix + QString::number(n));
-        if (w == u.Werte.cend())
-            break;
-        l << w.value();
-    }
-    return l;
+    return listen->first();
 }
 
 void PrimaerZeugnis::uebertrittSetzen(SchuelerSatz& satz, const QString& durchschnitt, int option) const

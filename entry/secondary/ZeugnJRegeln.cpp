@@ -1,5 +1,7 @@
 #include "entry/secondary/ZeugnJRegeln.h"
 
+#include "records/Texte.h"
+
 #include <QRegularExpression>
 
 namespace velto {
@@ -9,7 +11,7 @@ QString SchnittText(int summe, int anzahl)
     if (anzahl <= 0)
         return QString();
     const int hundertstel = summe * 100 / anzahl; // integer division cuts
-    return QStringLiteral("%1,%2").arg(hundertstel / 100).arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+    return ZahlMitKomma(hundertstel / 100.0);
 }
 
 std::optional<int> NotenWert(const QString& wert)

@@ -4,6 +4,8 @@
 #include "records/Zeiger.h"
 #include "reporttext/BemerkZeilen.h"
 
+#include <limits>
+
 namespace velto {
 
 EinstellungsZeugnis::EinstellungsZeugnis(VlGlobal& g, ZeugnisFenster fenster)
@@ -53,25 +55,15 @@ QString EinstellungsZeugnis::standardText(int feld)
 
 std::optional<QStringList> EinstellungsZeugnis::unterpunkte(bool* deutschAlsZweitsprache)
 {
-    const auto it = einstellungen().Werte.constFind(QStringLiteral("unterpunkteBlock"));
-    if (it == einstellungen().Werte.cend())
+    const auto werte = unterpunkteLesen({QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("HSK")},
+                                        std::numeric_limits<int>::max(), deutschAlsZweitsprache);
+    if (!werte)
         return std::nullopt;
-    F_Einst_Block u;
-    if (!LiesEinstellungen(m_g, it.value(), u))
-        return std::nullopt;
-    const bool daz = m_g.ZeugnisTeile[2].right(2) == QLatin1String("RZ");
-    if (deutschAlsZweitsprache)
-        *deutschAlsZweitsprache = daz;
     QStringList listen;
-    for (const QString& praefix : {daz ? QStringLiteral("DZ") : QStringLiteral("D"), QStringLiteral("M"),
-                                   QStringLiteral("HSK")}) {
+    for (const QStringList& punkte : *werte) {
         QStringList zeilen;
-        for (int n = 1;; ++n) {
-            const auto w = u.Werte.constFind(praefix + QLatin1Char('_') + QString::number(n));
-            if (w == u.Werte.cend())
-                break;
-            zeilen << QStringLiteral("* ") + w.value();
-        }
+        for (const QString& punkt : punkte)
+            zeilen << QStringLiteral("* ") + punkt;
         listen << zeilen.join(QStringLiteral("\r\n"));
     }
     return listen;

@@ -274,10 +274,7 @@ Wechselpruefung GenBZeugnisartPruefen(const GenBBeschreibung& d, const QString& 
     // A kind the rules admit but no window takes: the message names what is really open.
     if (erlaubt)
         liste = moeglich.join(QStringLiteral(", "));
-    w.ergebnis = Wechselpruefung::Abgelehnt;
-    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QStringLiteral(" nur Änderung nach \r\n") + liste
-        + QStringLiteral(" erlaubt!");
-    return w;
+    return ZeugnisartAbgelehnt(QStringLiteral("von Zeugnisart: "), alt, liste);
 }
 
 QList<int> GenBRuecksetzFelder(const GenBBeschreibung& d, const QString& alt, const QString& neu,
@@ -321,13 +318,8 @@ Wechselpruefung GenBFaecherspiegelPruefen(const GenBBeschreibung& d, const QStri
     if (neu == alt || !d.fspEingabe)
         return w;
     const bool pruefen = !d.fspListe.isEmpty() && (!d.fspNurVs || schulart.trimmed() == QLatin1String("VS"));
-    if (pruefen && !d.fspListe.contains(neu)) {
-        w.ergebnis = Wechselpruefung::Abgelehnt;
-        w.titel = QStringLiteral("Velto");
-        w.meldung = QStringLiteral("Nur Fächerspiegel ") + d.fspListe.join(QStringLiteral(" oder "))
-            + QStringLiteral(" erlaubt!");
-        return w;
-    }
+    if (pruefen && !d.fspListe.contains(neu))
+        return FaecherspiegelAbgelehnt(d.fspListe.join(QStringLiteral(" oder ")));
     w.ergebnis = Wechselpruefung::Erlaubt;
     return w;
 }

@@ -1,6 +1,7 @@
 #include "lists/ui/Begabtf.h"
 
 #include "lists/Begabte.h"
+#include "platform/ui/Knopf.h"
 #include "records/ui/Drckwahl.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ Begabtf::Begabtf(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Option2 = new QRadioButton(QString::fromUtf8("für Jahrgangsstufe 11"), this);
     Option1->setChecked(true);
     Label1 = new QLabel(this);
-    Command1 = new QPushButton(QStringLiteral("&Drucken"), this);
-    Command2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    Command1 = DialogKnopf(this, QStringLiteral("&Drucken"));
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"));
     l->addWidget(Option1);
     l->addWidget(Option2);
     l->addWidget(Label1);

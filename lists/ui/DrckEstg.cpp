@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
 #include "platform/printer/QtLinePrinter.h"
+#include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
 #include "records/DruckEinst.h"
 #include "records/Zeilenausgabe.h"
@@ -107,8 +108,7 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     sg->addWidget(Text9, 0, 1);
     sg->addWidget(new QLabel(QStringLiteral("Schriftgrad")), 1, 0);
     sg->addWidget(Text10, 1, 1);
-    cmdSchrift = new QPushButton(QString::fromUtf8("Schrift ändern"), this);
-    cmdSchrift->setObjectName(QStringLiteral("cmdSchrift"));
+    cmdSchrift = DialogKnopf(this, QString::fromUtf8("Schrift ändern"), QStringLiteral("cmdSchrift"));
     sg->addWidget(cmdSchrift, 2, 1);
     haupt->addWidget(schrift);
     haupt->addStretch(1);
@@ -168,12 +168,8 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
                                                   "Der linke Rand wird durch negative Werte nach links verschoben."),
                                 this));
     auto* knoepfe = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-    knoepfe->addWidget(Command1);
-    knoepfe->addWidget(Command2);
+    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
     fenster->addLayout(knoepfe);
 
     connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);

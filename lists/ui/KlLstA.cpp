@@ -1,4 +1,5 @@
 #include "lists/ui/KlLstA.h"
+#include "platform/ui/Knopf.h"
 #include "reporttext/Stapeldruck.h"
 
 #include "editor/ui/TxWord.h"
@@ -169,17 +170,11 @@ KlLstA::KlLstA(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(List1, 1, 0, 3, 1);
     grid->addWidget(List2, 1, 1, 3, 1);
-    Command1 = new QPushButton(QStringLiteral("&Drucken"), this);
-    Command2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Command3 = new QPushButton(QStringLiteral("&Schriftart"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->hide();
     auto* knoepfe = new QVBoxLayout;
-    knoepfe->addWidget(Command1);
-    knoepfe->addWidget(Command2);
-    knoepfe->addWidget(Command3);
+    Command1 = DialogKnopf(this, QStringLiteral("&Drucken"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
+    Command3 = DialogKnopf(this, QStringLiteral("&Schriftart"), QStringLiteral("Command3"), Eingabetaste::Frei, knoepfe);
+    Command3->hide();
     knoepfe->addStretch();
     grid->addLayout(knoepfe, 1, 2);
 

@@ -1,6 +1,7 @@
 #include "masterdata/ui/FTexteForm.h"
 
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 #include "records/Maske.h"
 
 #include <QAction>
@@ -71,12 +72,8 @@ FTxtSuchForm::FTxtSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent)
     listen->addWidget(List2, 1, 1);
     l->addLayout(listen);
     auto* k = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Nie);
     k->addStretch(1);
     k->addWidget(Command1);
     k->addWidget(Command2);

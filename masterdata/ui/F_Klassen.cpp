@@ -5,6 +5,7 @@
 #include "masterdata/ui/KlaBox.h"
 #include "masterdata/ui/Sort_Kl.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Klassen.h"
 #include "records/Maske.h"
 
@@ -111,14 +112,10 @@ F_Klassen::F_Klassen(VlGlobal& g, KlaBox* klaBox, QWidget* parent)
     rechts->addWidget(ordnung);
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(new QLabel(QStringLiteral("Sortierung der Klassen"), this));
-    OrdneButton = new QPushButton(QStringLiteral("&ordne"), this);
-    OrdneButton->setObjectName(QStringLiteral("OrdneButton"));
-    OrdneButton->setAutoDefault(false);
+    OrdneButton = DialogKnopf(this, QStringLiteral("&ordne"), QStringLiteral("OrdneButton"), Eingabetaste::Nie);
     knoepfe->addWidget(OrdneButton);
     knoepfe->addWidget(new QLabel(QStringLiteral("Schüler der Klasse"), this));
-    ListeButton = new QPushButton(QStringLiteral("&Liste"), this);
-    ListeButton->setObjectName(QStringLiteral("ListeButton"));
-    ListeButton->setAutoDefault(false);
+    ListeButton = DialogKnopf(this, QStringLiteral("&Liste"), QStringLiteral("ListeButton"), Eingabetaste::Nie);
     knoepfe->addWidget(ListeButton);
     rechts->addLayout(knoepfe);
     inhalt()->addLayout(rechts);

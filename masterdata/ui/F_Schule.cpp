@@ -1,6 +1,7 @@
 #include "masterdata/ui/F_Schule.h"
 
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 #include "records/Maske.h"
 #include "records/ui/MaskenBindung.h"
 
@@ -79,12 +80,8 @@ F_Schule::F_Schule(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     unten->addWidget(Schulleitung);
     unten->addWidget(Klassenleitung);
     unten->addStretch(1);
-    Schliessen = new QPushButton(QStringLiteral("&schließen"), this);
-    Schliessen->setObjectName(QStringLiteral("Schliessen"));
-    Schliessen->setAutoDefault(false);
-    Abbrechen = new QPushButton(QStringLiteral("&abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    Abbrechen->setAutoDefault(false);
+    Schliessen = DialogKnopf(this, QStringLiteral("&schließen"), QStringLiteral("Schliessen"), Eingabetaste::Nie);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
     unten->addWidget(Schliessen);
     unten->addWidget(Abbrechen);
     haupt->addLayout(unten);

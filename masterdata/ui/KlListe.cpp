@@ -2,6 +2,7 @@
 
 #include "masterdata/KlassenDaten.h"
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,8 +19,7 @@ KlListeFenster::KlListeFenster(VlGlobal& g, QWidget* parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(Text1);
-    Gelesen = new QPushButton(QStringLiteral("&gelesen"), this);
-    Gelesen->setObjectName(QStringLiteral("Gelesen"));
+    Gelesen = DialogKnopf(this, QStringLiteral("&gelesen"), QStringLiteral("Gelesen"));
     l->addWidget(Gelesen);
     connect(Gelesen, &QPushButton::clicked, this, &QDialog::accept);
     // The box shows line feeds; the text has CR LF line ends.

@@ -1,6 +1,7 @@
 #include "masterdata/ui/KlLstZ.h"
 
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -60,18 +61,12 @@ KlLstZ::KlLstZ(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_modell
                           tw(3210));
     List2->setMinimumSize(qMax(tw(5535), festMass.horizontalAdvance(QString(51, QLatin1Char('W'))) + listenRand),
                           tw(3210));
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    Abbrechen->setAutoDefault(false);
+    OK = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("OK"), Eingabetaste::Standard);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
     Label3 = new QLabel(QStringLiteral("Namensanfang eingeben:"), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    sucheButton = new QPushButton(QStringLiteral("&suche"), this);
-    sucheButton->setObjectName(QStringLiteral("sucheButton"));
-    sucheButton->setAutoDefault(false);
+    sucheButton = DialogKnopf(this, QStringLiteral("&suche"), QStringLiteral("sucheButton"), Eingabetaste::Nie);
     for (QPushButton* b : {OK, Abbrechen, sucheButton})
         b->setMinimumWidth(tw(1215));
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/ui/Fenster.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Maske.h"
 
 #include <QCloseEvent>
@@ -21,12 +22,8 @@ KlaBox::KlaBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     List1->setObjectName(QStringLiteral("List1"));
     l->addWidget(List1);
     auto* k = new QHBoxLayout;
-    Ok = new QPushButton(QStringLiteral("&Ok"), this);
-    Ok->setObjectName(QStringLiteral("Ok"));
-    Ok->setDefault(true);
-    Abbrechen = new QPushButton(QStringLiteral("&abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    Abbrechen->setAutoDefault(false);
+    Ok = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Ok"), Eingabetaste::Standard);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
     k->addWidget(Ok);
     k->addWidget(Abbrechen);
     l->addLayout(k);

@@ -1,6 +1,7 @@
 #include "masterdata/ui/Sort_Kl.h"
 
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -70,15 +71,9 @@ Sort_Kl::Sort_Kl(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     rechts->addWidget(Label3);
     rechts->addWidget(Label4);
     rechts->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Schliessen = new QPushButton(QStringLiteral("&schließen"), this);
-    Schliessen->setObjectName(QStringLiteral("Schliessen"));
-    Schliessen->setAutoDefault(false);
-    Abbrechen = new QPushButton(QStringLiteral("&abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    Abbrechen->setAutoDefault(false);
+    OK = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("OK"), Eingabetaste::Standard);
+    Schliessen = DialogKnopf(this, QStringLiteral("&schließen"), QStringLiteral("Schliessen"), Eingabetaste::Nie);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
     rechts->addWidget(OK);
     rechts->addWidget(Schliessen);
     rechts->addWidget(Abbrechen);

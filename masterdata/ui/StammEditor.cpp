@@ -1,6 +1,7 @@
 #include "masterdata/ui/StammEditor.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,20 +17,6 @@
 #include <QVBoxLayout>
 
 namespace velto {
-
-namespace {
-
-QPushButton* knopf(const QString& text, const char* name, QWidget* parent, QBoxLayout* l)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    if (l)
-        l->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 StammEditor::StammEditor(VlGlobal& g, const Beschriftung& b, QWidget* parent) : QDialog(parent), m_g(g), m_b(b)
 {
@@ -88,28 +75,28 @@ StammEditor::StammEditor(VlGlobal& g, const Beschriftung& b, QWidget* parent) : 
     auto* el = new QHBoxLayout(EditPicture);
     el->setContentsMargins(0, 0, 0, 0);
     m_editLeiste = el;
-    NewButton = knopf(b.neu, "NewButton", EditPicture, el);
+    NewButton = DialogKnopf(EditPicture, b.neu, QStringLiteral("NewButton"), Eingabetaste::Nie, el);
     if (!b.loeschen.isEmpty())
-        Bef_Loeschen = knopf(b.loeschen, "Bef_Loeschen", EditPicture, el);
-    FirstButton = knopf(QStringLiteral("|<"), "FirstButton", EditPicture, el);
-    PreviousButton = knopf(QStringLiteral("&<"), "PreviousButton", EditPicture, el);
-    SeekButton = knopf(b.suchen, "SeekButton", EditPicture, el);
-    NextButton = knopf(QStringLiteral("&>"), "NextButton", EditPicture, el);
-    LastButton = knopf(QStringLiteral(">|"), "LastButton", EditPicture, el);
-    CloseButton = knopf(b.schliessen, "CloseButton", EditPicture, el);
+        Bef_Loeschen = DialogKnopf(EditPicture, b.loeschen, QStringLiteral("Bef_Loeschen"), Eingabetaste::Nie, el);
+    FirstButton = DialogKnopf(EditPicture, QStringLiteral("|<"), QStringLiteral("FirstButton"), Eingabetaste::Nie, el);
+    PreviousButton = DialogKnopf(EditPicture, QStringLiteral("&<"), QStringLiteral("PreviousButton"), Eingabetaste::Nie, el);
+    SeekButton = DialogKnopf(EditPicture, b.suchen, QStringLiteral("SeekButton"), Eingabetaste::Nie, el);
+    NextButton = DialogKnopf(EditPicture, QStringLiteral("&>"), QStringLiteral("NextButton"), Eingabetaste::Nie, el);
+    LastButton = DialogKnopf(EditPicture, QStringLiteral(">|"), QStringLiteral("LastButton"), Eingabetaste::Nie, el);
+    CloseButton = DialogKnopf(EditPicture, b.schliessen, QStringLiteral("CloseButton"), Eingabetaste::Nie, el);
     unten->addWidget(EditPicture);
 
     NewPicture = new QWidget(this);
     NewPicture->setObjectName(QStringLiteral("NewPicture"));
     auto* nl = new QHBoxLayout(NewPicture);
     nl->setContentsMargins(0, 0, 0, 0);
-    UpdateButton = knopf(b.speichern, "UpdateButton", NewPicture, nl);
-    CancelButton = knopf(b.abbrechen, "CancelButton", NewPicture, nl);
+    UpdateButton = DialogKnopf(NewPicture, b.speichern, QStringLiteral("UpdateButton"), Eingabetaste::Nie, nl);
+    CancelButton = DialogKnopf(NewPicture, b.abbrechen, QStringLiteral("CancelButton"), Eingabetaste::Nie, nl);
     unten->addWidget(NewPicture);
     unten->addStretch(1);
     haupt->addLayout(unten);
 
-    EditButton = knopf(b.bearbeiten, "EditButton", this, nullptr);
+    EditButton = DialogKnopf(this, b.bearbeiten, QStringLiteral("EditButton"), Eingabetaste::Nie);
     EditButton->hide();
 
     connect(NewButton, &QPushButton::clicked, this, [this] {

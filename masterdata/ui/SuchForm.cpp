@@ -1,6 +1,7 @@
 #include "masterdata/ui/SuchForm.h"
 
 #include "masterdata/ui/Fenster.h"
+#include "platform/ui/Knopf.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,12 +33,8 @@ SuchForm::SuchForm(VlGlobal& g, NavigatorBasis& nav, const QStringList& zeilen, 
     Liste_Namen->installEventFilter(this);
     l->addWidget(Liste_Namen);
     auto* k = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("&OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Bef_Abb = new QPushButton(e.abbrechen, this);
-    Bef_Abb->setObjectName(QStringLiteral("Bef_Abb"));
-    Bef_Abb->setAutoDefault(false);
+    Command1 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Command1"), Eingabetaste::Standard);
+    Bef_Abb = DialogKnopf(this, e.abbrechen, QStringLiteral("Bef_Abb"), Eingabetaste::Nie);
     k->addWidget(Command1);
     k->addWidget(Bef_Abb);
     l->addLayout(k);

@@ -1,5 +1,7 @@
 #include "records/ui/DrckScr.h"
 
+#include "platform/ui/Knopf.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -24,11 +26,8 @@ DrckScr::DrckScr(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Bild->setFont(f);
     Bild->setMinimumSize(900, 500);
 
-    Command1 = new QPushButton(QStringLiteral("&Weiter"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = DialogKnopf(this, QStringLiteral("&Weiter"), QStringLiteral("Command1"), Eingabetaste::Standard);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(Command1);

@@ -1,5 +1,6 @@
 #include "records/ui/Drckwahl.h"
 
+#include "platform/ui/Knopf.h"
 #include "records/Zeilenausgabe.h"
 
 #include <QGroupBox>
@@ -28,11 +29,8 @@ Drckwahl::Drckwahl(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     optionen->addWidget(Opt_Bildschirm);
     optionen->addWidget(Opt_Datei);
 
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(Command1);
     knoepfe->addWidget(Command2);

@@ -1,5 +1,6 @@
 #include "records/ui/Schlbox.h"
 
+#include "platform/ui/Knopf.h"
 #include "records/Schluessel.h"
 
 #include <QApplication>
@@ -52,13 +53,9 @@ Schlbox::Schlbox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setGeometry(px(120), px(120), px(5415), px(2790));
 
-    Command1 = new QPushButton(QStringLiteral("&Auswählen"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
+    Command1 = DialogKnopf(this, QStringLiteral("&Auswählen"), QStringLiteral("Command1"), Eingabetaste::Standard);
     Command1->setGeometry(px(120), px(3000), px(1935), px(375));
-    Command2 = new QPushButton(QStringLiteral("&Nicht auswählen"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    Command2 = DialogKnopf(this, QStringLiteral("&Nicht auswählen"), QStringLiteral("Command2"), Eingabetaste::Nie);
     Command2->setGeometry(px(3600), px(3000), px(1935), px(375));
 
     connect(Command1, &QPushButton::clicked, this, &Schlbox::auswaehlen);

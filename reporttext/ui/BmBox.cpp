@@ -1,6 +1,7 @@
 #include "reporttext/ui/BmBox.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Textwerk.h"
@@ -58,11 +59,8 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     listeZeile->addWidget(List1, 1);
     listeZeile->addWidget(VScroll1);
 
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"));
 
     // The chosen list of multiple choice with its drag handles.
     Label14 = new QLabel(QStringLiteral("Gewählte Bausteine:"), this);

@@ -2,6 +2,7 @@
 
 #include "editor/ui/F_Trng.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Zeiger.h"
 #include "reporttext/BausteinEditor.h"
 #include "reporttext/Bausteine.h"
@@ -28,15 +29,6 @@ namespace velto {
 namespace {
 
 const QString kTitel = QStringLiteral("Bemerkungen");
-
-QPushButton* knopf(const QString& text, const char* name, QWidget* parent, QLayout* l)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    l->addWidget(b);
-    return b;
-}
 
 // A box's text as one line: the forms hold no line breaks.
 QString alsZeile(const QString& s)
@@ -117,23 +109,23 @@ BmEd::BmEd(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     EditPicture->setObjectName(QStringLiteral("EditPicture"));
     auto* el = new QHBoxLayout(EditPicture);
     el->setContentsMargins(0, 0, 0, 0);
-    TrennButton = knopf(QStringLiteral("&Trenndatei"), "TrennButton", EditPicture, el);
-    Bef_Loeschen = knopf(QStringLiteral("&löschen"), "Bef_Loeschen", EditPicture, el);
-    NewButton = knopf(QStringLiteral("&neu"), "NewButton", EditPicture, el);
-    FirstButton = knopf(QStringLiteral("|<"), "FirstButton", EditPicture, el);
-    PreviousButton = knopf(QStringLiteral("&<"), "PreviousButton", EditPicture, el);
-    SeekButton = knopf(QStringLiteral("s&uchen"), "SeekButton", EditPicture, el);
-    NextButton = knopf(QStringLiteral("&>"), "NextButton", EditPicture, el);
-    LastButton = knopf(QStringLiteral(">|"), "LastButton", EditPicture, el);
-    CloseButton = knopf(QStringLiteral("&schließen"), "CloseButton", EditPicture, el);
+    TrennButton = DialogKnopf(EditPicture, QStringLiteral("&Trenndatei"), QStringLiteral("TrennButton"), Eingabetaste::Nie, el);
+    Bef_Loeschen = DialogKnopf(EditPicture, QStringLiteral("&löschen"), QStringLiteral("Bef_Loeschen"), Eingabetaste::Nie, el);
+    NewButton = DialogKnopf(EditPicture, QStringLiteral("&neu"), QStringLiteral("NewButton"), Eingabetaste::Nie, el);
+    FirstButton = DialogKnopf(EditPicture, QStringLiteral("|<"), QStringLiteral("FirstButton"), Eingabetaste::Nie, el);
+    PreviousButton = DialogKnopf(EditPicture, QStringLiteral("&<"), QStringLiteral("PreviousButton"), Eingabetaste::Nie, el);
+    SeekButton = DialogKnopf(EditPicture, QStringLiteral("s&uchen"), QStringLiteral("SeekButton"), Eingabetaste::Nie, el);
+    NextButton = DialogKnopf(EditPicture, QStringLiteral("&>"), QStringLiteral("NextButton"), Eingabetaste::Nie, el);
+    LastButton = DialogKnopf(EditPicture, QStringLiteral(">|"), QStringLiteral("LastButton"), Eingabetaste::Nie, el);
+    CloseButton = DialogKnopf(EditPicture, QStringLiteral("&schließen"), QStringLiteral("CloseButton"), Eingabetaste::Nie, el);
     NewPicture = new QWidget(this);
     NewPicture->setObjectName(QStringLiteral("NewPicture"));
     auto* nl = new QHBoxLayout(NewPicture);
     nl->setContentsMargins(0, 0, 0, 0);
-    UpdateButton = knopf(QStringLiteral("abs&peichern"), "UpdateButton", NewPicture, nl);
-    CancelButton = knopf(QStringLiteral("&abbrechen"), "CancelButton", NewPicture, nl);
+    UpdateButton = DialogKnopf(NewPicture, QStringLiteral("abs&peichern"), QStringLiteral("UpdateButton"), Eingabetaste::Nie, nl);
+    CancelButton = DialogKnopf(NewPicture, QStringLiteral("&abbrechen"), QStringLiteral("CancelButton"), Eingabetaste::Nie, nl);
     nl->addStretch();
-    EditButton = knopf(QStringLiteral("&bearbeiten"), "EditButton", this, haupt);
+    EditButton = DialogKnopf(this, QStringLiteral("&bearbeiten"), QStringLiteral("EditButton"), Eingabetaste::Nie, haupt);
     EditButton->hide();
     haupt->addWidget(EditPicture);
     haupt->addWidget(NewPicture);

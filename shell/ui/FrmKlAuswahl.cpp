@@ -1,5 +1,7 @@
 #include "shell/ui/FrmKlAuswahl.h"
 
+#include "platform/ui/Knopf.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,17 +26,11 @@ frmKlAuswahl::frmKlAuswahl(VlGlobal& g, QWidget* parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    cmdAbbrechen->setAutoDefault(false);
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdAbbrechen = DialogKnopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"), Eingabetaste::Nie);
     lblSpeicherort = new QLabel(QStringLiteral("Anderen Speicherort wählen:"), this);
     lblSpeicherort->setObjectName(QStringLiteral("lblSpeicherort"));
-    cmdSpeicherort = new QPushButton(QStringLiteral("Durchsuchen"), this);
-    cmdSpeicherort->setObjectName(QStringLiteral("cmdSpeicherort"));
-    cmdSpeicherort->setAutoDefault(false);
+    cmdSpeicherort = DialogKnopf(this, QStringLiteral("Durchsuchen"), QStringLiteral("cmdSpeicherort"), Eingabetaste::Nie);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

@@ -1,6 +1,7 @@
 #include "shell/ui/Paendern.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Feldpruefung.h"
 #include "records/Maske.h"
 #include "records/ui/MaskenBindung.h"
@@ -78,12 +79,8 @@ Paendern::Paendern(VlGlobal& g, QWidget* parent)
     cFieldData0->setMaxLength(5);
     cFieldData0->setContextMenuPolicy(Qt::NoContextMenu);
     cFieldData0->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Befehl1_0 = new QPushButton(QStringLiteral("&OK"), this);
-    Befehl1_0->setObjectName(QStringLiteral("Befehl1_0"));
-    Befehl1_0->setDefault(true);
-    Befehl1_1 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Befehl1_1->setObjectName(QStringLiteral("Befehl1_1"));
-    Befehl1_1->setAutoDefault(false);
+    Befehl1_0 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Befehl1_0"), Eingabetaste::Standard);
+    Befehl1_1 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl1_1"), Eingabetaste::Nie);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

@@ -1,6 +1,7 @@
 #include "shell/ui/Pwort.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "shell/Passwort.h"
 
 #include <QCloseEvent>
@@ -33,12 +34,8 @@ Pwort::Pwort(VlGlobal& g, QWidget* parent)
     // The entry is a secret: no copying out of the box, no input history.
     Text1->setContextMenuPolicy(Qt::NoContextMenu);
     Text1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Befehl1 = new QPushButton(QStringLiteral("&OK"), this);
-    Befehl1->setObjectName(QStringLiteral("Befehl1"));
-    Befehl1->setDefault(true);
-    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Befehl2->setObjectName(QStringLiteral("Befehl2"));
-    Befehl2->setAutoDefault(false);
+    Befehl1 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Befehl1"), Eingabetaste::Standard);
+    Befehl2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl2"), Eingabetaste::Nie);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velto;
 using namespace velto::test;
 
@@ -431,6 +433,92 @@ TEST_F(Faecher, DuplicateCodes)
     EXPECT_FALSE(nav.doppelt(fachMit("099", "Ch", "Chemie").roh(), 0));
     // The record itself is no duplicate of itself.
     EXPECT_FALSE(nav.doppelt(fachMit("041", "Ku", "Kunst").roh(), 4));
+}
+
+// Subjects whose sort keys are equal: the same sort number and codes that differ only in
+// case (an older data set or another program may hold such; the editors refuse them as
+// duplicates, the navigator still has to walk them). The next/previous walk over the index
+// meets every live record once, in index order, forward and back; a record written with its
+// key kept stays in its place among its equals, a new or re-keyed record goes in front of
+// them.
+TEST(FaecherGleicheSchluessel, TheWalkMeetsEveryRecordOnce)
+{
+    ScriptedDialogsGuard d;
+    StammDaten t;
+    t.b.fach("010", "D", "Deutsch");
+    t.b.fach("020", "Ku", "Kunst 1");
+    t.b.fach("020", "KU", "Kunst 2");
+    t.b.fach("020", "ku", "Kunst 3");
+    t.b.fach("030", "Sp", "Sport");
+    ASSERT_TRUE(t.laden());
+    Satznavigator<FachSatz> nav(t.g, ZeigerArt::Faecher, t.g.AktFach);
+    ASSERT_TRUE(nav.laden());
+    ASSERT_EQ(SKeyFaecher(t.satz<FachSatz>("Faecher.DAT", 2)), SKeyFaecher(t.satz<FachSatz>("Faecher.DAT", 4)));
+
+    // The names met by the walk from pos `von` in steps of `schritt`, and the record numbers.
+    const auto gehen = [&](int von, int schritt) {
+        QStringList namen;
+        QList<int> nummern;
+        for (int p = von; p >= 1 && p <= nav.anzahl(); p += schritt) {
+            nav.setPos(p);
+            EXPECT_EQ(nav.pos(), p);
+            EXPECT_TRUE(nav.lesen());
+            namen << nav.satz().wert(FachSatz::F_ZZ_ZEILE1);
+            nummern << nav.satzNr();
+        }
+        return std::pair(namen, nummern);
+    };
+    const auto pruefen = [&](const QStringList& erwartet) {
+        const auto [vor, vorNummern] = gehen(1, 1);
+        auto [zurueck, zurueckNummern] = gehen(nav.anzahl(), -1);
+        std::reverse(zurueck.begin(), zurueck.end());
+        std::reverse(zurueckNummern.begin(), zurueckNummern.end());
+        EXPECT_EQ(vor, erwartet);
+        EXPECT_EQ(zurueck, erwartet);
+        EXPECT_EQ(vorNummern, zurueckNummern);
+        // No record skipped or met twice: the numbers are the index's live slots, each once.
+        QList<int> sortiert = vorNummern;
+        std::sort(sortiert.begin(), sortiert.end());
+        EXPECT_EQ(std::adjacent_find(sortiert.begin(), sortiert.end()), sortiert.end());
+        EXPECT_EQ(vorNummern, StammDaten::slotsVon(t.bytes("Faecher.PNT")).mid(0, nav.anzahl()));
+    };
+    {
+        SCOPED_TRACE("as built");
+        pruefen({"Deutsch", "Kunst 1", "Kunst 2", "Kunst 3", "Sport"});
+    }
+    {
+        SCOPED_TRACE("the middle one of three equals written with its key kept");
+        nav.setPos(3);
+        ASSERT_TRUE(nav.lesen());
+        nav.satz().setText(FachSatz::F_LISTENNAME, "Kunst neu");
+        ASSERT_TRUE(nav.schreiben());
+        EXPECT_EQ(nav.pos(), 3);
+        pruefen({"Deutsch", "Kunst 1", "Kunst 2", "Kunst 3", "Sport"});
+    }
+    {
+        SCOPED_TRACE("a new subject with the shared key");
+        t.g.AktFach = fachMit("020", "kU", "Kunst 4");
+        ASSERT_TRUE(nav.neu());
+        EXPECT_EQ(nav.pos(), 2);
+        pruefen({"Deutsch", "Kunst 4", "Kunst 1", "Kunst 2", "Kunst 3", "Sport"});
+    }
+    {
+        SCOPED_TRACE("the last subject re-keyed to the shared key");
+        nav.setPos(6);
+        ASSERT_TRUE(nav.lesen());
+        nav.satz().setText(FachSatz::F_SORTIERNR, "020");
+        nav.satz().setText(FachSatz::F_KURZBEZ, "KU");
+        ASSERT_TRUE(nav.schreiben());
+        EXPECT_EQ(nav.pos(), 2);
+        pruefen({"Deutsch", "Sport", "Kunst 4", "Kunst 1", "Kunst 2", "Kunst 3"});
+    }
+    {
+        SCOPED_TRACE("one of the equals deleted");
+        nav.setPos(4);
+        ASSERT_TRUE(nav.loeschen());
+        pruefen({"Deutsch", "Sport", "Kunst 4", "Kunst 2", "Kunst 3"});
+    }
+    EXPECT_TRUE(d->messages().isEmpty());
 }
 
 TEST(FaecherLeer, EmptyFileShowsTheBlankRecord)

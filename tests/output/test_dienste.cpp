@@ -29,6 +29,26 @@ TEST(ZeugnisZeitraumTest, AcrossTheMonthBoundaries)
     EXPECT_EQ(j.size(), 2);
 }
 
+// The period turns on 1 October and on 1 May; a day either side of each turn, in a
+// leap year too, and the turn of the year.
+TEST(ZeugnisPeriodeTest, SeptemberOctoberBoundary)
+{
+    struct Fall {
+        QDate heute;
+        const char* periode;
+    } faelle[] = {
+        {{2025, 9, 1}, "J"},  {{2025, 9, 29}, "J"}, {{2025, 9, 30}, "J"}, {{2025, 10, 1}, "Z"},
+        {{2025, 10, 2}, "Z"}, {{2024, 9, 30}, "J"}, {{2024, 10, 1}, "Z"}, {{2025, 12, 31}, "Z"},
+        {{2026, 1, 1}, "Z"},  {{2024, 2, 29}, "Z"}, {{2026, 4, 30}, "Z"}, {{2026, 5, 1}, "J"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(ZeugnisPeriode(f.heute), f.periode) << f.heute.toString(Qt::ISODate).toStdString();
+        QString z, j;
+        ZeugnisZeitraum(z, j, f.heute);
+        EXPECT_EQ(z, f.periode) << f.heute.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(FachIndexTest, ThreeCharactersPaddedCaseIncluded)
 {
     VlGlobal g;

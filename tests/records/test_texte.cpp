@@ -165,3 +165,23 @@ TEST(OemZuAnsi, Table)
     OemZuAnsi(high);
     EXPECT_EQ(high, codes({130, 200, 10}));
 }
+
+// The German form of a number, in every form the program writes one: fixed places, the
+// shortest form of up to 15 significant digits, and counts of hundredths.
+TEST(ZahlMitKomma, Table)
+{
+    struct Fall {
+        double wert;
+        int stellen;
+        char format;
+        const char* text;
+    } faelle[] = {
+        {2.5, 2, 'f', "2,50"},        {3, 2, 'f', "3,00"},   {-1.24, 1, 'f', "-1,2"},
+        {233 / 100.0, 2, 'f', "2,33"}, {600 / 100.0, 2, 'f', "6,00"}, {1 / 100.0, 2, 'f', "0,01"},
+        {0.1, 15, 'g', "0,1"},        {1.27, 15, 'g', "1,27"}, {-2.5, 15, 'g', "-2,5"},
+        {12, 15, 'g', "12"},          {1e20, 15, 'g', "1e+20"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(ZahlMitKomma(f.wert, f.stellen, f.format), QString::fromLatin1(f.text)) << f.text;
+    EXPECT_EQ(ZahlMitKomma(2.345678), "2,35"); // two places unless told
+}

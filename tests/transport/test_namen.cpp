@@ -26,6 +26,7 @@ TEST(Archivname, AusDemDatensatz)
         {"one class in May", "2024/25", "1234", "5a", 1, QDate(2025, 5, 10), "J25_1234_5a.ZIP"},
         {"30 April is still the half-year", "2024/25", "1234", "5a", 1, QDate(2025, 4, 30), "Z25_1234_5a.ZIP"},
         {"1 May is the year's end", "2024/25", "1234", "5a", 1, QDate(2025, 5, 1), "J25_1234_5a.ZIP"},
+        {"30 September is still the year's end", "2024/25", "1234", "5a", 1, QDate(2025, 9, 30), "J25_1234_5a.ZIP"},
         {"October", "2025/26", "1234", "5a", 1, QDate(2025, 10, 1), "Z26_1234_5a.ZIP"},
         {"class 7/2", "2024/25", "1234", "7/2", 1, QDate(2025, 6, 1), "J25_1234_7-2.ZIP"},
         {"class name trimmed", "2024/25", "1234", " 5a  ", 1, QDate(2025, 6, 1), "J25_1234_5a.ZIP"},

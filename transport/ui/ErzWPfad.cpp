@@ -1,6 +1,7 @@
 #include "transport/ui/ErzWPfad.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
 #include "records/Pfade.h"
 #include "records/VlGlobal.h"
@@ -33,9 +34,9 @@ ErzWPfad::ErzWPfad(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Auswahl->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->addWidget(Auswahl);
     auto* knoepfe = new QHBoxLayout;
-    NeuesVerzeichnis = new QPushButton(QStringLiteral("&Neues Verzeichnis anlegen"), this);
-    Ok = new QPushButton(QStringLiteral("&Ok"), this);
-    Abbruch = new QPushButton(QStringLiteral("&Abbruch"), this);
+    NeuesVerzeichnis = DialogKnopf(this, QStringLiteral("&Neues Verzeichnis anlegen"));
+    Ok = DialogKnopf(this, QStringLiteral("&Ok"));
+    Abbruch = DialogKnopf(this, QStringLiteral("&Abbruch"));
     knoepfe->addWidget(NeuesVerzeichnis);
     knoepfe->addStretch();
     knoepfe->addWidget(Ok);

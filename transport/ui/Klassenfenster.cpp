@@ -1,6 +1,7 @@
 #include "transport/ui/Klassenfenster.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
 #include "records/Klassen.h"
 #include "records/VlGlobal.h"
@@ -63,9 +64,8 @@ KlassenAusgabeFenster::KlassenAusgabeFenster(VlGlobal& g, const QString& name, Q
     Label3->hide();
     Label4->hide();
     auto* knoepfe = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("&Daten speichern"), this);
-    Command2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Command1->setDefault(true);
+    Command1 = DialogKnopf(this, QStringLiteral("&Daten speichern"), QString(), Eingabetaste::Standard);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"));
     knoepfe->addStretch();
     knoepfe->addWidget(Command1);
     knoepfe->addWidget(Command2);
@@ -101,7 +101,7 @@ int KlassenAusgabeFenster::klassenPos() const
 
 ZurueckS::ZurueckS(VlGlobal& g, QWidget* parent) : KlassenAusgabeFenster(g, QStringLiteral("ZurueckS"), parent)
 {
-    Command3 = new QPushButton(QStringLiteral("Pfad ändern"), this);
+    Command3 = DialogKnopf(this, QStringLiteral("Pfad ändern"));
     m_zielZeile->addWidget(Command3);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
@@ -227,9 +227,8 @@ KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, c
     l->addWidget(Label4);
     l->addWidget(Label3);
     auto* knoepfe = new QHBoxLayout;
-    Befehl1 = new QPushButton(QStringLiteral("&Daten einlesen"), this);
-    Befehl2 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    Befehl1->setDefault(true);
+    Befehl1 = DialogKnopf(this, QStringLiteral("&Daten einlesen"), QString(), Eingabetaste::Standard);
+    Befehl2 = DialogKnopf(this, QStringLiteral("&Abbruch"));
     knoepfe->addStretch();
     knoepfe->addWidget(Befehl1);
     knoepfe->addWidget(Befehl2);
@@ -250,7 +249,7 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     : KlassenEinleseFenster(g, QStringLiteral("ErzDZS1"), QStringLiteral("Pfad der gepackten Zeugnisdaten"), parent)
 {
     auto* zeile = new QHBoxLayout;
-    Command2 = new QPushButton(QStringLiteral("Pfad ändern"), Frame3);
+    Command2 = DialogKnopf(Frame3, QStringLiteral("Pfad ändern"));
     zeile->addWidget(Label5, 1);
     zeile->addWidget(Command2);
     static_cast<QVBoxLayout*>(Frame3->layout())->addLayout(zeile);

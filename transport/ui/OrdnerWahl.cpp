@@ -1,6 +1,7 @@
 #include "transport/ui/OrdnerWahl.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
 
 #include <QDir>
@@ -136,8 +137,7 @@ TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDial
     Label7->setWordWrap(true);
     Label1 = rahmenLabel(rechterRahmen, "Label1");
     Ordner = new OrdnerWahl(rechterRahmen);
-    Befehl1 = new QPushButton(rechterRahmen);
-    Befehl1->setObjectName(QStringLiteral("Befehl1"));
+    Befehl1 = DialogKnopf(rechterRahmen, QString(), QStringLiteral("Befehl1"));
     Befehl1->setStyleSheet(QStringLiteral("background-color: #40a040;"));
     Befehl1->setVisible(false);
     rechts->addWidget(Label7);
@@ -152,8 +152,7 @@ TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDial
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
-    Befehl2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Befehl2->setObjectName(QStringLiteral("Befehl2"));
+    Befehl2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl2"));
     unten->addWidget(ProgressBar1, 1);
     unten->addStretch();
     unten->addWidget(Befehl2);

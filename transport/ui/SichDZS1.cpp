@@ -1,6 +1,7 @@
 #include "transport/ui/SichDZS1.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "transport/Laufwerke.h"
@@ -102,15 +103,12 @@ QMap<QString, QVariant> einrichtungVon(const QString& name)
 SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiteral("SichDZS1"), parent), m_g(g)
 {
     Label3->setText(QStringLiteral("Sicherungsdatei der Zeugnisdaten"));
-    Command2 = new QPushButton(QStringLiteral("Speicherort auswählen"), Label3->parentWidget());
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("Zeugnisdaten einlesen"), Label3->parentWidget());
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command2 = DialogKnopf(Label3->parentWidget(), QStringLiteral("Speicherort auswählen"), QStringLiteral("Command2"));
+    Command3 = DialogKnopf(Label3->parentWidget(), QStringLiteral("Zeugnisdaten einlesen"), QStringLiteral("Command3"));
     links->addWidget(Command2);
     links->addStretch(1);
     links->addWidget(Command3);
-    Command1 = new QPushButton(QStringLiteral("&Neues Verzeichnis anlegen"), Label7->parentWidget());
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = DialogKnopf(Label7->parentWidget(), QStringLiteral("&Neues Verzeichnis anlegen"), QStringLiteral("Command1"));
     rechts->insertWidget(rechts->indexOf(Befehl1), Command1);
     Befehl1->setText(QStringLiteral("Zeugnisdaten sichern"));
     ProgressBar1->setVisible(false);

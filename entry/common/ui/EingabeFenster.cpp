@@ -8,6 +8,7 @@
 #include "entry/common/ui/Datensatzmenue.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/Leisten.h"
+#include "platform/ui/Knopf.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "entry/common/Platzpruefung.h"
@@ -262,8 +263,7 @@ void EingabeFenster::aufbauen()
     m_fspgl->setObjectName(QStringLiteral("FSpgl"));
     m_fspgl->setMaxLength(3);
     m_fspgl->setFixedWidth(50);
-    m_vorschau = new QPushButton(QStringLiteral("&Druckvorschau"), this);
-    m_vorschau->setObjectName(QStringLiteral("cmdDVorschau"));
+    m_vorschau = DialogKnopf(this, QStringLiteral("&Druckvorschau"), QStringLiteral("cmdDVorschau"));
     if (vorschauDienst()) {
         m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
         connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
@@ -409,11 +409,9 @@ void EingabeFenster::aufbauen()
     // Footer
     auto* fuss = new QHBoxLayout;
     auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto slot) {
-        auto* k = new QPushButton(text, this);
-        k->setObjectName(name);
+        auto* k = DialogKnopf(this, text, name, Eingabetaste::Frei, fuss);
         k->setToolTip(tipp);
         connect(k, &QPushButton::clicked, this, slot);
-        fuss->addWidget(k);
         return k;
     };
     knopf(QStringLiteral("cmdTrMl"), QStringLiteral("manuelle Trennung"),

@@ -1,6 +1,7 @@
 #include "entry/secondary/ui/UpDUdat.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
 
@@ -48,14 +49,8 @@ UpDUdat::UpDUdat(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_date
     }
     haupt->addLayout(raster);
     auto* knoepfe = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    auto* abbrechen = new QPushButton(QStringLiteral("&abbrechen"), this);
-    abbrechen->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* k : {ok, abbrechen}) {
-        k->setAutoDefault(false);
-        knoepfe->addWidget(k);
-    }
+    auto* ok = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Nie, knoepfe);
+    auto* abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Command2"), Eingabetaste::Nie, knoepfe);
     haupt->addLayout(knoepfe);
     connect(ok, &QPushButton::clicked, this, &UpDUdat::ok);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/ui/Knopf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,11 +305,10 @@ SuchDialogFenster::SuchDialogFenster(TextControl& control, int art, QWidget* par
     grossKlein = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), this);
     rueckwaerts = new QCheckBox(QStringLiteral("&Rückwärts suchen"), this);
     meldung = new QLabel(this);
-    weiterKnopf = new QPushButton(QStringLiteral("&Weitersuchen"), this);
-    ersetzenKnopf = new QPushButton(QStringLiteral("&Ersetzen"), this);
-    alleKnopf = new QPushButton(QStringLiteral("&Alle ersetzen"), this);
-    schliessenKnopf = new QPushButton(QStringLiteral("Schließen"), this);
-    weiterKnopf->setDefault(true);
+    weiterKnopf = DialogKnopf(this, QStringLiteral("&Weitersuchen"), QString(), Eingabetaste::Standard);
+    ersetzenKnopf = DialogKnopf(this, QStringLiteral("&Ersetzen"));
+    alleKnopf = DialogKnopf(this, QStringLiteral("&Alle ersetzen"));
+    schliessenKnopf = DialogKnopf(this, QStringLiteral("Schließen"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Suchen nach:"), suchen);
@@ -423,13 +423,13 @@ TabellenDialogFenster::TabellenDialogFenster(TextControl& control, QWidget* pare
     } else {
         setWindowTitle(QStringLiteral("Tabelle"));
         auto* g = new QGridLayout;
-        zeileDarueber = new QPushButton(QStringLiteral("Zeile dar&über einfügen"), this);
-        zeileDarunter = new QPushButton(QStringLiteral("Zeile dar&unter einfügen"), this);
-        spalteLinks = new QPushButton(QStringLiteral("Spalte &links einfügen"), this);
-        spalteRechts = new QPushButton(QStringLiteral("Spalte &rechts einfügen"), this);
-        zeileLoeschen = new QPushButton(QStringLiteral("&Zeile löschen"), this);
-        spalteLoeschen = new QPushButton(QStringLiteral("&Spalte löschen"), this);
-        tabelleLoeschen = new QPushButton(QStringLiteral("&Tabelle löschen"), this);
+        zeileDarueber = DialogKnopf(this, QStringLiteral("Zeile dar&über einfügen"));
+        zeileDarunter = DialogKnopf(this, QStringLiteral("Zeile dar&unter einfügen"));
+        spalteLinks = DialogKnopf(this, QStringLiteral("Spalte &links einfügen"));
+        spalteRechts = DialogKnopf(this, QStringLiteral("Spalte &rechts einfügen"));
+        zeileLoeschen = DialogKnopf(this, QStringLiteral("&Zeile löschen"));
+        spalteLoeschen = DialogKnopf(this, QStringLiteral("&Spalte löschen"));
+        tabelleLoeschen = DialogKnopf(this, QStringLiteral("&Tabelle löschen"));
         g->addWidget(zeileDarueber, 0, 0);
         g->addWidget(zeileDarunter, 0, 1);
         g->addWidget(spalteLinks, 1, 0);
