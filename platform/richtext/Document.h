@@ -174,20 +174,13 @@ public:
     // Draws page n onto the painter's device at its resolution, scaled by zoom percent.
     void SeiteDrucken(QPainter* painter, int page, double zoomPercent = 100) const;
 
-    // ---- files
-    // A document loaded whole is laid out once, at its final page geometry (see PageGeometry);
-    // inserted content takes this document's geometry.
-    Result ladeRtf(const QByteArray& rtf, int insertAt = -1, const ReadLimits& limits = {},
-                   PageGeometry page = PageGeometry::Keep);
-    // RTF of the whole document, or of a range of the body (length -1: to the end).
-    QByteArray rtf() const;
-    QByteArray rtf(int start, int length) const;
-    Result DateiLaden(const QString& path, int format = FormatRtf, int insertAt = -1,
-                      PageGeometry page = PageGeometry::Keep);
-    Result DateiSpeichern(const QString& path, int format = FormatRtf) const;
-    Result DateiSpeichern(const QString& path, int format, int start, int length) const;
-    QByteArray pdf() const;
-    Result speicherePdf(const QString& path) const;
+    // ---- files: loading and saving in the file formats are on the formats' side
+    // (DocumentFiles.h); the document gives them its page and its parts.
+    // Takes the page geometry (paper and margins) of another document over.
+    void copyPage(const Document& other);
+    // A document of its own holding a range of the body (clamped to the body), with this
+    // document's page, default tab, images and the empty fields within the range.
+    std::unique_ptr<Document> excerpt(int start, int length) const;
     // In the print library (velto_richtext_print, Drucken.cpp).
     Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
