@@ -183,6 +183,7 @@ private:
     // their subjects (the user is told which have no place); false when the table cannot be
     // used (*fehler).
     bool faecherspiegelWechseln(QString* fehler);
+    QList<bool> blockTeileSetzen(const Eingaben& e, std::array<QString, 31>& t);
     bool gitterBauen();
 
     ZeugnJVariante m_variante;
