@@ -91,6 +91,7 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.einfuegenFlach = true;
         d.trennenMenue = true;
         d.rechtschreibungAktuellesFeld = true;
+        d.tafeln = ZeugnJTafeln(false);
         d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
             return ZeugnJArtPruefen(alt, neu, l.schulart);
         };
