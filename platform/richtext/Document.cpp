@@ -278,6 +278,28 @@ std::vector<Document::FixedImage> Document::fixedImages() const
     return out;
 }
 
+std::vector<Document::AnchoredImage> Document::anchoredImages() const
+{
+    std::vector<AnchoredImage> out;
+    for (const auto& f : fixed_)
+        out.push_back({f->name, f->anchor.position(), f->x, f->y, f->width, f->height});
+    return out;
+}
+
+void Document::addAnchoredImage(const AnchoredImage& image)
+{
+    auto f = std::make_unique<Fixed>();
+    f->name = image.name;
+    f->anchor = QTextCursor(body_->qt());
+    f->anchor.setPosition(std::clamp(image.position, 0, body_->length()));
+    f->x = image.x;
+    f->y = image.y;
+    f->width = image.width;
+    f->height = image.height;
+    fixed_.push_back(std::move(f));
+    ++geometryRev_;
+}
+
 bool Document::removeFixedImage(int index)
 {
     if (index < 0 || index >= int(fixed_.size()))

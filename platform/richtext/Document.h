@@ -151,6 +151,16 @@ public:
     // text holds its anchor.
     bool BildFest(int page, int x, int y, const QString& name, int scaleX = 100, int scaleY = 100);
     std::vector<FixedImage> fixedImages() const;
+    // A fixed image by the body position that anchors it, as the file formats read and write
+    // it.
+    struct AnchoredImage {
+        QString name;
+        int position = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<AnchoredImage> anchoredImages() const;
+    // Adds one; the position is clamped to the body.
+    void addAnchoredImage(const AnchoredImage& image);
     bool removeFixedImage(int index);
 
     // ---- pages
@@ -207,9 +217,6 @@ signals:
     void contentReplaced();
 
 private:
-    friend class RtfReader;
-    friend class RtfParse;
-    friend class RtfWriter;
     struct Paged;
     struct Fixed {
         QString name;

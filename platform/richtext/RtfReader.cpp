@@ -328,7 +328,7 @@ void RtfParse::finishPict(Pict& p)
     double h = p.goalH > 0 ? p.goalH : natural.height();
     w = std::clamp(w * std::clamp(p.scaleX, 1, 1000) / 100.0, 1.0, double(MaxLength));
     h = std::clamp(h * std::clamp(p.scaleY, 1, 1000) / 100.0, 1.0, double(MaxLength));
-    const QString name = doc_.ctx_->addImage(std::move(*image));
+    const QString name = doc_.body().context()->addImage(std::move(*image));
     if (!shapes_.empty() && shapes_.back().propName == QLatin1String("pib")) {
         shapes_.back().image = name;
         shapes_.back().imageW = qRound(w);
@@ -685,12 +685,12 @@ void RtfParse::startFieldResult()
         f.format.setProperty(prop::FieldInstruction, f.instruction.trimmed());
     }
     if (!id) {
-        id = doc_.ctx_->nextFieldId;
+        id = doc_.body().context()->nextFieldId;
         while (usedFieldIds_.count(id))
             ++id;
     }
     usedFieldIds_.insert(id);
-    doc_.ctx_->nextFieldId = std::max(doc_.ctx_->nextFieldId, id + 1);
+    doc_.body().context()->nextFieldId = std::max(doc_.body().context()->nextFieldId, id + 1);
     f.id = id;
 }
 
@@ -1273,17 +1273,8 @@ Result RtfParse::run(const QByteArray& data)
         for (const EmptyAnchor& a : b->anchors)
             f->addEmptyField(a.id, a.position, a.format);
         if (flow == 0) {
-            for (const FixedAnchor& x : b->fixed) {
-                auto fx = std::make_unique<Document::Fixed>();
-                fx->name = x.image.name;
-                fx->anchor = QTextCursor(f->qt());
-                fx->anchor.setPosition(std::clamp(x.position, 0, f->length()));
-                fx->x = x.image.x;
-                fx->y = x.image.y;
-                fx->width = x.image.width;
-                fx->height = x.image.height;
-                doc_.fixed_.push_back(std::move(fx));
-            }
+            for (const FixedAnchor& x : b->fixed)
+                doc_.addAnchoredImage({x.image.name, x.position, x.image.x, x.image.y, x.image.width, x.image.height});
         }
     }
     return {};
