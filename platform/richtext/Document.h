@@ -1,7 +1,8 @@
 #pragma once
 // A rich-text document: the body, its headers and footers, the page geometry, values kept in
-// the file, images at fixed places on a page; read and written as RTF, laid out in pages,
-// drawn onto any paint device, saved as PDF and printed.
+// the file, images at fixed places on a page; laid out in pages, drawn onto any paint device
+// and printed. Its file formats (RTF read and written, PDF written) build on it and are not
+// known to it (DocumentFiles.h).
 //
 // All lengths are twips. The body and the headers and footers are laid out at the text
 // width (paper width less the left and right margins); pages add the paper height, the
@@ -15,7 +16,7 @@
 // cellLength, cellText; ZeilenZahl, ZeilenAnfang, ZeilenAusdehnung and TextAusdehnung onto
 // the flow; EingabePosition onto eingabePosition and positionAus; DateiLaden, DatenLaden
 // and the insertion of RTF onto ladeRtf (insertAt for "at the caret"); DateiSpeichern,
-// DatenHolen and the content as RTF onto rtf() and rtf(start, length); SeitenZahl,
+// DatenHolen and the content as RTF onto rtfOf(doc) and rtfOf(doc, start, length); SeitenZahl,
 // SeiteDrucken (with the control's Zoom and DruckerDC) and printing onto the page members.
 // A file loaded keeps the flow objects (contentReplaced tells that their Qt documents were
 // exchanged).
