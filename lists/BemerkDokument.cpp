@@ -15,6 +15,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QFileInfo>
 
@@ -41,7 +42,7 @@ void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
 
 void blockAusDatei(richtext::Document& block, const QString& pfad)
 {
-    if (pfad.isEmpty() || !QFileInfo::exists(pfad) || !block.DateiLaden(pfad))
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad) || !DateiLaden(block, pfad))
         block.body().setText(QStringLiteral("-/-"));
 }
 
@@ -97,7 +98,7 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
         return;
     }
     m_dok = std::make_unique<richtext::Document>();
-    if (!m_dok->DateiLaden(vorlage)) {
+    if (!DateiLaden(*m_dok, vorlage)) {
         msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht lesbar! Abbruch!"),
                QStringLiteral("Daten nach Word"), MsgIcon::Critical);
         abbruch = -1;
@@ -131,7 +132,7 @@ void BemerkDokument::anhaengen(const QString& text)
 
 void BemerkDokument::blockAnhaengen(richtext::Document& block)
 {
-    m_dok->ladeRtf(block.rtf(), m_dok->body().length());
+    ladeRtf(*m_dok, rtfOf(block), m_dok->body().length());
     anhaengen(QStringLiteral("\n"));
 }
 

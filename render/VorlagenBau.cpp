@@ -274,33 +274,35 @@ Stil ueberschrift()
     return s;
 }
 
-} // namespace
 
-std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const VorlagenTabelle& t, const Einstellungen& e,
-                                                QString* fehler)
+Stil zentriertStil()
 {
-    const Erwartung x = erwartung(v, t, e);
-    if (!x.fehler.isEmpty()) {
-        if (fehler)
-            *fehler = v.datei + QStringLiteral(": ") + x.fehler.join(QStringLiteral("; "));
-        return nullptr;
-    }
-    auto doc = std::make_unique<richtext::Document>();
-    doc->setPapierBreite(VorlagePapierBreite);
-    doc->setPapierHoehe(VorlagePapierHoehe);
-    doc->setRandLinks(VorlageRandLinks);
-    doc->setRandRechts(VorlageRandRechts);
-    doc->setRandOben(VorlageRandOben);
-    doc->setRandUnten(VorlageRandUnten);
-    Bau b(*doc, x);
+    Stil s;
+    s.ausrichtung = Qt::AlignHCenter;
+    return s;
+}
 
-    Stil zentriert;
-    zentriert.ausrichtung = Qt::AlignHCenter;
-    Stil rechts;
-    rechts.ausrichtung = Qt::AlignRight;
+Stil rechtsStil()
+{
+    Stil s;
+    s.ausrichtung = Qt::AlignRight;
+    return s;
+}
 
-    // ---- head
-    const bool zeugnis = !v.zeilen.isEmpty();
+// Running text of a form.
+Stil textStil()
+{
+    Stil s;
+    s.davor = 160;
+    s.ausrichtung = Qt::AlignJustify;
+    return s;
+}
+
+// The head: school and year, title, the pupil's name and class, the form's texts.
+void kopfBauen(Bau& b, const Vorlage& v, bool zeugnis)
+{
+    const Stil zentriert = zentriertStil();
+    const Stil rechts = rechtsStil();
     if (zeugnis) {
         Stil schule;
         schule.fett = true;
@@ -340,13 +342,15 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
             klasse += QStringLiteral(" – ") + m(QStringLiteral("Jahrgangsstufe")) + QLatin1Char(' ') + m(QStringLiteral("Jg"));
         b.absatz(klasse, zentriert);
     }
-    Stil text;
-    text.davor = 160;
-    text.ausrichtung = Qt::AlignJustify;
+    const Stil text = textStil();
     for (const QString& k : v.texte)
         b.absatz(k, text);
+}
 
-    // ---- grades
+// The grades: subject tables by school type.
+void notenBauen(Bau& b, const Vorlage& v)
+{
+    const Stil text = textStil();
     if (hatSchulart(v, QStringLiteral("GY")) || hatSchulart(v, QStringLiteral("RS"))) {
         b.absatz(QStringLiteral("Leistungen in den einzelnen Fächern"), ueberschrift());
         QList<QPair<QString, QString>> z;
@@ -386,8 +390,12 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
             faecherTabelle(b, linien(18, 17 + zu));
         }
     }
+}
 
-    // ---- remark fields, one cell per size line
+// The remark fields, one cell per size line; page 2 gets its head before its first field.
+void feldBauen(Bau& b, const Vorlage& v, const VorlagenTabelle& t, const Erwartung& x)
+{
+    const Stil rechts = rechtsStil();
     const auto beschriftung = feldBeschriftungen(v, t);
     const int felder = int(x.feldGroesse.size());
     const int seite2 = x.ersteFeldZweiteSeite;
@@ -419,8 +427,12 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
             b.tabelle({w, Textbreite - w}, {{Bau::Zelle{name, zelle, RahmenRundum}, Bau::Zelle{QString(), {}, KeinRahmen, h}}});
         }
     }
+}
 
-    // ---- primary-school marks that the captions did not take
+// The primary-school marks that the captions did not take.
+void grundschulMarkenBauen(Bau& b)
+{
+    const Stil text = textStil();
     if (b.fehlt(QStringLiteral("N1"))) {
         b.absatz(QStringLiteral("Noten"), ueberschrift());
         const QStringList faecher{b.fehlt(QStringLiteral("Rel")) ? m(QStringLiteral("Rel")) : QStringLiteral("Religionslehre/Ethik"),
@@ -457,8 +469,12 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
             teile << m(QStringLiteral("DUP%1").arg(i));
         b.absatz(QStringLiteral("Teilbereiche im Fach Deutsch: ") + teile.join(QStringLiteral(", ")), text);
     }
+}
 
-    // ---- remark blocks
+// The remark blocks, then the closing texts.
+void bloeckeBauen(Bau& b, const Vorlage& v, const Erwartung& x)
+{
+    const Stil text = textStil();
     const QMap<QString, QString> blockTitel{
         {QStringLiteral("ObereBem"), QStringLiteral("Bemerkungen über Anlagen, Mitarbeit und Verhalten")},
         {QStringLiteral("UntereBem"), b.erwartet(QStringLiteral("WPF")) ? QStringLiteral("Bemerkungen")
@@ -477,8 +493,11 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
         b.absatz(m(QStringLiteral("Legas")), text);
     for (const QString& k : v.schluss)
         b.absatz(k, text);
+}
 
-    // ---- place, date and signatures
+// Place, date and signatures.
+void unterschriftenBauen(Bau& b, bool zeugnis)
+{
     if (!zeugnis) {
         // What is appended to the form takes the format of its last paragraph.
         Stil weiter;
@@ -506,6 +525,35 @@ std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const Vorlagen
                    {Bau::Zelle{m(QStringLiteral("SL_ER_IN")), unter}, Bau::Zelle{},
                     Bau::Zelle{m(QStringLiteral("KL_ER_IN")), unter}}});
     }
+}
+
+} // namespace
+
+std::unique_ptr<richtext::Document> baueVorlage(const Vorlage& v, const VorlagenTabelle& t, const Einstellungen& e,
+                                                QString* fehler)
+{
+    const Erwartung x = erwartung(v, t, e);
+    if (!x.fehler.isEmpty()) {
+        if (fehler)
+            *fehler = v.datei + QStringLiteral(": ") + x.fehler.join(QStringLiteral("; "));
+        return nullptr;
+    }
+    auto doc = std::make_unique<richtext::Document>();
+    doc->setPapierBreite(VorlagePapierBreite);
+    doc->setPapierHoehe(VorlagePapierHoehe);
+    doc->setRandLinks(VorlageRandLinks);
+    doc->setRandRechts(VorlageRandRechts);
+    doc->setRandOben(VorlageRandOben);
+    doc->setRandUnten(VorlageRandUnten);
+    Bau b(*doc, x);
+
+    const bool zeugnis = !v.zeilen.isEmpty();
+    kopfBauen(b, v, zeugnis);
+    notenBauen(b, v);
+    feldBauen(b, v, t, x);
+    grundschulMarkenBauen(b);
+    bloeckeBauen(b, v, x);
+    unterschriftenBauen(b, zeugnis);
 
     const QStringList offen = b.offen();
     if (!offen.isEmpty()) {

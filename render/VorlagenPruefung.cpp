@@ -1,5 +1,6 @@
 #include "render/VorlagenPruefung.h"
 
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -183,7 +184,7 @@ QStringList pruefeVorlagenDatei(const QString& pfad, const Vorlage& v, const Vor
     if (!QFileInfo(pfad).isFile())
         return {QStringLiteral("Datei fehlt: ") + pfad};
     richtext::Document doc;
-    const richtext::Result r = doc.DateiLaden(pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
+    const richtext::Result r = DateiLaden(doc, pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
     if (!r)
         return {QStringLiteral("Datei nicht lesbar: ") + pfad + QStringLiteral(" (") + r.error + QLatin1Char(')')};
     return pruefeVorlage(doc, v, t, e);

@@ -10,6 +10,7 @@
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Textwerk.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
 {
     richtext::Document d;
     if (laenge > 0) {
-        const richtext::Result r = d.ladeRtf(karte.rtf(start, laenge));
+        const richtext::Result r = ladeRtf(d, rtfOf(karte, start, laenge));
         if (!r) {
             if (fehler)
                 *fehler = r.error;
@@ -75,7 +76,7 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
             aenderung.entfernen(datei);
         return true;
     }
-    aenderung.ersetzen(datei, d.rtf());
+    aenderung.ersetzen(datei, rtfOf(d));
     return true;
 }
 
@@ -113,7 +114,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
         druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
         return false;
     }
-    const richtext::Result r = k.dok.dokument().speicherePdf(PdfDatei(g, k.teil(1), g.zustand<EditorZustand>().DruckPos));
+    const richtext::Result r = speicherePdf(k.dok.dokument(), PdfDatei(g, k.teil(1), g.zustand<EditorZustand>().DruckPos));
     if (!r) {
         druckFehler(g, r.error);
         return false;

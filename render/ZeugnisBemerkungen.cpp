@@ -10,6 +10,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QFileInfo>
 #include <QTextBlock>
@@ -72,7 +73,7 @@ bool dateiDa(const QString& pfad)
 bool dateiLaden(richtext::Document& d, const QString& pfad, bool anfuegen, qint16& abbruch)
 {
     const richtext::Result r =
-        d.DateiLaden(DateiPfad(pfad), richtext::FormatRtf, anfuegen ? d.body().length() : -1);
+        DateiLaden(d, DateiPfad(pfad), richtext::FormatRtf, anfuegen ? d.body().length() : -1);
     if (!r) {
         msgBox(QStringLiteral("Bemerkungsdatei ") + pfad + QStringLiteral(" kann nicht gelesen werden!\r\n") + r.error,
                QStringLiteral("Zeugnis"), MsgIcon::Critical);

@@ -1,4 +1,5 @@
 #include "render/ZeugnisDokument.h"
+#include "platform/richtext/DocumentFiles.h"
 
 namespace velto::render {
 
@@ -6,7 +7,7 @@ richtext::Result SpeicherDokument::ladeVorlage(const QString& pfad, const QStrin
 {
     m_titel = titel;
     // The template's own page geometry, taken before its one layout.
-    return m_dokument.DateiLaden(pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
+    return DateiLaden(m_dokument, pfad, richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
 }
 
 void RaenderVerschieben(richtext::Document& d, double randObenCm, double randLinksCm)

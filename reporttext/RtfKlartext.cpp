@@ -1,13 +1,14 @@
 #include "reporttext/Bempers.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 namespace velto {
 
 std::optional<QString> RtfDateiKlartext(const QString& pfad)
 {
     richtext::Document doc;
-    if (!doc.DateiLaden(pfad, richtext::FormatRtf))
+    if (!DateiLaden(doc, pfad, richtext::FormatRtf))
         return std::nullopt;
     return doc.body().text();
 }

@@ -109,6 +109,100 @@ QByteArray indexNeu(const QByteArray& index, const QByteArray& schueler)
     return out + frei;
 }
 
+// The returned class paired with the central one by list position.
+struct Paarung {
+    QStringList abweichend;   // pairs that are not the same pupil
+    QStringList ohneBaustein; // pupils whose records lost module references
+    QByteArray neuSchueler;   // the central pupil file with the returned records
+    bool namenGeaendert = false;
+};
+
+// Pairs the first `paare` places; abb (when the module orders differ) maps the returned
+// records' module references onto the central order.
+Paarung schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, const QByteArray& zentSchueler,
+                       const QByteArray& rueckSchueler, const PositionsAbbildung* abb)
+{
+    Paarung p;
+    p.neuSchueler = zentSchueler;
+    for (int k = 1; k <= paare; ++k) {
+        SchuelerSatz z, r;
+        const int zn = zk.satzNr(k), rn = rk.satzNr(k);
+        if (!satzAn(zentSchueler, zn, z)) {
+            p.abweichend << QStringLiteral("Platz %1: kein Schüler in der Zentraldatei (Satz %2)").arg(k).arg(zn);
+            continue;
+        }
+        if (!satzAn(rueckSchueler, rn, r)) {
+            p.abweichend << QStringLiteral("Platz %1: %2 fehlt in den zurückgegebenen Daten").arg(k).arg(name(z));
+            continue;
+        }
+        if (z.zahl(SchuelerSatz::SCHUELERNR) != r.zahl(SchuelerSatz::SCHUELERNR)
+            || z.text(SchuelerSatz::FAMILIENNAME).trimmed() != r.text(SchuelerSatz::FAMILIENNAME).trimmed()) {
+            p.abweichend << QStringLiteral("Platz %1: %2 (Nr. %3) / zurückgegeben: %4 (Nr. %5)")
+                              .arg(k)
+                              .arg(name(z))
+                              .arg(z.zahl(SchuelerSatz::SCHUELERNR))
+                              .arg(name(r))
+                              .arg(r.zahl(SchuelerSatz::SCHUELERNR));
+            continue;
+        }
+        if (abb) {
+            if (VerloreneBausteinVerweise(r, *abb) > 0)
+                p.ohneBaustein << name(r);
+            SchuelerVerweiseUmstellen(r, *abb);
+        }
+        if (SKeyDZSN(r) != SKeyDZSN(z))
+            p.namenGeaendert = true;
+        p.neuSchueler.replace(qsizetype(zn - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, r.roh());
+    }
+    return p;
+}
+
+// The remark files of the returned data set named for this class; false (told) when one
+// cannot be read.
+bool klassenBemerkungenLesen(const QString& quelle, const QString& klasse, QList<QPair<QString, QByteArray>>& bemerkungen)
+{
+    for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse))
+            continue;
+        QByteArray inhalt;
+        if (!lesen(quelle, fi.fileName(), inhalt))
+            return ablehnen(QStringLiteral("Die Datei ") + fi.fileName() + QStringLiteral(" kann nicht gelesen werden!"));
+        bemerkungen << qMakePair(fi.fileName(), inhalt);
+    }
+    return true;
+}
+
+// What the reading tells at its end: returned pupils left out, central pupils left as they
+// were, pupils whose modules are missing.
+void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& rk, const QByteArray& rueckSchueler,
+                        const QStringList& ohneBaustein)
+{
+    if (m > n) {
+        // Returned pupils beyond the central class are not taken: the central class has no
+        // place for them, and a pupil is only added to a class on the central computer.
+        QStringList ueber;
+        for (int k = n + 1; k <= m; ++k) {
+            SchuelerSatz r;
+            ueber << (satzAn(rueckSchueler, rk.satzNr(k), r) ? name(r) : QStringLiteral("Platz %1").arg(k));
+        }
+        msgBox(QStringLiteral("Nicht eingelesen wurden diese Schüler der zurückgegebenen Klasse, weil die Klasse ")
+                   + klasse + QStringLiteral(" der Zentraldatei nur ") + QString::number(n)
+                   + QStringLiteral(" Schüler hat (Schüler werden nur in der Zentraldatei in eine Klasse aufgenommen):")
+                   + Crlf + ueber.join(Crlf),
+               TitelSicherung, MsgIcon::Warning);
+    }
+    if (n > m)
+        msgBox(QStringLiteral("Die zurückgegebene Klasse hat nur ") + QString::number(m)
+                   + QStringLiteral(" Schüler; die Schüler ab Platz ") + QString::number(m + 1)
+                   + QStringLiteral(" sind unverändert geblieben."),
+               TitelSicherung, MsgIcon::Information);
+    if (!ohneBaustein.isEmpty())
+        msgBox(QStringLiteral("Bei folgenden Schülern fehlen Bausteine, die in der Zentraldatei nicht enthalten sind; ihre "
+                              "Bemerkungen müssen überprüft werden:")
+                   + Crlf + ohneBaustein.join(Crlf),
+               TitelSicherung, MsgIcon::Warning);
+}
+
 } // namespace
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
@@ -181,54 +275,17 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     }
 
     // Pair by list position; every pair must be the same pupil.
-    QStringList abweichend, ohneBaustein;
-    QByteArray neuSchueler = zentSchueler;
-    bool namenGeaendert = false;
-    const int paare = std::min(n, m);
-    for (int k = 1; k <= paare; ++k) {
-        SchuelerSatz z, r;
-        const int zn = zk.satzNr(k), rn = rk.satzNr(k);
-        if (!satzAn(zentSchueler, zn, z)) {
-            abweichend << QStringLiteral("Platz %1: kein Schüler in der Zentraldatei (Satz %2)").arg(k).arg(zn);
-            continue;
-        }
-        if (!satzAn(rueckSchueler, rn, r)) {
-            abweichend << QStringLiteral("Platz %1: %2 fehlt in den zurückgegebenen Daten").arg(k).arg(name(z));
-            continue;
-        }
-        if (z.zahl(SchuelerSatz::SCHUELERNR) != r.zahl(SchuelerSatz::SCHUELERNR)
-            || z.text(SchuelerSatz::FAMILIENNAME).trimmed() != r.text(SchuelerSatz::FAMILIENNAME).trimmed()) {
-            abweichend << QStringLiteral("Platz %1: %2 (Nr. %3) / zurückgegeben: %4 (Nr. %5)")
-                              .arg(k)
-                              .arg(name(z))
-                              .arg(z.zahl(SchuelerSatz::SCHUELERNR))
-                              .arg(name(r))
-                              .arg(r.zahl(SchuelerSatz::SCHUELERNR));
-            continue;
-        }
-        if (umstellen) {
-            if (VerloreneBausteinVerweise(r, abb) > 0)
-                ohneBaustein << name(r);
-            SchuelerVerweiseUmstellen(r, abb);
-        }
-        if (SKeyDZSN(r) != SKeyDZSN(z))
-            namenGeaendert = true;
-        neuSchueler.replace(qsizetype(zn - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, r.roh());
-    }
+    const Paarung p = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, umstellen ? &abb : nullptr);
+    const QStringList& abweichend = p.abweichend;
+    const QByteArray& neuSchueler = p.neuSchueler;
     if (!abweichend.isEmpty())
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
 
     // Only the remark files named for this class.
     QList<QPair<QString, QByteArray>> bemerkungen;
-    for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse))
-            continue;
-        QByteArray inhalt;
-        if (!lesen(quelle, fi.fileName(), inhalt))
-            return ablehnen(QStringLiteral("Die Datei ") + fi.fileName() + QStringLiteral(" kann nicht gelesen werden!"));
-        bemerkungen << qMakePair(fi.fileName(), inhalt);
-    }
+    if (!klassenBemerkungenLesen(quelle, klasse, bemerkungen))
+        return false;
 
     DatensatzDateienSchliessen(g);
     struct NeuLaden {
@@ -238,7 +295,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 
     const QString schuelerPfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.DAT"));
     const QString indexPfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.PNT"));
-    const QByteArray index = namenGeaendert ? indexNeu(zentIndex, neuSchueler) : zentIndex;
+    const QByteArray index = p.namenGeaendert ? indexNeu(zentIndex, neuSchueler) : zentIndex;
 
     // What is replaced is kept first: the pupil file, its index and the class's remark files.
     QFileInfoList alt{QFileInfo(schuelerPfad)};
@@ -275,30 +332,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
                + Crlf,
            TitelSicherung, MsgIcon::Information);
-    if (m > n) {
-        // Returned pupils beyond the central class are not taken: the central class has no
-        // place for them, and a pupil is only added to a class on the central computer.
-        QStringList ueber;
-        for (int k = n + 1; k <= m; ++k) {
-            SchuelerSatz r;
-            ueber << (satzAn(rueckSchueler, rk.satzNr(k), r) ? name(r) : QStringLiteral("Platz %1").arg(k));
-        }
-        msgBox(QStringLiteral("Nicht eingelesen wurden diese Schüler der zurückgegebenen Klasse, weil die Klasse ")
-                   + klasse + QStringLiteral(" der Zentraldatei nur ") + QString::number(n)
-                   + QStringLiteral(" Schüler hat (Schüler werden nur in der Zentraldatei in eine Klasse aufgenommen):")
-                   + Crlf + ueber.join(Crlf),
-               TitelSicherung, MsgIcon::Warning);
-    }
-    if (n > m)
-        msgBox(QStringLiteral("Die zurückgegebene Klasse hat nur ") + QString::number(m)
-                   + QStringLiteral(" Schüler; die Schüler ab Platz ") + QString::number(m + 1)
-                   + QStringLiteral(" sind unverändert geblieben."),
-               TitelSicherung, MsgIcon::Information);
-    if (!ohneBaustein.isEmpty())
-        msgBox(QStringLiteral("Bei folgenden Schülern fehlen Bausteine, die in der Zentraldatei nicht enthalten sind; ihre "
-                              "Bemerkungen müssen überprüft werden:")
-                   + Crlf + ohneBaustein.join(Crlf),
-               TitelSicherung, MsgIcon::Warning);
+    einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein);
     return true;
 }
 

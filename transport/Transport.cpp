@@ -292,7 +292,9 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
 }
 
 
-EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
+// What refuses unpacking before anything is looked at: no archive, a drive not ready, an
+// archive that is no data set, no folder chosen.
+static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPfad, const QString& ordner)
 {
     if (archivPfad.isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
@@ -316,6 +318,98 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         msgBox(QStringLiteral("Bitte wählen Sie einen Ordner aus!"), TitelEinlesen, MsgIcon::Information);
         return EntpackErgebnis::Fehler;
     }
+    return std::nullopt;
+}
+
+// The question before data in the chosen folder is overwritten or a new class folder is made.
+static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuerOrdner)
+{
+    QStringList text;
+    if (teile.art == ArchivNamensTeile::Klasse && !neuerOrdner)
+        text = QStringList{
+            QStringLiteral("Ihr gewählter Ordner enhält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
+            QString(),
+            QStringLiteral("Die Programmfunktion Zeugnisdaten auf dem eigenen Computer speichern wird in der Regel nur "
+                           "einmal je Zeugnistermin zum erstmaligen Einspielen der Grunddaten auf Ihrem Computer gebraucht."),
+            QStringLiteral("Führen Sie die Funktion jetzt trotzdem durch, werden die bereits vorhandene Daten überschrieben "
+                           "und  damit auch bereits erfasste Zeugnisbemerkungen und Noten!"),
+            QStringLiteral("Falls Sie eine Datensicherung anlegen möchten, verwenden Sie die Funktion „Fertige Zeugnisse in "
+                           "die Schule mitnehmen“."),
+            QString(), QStringLiteral("Wollen Sie wirklich Ihre bereits erfassten Zeugnisdaten überschreiben?")};
+    else if (neuerOrdner)
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält nicht Daten der Klasse ") + teile.klasse
+                               + QStringLiteral("!"),
+                           QStringLiteral("Es wird ein neuer Ordner angelegt!")};
+    else
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält bereits Daten!"),
+                           QStringLiteral("Sie werden überschrieben!")};
+    return text;
+}
+
+// Data already in the chosen folder: the user confirms; a class archive into another class's
+// folder goes to a new class folder, otherwise the old files are copied to a backup folder
+// (sicherung) first. A result when unpacking stops here.
+static std::optional<EntpackErgebnis> vorhandeneDatenKlaeren(Dateizugriff& fs, const TransportUmgebung& u,
+                                                             const ArchivNamensTeile& teile,
+                                                             const QString& klassenOrdner, QString& ordner,
+                                                             QFileInfoList& alte, QString& sicherung)
+{
+    const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
+    const QStringList text = ueberschreibenText(teile, neuerOrdner);
+    if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
+        return EntpackErgebnis::Abgebrochen;
+
+    if (neuerOrdner) {
+        if (!dateienIn(klassenOrdner).isEmpty()) {
+            msgBox(QStringLiteral("Der Ordner ") + klassenOrdner + QStringLiteral(" enthält bereits Daten!") + Crlf
+                       + QStringLiteral("Es wurde nichts eingelesen."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
+        QDir().mkpath(klassenOrdner);
+        ordner = klassenOrdner;
+        alte.clear();
+    } else {
+        // Only a data folder of this program is ever replaced, never a folder of someone
+        // else's files.
+        if (FremderOrdner(ordner)) {
+            msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
+                       + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
+                       + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
+        sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
+        QString fehler;
+        if (!DateienKopierenNach(fs, alte, sicherung, &fehler)) {
+            msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
+                       + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
+                       + QStringLiteral("Es wurde nichts eingelesen."),
+                   TitelEinlesen, MsgIcon::Critical);
+            return EntpackErgebnis::Fehler;
+        }
+    }
+    return std::nullopt;
+}
+
+// The unpacked folder becomes the data set the program works on.
+static void datensatzUebernehmen(VlGlobal& g, const QString& archivPfad, const QString& ordner)
+{
+    g.DatPfad = MitSchraegstrich(ohneSchraegstrich(ordner));
+    QString fehler;
+    if (!TclasszSchreiben(g.BasisPfad, g.DatPfad, g.DokPfad, &fehler))
+        msgBox(QStringLiteral("Die Datei TCLASSZ konnte nicht geschrieben werden!") + Crlf + fehler, TitelEinlesen,
+               MsgIcon::Critical);
+    DruckEinstLaden(g);
+    if (const QString lw = LaufwerkVon(archivPfad); volumeAt(lw))
+        g.TransportLW = lw;
+    DruckEinstSpeichern(g);
+}
+
+EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
+{
+    if (const auto abgelehnt = entpackenAbgelehnt(archivPfad, ordner))
+        return *abgelehnt;
     // A data set never lands in a root, a mount point or the home folder itself, empty or not.
     auto geschuetzt = [&ordner] {
         msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
@@ -341,59 +435,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
     QString sicherung;
     if (!alte.isEmpty()) {
-        const bool neuerOrdner = teile.art == ArchivNamensTeile::Klasse && !OrdnerDerKlasse(ordner, teile);
-        QStringList text;
-        if (teile.art == ArchivNamensTeile::Klasse && !neuerOrdner)
-            text = QStringList{
-                QStringLiteral("Ihr gewählter Ordner enhält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
-                QString(),
-                QStringLiteral("Die Programmfunktion Zeugnisdaten auf dem eigenen Computer speichern wird in der Regel nur "
-                               "einmal je Zeugnistermin zum erstmaligen Einspielen der Grunddaten auf Ihrem Computer gebraucht."),
-                QStringLiteral("Führen Sie die Funktion jetzt trotzdem durch, werden die bereits vorhandene Daten überschrieben "
-                               "und  damit auch bereits erfasste Zeugnisbemerkungen und Noten!"),
-                QStringLiteral("Falls Sie eine Datensicherung anlegen möchten, verwenden Sie die Funktion „Fertige Zeugnisse in "
-                               "die Schule mitnehmen“."),
-                QString(), QStringLiteral("Wollen Sie wirklich Ihre bereits erfassten Zeugnisdaten überschreiben?")};
-        else if (neuerOrdner)
-            text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält nicht Daten der Klasse ") + teile.klasse
-                                   + QStringLiteral("!"),
-                               QStringLiteral("Es wird ein neuer Ordner angelegt!")};
-        else
-            text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält bereits Daten!"),
-                               QStringLiteral("Sie werden überschrieben!")};
-        if (msgBox(text.join(Crlf), TitelEinlesen, MsgIcon::None, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
-            return EntpackErgebnis::Abgebrochen;
-
-        if (neuerOrdner) {
-            if (!dateienIn(klassenOrdner).isEmpty()) {
-                msgBox(QStringLiteral("Der Ordner ") + klassenOrdner + QStringLiteral(" enthält bereits Daten!") + Crlf
-                           + QStringLiteral("Es wurde nichts eingelesen."),
-                       TitelEinlesen, MsgIcon::Critical);
-                return EntpackErgebnis::Fehler;
-            }
-            QDir().mkpath(klassenOrdner);
-            ordner = klassenOrdner;
-            alte.clear();
-        } else {
-            // Only a data folder of this program is ever replaced, never a folder of someone
-            // else's files.
-            if (FremderOrdner(ordner)) {
-                msgBox(QStringLiteral("Der Ordner ") + ohneSchraegstrich(ordner)
-                           + QStringLiteral(" enthält keine Zeugnisdaten und wird nicht überschrieben!") + Crlf
-                           + QStringLiteral("Bitte wählen Sie einen leeren Ordner oder legen Sie einen neuen an."),
-                       TitelEinlesen, MsgIcon::Critical);
-                return EntpackErgebnis::Fehler;
-            }
-            sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
-            QString fehler;
-            if (!DateienKopierenNach(fs, alte, sicherung, &fehler)) {
-                msgBox(QStringLiteral("Die vorhandenen Daten konnten nicht nach ") + sicherung
-                           + QStringLiteral(" gesichert werden!") + Crlf + fehler + Crlf
-                           + QStringLiteral("Es wurde nichts eingelesen."),
-                       TitelEinlesen, MsgIcon::Critical);
-                return EntpackErgebnis::Fehler;
-            }
-        }
+        if (const auto r = vorhandeneDatenKlaeren(fs, u, teile, klassenOrdner, ordner, alte, sicherung))
+            return *r;
     }
     if (GeschuetzterOrdner(ordner))
         return geschuetzt();
@@ -446,15 +489,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                + QStringLiteral(" entpackt und gespeichert\n\r"),
            AnwendungsTitel);
 
-    g.DatPfad = MitSchraegstrich(ohneSchraegstrich(ordner));
-    QString fehler;
-    if (!TclasszSchreiben(g.BasisPfad, g.DatPfad, g.DokPfad, &fehler))
-        msgBox(QStringLiteral("Die Datei TCLASSZ konnte nicht geschrieben werden!") + Crlf + fehler, TitelEinlesen,
-               MsgIcon::Critical);
-    DruckEinstLaden(g);
-    if (const QString lw = LaufwerkVon(archivPfad); volumeAt(lw))
-        g.TransportLW = lw;
-    DruckEinstSpeichern(g);
+    datensatzUebernehmen(g, archivPfad, ordner);
     return EntpackErgebnis::Entpackt;
 }
 

@@ -10,6 +10,7 @@
 #include "lists/ui/KlLstA.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "records/Klassen.h"
 #include "records/LadeDaten.h"
@@ -127,7 +128,7 @@ struct Klasse {
             for (int feld = 0; feld < (grundschule ? 8 : 2); ++feld) {
                 richtext::Document d;
                 d.body().setText(Satz.repeated(feld == 1 ? 6 : 2));
-                d.DateiSpeichern(daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
+                DateiSpeichern(d, daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
             }
         }
     }
@@ -207,7 +208,7 @@ void BM_VorlageLaden(benchmark::State& state)
     const QString datei = QString::fromUtf8(VELTO_BIN_DIR) + u("/Zeugnisse/JZGYMNEU.rtf");
     for (auto _ : state) {
         richtext::Document d;
-        if (!d.DateiLaden(datei))
+        if (!DateiLaden(d, datei))
             state.SkipWithError("template missing");
     }
 }

@@ -23,6 +23,7 @@
 //   rounds                           the number of rounds
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Units.h"
 
@@ -98,7 +99,7 @@ QByteArray karte(int nummer)
     blocksatz.alignment = Alignment::Justify;
     blocksatz.spaceAfter = 120;
     t.setParaAttributes(bemerkungen, t.length() - bemerkungen, blocksatz);
-    return doc.rtf();
+    return rtfOf(doc);
 }
 
 struct Klasse {
@@ -132,11 +133,11 @@ bool unsere(const Klasse& k)
 {
     for (const QString& datei : k.dateien) {
         Document d;
-        if (!d.DateiLaden(datei, FormatRtf, -1, PageGeometry::Stored))
+        if (!DateiLaden(d, datei, FormatRtf, -1, PageGeometry::Stored))
             return false;
         const QString pdf = k.dir.filePath(QStringLiteral("velto/") + QFileInfo(datei).completeBaseName()
                                            + QStringLiteral(".pdf"));
-        if (!d.speicherePdf(pdf))
+        if (!speicherePdf(d, pdf))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // What a user waits for in rich text: reading, laying out and writing a long document,
 // measuring a remark field on every keystroke, and a report card as PDF.
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
 
 #include <QBuffer>
@@ -63,7 +64,7 @@ QByteArray fiftyPages()
             for (int r = 1; r <= 6; ++r)
                 t.setCellText(table, r, 1, QStringLiteral("Fach %1").arg(r));
         }
-        return doc.rtf();
+        return rtfOf(doc);
     }();
     return rtf;
 }
@@ -75,7 +76,7 @@ void BM_Read50Pages(benchmark::State& state)
     for (auto _ : state) {
         Document doc;
         a4(doc);
-        benchmark::DoNotOptimize(doc.ladeRtf(rtf).ok);
+        benchmark::DoNotOptimize(ladeRtf(doc, rtf).ok);
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
 }
@@ -90,7 +91,7 @@ void BM_Layout50Pages(benchmark::State& state)
         state.PauseTiming();
         Document doc;
         a4(doc);
-        doc.ladeRtf(rtf);
+        ladeRtf(doc, rtf);
         state.ResumeTiming();
         benchmark::DoNotOptimize(doc.body().TextAusdehnung());
         pages = doc.SeitenZahl();
@@ -104,9 +105,9 @@ void BM_Write50Pages(benchmark::State& state)
     ensureApplication();
     Document doc;
     a4(doc);
-    doc.ladeRtf(fiftyPages());
+    ladeRtf(doc, fiftyPages());
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.rtf());
+        benchmark::DoNotOptimize(rtfOf(doc));
 }
 BENCHMARK(BM_Write50Pages)->Unit(benchmark::kMillisecond);
 
@@ -118,9 +119,9 @@ void BM_ReadLayoutWrite50Pages(benchmark::State& state)
     for (auto _ : state) {
         Document doc;
         a4(doc);
-        doc.ladeRtf(rtf);
+        ladeRtf(doc, rtf);
         pages = doc.SeitenZahl();
-        benchmark::DoNotOptimize(doc.rtf());
+        benchmark::DoNotOptimize(rtfOf(doc));
     }
     state.counters["pages"] = pages;
 }
@@ -173,11 +174,11 @@ void BM_RemarkHeightFromRtf(benchmark::State& state)
     ensureApplication();
     Document source;
     source.body().setText(remark1500());
-    const QByteArray rtf = source.rtf();
+    const QByteArray rtf = rtfOf(source);
     for (auto _ : state) {
         Document doc;
         doc.setPapierBreite(16 * TwipsPerCm);
-        doc.ladeRtf(rtf);
+        ladeRtf(doc, rtf);
         benchmark::DoNotOptimize(doc.body().TextAusdehnung()[1]);
     }
 }
@@ -223,7 +224,7 @@ void BM_PdfTwoPageCard(benchmark::State& state)
     for (auto _ : state) {
         // Filled anew each time, so the pages are laid out again as after rendering.
         header->setFeldText(mark, QStringLiteral("Anna Beispiel %1").arg(n++));
-        const QByteArray pdf = doc.pdf();
+        const QByteArray pdf = pdfOf(doc);
         benchmark::DoNotOptimize(pdf.size());
         pages = doc.SeitenZahl();
     }

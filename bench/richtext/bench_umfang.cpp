@@ -3,6 +3,7 @@
 // tables of 5,000 and 20,000 rows. Each must be laid out or refused before the user waits
 // long; the label says which it was.
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -60,7 +61,7 @@ void laden(benchmark::State& state, const QByteArray& rtf)
         Document doc;
         doc.setRandLinks(1134);
         doc.setRandRechts(1134);
-        const Result r = doc.ladeRtf(rtf);
+        const Result r = ladeRtf(doc, rtf);
         seiten = r ? doc.SeitenZahl() : 0;
         was = r ? QStringLiteral("laid out") : (r.sizeBound ? QStringLiteral("refused") : r.error);
     }

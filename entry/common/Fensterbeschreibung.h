@@ -71,6 +71,43 @@ struct SchluesselfeldBeschreibung {
     QString satzNurBeiArt;
 };
 
+// A control of a window's own panel (see TafelBeschreibung): a caption, a box, a check or
+// option box, a button or a list the engine makes, or one of the engine's own controls (a
+// remark field, its caption, space label or warning picture, by object name) that the panel
+// takes in. The window wires them up by name (seiteErgaenzen).
+struct ElementBeschreibung {
+    enum class Art { Beschriftung, Kurzfeld, Textfeld, Ankreuzfeld, Optionsfeld, Knopf, Liste, Vorhanden };
+    // A Knopf never takes Return: Return in an entry window belongs to its fields.
+    Art art = Art::Beschriftung;
+    QString name;          // object name (Vorhanden: the control taken in)
+    QString text;          // caption
+    // Place in a grid panel; in a row panel `spalte` is the place in the row.
+    int zeile = 0;
+    int spalte = 0;
+    int zeilen = 1;
+    int spalten = 1;
+    int breite = 0;        // pixels, a fixed width (0: as the layout gives)
+    int hoehe = 0;         // twips, a minimum height (0: none)
+    int maxLaenge = 0;     // a box takes at most this many characters (0: no bound)
+    bool ohneTabStopp = false; // focused by a click only
+    bool dreiwertig = false;   // a check box with a third state
+    int dehnung = 0;       // stretch in a row panel
+};
+
+// A panel of a window's own controls on a page, made in the order of the description (the
+// order of the keyboard where the window sets none). A panel inside another one (`in`) takes
+// its place in that one's grid.
+struct TafelBeschreibung {
+    enum class Anordnung { Gitter, Reihe };
+    QString name;          // object name
+    int seite = 0;
+    Anordnung anordnung = Anordnung::Gitter;
+    bool ohneRand = false; // no margins around the controls
+    QString in;            // the panel it lies in; empty: the page (the window places it)
+    int zeile = 0, spalte = 0, zeilen = 1, spalten = 1; // its place in that panel's grid
+    QList<ElementBeschreibung> elemente;
+};
+
 // What a change of report kind or subject table is judged by.
 struct WechselLage {
     QString schulart;      // trimmed
@@ -106,6 +143,8 @@ struct FensterBeschreibung {
     // The key boxes sit in one frame with this heading (empty: a frame without one);
     // nullopt: no frame.
     std::optional<QString> schluesselRahmen;
+    // Panels of the window's own controls, made before the window places them.
+    QList<TafelBeschreibung> tafeln;
 
     // --- Rules ---
     // Changes of report kind and subject table; an empty rule refuses nothing.

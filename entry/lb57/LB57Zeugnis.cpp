@@ -113,6 +113,7 @@ const FensterBeschreibung& LB57Beschreibung()
         dritte.ueberschrift = u("Bemerkungen zum Förderunterricht");
         dritte.pruefName = u("Bemerkungen zum Förderunterricht");
         d.felder << dritte;
+        d.tafeln = ZeugnJTafeln(true);
         d.zeugnisartWechsel = [](const WechselLage&, const QString& alt, const QString& neu) {
             return LB57ArtPruefen(alt, neu);
         };

@@ -91,6 +91,7 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.einfuegenFlach = true;
         d.trennenMenue = true;
         d.rechtschreibungAktuellesFeld = true;
+        d.tafeln = ZeugnJTafeln(false);
         d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
             return ZeugnJArtPruefen(alt, neu, l.schulart);
         };
@@ -420,6 +421,69 @@ bool ZeugnJZeugnis::speichern(const Eingaben& e, QString* fehler)
     return speichern(rtf, {}, {}, fehler);
 }
 
+// Report parts 3, 4, 6-14 from the window: the blocks' module entries and own-text marks,
+// grades, course rows and decisions. Gives per field whether its file is left unwritten.
+QList<bool> ZeugnJZeugnis::blockTeileSetzen(const Eingaben& e, std::array<QString, 31>& t)
+{
+    // A block's file is written only while the block is, or has just become, own text.
+    QList<bool> ohneDatei(beschreibung().feldAnzahl(), false);
+    ohneDatei[0] = ohneDatei[1] = true;
+
+    // 1-2: the upper block.
+    QString eigen1 = e.eigeneBem ? J : N;
+    ohneDatei[1] = !BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) || m_oben.gesperrt();
+    t[8] = eigen1;
+    // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
+    if (!m_flags.erstes) {
+        t[3] = notenTeil();
+        // Each code three characters and each grade one, so an emptied box never moves the
+        // rows after it.
+        QString wpfl;
+        for (int r = 0; r < 4; ++r) {
+            const QString note = mw(m_g, zj::ErsteWpfl + 2 * r + 1);
+            wpfl += mw(m_g, zj::ErsteWpfl + 2 * r).leftJustified(3, QLatin1Char(' '), true)
+                + (note.isEmpty() ? QStringLiteral(" ") : note.left(1));
+        }
+        t[4] = wpfl;
+        t[6] = mw(m_g, zj::Klassenziel);
+        t[7] = mw(m_g, zj::SportBefr);
+        t[13] = mw(m_g, zj::Art32);
+        QString eigen2 = e.editBemrkg2 ? J : N;
+        ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
+        t[14] = eigen2;
+    }
+    return ohneDatei;
+}
+
+// The record fields the save takes from the window and the report data: course codes as
+// they were, electives, absences, suitability and average.
+static void berichtsfelderSetzen(SchuelerSatz& satz, const SchuelerSatz& vorher, const std::array<QString, 4>& wahlfach,
+                                 const std::array<QString, 31>& t)
+{
+    // 4: the course codes as the window holds them (confirmed in the course-data window).
+    for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
+                                 SchuelerSatz::FREMDSPRACHE1, SchuelerSatz::FREMDSPRACHE2,
+                                 SchuelerSatz::FREMDSPRACHE3, SchuelerSatz::FREMDSPRACHE4,
+                                 SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
+                                 SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4})
+        satz.setText(f, vorher.text(f));
+    satz.setText(SchuelerSatz::WAHLFACH1, wahlfach[0]);
+    satz.setText(SchuelerSatz::WAHLFACH2, wahlfach[1]);
+    satz.setText(SchuelerSatz::WAHLFACH3, wahlfach[2]);
+    satz.setText(SchuelerSatz::WAHLFACH4, wahlfach[3]);
+    // 7-8: the record fields of the report data.
+    satz.setText(SchuelerSatz::VERSAEUMNISSE, t[15]);
+    satz.setText(SchuelerSatz::UNENTSCHULDIGT, t[16]);
+    satz.setText(SchuelerSatz::EIGNUNG1, t[17]);
+    satz.setText(SchuelerSatz::EIGNUNG2, t[18]);
+    satz.setText(SchuelerSatz::EIGNUNG3, t[19]);
+    satz.setText(SchuelerSatz::EIGNUNG4, t[20]);
+    satz.setText(SchuelerSatz::EIGNUNG5, t[22]);
+    satz.setText(SchuelerSatz::EIGNUNG6, t[23]);
+    satz.setText(SchuelerSatz::EIGNUNG7, t[24]);
+    satz.setText(SchuelerSatz::DURCHSCHNITT, t[21]);
+}
+
 bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen,
                               const std::function<void(SchuelerSatz&)>& weitere, QString* fehler)
 {
@@ -465,33 +529,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         return false;
     }
     std::array<QString, 31> t = m_g.ZeugnisTeile;
-    // A block's file is written only while the block is, or has just become, own text.
-    QList<bool> ohneDatei(beschreibung().feldAnzahl(), false);
-    ohneDatei[0] = ohneDatei[1] = true;
-
-    // 1-2: the upper block.
-    QString eigen1 = e.eigeneBem ? J : N;
-    ohneDatei[1] = !BemerkEintraegeSetzen(t[8], eigen1, t[9], t[10], true, m_liste.verweise()) || m_oben.gesperrt();
-    t[8] = eigen1;
-    // 3: grades, course rows, decisions and the lower block, unless the form keeps them.
-    if (!m_flags.erstes) {
-        t[3] = notenTeil();
-        // Each code three characters and each grade one, so an emptied box never moves the
-        // rows after it.
-        QString wpfl;
-        for (int r = 0; r < 4; ++r) {
-            const QString note = mw(m_g, zj::ErsteWpfl + 2 * r + 1);
-            wpfl += mw(m_g, zj::ErsteWpfl + 2 * r).leftJustified(3, QLatin1Char(' '), true)
-                + (note.isEmpty() ? QStringLiteral(" ") : note.left(1));
-        }
-        t[4] = wpfl;
-        t[6] = mw(m_g, zj::Klassenziel);
-        t[7] = mw(m_g, zj::SportBefr);
-        t[13] = mw(m_g, zj::Art32);
-        QString eigen2 = e.editBemrkg2 ? J : N;
-        ohneDatei[0] = !BemerkEintraegeSetzen(t[14], eigen2, t[11], t[12], false, QString()) || m_unten.gesperrt();
-        t[14] = eigen2;
-    }
+    const QList<bool> ohneDatei = blockTeileSetzen(e, t);
 
     // 8: a transfer report keeps the average of its core subjects.
     if (art == QLatin1String("U")) {
@@ -546,28 +584,7 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {
-        // 4: the course codes as the window holds them (confirmed in the course-data window).
-        for (SchuelerSatz::Feld f : {SchuelerSatz::AUSBILDUNGSR, SchuelerSatz::RELIGION_ETHIK,
-                                     SchuelerSatz::FREMDSPRACHE1, SchuelerSatz::FREMDSPRACHE2,
-                                     SchuelerSatz::FREMDSPRACHE3, SchuelerSatz::FREMDSPRACHE4,
-                                     SchuelerSatz::WAHLPFLICHTF1, SchuelerSatz::WAHLPFLICHTF2,
-                                     SchuelerSatz::WAHLPFLICHTF3, SchuelerSatz::WAHLPFLICHTF4})
-            satz.setText(f, vorher.text(f));
-        satz.setText(SchuelerSatz::WAHLFACH1, wahlfach[0]);
-        satz.setText(SchuelerSatz::WAHLFACH2, wahlfach[1]);
-        satz.setText(SchuelerSatz::WAHLFACH3, wahlfach[2]);
-        satz.setText(SchuelerSatz::WAHLFACH4, wahlfach[3]);
-        // 7-8: the record fields of the report data.
-        satz.setText(SchuelerSatz::VERSAEUMNISSE, t[15]);
-        satz.setText(SchuelerSatz::UNENTSCHULDIGT, t[16]);
-        satz.setText(SchuelerSatz::EIGNUNG1, t[17]);
-        satz.setText(SchuelerSatz::EIGNUNG2, t[18]);
-        satz.setText(SchuelerSatz::EIGNUNG3, t[19]);
-        satz.setText(SchuelerSatz::EIGNUNG4, t[20]);
-        satz.setText(SchuelerSatz::EIGNUNG5, t[22]);
-        satz.setText(SchuelerSatz::EIGNUNG6, t[23]);
-        satz.setText(SchuelerSatz::EIGNUNG7, t[24]);
-        satz.setText(SchuelerSatz::DURCHSCHNITT, t[21]);
+        berichtsfelderSetzen(satz, vorher, wahlfach, t);
         // 9-11: the vocational fields.
         if (eigeneFelder && e.vermerk && *e.vermerk >= 0 && *e.vermerk <= 2)
             satz.setZahl(SchuelerSatz::VERMERK, *e.vermerk);

@@ -36,6 +36,9 @@ constexpr int FSpgl = 1, ObereBem = 2, ErsteNote = 3, ErsteWpfl = 33, ErstesWf =
 // The description of ZeugnJ: two remark fields measured in card lines, the whole report data
 // rebuilt by the save.
 const FensterBeschreibung& ZeugnJBeschreibung();
+// The panels of the window's own controls; dritterBlock: a third remark block above the lower
+// one (field 2).
+QList<TafelBeschreibung> ZeugnJTafeln(bool dritterBlock);
 
 // What makes another window of this family than ZeugnJ: its description (fields, kind rule),
 // its layout and arrangement, and which record fields it owns. The default is ZeugnJ. A
@@ -183,6 +186,7 @@ private:
     // their subjects (the user is told which have no place); false when the table cannot be
     // used (*fehler).
     bool faecherspiegelWechseln(QString* fehler);
+    QList<bool> blockTeileSetzen(const Eingaben& e, std::array<QString, 31>& t);
     bool gitterBauen();
 
     ZeugnJVariante m_variante;

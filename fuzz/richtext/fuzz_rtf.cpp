@@ -1,6 +1,7 @@
 // libFuzzer target for the RTF reader: read, lay out in pages, write, and read the written
 // RTF again, which must succeed and give the same text.
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.setRandOben(1134);
     doc.setRandUnten(1134);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!doc.ladeRtf(input, -1, limits).ok)
+    if (!ladeRtf(doc, input, -1, limits).ok)
         return 0;
     (void)doc.SeitenZahl();
     (void)doc.body().TextAusdehnung();
@@ -50,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int id = doc.body().FeldNaechstes(0); id; id = doc.body().FeldNaechstes(id))
         (void)doc.body().FeldText(id);
 
-    const QByteArray written = doc.rtf();
+    const QByteArray written = rtfOf(doc);
     Document again;
-    const Result r = again.ladeRtf(written, -1, limits);
+    const Result r = ladeRtf(again, written, -1, limits);
     if (!r.ok || again.body().text() != doc.body().text()) {
         std::fprintf(stderr, "written RTF does not read back: %s\n", qPrintable(r.error));
         std::abort();

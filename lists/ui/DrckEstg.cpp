@@ -71,6 +71,30 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     spalten->addLayout(haupt);
     spalten->addLayout(rechts);
     fenster->addLayout(spalten);
+    linkeSpalteAufbauen(haupt);
+    rechteSpalteAufbauen(rechts);
+    rechts->addStretch(1);
+    auto* hinweis = new QLabel(QStringLiteral("Hinweis zum Justieren der Ränder"), this);
+    hinweis->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold"));
+    fenster->addWidget(hinweis);
+    fenster->addWidget(new QLabel(QString::fromUtf8("Der obere Rand wird durch negative Werte nach oben ver- schoben. "
+                                                  "Der linke Rand wird durch negative Werte nach links verschoben."),
+                                this));
+    auto* knoepfe = new QHBoxLayout;
+    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
+    fenster->addLayout(knoepfe);
+
+    connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);
+    connect(Command1, &QPushButton::clicked, this, &DrckEstg::ok);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    felderFuellen();
+}
+
+// Margins, label format and the remark font.
+void DrckEstg::linkeSpalteAufbauen(QVBoxLayout* haupt)
+{
     auto* raender = new QGroupBox(QStringLiteral("Randeinstellungen"), this);
     auto* rg = new QGridLayout(raender);
     Label13 = new QLabel(this);
@@ -112,7 +136,11 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     sg->addWidget(cmdSchrift, 2, 1);
     haupt->addWidget(schrift);
     haupt->addStretch(1);
+}
 
+// Alignment, options, printer and transport drive.
+void DrckEstg::rechteSpalteAufbauen(QVBoxLayout* rechts)
+{
     auto* ausr = new QGroupBox(QStringLiteral("Textausrichtung für nicht freiformulierte Bemerkungen"), this);
     auto* ag = new QVBoxLayout(ausr);
     ausrichtung = new QButtonGroup(this);
@@ -159,24 +187,11 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     CboDT->setObjectName(QStringLiteral("CboDT"));
     lg->addWidget(CboDT);
     rechts->addWidget(lw);
+}
 
-    rechts->addStretch(1);
-    auto* hinweis = new QLabel(QStringLiteral("Hinweis zum Justieren der Ränder"), this);
-    hinweis->setStyleSheet(QStringLiteral("color: #ff8000; font-weight: bold"));
-    fenster->addWidget(hinweis);
-    fenster->addWidget(new QLabel(QString::fromUtf8("Der obere Rand wird durch negative Werte nach oben ver- schoben. "
-                                                  "Der linke Rand wird durch negative Werte nach links verschoben."),
-                                this));
-    auto* knoepfe = new QHBoxLayout;
-    Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
-    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
-    fenster->addLayout(knoepfe);
-
-    connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);
-    connect(Command1, &QPushButton::clicked, this, &DrckEstg::ok);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Opening: the file afresh, then every box.
+// Opening: the file afresh, then every box.
+void DrckEstg::felderFuellen()
+{
     DruckEinstLaden(m_g);
     const DrckEstgFelder f = FelderAusEinstellungen(DruckEinstAusGlobal(m_g));
     Text1->setText(f.Text1);

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velto {
 
@@ -34,6 +35,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void linkeSpalteAufbauen(QVBoxLayout* haupt);
+    void rechteSpalteAufbauen(QVBoxLayout* rechts);
+    void felderFuellen();
     void breiteVerlassen();
     void randLinksVerlassen();
     void hoeheVerlassen(bool hoeheFeld);

@@ -5,6 +5,7 @@
 #include "editor/ui/TxWord.h"
 #include "lists/BemerkDokument.h"
 #include "lists/Klassenlauf.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/Begabtf.h"
 #include "lists/ui/DrckEstg.h"
@@ -80,7 +81,7 @@ public:
                 m_zeigen(g, m_dok.dokument());
             } else {
                 TxWord& w = TxWord::laden(g, m_eltern);
-                w.TXTextControl1->DatenLaden(m_dok.dokument().rtf());
+                w.TXTextControl1->DatenLaden(rtfOf(m_dok.dokument()));
                 w.exec();
                 TxWord::entladen();
             }

@@ -1,19 +1,14 @@
 #include "platform/richtext/Document.h"
 
 #include "platform/richtext/Fonts.h"
-#include "platform/richtext/PdfDevice.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
-#include "platform/richtext/RtfReader.h"
-#include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -281,6 +276,28 @@ std::vector<Document::FixedImage> Document::fixedImages() const
     for (const auto& f : fixed_)
         out.push_back({f->name, pageOfPosition(f->anchor.position()), f->x, f->y, f->width, f->height});
     return out;
+}
+
+std::vector<Document::AnchoredImage> Document::anchoredImages() const
+{
+    std::vector<AnchoredImage> out;
+    for (const auto& f : fixed_)
+        out.push_back({f->name, f->anchor.position(), f->x, f->y, f->width, f->height});
+    return out;
+}
+
+void Document::addAnchoredImage(const AnchoredImage& image)
+{
+    auto f = std::make_unique<Fixed>();
+    f->name = image.name;
+    f->anchor = QTextCursor(body_->qt());
+    f->anchor.setPosition(std::clamp(image.position, 0, body_->length()));
+    f->x = image.x;
+    f->y = image.y;
+    f->width = image.width;
+    f->height = image.height;
+    fixed_.push_back(std::move(f));
+    ++geometryRev_;
 }
 
 bool Document::removeFixedImage(int index)
@@ -1071,133 +1088,31 @@ void Document::insertBody(Document& other, int position)
 
 // ---------------------------------------------------------------- files
 
-Result Document::ladeRtf(const QByteArray& rtf, int insertAt, const ReadLimits& limits, PageGeometry page)
+void Document::copyPage(const Document& other)
 {
-    Document read;
-    read.paperWidth_ = paperWidth_;
-    read.paperHeight_ = paperHeight_;
-    read.margins_ = margins_;
-    read.geometryChanged();
-    RtfReader reader(limits);
-    if (const Result r = reader.read(rtf, read); !r)
-        return r;
-    // The length check lays the pages out; at the geometry the document ends up with, that
-    // layout is the one its pages keep.
-    if (insertAt < 0 && page == PageGeometry::Stored)
-        read.applyStoredPage();
-    if (const Result r = read.pruefeUmfang(); !r)
-        return r;
-    if (insertAt < 0) {
-        // The old content goes to the document read, at its own page: it is thrown away
-        // without being laid out again.
-        takeContent(read, page == PageGeometry::Stored);
-    } else {
-        if (const Result r = pruefeZuwachs(*body_, read); !r)
-            return r;
-        insertBody(read, insertAt);
-    }
-    return {};
+    paperWidth_ = other.paperWidth_;
+    paperHeight_ = other.paperHeight_;
+    margins_ = other.margins_;
+    geometryChanged();
 }
 
-QByteArray Document::rtf() const
-{
-    return RtfWriter().write(*this);
-}
-
-QByteArray Document::rtf(int start, int length) const
+std::unique_ptr<Document> Document::excerpt(int start, int length) const
 {
     auto [s, l] = body_->clampRange(start, length);
-    if (s == 0 && l == body_->length())
-        return rtf();
-    Document part;
-    part.paperWidth_ = paperWidth_;
-    part.paperHeight_ = paperHeight_;
-    part.margins_ = margins_;
-    part.geometryChanged();
-    part.setDefaultTab(defaultTab_);
-    part.ctx_->images = ctx_->images;
-    part.ctx_->registerImages(part.body_->qt());
+    auto part = std::make_unique<Document>();
+    part->copyPage(*this);
+    part->setDefaultTab(defaultTab_);
+    part->ctx_->images = ctx_->images;
+    part->ctx_->registerImages(part->body_->qt());
     QTextCursor sel(body_->qt());
     sel.setPosition(s);
     sel.setPosition(s + l, QTextCursor::KeepAnchor);
-    QTextCursor(part.body_->qt()).insertFragment(QTextDocumentFragment(sel));
+    QTextCursor(part->body_->qt()).insertFragment(QTextDocumentFragment(sel));
     for (const auto& e : body_->emptyFields()) {
         if (e.position >= s && e.position <= s + l)
-            part.body_->addEmptyField(e.id, e.position - s, e.format);
+            part->body_->addEmptyField(e.id, e.position - s, e.format);
     }
-    return RtfWriter().write(part);
-}
-
-Result Document::DateiLaden(const QString& path, int format, int insertAt, PageGeometry page)
-{
-    if (format != FormatRtf)
-        return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht geladen werden."));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
-    const ReadLimits limits;
-    if (f.size() > limits.maxInputBytes)
-        return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
-    // A buffer the size of the file, not of the bound: reserving the bound for every small
-    // card costs more than reading it. A file that grew meanwhile is read on to the bound.
-    const qint64 expected = f.isSequential() ? limits.maxInputBytes : std::min(f.size(), limits.maxInputBytes);
-    QByteArray bytes = f.read(expected + 1);
-    if (bytes.size() > expected && expected < limits.maxInputBytes)
-        bytes += f.read(limits.maxInputBytes + 1 - bytes.size());
-    return ladeRtf(bytes, insertAt, limits, page);
-}
-
-static Result writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
-    return {};
-}
-
-Result Document::DateiSpeichern(const QString& path, int format) const
-{
-    return DateiSpeichern(path, format, 0, -1);
-}
-
-Result Document::DateiSpeichern(const QString& path, int format, int start, int length) const
-{
-    if (format == FormatRtf)
-        return writeFile(path, rtf(start, length));
-    if (format == FormatPdf)
-        return speicherePdf(path);
-    return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht gespeichert werden."));
-}
-
-static void writePdf(const Document& doc, QIODevice* device)
-{
-    // Our own PDF device: its fonts are prepared once per process, where Qt's writer embeds
-    // them anew for every document.
-    PdfDevice writer(device, QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), LayoutDpi);
-    writer.setCreator(QStringLiteral("Velto"));
-    QPainter painter(&writer);
-    const int pages = doc.SeitenZahl();
-    for (int p = 1; p <= pages; ++p) {
-        if (p > 1)
-            writer.newPage();
-        doc.drawPage(&painter, p);
-    }
-    painter.end();
-}
-
-QByteArray Document::pdf() const
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    writePdf(*this, &buffer);
-    return buffer.data();
-}
-
-Result Document::speicherePdf(const QString& path) const
-{
-    return writeFile(path, pdf());
+    return part;
 }
 
 } // namespace velto::richtext

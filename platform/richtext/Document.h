@@ -1,7 +1,8 @@
 #pragma once
 // A rich-text document: the body, its headers and footers, the page geometry, values kept in
-// the file, images at fixed places on a page; read and written as RTF, laid out in pages,
-// drawn onto any paint device, saved as PDF and printed.
+// the file, images at fixed places on a page; laid out in pages, drawn onto any paint device
+// and printed. Its file formats (RTF read and written, PDF written) build on it and are not
+// known to it (DocumentFiles.h).
 //
 // All lengths are twips. The body and the headers and footers are laid out at the text
 // width (paper width less the left and right margins); pages add the paper height, the
@@ -15,7 +16,7 @@
 // cellLength, cellText; ZeilenZahl, ZeilenAnfang, ZeilenAusdehnung and TextAusdehnung onto
 // the flow; EingabePosition onto eingabePosition and positionAus; DateiLaden, DatenLaden
 // and the insertion of RTF onto ladeRtf (insertAt for "at the caret"); DateiSpeichern,
-// DatenHolen and the content as RTF onto rtf() and rtf(start, length); SeitenZahl,
+// DatenHolen and the content as RTF onto rtfOf(doc) and rtfOf(doc, start, length); SeitenZahl,
 // SeiteDrucken (with the control's Zoom and DruckerDC) and printing onto the page members.
 // A file loaded keeps the flow objects (contentReplaced tells that their Qt documents were
 // exchanged).
@@ -151,6 +152,16 @@ public:
     // text holds its anchor.
     bool BildFest(int page, int x, int y, const QString& name, int scaleX = 100, int scaleY = 100);
     std::vector<FixedImage> fixedImages() const;
+    // A fixed image by the body position that anchors it, as the file formats read and write
+    // it.
+    struct AnchoredImage {
+        QString name;
+        int position = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<AnchoredImage> anchoredImages() const;
+    // Adds one; the position is clamped to the body.
+    void addAnchoredImage(const AnchoredImage& image);
     bool removeFixedImage(int index);
 
     // ---- pages
@@ -174,20 +185,13 @@ public:
     // Draws page n onto the painter's device at its resolution, scaled by zoom percent.
     void SeiteDrucken(QPainter* painter, int page, double zoomPercent = 100) const;
 
-    // ---- files
-    // A document loaded whole is laid out once, at its final page geometry (see PageGeometry);
-    // inserted content takes this document's geometry.
-    Result ladeRtf(const QByteArray& rtf, int insertAt = -1, const ReadLimits& limits = {},
-                   PageGeometry page = PageGeometry::Keep);
-    // RTF of the whole document, or of a range of the body (length -1: to the end).
-    QByteArray rtf() const;
-    QByteArray rtf(int start, int length) const;
-    Result DateiLaden(const QString& path, int format = FormatRtf, int insertAt = -1,
-                      PageGeometry page = PageGeometry::Keep);
-    Result DateiSpeichern(const QString& path, int format = FormatRtf) const;
-    Result DateiSpeichern(const QString& path, int format, int start, int length) const;
-    QByteArray pdf() const;
-    Result speicherePdf(const QString& path) const;
+    // ---- files: loading and saving in the file formats are on the formats' side
+    // (DocumentFiles.h); the document gives them its page and its parts.
+    // Takes the page geometry (paper and margins) of another document over.
+    void copyPage(const Document& other);
+    // A document of its own holding a range of the body (clamped to the body), with this
+    // document's page, default tab, images and the empty fields within the range.
+    std::unique_ptr<Document> excerpt(int start, int length) const;
     // In the print library (velto_richtext_print, Drucken.cpp).
     Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
@@ -214,9 +218,6 @@ signals:
     void contentReplaced();
 
 private:
-    friend class RtfReader;
-    friend class RtfParse;
-    friend class RtfWriter;
     struct Paged;
     struct Fixed {
         QString name;

@@ -1,3 +1,5 @@
+// The reading of RTF: the main loop over the tokens, groups and destinations, and the tables
+// that dispatch control words to their handlers.
 #include "platform/richtext/RtfReader.h"
 
 #include "platform/richtext/Fonts.h"
@@ -5,6 +7,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/RtfParse.h"
+#include "platform/richtext/RtfTokenizer.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 
@@ -22,701 +26,7 @@
 
 namespace velto::richtext {
 
-namespace {
-
-constexpr int MaxLength = 31680; // bound for lengths in twips (22 inches, the largest page)
-constexpr int MaxTableCoordinate = 1000000; // cell boundaries; wider tables get a plain grid
-constexpr int MaxTableWidth = 4 * MaxLength;
-
-int clampLength(long long v)
-{
-    return int(std::clamp<long long>(v, -MaxLength, MaxLength));
-}
-
-enum class Dest {
-    Normal,
-    Skip,
-    FontTable,
-    ColorTable,
-    FieldInst,
-    Pict,
-    ShapeInst,
-    ShapePropName,
-    ShapePropValue,
-    UserProps,
-    PropName,
-    StaticVal,
-    Object,
-};
-
-enum class CodePage { Ansi1252, Dos437 };
-
-struct CharState {
-    int font = -1;
-    int halfPoints = 24;
-    bool bold = false, italic = false, underline = false, strike = false;
-    int fg = 0, bg = 0;
-    int vpos = 0;
-    bool operator==(const CharState&) const = default;
-};
-
-struct ParaState {
-    Alignment align = Alignment::Left;
-    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0;
-    int sl = 0;
-    bool slmult = false;
-    QList<TabStop> tabs;
-    TabStop::Kind tabKind = TabStop::Left;
-    bool keep = false, keepn = false, pagebb = false;
-    bool intbl = false;
-    int itap = 0;
-    int borderSides = 0; // frame bits of the sides
-    int borderTarget = 0; // side the border words apply to (16: between paragraphs)
-    bool borderDouble = false;
-    bool borderBetween = false;
-    int borderWidth = 0;
-    int borderSpace = 0;
-    bool tabLines = false;
-};
-
-struct State {
-    Dest dest = Dest::Normal;
-    CharState chr;
-    ParaState para;
-    int uc = 1;
-    int flow = 0; // 0 body, else header or footer kind
-};
-
-struct Run {
-    enum Kind { Text, Image, EmptyField } kind = Text;
-    QString text;
-    QTextCharFormat format;
-    QString image;
-    double width = 0, height = 0;
-    int fieldId = 0;
-};
-
-struct PendingFixed {
-    QString name;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-struct Para {
-    QTextBlockFormat block;
-    QTextCharFormat mark;
-    std::vector<Run> runs;
-    std::vector<PendingFixed> fixed;
-    bool empty() const { return runs.empty() && fixed.empty(); }
-};
-
-struct Border {
-    int width = 0;
-    bool dbl = false;
-    int color = 0;
-};
-
-struct CellDef {
-    int right = 0;
-    bool vFirst = false, vCont = false, hFirst = false, hCont = false;
-    Border borders[4]; // top, left, bottom, right
-    int shading = 0;
-    int valign = 0; // 0 top, 1 centre, 2 bottom
-    int borderTarget = -1;
-};
-
-struct RowDef {
-    int left = 0;
-    int gap = 0;
-    int padTop = 0, padBottom = 0;
-    std::vector<CellDef> cells;
-    CellDef pending;
-};
-
-struct TableRow {
-    RowDef def;
-    std::vector<std::vector<Para>> cells;
-};
-
-struct Field {
-    int groupDepth = 0;
-    QString instruction;
-    int id = 0;        // 0 while nested in another field's result, or before the result
-    bool inResult = false;
-    bool resultStarted = false;
-    int chars = 0;
-    QTextCharFormat format;
-};
-
-struct Pict {
-    int groupDepth = 0;
-    enum Type { None, Png, Jpeg, Dib, Unsupported } type = None;
-    QByteArray data;
-    int hexHigh = -1;
-    int goalW = 0, goalH = 0, picW = 0, picH = 0;
-    int scaleX = 100, scaleY = 100;
-    bool tooBig = false;
-};
-
-struct Shape {
-    int groupDepth = 0;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool relMarginX = false, relMarginY = false;
-    QString propName;
-    QString propValue;
-    QString image;
-    int imageW = 0, imageH = 0;
-};
-
-class FlowBuilder;
-
-// Border target of \brdrbtw (between paragraphs), beside the frame side bits.
-constexpr int BetweenParagraphs = 16;
-
-// A control word as its handler sees it.
-struct ControlWord {
-    const QByteArray& name;
-    long long param; // as read, 0 without one
-    int n;           // the parameter within int range
-    bool on;         // no parameter, or one other than 0
-    std::string_view key() const { return {name.constData(), size_t(name.size())}; }
-};
-
-// One piece of RTF: a group mark, a control word or symbol, a byte given as \'hh, the data
-// after \bin, or a byte of text. Line ends outside control words are no tokens.
-struct RtfToken {
-    enum Kind { End, GroupOpen, GroupClose, Word, Symbol, HexByte, Binary, Truncated, Text } kind = End;
-    QByteArray word;            // Word: its first 32 letters
-    bool hasParam = false;      // Word
-    long long param = 0;        // Word: its first 10 digits
-    char symbol = 0;            // Symbol
-    unsigned char byte = 0;     // HexByte, Text
-    const char* data = nullptr; // Binary
-    qsizetype size = 0;         // Binary
-};
-
-// Splits RTF into tokens; \bin with a length beyond the end gives Truncated.
-class RtfTokenizer {
-public:
-    RtfTokenizer(const char* data, qsizetype size)
-        : p_(data)
-        , n_(size)
-    {
-    }
-    RtfToken next();
-
-private:
-    RtfToken control();
-
-    const char* p_;
-    qsizetype n_;
-    qsizetype i_ = 0;
-};
-
-} // namespace
-
-// The reading itself; kept apart from the public class so that the header stays small.
-class RtfParse {
-public:
-    RtfParse(const ReadLimits& limits, Document& doc)
-        : limits_(limits)
-        , doc_(doc)
-    {
-    }
-    Result run(const QByteArray& data);
-
-private:
-    friend class velto::richtext::RtfReader;
-    struct Builder;
-
-    using WordHandler = void (*)(RtfParse&, const ControlWord&);
-    using WordTable = std::unordered_map<std::string_view, WordHandler>;
-
-    // tokens
-    void controlWord(const ControlWord& word, bool starred);
-    void controlSymbol(char c);
-    // Destinations: the words that open a group of their own kind.
-    static const WordTable& destinationWords();
-    void startPict();
-    void startField();
-    void startFieldResult();
-    void startHeaderFooter(int kind);
-    void startShape();
-    // Words within the font and colour tables, pictures, shapes and field instructions.
-    void fontTableWord(const ControlWord& w);
-    void colorTableWord(const ControlWord& w);
-    void pictWord(const ControlWord& w);
-    void shapeWord(const ControlWord& w);
-    void fieldInstructionWord(const ControlWord& w);
-    // Words where text goes: document and section, breaks, formats, borders, tables.
-    static const WordTable& contentWords();
-    void pageValue(int index, int value, int least);
-    void paragraphWord();
-    void pageWord();
-    void rowWord();
-    void borderSideWord(int side);
-    void cellBorderSideWord(int side);
-    void tableBorderWord();
-    void borderStyleWord(const ControlWord& w);
-    void cellEndWord(const ControlWord& w);
-    void text(QChar c);
-    void textByte(unsigned char b);
-    void pushGroup();
-    bool popGroup();
-
-    Builder& builder();
-    Builder& builderFor(int flow);
-    QTextCharFormat charFormat(const CharState& c) const;
-    QTextBlockFormat blockFormat(const ParaState& p) const;
-    void flushRun();
-    void endParagraph(bool cell);
-    void finishField(Field& f);
-    void finishPict(Pict& p);
-    void finishShape(Shape& s);
-    void addImageRun(const QString& name, double w, double h);
-    int activeFieldId() const;
-    CodePage codePageOfFont(int font) const;
-    bool fail(const QString& message)
-    {
-        if (error_.isEmpty())
-            error_ = message;
-        return false;
-    }
-
-    ReadLimits limits_;
-    Document& doc_;
-    QString error_;
-    std::vector<State> stack_;
-    State st_;
-    int depth_ = 0;
-    int skipFallback_ = 0;
-    bool nextIsDestination_ = false;
-    CodePage docCodePage_ = CodePage::Ansi1252;
-    int defaultFont_ = 0;
-    struct FontEntry {
-        QString name;
-        int charset = 0;
-    };
-    std::map<int, FontEntry> fonts_;
-    int fontEntry_ = -1;
-    QString fontName_;
-    QList<QColor> colors_;
-    int red_ = -1, green_ = -1, blue_ = -1;
-    std::vector<Field> fields_;
-    std::vector<Pict> picts_;
-    std::vector<Shape> shapes_;
-    std::set<int> usedFieldIds_;
-    qint64 imageBytes_ = 0;
-    qint64 textChars_ = 0;
-    // run collection
-    QString runText_;
-    CharState runChar_;
-    int runField_ = 0;
-    int runFlow_ = 0;
-    bool pageBreakPending_ = false;
-    bool swallowPar_ = false;
-    bool titlePage_ = false;
-    int sections_ = 0; // ended with \\sect
-    bool firstTitlePage_ = false; // \\titlepg of the first section, which holds the first page
-    std::set<int> headersSeen_;
-    int headerKinds_ = 0;
-    std::map<int, std::unique_ptr<Builder>> builders_;
-    QString propName_;
-    QString propValue_;
-    int objectDepth_ = 0;
-};
-
-namespace {
-
-struct EmptyAnchor {
-    int id;
-    int position;
-    QTextCharFormat format;
-};
-
-struct FixedAnchor {
-    PendingFixed image;
-    int position;
-};
-
-} // namespace
-
-// A character format without the family and size of the documents' default font: the text
-// comes out the same, and a table cell's format, which Qt copies over a hundred times per
-// cell, gets two properties shorter.
-QTextCharFormat withoutDefaultFont(QTextCharFormat f)
-{
-    static const QFont base = defaultFont();
-    if (f.fontFamilies().toStringList() == QStringList{base.family()})
-        f.clearProperty(QTextFormat::FontFamilies);
-    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() == base.pointSizeF())
-        f.clearProperty(QTextFormat::FontPointSize);
-    return f;
-}
-
-struct RtfParse::Builder {
-    // The text is built in a document without a layout: Qt would otherwise lay the text out
-    // again after every insertion. The flow takes the document over when reading is done.
-    explicit Builder(const ReadLimits& l)
-        : owned(std::make_unique<SafeTextDocument>())
-        , doc(owned.get())
-        , cursor(doc)
-        , limits(l)
-    {
-        doc->setUndoRedoEnabled(false);
-        // All of the reading is one edit: otherwise every inserted run has the cursor work
-        // out its horizontal place, which analyses the paragraph's text each time.
-        cursor.beginEditBlock();
-    }
-    std::unique_ptr<QTextDocument> owned;
-    QTextDocument* doc;
-    QTextCursor cursor;
-    const ReadLimits& limits;
-    bool blockFresh = true;
-    Para current;
-    std::vector<Para> currentCell;
-    std::vector<std::vector<Para>> pendingCells;
-    std::vector<TableRow> pendingRows;
-    RowDef rowDef;
-    bool lastEndedByPar = false;
-    std::vector<EmptyAnchor> anchors;
-    std::vector<FixedAnchor> fixed;
-    QString error;
-    const QList<QColor>* colors = nullptr;
-
-    void insertRuns(const Para& p)
-    {
-        for (const Run& r : p.runs) {
-            switch (r.kind) {
-            case Run::Text:
-                cursor.insertText(r.text, r.format);
-                break;
-            case Run::Image: {
-                QTextImageFormat f;
-                f.merge(r.format);
-                f.setName(r.image);
-                f.setWidth(toQtLength(r.width));
-                f.setHeight(toQtLength(r.height));
-                cursor.insertImage(f);
-                break;
-            }
-            case Run::EmptyField:
-                anchors.push_back({r.fieldId, cursor.position(), r.format});
-                break;
-            }
-        }
-    }
-
-    void emitPara(const Para& p)
-    {
-        if (blockFresh) {
-            cursor.setBlockFormat(p.block);
-            cursor.mergeBlockCharFormat(p.mark); // merge: the mark of a cell's first paragraph also holds the cell format
-        } else {
-            cursor.insertBlock(p.block, p.mark);
-        }
-        blockFresh = false;
-        for (const PendingFixed& f : p.fixed)
-            fixed.push_back({f, cursor.position()});
-        insertRuns(p);
-    }
-
-    QColor color(int index) const
-    {
-        if (!colors || index <= 0 || index >= colors->size())
-            return {};
-        return colors->at(index);
-    }
-
-    bool flushTable()
-    {
-        if (!currentCell.empty()) {
-            pendingCells.push_back(std::move(currentCell));
-            currentCell.clear();
-        }
-        if (!pendingCells.empty()) {
-            pendingRows.push_back({rowDef, std::move(pendingCells)});
-            pendingCells.clear();
-        }
-        if (pendingRows.empty())
-            return true;
-        std::vector<TableRow> rows = std::move(pendingRows);
-        pendingRows.clear();
-
-        // The grid: every cell boundary of every row.
-        struct Span {
-            int g0, g1;
-        };
-        std::vector<std::vector<Span>> spans(rows.size());
-        std::vector<int> bounds;
-        int minLeft = MaxLength;
-        for (TableRow& row : rows) {
-            // A row has at least one cell, whatever the file says.
-            const size_t n = std::max<size_t>(1, std::max(row.cells.size(), row.def.cells.size()));
-            while (row.def.cells.size() < n) {
-                CellDef d;
-                d.right = (row.def.cells.empty() ? row.def.left : row.def.cells.back().right) + 1440;
-                row.def.cells.push_back(d);
-            }
-            while (row.cells.size() < n)
-                row.cells.emplace_back();
-            int x = row.def.left;
-            minLeft = std::min(minLeft, x);
-            bounds.push_back(x);
-            for (CellDef& d : row.def.cells) {
-                d.right = std::max(d.right, x + 1); // cells grow from left to right
-                x = d.right;
-                bounds.push_back(x);
-            }
-        }
-        std::sort(bounds.begin(), bounds.end());
-        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-        bool uniform = int(bounds.size()) - 1 > limits.maxTableColumns
-            || bounds.back() - bounds.front() > MaxTableWidth;
-        int columns = int(bounds.size()) - 1;
-        if (uniform) {
-            size_t most = 0;
-            for (const TableRow& row : rows)
-                most = std::max(most, row.cells.size());
-            columns = int(std::min<size_t>(most, size_t(limits.maxTableColumns)));
-        }
-        columns = std::max(1, columns);
-        if (qint64(columns) * qint64(rows.size()) > limits.maxTableCells) {
-            error = QStringLiteral("Eine Tabelle des RTF-Dokuments ist zu groß.");
-            return false;
-        }
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const RowDef& def = rows[r].def;
-            int x = def.left;
-            for (size_t i = 0; i < def.cells.size(); ++i) {
-                Span s;
-                if (uniform) {
-                    s.g0 = std::min<int>(int(i), columns - 1);
-                    s.g1 = i + 1 == def.cells.size() ? columns : std::min<int>(int(i) + 1, columns);
-                } else {
-                    s.g0 = int(std::lower_bound(bounds.begin(), bounds.end(), x) - bounds.begin());
-                    s.g1 = int(std::lower_bound(bounds.begin(), bounds.end(), def.cells[i].right) - bounds.begin());
-                }
-                if (s.g1 <= s.g0)
-                    s.g1 = s.g0 + 1;
-                if (s.g0 >= columns)
-                    s.g0 = columns - 1;
-                s.g1 = std::min(s.g1, columns);
-                spans[r].push_back(s);
-                x = def.cells[i].right;
-            }
-        }
-        // Cells that land on a grid cell already taken in their row (only possible in the
-        // uniform fallback) give their paragraphs to the cell before.
-        for (size_t r = 0; r < rows.size(); ++r) {
-            for (size_t i = 1; i < spans[r].size(); ++i) {
-                if (spans[r][i].g0 < spans[r][i - 1].g1) {
-                    auto& prev = rows[r].cells[i - 1];
-                    for (Para& p : rows[r].cells[i])
-                        prev.push_back(std::move(p));
-                    rows[r].cells[i].clear();
-                    spans[r][i].g0 = -1;
-                }
-            }
-        }
-
-        QTextTableFormat tf;
-        tf.setBorder(0);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(0);
-        tf.setMargin(0);
-        tf.setBorderCollapse(true);
-        // A negative left edge is the usual form: \trgaph108\trleft-108 puts the cell text on
-        // the margin, the cell boundary in the margin to the left of it.
-        tf.setLeftMargin(toQtLength(std::clamp(minLeft, -MaxLength, MaxLength)));
-        QList<QTextLength> widths;
-        for (int c = 0; c < columns; ++c) {
-            const double w = uniform ? 1440.0 : double(bounds[c + 1] - bounds[c]);
-            widths.append(QTextLength(QTextLength::FixedLength, toQtLength(w)));
-        }
-        tf.setColumnWidthConstraints(widths);
-
-        // Where the table goes: behind the previous paragraph's text, so that no empty
-        // paragraph stands in front of it.
-        // An empty paragraph right before the table stays a paragraph of its own: the
-        // paragraph a table is inserted into becomes the invisible one Qt keeps in front.
-        if (!blockFresh && cursor.block().length() == 1)
-            cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
-        QTextTable* table = cursor.insertTable(int(rows.size()), columns, tf);
-
-        // Merges: horizontal spans and vertical runs.
-        struct Merge {
-            int row, col, rows, cols;
-        };
-        std::vector<Merge> merges;
-        std::map<int, Merge> open; // by first grid column
-        std::vector<std::vector<bool>> covered(rows.size());
-        for (size_t r = 0; r < rows.size(); ++r) {
-            covered[r].assign(spans[r].size(), false);
-            std::set<int> seen;
-            for (size_t i = 0; i < spans[r].size(); ++i) {
-                const Span s = spans[r][i];
-                if (s.g0 < 0)
-                    continue;
-                seen.insert(s.g0);
-                const CellDef& d = rows[r].def.cells[i];
-                auto it = open.find(s.g0);
-                if (d.vCont && it != open.end() && it->second.cols == s.g1 - s.g0) {
-                    it->second.rows = int(r) - it->second.row + 1;
-                    covered[r][i] = true;
-                    continue;
-                }
-                if (it != open.end()) {
-                    merges.push_back(it->second);
-                    open.erase(it);
-                }
-                if (d.vFirst)
-                    open[s.g0] = Merge{int(r), s.g0, 1, s.g1 - s.g0};
-                else if (s.g1 - s.g0 > 1)
-                    merges.push_back(Merge{int(r), s.g0, 1, s.g1 - s.g0});
-            }
-            for (auto it = open.begin(); it != open.end();) {
-                if (!seen.count(it->first)) {
-                    merges.push_back(it->second);
-                    it = open.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        for (auto& [col, m] : open)
-            merges.push_back(m);
-        for (const Merge& m : merges) {
-            if (m.rows > 1 || m.cols > 1)
-                table->mergeCells(m.row, m.col, m.rows, m.cols);
-        }
-
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const RowDef& def = rows[r].def;
-            for (size_t i = 0; i < spans[r].size(); ++i) {
-                const Span s = spans[r][i];
-                if (s.g0 < 0 || covered[r][i])
-                    continue;
-                QTextTableCell cell = table->cellAt(int(r), s.g0);
-                if (!cell.isValid())
-                    continue;
-                const CellDef& d = def.cells[i];
-                // Qt's layout and drawing copy a cell's format over a hundred times per cell
-                // (every border joint asks the neighbours), and each copy takes every property
-                // along. So a cell carries only what differs from what an absent property
-                // means: a padding of 0 is the table's, a border without a brush is drawn
-                // black, a cell without an alignment stands at the top. The file written back
-                // is the same.
-                QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                auto padding = [&](QTextFormat::Property property, int twips) {
-                    if (twips > 0)
-                        cf.setProperty(property, toQtLength(twips));
-                };
-                padding(QTextFormat::TableCellLeftPadding, def.gap);
-                padding(QTextFormat::TableCellRightPadding, def.gap);
-                padding(QTextFormat::TableCellTopPadding, def.padTop);
-                padding(QTextFormat::TableCellBottomPadding, def.padBottom);
-                static constexpr QTextFormat::Property sideProperties[4][3] = {
-                    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
-                     QTextFormat::TableCellTopBorderBrush},
-                    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
-                     QTextFormat::TableCellLeftBorderBrush},
-                    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
-                     QTextFormat::TableCellBottomBorderBrush},
-                    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
-                     QTextFormat::TableCellRightBorderBrush},
-                };
-                for (int side = 0; side < 4; ++side) {
-                    const Border& b = d.borders[side];
-                    const auto [width, style, brush] = sideProperties[side];
-                    cf.setProperty(width, b.width > 0 ? toQtLength(b.width) : 0.0);
-                    cf.setProperty(style, int(b.width > 0 ? (b.dbl ? QTextFrameFormat::BorderStyle_Double
-                                                                    : QTextFrameFormat::BorderStyle_Solid)
-                                                           : QTextFrameFormat::BorderStyle_None));
-                    const QColor c = color(b.color);
-                    if (c.isValid() && c != QColor(Qt::black))
-                        cf.setProperty(brush, QBrush(c));
-                }
-                const QColor shade = color(d.shading);
-                if (shade.isValid())
-                    cf.setBackground(shade);
-                if (d.valign == 1)
-                    cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                else if (d.valign == 2)
-                    cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
-                cell.setFormat(cf);
-                const std::vector<Para>& paras = rows[r].cells[i];
-                QTextCursor saved = cursor;
-                cursor = cell.firstCursorPosition();
-                bool first = true;
-                for (const Para& p : paras) {
-                    if (first) {
-                        cursor.setBlockFormat(p.block);
-                        // merge: the mark of a cell's first paragraph also holds the cell format,
-                        // which is why it leaves out what the document's default font says anyway
-                        cursor.mergeBlockCharFormat(withoutDefaultFont(p.mark));
-                    } else {
-                        cursor.insertBlock(p.block, p.mark);
-                    }
-                    first = false;
-                    insertRuns(p);
-                }
-                cursor = saved;
-            }
-        }
-        cursor.setPosition(table->lastPosition() + 1);
-        blockFresh = true;
-        return true;
-    }
-
-    bool addParagraph(Para&& p, bool inTable, bool cellEnd)
-    {
-        if (inTable || cellEnd) {
-            currentCell.push_back(std::move(p));
-            if (cellEnd) {
-                pendingCells.push_back(std::move(currentCell));
-                currentCell.clear();
-            }
-            return true;
-        }
-        if (!flushTable())
-            return false;
-        emitPara(p);
-        return true;
-    }
-
-    void endRow()
-    {
-        if (!currentCell.empty()) {
-            pendingCells.push_back(std::move(currentCell));
-            currentCell.clear();
-        }
-        pendingRows.push_back({rowDef, std::move(pendingCells)});
-        pendingCells.clear();
-    }
-
-    // At the end of the flow (current.block and current.mark hold the formats in force): text
-    // after the last paragraph mark is a paragraph of its own; the last mark itself ends the
-    // last paragraph, as in every word processor.
-    bool finish()
-    {
-        const bool haveCurrent = !current.empty();
-        if (haveCurrent && (!currentCell.empty() || !pendingCells.empty())) {
-            currentCell.push_back(std::move(current));
-            current = Para{};
-            return flushTable();
-        }
-        if (!flushTable())
-            return false;
-        if (haveCurrent) {
-            emitPara(current);
-        } else if (!lastEndedByPar && blockFresh) {
-            cursor.setBlockFormat(current.block);
-            cursor.mergeBlockCharFormat(current.mark);
-        }
-        current = Para{};
-        return true;
-    }
-};
+using namespace rtf;
 
 // ------------------------------------------------------------------------- state helpers
 
@@ -1018,7 +328,7 @@ void RtfParse::finishPict(Pict& p)
     double h = p.goalH > 0 ? p.goalH : natural.height();
     w = std::clamp(w * std::clamp(p.scaleX, 1, 1000) / 100.0, 1.0, double(MaxLength));
     h = std::clamp(h * std::clamp(p.scaleY, 1, 1000) / 100.0, 1.0, double(MaxLength));
-    const QString name = doc_.ctx_->addImage(std::move(*image));
+    const QString name = doc_.body().context()->addImage(std::move(*image));
     if (!shapes_.empty() && shapes_.back().propName == QLatin1String("pib")) {
         shapes_.back().image = name;
         shapes_.back().imageW = qRound(w);
@@ -1375,12 +685,12 @@ void RtfParse::startFieldResult()
         f.format.setProperty(prop::FieldInstruction, f.instruction.trimmed());
     }
     if (!id) {
-        id = doc_.ctx_->nextFieldId;
+        id = doc_.body().context()->nextFieldId;
         while (usedFieldIds_.count(id))
             ++id;
     }
     usedFieldIds_.insert(id);
-    doc_.ctx_->nextFieldId = std::max(doc_.ctx_->nextFieldId, id + 1);
+    doc_.body().context()->nextFieldId = std::max(doc_.body().context()->nextFieldId, id + 1);
     f.id = id;
 }
 
@@ -1492,10 +802,25 @@ void RtfParse::fieldInstructionWord(const ControlWord& w)
 
 const RtfParse::WordTable& RtfParse::contentWords()
 {
+    static const WordTable table = [] {
+        WordTable t;
+        addDocumentWords(t);
+        addTextWords(t);
+        addCharacterWords(t);
+        addParagraphWords(t);
+        addBorderWords(t);
+        addTableWords(t);
+        return t;
+    }();
+    return table;
+}
+
+// Document and section: code page, page, headers, Unicode, sections.
+void RtfParse::addDocumentWords(WordTable& t)
+{
     using R = RtfParse;
     using W = ControlWord;
-    static const WordTable table = {
-        // document and section
+    t.insert({
         {"ansi", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
         {"ansicpg", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
         {"mac", [](R& r, const W&) { r.docCodePage_ = CodePage::Ansi1252; }},
@@ -1540,7 +865,15 @@ const RtfParse::WordTable& RtfParse::contentWords()
                  r.firstTitlePage_ = r.titlePage_;
          }},
         {"sbknone", [](R& r, const W&) { r.pageBreakPending_ = false; }},
-        // text and breaks
+    });
+}
+
+// Text and breaks.
+void RtfParse::addTextWords(WordTable& t)
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    t.insert({
         {"par", [](R& r, const W&) { r.paragraphWord(); }},
         {"page", [](R& r, const W&) { r.pageWord(); }},
         {"cell", [](R& r, const W&) { r.endParagraph(true); }},
@@ -1559,7 +892,15 @@ const RtfParse::WordTable& RtfParse::contentWords()
         {"rquote", [](R& r, const W&) { r.text(QChar(0x2019)); }},
         {"ldblquote", [](R& r, const W&) { r.text(QChar(0x201C)); }},
         {"rdblquote", [](R& r, const W&) { r.text(QChar(0x201D)); }},
-        // character formats
+    });
+}
+
+// Character formats.
+void RtfParse::addCharacterWords(WordTable& t)
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    t.insert({
         {"plain", [](R& r, const W&) { r.st_.chr = CharState{}; }},
         {"f", [](R& r, const W& w) { r.st_.chr.font = w.n; }},
         {"fs", [](R& r, const W& w) { r.st_.chr.halfPoints = std::clamp(w.n, 2, 3276); }},
@@ -1594,7 +935,15 @@ const RtfParse::WordTable& RtfParse::contentWords()
                  r.st_.chr.vpos = 2;
          }},
         {"nosupersub", [](R& r, const W&) { r.st_.chr.vpos = 0; }},
-        // paragraph formats
+    });
+}
+
+// Paragraph formats.
+void RtfParse::addParagraphWords(WordTable& t)
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    t.insert({
         {"pard", [](R& r, const W&) { r.st_.para = ParaState{}; }},
         {"ql", [](R& r, const W&) { r.st_.para.align = Alignment::Left; }},
         {"qr", [](R& r, const W&) { r.st_.para.align = Alignment::Right; }},
@@ -1626,7 +975,15 @@ const RtfParse::WordTable& RtfParse::contentWords()
              r.st_.para.itap = w.n;
              r.st_.para.intbl = w.n > 0;
          }},
-        // borders: the side words choose what the style words that follow describe
+    });
+}
+
+// borders: the side words choose what the style words that follow describe
+void RtfParse::addBorderWords(WordTable& t)
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    t.insert({
         {"brdrt", [](R& r, const W&) { r.borderSideWord(frame::Top); }},
         {"brdrb", [](R& r, const W&) { r.borderSideWord(frame::Bottom); }},
         {"brdrl", [](R& r, const W&) { r.borderSideWord(frame::Left); }},
@@ -1658,7 +1015,15 @@ const RtfParse::WordTable& RtfParse::contentWords()
              if (pa.borderTarget && pa.borderTarget != BetweenParagraphs)
                  pa.borderSpace = std::max(pa.borderSpace, std::clamp(w.n, 0, 1440));
          }},
-        // table rows and cells
+    });
+}
+
+// Table rows and cells.
+void RtfParse::addTableWords(WordTable& t)
+{
+    using R = RtfParse;
+    using W = ControlWord;
+    t.insert({
         {"trowd", [](R& r, const W&) { r.builder().rowDef = RowDef{}; }},
         {"trgaph", [](R& r, const W& w) { r.builder().rowDef.gap = std::clamp(w.n, 0, 1440); }},
         {"trleft",
@@ -1678,8 +1043,7 @@ const RtfParse::WordTable& RtfParse::contentWords()
         {"clvertalb", [](R& r, const W&) { r.builder().rowDef.pending.valign = 2; }},
         {"clcbpat", [](R& r, const W& w) { r.builder().rowDef.pending.shading = w.n; }},
         {"cellx", [](R& r, const W& w) { r.cellEndWord(w); }},
-    };
-    return table;
+    });
 }
 
 void RtfParse::pageValue(int index, int value, int least)
@@ -1784,111 +1148,6 @@ void RtfParse::cellEndWord(const ControlWord& w)
     }
     b.rowDef.pending = CellDef{};
 }
-
-// ------------------------------------------------------------------------- tokens
-
-RtfToken RtfTokenizer::next()
-{
-    RtfToken t;
-    while (i_ < n_) {
-        const char c = p_[i_++];
-        if (c == '{') {
-            t.kind = RtfToken::GroupOpen;
-            return t;
-        }
-        if (c == '}') {
-            t.kind = RtfToken::GroupClose;
-            return t;
-        }
-        if (c == '\\')
-            return control();
-        if (c == '\r' || c == '\n')
-            continue;
-        t.kind = RtfToken::Text;
-        t.byte = static_cast<unsigned char>(c);
-        return t;
-    }
-    return t;
-}
-
-RtfToken RtfTokenizer::control()
-{
-    RtfToken t;
-    if (i_ >= n_)
-        return t; // a backslash at the very end: the input ends
-    const char d = p_[i_];
-    const bool letter = (d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z');
-    if (!letter) {
-        ++i_;
-        if (d != '\'') {
-            t.kind = RtfToken::Symbol;
-            t.symbol = d;
-            return t;
-        }
-        // \'hh: a byte of the code page
-        int v = 0;
-        int digits = 0;
-        while (digits < 2 && i_ < n_) {
-            const char h = p_[i_];
-            int x = -1;
-            if (h >= '0' && h <= '9')
-                x = h - '0';
-            else if (h >= 'a' && h <= 'f')
-                x = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F')
-                x = h - 'A' + 10;
-            if (x < 0)
-                break;
-            v = v * 16 + x;
-            ++digits;
-            ++i_;
-        }
-        t.kind = RtfToken::HexByte;
-        t.byte = static_cast<unsigned char>(v);
-        return t;
-    }
-    auto isLetter = [this](qsizetype k) {
-        return (p_[k] >= 'a' && p_[k] <= 'z') || (p_[k] >= 'A' && p_[k] <= 'Z');
-    };
-    const qsizetype start = i_;
-    while (i_ < n_ && i_ - start < 32 && isLetter(i_))
-        ++i_;
-    t.word = QByteArray(p_ + start, i_ - start);
-    while (i_ < n_ && isLetter(i_))
-        ++i_; // an overlong word is cut, its tail ignored
-    bool negative = false;
-    if (i_ < n_ && p_[i_] == '-' && i_ + 1 < n_ && p_[i_ + 1] >= '0' && p_[i_ + 1] <= '9') {
-        negative = true;
-        ++i_;
-    }
-    int digits = 0;
-    while (i_ < n_ && p_[i_] >= '0' && p_[i_] <= '9') {
-        if (digits < 10)
-            t.param = t.param * 10 + (p_[i_] - '0');
-        ++digits;
-        ++i_;
-        t.hasParam = true;
-    }
-    if (negative)
-        t.param = -t.param;
-    if (i_ < n_ && p_[i_] == ' ')
-        ++i_;
-    if (t.word != "bin") {
-        t.kind = RtfToken::Word;
-        return t;
-    }
-    // Binary data of the given length follows.
-    if (t.param < 0 || t.param > n_ - i_) {
-        t.kind = RtfToken::Truncated;
-        return t;
-    }
-    t.kind = RtfToken::Binary;
-    t.data = p_ + i_;
-    t.size = qsizetype(t.param);
-    i_ += t.size;
-    return t;
-}
-
 // ------------------------------------------------------------------------- main loop
 
 Result RtfParse::run(const QByteArray& data)
@@ -2014,17 +1273,8 @@ Result RtfParse::run(const QByteArray& data)
         for (const EmptyAnchor& a : b->anchors)
             f->addEmptyField(a.id, a.position, a.format);
         if (flow == 0) {
-            for (const FixedAnchor& x : b->fixed) {
-                auto fx = std::make_unique<Document::Fixed>();
-                fx->name = x.image.name;
-                fx->anchor = QTextCursor(f->qt());
-                fx->anchor.setPosition(std::clamp(x.position, 0, f->length()));
-                fx->x = x.image.x;
-                fx->y = x.image.y;
-                fx->width = x.image.width;
-                fx->height = x.image.height;
-                doc_.fixed_.push_back(std::move(fx));
-            }
+            for (const FixedAnchor& x : b->fixed)
+                doc_.addAnchoredImage({x.image.name, x.position, x.image.x, x.image.y, x.image.width, x.image.height});
         }
     }
     return {};

@@ -273,8 +273,9 @@ void RtfWriter::writeParagraphProps(const QTextBlock& block, bool inCell)
 
 void RtfWriter::writeImage(const QString& name, double widthTwips, double heightTwips)
 {
-    const auto it = doc_->ctx_->images.constFind(name);
-    if (it == doc_->ctx_->images.cend())
+    const auto& images = doc_->body().context()->images;
+    const auto it = images.constFind(name);
+    if (it == images.cend())
         return;
     out_ += "{\\pict";
     out_ += it->format == "jpeg" ? "\\jpegblip" : "\\pngblip";
@@ -319,24 +320,24 @@ void RtfWriter::writeFixedImages(int from, int to)
 {
     if (flow_ != &doc_->body())
         return;
-    for (size_t i = 0; i < doc_->fixed_.size(); ++i) {
-        const auto& f = doc_->fixed_[i];
+    for (size_t i = 0; i < fixed_.size(); ++i) {
+        const Document::AnchoredImage& f = fixed_[i];
         if (fixedWritten_[int(i)])
             continue;
-        const int pos = f->anchor.position();
+        const int pos = f.position;
         if (pos < from || pos > to)
             continue;
         fixedWritten_[int(i)] = true;
         out_ += "{\\shp{\\*\\shpinst";
-        num(out_, "shpleft", f->x);
-        num(out_, "shptop", f->y);
-        num(out_, "shpright", f->x + f->width);
-        num(out_, "shpbottom", f->y + f->height);
+        num(out_, "shpleft", f.x);
+        num(out_, "shptop", f.y);
+        num(out_, "shpright", f.x + f.width);
+        num(out_, "shpbottom", f.y + f.height);
         out_ += "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0";
         num(out_, "shplid", 1025 + qsizetype(i));
         out_ += "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}";
         out_ += "{\\sp{\\sn pib}{\\sv ";
-        writeImage(f->name, f->width, f->height);
+        writeImage(f.name, f.width, f.height);
         out_ += "}}}}";
     }
 }
@@ -579,7 +580,8 @@ QByteArray RtfWriter::write(const Document& doc)
     out_.clear();
     fonts_.clear();
     colors_.clear();
-    fixedWritten_ = QList<bool>(qsizetype(doc.fixed_.size()), false);
+    fixed_ = doc.anchoredImages();
+    fixedWritten_ = QList<bool>(qsizetype(fixed_.size()), false);
 
     // Default font first (\deff0).
     fontIndex(doc.body().qt()->defaultFont().family());

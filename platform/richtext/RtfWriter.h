@@ -3,6 +3,8 @@
 // with \'xx escapes and \uN for the rest, one group per run of equal formatting, tables in the
 // classic \trowd ... \cell ... \row form, images as PNG or JPEG, text marks as fields whose
 // result is the mark's text.
+#include "platform/richtext/Document.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -15,7 +17,6 @@ class QTextTable;
 
 namespace velto::richtext {
 
-class Document;
 class TextFlow;
 
 // The instruction of our text marks: "VELTOMARKE <id>".
@@ -54,6 +55,7 @@ private:
     QList<PendingAnchor> anchors_;
     int nextAnchor_ = 0;
     int openField_ = 0;
+    std::vector<Document::AnchoredImage> fixed_;
     QList<bool> fixedWritten_;
 };
 

@@ -500,17 +500,87 @@ QList<ZipEintrag> ZipArchiv::Eintraege() const
     return out;
 }
 
+// What AllesEntpacken works through: the entries to write, checked before anything is
+// written, and the files unpacked into the staging folder.
+struct ZipArchiv::Entpacken {
+    struct Aufgabe {
+        zip_uint64_t index;
+        QString pfad;
+        bool ordner;
+        quint64 groesse;
+        QDateTime geaendert;
+    };
+    struct Bereit {
+        QString rel;
+        QString quelle;
+    };
+    std::vector<Aufgabe> aufgaben;
+    quint64 gesamt = 0; // bytes of all files
+    qint64 dateien = 0;
+    QString basis;
+    QString staging;
+    QList<Bereit> bereit;
+};
+
 int ZipArchiv::AllesEntpacken()
 {
     if (m_busy || d->modus != Impl::Modus::Lesen || !d->za)
         return ZipFehlerZustand;
     m_cancel = false;
 
-    // Every entry is looked at before anything is written: one that is not allowed refuses
-    // the whole archive, as does one that would exceed the bounds.
-    struct Aufgabe { zip_uint64_t index; QString pfad; bool ordner; quint64 groesse; QDateTime geaendert; };
-    std::vector<Aufgabe> aufgaben;
-    quint64 gesamt = 0;
+    Entpacken e;
+    if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
+        return geprueft;
+    if (ArchivOrdner.isEmpty())
+        return ZipFehlerZiel;
+
+    // The target folder as it stands: a folder part that is a link or a file refuses the
+    // archive before anything is written.
+    e.basis = QDir::cleanPath(ArchivOrdner);
+    {
+        ZielOrdner pruefung(e.basis);
+        QString voll;
+        for (const Entpacken::Aufgabe& a : e.aufgaben)
+            if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll))
+                return ZipFehlerZiel;
+    }
+    if (!(QDir(e.basis).exists() || QDir().mkpath(e.basis)))
+        return ZipFehlerZiel;
+    for (const Entpacken::Aufgabe& a : e.aufgaben)
+        e.dateien += a.ordner ? 0 : 1;
+
+    // Every entry is unpacked and verified (size and checksum) in a staging folder beside
+    // the data first; only a complete archive is swapped in, as one journalled change.
+    static std::atomic<int> zaehler{0};
+    e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
+    QDir(e.staging).removeRecursively();
+    if (!QDir().mkpath(e.staging))
+        return ZipFehlerZiel;
+
+    m_busy = true;
+    int result = inStagingEntpacken(e);
+    const bool vorDemTausch = result != ZipOk || !entpacktesSichern(e);
+    if (vorDemTausch && result == ZipOk)
+        result = ZipFehlerZiel;
+    if (result == ZipOk)
+        result = entpacktesAustauschen(e);
+    // Once the swap has begun, the staging folder is its business: after an interruption the
+    // journal may still need the files in it.
+    if (vorDemTausch || e.bereit.isEmpty())
+        QDir(e.staging).removeRecursively();
+    if (result == ZipOk)
+        report(m_processingFile, 1, 1, 1, 1);
+    m_busy = false;
+    return result;
+}
+
+// Every entry is looked at before anything is written: one that is not allowed refuses the
+// whole archive, as does one that would exceed the bounds.
+int ZipArchiv::entpackenPlanen(Entpacken& e)
+{
+    std::vector<Entpacken::Aufgabe>& aufgaben = e.aufgaben;
+    quint64& gesamt = e.gesamt;
     quint64 gepackt = 0;
     bool unzulaessig = false;
     bool zuGross = false;
@@ -575,42 +645,19 @@ int ZipArchiv::AllesEntpacken()
         return ZipFehlerZuGross;
     if (zuLang)
         return ZipFehlerZiel;
-    if (ArchivOrdner.isEmpty())
-        return ZipFehlerZiel;
+    return ZipOk;
+}
 
-    // The target folder as it stands: a folder part that is a link or a file refuses the
-    // archive before anything is written.
-    const QString basis = QDir::cleanPath(ArchivOrdner);
-    {
-        ZielOrdner pruefung(basis);
-        QString voll;
-        for (const Aufgabe& a : aufgaben)
-            if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll))
-                return ZipFehlerZiel;
-    }
-    if (!(QDir(basis).exists() || QDir().mkpath(basis)))
-        return ZipFehlerZiel;
-    qint64 dateien = 0;
-    for (const Aufgabe& a : aufgaben)
-        dateien += a.ordner ? 0 : 1;
-
-    // Every entry is unpacked and verified (size and checksum) in a staging folder beside
-    // the data first; only a complete archive is swapped in, as one journalled change.
-    static std::atomic<int> zaehler{0};
-    const QString staging = basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
-        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
-    QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging))
-        return ZipFehlerZiel;
-
-    m_busy = true;
+// Unpacks every file entry into the staging folder, checking its size and checksum.
+int ZipArchiv::inStagingEntpacken(Entpacken& e)
+{
+    const quint64 gesamt = e.gesamt;
+    const qint64 dateien = e.dateien;
     int result = ZipOk;
     quint64 erledigt = 0;
     qint64 k = -1;
     std::vector<char> puffer(kChunk);
-    struct Bereit { QString rel; QString quelle; };
-    QList<Bereit> bereit;
-    for (const Aufgabe& a : aufgaben) {
+    for (const Entpacken::Aufgabe& a : e.aufgaben) {
         if (a.ordner)
             continue;
         ++k;
@@ -619,7 +666,7 @@ int ZipArchiv::AllesEntpacken()
             result = ZipFehlerAbbruch;
             break;
         }
-        const QString quelle = staging + QLatin1Char('/') + a.pfad;
+        const QString quelle = e.staging + QLatin1Char('/') + a.pfad;
         if (!QDir().mkpath(QFileInfo(quelle).path())) {
             result = ZipFehlerZiel;
             break;
@@ -675,62 +722,59 @@ int ZipArchiv::AllesEntpacken()
             aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
             aus.close();
         }
-        bereit << Bereit{a.pfad, quelle};
+        e.bereit << Entpacken::Bereit{a.pfad, quelle};
     }
+    return result;
+}
 
-    // The swap deletes the old files once these stand: they must be on the disk by then. One
-    // wait for the disk for the whole archive, not one per entry.
-    if (result == ZipOk) {
-        QStringList quellen;
-        quellen.reserve(bereit.size());
-        for (const Bereit& b : bereit)
-            quellen << b.quelle;
-        if (!(dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr))
+// The swap deletes the old files once these stand: they must be on the disk by then. One
+// wait for the disk for the whole archive, not one per entry.
+bool ZipArchiv::entpacktesSichern(const Entpacken& e)
+{
+    QStringList quellen;
+    quellen.reserve(e.bereit.size());
+    for (const Entpacken::Bereit& b : e.bereit)
+        quellen << b.quelle;
+    return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr);
+}
+
+// Swaps the unpacked files in, as one journalled change.
+int ZipArchiv::entpacktesAustauschen(Entpacken& e)
+{
+    int result = ZipOk;
+    // Targets: an existing file of the same name whatever its case, as the data sets
+    // expect; folders still missing are made now.
+    ZielOrdner ziel(e.basis);
+    DateiAustausch austausch(dateizugriff, QStringLiteral("Entpacken von %1").arg(QFileInfo(d->archivPfad).fileName()));
+    austausch.setOrdner(e.basis);
+    austausch.stagingOrdner(e.staging);
+    for (const Entpacken::Aufgabe& a : e.aufgaben) {
+        QString zielPfad;
+        if (a.ordner && !ziel.aufloesen(a.pfad, false, true, zielPfad))
             result = ZipFehlerZiel;
     }
-    const bool vorDemTausch = result != ZipOk;
-    if (result == ZipOk) {
-        // Targets: an existing file of the same name whatever its case, as the data sets
-        // expect; folders still missing are made now.
-        ZielOrdner ziel(basis);
-        DateiAustausch austausch(dateizugriff, QStringLiteral("Entpacken von %1").arg(QFileInfo(d->archivPfad).fileName()));
-        austausch.setOrdner(basis);
-        austausch.stagingOrdner(staging);
-        for (const Aufgabe& a : aufgaben) {
-            QString zielPfad;
-            if (a.ordner && !ziel.aufloesen(a.pfad, false, true, zielPfad))
-                result = ZipFehlerZiel;
-        }
-        for (const Bereit& b : bereit) {
-            QString zielPfad;
-            if (result != ZipOk || !ziel.aufloesen(b.rel, true, true, zielPfad)) {
-                result = ZipFehlerZiel;
-                break;
-            }
-            QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-            const QFileInfo alt(zielPfad);
-            if (alt.exists() && alt.isFile() && !alt.isSymLink())
-                perm = alt.permissions();
-            QFile::setPermissions(b.quelle, perm);
-            austausch.uebernehmen(zielPfad, b.quelle);
-        }
-        if (result == ZipOk && !bereit.isEmpty() && !austausch.ausfuehren())
+    for (const Entpacken::Bereit& b : e.bereit) {
+        QString zielPfad;
+        if (result != ZipOk || !ziel.aufloesen(b.rel, true, true, zielPfad)) {
             result = ZipFehlerZiel;
-        if (result != ZipOk) {
-            // Folders made for the entries go again, the deepest first.
-            for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
-                QDir().rmdir(ziel.angelegt().at(i));
+            break;
         }
-        if (result == ZipOk)
-            austausch.abschliessen();
+        QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFileInfo alt(zielPfad);
+        if (alt.exists() && alt.isFile() && !alt.isSymLink())
+            perm = alt.permissions();
+        QFile::setPermissions(b.quelle, perm);
+        austausch.uebernehmen(zielPfad, b.quelle);
     }
-    // Once the swap has begun, the staging folder is its business: after an interruption the
-    // journal may still need the files in it.
-    if (vorDemTausch || bereit.isEmpty())
-        QDir(staging).removeRecursively();
+    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren())
+        result = ZipFehlerZiel;
+    if (result != ZipOk) {
+        // Folders made for the entries go again, the deepest first.
+        for (qsizetype i = ziel.angelegt().size() - 1; i >= 0; --i)
+            QDir().rmdir(ziel.angelegt().at(i));
+    }
     if (result == ZipOk)
-        report(m_processingFile, 1, 1, 1, 1);
-    m_busy = false;
+        austausch.abschliessen();
     return result;
 }
 

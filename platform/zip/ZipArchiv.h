@@ -116,6 +116,12 @@ private:
     void reset();
     void report(const QString& file, quint64 done, quint64 total, qint64 index, qint64 count);
     friend struct Impl;
+    // The steps of AllesEntpacken.
+    struct Entpacken;
+    int entpackenPlanen(Entpacken& e);
+    int inStagingEntpacken(Entpacken& e);
+    bool entpacktesSichern(const Entpacken& e);
+    int entpacktesAustauschen(Entpacken& e);
 
     std::unique_ptr<Impl> d;
     QString m_processingFile;

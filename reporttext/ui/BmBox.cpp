@@ -62,7 +62,51 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
     Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"));
 
-    // The chosen list of multiple choice with its drag handles.
+    QVBoxLayout* rechts = gewaehltAufbauen();
+
+    // The catalogue's frame (catalogue 0 and unknown numbers have none).
+    m_katalog = g.zustand<BausteinWahl>().KatalogNr;
+    m_rahmen = KatalogRahmenFuer(m_katalog);
+    if (m_rahmen)
+        katalogRahmenAufbauen();
+
+    auto* links = new QVBoxLayout;
+    links->addLayout(listeZeile, 1);
+    links->addWidget(HScroll1);
+    if (Rahmen)
+        links->addWidget(Rahmen);
+    auto* haupt = new QHBoxLayout(this);
+    haupt->addLayout(links, 3);
+    haupt->addLayout(rechts, 1);
+
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] {
+        if (!m_fuellen)
+            ZeigeBausteinliste();
+    });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] {
+        if (!m_fuellen)
+            ZeigeBausteinliste();
+    });
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_fuellen && row >= 0)
+            zeileGewaehlt(row);
+    });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { zeileGewaehlt(List1->row(it)); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
+        zeileGewaehlt(List1->row(it));
+        Command1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, &BmBox::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &BmBox::Command2_Click);
+
+    oeffnen();
+}
+
+
+// The chosen list of multiple choice with its drag handles, the hint and the buttons: the
+// right column.
+QVBoxLayout* BmBox::gewaehltAufbauen()
+{
     Label14 = new QLabel(QStringLiteral("Gewählte Bausteine:"), this);
     Label14->setObjectName(QStringLiteral("Label14"));
     List2 = new QListWidget(this);
@@ -114,110 +158,84 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     rechts->addStretch();
     rechts->addWidget(Command1);
     rechts->addWidget(Command2);
+    return rechts;
+}
 
-    // The catalogue's frame (catalogue 0 and unknown numbers have none).
-    m_katalog = g.zustand<BausteinWahl>().KatalogNr;
-    m_rahmen = KatalogRahmenFuer(m_katalog);
-    if (m_rahmen) {
-        Rahmen = new QGroupBox(m_rahmen->titel, this);
-        Rahmen->setObjectName(m_rahmen->name);
-        auto* grid = new QGridLayout(Rahmen);
-        // At most three options side by side under their section's caption, so that the
-        // window fits a small screen.
-        constexpr int proZeile = 3;
-        QList<int> anzahl(std::max<qsizetype>(1, m_rahmen->zeilen.size()), 0);
-        for (const KatalogOption& o : m_rahmen->optionen)
-            if (!m_rahmen->zeilen.isEmpty() && o.zeile < anzahl.size())
-                ++anzahl[o.zeile];
-        QList<int> ersteReihe;
-        for (int z = 0, reihe = 0; z < m_rahmen->zeilen.size(); ++z) {
-            grid->addWidget(new QLabel(m_rahmen->zeilen[z], Rahmen), reihe, 0, 1, proZeile);
-            ersteReihe << reihe + 1;
-            reihe += 1 + (anzahl[z] + proZeile - 1) / proZeile;
-        }
-        QList<int> gesetzt(anzahl.size(), 0);
-        int einfach = 0;
-        for (const KatalogOption& o : m_rahmen->optionen) {
-            auto* b = new QRadioButton(o.beschriftung, Rahmen);
-            b->setObjectName(o.name);
-            if (m_rahmen->zeilen.isEmpty()) {
-                grid->addWidget(b, einfach / proZeile, einfach % proZeile);
-                ++einfach;
-            } else {
-                const int i = gesetzt[o.zeile]++;
-                grid->addWidget(b, ersteReihe.value(o.zeile) + i / proZeile, i % proZeile);
-            }
-            m_optionen << b;
-        }
-        if (!m_rahmen->kategorien.isEmpty()) {
-            auto* kat = new QGroupBox(m_rahmen->kategorienTitel, Rahmen);
-            kat->setObjectName(m_rahmen->kategorienName);
-            auto* kl = new QHBoxLayout(kat);
-            for (const KatalogOption& o : m_rahmen->kategorien) {
-                auto* b = new QRadioButton(o.beschriftung, kat);
-                b->setObjectName(o.name);
-                kl->addWidget(b);
-                m_kategorien << b;
-            }
-            grid->addWidget(kat, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
-        }
-        const int vo = KatalogVorwahl(m_katalog);
-        if (vo >= 0)
-            m_optionen[vo]->setChecked(true);
-        const int vk = KatalogKategorieVorwahl(m_katalog);
-        if (vk >= 0)
-            m_kategorien[vk]->setChecked(true);
-        for (QRadioButton* b : m_optionen + m_kategorien)
-            connect(b, &QRadioButton::toggled, this, [this](bool an) {
-                if (an && !m_fuellen)
-                    WechsleFilter();
-            });
+// The catalogue's frame: its options under their sections' captions, its categories.
+void BmBox::katalogRahmenAufbauen()
+{
+    Rahmen = new QGroupBox(m_rahmen->titel, this);
+    Rahmen->setObjectName(m_rahmen->name);
+    auto* grid = new QGridLayout(Rahmen);
+    // At most three options side by side under their section's caption, so that the
+    // window fits a small screen.
+    constexpr int proZeile = 3;
+    QList<int> anzahl(std::max<qsizetype>(1, m_rahmen->zeilen.size()), 0);
+    for (const KatalogOption& o : m_rahmen->optionen)
+        if (!m_rahmen->zeilen.isEmpty() && o.zeile < anzahl.size())
+            ++anzahl[o.zeile];
+    QList<int> ersteReihe;
+    for (int z = 0, reihe = 0; z < m_rahmen->zeilen.size(); ++z) {
+        grid->addWidget(new QLabel(m_rahmen->zeilen[z], Rahmen), reihe, 0, 1, proZeile);
+        ersteReihe << reihe + 1;
+        reihe += 1 + (anzahl[z] + proZeile - 1) / proZeile;
     }
+    QList<int> gesetzt(anzahl.size(), 0);
+    int einfach = 0;
+    for (const KatalogOption& o : m_rahmen->optionen) {
+        auto* b = new QRadioButton(o.beschriftung, Rahmen);
+        b->setObjectName(o.name);
+        if (m_rahmen->zeilen.isEmpty()) {
+            grid->addWidget(b, einfach / proZeile, einfach % proZeile);
+            ++einfach;
+        } else {
+            const int i = gesetzt[o.zeile]++;
+            grid->addWidget(b, ersteReihe.value(o.zeile) + i / proZeile, i % proZeile);
+        }
+        m_optionen << b;
+    }
+    if (!m_rahmen->kategorien.isEmpty()) {
+        auto* kat = new QGroupBox(m_rahmen->kategorienTitel, Rahmen);
+        kat->setObjectName(m_rahmen->kategorienName);
+        auto* kl = new QHBoxLayout(kat);
+        for (const KatalogOption& o : m_rahmen->kategorien) {
+            auto* b = new QRadioButton(o.beschriftung, kat);
+            b->setObjectName(o.name);
+            kl->addWidget(b);
+            m_kategorien << b;
+        }
+        grid->addWidget(kat, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    }
+    const int vo = KatalogVorwahl(m_katalog);
+    if (vo >= 0)
+        m_optionen[vo]->setChecked(true);
+    const int vk = KatalogKategorieVorwahl(m_katalog);
+    if (vk >= 0)
+        m_kategorien[vk]->setChecked(true);
+    for (QRadioButton* b : m_optionen + m_kategorien)
+        connect(b, &QRadioButton::toggled, this, [this](bool an) {
+            if (an && !m_fuellen)
+                WechsleFilter();
+        });
+}
 
-    auto* links = new QVBoxLayout;
-    links->addLayout(listeZeile, 1);
-    links->addWidget(HScroll1);
-    if (Rahmen)
-        links->addWidget(Rahmen);
-    auto* haupt = new QHBoxLayout(this);
-    haupt->addLayout(links, 3);
-    haupt->addLayout(rechts, 1);
-
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] {
-        if (!m_fuellen)
-            ZeigeBausteinliste();
-    });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] {
-        if (!m_fuellen)
-            ZeigeBausteinliste();
-    });
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_fuellen && row >= 0)
-            zeileGewaehlt(row);
-    });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { zeileGewaehlt(List1->row(it)); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
-        zeileGewaehlt(List1->row(it));
-        Command1_Click();
-    });
-    connect(Command1, &QPushButton::clicked, this, &BmBox::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &BmBox::Command2_Click);
-
-    // Opening.
-    m_mehrfach = g.zustand<BausteinWahl>().BmAufruf != 0;
+// Opening: the list at the current module, or the message that there is none.
+void BmBox::oeffnen()
+{
+    m_mehrfach = m_g.zustand<BausteinWahl>().BmAufruf != 0;
     for (QWidget* w : QList<QWidget*>{Label14, List2, Label13})
         w->setVisible(m_mehrfach);
     for (QLabel* h : DPic)
         h->setVisible(m_mehrfach);
-    if (BemerkAnzahl(g) == 0) {
+    if (BemerkAnzahl(m_g) == 0) {
         msgBox(QStringLiteral("Bemerkungsdatei leer!"), kTitel);
-        g.Rueckgabe = 1;
+        m_g.Rueckgabe = 1;
         m_bereich = BausteinBereich{};
         VScroll1->setRange(1, 1);
         m_fuellen = false;
         return;
     }
-    g.zustand<BausteinWahl>().BausteinEingabe.clear();
+    m_g.zustand<BausteinWahl>().BausteinEingabe.clear();
     if (m_mehrfach) {
         Command1->setText(QStringLiteral("einfügen"));
         Command2->setText(QStringLiteral("übernehmen"));
@@ -228,7 +246,7 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     } else {
         // The page of twenty that holds the current module; a position behind the last module
         // shows the last page.
-        const int pos = std::min<int>(BemerkPos(g), BemerkAnzahl(g));
+        const int pos = std::min<int>(BemerkPos(m_g), BemerkAnzahl(m_g));
         VScroll1->setValue(SeiteFuer(pos));
     }
     m_fuellen = false;

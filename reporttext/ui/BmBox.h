@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QGroupBox;
+class QVBoxLayout;
 
 namespace velto {
 
@@ -65,6 +66,9 @@ protected:
     void reject() override;
 
 private:
+    QVBoxLayout* gewaehltAufbauen();
+    void katalogRahmenAufbauen();
+    void oeffnen();
     void WechsleFilter();
     void ZeigeBausteinliste();
     void setzeBereich();

@@ -13,6 +13,7 @@
 #include "editor/ui/Druckdienst.h"
 #include "editor/ui/TxWord.h"
 #include "lists/ui/Begabtf.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/DrckEstg.h"
 #include "lists/ui/KlLstA.h"
@@ -285,7 +286,7 @@ private slots:
             QCOMPARE(k->Etik, 4);
             k->List1->item(5)->setSelected(true); // 7M, grade level 7
             k->bemerkungenZeigen = [&](VlGlobal&, richtext::Document& d) {
-                gespeichert = bool(d.DateiSpeichern(ziel));
+                gespeichert = bool(DateiSpeichern(d, ziel));
                 text = d.body().text();
             };
             k->Command1->click();

@@ -6,6 +6,7 @@
 #include "editor/EditorZustand.h"
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     {
         richtext::Document d;
         d.body().setText(text);
-        ASSERT_TRUE(d.DateiSpeichern(render::Bemerkungsdatei(k, index), richtext::FormatRtf).ok);
+        ASSERT_TRUE(DateiSpeichern(d, render::Bemerkungsdatei(k, index), richtext::FormatRtf).ok);
     }
     // The text of remark file `index`, "<keine Datei>" when there is none.
     QString gelesen(int index)
@@ -48,7 +49,7 @@ protected:
         if (!QFile::exists(render::Bemerkungsdatei(k, index)))
             return u8("<keine Datei>");
         richtext::Document d;
-        EXPECT_TRUE(d.DateiLaden(render::Bemerkungsdatei(k, index)).ok);
+        EXPECT_TRUE(DateiLaden(d, render::Bemerkungsdatei(k, index)).ok);
         return d.body().text();
     }
     void karte(const QStringList& zellen, const QStringList& danach = {})

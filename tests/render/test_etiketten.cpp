@@ -8,6 +8,7 @@
 #include "records/Zeilenausgabe.h"
 #include "render/BemerkListe.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "platform/richtext/DocumentFiles.h"
 
 using namespace velto;
 using namespace velto::testing;
@@ -53,7 +54,7 @@ TEST_F(EtikettenDruck, UeberDenBogenHinaus)
     waehlen(u("7a"));
     richtext::Document d;
     d.body().setText(QString(u("Anna arbeitet sorgfältig und gern. ")).repeated(6));
-    ASSERT_TRUE(d.DateiSpeichern(BemerkungsdateiPfad(g, 1, 1)).ok);
+    ASSERT_TRUE(DateiSpeichern(d, BemerkungsdateiPfad(g, 1, 1)).ok);
 
     RecordingPrinterGuard p;
     p->setFontSize(10);

@@ -3,6 +3,7 @@
 // template table the shipped files are built from, and the margin shift with its clamp.
 #include "GuiUmgebung.h"
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "render/Vorlagen.h"
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
@@ -256,7 +257,7 @@ TEST(VorlagenWahl, JedeVorlageHatIhreSeitenzahl)
     const QString ordner = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QStringLiteral("/Zeugnisse/");
     for (const auto& v : vorlagen) {
         velto::richtext::Document d;
-        ASSERT_TRUE(d.DateiLaden(ordner + QLatin1String(v.datei))) << v.datei;
+        ASSERT_TRUE(DateiLaden(d, ordner + QLatin1String(v.datei))) << v.datei;
         EXPECT_EQ(d.SeitenZahl(), v.seiten) << v.datei;
     }
 }

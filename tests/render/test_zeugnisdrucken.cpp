@@ -9,6 +9,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Textwerk.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -373,7 +374,7 @@ TEST_F(Drucken, KlasseAlsPdf)
     for (int pos = 1; pos <= 2; ++pos) {
         richtext::Document d;
         d.body().setText(u("Kim %1 arbeitet mit großer Sorgfalt.").arg(u(namen[pos - 1])));
-        ASSERT_TRUE(d.DateiSpeichern(daten + u("J_10-c_%1_%2_1.RTF").arg(pos).arg(u(namen[pos - 1]))).ok);
+        ASSERT_TRUE(DateiSpeichern(d, daten + u("J_10-c_%1_%2_1.RTF").arg(pos).arg(u(namen[pos - 1]))).ok);
     }
     g.zustand<Stapeldruck>().PdfListe.clear();
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
@@ -425,7 +426,7 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     {
         richtext::Document d;
         d.body().setText(u("Jonas ist hilfsbereit."));
-        ASSERT_TRUE(d.DateiSpeichern(oben).ok);
+        ASSERT_TRUE(DateiSpeichern(d, oben).ok);
     }
     render::DruckAuftrag a;
     a.eigeneBem = true;
@@ -443,7 +444,7 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     EXPECT_FALSE(e.erledigt); // a preview is not counted
     EXPECT_TRUE(gesehen.contains(u("Jonas ist hilfsbereit.")));
     richtext::Document d;
-    ASSERT_TRUE(d.DateiLaden(oben).ok);
+    ASSERT_TRUE(DateiLaden(d, oben).ok);
     EXPECT_EQ(d.body().text(), u("Jonas ist sehr hilfsbereit."));
     // The lower cell showed "-/-" only: nothing to keep, no file.
     EXPECT_FALSE(QFile::exists(unten));

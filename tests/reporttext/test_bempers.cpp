@@ -4,6 +4,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
 
@@ -322,7 +323,7 @@ TEST_F(BempersRtfTest, SavedRemarkFilePrintsAsLines)
     g.KlSchuelerPos = 3;
     g.ZeugnisTeile[14] = "N";
     QString eigen = "J", anzahl = QString(QChar(0)), liste = g.ZeugnisTeile[12];
-    ASSERT_TRUE(BemerkRtf(g, anzahl, liste, eigen, false, QString(), [&](int) { return feld.rtf(); }));
+    ASSERT_TRUE(BemerkRtf(g, anzahl, liste, eigen, false, QString(), [&](int) { return rtfOf(feld); }));
     EXPECT_TRUE(QFile::exists(g.DatPfad + "J_7-a_3_Beispiel_0.RTF"));
 
     int n = 0;

@@ -1,5 +1,6 @@
 #include "RichTextTestSupport.h"
 
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/TextFlow.h"
 
@@ -217,7 +218,7 @@ QStringList pdfPages(const QByteArray& pdf)
 std::unique_ptr<Document> readRtf(const QByteArray& rtf)
 {
     auto doc = std::make_unique<Document>();
-    const Result r = doc->ladeRtf(rtf);
+    const Result r = ladeRtf(*doc, rtf);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     return doc;
 }
@@ -242,8 +243,8 @@ std::unique_ptr<Document> roundTrip(const Document& doc)
     back->setRandRechts(doc.RandRechts());
     back->setRandOben(doc.RandOben());
     back->setRandUnten(doc.RandUnten());
-    const QByteArray rtf = doc.rtf();
-    const Result r = back->ladeRtf(rtf);
+    const QByteArray rtf = rtfOf(doc);
+    const Result r = ladeRtf(*back, rtf);
     EXPECT_TRUE(r.ok) << r.error.toStdString() << "\n" << rtf.toStdString();
     return back;
 }

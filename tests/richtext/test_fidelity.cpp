@@ -6,6 +6,7 @@
 #include "RichTextTestSupport.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Units.h"
 
@@ -36,7 +37,7 @@ std::unique_ptr<Document> load(const QByteArray& rtf, int paperHeight = 16837)
     doc->setRandRechts(Margin);
     doc->setRandOben(Margin);
     doc->setRandUnten(Margin);
-    const Result r = doc->ladeRtf(rtf);
+    const Result r = ladeRtf(*doc, rtf);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     return doc;
 }
@@ -44,7 +45,7 @@ std::unique_ptr<Document> load(const QByteArray& rtf, int paperHeight = 16837)
 // Written and read again into a document of the same geometry.
 std::unique_ptr<Document> writtenBack(const Document& doc)
 {
-    auto back = load(doc.rtf(), doc.PapierHoehe());
+    auto back = load(rtfOf(doc), doc.PapierHoehe());
     EXPECT_EQ(describe(*back), describe(doc));
     return back;
 }
@@ -111,7 +112,7 @@ TEST(RichTextFidelity, TableIndentMayBeNegative)
     }
     EXPECT_EQ(flowPoint(*doc, QStringLiteral("A"))[0], 0);
 
-    const QByteArray written = doc->rtf();
+    const QByteArray written = rtfOf(*doc);
     for (const char* word : {"\\trleft-108\\cellx3000", "\\trleft0\\cellx3000", "\\trleft500\\cellx3000"})
         EXPECT_TRUE(written.contains(word)) << word;
     auto back = writtenBack(*doc);
@@ -143,7 +144,7 @@ TEST(RichTextFidelity, SpaceAfterAndSpaceBeforeAreAdded)
     const int b = at(*doc, QStringLiteral("B"));
     EXPECT_EQ(doc->body().paraAttributes(b, 0).spaceBefore, 240);
     EXPECT_EQ(doc->body().paraAttributes(b, 0).spaceAfter, 0);
-    const QByteArray written = doc->rtf();
+    const QByteArray written = rtfOf(*doc);
     EXPECT_TRUE(written.contains("\\sb240")) << written.constData();
     EXPECT_FALSE(written.contains("\\sb480")) << written.constData();
     expectTops(*writtenBack(*doc), tops);
@@ -221,7 +222,7 @@ TEST(RichTextFidelity, DefaultTabStopsFollowDeftab)
         }
     };
     check(*doc);
-    EXPECT_TRUE(doc->rtf().contains("\\deftab708"));
+    EXPECT_TRUE(rtfOf(*doc).contains("\\deftab708"));
     check(*writtenBack(*doc));
 
     // Without \deftab every half inch.
@@ -270,7 +271,7 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
         EXPECT_TRUE(inkBetween(d, 2, headerBand[0], headerBand[1]));
         EXPECT_TRUE(inkBetween(d, 2, footerBand[0], footerBand[1]));
         if (test::havePdfToText()) {
-            const QStringList pages = test::pdfPages(d.pdf());
+            const QStringList pages = test::pdfPages(pdfOf(d));
             ASSERT_EQ(pages.size(), 2);
             EXPECT_TRUE(pages[0].contains(QStringLiteral("Erste")));
             EXPECT_FALSE(pages[0].contains(QStringLiteral("Kopf")) || pages[0].contains(QStringLiteral("Fuss")));
@@ -278,14 +279,14 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
         }
     };
     check(*doc);
-    EXPECT_TRUE(doc->rtf().contains("\\titlepg"));
+    EXPECT_TRUE(rtfOf(*doc).contains("\\titlepg"));
     check(*writtenBack(*doc));
 
     // \sectd starts the section anew: no different first page, the first-page header unused.
     auto reset = load(rtfFile("\\sectd" + parts + text, "\\titlepg"));
     EXPECT_EQ(reset->KopfFussArten(), kopffuss::Kopf | kopffuss::Fuss);
     EXPECT_TRUE(inkBetween(*reset, 1, footerBand[0], footerBand[1]));
-    EXPECT_FALSE(reset->rtf().contains("\\titlepg"));
+    EXPECT_FALSE(rtfOf(*reset).contains("\\titlepg"));
     auto again = load(rtfFile("\\sectd\\titlepg" + parts + text));
     EXPECT_EQ(again->KopfFussArten(), 15);
     // The first page belongs to the first section: a later section does not undo its \titlepg.

@@ -2,6 +2,7 @@
 #include "RichTextTestSupport.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QTextTable>
 
@@ -187,7 +188,7 @@ TEST(RichTextFields, OtherWordProcessorsSeeTheResultText)
     Document doc;
     doc.body().setText(QStringLiteral("x"));
     doc.body().FeldEinfuegen(0, 1, QStringLiteral("Zeugnisdatum"));
-    const QByteArray rtf = doc.rtf();
+    const QByteArray rtf = rtfOf(doc);
     EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst VELTOMARKE 1}{\\fldrslt {"));
     EXPECT_TRUE(rtf.contains("Zeugnisdatum}}}"));
 }
@@ -283,7 +284,7 @@ TEST(RichTextTables, CellsAreAddressedAndReplaced)
     CharAttributes italic;
     italic.italic = true;
     t.setCharAttributes(t.cellStart(1, 1, 1) - 1, t.cellLength(1, 1, 1), italic);
-    auto cell = readRtf(doc.rtf(t.cellStart(1, 1, 1) - 1, t.cellLength(1, 1, 1)));
+    auto cell = readRtf(rtfOf(doc, t.cellStart(1, 1, 1) - 1, t.cellLength(1, 1, 1)));
     EXPECT_EQ(cell->body().text(), QStringLiteral("Deutsch"));
     EXPECT_EQ(cell->body().tableCount(), 0);
     EXPECT_EQ(cell->body().charAttributes(0, -1).italic, std::optional<bool>(true));

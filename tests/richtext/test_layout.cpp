@@ -3,6 +3,7 @@
 #include "RichTextTestSupport.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/Units.h"
 
@@ -258,10 +259,10 @@ TEST(RichTextLayout, OptionalHyphenShowsOnlyWhereTheLineBreaks)
 
     if (!test::havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed; the printed hyphen is not checked";
-    const QStringList narrowPage = test::pdfPages(doc.pdf()).value(0).split(u'\n');
+    const QStringList narrowPage = test::pdfPages(pdfOf(doc)).value(0).split(u'\n');
     EXPECT_EQ(narrowPage.value(0).trimmed(), QStringLiteral("Er zeigt große Leistungs-"));
     EXPECT_EQ(narrowPage.value(1).trimmed(), QStringLiteral("bereitschaft."));
-    const QString widePage = test::pdfPages(wide.pdf()).value(0);
+    const QString widePage = test::pdfPages(pdfOf(wide)).value(0);
     EXPECT_EQ(widePage.split(u'\n').value(0).trimmed(), QStringLiteral("Er zeigt große Leistungsbereitschaft."));
     EXPECT_FALSE(widePage.contains(QChar(0x00AD)));
 }
@@ -293,7 +294,7 @@ TEST(RichTextLayout, SameLineBreaksOnScreenInPdfAndOnAPrinter)
         ASSERT_EQ(qGray(screen.pixel(50, y)), 255) << y;
 
     // PDF at 1440 dpi, and a printer at 600 dpi.
-    const QByteArray pdf = doc.pdf();
+    const QByteArray pdf = pdfOf(doc);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

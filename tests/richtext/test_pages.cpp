@@ -4,6 +4,7 @@
 #include "common/Zeitgrenze.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
 
 #include <QImage>
@@ -56,7 +57,7 @@ TEST(RichTextPages, HeaderFooterImageAndTableOnTwoPages)
     EXPECT_EQ(doc.pageOfPosition(0), 1);
     EXPECT_EQ(doc.pageOfPosition(doc.body().length()), 2);
 
-    const QByteArray pdf = doc.pdf();
+    const QByteArray pdf = pdfOf(doc);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(test::pdfPageCount(pdf), 2);
     EXPECT_TRUE(pdf.contains("/FontFile2")); // fonts are embedded
@@ -64,7 +65,7 @@ TEST(RichTextPages, HeaderFooterImageAndTableOnTwoPages)
     // Through a file of its own, as the editor saves it.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("J_4a_3_Beispiel.pdf"));
-    ASSERT_TRUE(doc.DateiSpeichern(path, FormatPdf).ok);
+    ASSERT_TRUE(DateiSpeichern(doc, path, FormatPdf).ok);
     EXPECT_EQ(QFileInfo(path).size(), pdf.size());
 
     if (!test::havePdfToText())
@@ -224,7 +225,7 @@ TEST(RichTextPages, LongTablesAndKeepTogetherBreakCleanly)
     EXPECT_GT(doc.SeitenZahl(), 2);
     for (int r = 1; r <= 40; ++r)
         EXPECT_EQ(t.cellText(table, r, 1), QStringLiteral("Zeile %1").arg(r));
-    const QByteArray pdf = doc.pdf();
+    const QByteArray pdf = pdfOf(doc);
     EXPECT_EQ(test::pdfPageCount(pdf), doc.SeitenZahl());
     if (test::havePdfToText()) {
         const QString all = test::pdfPages(pdf).join(u'\n');
@@ -260,7 +261,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
     {
         Document doc;
         a4(doc);
-        ASSERT_TRUE(doc.ladeRtf(wordParagraphs(24000)).ok);
+        ASSERT_TRUE(ladeRtf(doc, wordParagraphs(24000)).ok);
         EXPECT_GT(doc.SeitenZahl(), 450);
         EXPECT_EQ(doc.pageOfPosition(doc.body().length()), doc.SeitenZahl());
         EXPECT_EQ(doc.eingabePosition(doc.body().length())[1], 24000);
@@ -277,7 +278,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
             return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
         };
         const qint64 start = cpuMs();
-        const Result r = doc.ladeRtf(rtf);
+        const Result r = ladeRtf(doc, rtf);
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << paragraphs;
         EXPECT_FALSE(r.ok) << paragraphs;
         EXPECT_TRUE(r.sizeBound) << paragraphs;
@@ -321,7 +322,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         Document doc;
         a4(doc);
         const qint64 start = cpuMs();
-        const Result r = doc.ladeRtf(f.rtf);
+        const Result r = ladeRtf(doc, f.rtf);
         if (r.ok)
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
@@ -331,7 +332,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
     Document doc;
     a4(doc);
     const qint64 start = cpuMs();
-    ASSERT_TRUE(doc.ladeRtf(rtf(QByteArray(20'000, 'x'))).ok);
+    ASSERT_TRUE(ladeRtf(doc, rtf(QByteArray(20'000, 'x'))).ok);
     const TextFlow& t = doc.body();
     ASSERT_GT(t.ZeilenZahl(), 100);
     EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor);
@@ -348,10 +349,10 @@ TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
 {
     Document doc;
     a4(doc);
-    ASSERT_TRUE(doc.ladeRtf(wordParagraphs(15000)).ok);
+    ASSERT_TRUE(ladeRtf(doc, wordParagraphs(15000)).ok);
     const int length = doc.body().length();
 
-    const Result rtf = doc.ladeRtf(wordParagraphs(15000), length / 2);
+    const Result rtf = ladeRtf(doc, wordParagraphs(15000), length / 2);
     EXPECT_FALSE(rtf.ok);
     EXPECT_TRUE(rtf.sizeBound);
     EXPECT_EQ(doc.body().length(), length);
@@ -363,7 +364,7 @@ TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
 
     // What fits goes in.
     EXPECT_TRUE(doc.pruefeEinfuegen(doc.body(), QStringLiteral("Wort\n").repeated(100)).ok);
-    EXPECT_TRUE(doc.ladeRtf(wordParagraphs(100), 0).ok);
+    EXPECT_TRUE(ladeRtf(doc, wordParagraphs(100), 0).ok);
     EXPECT_GT(doc.body().length(), length);
 }
 

@@ -2,6 +2,7 @@
 // once per process give the same documents as fresh ones.
 #include "RichTextTestSupport.h"
 
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/PdfDevice.h"
 
@@ -283,7 +284,7 @@ TEST_P(PdfFallback, CharacterComesFromAnotherFaceOrStaysABox)
     ASSERT_FALSE(QRawFont::fromFont(defaultFont()).supportsCharacter(m.character)) << "the bundled face has it";
     if (!havePdfToText() || !havePdfFonts())
         GTEST_SKIP() << "pdftotext or pdffonts is not installed";
-    const QByteArray pdf = arialDocument(text)->pdf();
+    const QByteArray pdf = pdfOf(*arialDocument(text));
     const QString shown = simplified(pdfPages(pdf).value(0));
     const QStringList rows = fontRows(pdf);
     if (!installedFaceHas(m.character)) {
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, PdfFallback,
 
 TEST(PdfDevice, StreamsArePackedAndReadBack)
 {
-    const QByteArray pdf = card()->pdf();
+    const QByteArray pdf = pdfOf(*card());
     // Uncompressed the card came to about 60 KB; packed it is about a third.
     EXPECT_LT(pdf.size(), 30000);
     const QList<Stream> all = streams(pdf);

@@ -5,6 +5,7 @@
 #include "RichTextTestSupport.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QImage>
 #include <QPainter>
@@ -218,7 +219,7 @@ TEST(RichTextRelayout, LoadingWithTheStoredPageGivesThePagesOfTakingItAfterwards
     source.setDokumentAttribut(5, source.RandUnten());
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("vorlage.rtf"));
-    ASSERT_TRUE(source.DateiSpeichern(file));
+    ASSERT_TRUE(DateiSpeichern(source, file));
 
     // Loaded over a laid-out text at another page: the pages and the footer are laid out
     // once, at the stored page, and the old text is not laid out again on its way out.
@@ -227,11 +228,11 @@ TEST(RichTextRelayout, LoadingWithTheStoredPageGivesThePagesOfTakingItAfterwards
     (void)stored.body().TextAusdehnung();
     ASSERT_GE(stored.SeitenZahl(), 3);
     const quint64 before = wholeLayouts();
-    ASSERT_TRUE(stored.DateiLaden(file, FormatRtf, -1, PageGeometry::Stored));
+    ASSERT_TRUE(DateiLaden(stored, file, FormatRtf, -1, PageGeometry::Stored));
     (void)stored.SeitenZahl();
     EXPECT_EQ(wholeLayouts() - before, 2u);
     Document afterwards;
-    ASSERT_TRUE(afterwards.DateiLaden(file));
+    ASSERT_TRUE(DateiLaden(afterwards, file));
     EXPECT_EQ(afterwards.PapierBreite(), 11906); // kept until taken over
     afterwards.applyStoredPage();
 
@@ -241,7 +242,7 @@ TEST(RichTextRelayout, LoadingWithTheStoredPageGivesThePagesOfTakingItAfterwards
     expectSamePages(stored, afterwards);
     // Inserted content takes the geometry of the document it goes into.
     Document host;
-    ASSERT_TRUE(host.DateiLaden(file, FormatRtf, 0, PageGeometry::Stored));
+    ASSERT_TRUE(DateiLaden(host, file, FormatRtf, 0, PageGeometry::Stored));
     EXPECT_EQ(host.PapierBreite(), 11906);
     EXPECT_EQ(host.RandLinks(), 0);
 }

@@ -3,6 +3,7 @@
 #include "RichTextTestSupport.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Images.h"
 
 #include <QBuffer>
@@ -23,7 +24,7 @@ void expectRoundTrip(const Document& doc)
     auto back = roundTrip(doc);
     EXPECT_EQ(describe(*back), describe(doc));
     // And the written form is stable.
-    EXPECT_EQ(back->rtf(), doc.rtf());
+    EXPECT_EQ(rtfOf(*back), rtfOf(doc));
 }
 
 TEST(RichTextRtf, CharacterFormatsRoundTrip)
@@ -90,8 +91,8 @@ TEST(RichTextRtf, BreaksTabsAndOptionalHyphensRoundTrip)
                        + QStringLiteral("tungs") + QChar(31) + QStringLiteral("bereit\u00A0schaft \u2011 {\\}"));
     auto back = roundTrip(doc);
     EXPECT_EQ(back->body().text(), doc.body().text());
-    EXPECT_TRUE(doc.rtf().contains("Leis\\-tungs\\-bereit\\~schaft \\_ \\{\\\\\\}"));
-    EXPECT_TRUE(doc.rtf().contains("Zeile}{") || doc.rtf().contains("Zeile\\line"));
+    EXPECT_TRUE(rtfOf(doc).contains("Leis\\-tungs\\-bereit\\~schaft \\_ \\{\\\\\\}"));
+    EXPECT_TRUE(rtfOf(doc).contains("Zeile}{") || rtfOf(doc).contains("Zeile\\line"));
 }
 
 TEST(RichTextRtf, WindowsCodePageAndUnicodeRoundTrip)
@@ -99,7 +100,7 @@ TEST(RichTextRtf, WindowsCodePageAndUnicodeRoundTrip)
     Document doc;
     const QString text = QStringLiteral("Prüfung „Größe“ – 5 € · Ωmega ☺ 𝄞");
     doc.body().setText(text);
-    const QByteArray rtf = doc.rtf();
+    const QByteArray rtf = rtfOf(doc);
     // ANSI text stays 7-bit: Windows-1252 as \'xx, the rest as \uN with a fallback.
     for (const char c : rtf)
         ASSERT_LT(static_cast<unsigned char>(c), 0x80);
@@ -162,7 +163,7 @@ TEST(RichTextRtf, EmptyTableCellsKeepTheFontOfTheirParagraphMark)
                        "\\pard\\intbl\\plain\\f0\\fs24\\cell\\pard\\intbl\\plain\\f1\\fs20\\cell\\row"
                        "\\pard\\plain\\f0\\fs24 Nachher\\par}");
     ASSERT_EQ(doc->body().tableCount(), 1);
-    const QByteArray rtf = doc->rtf();
+    const QByteArray rtf = rtfOf(*doc);
     EXPECT_TRUE(rtf.contains("\\pard\\plain\\intbl \\plain\\f0\\fs24 \\cell\n"
                              "\\pard\\plain\\intbl \\plain\\f1\\fs20 \\cell"))
         << rtf.constData();
@@ -189,7 +190,7 @@ TEST(RichTextRtf, HeadersAndFootersWithFirstPageVariantsRoundTrip)
     plain.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
     plain.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("K"));
     plain.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("F"));
-    EXPECT_FALSE(plain.rtf().contains("\\titlepg"));
+    EXPECT_FALSE(rtfOf(plain).contains("\\titlepg"));
     expectRoundTrip(plain);
 }
 
@@ -205,7 +206,7 @@ TEST(RichTextRtf, ImagesRoundTrip)
     ASSERT_TRUE(doc.BildAlsZeichen(6, png, 200, 100));
     ASSERT_TRUE(doc.BildAlsZeichen(doc.body().length(), jpeg));
     EXPECT_EQ(doc.body().text(), QStringLiteral("Bild: \uFFFC und \uFFFC"));
-    const QByteArray rtf = doc.rtf();
+    const QByteArray rtf = rtfOf(doc);
     EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal45"));
     EXPECT_TRUE(rtf.contains("{\\pict\\jpegblip"));
     // The JPEG keeps its bytes.
@@ -231,7 +232,7 @@ TEST(RichTextRtf, ImageFilesAreReadWithinBounds)
     const QString name = doc.addImageFile(bmp);
     ASSERT_FALSE(name.isEmpty());
     ASSERT_TRUE(doc.BildAlsZeichen(0, name));
-    EXPECT_TRUE(doc.rtf().contains("\\pngblip\\picw8\\pich8")); // a bitmap is kept as PNG
+    EXPECT_TRUE(rtfOf(doc).contains("\\pngblip\\picw8\\pich8")); // a bitmap is kept as PNG
     QString error;
     EXPECT_TRUE(doc.addImageFile(text, &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
@@ -255,13 +256,13 @@ TEST(RichTextRtf, ReadsDeviceIndependentBitmaps)
     dib.append(QByteArray::fromHex("ff00000000ff0000")); // two pixels and row padding
     auto doc = readRtf("{\\rtf1 {\\pict\\dibitmap0\\picwgoal300\\pichgoal150 " + dib.toHex() + "}\\par}");
     ASSERT_EQ(doc->body().text(), QStringLiteral("\uFFFC"));
-    const QByteArray rtf = doc->rtf();
+    const QByteArray rtf = rtfOf(*doc);
     EXPECT_TRUE(rtf.contains("\\pngblip\\picw2\\pich1\\picwgoal300\\pichgoal150")); // written as PNG
     // Rows cut off: the missing rows would be whatever lay in memory, saved with the document.
     // The picture is left out, the same every time.
     const QByteArray cut = "{\\rtf1 a{\\pict\\dibitmap0 " + dib.left(44).toHex() + "}b\\par}";
     EXPECT_EQ(readRtf(cut)->body().text(), QStringLiteral("ab"));
-    EXPECT_EQ(readRtf(cut)->rtf(), readRtf(cut)->rtf());
+    EXPECT_EQ(rtfOf(*readRtf(cut)), rtfOf(*readRtf(cut)));
     // Metafiles cannot be drawn: skipped.
     auto wmf = readRtf("{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0102030405}b\\par}");
     EXPECT_EQ(wmf->body().text(), QStringLiteral("ab"));
@@ -279,7 +280,7 @@ TEST(RichTextRtf, FixedImagesRoundTrip)
     EXPECT_EQ(fixed[0].page, 1);
     EXPECT_EQ(fixed[0].width, 300);
     EXPECT_EQ(fixed[0].height, 225);
-    EXPECT_TRUE(doc.rtf().contains("{\\shp{\\*\\shpinst\\shpleft1000\\shptop1000\\shpright1300\\shpbottom1225"));
+    EXPECT_TRUE(rtfOf(doc).contains("{\\shp{\\*\\shpinst\\shpleft1000\\shptop1000\\shpright1300\\shpbottom1225"));
     expectRoundTrip(doc);
 }
 
@@ -295,7 +296,7 @@ TEST(RichTextRtf, PageGeometryAndDocumentValuesAreKeptInTheFile)
     doc.setDokumentAttribut(7, 42);
     doc.body().setText(QStringLiteral("x"));
     Document back;
-    ASSERT_TRUE(back.ladeRtf(doc.rtf()).ok);
+    ASSERT_TRUE(ladeRtf(back, rtfOf(doc)).ok);
     EXPECT_EQ(back.DokumentAttribut(0), 11906);
     EXPECT_EQ(back.DokumentAttribut(1), 16837);
     EXPECT_EQ(back.DokumentAttribut(2), 1134);
@@ -346,13 +347,13 @@ TEST(RichTextRtf, RangesAndInsertion)
     doc.body().setCharAttributes(5, 4, bold);
     doc.body().FeldEinfuegen(10, 4, QString());
     // The RTF of a range holds that range only, with its formats and fields.
-    const QByteArray part = doc.rtf(5, 9);
+    const QByteArray part = rtfOf(doc, 5, 9);
     auto piece = readRtf(part);
     EXPECT_EQ(piece->body().text(), QStringLiteral("zwei drei"));
     EXPECT_EQ(piece->body().charAttributes(0, 4).bold, std::optional<bool>(true));
     EXPECT_EQ(piece->body().FeldText(piece->body().FeldNaechstes(0)), QStringLiteral("drei"));
     // Inserting RTF at a position keeps the document and gives the new field its own id.
-    ASSERT_TRUE(doc.ladeRtf(part, 0).ok);
+    ASSERT_TRUE(ladeRtf(doc, part, 0).ok);
     EXPECT_EQ(doc.body().text(), QStringLiteral("zwei dreieins zwei drei"));
     const int first = doc.body().FeldNaechstes(0);
     const int second = doc.body().FeldNaechstes(first);
@@ -368,14 +369,14 @@ TEST(RichTextRtf, FilesAreWrittenWholeAndReadBack)
     Document doc;
     doc.body().setText(QStringLiteral("Bemerkung"));
     const QString path = dir.filePath(QStringLiteral("J_5a_1_Huber_0.RTF"));
-    ASSERT_TRUE(doc.DateiSpeichern(path, FormatRtf).ok);
+    ASSERT_TRUE(DateiSpeichern(doc, path, FormatRtf).ok);
     Document back;
-    ASSERT_TRUE(back.DateiLaden(path, FormatRtf).ok);
+    ASSERT_TRUE(DateiLaden(back, path, FormatRtf).ok);
     EXPECT_EQ(back.body().text(), QStringLiteral("Bemerkung"));
-    EXPECT_FALSE(back.DateiLaden(dir.filePath(QStringLiteral("fehlt.rtf"))).ok);
-    EXPECT_FALSE(back.DateiLaden(path, FormatPdf).ok);
-    EXPECT_FALSE(doc.DateiSpeichern(dir.filePath(QStringLiteral("x.txt")), 1).ok);
-    EXPECT_FALSE(doc.DateiSpeichern(dir.filePath(QStringLiteral("kein/ordner.rtf")), FormatRtf).ok);
+    EXPECT_FALSE(DateiLaden(back, dir.filePath(QStringLiteral("fehlt.rtf"))).ok);
+    EXPECT_FALSE(DateiLaden(back, path, FormatPdf).ok);
+    EXPECT_FALSE(DateiSpeichern(doc, dir.filePath(QStringLiteral("x.txt")), 1).ok);
+    EXPECT_FALSE(DateiSpeichern(doc, dir.filePath(QStringLiteral("kein/ordner.rtf")), FormatRtf).ok);
     EXPECT_EQ(back.body().text(), QStringLiteral("Bemerkung"));
 }
 
@@ -386,14 +387,14 @@ TEST(RichTextRtf, LoadingKeepsTheFlowsAndTellsAboutIt)
     TextFlow* header = doc.kopfFuss(kopffuss::Kopf);
     int replaced = 0;
     QObject::connect(&doc, &Document::contentReplaced, [&] { ++replaced; });
-    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 {\\header Kopf\\par}Rumpf\\par}").ok);
+    ASSERT_TRUE(ladeRtf(doc, "{\\rtf1 {\\header Kopf\\par}Rumpf\\par}").ok);
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(&doc.body(), &body);
     EXPECT_EQ(doc.kopfFuss(kopffuss::Kopf), header);
     EXPECT_EQ(body.text(), QStringLiteral("Rumpf"));
     EXPECT_EQ(header->text(), QStringLiteral("Kopf"));
     // A second file without a header leaves an empty one behind, and the text is editable.
-    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 Neu\\par}").ok);
+    ASSERT_TRUE(ladeRtf(doc, "{\\rtf1 Neu\\par}").ok);
     EXPECT_EQ(header->text(), QString());
     EXPECT_EQ(doc.KopfFussArten(), 0);
     body.replaceRange(body.length(), 0, QStringLiteral("!"));
@@ -419,7 +420,7 @@ TEST(RichTextRtfUntrusted, BrokenFilesFailClearlyAndChangeNothing)
         {QByteArray("{\\rtf1 ") + QByteArray(300, '{') + QByteArray(300, '}') + "}", "verschachtelt"},
     };
     for (const auto& c : cases) {
-        const Result r = doc.ladeRtf(c.rtf);
+        const Result r = ladeRtf(doc, c.rtf);
         EXPECT_FALSE(r.ok) << c.rtf.left(40).toStdString();
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.reason))) << r.error.toStdString();
         EXPECT_EQ(doc.body().text(), QStringLiteral("bleibt"));
@@ -436,16 +437,16 @@ TEST(RichTextRtfUntrusted, SizesAreBounded)
     small.maxAllImageBytes = 300;
     small.maxTextCharacters = 50;
     Document doc;
-    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + QByteArray(3000, 'x') + "}", -1, small).ok);
-    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + QByteArray(60, 'x') + "}", -1, small).ok);
+    EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + QByteArray(3000, 'x') + "}", -1, small).ok);
+    EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + QByteArray(60, 'x') + "}", -1, small).ok);
     // An image over the bound for one image is left out; over the bound for all, the file fails.
     const QByteArray png = test::samplePng();
     ASSERT_LT(png.size(), 150);
     const QByteArray big = "{\\pict\\pngblip " + QByteArray(2 * 201, 'a') + "}";
-    ASSERT_TRUE(doc.ladeRtf("{\\rtf1 a" + big + "b}", -1, small).ok);
+    ASSERT_TRUE(ladeRtf(doc, "{\\rtf1 a" + big + "b}", -1, small).ok);
     EXPECT_EQ(doc.body().text(), QStringLiteral("ab"));
     const QByteArray one = "{\\pict\\pngblip " + png.toHex() + "}";
-    EXPECT_FALSE(doc.ladeRtf("{\\rtf1 " + one + one + one + "}", -1, small).ok);
+    EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + one + one + one + "}", -1, small).ok);
     // Images with absurd dimensions are not decoded.
     QByteArray header = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
     header += QByteArray::fromHex("00010000000100000806000000"); // 65536 x 65536
@@ -467,7 +468,7 @@ TEST(RichTextRtfUntrusted, NoLinkedFileIsReadAndNoObjectRun)
                        "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata 0102ff}{\\result Ergebnis}}"
                        "{\\*\\template " + path + "}\\par}");
     EXPECT_EQ(doc->body().text(), QStringLiteral("altErgebnis"));
-    EXPECT_FALSE(doc->rtf().contains("GEHEIM"));
+    EXPECT_FALSE(rtfOf(*doc).contains("GEHEIM"));
     // An image name that points into the file system is never loaded.
     QTextDocument* qt = doc->body().qt();
     EXPECT_FALSE(qt->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(secret)).isValid());
@@ -486,13 +487,13 @@ TEST(RichTextRtfUntrusted, OddButReadableInput)
     };
     for (const QByteArray& rtf : cases) {
         Document doc;
-        const Result r = doc.ladeRtf(rtf);
+        const Result r = ladeRtf(doc, rtf);
         EXPECT_TRUE(r.ok) << rtf.toStdString() << " " << r.error.toStdString();
         // Whatever was read lays out, writes and reads again.
         (void)doc.SeitenZahl();
         (void)doc.body().TextAusdehnung();
         Document again;
-        EXPECT_TRUE(again.ladeRtf(doc.rtf()).ok) << rtf.toStdString();
+        EXPECT_TRUE(ladeRtf(again, rtfOf(doc)).ok) << rtf.toStdString();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "editor/ui/TxTextmarken.h"
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/Dialoge.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -275,7 +276,7 @@ private slots:
         QVERIFY(QFileInfo::exists(tmp.filePath(QStringLiteral("neu.rtf"))));
         QVERIFY(w.DokumentName.isEmpty());
         richtext::Document zurueck;
-        QVERIFY(zurueck.DateiLaden(tmp.filePath(QStringLiteral("neu.rtf"))));
+        QVERIFY(DateiLaden(zurueck, tmp.filePath(QStringLiteral("neu.rtf"))));
         QCOMPARE(zurueck.body().text(), QStringLiteral("Geänderter Text"));
         // Closed through its question: unloading asks nothing more.
         QVERIFY(TxWord::entladen());
@@ -400,7 +401,7 @@ private slots:
 
         // Read back: text, mark and page geometry.
         richtext::Document zurueck;
-        QVERIFY(zurueck.DateiLaden(rtf));
+        QVERIFY(DateiLaden(zurueck, rtf));
         QCOMPARE(zurueck.body().text(), QStringLiteral("Zeugnis für Name"));
         QCOMPARE(TextmarkenListe(zurueck.body()), QStringList({"Name"}));
         QCOMPARE(zurueck.DokumentAttribut(2), 1417);
@@ -454,7 +455,7 @@ private slots:
         {
             richtext::Document d;
             d.body().setText(QStringLiteral("Ein Brief"));
-            QVERIFY(d.DateiSpeichern(datei));
+            QVERIFY(DateiSpeichern(d, datei));
         }
         TxWord& w = fenster();
         TextControl& tx = *w.TXTextControl1;
@@ -540,10 +541,10 @@ private slots:
                 d.kopfFuss(8)->setText(QStringLiteral("Fuß der ersten Seite"));
                 d.kopfFuss(4)->setText(QStringLiteral("Fuß"));
             }
-            QVERIFY(d.DateiSpeichern(datei));
+            QVERIFY(DateiSpeichern(d, datei));
         }
         richtext::Document erwartet;
-        QVERIFY(erwartet.DateiLaden(datei, richtext::FormatRtf, -1, richtext::PageGeometry::Stored));
+        QVERIFY(DateiLaden(erwartet, datei, richtext::FormatRtf, -1, richtext::PageGeometry::Stored));
 
         TxWord& w = fenster();
         TextControl& tx = *w.TXTextControl1;

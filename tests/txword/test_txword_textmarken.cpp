@@ -3,6 +3,7 @@
 #include "editor/Textmarken.h"
 
 #include "platform/richtext/Document.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(Textmarken, MarksSurviveSavingAndLoading)
     richtext::Document d;
     vorlage(d);
     richtext::Document wieder;
-    ASSERT_TRUE(wieder.ladeRtf(d.rtf()));
+    ASSERT_TRUE(ladeRtf(wieder, rtfOf(d)));
     EXPECT_EQ(TextmarkenListe(wieder.body()), (QStringList{"Name", "Klasse", "Name"}));
     EXPECT_TRUE(SetzeTextmarke(wieder, QStringLiteral("Klasse"), QStringLiteral("5/a")));
     EXPECT_EQ(wieder.body().text(), QStringLiteral("Anrede Name 5/a Name"));

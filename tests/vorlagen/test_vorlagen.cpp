@@ -2,6 +2,7 @@
 // sections both readers take, the checker on every shipped template and on broken copies.
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "records/FEinstellung.h"
 #include "records/ListenLeser.h"
@@ -242,7 +243,7 @@ struct Gebaut {
         auto d = baueVorlage(v, tabelle(), e, &fehler);
         EXPECT_TRUE(d) << fehler.toStdString();
         if (d) {
-            EXPECT_TRUE(doc->ladeRtf(d->rtf()).ok);
+            EXPECT_TRUE(ladeRtf(*doc, rtfOf(*d)).ok);
             seiteUebernehmen(*doc);
         }
     }

@@ -2,6 +2,7 @@
 // folder's Zeugnisse/ from the template table and the settings source, and the table beside them.
 //   mkvorlagen <Vorlagen.txt> <F_Einstellung.txt> <Zielordner>
 #include "render/VorlagenBau.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
             ++fehlerZahl;
             continue;
         }
-        const auto r = doc->DateiSpeichern(QDir(ziel).filePath(v.datei));
+        const auto r = DateiSpeichern(*doc, QDir(ziel).filePath(v.datei));
         if (!r) {
             std::fprintf(stderr, "mkvorlagen: %s: %s\n", qPrintable(v.datei), qPrintable(r.error));
             ++fehlerZahl;

@@ -4,6 +4,7 @@
 // The settings are read from the program folder's F_Einstellung.txt. Exit code 1 when a
 // template fails; every fault is printed with the file's name.
 #include "render/VorlagenPruefung.h"
+#include "platform/richtext/DocumentFiles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -53,10 +54,10 @@ int main(int argc, char** argv)
         }
         if (!pdf.isEmpty()) {
             velto::richtext::Document doc;
-            doc.DateiLaden(pfad);
+            DateiLaden(doc, pfad);
             seiteUebernehmen(doc);
             const QString ziel = QDir(pdf).filePath(QFileInfo(v.datei).completeBaseName() + QStringLiteral(".pdf"));
-            const auto r = doc.speicherePdf(ziel);
+            const auto r = speicherePdf(doc, ziel);
             if (!r) {
                 std::printf("%s: PDF nicht geschrieben: %s\n", qPrintable(v.datei), qPrintable(r.error));
                 ++schlecht;

@@ -35,6 +35,8 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -241,15 +243,30 @@ bool EingabeFenster::geaendert() const { return !(stand() == m_gezeigt); }
 
 void EingabeFenster::aufbauen()
 {
-    const FensterBeschreibung& b = m_logik->beschreibung();
     auto* haupt = new QVBoxLayout(this);
     // Close rows, so that the pages keep the room on a small screen.
     haupt->setContentsMargins(6, 2, 6, 4);
     haupt->setSpacing(2);
 
     menuesAufbauen(haupt);
+    kopfAufbauen(haupt);
+    seitenAufbauen(haupt);
+    felderAufbauen();
+    entwirren();
+    notenAufbauen();
+    schluesselAufbauen();
+    for (int n = 0; n < m_seitenWidgets.size(); ++n) {
+        tafelnAufbauen(n, m_seitenWidgets.at(n));
+        seiteErgaenzen(n, m_seitenWidgets.at(n));
+    }
+    seitenAbschliessen();
+    fussAufbauen(haupt);
+}
 
-    // Header
+// The header: class, name, report kind, subject table, preview, duplicate mark, and the
+// formatting bar.
+void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
+{
     auto* kopf = new QHBoxLayout;
     m_klasse = new QLabel(this);
     m_klasse->setObjectName(QStringLiteral("LblKlasse"));
@@ -297,8 +314,12 @@ void EingabeFenster::aufbauen()
     connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
     connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
     m_fspgl->installEventFilter(this);
+}
 
-    // Pages
+// The pages, in a scroll area.
+void EingabeFenster::seitenAufbauen(QVBoxLayout* haupt)
+{
+    const FensterBeschreibung& b = m_logik->beschreibung();
     m_seiten = new QStackedWidget(this);
     for (int n = 0; n < b.seitenAnzahl(); ++n) {
         auto* p = new QWidget;
@@ -314,7 +335,13 @@ void EingabeFenster::aufbauen()
     m_rollbereich->setWidgetResizable(true);
     m_rollbereich->setWidget(m_seiten);
     haupt->addWidget(m_rollbereich, 1);
+}
 
+// The remark fields of the description with their captions, space labels and warning
+// pictures, on their pages.
+void EingabeFenster::felderAufbauen()
+{
+    const FensterBeschreibung& b = m_logik->beschreibung();
     const BausteinErsetzer ersetzer = BausteinErsetzerFuer(m_g);
     const QList<Platzgrenze> grenzen = m_logik->grenzen();
     int rechts = 0;
@@ -385,11 +412,10 @@ void EingabeFenster::aufbauen()
         };
         m_felder << feld;
     }
-    entwirren();
-    notenAufbauen();
-    schluesselAufbauen();
-    for (int n = 0; n < m_seitenWidgets.size(); ++n)
-        seiteErgaenzen(n, m_seitenWidgets.at(n));
+}
+
+void EingabeFenster::seitenAbschliessen()
+{
     for (QWidget* p : m_seitenWidgets) {
         // A page holds all its controls, the hidden ones too (a warning picture, a panel that
         // a pupil shows); captions let a click through to the box they may reach over.
@@ -405,8 +431,12 @@ void EingabeFenster::aufbauen()
         for (QLabel* l : p->findChildren<QLabel*>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+}
 
-    // Footer
+// The footer: hyphenation, spelling, page and navigation buttons.
+void EingabeFenster::fussAufbauen(QVBoxLayout* haupt)
+{
+    const FensterBeschreibung& b = m_logik->beschreibung();
     auto* fuss = new QHBoxLayout;
     auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto slot) {
         auto* k = DialogKnopf(this, text, name, Eingabetaste::Frei, fuss);
@@ -447,6 +477,92 @@ void EingabeFenster::aufbauen()
     knopf(QStringLiteral("CloseButton"), QStringLiteral("&Zeugniserfassung beenden"),
           QStringLiteral("Zurück zur Klassen und Schülerauswahl; Daten werden gespeichert"), [this] { beenden(); });
     haupt->addLayout(fuss);
+}
+
+void EingabeFenster::tafelnAufbauen(int seite, QWidget* p)
+{
+    for (const TafelBeschreibung& t : m_logik->beschreibung().tafeln) {
+        if (t.seite != seite)
+            continue;
+        QWidget* aussen = t.in.isEmpty() ? p : p->findChild<QWidget*>(t.in);
+        if (!aussen)
+            continue;
+        auto* tafel = new QWidget(aussen);
+        tafel->setObjectName(t.name);
+        QGridLayout* gitter = nullptr;
+        QHBoxLayout* reihe = nullptr;
+        if (t.anordnung == TafelBeschreibung::Anordnung::Reihe)
+            reihe = new QHBoxLayout(tafel);
+        else
+            gitter = new QGridLayout(tafel);
+        if (t.ohneRand)
+            tafel->layout()->setContentsMargins(0, 0, 0, 0);
+        // A row takes its controls in the order of their places, once all are made.
+        QList<QPair<const ElementBeschreibung*, QWidget*>> inReihe;
+        for (const ElementBeschreibung& e : t.elemente) {
+            QWidget* w = elementAufbauen(e, tafel);
+            if (!w)
+                continue;
+            if (gitter)
+                gitter->addWidget(w, e.zeile, e.spalte, e.zeilen, e.spalten);
+            else
+                inReihe.append({&e, w});
+        }
+        std::stable_sort(inReihe.begin(), inReihe.end(),
+                         [](const auto& a, const auto& b) { return a.first->spalte < b.first->spalte; });
+        for (const auto& [e, w] : inReihe)
+            reihe->addWidget(w, e->dehnung);
+        if (auto* aussenGitter = qobject_cast<QGridLayout*>(aussen->layout()); aussenGitter && !t.in.isEmpty())
+            aussenGitter->addWidget(tafel, t.zeile, t.spalte, t.zeilen, t.spalten);
+    }
+}
+
+QWidget* EingabeFenster::elementAufbauen(const ElementBeschreibung& e, QWidget* tafel)
+{
+    using A = ElementBeschreibung::Art;
+    QWidget* w = nullptr;
+    switch (e.art) {
+    case A::Beschriftung:
+        w = new QLabel(e.text, tafel);
+        break;
+    case A::Kurzfeld:
+    case A::Textfeld: {
+        auto* box = new QLineEdit(tafel);
+        if (e.breite > 0)
+            box->setFixedWidth(e.breite);
+        if (e.maxLaenge > 0)
+            box->setMaxLength(e.maxLaenge);
+        w = box;
+        break;
+    }
+    case A::Ankreuzfeld: {
+        auto* c = new QCheckBox(e.text, tafel);
+        c->setTristate(e.dreiwertig);
+        w = c;
+        break;
+    }
+    case A::Optionsfeld:
+        w = new QRadioButton(e.text, tafel);
+        break;
+    case A::Knopf:
+        w = DialogKnopf(tafel, e.text, QString(), Eingabetaste::Nie);
+        break;
+    case A::Liste:
+        w = new QListWidget(tafel);
+        break;
+    case A::Vorhanden:
+        w = findChild<QWidget*>(e.name);
+        if (!w)
+            return nullptr;
+        break;
+    }
+    if (e.art != A::Vorhanden && !e.name.isEmpty())
+        w->setObjectName(e.name);
+    if (e.ohneTabStopp)
+        w->setFocusPolicy(Qt::ClickFocus);
+    if (e.hoehe > 0)
+        w->setMinimumHeight(px(e.hoehe));
+    return w;
 }
 
 void EingabeFenster::entwirren()

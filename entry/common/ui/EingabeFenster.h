@@ -21,9 +21,10 @@
 //      spelling-check name, catalogue), grade and key boxes, change rules and command flags.
 //   2. Derive its logic from EingabeZeugnis where it differs in data (default texts, the
 //      sentence field, the caption, prepared report parts).
-//   3. Derive the window from EingabeFenster only for controls of its own: override
-//      seiteErgaenzen (place them), datensatzErgaenzen/kopfErgaenzen (fill them),
-//      weitereFelder (store them), noteGeaendert, zeugnisartAngenommen.
+//   3. Derive the window from EingabeFenster only for controls of its own: describe their
+//      panels in the description (tafeln; the engine makes them), override seiteErgaenzen
+//      (wire and place them), datensatzErgaenzen/kopfErgaenzen (fill them), weitereFelder
+//      (store them), noteGeaendert, zeugnisartAngenommen.
 //   4. Register an opener with the dispatcher's window register (see
 //      EinstellungsFensterAnmelden); the composition root calls it at start-up.
 #include "entry/common/EingabeZeugnis.h"
@@ -158,6 +159,15 @@ protected:
 private:
     void aufbauen();
     void menuesAufbauen(QVBoxLayout* haupt);
+    void kopfAufbauen(QVBoxLayout* haupt);
+    void seitenAufbauen(QVBoxLayout* haupt);
+    void felderAufbauen();
+    // A page holds all its controls; captions let clicks through.
+    void seitenAbschliessen();
+    void fussAufbauen(QVBoxLayout* haupt);
+    // The panels of the description on page `seite` (FensterBeschreibung::tafeln).
+    void tafelnAufbauen(int seite, QWidget* p);
+    QWidget* elementAufbauen(const ElementBeschreibung& e, QWidget* tafel);
     void entwirren();
     void notenAufbauen();
     void schluesselAufbauen();

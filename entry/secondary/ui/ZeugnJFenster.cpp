@@ -17,8 +17,6 @@
 #include "reporttext/ui/BmBox.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,18 +31,7 @@ using richtext::TextControl;
 
 namespace {
 
-constexpr int TwipsProPixel = 15;
-int px(int twips) { return twips / TwipsProPixel; }
-
 const QString TitelBemerkungen = QStringLiteral("Bemerkungen");
-
-QLineEdit* kurzFeld(QWidget* p, const QString& name, int breite = 28)
-{
-    auto* e = new QLineEdit(p);
-    e->setObjectName(name);
-    e->setFixedWidth(breite);
-    return e;
-}
 
 } // namespace
 
@@ -60,43 +47,54 @@ ZeugnJFenster::ZeugnJFenster(VlGlobal& g, ZeugnJVariante v, QWidget* parent)
 
 void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
 {
+    // The engine has made the panels of the description (ZeugnJTafeln); here they are taken
+    // up, wired and arranged for the pupil.
     if (seite != 0)
         return;
-    ZeugnJZeugnis& z = logik();
-    m_ansicht = z.ansicht();
-    auto* panels = new QVBoxLayout(p);
-    panels->setContentsMargins(0, 0, 0, 0);
+    m_ansicht = logik().ansicht();
+    obererBlockVerbinden();
+    notengitterVerbinden();
+    weitereFelderVerbinden();
+    beruflichVerbinden();
+    eignungVerbinden();
+    untererBlockVerbinden();
+    tafelnAnordnen(p);
 
-    // Upper block: caption, mode, key box and list, or the engine's remark field 1.
-    m_bemPict = new QWidget(p);
-    m_bemPict->setObjectName(QStringLiteral("BemPict"));
-    auto* ob = new QGridLayout(m_bemPict);
-    QLabel* label1 = ueberschrift(1);
-    label1->setText(m_ansicht.obereUeberschrift);
-    m_eigeneBem = new QCheckBox(QStringLiteral("eigene Bemerkungen"), m_bemPict);
-    m_eigeneBem->setObjectName(QStringLiteral("eigeneBem"));
-    m_standNumLbl = new QLabel(QString::fromUtf8("Schlüssel:"), m_bemPict);
-    m_standNumLbl->setObjectName(QStringLiteral("StandNumLbl"));
-    m_standNum = kurzFeld(m_bemPict, QStringLiteral("StandNum"), 60);
+    // A new subject table is checked and its course codes confirmed before the engine takes it.
+    faecherspiegelFeld()->installEventFilter(this);
+
+    // Keyboard order.
+    QWidget* vorige = nullptr;
+    for (const QString& name : ZeugnJTabReihenfolge(logik().schulart(), m_g.ZeugnisTeile[1])) {
+        if (name.startsWith(QLatin1String("WPflFName")) || name.startsWith(QLatin1String("WFachName")))
+            continue;
+        QWidget* w = findChild<QWidget*>(name);
+        if (!w)
+            continue;
+        if (vorige)
+            setTabOrder(vorige, w);
+        vorige = w;
+    }
+}
+
+template <class T>
+T* ZeugnJFenster::element(const QString& name) const
+{
+    return findChild<T*>(name);
+}
+
+// The upper block: its caption, the key box and list, the mode switch.
+void ZeugnJFenster::obererBlockVerbinden()
+{
+    m_bemPict = element<QWidget>(QStringLiteral("BemPict"));
+    ueberschrift(1)->setText(m_ansicht.obereUeberschrift);
+    m_eigeneBem = element<QCheckBox>(QStringLiteral("eigeneBem"));
+    m_standNumLbl = element<QLabel>(QStringLiteral("StandNumLbl"));
+    m_standNum = element<QLineEdit>(QStringLiteral("StandNum"));
     m_standNum->installEventFilter(this);
-    m_liste = new QListWidget(m_bemPict);
-    m_liste->setObjectName(QStringLiteral("StNumBemList"));
+    m_liste = element<QListWidget>(QStringLiteral("StNumBemList"));
     m_liste->setFont(QFont(QStringLiteral("Courier New"), 8));
-    m_liste->setMinimumHeight(px(1400));
-    m_anschauen = new QPushButton(QStringLiteral("anschauen"), m_bemPict);
-    m_anschauen->setObjectName(QStringLiteral("anschauButton"));
-    m_anschauen->setAutoDefault(false);
-    TextControl* tc1 = obereBem()->control();
-    tc1->setMinimumHeight(px(1400));
-    ob->addWidget(label1, 0, 0, 1, 3);
-    ob->addWidget(m_eigeneBem, 0, 3);
-    ob->addWidget(m_standNumLbl, 1, 0);
-    ob->addWidget(m_standNum, 1, 1);
-    ob->addWidget(m_anschauen, 1, 2);
-    ob->addWidget(findChild<QLabel*>(QStringLiteral("Label1")), 1, 3);
-    ob->addWidget(obereBem()->warnbild(), 1, 4);
-    ob->addWidget(m_liste, 2, 0, 1, 4);
-    ob->addWidget(tc1, 3, 0, 1, 4);
+    m_anschauen = element<QPushButton>(QStringLiteral("anschauButton"));
     connect(m_liste, &QListWidget::currentRowChanged, this, [this](int r) {
         if (r < 0 || r >= logik().liste().anzahl())
             return;
@@ -105,105 +103,85 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     });
     connect(m_anschauen, &QPushButton::clicked, this, &ZeugnJFenster::anschauen);
     connect(m_eigeneBem, &QCheckBox::toggled, this, &ZeugnJFenster::eigeneBemUmschalten);
+}
 
-    // Grade grid: one box per boxed slot of the subject list, each a mask value.
-    m_notenPict = new QWidget(p);
-    m_notenPict->setObjectName(QStringLiteral("NotenPict"));
-    auto* ng = new QGridLayout(m_notenPict);
-    auto notenbox = [this](QWidget* eltern, const QString& name, int feld) {
-        auto* n = kurzFeld(eltern, name);
-        hilfeAnmelden(n, feld);
-        connect(n, &QLineEdit::textEdited, this, [this, n, feld](const QString& t) {
-            QString& wert = m_g.MaskenWerte[size_t(feld)];
-            if (t.isEmpty()) {
-                wert.clear();
-                return;
-            }
-            // This window's grades know no "i".
-            if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
-                n->setText(wert);
-                return;
-            }
-            n->setText(t.right(1));
-            wert = t.right(1);
-            if (feld < zj::ErsteWpfl && m_ansicht.abschlussPanel)
-                gesamtschnittZeigen();
-            if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
-                schnitteZeigen();
-            if (feld < zj::ErsteWpfl) {
-                ZeugnJZeugnis& z = logik();
-                if (SprachnoteErneuertVorbelegung(z.schulart(), z.jahrgangsstufe(), z.notenKuerzel(feld - zj::ErsteNote))) {
-                    z.notenTeilErneuern();
-                    wahlunterrichtBelegen();
-                }
-            }
-            if (feld > zj::ErstesWf)
+// A grade box: one grade character, stored in its mask value; the averages and the pre-fills
+// that depend on it follow.
+QLineEdit* ZeugnJFenster::notenbox(const QString& name, int feld)
+{
+    QLineEdit* n = element<QLineEdit>(name);
+    hilfeAnmelden(n, feld);
+    connect(n, &QLineEdit::textEdited, this, [this, n, feld](const QString& t) {
+        QString& wert = m_g.MaskenWerte[size_t(feld)];
+        if (t.isEmpty()) {
+            wert.clear();
+            return;
+        }
+        // This window's grades know no "i".
+        if (!NotenZeichen(t.back()) || t.back() == QLatin1Char('i')) {
+            n->setText(wert);
+            return;
+        }
+        n->setText(t.right(1));
+        wert = t.right(1);
+        if (feld < zj::ErsteWpfl && m_ansicht.abschlussPanel)
+            gesamtschnittZeigen();
+        if (feld < zj::ErsteWpfl && m_ansicht.schnitt)
+            schnitteZeigen();
+        if (feld < zj::ErsteWpfl) {
+            ZeugnJZeugnis& z = logik();
+            if (SprachnoteErneuertVorbelegung(z.schulart(), z.jahrgangsstufe(), z.notenKuerzel(feld - zj::ErsteNote))) {
+                z.notenTeilErneuern();
                 wahlunterrichtBelegen();
-            focusNextChild();
-        });
-        return n;
-    };
-    for (int i = 0; i < 30; ++i) {
-        auto* name = new QLabel(m_notenPict);
-        name->setObjectName(QStringLiteral("N0tName_%1").arg(i));
-        QLineEdit* n = notenbox(m_notenPict, QStringLiteral("N0te_%1").arg(i), zj::ErsteNote + i);
-        ng->addWidget(name, (i / 10) * 2, i % 10);
-        ng->addWidget(n, (i / 10) * 2 + 1, i % 10);
-        m_notenNamen << name;
-        m_noten << n;
-    }
-    m_hinweisS = new QLabel(m_ansicht.schnittHinweis, m_notenPict);
-    m_hinweisS->setObjectName(QStringLiteral("LHinweisS"));
-    m_schnitt = new QLabel(m_notenPict);
-    m_schnitt->setObjectName(QStringLiteral("LSchnitt"));
-    m_hinweisSDM = new QLabel(QStringLiteral("                D und M"), m_notenPict);
-    m_hinweisSDM->setObjectName(QStringLiteral("LHinweisSDM"));
-    m_schnittDM = new QLabel(m_notenPict);
-    m_schnittDM->setObjectName(QStringLiteral("LSchnittDM"));
-    ng->addWidget(m_hinweisS, 6, 0, 1, 4);
-    ng->addWidget(m_schnitt, 6, 4);
-    ng->addWidget(m_hinweisSDM, 6, 5, 1, 3);
-    ng->addWidget(m_schnittDM, 6, 8);
+            }
+        }
+        if (feld > zj::ErstesWf)
+            wahlunterrichtBelegen();
+        focusNextChild();
+    });
+    return n;
+}
 
-    // Further fields: course rows, decisions, absences.
-    m_weitFPict = new QWidget(p);
-    m_weitFPict->setObjectName(QStringLiteral("WeitFPict"));
-    auto* wg = new QGridLayout(m_weitFPict);
-    m_label6 = new QLabel(QString::fromUtf8("Wahlpflichtfächer"), m_weitFPict);
-    m_label6->setObjectName(QStringLiteral("Label6"));
-    wg->addWidget(m_label6, 0, 0);
-    auto zeile = [&](int z, int r, int ersteMaske, const QString& namePrefix, const QString& notePrefix,
+// The grade grid and its averages.
+void ZeugnJFenster::notengitterVerbinden()
+{
+    m_notenPict = element<QWidget>(QStringLiteral("NotenPict"));
+    for (int i = 0; i < 30; ++i) {
+        m_notenNamen << element<QLabel>(QStringLiteral("N0tName_%1").arg(i));
+        m_noten << notenbox(QStringLiteral("N0te_%1").arg(i), zj::ErsteNote + i);
+    }
+    m_hinweisS = element<QLabel>(QStringLiteral("LHinweisS"));
+    m_hinweisS->setText(m_ansicht.schnittHinweis);
+    m_schnitt = element<QLabel>(QStringLiteral("LSchnitt"));
+    m_hinweisSDM = element<QLabel>(QStringLiteral("LHinweisSDM"));
+    m_schnittDM = element<QLabel>(QStringLiteral("LSchnittDM"));
+}
+
+// Course rows, the one-key decision boxes and the absences.
+void ZeugnJFenster::weitereFelderVerbinden()
+{
+    m_weitFPict = element<QWidget>(QStringLiteral("WeitFPict"));
+    m_label6 = element<QLabel>(QStringLiteral("Label6"));
+    auto zeile = [&](int r, int ersteMaske, const QString& namePrefix, const QString& notePrefix,
                      QList<QLineEdit*>& namen, QList<QLineEdit*>& noten) {
-        auto* name = kurzFeld(m_weitFPict, namePrefix + QString::number(r), 40);
-        name->setMaxLength(3);
-        name->setFocusPolicy(Qt::ClickFocus); // no tab stop
-        QLineEdit* n = notenbox(m_weitFPict, notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
+        QLineEdit* name = element<QLineEdit>(namePrefix + QString::number(r));
+        QLineEdit* n = notenbox(notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
         const int feld = ersteMaske + 2 * r;
         hilfeAnmelden(name, feld);
         connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
-        wg->addWidget(name, z, 1 + 2 * r);
-        wg->addWidget(n, z, 2 + 2 * r);
         namen << name;
         noten << n;
     };
     for (int r = 0; r < 3; ++r)
-        zeile(0, r, zj::ErsteWpfl, QStringLiteral("WPflFName_"), QStringLiteral("WPflf_"), m_wpflNamen, m_wpflNoten);
-    auto* label5 = new QLabel(QString::fromUtf8("Wahlfächer"), m_weitFPict);
-    label5->setObjectName(QStringLiteral("Label5"));
-    wg->addWidget(label5, 1, 0);
+        zeile(r, zj::ErsteWpfl, QStringLiteral("WPflFName_"), QStringLiteral("WPflf_"), m_wpflNamen, m_wpflNoten);
     for (int r = 0; r < 4; ++r)
-        zeile(1, r, zj::ErstesWf, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"), m_wfNamen, m_wfNoten);
+        zeile(r, zj::ErstesWf, QStringLiteral("WFachName_"), QStringLiteral("WFachN_"), m_wfNamen, m_wfNoten);
     // One-key decision boxes: the key typed replaces the box's text and the focus moves on;
     // leaving the box checks it.
-    auto codeFeld = [&](const QString& name, const QString& text, int spalte, int feld, int teil, bool gross,
-                        QLabel** label) {
-        *label = new QLabel(text, m_weitFPict);
-        auto* e = kurzFeld(m_weitFPict, name, 40);
-        auto* schl = new QLabel(m_weitFPict);
-        schl->setObjectName(QStringLiteral("EntSchlLbl_%1").arg(m_entSchl.size()));
-        wg->addWidget(*label, 2, spalte);
-        wg->addWidget(e, 2, spalte + 1);
-        wg->addWidget(schl, 3, spalte, 1, 2);
+    auto codeFeld = [&](const QString& name, int feld, int teil, bool gross, QLabel** label) {
+        *label = element<QLabel>(name + QStringLiteral("Titel"));
+        QLineEdit* e = element<QLineEdit>(name);
+        QLabel* schl = element<QLabel>(QStringLiteral("EntSchlLbl_%1").arg(m_entSchl.size()));
         connect(e, &QLineEdit::textEdited, this, [this, e, gross](const QString& t) {
             if (t.isEmpty())
                 return;
@@ -217,24 +195,18 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         m_entSchl << schl;
         return e;
     };
-    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), m_ansicht.klassenzielText, 0, zj::Klassenziel, 6, true,
-                             &m_klassenzielLabel);
-    m_art32 = codeFeld(QStringLiteral("Art32"), QStringLiteral("Abweisung "), 2, zj::Art32, 13, false, &m_art32Label);
-    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), QStringLiteral("Sportbefreiung"), 4, zj::SportBefr, 7, true,
-                           &m_sportLabel);
-    m_label4 = new QLabel(QString::fromUtf8("      Versäumisse davon untentsch."), m_weitFPict);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-    m_versaeumnisse = kurzFeld(m_weitFPict, QStringLiteral("Versaemnisse"), 50);
-    m_unentschuld = kurzFeld(m_weitFPict, QStringLiteral("Unentschuld"), 50);
-    wg->addWidget(m_label4, 4, 0, 1, 2);
-    wg->addWidget(m_versaeumnisse, 4, 2);
-    wg->addWidget(m_unentschuld, 4, 3);
+    m_klassenziel = codeFeld(QStringLiteral("Klassenziel"), zj::Klassenziel, 6, true, &m_klassenzielLabel);
+    m_klassenzielLabel->setText(m_ansicht.klassenzielText);
+    m_art32 = codeFeld(QStringLiteral("Art32"), zj::Art32, 13, false, &m_art32Label);
+    m_sportBefr = codeFeld(QStringLiteral("SportBefr"), zj::SportBefr, 7, true, &m_sportLabel);
+    m_label4 = element<QLabel>(QStringLiteral("Label4"));
+    m_versaeumnisse = element<QLineEdit>(QStringLiteral("Versaemnisse"));
+    m_unentschuld = element<QLineEdit>(QStringLiteral("Unentschuld"));
     for (auto [e, feld, teil] : {std::tuple{m_versaeumnisse, zj::Versaemnisse, 15},
                                  std::tuple{m_unentschuld, zj::Unentschuld, 16}}) {
         // Lambdas capture plain copies: clang before 16 cannot capture structured bindings.
         QLineEdit* box = e;
         const int f = feld, tl = teil;
-        box->setMaxLength(4);
         // Digits only.
         connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
             QString ziffern;
@@ -247,114 +219,67 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
         hilfeAnmelden(box, f);
         connect(box, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
+}
 
-    // Vocational panels.
-    m_bsVrkBgj = new QWidget(p);
-    m_bsVrkBgj->setObjectName(QStringLiteral("BSVrkBGJ"));
-    auto* bl = new QHBoxLayout(m_bsVrkBgj);
-    m_ckZhs = new QCheckBox(QString::fromUtf8("HS-Abschluß"), m_bsVrkBgj);
-    m_ckZhs->setObjectName(QStringLiteral("ckZhs"));
-    m_ckZhs->setTristate(true);
-    m_ckZvrk = new QCheckBox(QStringLiteral("Anrechnungsvermerk drucken"), m_bsVrkBgj);
-    m_ckZvrk->setObjectName(QStringLiteral("ckZvrk"));
-    bl->addWidget(m_ckZhs);
-    bl->addWidget(m_ckZvrk);
-    m_bsVermPct = new QWidget(p);
-    m_bsVermPct->setObjectName(QStringLiteral("BSVermPct"));
-    auto* vg = new QGridLayout(m_bsVermPct);
-    m_txtPGN = kurzFeld(m_bsVermPct, QStringLiteral("txtPGN"));
-    m_txtPGN->setMaxLength(1);
-    m_ckPN = new QCheckBox(QStringLiteral("P.-Ges.-Note einrechnen"), m_bsVermPct);
-    m_ckPN->setObjectName(QStringLiteral("CkPN"));
-    m_txtDSN = kurzFeld(m_bsVermPct, QStringLiteral("txtDSN"), 50);
-    m_txtDSN->setMaxLength(6);
+// The vocational panels: BGJ/BVJ marks and the leaving fields.
+void ZeugnJFenster::beruflichVerbinden()
+{
+    m_bsVrkBgj = element<QWidget>(QStringLiteral("BSVrkBGJ"));
+    m_ckZhs = element<QCheckBox>(QStringLiteral("ckZhs"));
+    m_ckZvrk = element<QCheckBox>(QStringLiteral("ckZvrk"));
+    m_bsVermPct = element<QWidget>(QStringLiteral("BSVermPct"));
+    m_txtPGN = element<QLineEdit>(QStringLiteral("txtPGN"));
+    m_ckPN = element<QCheckBox>(QStringLiteral("CkPN"));
+    m_txtDSN = element<QLineEdit>(QStringLiteral("txtDSN"));
     connect(m_txtDSN, &QLineEdit::editingFinished, this, &ZeugnJFenster::durchschnittVerlassen);
     connect(m_ckPN, &QCheckBox::clicked, this, [this] {
         if (m_txtDSN->text().trimmed().isEmpty())
             gesamtschnittZeigen();
     });
-    vg->addWidget(new QLabel(QString::fromUtf8("Prüfungsgesamtnote"), m_bsVermPct), 0, 0);
-    vg->addWidget(m_txtPGN, 0, 1);
-    vg->addWidget(m_ckPN, 0, 2);
-    vg->addWidget(new QLabel(QStringLiteral("Durchnittsnote"), m_bsVermPct), 0, 3);
-    vg->addWidget(m_txtDSN, 0, 4);
-    int spalte = 0;
-    for (const char* t : {"kein Vermerk", "erfolgreicher HS-Abschluß", "mittlerer Schulabschluß"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(t), m_bsVermPct);
-        r->setObjectName(QStringLiteral("Vermerk_%1").arg(m_vermerk.size()));
-        vg->addWidget(r, 1, spalte++);
-        m_vermerk << r;
-    }
-    // The English grade and its remark, under their caption, belong to the intermediate
-    // school certificate.
-    auto* englisch = new QWidget(m_bsVermPct);
-    englisch->setObjectName(QStringLiteral("pctEnglBSA"));
-    auto* el2 = new QHBoxLayout(englisch);
-    el2->setContentsMargins(0, 0, 0, 0);
-    m_txtEnglN = kurzFeld(englisch, QStringLiteral("txtEnglN"));
-    m_txtEnglN->setMaxLength(1);
-    m_txtZBemE = new QLineEdit(englisch);
-    m_txtZBemE->setObjectName(QStringLiteral("txtZBemE"));
-    el2->addWidget(new QLabel(QStringLiteral("ggf. Engl.-Note und Bemerk."), englisch));
-    el2->addWidget(m_txtEnglN);
-    el2->addWidget(m_txtZBemE, 1);
-    vg->addWidget(englisch, 2, 0, 1, 5);
+    for (int i = 0; i < 3; ++i)
+        m_vermerk << element<QRadioButton>(QStringLiteral("Vermerk_%1").arg(i));
+    // The English grade and its remark show with the intermediate school certificate.
+    auto* englisch = element<QWidget>(QStringLiteral("pctEnglBSA"));
+    m_txtEnglN = element<QLineEdit>(QStringLiteral("txtEnglN"));
+    m_txtZBemE = element<QLineEdit>(QStringLiteral("txtZBemE"));
     connect(m_vermerk.at(2), &QRadioButton::toggled, englisch, &QWidget::setVisible);
     englisch->setVisible(false);
+}
 
-    // Suitability options of transfer reports; each keeps its report part at once.
-    m_uberPict = new QWidget(p);
-    m_uberPict->setObjectName(QStringLiteral("UberPict"));
-    auto* el = new QHBoxLayout(m_uberPict);
-    el->addWidget(new QLabel(QStringLiteral("Eignung:"), m_uberPict));
-    const char* eignungText[] = {"Gymnasium", "auch mus. Gym.", "Realschule", "Hauptschule",
-                                 "bedingt geeignet für Gymnasium", "bedingt geeignet für Realschule"};
+// Suitability options of transfer reports; each keeps its report part at once.
+void ZeugnJFenster::eignungVerbinden()
+{
+    m_uberPict = element<QWidget>(QStringLiteral("UberPict"));
     const int eignungTeil[] = {17, 18, 19, 20, 22, 23};
     for (int i = 0; i < 6; ++i) {
-        auto* c = new QCheckBox(QString::fromUtf8(eignungText[i]), m_uberPict);
-        c->setObjectName(QStringLiteral("T_Z_Ankreuz%1").arg(i + 1));
+        auto* c = element<QCheckBox>(QStringLiteral("T_Z_Ankreuz%1").arg(i + 1));
         const int teil = eignungTeil[i];
         connect(c, &QCheckBox::clicked, this,
                 [this, teil](bool an) { m_g.ZeugnisTeile[size_t(teil)] = an ? QStringLiteral("1") : QStringLiteral("0"); });
-        el->addWidget(c);
         m_eignung << c;
     }
     if (!m_ansicht.eignung1Text.isEmpty())
         m_eignung[0]->setText(m_ansicht.eignung1Text);
     if (!m_ansicht.eignung3Text.isEmpty())
         m_eignung[2]->setText(m_ansicht.eignung3Text);
+}
 
-    // Lower block: caption, "selber erstellen", the engine's remark field 0.
-    m_bem2Pict = new QWidget(p);
-    m_bem2Pict->setObjectName(QStringLiteral("Bem2Pict"));
-    auto* ub = new QGridLayout(m_bem2Pict);
-    QLabel* label10 = ueberschrift(0);
-    label10->setText(m_ansicht.untereUeberschrift);
-    m_editBem2 = new QCheckBox(QStringLiteral("selber erstellen"), m_bem2Pict);
-    m_editBem2->setObjectName(QStringLiteral("EditBemrkg2"));
-    TextControl* tc0 = untereBem()->control();
-    tc0->setMinimumHeight(px(1400));
-    int ubZeile = 0;
-    if (Bemerkungsfeld* dritte = dritteBem()) {
-        // A third block above the lower one: free text, no switch.
-        QLabel* label4 = ueberschrift(2);
-        label4->setText(m_ansicht.dritteUeberschrift);
-        TextControl* tc2 = dritte->control();
-        tc2->setMinimumHeight(px(600));
-        ub->addWidget(label4, 0, 0, 1, 2);
-        ub->addWidget(findChild<QLabel*>(QStringLiteral("Label2")), 0, 2);
-        ub->addWidget(dritte->warnbild(), 0, 3);
-        ub->addWidget(tc2, 1, 0, 1, 3);
-        ubZeile = 2;
-    }
-    ub->addWidget(label10, ubZeile, 0);
-    ub->addWidget(m_editBem2, ubZeile, 1);
-    ub->addWidget(findChild<QLabel*>(QStringLiteral("Label0")), ubZeile, 2);
-    ub->addWidget(untereBem()->warnbild(), ubZeile, 3);
-    ub->addWidget(tc0, ubZeile + 1, 0, 1, 3);
+// The lower block's caption and switch, and the caption of a third block.
+void ZeugnJFenster::untererBlockVerbinden()
+{
+    m_bem2Pict = element<QWidget>(QStringLiteral("Bem2Pict"));
+    ueberschrift(0)->setText(m_ansicht.untereUeberschrift);
+    m_editBem2 = element<QCheckBox>(QStringLiteral("EditBemrkg2"));
+    if (dritteBem())
+        ueberschrift(2)->setText(m_ansicht.dritteUeberschrift);
     connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
+}
 
-    // The panels in the order of the arrangement.
+// The panels one below the other in the order of the arrangement.
+void ZeugnJFenster::tafelnAnordnen(QWidget* p)
+{
+    auto* panels = new QVBoxLayout(p);
+    panels->setContentsMargins(0, 0, 0, 0);
     QList<QWidget*> reihe;
     switch (m_ansicht.anordnung) {
     case ZeugnJAnordnung::Entwurf:
@@ -374,22 +299,6 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     for (QWidget* w : reihe)
         panels->addWidget(w);
     panels->addStretch(1);
-
-    // A new subject table is checked and its course codes confirmed before the engine takes it.
-    faecherspiegelFeld()->installEventFilter(this);
-
-    // Keyboard order.
-    QWidget* vorige = nullptr;
-    for (const QString& name : ZeugnJTabReihenfolge(z.schulart(), m_g.ZeugnisTeile[1])) {
-        if (name.startsWith(QLatin1String("WPflFName")) || name.startsWith(QLatin1String("WFachName")))
-            continue;
-        QWidget* w = findChild<QWidget*>(name);
-        if (!w)
-            continue;
-        if (vorige)
-            setTabOrder(vorige, w);
-        vorige = w;
-    }
 }
 
 void ZeugnJFenster::datensatzErgaenzen()

@@ -4,7 +4,9 @@
 // own text, the lower block own or pre-filled), header, navigation, save and shared menus are
 // the engine's; this window adds the key list of the upper block, the grade grid from the
 // subject list, the course rows, the decision and absence boxes and the vocational leaving
-// fields, arranged for the pupil as ZeugnJAnsicht says. The logic is ZeugnJZeugnis.
+// fields, arranged for the pupil as ZeugnJAnsicht says. The panels of these controls are data
+// of the window's description (ZeugnJTafeln); this window wires them up. The logic is
+// ZeugnJZeugnis.
 #include "entry/common/ui/EingabeFenster.h"
 #include "entry/secondary/ZeugnJZeugnis.h"
 
@@ -58,6 +60,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The panels of the description (ZeugnJTafeln) taken up and wired, then arranged.
+    template <class T>
+    T* element(const QString& name) const;
+    void obererBlockVerbinden();
+    QLineEdit* notenbox(const QString& name, int feld);
+    void notengitterVerbinden();
+    void weitereFelderVerbinden();
+    void beruflichVerbinden();
+    void eignungVerbinden();
+    void untererBlockVerbinden();
+    void tafelnAnordnen(QWidget* p);
     void listeZeigen();
     void schluesselBoxVerlassen();
     void eigeneBemUmschalten(bool an);

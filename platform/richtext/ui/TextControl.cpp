@@ -1,3 +1,4 @@
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 
 // The control itself: its document and the text being edited, text and selection, RTF in and
@@ -320,7 +321,7 @@ QByteArray TextControl::rtfBereich(int start, int laenge) const
 {
     auto [s, l] = flow_->clampRange(start, laenge);
     if (flow_ == &doc_->body())
-        return doc_->rtf(s, l);
+        return rtfOf(*doc_, s, l);
     // A header or footer: its part in a document of its own.
     Document teil;
     teil.setPapierBreite(doc_->PapierBreite());
@@ -333,7 +334,7 @@ QByteArray TextControl::rtfBereich(int start, int laenge) const
     sel.setPosition(s);
     sel.setPosition(s + l, QTextCursor::KeepAnchor);
     QTextCursor(teil.body().qt()).insertFragment(QTextDocumentFragment(sel));
-    return teil.rtf();
+    return rtfOf(teil);
 }
 
 QByteArray TextControl::SelRTF() const
@@ -366,7 +367,7 @@ Result TextControl::fuegeRtfEin(const QByteArray& rtf)
     gelesen.setPapierBreite(doc_->PapierBreite());
     gelesen.setRandLinks(doc_->RandLinks());
     gelesen.setRandRechts(doc_->RandRechts());
-    const Result r = gelesen.ladeRtf(rtf);
+    const Result r = ladeRtf(gelesen, rtf);
     if (!r)
         return r;
     return fuegeDokumentEin(gelesen);
@@ -417,7 +418,7 @@ QByteArray TextControl::DatenHolen(int format, bool nurAuswahl) const
 {
     if (format != FormatRtf)
         return {};
-    return nurAuswahl ? SelRTF() : doc_->rtf();
+    return nurAuswahl ? SelRTF() : rtfOf(*doc_);
 }
 
 Result TextControl::DatenLaden(const QByteArray& daten, int format, bool anDerEinfuegemarke)
@@ -427,7 +428,7 @@ Result TextControl::DatenLaden(const QByteArray& daten, int format, bool anDerEi
     if (anDerEinfuegemarke)
         return fuegeRtfEin(daten);
     ++inAenderung_;
-    const Result r = doc_->ladeRtf(daten);
+    const Result r = ladeRtf(*doc_, daten);
     --inAenderung_;
     if (r) {
         geaendert_ = true;
@@ -444,13 +445,13 @@ Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDer
         gelesen.setPapierBreite(doc_->PapierBreite());
         gelesen.setRandLinks(doc_->RandLinks());
         gelesen.setRandRechts(doc_->RandRechts());
-        const Result r = gelesen.DateiLaden(datei, format);
+        const Result r = richtext::DateiLaden(gelesen, datei, format);
         if (!r)
             return r;
         return fuegeDokumentEin(gelesen);
     }
     ++inAenderung_;
-    const Result r = doc_->DateiLaden(datei, format, -1, seite);
+    const Result r = richtext::DateiLaden(*doc_, datei, format, -1, seite);
     --inAenderung_;
     if (r) {
         geaendert_ = true;
@@ -463,8 +464,8 @@ Result TextControl::DateiLaden(const QString& datei, int, int format, bool anDer
 Result TextControl::DateiSpeichern(const QString& datei, int, int format, bool nurAuswahl) const
 {
     if (format == FormatRtf && nurAuswahl && flow_ == &doc_->body())
-        return doc_->DateiSpeichern(datei, format, SelStart(), SelLength());
-    return doc_->DateiSpeichern(datei, format);
+        return richtext::DateiSpeichern(*doc_, datei, format, SelStart(), SelLength());
+    return richtext::DateiSpeichern(*doc_, datei, format);
 }
 
 // ---------------------------------------------------------------- search

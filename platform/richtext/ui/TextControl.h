@@ -395,6 +395,11 @@ private:
 
     void setzeCursor(int anker, int position);
     void bewege(QTextCursor::MoveOperation op, bool erweitern, int n = 1);
+    // The parts of keyPressEvent.
+    bool befehlsTaste(QKeyEvent* e);
+    bool bewegungsTaste(QKeyEvent* e);
+    void blaettern(bool hoch, bool erweitern);
+    void zeichenTaste(QKeyEvent* e);
     void tippe(const QString& text);
     void loescheZeichen(bool vorwaerts, bool wort);
     bool loeschbar(int von, int bis) const;

@@ -155,41 +155,47 @@ void TextControl::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    const Qt::KeyboardModifiers m = e->modifiers();
-    const bool shift = m & Qt::ShiftModifier;
-    const bool ctrl = m & Qt::ControlModifier;
+    if (befehlsTaste(e) || bewegungsTaste(e))
+        return;
+    zeichenTaste(e);
+}
 
+// The clipboard, undo and selection shortcuts and Ctrl+B, I and U; false for other keys.
+bool TextControl::befehlsTaste(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool ctrl = m & Qt::ControlModifier;
     if (e == QKeySequence::Copy) {
         Clip(clip::Kopieren);
-        return;
+        return true;
     }
     if (e == QKeySequence::Cut) {
         if (!sperre_)
             Clip(clip::Ausschneiden);
-        return;
+        return true;
     }
     if (e == QKeySequence::Paste) {
         if (!sperre_)
             Clip(clip::Einfuegen);
-        return;
+        return true;
     }
     if (e == QKeySequence::Undo) {
         if (!sperre_)
             Undo();
-        return;
+        return true;
     }
     if (e == QKeySequence::Redo) {
         if (!sperre_)
             Redo();
-        return;
+        return true;
     }
     if (e == QKeySequence::SelectAll) {
         setzeCursor(0, flow_->length());
-        return;
+        return true;
     }
     if (ctrl && !(m & Qt::AltModifier) && (e->key() == Qt::Key_B || e->key() == Qt::Key_I || e->key() == Qt::Key_U)) {
         if (sperre_)
-            return;
+            return true;
         const CharAttributes jetzt = zeichenFormatLesen();
         CharAttributes a;
         if (e->key() == Qt::Key_B)
@@ -199,83 +205,102 @@ void TextControl::keyPressEvent(QKeyEvent* e)
         else
             a.underline = !(jetzt.underline && *jetzt.underline);
         wendeZeichenAn(a, true);
-        return;
+        return true;
     }
+    return false;
+}
 
+// The keys that move the caret, delete, break lines and type tabs; false for other keys.
+bool TextControl::bewegungsTaste(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool shift = m & Qt::ShiftModifier;
+    const bool ctrl = m & Qt::ControlModifier;
     switch (e->key()) {
     case Qt::Key_Left:
         bewege(ctrl ? QTextCursor::WordLeft : QTextCursor::Left, shift);
-        return;
+        return true;
     case Qt::Key_Right:
         bewege(ctrl ? QTextCursor::WordRight : QTextCursor::Right, shift);
-        return;
+        return true;
     case Qt::Key_Up:
         bewege(QTextCursor::Up, shift);
-        return;
+        return true;
     case Qt::Key_Down:
         bewege(QTextCursor::Down, shift);
-        return;
+        return true;
     case Qt::Key_Home:
         bewege(ctrl ? QTextCursor::Start : QTextCursor::StartOfLine, shift);
-        return;
+        return true;
     case Qt::Key_End:
         bewege(ctrl ? QTextCursor::End : QTextCursor::EndOfLine, shift);
-        return;
+        return true;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        const QRectF c = caretTwips(cursor_.position());
-        const double seite = viewport()->height() / skala();
-        const double y = c.center().y() + (e->key() == Qt::Key_PageUp ? -seite : seite);
-        QTextDocument* qd = flow_->qt();
-        int pos = qd->documentLayout()->hitTest(QPointF(c.x(), y), Qt::FuzzyHit);
-        if (pos < 0)
-            pos = e->key() == Qt::Key_PageUp ? 0 : flow_->length();
-        QTextCursor n = cursor_;
-        n.setPosition(pos, shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-        cursor_ = n;
-        tippFormat_.reset();
-        feldAktuell_ = 0;
-        verlauf_.unterbrechen();
-        auswahlGeaendert(true);
-        return;
-    }
+    case Qt::Key_PageDown:
+        blaettern(e->key() == Qt::Key_PageUp, shift);
+        return true;
     case Qt::Key_Backspace: {
         int code = 8;
         emit ZeichenGedrueckt(code);
         if (code == 0)
-            return;
+            return true;
         loescheZeichen(false, ctrl);
-        return;
+        return true;
     }
     case Qt::Key_Delete:
         loescheZeichen(true, ctrl);
-        return;
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         int code = 13;
         emit ZeichenGedrueckt(code);
         if (code == 0)
-            return;
+            return true;
         tippe(shift ? QString(QChar(LineBreakPlain)) : QStringLiteral("\n"));
-        return;
+        return true;
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         if (ctrl) {
             QAbstractScrollArea::focusNextPrevChild(!shift && e->key() != Qt::Key_Backtab);
-            return;
+            return true;
         }
         int code = 9;
         emit ZeichenGedrueckt(code);
         if (code == 0)
-            return;
+            return true;
         tippe(QString(QChar(code == 9 ? u'\t' : char16_t(code))));
-        return;
+        return true;
     }
     default:
-        break;
+        return false;
     }
+}
 
+// Page up or down: the caret a screen's height above or below, in the same column.
+void TextControl::blaettern(bool hoch, bool erweitern)
+{
+    const QRectF c = caretTwips(cursor_.position());
+    const double seite = viewport()->height() / skala();
+    const double y = c.center().y() + (hoch ? -seite : seite);
+    QTextDocument* qd = flow_->qt();
+    int pos = qd->documentLayout()->hitTest(QPointF(c.x(), y), Qt::FuzzyHit);
+    if (pos < 0)
+        pos = hoch ? 0 : flow_->length();
+    QTextCursor n = cursor_;
+    n.setPosition(pos, erweitern ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    cursor_ = n;
+    tippFormat_.reset();
+    feldAktuell_ = 0;
+    verlauf_.unterbrechen();
+    auswahlGeaendert(true);
+}
+
+// Typed characters, each offered to the window first; a key that types nothing goes on.
+void TextControl::zeichenTaste(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool ctrl = m & Qt::ControlModifier;
     const QString t = e->text();
     const bool befehl = ctrl && !(m & Qt::AltModifier); // AltGr arrives as Ctrl+Alt on some systems
     if (!t.isEmpty() && !befehl) {

@@ -1,0 +1,412 @@
+// The building of a flow while RTF is read: paragraphs, and tables with their grid, merged
+// cells and cell formats.
+#include "platform/richtext/RtfParse.h"
+
+#include "platform/richtext/Fonts.h"
+#include "platform/richtext/TextFlow.h"
+#include "platform/richtext/Units.h"
+
+#include <QTextBlock>
+
+namespace velto::richtext {
+
+using namespace rtf;
+
+namespace {
+
+// A character format without the family and size of the documents' default font: the text
+// comes out the same, and a table cell's format, which Qt copies over a hundred times per
+// cell, gets two properties shorter.
+QTextCharFormat withoutDefaultFont(QTextCharFormat f)
+{
+    static const QFont base = defaultFont();
+    if (f.fontFamilies().toStringList() == QStringList{base.family()})
+        f.clearProperty(QTextFormat::FontFamilies);
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() == base.pointSizeF())
+        f.clearProperty(QTextFormat::FontPointSize);
+    return f;
+}
+
+// The grid: every cell boundary of every row. Rows get at least one cell and a cell
+// definition for every cell they hold.
+TableGrid gridOf(std::vector<TableRow>& rows, const ReadLimits& limits)
+{
+    TableGrid g;
+    g.spans.resize(rows.size());
+    for (TableRow& row : rows) {
+        // A row has at least one cell, whatever the file says.
+        const size_t n = std::max<size_t>(1, std::max(row.cells.size(), row.def.cells.size()));
+        while (row.def.cells.size() < n) {
+            CellDef d;
+            d.right = (row.def.cells.empty() ? row.def.left : row.def.cells.back().right) + 1440;
+            row.def.cells.push_back(d);
+        }
+        while (row.cells.size() < n)
+            row.cells.emplace_back();
+        int x = row.def.left;
+        g.minLeft = std::min(g.minLeft, x);
+        g.bounds.push_back(x);
+        for (CellDef& d : row.def.cells) {
+            d.right = std::max(d.right, x + 1); // cells grow from left to right
+            x = d.right;
+            g.bounds.push_back(x);
+        }
+    }
+    std::sort(g.bounds.begin(), g.bounds.end());
+    g.bounds.erase(std::unique(g.bounds.begin(), g.bounds.end()), g.bounds.end());
+    g.uniform = int(g.bounds.size()) - 1 > limits.maxTableColumns
+        || g.bounds.back() - g.bounds.front() > MaxTableWidth;
+    g.columns = int(g.bounds.size()) - 1;
+    if (g.uniform) {
+        size_t most = 0;
+        for (const TableRow& row : rows)
+            most = std::max(most, row.cells.size());
+        g.columns = int(std::min<size_t>(most, size_t(limits.maxTableColumns)));
+    }
+    g.columns = std::max(1, g.columns);
+    return g;
+}
+
+// The grid columns each cell spans.
+void placeCells(const std::vector<TableRow>& rows, TableGrid& g)
+{
+    const std::vector<int>& bounds = g.bounds;
+    const int columns = g.columns;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RowDef& def = rows[r].def;
+        int x = def.left;
+        for (size_t i = 0; i < def.cells.size(); ++i) {
+            TableGrid::Span s;
+            if (g.uniform) {
+                s.g0 = std::min<int>(int(i), columns - 1);
+                s.g1 = i + 1 == def.cells.size() ? columns : std::min<int>(int(i) + 1, columns);
+            } else {
+                s.g0 = int(std::lower_bound(bounds.begin(), bounds.end(), x) - bounds.begin());
+                s.g1 = int(std::lower_bound(bounds.begin(), bounds.end(), def.cells[i].right) - bounds.begin());
+            }
+            if (s.g1 <= s.g0)
+                s.g1 = s.g0 + 1;
+            if (s.g0 >= columns)
+                s.g0 = columns - 1;
+            s.g1 = std::min(s.g1, columns);
+            g.spans[r].push_back(s);
+            x = def.cells[i].right;
+        }
+    }
+}
+
+// Cells that land on a grid cell already taken in their row (only possible in the uniform
+// fallback) give their paragraphs to the cell before.
+void foldCollidingCells(std::vector<TableRow>& rows, TableGrid& g)
+{
+    auto& spans = g.spans;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t i = 1; i < spans[r].size(); ++i) {
+            if (spans[r][i].g0 < spans[r][i - 1].g1) {
+                auto& prev = rows[r].cells[i - 1];
+                for (Para& p : rows[r].cells[i])
+                    prev.push_back(std::move(p));
+                rows[r].cells[i].clear();
+                spans[r][i].g0 = -1;
+            }
+        }
+    }
+}
+
+QTextTableFormat tableFormat(const TableGrid& g)
+{
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(0);
+    tf.setMargin(0);
+    tf.setBorderCollapse(true);
+    // A negative left edge is the usual form: \trgaph108\trleft-108 puts the cell text on
+    // the margin, the cell boundary in the margin to the left of it.
+    tf.setLeftMargin(toQtLength(std::clamp(g.minLeft, -MaxLength, MaxLength)));
+    QList<QTextLength> widths;
+    for (int c = 0; c < g.columns; ++c) {
+        const double w = g.uniform ? 1440.0 : double(g.bounds[c + 1] - g.bounds[c]);
+        widths.append(QTextLength(QTextLength::FixedLength, toQtLength(w)));
+    }
+    tf.setColumnWidthConstraints(widths);
+    return tf;
+}
+
+// Merges: horizontal spans and vertical runs. Gives, per row and cell, whether the cell is
+// covered by a vertical merge begun above.
+std::vector<std::vector<bool>> mergeCells(QTextTable* table, const std::vector<TableRow>& rows, const TableGrid& g)
+{
+    struct Merge {
+        int row, col, rows, cols;
+    };
+    const auto& spans = g.spans;
+    std::vector<Merge> merges;
+    std::map<int, Merge> open; // by first grid column
+    std::vector<std::vector<bool>> covered(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        covered[r].assign(spans[r].size(), false);
+        std::set<int> seen;
+        for (size_t i = 0; i < spans[r].size(); ++i) {
+            const TableGrid::Span s = spans[r][i];
+            if (s.g0 < 0)
+                continue;
+            seen.insert(s.g0);
+            const CellDef& d = rows[r].def.cells[i];
+            auto it = open.find(s.g0);
+            if (d.vCont && it != open.end() && it->second.cols == s.g1 - s.g0) {
+                it->second.rows = int(r) - it->second.row + 1;
+                covered[r][i] = true;
+                continue;
+            }
+            if (it != open.end()) {
+                merges.push_back(it->second);
+                open.erase(it);
+            }
+            if (d.vFirst)
+                open[s.g0] = Merge{int(r), s.g0, 1, s.g1 - s.g0};
+            else if (s.g1 - s.g0 > 1)
+                merges.push_back(Merge{int(r), s.g0, 1, s.g1 - s.g0});
+        }
+        for (auto it = open.begin(); it != open.end();) {
+            if (!seen.count(it->first)) {
+                merges.push_back(it->second);
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& [col, m] : open)
+        merges.push_back(m);
+    for (const Merge& m : merges) {
+        if (m.rows > 1 || m.cols > 1)
+            table->mergeCells(m.row, m.col, m.rows, m.cols);
+    }
+    return covered;
+}
+
+} // namespace
+
+RtfParse::Builder::Builder(const ReadLimits& l)
+    : owned(std::make_unique<SafeTextDocument>())
+    , doc(owned.get())
+    , cursor(doc)
+    , limits(l)
+{
+    doc->setUndoRedoEnabled(false);
+    // All of the reading is one edit: otherwise every inserted run has the cursor work
+    // out its horizontal place, which analyses the paragraph's text each time.
+    cursor.beginEditBlock();
+}
+
+void RtfParse::Builder::insertRuns(const Para& p)
+{
+    for (const Run& r : p.runs) {
+        switch (r.kind) {
+        case Run::Text:
+            cursor.insertText(r.text, r.format);
+            break;
+        case Run::Image: {
+            QTextImageFormat f;
+            f.merge(r.format);
+            f.setName(r.image);
+            f.setWidth(toQtLength(r.width));
+            f.setHeight(toQtLength(r.height));
+            cursor.insertImage(f);
+            break;
+        }
+        case Run::EmptyField:
+            anchors.push_back({r.fieldId, cursor.position(), r.format});
+            break;
+        }
+    }
+}
+
+void RtfParse::Builder::emitPara(const Para& p)
+{
+    if (blockFresh) {
+        cursor.setBlockFormat(p.block);
+        cursor.mergeBlockCharFormat(p.mark); // merge: the mark of a cell's first paragraph also holds the cell format
+    } else {
+        cursor.insertBlock(p.block, p.mark);
+    }
+    blockFresh = false;
+    for (const PendingFixed& f : p.fixed)
+        fixed.push_back({f, cursor.position()});
+    insertRuns(p);
+}
+
+QColor RtfParse::Builder::color(int index) const
+{
+    if (!colors || index <= 0 || index >= colors->size())
+        return {};
+    return colors->at(index);
+}
+
+bool RtfParse::Builder::flushTable()
+{
+    if (!currentCell.empty()) {
+        pendingCells.push_back(std::move(currentCell));
+        currentCell.clear();
+    }
+    if (!pendingCells.empty()) {
+        pendingRows.push_back({rowDef, std::move(pendingCells)});
+        pendingCells.clear();
+    }
+    if (pendingRows.empty())
+        return true;
+    std::vector<TableRow> rows = std::move(pendingRows);
+    pendingRows.clear();
+
+    TableGrid grid = gridOf(rows, limits);
+    if (qint64(grid.columns) * qint64(rows.size()) > limits.maxTableCells) {
+        error = QStringLiteral("Eine Tabelle des RTF-Dokuments ist zu groß.");
+        return false;
+    }
+    placeCells(rows, grid);
+    foldCollidingCells(rows, grid);
+    const QTextTableFormat tf = tableFormat(grid);
+
+    // Where the table goes: behind the previous paragraph's text, so that no empty
+    // paragraph stands in front of it.
+    // An empty paragraph right before the table stays a paragraph of its own: the
+    // paragraph a table is inserted into becomes the invisible one Qt keeps in front.
+    if (!blockFresh && cursor.block().length() == 1)
+        cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+    QTextTable* table = cursor.insertTable(int(rows.size()), grid.columns, tf);
+
+    const std::vector<std::vector<bool>> covered = mergeCells(table, rows, grid);
+
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RowDef& def = rows[r].def;
+        for (size_t i = 0; i < grid.spans[r].size(); ++i) {
+            const TableGrid::Span s = grid.spans[r][i];
+            if (s.g0 < 0 || covered[r][i])
+                continue;
+            QTextTableCell cell = table->cellAt(int(r), s.g0);
+            if (!cell.isValid())
+                continue;
+            cell.setFormat(cellFormat(cell.format().toTableCellFormat(), def, def.cells[i]));
+            fillCell(cell, rows[r].cells[i]);
+        }
+    }
+    cursor.setPosition(table->lastPosition() + 1);
+    blockFresh = true;
+    return true;
+}
+
+// Qt's layout and drawing copy a cell's format over a hundred times per cell (every border
+// joint asks the neighbours), and each copy takes every property along. So a cell carries
+// only what differs from what an absent property means: a padding of 0 is the table's, a
+// border without a brush is drawn black, a cell without an alignment stands at the top. The
+// file written back is the same.
+QTextTableCellFormat RtfParse::Builder::cellFormat(QTextTableCellFormat cf, const RowDef& def, const CellDef& d) const
+{
+    auto padding = [&](QTextFormat::Property property, int twips) {
+        if (twips > 0)
+            cf.setProperty(property, toQtLength(twips));
+    };
+    padding(QTextFormat::TableCellLeftPadding, def.gap);
+    padding(QTextFormat::TableCellRightPadding, def.gap);
+    padding(QTextFormat::TableCellTopPadding, def.padTop);
+    padding(QTextFormat::TableCellBottomPadding, def.padBottom);
+    static constexpr QTextFormat::Property sideProperties[4][3] = {
+        {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+         QTextFormat::TableCellTopBorderBrush},
+        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+         QTextFormat::TableCellLeftBorderBrush},
+        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+         QTextFormat::TableCellBottomBorderBrush},
+        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush},
+    };
+    for (int side = 0; side < 4; ++side) {
+        const Border& b = d.borders[side];
+        const auto [width, style, brush] = sideProperties[side];
+        cf.setProperty(width, b.width > 0 ? toQtLength(b.width) : 0.0);
+        cf.setProperty(style, int(b.width > 0 ? (b.dbl ? QTextFrameFormat::BorderStyle_Double
+                                                        : QTextFrameFormat::BorderStyle_Solid)
+                                               : QTextFrameFormat::BorderStyle_None));
+        const QColor c = color(b.color);
+        if (c.isValid() && c != QColor(Qt::black))
+            cf.setProperty(brush, QBrush(c));
+    }
+    const QColor shade = color(d.shading);
+    if (shade.isValid())
+        cf.setBackground(shade);
+    if (d.valign == 1)
+        cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    else if (d.valign == 2)
+        cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    return cf;
+}
+
+// The paragraphs of a cell, written into it; the builder's cursor stays where it was.
+void RtfParse::Builder::fillCell(QTextTableCell cell, const std::vector<Para>& paras)
+{
+    QTextCursor saved = cursor;
+    cursor = cell.firstCursorPosition();
+    bool first = true;
+    for (const Para& p : paras) {
+        if (first) {
+            cursor.setBlockFormat(p.block);
+            // merge: the mark of a cell's first paragraph also holds the cell format,
+            // which is why it leaves out what the document's default font says anyway
+            cursor.mergeBlockCharFormat(withoutDefaultFont(p.mark));
+        } else {
+            cursor.insertBlock(p.block, p.mark);
+        }
+        first = false;
+        insertRuns(p);
+    }
+    cursor = saved;
+}
+
+bool RtfParse::Builder::addParagraph(Para&& p, bool inTable, bool cellEnd)
+{
+    if (inTable || cellEnd) {
+        currentCell.push_back(std::move(p));
+        if (cellEnd) {
+            pendingCells.push_back(std::move(currentCell));
+            currentCell.clear();
+        }
+        return true;
+    }
+    if (!flushTable())
+        return false;
+    emitPara(p);
+    return true;
+}
+
+void RtfParse::Builder::endRow()
+{
+    if (!currentCell.empty()) {
+        pendingCells.push_back(std::move(currentCell));
+        currentCell.clear();
+    }
+    pendingRows.push_back({rowDef, std::move(pendingCells)});
+    pendingCells.clear();
+}
+
+bool RtfParse::Builder::finish()
+{
+    const bool haveCurrent = !current.empty();
+    if (haveCurrent && (!currentCell.empty() || !pendingCells.empty())) {
+        currentCell.push_back(std::move(current));
+        current = Para{};
+        return flushTable();
+    }
+    if (!flushTable())
+        return false;
+    if (haveCurrent) {
+        emitPara(current);
+    } else if (!lastEndedByPar && blockFresh) {
+        cursor.setBlockFormat(current.block);
+        cursor.mergeBlockCharFormat(current.mark);
+    }
+    current = Para{};
+    return true;
+}
+
+} // namespace velto::richtext
