@@ -149,7 +149,12 @@ struct VlGlobal {
     // (reporttext/BausteinWahl.h) ---
     Schichtzustaende Schichten;
     template <class T>
-    T& zustand() const
+    T& zustand()
+    {
+        return Schichten.get<T>();
+    }
+    template <class T>
+    const T& zustand() const
     {
         return Schichten.get<T>();
     }
