@@ -51,7 +51,6 @@ struct VlGlobal {
     qint16 DateiNrKLALISTN = 0; // KLALISTN.PNT, open shared from the data-set load on
     qint16 DateiNrBempers = 0;  // BEMPERS.DAT while a routine has it open
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
-    qint16 DateiNrKLAVERN = 0;  // KLAVERN.PNT while the class directory is rewritten
     // This program's presence in the data folder, its write lock and what it last read of the
     // shared files (records/Mehrplatz.h); made on first use.
     std::shared_ptr<DatensatzSitzung> Sitzung;
@@ -67,7 +66,6 @@ struct VlGlobal {
     FTextSatz AktFText;       // FTexte.DAT
     ZFormSatz AktZForm;       // ZForm.DAT
     BemerkSatz AktBemerk;     // Bemerk.DAT
-    BempersSatz AktBempers;   // BEMPERS.DAT
     TrennSatz AktTrenn;       // Trenn.DAT
     SchlSatz AktSchl;         // SCHL.DAT (program folder)
 
