@@ -102,7 +102,6 @@ struct VlGlobal {
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
-    QString MaskenName;             // mask section a report-entry window loaded ("MASKE3J", "MASKE3Z")
     QString HilfeDatei;             // help name of the window in front, e.g. "HSCHU.DAT"
     qint16 AktFeldNr = 0;           // field being helped or validated
     QString SchlWert;               // value handed to and from the key pick list
@@ -144,7 +143,8 @@ struct VlGlobal {
 
     // --- The layers' own state: the editor's (editor/EditorZustand.h), the report-card
     // batches' (reporttext/Stapeldruck.h), the text-module picker's hand-over
-    // (reporttext/BausteinWahl.h) ---
+    // (reporttext/BausteinWahl.h), the entry windows' (entry/common/EingabeZustand.h), the
+    // class transport's (transport/ui/Klassenfenster.h) ---
     Schichtzustaende Schichten;
     template <class T>
     T& zustand()
