@@ -3,6 +3,7 @@
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
 #include "records/ui/DrckScr.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
@@ -206,7 +207,7 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         if (e == WechselErgebnis::Beenden)
             beenden();
     });
-    anmelden(QStringLiteral("menuHilfeInfo"), [gp, eltern] { FrmInfoZeigen(*gp, eltern); });
+    anmelden(QStringLiteral("menuHilfeInfo"), [gp, eltern] { FrmInfoZeigen(gp->DatPfad, eltern); });
 
     // --- Windows of other parts that exist already ---
     FensterRegister& fenster = fensterRegister();
