@@ -19,7 +19,7 @@ QString InfoVersionText(int major, int minor, int revision)
 
 QString InfoStandText(const QDate& datum) { return QStringLiteral("Stand: ") + datum.toString(QStringLiteral("dd.MM.yyyy")); }
 
-FrmInfo::FrmInfo(const VlGlobal& g, QWidget* parent) : QDialog(parent)
+FrmInfo::FrmInfo(const QString& datPfad, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     // A fixed border without minimise and maximise buttons, not in the task bar.
@@ -42,7 +42,7 @@ FrmInfo::FrmInfo(const VlGlobal& g, QWidget* parent) : QDialog(parent)
     const QIcon icon = parent ? parent->window()->windowIcon() : QIcon();
     if (!icon.isNull())
         picIcon->setPixmap(icon.pixmap(32, 32));
-    lblPathInfo = new QLabel(QStringLiteral("Aktueller Datenpfad: ") + g.DatPfad, this);
+    lblPathInfo = new QLabel(QStringLiteral("Aktueller Datenpfad: ") + datPfad, this);
     lblPathInfo->setObjectName(QStringLiteral("lblPathInfo"));
     lblPathInfo->setTextFormat(Qt::PlainText);
     cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
@@ -58,9 +58,9 @@ FrmInfo::FrmInfo(const VlGlobal& g, QWidget* parent) : QDialog(parent)
     l->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-FrmInfo* FrmInfoZeigen(const VlGlobal& g, QWidget* parent)
+FrmInfo* FrmInfoZeigen(const QString& datPfad, QWidget* parent)
 {
-    auto* w = new FrmInfo(g, parent);
+    auto* w = new FrmInfo(datPfad, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     return w;

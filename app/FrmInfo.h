@@ -1,10 +1,9 @@
 #pragma once
 // The about box "Info zu Velto": title, version, release date and the data folder in use at
 // the moment it opens. The one window of the program that is not modal.
-#include "records/VlGlobal.h"
-
 #include <QDate>
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -19,8 +18,9 @@ QString InfoStandText(const QDate& datum);
 class FrmInfo : public QDialog {
     Q_OBJECT
 public:
-    // Fills its labels from this build of the program and g.DatPfad; icon: the main window's.
-    explicit FrmInfo(const VlGlobal& g, QWidget* parent = nullptr);
+    // Fills its labels from this build of the program and the data folder datPfad; icon: the
+    // main window's.
+    explicit FrmInfo(const QString& datPfad, QWidget* parent = nullptr);
 
     QLabel* picIcon = nullptr;
     QLabel* lblTitle = nullptr;
@@ -31,6 +31,6 @@ public:
 };
 
 // Shows a new about box without waiting for it; it is destroyed when it closes.
-FrmInfo* FrmInfoZeigen(const VlGlobal& g, QWidget* parent);
+FrmInfo* FrmInfoZeigen(const QString& datPfad, QWidget* parent);
 
 } // namespace velto

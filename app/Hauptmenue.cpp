@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
 #include "records/ui/DrckScr.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
@@ -205,7 +206,7 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         if (e == WechselErgebnis::Beenden)
             beenden();
     });
-    anmelden(QStringLiteral("menuHilfeInfo"), [gp, eltern] { FrmInfoZeigen(*gp, eltern); });
+    anmelden(QStringLiteral("menuHilfeInfo"), [gp, eltern] { FrmInfoZeigen(gp->DatPfad, eltern); });
 
     // --- Windows of other parts that exist already ---
     FensterRegister& fenster = fensterRegister();

@@ -122,7 +122,8 @@ NavigatorBasis::NavigatorBasis(VlGlobal& g, ZeigerArt art, SatzBasis& puffer, co
 {
 }
 
-Zeigerliste& NavigatorBasis::liste() const { return ZeigerlisteVon(m_g, m_art); }
+Zeigerliste& NavigatorBasis::liste() { return ZeigerlisteVon(m_g, m_art); }
+const Zeigerliste& NavigatorBasis::liste() const { return ZeigerlisteVon(m_g, m_art); }
 int NavigatorBasis::anzahl() const { return liste().Anzahl; }
 int NavigatorBasis::pos() const { return liste().Pos; }
 

@@ -57,7 +57,8 @@ public:
     virtual ~NavigatorBasis() = default;
 
     ZeigerArt art() const { return m_art; }
-    Zeigerliste& liste() const;
+    Zeigerliste& liste();
+    const Zeigerliste& liste() const;
     int anzahl() const;
     int pos() const;
     // Sets Pos, held to 1..anzahl (0 for an empty index).

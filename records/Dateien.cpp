@@ -270,7 +270,13 @@ struct DateiTabelle::Eintrag {
 DateiTabelle::DateiTabelle() = default;
 DateiTabelle::~DateiTabelle() = default;
 
-DateiTabelle::Eintrag* DateiTabelle::eintrag(int nr) const
+DateiTabelle::Eintrag* DateiTabelle::eintrag(int nr)
+{
+    auto it = m_files.find(nr);
+    return it == m_files.end() ? nullptr : it->second.get();
+}
+
+const DateiTabelle::Eintrag* DateiTabelle::eintrag(int nr) const
 {
     auto it = m_files.find(nr);
     return it == m_files.end() ? nullptr : it->second.get();

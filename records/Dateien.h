@@ -165,7 +165,8 @@ public:
 
 private:
     struct Eintrag;
-    Eintrag* eintrag(int nr) const;
+    Eintrag* eintrag(int nr);
+    const Eintrag* eintrag(int nr) const;
     bool writeAll(int nr, const QByteArray& bytes);
 
     std::map<int, std::unique_ptr<Eintrag>> m_files;

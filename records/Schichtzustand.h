@@ -20,14 +20,27 @@ public:
     Schichtzustaende(Schichtzustaende&&) = default;
     Schichtzustaende& operator=(Schichtzustaende&&) = default;
 
-    // The layer's state of type T, value-initialised on first use.
+    // The layer's state of type T, value-initialised on first use. Only a caller that may
+    // change the state reaches it: a const holder hands out nothing mutable.
     template <class T>
-    T& get() const
+    T& get()
     {
         std::shared_ptr<void>& p = m_zustaende[std::type_index(typeid(T))];
         if (!p)
             p = std::make_shared<T>();
         return *static_cast<T*>(p.get());
+    }
+    // Reading through a const holder makes nothing: a layer that has not used its state yet
+    // reads the value-initialised state it would start with.
+    template <class T>
+    const T& get() const
+    {
+        const auto it = m_zustaende.find(std::type_index(typeid(T)));
+        if (it == m_zustaende.end() || !it->second) {
+            static const T leer{};
+            return leer;
+        }
+        return *static_cast<const T*>(it->second.get());
     }
     template <class T>
     bool vorhanden() const
@@ -36,7 +49,7 @@ public:
     }
 
 private:
-    mutable std::map<std::type_index, std::shared_ptr<void>> m_zustaende;
+    std::map<std::type_index, std::shared_ptr<void>> m_zustaende;
 };
 
 } // namespace velto

@@ -51,7 +51,6 @@ struct VlGlobal {
     qint16 DateiNrKLALISTN = 0; // KLALISTN.PNT, open shared from the data-set load on
     qint16 DateiNrBempers = 0;  // BEMPERS.DAT while a routine has it open
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
-    qint16 DateiNrKLAVERN = 0;  // KLAVERN.PNT while the class directory is rewritten
     // This program's presence in the data folder, its write lock and what it last read of the
     // shared files (records/Mehrplatz.h); made on first use.
     std::shared_ptr<DatensatzSitzung> Sitzung;
@@ -67,7 +66,6 @@ struct VlGlobal {
     FTextSatz AktFText;       // FTexte.DAT
     ZFormSatz AktZForm;       // ZForm.DAT
     BemerkSatz AktBemerk;     // Bemerk.DAT
-    BempersSatz AktBempers;   // BEMPERS.DAT
     TrennSatz AktTrenn;       // Trenn.DAT
     SchlSatz AktSchl;         // SCHL.DAT (program folder)
 
@@ -104,7 +102,6 @@ struct VlGlobal {
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
-    QString MaskenName;             // mask section a report-entry window loaded ("MASKE3J", "MASKE3Z")
     QString HilfeDatei;             // help name of the window in front, e.g. "HSCHU.DAT"
     qint16 AktFeldNr = 0;           // field being helped or validated
     QString SchlWert;               // value handed to and from the key pick list
@@ -146,10 +143,16 @@ struct VlGlobal {
 
     // --- The layers' own state: the editor's (editor/EditorZustand.h), the report-card
     // batches' (reporttext/Stapeldruck.h), the text-module picker's hand-over
-    // (reporttext/BausteinWahl.h) ---
+    // (reporttext/BausteinWahl.h), the entry windows' (entry/common/EingabeZustand.h), the
+    // class transport's (transport/ui/Klassenfenster.h) ---
     Schichtzustaende Schichten;
     template <class T>
-    T& zustand() const
+    T& zustand()
+    {
+        return Schichten.get<T>();
+    }
+    template <class T>
+    const T& zustand() const
     {
         return Schichten.get<T>();
     }

@@ -48,7 +48,6 @@ void dateienSchliessen(VlGlobal& g)
     g.DateiNrKLALISTN = 0;
     g.DateiNrBempers = 0;
     g.DateiNrBemerk = 0;
-    g.DateiNrKLAVERN = 0;
 }
 
 } // namespace

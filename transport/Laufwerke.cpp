@@ -3,7 +3,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
-#include "records/VlGlobal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +11,9 @@ namespace velto {
 
 QString SicherLW() { return MitSchraegstrich(QDir::homePath()); }
 
-QString SLwUFixed(const VlGlobal& g)
+QString SLwUFixed(const QString& transportLW)
 {
-    const QString gemerkt = g.TransportLW.trimmed();
+    const QString gemerkt = transportLW.trimmed();
     if (!gemerkt.isEmpty()) {
         const std::optional<Volume> v = volumeAt(gemerkt);
         if (v && v->ready && QFileInfo(v->rootPath).isDir())

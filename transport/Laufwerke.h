@@ -8,15 +8,14 @@
 
 namespace velto {
 
-struct VlGlobal;
-
 // Where backups and archives go when no removable medium is there: the user's home folder
 // (ending in "/"). It stands in for the first fixed drive.
 QString SicherLW();
 
-// The transport medium: the remembered one when it is mounted and ready, otherwise the first
-// ready removable medium, otherwise empty. A mount point ending in "/".
-QString SLwUFixed(const VlGlobal& g);
+// The transport medium: the remembered one (the print settings' TransportLW) when it is
+// mounted and ready, otherwise the first ready removable medium, otherwise empty. A mount
+// point ending in "/".
+QString SLwUFixed(const QString& transportLW);
 
 // Waits for the medium or folder `laufwerk`: while it cannot be read, asks "Legen Sie einen
 // Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks

@@ -125,7 +125,7 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
     nichtAusDatensatz = name.isEmpty();
     if (!nichtAusDatensatz)
         return name;
-    const QString lw = SLwUFixed(g);
+    const QString lw = SLwUFixed(g.TransportLW);
     if (lw.isEmpty() || !LWBereit(lw))
         return QString();
     const QFileInfoList zips = dateienIn(lw);

@@ -129,7 +129,6 @@ public:
     // The "&Bearbeiten" menu as it opens: captions and enabled states.
     void BearbeitenAuffrischen();
 
-    VlGlobal& global() const { return m_g; }
 
     void reject() override;
 

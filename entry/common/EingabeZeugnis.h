@@ -45,7 +45,6 @@ public:
     const QList<FeldGeometrie>& geometrie() const { return m_geometrie; }
     QList<Platzgrenze> grenzen() const;
     QString abschnitt() const { return m_abschnitt; }
-    VlGlobal& global() const { return m_g; }
 
     qint16 aktSeite = 0;
 

@@ -1,5 +1,6 @@
 #include "entry/secondary/Unterrichtsdaten.h"
 
+#include "entry/common/EingabeZustand.h"
 #include "records/Klassen.h"
 #include "records/Maske.h"
 #include "records/MaskenFeld.h"
@@ -9,14 +10,14 @@
 namespace velto {
 
 MaskeSichern::MaskeSichern(VlGlobal& g)
-    : m_g(g), m_felder(g.MaskenFelder), m_name(g.MaskenName), m_aktFeldNr(g.AktFeldNr)
+    : m_g(g), m_felder(g.MaskenFelder), m_name(g.zustand<EingabeZustand>().MaskenName), m_aktFeldNr(g.AktFeldNr)
 {
 }
 
 MaskeSichern::~MaskeSichern()
 {
     m_g.MaskenFelder = m_felder;
-    m_g.MaskenName = m_name;
+    m_g.zustand<EingabeZustand>().MaskenName = m_name;
     m_g.AktFeldNr = m_aktFeldNr;
 }
 

@@ -28,7 +28,6 @@ void alleSchliessen(VlGlobal& g)
     g.Dateien.alleSchliessen();
     g.DateiNrALDATZ = 0;
     g.DateiNrKLALISTN = 0;
-    g.DateiNrKLAVERN = 0;
     g.DateiNrBemerk = 0;
     g.DateiNrBempers = 0;
 }

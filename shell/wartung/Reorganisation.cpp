@@ -545,7 +545,6 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
     g.Dateien.alleSchliessen();
     g.DateiNrALDATZ = 0;
     g.DateiNrKLALISTN = 0;
-    g.DateiNrKLAVERN = 0;
     g.DateiNrBemerk = 0;
     g.DateiNrBempers = 0;
     const LadeErgebnis geladen = LadeDaten(g, g.Abbruch);

@@ -6,6 +6,7 @@
 #include "TabelleEinfuegen.h"
 #include "TestAnwendung.h"
 #include "editor/ui/F_Trng.h"
+#include "entry/common/EingabeZustand.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "entry/secondary/ui/ZeugnJFenster.h"
@@ -297,7 +298,7 @@ TEST_F(ZeugnJDemo, KeyTableAndKindChangesAreSavedAndRedispatched)
 TEST_F(ZeugnJDemo, CourseDataDialogChecksAndKeepsTheCallersMask)
 {
     erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
-        const QString maske = g.MaskenName;
+        const QString maske = g.zustand<EingabeZustand>().MaskenName;
         const qsizetype felder = g.MaskenFelder.size();
         const QByteArray satzVorher = satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]);
         bool ok = false;
@@ -319,7 +320,7 @@ TEST_F(ZeugnJDemo, CourseDataDialogChecksAndKeepsTheCallersMask)
         ok = UpDUdat::Zeigen(g, &f);
         EXPECT_TRUE(ok);
         EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::FREMDSPRACHE2), "F  ");
-        EXPECT_EQ(g.MaskenName, maske);
+        EXPECT_EQ(g.zustand<EingabeZustand>().MaskenName, maske);
         EXPECT_EQ(g.MaskenFelder.size(), felder);
         EXPECT_EQ(satz(g.KlSchuelerSatzNr[size_t(g.KlSchuelerPos)]), satzVorher) << "nothing written before the save";
     });

@@ -133,7 +133,7 @@ private slots:
 
         VlGlobal g;
         g.DatPfad = "/daten/schule/";
-        QPointer<FrmInfo> f = FrmInfoZeigen(g, nullptr);
+        QPointer<FrmInfo> f = FrmInfoZeigen(g.DatPfad, nullptr);
         QVERIFY(f->isVisible());
         QVERIFY(!f->isModal());
         QCOMPARE(f->windowTitle(), QString("Info zu Velto"));

@@ -41,7 +41,7 @@ frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : TransportFenster(QStringL
     Label4->setText(ziel());
 }
 
-QString frmSichPDF::SLwUFixed() const { return velto::SLwUFixed(m_g); }
+QString frmSichPDF::SLwUFixed() const { return velto::SLwUFixed(m_g.TransportLW); }
 
 QString frmSichPDF::ziel() const
 {

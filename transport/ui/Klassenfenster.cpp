@@ -127,7 +127,7 @@ void ZurueckS::klasseGewaehlt()
     KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
     QString lw = z.ausgabeLaufwerk;
     if (lw.isEmpty()) {
-        lw = SLwUFixed(m_g);
+        lw = SLwUFixed(m_g.TransportLW);
         if (lw.isEmpty()) {
             msgBox(QStringLiteral("Wechseldatenträger fehlt! Daten konnten nicht gesichert werden! "),
                    QStringLiteral("Datensicherung"), MsgIcon::Critical);
@@ -144,7 +144,7 @@ void ZurueckS::pfadAendern()
     FileRequest r;
     r.title = QStringLiteral("Speichern unter");
     r.filter = QStringLiteral("Zipdateien (*.zip)");
-    QString lw = SLwUFixed(m_g);
+    QString lw = SLwUFixed(m_g.TransportLW);
     r.directory = lw.isEmpty() ? SicherLW() : lw;
     r.fileName = archivName();
     r.confirmOverwrite = true;
@@ -272,7 +272,7 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
     QString lw = z.einleseLaufwerk;
     if (lw.isEmpty()) {
-        lw = SLwUFixed(m_g);
+        lw = SLwUFixed(m_g.TransportLW);
         if (lw.isEmpty()) {
             msgBox(QStringLiteral("Wechseldatenträger fehlt. Daten konnten nicht eingelesen werden! "),
                    QStringLiteral("Datensicherung"), MsgIcon::Critical);

@@ -133,7 +133,7 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
     // Loading: the proposed archive, then the folder.
     bool nichtAusDatensatz = true;
     const QString name = SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
-    QString lw = SLwUFixed(m_g);
+    QString lw = SLwUFixed(m_g.TransportLW);
     if (lw.isEmpty())
         lw = SicherLW();
     setArchivPfad(lw + name);

@@ -6,6 +6,7 @@
 #include "editor/ui/frmCheck.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/ui/Datensatzmenue.h"
+#include "entry/common/EingabeZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/ui/Knopf.h"
@@ -150,7 +151,7 @@ bool EingabeFenster::laden(qint16 neueSeiteNr, const QString& abschnitt)
         const QString maske = m_logik->maskenName();
         if (!LadeMaske(m_g, maske))
             return false;
-        m_g.MaskenName = maske;
+        m_g.zustand<EingabeZustand>().MaskenName = maske;
         m_hilfeName = m_logik->hilfeName();
     }
     QString fehler;
