@@ -98,8 +98,7 @@ struct VlGlobal {
     // ends; set by its window.
     std::function<void(VlGlobal&)> KlLstZSchliessen;
 
-    // --- Hand-over flags between modal windows ---
-    qint16 Abbruch = 0;   // -1: cancelled or failed
+    // --- Hand-over flag between modal windows ---
     qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
 
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---

@@ -47,7 +47,6 @@ void Begabtf::drucken()
     DrckwahlZeigen(m_g, this);
     if (m_g.Rueckgabe == 1)
         return;
-    m_g.Abbruch = 0;
     BegabtenLauf(m_g, stufe, [this](const QString& zeile) {
         Label1->setText(zeile);
         Label1->repaint();

@@ -105,7 +105,7 @@ bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatc
 {
     alleSchliessen(g);
     g.KlSchuelerPos = 0;
-    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+    if (LadeDaten(g) == LadeErgebnis::Beenden)
         return false;
 
     qint16 seite = 0; // one page variable for the whole command, not reset between pupils
@@ -206,11 +206,10 @@ void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const T
     for (;;) {
         g.AusgabeGeraet[1] = EinheitDrucker;
         g.zustand<Stapeldruck>().AlsZweitschrift = 0;
-        g.Abbruch = 0;
         FensterAntwort antwort;
         if (!fensterOeffnen(g, u, FensterKlLstA, aufruf, antwort))
             return;
-        if (g.Abbruch == -1)
+        if (antwort.abgebrochen)
             break;
     }
     if (pdf && !g.zustand<Stapeldruck>().PdfListe.isEmpty() && zeigen)
@@ -289,28 +288,25 @@ void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl
 
 // --- Data-file change -------------------------------------------------------------------------
 
-WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(VlGlobal&)>& passwort,
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
                                         const std::function<void(VlGlobal&)>& abschluss)
 {
     const QString start = g.BasisPfad.isEmpty() ? g.PrgPfad : g.BasisPfad;
     const QString vorher = g.DatPfad;
     alleSchliessen(g);
-    g.Abbruch = 0;
-    DatendateiWechseln(g, start, g.Abbruch);
-    if (g.Abbruch != 0) {
+    qint16 abbruch = 0;
+    DatendateiWechseln(g, start, abbruch);
+    if (abbruch != 0) {
         g.DatPfad = vorher;
-        return LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
+        return LadeDaten(g) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
     }
-    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+    if (LadeDaten(g) == LadeErgebnis::Beenden)
         return WechselErgebnis::Beenden;
     AndereTeilnehmerMelden(g);
     if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
         QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
 
-    g.Abbruch = 0;
-    if (passwort)
-        passwort(g);
-    if (g.Abbruch != 0) {
+    if (passwort && !passwort(g)) {
         alleSchliessen(g);
         return WechselErgebnis::Beenden;
     }

@@ -401,7 +401,7 @@ TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
         gl.PrgPfad = prg;
         gl.BasisPfad = prg;
         gl.DatPfad = prg + a.ordner + QLatin1Char('/');
-        ASSERT_EQ(LadeDaten(gl, gl.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(gl), LadeErgebnis::Geladen);
         int geoeffnet = 0;
         for (int k = 1; k <= gl.KlVerzAnzahl; ++k) {
             TextListe schueler;

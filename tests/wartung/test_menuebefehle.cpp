@@ -79,9 +79,9 @@ protected:
 TEST_F(Erfassen, CancelledAtOnceReloadsTheDataSetAndEnds)
 {
     g.KlSchuelerPos = 3;
-    g.Abbruch = -1;
+    g.AusgabeGeraet[1] = EinheitBildschirm;
     ASSERT_TRUE(erfassen());
-    EXPECT_EQ(g.Abbruch, 0); // the data set was loaded again
+    EXPECT_EQ(g.AusgabeGeraet[1], 0); // the data set was loaded again
     EXPECT_EQ(g.KlSchuelerPos, 0);
     ASSERT_EQ(auswahlAufrufe.size(), 1);
     EXPECT_EQ(auswahlAufrufe[0].werte.value("Caption").toString(), "Beginn bei Schüler:");
@@ -145,9 +145,9 @@ protected:
                 gl.AktKlasse.setText(KlassenSatz::K_NAME, l.klasse);
             for (const QString& k : l.karten)
                 gl.zustand<velto::Stapeldruck>().PdfListe += l.klasse + " " + k + "\r\n";
-            if (l.abbrechen)
-                gl.Abbruch = -1;
-            return FensterAntwort{};
+            FensterAntwort antwort;
+            antwort.abgebrochen = l.abbrechen;
+            return antwort;
         });
     }
     void drucken(Stapel s)
@@ -331,9 +331,9 @@ protected:
     {
         return DatendateiWechselBefehl(
             g,
-            [this](VlGlobal& gl) {
+            [this](VlGlobal&) {
                 ++passwort;
-                gl.Abbruch = passwortAntwort;
+                return passwortAntwort == 0;
             },
             [this](VlGlobal&) { ++abschluss; });
     }

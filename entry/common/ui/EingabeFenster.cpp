@@ -1049,7 +1049,8 @@ void EingabeFenster::Rechtschreibung()
         if (f->gesperrt() || !WordVorhanden())
             return;
         tc->setSperre(true);
-        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        qint16 abbruch = 0; // one field: a stop needs no further handling
+        frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
         tc->setSperre(false);
         tc->setFocus();
         tc->setSelStart(0);
@@ -1067,12 +1068,12 @@ void EingabeFenster::Rechtschreibung()
             continue;
         TextControl* tc = f->control();
         tc->setSperre(true);
-        m_g.Abbruch = 0;
-        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        qint16 abbruch = 0;
+        frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
         tc->setSperre(false);
         tc->setSelStart(0);
         tc->setSelLength(0);
-        if (m_g.Abbruch == -1)
+        if (abbruch == -1)
             break;
     }
     WechsleSeite(0, false);
