@@ -291,7 +291,6 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
     job.laufende(g);
     if (g.AusgabeGeraet[1] == EinheitDatei)
         g.AusgabeGeraet[3] = 0;
-    g.Rueckgabe = 0;
     if (ende == Schritt::Fehler) {
         abbruch = -1;
         return LaufEnde::Fehler;

@@ -246,10 +246,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
         const int groesse = !bilanz || g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("GY") ? 10 : 9;
         g.DruckSchriftGroesse = qint16(groesse);
         printer().setFontSize(groesse);
-        g.Rueckgabe = 0;
-        if (wahl)
-            wahl(g);
-        if (g.Rueckgabe == 1)
+        if (wahl && wahl(g) == 1)
             return;
         etik = bilanz ? 3 : 2;
         break;
@@ -277,10 +274,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
 
 void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl)
 {
-    g.Rueckgabe = 0;
-    if (wahl)
-        wahl(g);
-    if (g.Rueckgabe == 1)
+    if (wahl && wahl(g) == 1)
         return;
     g.AusgabeGeraet[4] = nurErsteForm ? -1 : 0;
     BausteinListeDrucken(g);

@@ -90,8 +90,8 @@ inline constexpr KlassenListenPunkt KlassenListenPunkte[] = {{"menuDrEtikettenE"
                                                             {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
                                                             {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
 
-// The output-device choice Drckwahl, shown modally; leaves Rueckgabe (1: cancelled).
-using AusgabeWahl = std::function<void(VlGlobal& g)>;
+// The output-device choice Drckwahl, shown modally; answers its Rueckgabe (1: cancelled).
+using AusgabeWahl = std::function<qint16(VlGlobal& g)>;
 
 // The label and list commands: print settings, margins, the list font, its size, the output
 // unit, further values, then the class selection window with the job number.

@@ -474,10 +474,10 @@ struct AbbrechendeSeite : Seitenanzeige {
     AbbrechendeSeite(VlGlobal& g, int* gezeigt) : g(g), gezeigt(gezeigt) {}
     void zeileAnhaengen(const QString&) override {}
     void leeren() override {}
-    void seiteZeigen() override
+    bool seiteZeigen() override
     {
         ++*gezeigt;
-        g.Rueckgabe = 1; // "&Abbruch"
+        return false; // "&Abbruch"
     }
 };
 

@@ -556,7 +556,7 @@ private slots:
         });
         MenueUmgebung umgebung;
         umgebung.fenster = &fenster;
-        const AusgabeWahl aufDrucker = [](VlGlobal& gl) { DrckwahlOk(gl, EinheitDrucker); };
+        const AusgabeWahl aufDrucker = [](VlGlobal& gl) { return DrckwahlOk(gl, EinheitDrucker); };
 
         // The pupils a run hands to its job: the family names the lists must show, and the
         // subject codes of the first pupil's table, which head the grade columns.

@@ -25,12 +25,13 @@ struct TestSeite : Seitenanzeige {
     }
     void zeileAnhaengen(const QString& z) override { seite << z; }
     void leeren() override { seite.clear(); }
-    void seiteZeigen() override
+    bool seiteZeigen() override
     {
         *gezeigt << seite;
-        g.Rueckgabe = antworten->empty() ? 0 : antworten->front();
+        const int antwort = antworten->empty() ? 0 : antworten->front();
         if (!antworten->empty())
             antworten->pop_front();
+        return antwort == 0;
     }
 };
 

@@ -217,8 +217,8 @@ protected:
     {
         return [this, rueckgabe, einheit](VlGlobal& gl) {
             ++gewaehlt;
-            gl.Rueckgabe = rueckgabe;
             gl.AusgabeGeraet[1] = einheit;
+            return rueckgabe;
         };
     }
 };
@@ -299,7 +299,7 @@ TEST_F(Listen, TextModuleListAfterTheOutputChoice)
     const QString ziel = tmp.filePath("liste.txt");
     BausteinListeBefehl(g, true, [&](VlGlobal& gl) {
         dialogs->answerFile(ziel);
-        DrckwahlOk(gl, EinheitDatei);
+        return DrckwahlOk(gl, EinheitDatei);
     });
     EXPECT_EQ(g.AusgabeGeraet[4], -1);
     const QStringList zeilen = TextZeilenLesen(bytes(ziel));
