@@ -152,7 +152,7 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
         if (!geladen)
             beenden();
     });
-    const AusgabeWahl wahl = [eltern](VlGlobal& gl) { DrckwahlZeigen(gl, eltern); };
+    const AusgabeWahl wahl = [eltern](VlGlobal& gl) { return DrckwahlZeigen(gl, eltern); };
     anmelden(QStringLiteral("menuZeugnTxtdruckE"), [gp, wahl] { BausteinListeBefehl(*gp, true, wahl); });
     anmelden(QStringLiteral("menuZeugnTxtdruckA"), [gp, wahl] { BausteinListeBefehl(*gp, false, wahl); });
 

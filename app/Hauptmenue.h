@@ -29,7 +29,7 @@ struct HauptfensterAnschluss {
     QWidget* fenster = nullptr;                           // parent of the windows opened
     std::function<void(const QString& text)> statusZeigen; // status strip with the hourglass
     std::function<void()> statusVerbergen;
-    std::function<void(VlGlobal& g)> passwort;            // the password prompt; leaves Abbruch
+    std::function<bool(VlGlobal& g)> passwort;            // the password prompt; false: cancelled
     std::function<void()> beenden;                        // ends the run at once
 };
 

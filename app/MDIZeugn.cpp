@@ -52,7 +52,7 @@ MDIZeugn::MDIZeugn(VlGlobal& g, QWidget* parent)
     anschluss.fenster = this;
     anschluss.statusZeigen = [this](const QString& text) { statusZeigen(text); };
     anschluss.statusVerbergen = [this] { statusVerbergen(); };
-    anschluss.passwort = [this](VlGlobal& g) { PasswortAbfragen(g, this); };
+    anschluss.passwort = [this](VlGlobal& g) { return PasswortAbfragen(g, this); };
     anschluss.beenden = [this] { sofortBeenden(); };
     m_eigeneBefehle << HauptmenueEinrichten(m_g, anschluss);
     MenueVerfuegbarkeitAktualisieren(menuBar());
@@ -107,7 +107,7 @@ bool MDIZeugn::MDIForm_Load(const QString& programmOrdner, const QStringList& ar
 
     StartFenster f;
     f.auswahl = [this](VlGlobal& g, const QStringList& kandidaten) { return DatenordnerWaehlen(g, kandidaten, this); };
-    f.passwort = [this](VlGlobal& g) { PasswortAbfragen(g, this); };
+    f.passwort = [this](VlGlobal& g) { return PasswortAbfragen(g, this); };
     if (Startvorgang(m_g, f) != StartErgebnis::Bereit) {
         sofortBeenden();
         return false;

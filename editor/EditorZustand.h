@@ -9,7 +9,6 @@ namespace velto {
 struct EditorZustand {
     qint16 TxGeaendert = 0; // -1: the editor window's document changed since it was filled, opened or saved
     qint16 MassEinheit = 0; // unit of the page-setup dialog: 1 inch, 2 centimetres; the editor window sets 2
-    qint16 DruckPos = 0;    // list position of the pupil handed to the renderer last
 };
 
 } // namespace velto

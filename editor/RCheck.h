@@ -70,7 +70,7 @@ public:
     TextAenderung AlleAendern(const QString& neu); // also for every later same word
     void Ignorieren();
     void AlleIgnorieren();
-    // Stops the check; the next weiter() ends it. The caller then sets Abbruch to -1.
+    // Stops the check; the next weiter() ends it. The dialog then reports the check as stopped (Abbruch -1).
     void Abbrechen();
 
     const QString& text() const { return m_text; }

@@ -1,6 +1,5 @@
 #include "editor/TxWordLogik.h"
 
-#include "editor/EditorZustand.h"
 #include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/Pfade.h"
@@ -164,7 +163,7 @@ QString DateinameMitEndung(const QString& name, int format)
     return name + (format == richtext::FormatPdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
 }
 
-std::optional<QString> DokumentVorschlag(const VlGlobal& g)
+std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos)
 {
     const QString klasse = g.AktKlasse.wert(KlassenSatz::K_NAME);
     const QString ordner = MitSchraegstrich(g.DatPfad) + SicherName(QStringLiteral("Zeugnisdokument_") + klasse)
@@ -173,7 +172,6 @@ std::optional<QString> DokumentVorschlag(const VlGlobal& g)
         return std::nullopt;
     const QString art = g.ZeugnisTeile[1];
     const QString familie = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
-    const qint16 druckPos = g.zustand<EditorZustand>().DruckPos;
     return ordner
            + SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(druckPos)
                         + QLatin1Char('_') + familie);

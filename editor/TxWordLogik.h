@@ -110,9 +110,9 @@ QString DateinameMitEndung(const QString& name, int format);
 
 // The name Save As proposes for a report card: the data folder, the folder
 // "Zeugnisdokument_" & class, then report kind, class, list position and family name
-// joined by "_", without extension. Names from record fields go through SicherName, so
+// joined by "_", without extension; the list position is druckPos. Names from record fields go through SicherName, so
 // "/" becomes "-" and nothing leaves the data folder. The folder is created first (with
 // the message of PfadAnlegen on failure); nullopt when it cannot be made.
-std::optional<QString> DokumentVorschlag(const VlGlobal& g);
+std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos);
 
 } // namespace velto

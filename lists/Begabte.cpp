@@ -108,15 +108,11 @@ Grenze GrenzeBerechnen(const Rangliste& r, int gesamt)
     return e;
 }
 
-void BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int gesamt, int stufe)
+bool BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int gesamt, int stufe)
 {
     QString zeile(80, QLatin1Char(' '));
     auto aus = [&g, &zeile]() {
-        if (ListenZeileAusgeben(g, zeile) != 0) {
-            g.Abbruch = -1;
-            return false;
-        }
-        return true;
+        return ListenZeileAusgeben(g, zeile) == 0;
     };
     auto text = [&zeile, &aus](const QString& t) {
         Setzen(zeile, 1, t);
@@ -134,28 +130,28 @@ void BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int
         || !text(QString::fromUtf8("   erste 20 v.H. (Berücks.v.Ranggl): ") + QString::number(e.mitGleichen))
         || !text(QStringLiteral("   Differenz wegen Ranggleichheit .: ") + QString::number(amStrich ? e.mitGleichen - e.marke : 0))
         || !aus() || !aus() || !aus())
-        return;
+        return false;
     auto klasse = [&g](int p) {
         return p >= 1 && size_t(p) < g.KlVerzName.size() ? g.KlVerzName[size_t(p)].trimmed() : QStringLiteral("---");
     };
     if (!text(QStringLiteral("Klasse ") + klasse(b.erste) + QStringLiteral(" bis Klasse ") + klasse(b.letzte))
         || !text(QString(80, QLatin1Char('-'))))
-        return;
+        return false;
     for (int i = 1; i <= e.mitGleichen; ++i) {
         const Rangliste::Eintrag& en = r.eintraege.at(i - 1);
         if (en.satzNr <= 0)
             continue;
         if (!aus())
-            return;
+            return false;
         Setzen(zeile, 1, QStringLiteral("%1").arg(i, 2));
         Setzen(zeile, 5, NameKuerzen(en.name, 23));
         Setzen(zeile, 30, SchnittText(en.schnitt));
         Setzen(zeile, 40, QString(30, QLatin1Char('_')));
         if (!aus())
-            return;
+            return false;
     }
     Setzen(zeile, 1, QString(Seitenende));
-    aus();
+    return aus();
 }
 
 bool BegabtenLauf(VlGlobal& g, int stufe, const std::function<void(const QString&)>& fortschritt)

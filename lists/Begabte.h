@@ -45,8 +45,8 @@ struct Grenze {
 };
 Grenze GrenzeBerechnen(const Rangliste& r, int gesamt);
 
-// Writes the list through the line output. A cancel sets g.Abbruch to -1 and ends it.
-void BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int gesamt, int stufe);
+// Writes the list through the line output. A cancel ends it: false.
+bool BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int gesamt, int stufe);
 
 // The whole run for grade level 10 or 11 on the chosen output unit (already opened): reads
 // every pupil of the range who has not left, ranks him, writes the list and ends the output.

@@ -1,5 +1,4 @@
 #include "lists/BemerkDokument.h"
-#include "editor/EditorZustand.h"
 
 #include "lists/Listenformat.h"
 
@@ -136,7 +135,7 @@ void BemerkDokument::blockAnhaengen(richtext::Document& block)
     anhaengen(QStringLiteral("\n"));
 }
 
-void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
+void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, qint16& abbruch)
 {
     if (erster) {
         klasseBeginnen(g, abbruch);
@@ -155,7 +154,7 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
             render::BausteineZuText(g, g.ZeugnisTeile[10], m_oben, text, anzahl);
             blockAusText(g, oben, text + QStringLiteral(" -/-"));
         } else {
-            blockAusDatei(oben, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 1));
+            blockAusDatei(oben, BemerkungsdateiPfad(g, druckPos, 1));
         }
         blockAnhaengen(oben);
         richtext::Document unten;
@@ -169,12 +168,12 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch)
                 text += zeilen.at(i).trimmed() + QLatin1Char(' ');
             blockAusText(g, unten, text + QStringLiteral(" -/-"));
         } else {
-            blockAusDatei(unten, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
+            blockAusDatei(unten, BemerkungsdateiPfad(g, druckPos, 0));
         }
         blockAnhaengen(unten);
     } else {
         richtext::Document einzig;
-        blockAusDatei(einzig, BemerkungsdateiPfad(g, g.zustand<EditorZustand>().DruckPos, 0));
+        blockAusDatei(einzig, BemerkungsdateiPfad(g, druckPos, 0));
         blockAnhaengen(einzig);
     }
 }

@@ -15,10 +15,10 @@ public:
     // The document of the class being built; empty before the first pupil.
     richtext::Document& dokument() { return *m_dok; }
 
-    // Appends the current pupil. `erster` true: starts the class's document from the
-    // template first and clears the flag. A missing template gives its message and sets
-    // abbruch to -1.
-    void BemerkNachWord(VlGlobal& g, bool& erster, qint16& abbruch);
+    // Appends the current pupil, whose remark files are named with list position druckPos.
+    // `erster` true: starts the class's document from the template first and clears the
+    // flag. A missing template gives its message and sets abbruch to -1.
+    void BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, qint16& abbruch);
 
     // The template's path.
     static QString VorlagenPfad(const VlGlobal& g);

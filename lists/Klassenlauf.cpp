@@ -1,5 +1,4 @@
 #include "lists/Klassenlauf.h"
-#include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
 
 #include "lists/Klassenlisten.h"
@@ -25,7 +24,7 @@ public:
         titel = QStringLiteral("Druck der Leistungsbilanz");
         return QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!");
     }
-    bool schueler(VlGlobal& g, bool& erster, bool alle) override
+    bool schueler(VlGlobal& g, bool& erster, bool alle, qint16, qint16& abbruch) override
     {
         if (!alle)
             return true;
@@ -37,16 +36,16 @@ public:
             erster = true;
         m_kopfSpalten = spalten;
         if (m_bilanz)
-            LeistungsBilanz(g, erster, g.Abbruch);
+            LeistungsBilanz(g, erster, abbruch);
         else
-            NotenschnittListe(g, erster, g.Abbruch, m_schnitt);
+            NotenschnittListe(g, erster, abbruch, m_schnitt);
         return true;
     }
-    bool klassenende(VlGlobal& g) override
+    bool klassenende(VlGlobal& g, qint16& abbruch) override
     {
         QString z(Seitenende);
         if (ListenZeileAusgeben(g, z) != 0)
-            g.Abbruch = -1;
+            abbruch = -1;
         return true;
     }
 
@@ -62,18 +61,18 @@ public:
     KartenJob(KartenDienst& k, qint16 modus, AuftragQuelle auftrag) : m_k(k), m_modus(modus), m_auftrag(std::move(auftrag))
     {
     }
-    bool schueler(VlGlobal& g, bool&, bool alle) override
+    bool schueler(VlGlobal& g, bool&, bool alle, qint16 druckPos, qint16& abbruch) override
     {
         render::DruckAuftrag a = m_auftrag ? m_auftrag(g) : render::DruckAuftrag{};
         // The notes of the cards and the cards not made are told once, when the run is over.
         a.hinweisSammlung = &m_hinweise;
         a.nichtErstellt = &m_nichtErstellt;
-        m_k.zeugnisDrucken(g, m_modus, g.zustand<EditorZustand>().DruckPos, g.Abbruch, a);
+        m_k.zeugnisDrucken(g, m_modus, druckPos, abbruch, a);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
         // A failed print over whole classes stops the run as a failure, never as a finished batch.
         if (alle && g.zustand<Stapeldruck>().DruckLaeuft == 0 && m_modus >= 2) {
-            g.Abbruch = -1;
+            abbruch = -1;
             return false;
         }
         return true;
@@ -103,15 +102,15 @@ private:
 class EtikettenJob : public KlassenJob {
 public:
     explicit EtikettenJob(KartenDienst& k) : m_k(k) {}
-    bool schueler(VlGlobal& g, bool&, bool) override
+    bool schueler(VlGlobal& g, bool&, bool, qint16 druckPos, qint16& abbruch) override
     {
         ++m_zaehler;
-        m_k.bemerkListe(g, g.zustand<EditorZustand>().DruckPos, g.Abbruch, m_zaehler);
+        m_k.bemerkListe(g, druckPos, abbruch, m_zaehler);
         // A sheet that does not fit the printer (told once) fails the run here, for every
         // further pupil would be refused alike.
-        return g.Abbruch == 0;
+        return abbruch == 0;
     }
-    bool klassenende(VlGlobal& g) override
+    bool klassenende(VlGlobal& g, qint16&) override
     {
         m_k.neueSeite(g);
         m_zaehler = 0;
@@ -181,10 +180,11 @@ namespace {
 enum class Schritt { Weiter, Stopp, Verweigert, Fehler, Offen };
 
 // One pupil: read, skipped when he has left, checked, handed to the job.
-Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, const LaufFortschritt& f)
+Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, qint16& abbruch,
+                    const LaufFortschritt& f)
 {
     g.KlSchuelerPos = qint16(pos);
-    g.zustand<EditorZustand>().DruckPos = qint16(pos);
+    const qint16 druckPos = qint16(pos);
     if (!SchuelerLesen(g, qint16(pos)))
         return Schritt::Fehler;
     if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
@@ -193,31 +193,31 @@ Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool al
     const QString meldung = alle ? job.ungeeignet(g, titel) : QString();
     if (!meldung.isEmpty()) {
         msgBox(meldung, titel, MsgIcon::Critical);
-        g.Abbruch = -1;
+        abbruch = -1;
         return Schritt::Verweigert;
     }
     if (f && !f(FortschrittZeile(g))) {
-        g.Abbruch = -1;
+        abbruch = -1;
         return Schritt::Stopp;
     }
     g.KlSchuelerPos = 0;
-    g.Abbruch = 0;
-    const bool ok = job.schueler(g, erster, alle);
+    abbruch = 0;
+    const bool ok = job.schueler(g, erster, alle, druckPos, abbruch);
     if (job.sofortEnde(g, alle))
         return Schritt::Offen;
     if (f)
         f(job.fertigText());
     if (!ok)
         return Schritt::Fehler;
-    return g.Abbruch != 0 ? Schritt::Stopp : Schritt::Weiter;
+    return abbruch != 0 ? Schritt::Stopp : Schritt::Weiter;
 }
 
 } // namespace
 
-LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt,
-                     const LaufStand& stand)
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
+                     const LaufFortschritt& fortschritt, const LaufStand& stand)
 {
-    g.Abbruch = 0;
+    abbruch = 0;
     Schritt ende = Schritt::Weiter;
     constexpr int jeKlasse = 1000;
     auto melden = [&stand](int erledigt, int gesamt) {
@@ -247,7 +247,7 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
             bool kopf = true;
             for (int j = start; j <= anzahl && ende == Schritt::Weiter; ++j) {
                 melden(klassenNr * jeKlasse + (j - start) * jeKlasse / qMax(1, anzahl - start + 1), gesamt);
-                ende = einSchueler(g, j, job, kopf, true, fortschritt);
+                ende = einSchueler(g, j, job, kopf, true, abbruch, fortschritt);
             }
             melden(++klassenNr * jeKlasse, gesamt);
             if (ende == Schritt::Offen) {
@@ -257,12 +257,12 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
             // The class end also follows a stopped pupil loop; a refused grade level and a
             // failure go straight to the closing steps.
             if (ende == Schritt::Weiter || ende == Schritt::Stopp) {
-                if (!job.klassenende(g))
+                if (!job.klassenende(g, abbruch))
                     ende = Schritt::Fehler;
             }
-            if (ende == Schritt::Weiter && g.Abbruch == 0 && job.beendet())
+            if (ende == Schritt::Weiter && abbruch == 0 && job.beendet())
                 break;
-            if (ende != Schritt::Weiter || g.Abbruch != 0) {
+            if (ende != Schritt::Weiter || abbruch != 0) {
                 if (ende == Schritt::Weiter)
                     ende = Schritt::Stopp;
                 break;
@@ -273,7 +273,7 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
         int erledigt = 0;
         for (int pos : a.schueler) {
             melden(erledigt++, int(a.schueler.size()));
-            const Schritt s = einSchueler(g, pos, job, kopf, false, fortschritt);
+            const Schritt s = einSchueler(g, pos, job, kopf, false, abbruch, fortschritt);
             if (s == Schritt::Offen) {
                 job.laufende(g);
                 return LaufEnde::Offen;
@@ -291,13 +291,12 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const L
     job.laufende(g);
     if (g.AusgabeGeraet[1] == EinheitDatei)
         g.AusgabeGeraet[3] = 0;
-    g.Rueckgabe = 0;
     if (ende == Schritt::Fehler) {
-        g.Abbruch = -1;
+        abbruch = -1;
         return LaufEnde::Fehler;
     }
-    if (ende != Schritt::Weiter || g.Abbruch != 0) {
-        g.Abbruch = -1;
+    if (ende != Schritt::Weiter || abbruch != 0) {
+        abbruch = -1;
         return LaufEnde::Abgebrochen;
     }
     return LaufEnde::Fertig;

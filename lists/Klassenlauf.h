@@ -23,17 +23,18 @@ enum class KlassenJobNr : qint16 {
 
 // One job of a run. The pupil has been read (AktSchueler, ZeugnisTeile) when schueler() is
 // called; `erster` is true at the first pupil of each class and the job clears it when it
-// printed its head.
+// printed its head. `abbruch` is the run's stop flag: 0 when a pupil is handed over; a job
+// that sets it to -1 stops the run.
 class KlassenJob {
 public:
     virtual ~KlassenJob() = default;
     // The pupil's grade level may not suit the job: the message text and title, or empty.
     virtual QString ungeeignet(const VlGlobal&, QString& /*titel*/) const { return QString(); }
-    // The work for one pupil. `alle`: the run goes over whole classes. False when the job
-    // failed (it has told the user); g.Abbruch -1 stops the run.
-    virtual bool schueler(VlGlobal& g, bool& erster, bool alle) = 0;
+    // The work for the pupil at list position druckPos. `alle`: the run goes over whole
+    // classes. False when the job failed (it has told the user).
+    virtual bool schueler(VlGlobal& g, bool& erster, bool alle, qint16 druckPos, qint16& abbruch) = 0;
     // After each class of a run over whole classes (also after a stopped pupil loop).
-    virtual bool klassenende(VlGlobal&) { return true; }
+    virtual bool klassenende(VlGlobal&, qint16& /*abbruch*/) { return true; }
     // True when the run is to end at once without its closing steps (a card job whose
     // printing failed while single pupils are printed).
     virtual bool sofortEnde(const VlGlobal&, bool /*alle*/) const { return false; }
@@ -89,9 +90,10 @@ struct LaufAuswahl {
 
 enum class LaufEnde {
     Fertig,      // every chosen pupil was handed to the job; the output is ended
-    Abgebrochen, // a job or the user stopped the run; the output is ended, g.Abbruch is -1
-    Fehler,      // a job or a read failed; the output is ended, g.Abbruch is -1
-    Offen        // the run ended at once without closing steps (the window stays open)
+    Abgebrochen, // a job or the user stopped the run; the output is ended, abbruch is -1
+    Fehler,      // a job or a read failed; the output is ended, abbruch is -1
+    Offen        // the run ended at once without closing steps (the window stays open);
+                 // abbruch as the job left it
 };
 
 // The progress line: before a pupil's work the class (8 characters as stored) and name of
@@ -106,8 +108,9 @@ using LaufStand = std::function<void(int erledigt, int gesamt)>;
 
 // Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the
 // run, except Offen, the closing steps end the output (printer job ended, text file closed).
-LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, const LaufFortschritt& fortschritt = {},
-                     const LaufStand& stand = {});
+// abbruch: 0 after a finished run, -1 after a stopped or failed one.
+LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
+                     const LaufFortschritt& fortschritt = {}, const LaufStand& stand = {});
 
 // What the class selection has chosen for the cards, asked before each pupil: its choices
 // may change while a run goes on. Empty: the default order.

@@ -79,9 +79,9 @@ QString klassenziel(const QString& art, const QString& code)
 void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
 {
     if (erster) {
-        ZeugnisDatenListe(g, ListenJob::Leistungsbilanz);
+        ZeugnisDatenListe(g, ListenJob::Leistungsbilanz, abbruch);
         erster = false;
-        if (g.Abbruch != 0) {
+        if (abbruch != 0) {
             abbruch = -1;
             return;
         }
@@ -133,9 +133,9 @@ void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
 void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schnitt)
 {
     if (erster) {
-        ZeugnisDatenListe(g, ListenJob::Notendurchschnitte);
+        ZeugnisDatenListe(g, ListenJob::Notendurchschnitte, abbruch);
         erster = false;
-        if (g.Abbruch != 0) {
+        if (abbruch != 0) {
             abbruch = -1;
             return;
         }

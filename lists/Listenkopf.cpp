@@ -94,7 +94,7 @@ QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, Liste
     return {QString(), QString(), QString()};
 }
 
-qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job)
+qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
 {
     QString formular;
     FormFlags flags;
@@ -123,9 +123,9 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job)
     }
 
     QString zeile = blanks(ListenZeilenBreite);
-    auto aus = [&g, &zeile]() {
+    auto aus = [&g, &zeile, &abbruch]() {
         if (ListenZeileAusgeben(g, zeile) != 0) {
-            g.Abbruch = -1;
+            abbruch = -1;
             return false;
         }
         return true;

@@ -28,7 +28,7 @@ QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, Liste
 
 // Prints the head for the current pupil's class and answers the Sport slot of his subject
 // table (0 when none, or when his report has no grades). A cancel of the screen pager sets
-// g.Abbruch to -1 and ends the head.
-qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job);
+// abbruch to -1 and ends the head.
+qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch);
 
 } // namespace velto

@@ -79,10 +79,9 @@ std::optional<QDate> datumFuerWochentag(const QString& wert)
     return kalenderDatum(y, t.mid(2, 2).toInt(), t.left(2).toInt());
 }
 
-qint16 ablehnen(VlGlobal& g, int code, const QString& wert)
+qint16 ablehnen(int code, const QString& wert)
 {
     FehlerMeldung(code, wert);
-    g.Rueckgabe = 1;
     return 1;
 }
 
@@ -180,38 +179,37 @@ QString DatumPunkteKopie(const QString& text)
 qint16 PruefeFeld(VlGlobal& g, int n, QString& wert)
 {
     g.AktFeldNr = static_cast<qint16>(n);
-    g.Rueckgabe = 0;
     const MaskenFeld d = MaskenFeldVon(g, n);
 
     if (d.Gross > 0)
         wert = AnsiGross(wert);
     if (d.Muss == 2 && istLeer(wert, d.MaxLaenge))
-        return ablehnen(g, 5, wert);
+        return ablehnen(5, wert);
     if (istLeer(wert, d.MaxLaenge))
         return 0;
     if (d.Frage == 1 && wert == QLatin1String("?"))
         return 0;
     if (wert.size() > d.MaxLaenge)
-        return ablehnen(g, 1, wert);
+        return ablehnen(1, wert);
     if (wert.size() < d.MinLaenge)
-        return ablehnen(g, 6, wert);
+        return ablehnen(6, wert);
 
     if (d.Typ == 1) {
         if (NurZiffern(wert) != 0)
-            return ablehnen(g, 2, wert);
+            return ablehnen(2, wert);
         bool ok = false;
         const qlonglong v = wert.toLongLong(&ok);
         if (!ok || v < d.MinWert || v > d.MaxWert)
-            return ablehnen(g, 3, wert);
+            return ablehnen(3, wert);
     } else if (d.Typ == 2) {
         // Only a real calendar date passes: 31.02.2024 is refused as well as 32.1.2024.
         const QDate heute = HeutigesDatum(g);
         const auto teile = teileMitPunkten(wert);
         if (!teile)
-            return ablehnen(g, 4, wert);
+            return ablehnen(4, wert);
         const int y = teile->jahr.size() == 2 ? heute.year() / 100 * 100 + teile->jahr.toInt() : teile->jahr.toInt();
         if (!kalenderDatum(y, teile->monat, teile->tag))
-            return ablehnen(g, 4, wert);
+            return ablehnen(4, wert);
         QString s = DatumNorm(wert.trimmed(), heute);
         wert = DatumPunkte(s);
     }
@@ -220,27 +218,19 @@ qint16 PruefeFeld(VlGlobal& g, int n, QString& wert)
     if (kat == 0)
         return 0;
     if (kat >= 1 && kat <= 199) {
-        g.SchlWert = AufBreite(wert, d.MaxLaenge);
         TextListe liste;
         SchlAuswahl(g, liste, n);
-        if (SchlVorauswahl(liste.zeilen, g.SchlWert) >= 0) {
-            g.Rueckgabe = 0;
+        if (SchlVorauswahl(liste.zeilen, AufBreite(wert, d.MaxLaenge)) >= 0)
             return 0;
-        }
-        g.Rueckgabe = 1;
-        if (g.SchlboxZeigen)
-            g.SchlboxZeigen(g);
-        if (g.Rueckgabe == 0)
-            wert = g.SchlWert.left(qMax<int>(0, d.MaxLaenge));
-        return g.Rueckgabe;
+        return SchluesselWaehlen(g, d, wert);
     }
     switch (kat) {
     case 201: {
         const auto datum = datumFuerWochentag(wert);
         if (!datum)
-            return ablehnen(g, 4, wert);
+            return ablehnen(4, wert);
         if (datum->dayOfWeek() >= 6)
-            return ablehnen(g, 25, wert);
+            return ablehnen(25, wert);
         return 0;
     }
     case 202: {
@@ -248,12 +238,12 @@ qint16 PruefeFeld(VlGlobal& g, int n, QString& wert)
         const QString p = AufBreite(vorher, 3);
         // The table has no text made for this check; "Unzulässiger Wert" says what is wrong.
         if (p == QLatin1String("   "))
-            return ablehnen(g, 3, wert);
+            return ablehnen(3, wert);
         const QChar art = p.at(2);
         if (art == QLatin1Char('I') || art == QLatin1Char('N') || art == QLatin1Char('E'))
             return 0;
         if (ZahlAmAnfang(wert) >= 5)
-            return ablehnen(g, 3, wert);
+            return ablehnen(3, wert);
         return 0;
     }
     case 205: {
@@ -263,20 +253,20 @@ qint16 PruefeFeld(VlGlobal& g, int n, QString& wert)
                           nurZiffern(wert.mid(5, 2)) &&
                           (wert.startsWith(QLatin1String("19")) || wert.startsWith(QLatin1String("20")));
         if (!form || (wert.mid(2, 2).toInt() + 1) % 100 != wert.mid(5, 2).toInt())
-            return ablehnen(g, 26, wert);
+            return ablehnen(26, wert);
         return 0;
     }
     case 206:
         for (QChar c : wert) {
             if (c.unicode() < 32 || c.unicode() > 126)
-                return ablehnen(g, 27, wert);
+                return ablehnen(27, wert);
         }
         return 0;
     case 207: {
         QString name = wert;
         if (SucheKlasse(name, g.KlVerzName, g.KlVerzAnzahl) > 0)
             return 0;
-        return ablehnen(g, 8, wert);
+        return ablehnen(8, wert);
     }
     default:
         return 0;

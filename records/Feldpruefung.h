@@ -33,7 +33,7 @@ QString DatumPunkteKopie(const QString& text);
 
 // Checks `wert` against field n of the loaded mask. Result 0: accepted, the value may be
 // rewritten; 1: rejected after one message, or the key pick list was left without a choice.
-// Sets g.AktFeldNr to n and g.Rueckgabe to the result, which it also returns.
+// Sets g.AktFeldNr to n; the result is the check's Rueckgabe.
 //
 // Checks beyond the plain reading of the descriptor, so that no wrong entry slips through:
 // a date must be a real calendar date with a two- or four-digit year; the school year

@@ -69,7 +69,7 @@ bool JournalDa(const VlGlobal& g)
 
 } // namespace
 
-LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
+LadeErgebnis LadeDaten(VlGlobal& g)
 {
     // 0. What an interrupted change left. Only under the write lock, which every change of
     // several files holds throughout, so that a change another program is making right now
@@ -109,10 +109,7 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     // 3. The grade words.
     g.NotenWorte = NotenWorteTexte();
 
-    // 4.
-    flag = 0;
-
-    // 5. The kept-open files; those of a load before are given back first.
+    // 4. The kept-open files; those of a load before are given back first.
     for (qint16* nr : {&g.DateiNrALDATZ, &g.DateiNrKLALISTN}) {
         if (*nr > 0)
             g.Dateien.schliessen(*nr);
@@ -121,14 +118,14 @@ LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag)
     if (!StammDateienOeffnen(g))
         return LadeErgebnis::Beenden;
 
-    // 6. The school record.
+    // 5. The school record.
     bool alles = SatzLesen(g, g.DateiNrALDATZ, 1, g.AktSchule);
 
-    // 7. The class directory.
+    // 6. The class directory.
     if (!KlVerzLaden(g))
         return LadeErgebnis::Beenden;
 
-    // 8. The indexes, in this order.
+    // 7. The indexes, in this order.
     alles = LadePntSCHL(g) && alles;
     alles = LadePntDZSN(g) && alles;
     alles = LadePntFaecher(g) && alles;

@@ -4,7 +4,7 @@
 // LadeDaten makes the data folder g.DatPfad the current data set, in a fixed order: it
 // finishes or takes back a change an interrupted program left in the data or program folder
 // (platform/journal/Journal.h, with a message), closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
-// tables, fills the grade words, clears the flag, opens the kept-open files, reads the school
+// tables, fills the grade words, opens the kept-open files, reads the school
 // record, loads the class directory and every pointer index. SchuelerLesen turns a position
 // of the current pupil list into AktSchueler and the 30 report parts ZeugnisTeile.
 #include "records/Saetze.h"
@@ -20,8 +20,7 @@ enum class LadeErgebnis {
     Beenden    // a kept-open file or the class directory cannot be opened: end the program
 };
 
-// Every caller passes the shared abort flag g.Abbruch, which the load clears.
-LadeErgebnis LadeDaten(VlGlobal& g, qint16& flag);
+LadeErgebnis LadeDaten(VlGlobal& g);
 
 // The grade words 0..8 ("---------------", " 1 sehr gut", ..., 16 blanks, "   *)keine Note").
 const std::array<QString, 9>& NotenWorteTexte();

@@ -211,32 +211,33 @@ HilfeText HilfeTextLesen(VlGlobal& g, const QString& hilfeName, int n)
     return h;
 }
 
+qint16 SchluesselWaehlen(VlGlobal& g, const MaskenFeld& d, QString& wert)
+{
+    QString gewaehlt = AufBreite(wert, d.MaxLaenge);
+    if (!g.SchlboxZeigen || g.SchlboxZeigen(g, gewaehlt) != 0)
+        return 1;
+    wert = gewaehlt.left(qMax<int>(0, d.MaxLaenge));
+    return 0;
+}
+
 qint16 FeldHilfe(VlGlobal& g, const QString& hilfeName, int n, QString& wert)
 {
     g.AktFeldNr = static_cast<qint16>(n);
     const MaskenFeld d = MaskenFeldVon(g, n);
-    if (d.SchlKat >= 1 && d.SchlKat <= 199) {
-        g.SchlWert = AufBreite(wert, d.MaxLaenge);
-        g.Rueckgabe = 1;
-        if (g.SchlboxZeigen)
-            g.SchlboxZeigen(g);
-        if (g.Rueckgabe == 0)
-            wert = g.SchlWert.left(qMax<int>(0, d.MaxLaenge));
-        return g.Rueckgabe;
-    }
+    if (d.SchlKat >= 1 && d.SchlKat <= 199)
+        return SchluesselWaehlen(g, d, wert);
 
-    g.Rueckgabe = 1;
     const HilfeText h = HilfeTextLesen(g, hilfeName, n);
     if (!h.dateiGeoeffnet)
-        return g.Rueckgabe; // the file-error box has told the user
+        return 1; // the file-error box has told the user
     if (!h.abschnittGefunden) {
         // Help is a convenience: a missing section is reported, and the window with its
         // edits stays as it was.
         msgBox(QStringLiteral("Hilfedatei nicht gefunden"), AnwendungsTitel);
-        return g.Rueckgabe;
+        return 1;
     }
     msgBox(h.text, QStringLiteral("Hilfe für Feld Nr: ") + QString::number(n));
-    return g.Rueckgabe;
+    return 1;
 }
 
 } // namespace velto

@@ -51,8 +51,13 @@ bool LadeMaske(VlGlobal& g, const QString& abschnitt);
 // text from the section of HMSK.dat named by hilfeName less its last four characters, titled
 // "Hilfe für Feld Nr: " and n, and the result is 1. A help file or section that is missing
 // is reported and the program goes on (result 1, the value untouched).
-// Sets g.AktFeldNr to n and g.Rueckgabe to the result, which it also returns.
+// Sets g.AktFeldNr to n; the result is the routine's Rueckgabe.
 qint16 FeldHilfe(VlGlobal& g, const QString& hilfeName, int n, QString& wert);
+
+// The key pick list (g.SchlboxZeigen) for coded field d, preselected with the value padded
+// to the field's width: 0 when an entry was taken (its first MaxLaenge characters become
+// the value), 1 when nothing was (or no pick list is installed); the value is then kept.
+qint16 SchluesselWaehlen(VlGlobal& g, const MaskenFeld& d, QString& wert);
 
 // The help lines of field n in the given section, as FeldHilfe finds them: nothing when the
 // section is missing (*abschnittGefunden false), the common lines of the section, or the

@@ -96,20 +96,15 @@ struct VlGlobal {
     // ends; set by its window.
     std::function<void(VlGlobal&)> KlLstZSchliessen;
 
-    // --- Hand-over flags between modal windows ---
-    qint16 Abbruch = 0;   // -1: cancelled or failed
-    qint16 Rueckgabe = 0; // 0: accepted, 1: cancelled, rejected or nothing taken
-
     // --- Input masks, field help and validation (records/Maske.h, Feldpruefung.h) ---
     QList<MaskenFeld> MaskenFelder; // descriptors of the mask loaded last; element n - 1 is field n
     QString HilfeDatei;             // help name of the window in front, e.g. "HSCHU.DAT"
     qint16 AktFeldNr = 0;           // field being helped or validated
-    QString SchlWert;               // value handed to and from the key pick list
     std::array<QString, 61> MaskenWerte; // field values of report-entry windows by field number 0..60
-    // Shows the key pick list modally for field AktFeldNr with SchlWert preselected and
-    // leaves Rueckgabe and SchlWert as its buttons set them; installed by the windows layer
-    // (records/ui/Schlbox.h), scripted in tests.
-    std::function<void(VlGlobal&)> SchlboxZeigen;
+    // Shows the key pick list modally for field AktFeldNr with `wert` (SchlWert) preselected;
+    // answers Rueckgabe (0: an entry taken, which is then in `wert`; 1: nothing taken).
+    // Installed by the windows layer (records/ui/Schlbox.h), scripted in tests.
+    std::function<qint16(VlGlobal&, QString& wert)> SchlboxZeigen;
     std::function<QDate()> Heute; // today's date for the date checks; empty: the system clock
 
     // --- Line output and print settings (PCLASS) ---

@@ -48,12 +48,7 @@ enum class Seite { Weiter, Abbruch };
 Seite seiteZeigen(VlGlobal& g)
 {
     Seitenanzeige* s = seitenanzeige(g);
-    if (!s) {
-        g.Rueckgabe = 1;
-    } else {
-        s->seiteZeigen();
-    }
-    if (g.Rueckgabe == 1) {
+    if (!s || !s->seiteZeigen()) {
         g.DrckScr.reset();
         return Seite::Abbruch;
     }
@@ -177,7 +172,7 @@ bool CourierPruefen(VlGlobal&)
     return false;
 }
 
-void DrckwahlOk(VlGlobal& g, qint16 einheit)
+qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
 {
     switch (einheit) {
     case EinheitDrucker: {
@@ -206,22 +201,14 @@ void DrckwahlOk(VlGlobal& g, qint16 einheit)
         // A cancelled save dialog ends the choice quietly.
         const qint16 nr = name.isEmpty() ? 0 : DateiOeffnen(g, name, ModusAusgabe, 0);
         g.AusgabeGeraet[3] = nr > 0 ? nr : 0;
-        if (nr < 1) {
-            g.Rueckgabe = 1;
-            return;
-        }
+        if (nr < 1)
+            return 1;
         break;
     }
     default:
-        g.Rueckgabe = 1;
-        return;
+        return 1;
     }
-    g.Rueckgabe = 0;
-}
-
-void DrckwahlAbbruch(VlGlobal& g)
-{
-    g.Rueckgabe = 1;
+    return 0;
 }
 
 bool AusgabeAbschliessen(VlGlobal& g)

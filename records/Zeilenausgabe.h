@@ -8,7 +8,7 @@
 //
 // Calling order of a list job: DruckEinstLaden and the margins; CourierPruefen (stop on
 // false); DruckSchriftGroesse and the printer's font size; the choice window Drckwahl (stop
-// when Rueckgabe is 1); the lines (stop on -1); AusgabeAbschliessen.
+// when it answers 1); the lines (stop on -1); AusgabeAbschliessen.
 #include "records/VlGlobal.h"
 
 #include <QString>
@@ -32,9 +32,9 @@ public:
     virtual void zeileAnhaengen(const QString& zeile) = 0;
     // Empties the page.
     virtual void leeren() = 0;
-    // Shows the page modally until the user goes on ("&Weiter": Rueckgabe 0) or cancels
-    // ("&Abbruch" or the window's close box: Rueckgabe 1).
-    virtual void seiteZeigen() = 0;
+    // Shows the page modally until the user goes on ("&Weiter": true) or cancels
+    // ("&Abbruch" or the window's close box: false).
+    virtual bool seiteZeigen() = 0;
 };
 
 // One list line. Answers -1 when the user cancelled in the screen pager (the line is then
@@ -60,11 +60,9 @@ bool CourierPruefen(VlGlobal& g);
 
 // "&Ok" of the choice window Drckwahl for the chosen unit: the printer asks for the font
 // (preselected: the list font in DruckSchriftGroesse; cancelling keeps the preselection),
-// the text file asks for its name and opens it (number in AusgabeGeraet(3)). Rueckgabe is
-// 0, or 1 when no output file could be opened.
-void DrckwahlOk(VlGlobal& g, qint16 einheit);
-// "&Abbruch" of Drckwahl: Rueckgabe 1.
-void DrckwahlAbbruch(VlGlobal& g);
+// the text file asks for its name and opens it (number in AusgabeGeraet(3)). Answers 0
+// (Rueckgabe), or 1 when no output file could be opened.
+qint16 DrckwahlOk(VlGlobal& g, qint16 einheit);
 
 // Ends a job by its unit: the printer document is ended, the text file closed (and
 // AusgabeGeraet(3) set to 0), the screen pager closed. False when ending the printer

@@ -114,7 +114,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
         druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
         return false;
     }
-    const richtext::Result r = speicherePdf(k.dok.dokument(), PdfDatei(g, k.teil(1), g.zustand<EditorZustand>().DruckPos));
+    const richtext::Result r = speicherePdf(k.dok.dokument(), PdfDatei(g, k.teil(1), k.druckPos));
     if (!r) {
         druckFehler(g, r.error);
         return false;
@@ -216,7 +216,7 @@ bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a)
         msgBox(QStringLiteral("Keine Vorschau eingerichtet."), QStringLiteral("Zeugnisdruck"), MsgIcon::Critical);
         return false;
     }
-    if (a.vorschau(k.dok) != -1)
+    if (a.vorschau(k.dok, k.druckPos) != -1)
         return true;
     QString fehler;
     // The card's notes were told before the preview; what the write-back finds is told now.

@@ -26,9 +26,9 @@ struct DruckAuftrag {
     // Prints pages von..bis of the card; duplex is asked for the job only and the printer's
     // setting is restored afterwards. Empty: the editor window's print on the default printer.
     std::function<richtext::Result(richtext::Document&, int von, int bis, bool duplex)> drucker;
-    // Shows the card for editing and returns -1 when the user handed it back. Empty: the
-    // editor window.
-    std::function<int(ZeugnisDokument&)> vorschau;
+    // Shows the card of the pupil at list position druckPos for editing and returns -1 when
+    // the user handed it back. Empty: the editor window.
+    std::function<int(ZeugnisDokument&, qint16 druckPos)> vorschau;
     // Batch notes collected here (shown once at the end by the caller); empty: per card.
     QStringList* hinweisSammlung = nullptr;
     // Cards of a batch not made for their subject lines (shown once at the end by the

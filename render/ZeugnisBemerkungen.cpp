@@ -1,5 +1,4 @@
 #include "render/ZeugnisBemerkungen.h"
-#include "editor/EditorZustand.h"
 
 #include "editor/TrenneText.h"
 #include "platform/dialogs/Dialogs.h"
@@ -127,10 +126,7 @@ void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const 
 
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
 {
-    const VlGlobal& g = k.g;
-    return MitSchraegstrich(g.DatPfad)
-           + BemerkungsdateiName(k.teil(1), g.AktKlasse.text(KlassenSatz::K_NAME), g.zustand<EditorZustand>().DruckPos,
-                                 g.AktSchueler.text(SchuelerSatz::FAMILIENNAME), index);
+    return k.bemerkungsdateien + QString::number(index) + QStringLiteral(".RTF");
 }
 
 QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen, QStringList* ausserhalb)

@@ -45,7 +45,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
 // The step as the run calls it: blocks or fields, as the template choice says.
 bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
 
-// The file of remark block or field `index` of the current pupil at list position druckPos.
+// The file of remark block or field `index` of the pupil the run renders (k.bemerkungsdateien).
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index);
 
 } // namespace velto::render

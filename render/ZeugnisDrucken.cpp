@@ -1,6 +1,5 @@
 #include "render/ZeugnisDrucken.h"
 
-#include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -11,6 +10,7 @@
 #include "render/Fachzeilen.h"
 #include "render/Vorlagen.h"
 #include "render/Zeugnistexte.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -263,7 +263,6 @@ QString SchuelerBezeichnung(const VlGlobal& g)
 ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& abbruch, ZeugnisDokument& dok,
                              const ZeugnisSchritte& schritte)
 {
-    g.zustand<EditorZustand>().DruckPos = druckPos;
     if (modus < 1 || modus > 3) {
         msgBox(QStringLiteral("Unbekannte Ausgabeart %1 für den Zeugnisdruck.").arg(modus), QStringLiteral("Zeugnisdruck"),
                MsgIcon::Critical);
@@ -272,7 +271,9 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
     }
     ZeugnisKontext k(g, dok);
     k.modus = modus;
+    k.druckPos = druckPos;
     k.teile = g.ZeugnisTeile;
+    k.bemerkungsdateien = BemerkungsdateiStamm(g, druckPos);
     abbruch = 0;
     if (!StartDaten(k, abbruch))
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;

@@ -29,6 +29,11 @@ struct ZeugnisKontext {
     VlGlobal& g;
     ZeugnisDokument& dok;
     int modus = 1;
+    qint16 druckPos = 0; // the pupil's list position: names the card's PDF
+    // The pupil's remark files up to the field index: data folder and
+    // BemerkungsdateiAnfang of kind, class, list position and family name, set once when the
+    // run starts; Bemerkungsdatei(k, i) adds the index.
+    QString bemerkungsdateien;
 
     // The pupil's report parts as this run sees them: a copy, so that the subject-table
     // fallback "000" and the reordering of the compulsory electives never reach the caller.

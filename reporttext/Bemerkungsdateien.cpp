@@ -56,11 +56,16 @@ BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad)
     return r;
 }
 
-QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld)
+QString BemerkungsdateiStamm(const VlGlobal& g, int listenPos)
 {
     return MitSchraegstrich(g.DatPfad)
-        + BemerkungsdateiName(g.ZeugnisTeile[1], g.AktKlasse.text(KlassenSatz::K_NAME), listenPos,
-                              g.AktSchueler.text(SchuelerSatz::FAMILIENNAME), feld);
+        + BemerkungsdateiAnfang(g.ZeugnisTeile[1], g.AktKlasse.text(KlassenSatz::K_NAME), listenPos,
+                                g.AktSchueler.text(SchuelerSatz::FAMILIENNAME));
+}
+
+QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld)
+{
+    return BemerkungsdateiStamm(g, listenPos) + QString::number(feld) + QStringLiteral(".RTF");
 }
 
 QList<BemerkungsUmzug> UmzuegeFuerListe(const QString& klasse, const QList<int>& alteListe,

@@ -45,6 +45,9 @@ BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad);
 // (report part 1), class (K_NAME of AktKlasse), the given list position and the family name.
 // The report-entry windows pass KlSchuelerPos, the printing side the position it prints.
 QString BemerkungsdateiPfad(const VlGlobal& g, int listenPos, int feld);
+// The same path up to the field index (data folder and BemerkungsdateiAnfang): the field's
+// file is this, the field index and ".RTF".
+QString BemerkungsdateiStamm(const VlGlobal& g, int listenPos);
 
 // --- Moving remark files with their pupils ---
 

@@ -40,7 +40,7 @@ struct FensterAufruf {
 };
 
 // How the window was left. abgebrochen: the user cancelled (the transport dialog's cancel
-// button carries the tag "exit").
+// button carries the tag "exit"; the class selection: cancelled, or its run stopped).
 struct FensterAntwort {
     bool abgebrochen = false;
 };

@@ -61,9 +61,9 @@ Transport transportDialog(VlGlobal& g, const FensterRegister& fenster, int varia
 
 bool datendateiWaehlen(VlGlobal& g)
 {
-    g.Abbruch = 0;
-    DatendateiWechseln(g, g.BasisPfad, g.Abbruch);
-    return g.Abbruch == 0;
+    qint16 abbruch = 0;
+    DatendateiWechseln(g, g.BasisPfad, abbruch);
+    return abbruch == 0;
 }
 
 // Until the data folder holds a data set: the transport dialog, and the data-file dialog
@@ -295,14 +295,11 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
     if (!datensatzSichern(g))
         return beenden(g);
 
-    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+    if (LadeDaten(g) == LadeErgebnis::Beenden)
         return beenden(g);
     AndereTeilnehmerMelden(g);
 
-    g.Abbruch = 0;
-    if (f.passwort)
-        f.passwort(g);
-    if (g.Abbruch != 0)
+    if (f.passwort && !f.passwort(g))
         return beenden(g);
 
     StartAbschluss(g, f);

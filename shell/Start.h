@@ -80,8 +80,9 @@ bool AnderenSpeicherortWaehlen(VlGlobal& g);
 struct StartFenster {
     // frmKlAuswahl with the candidates, the first selected, shown modally.
     std::function<AuswahlErgebnis(VlGlobal& g, const QStringList& kandidaten)> auswahl;
-    // Pwort with its label set to "Datendateipfad: " + DatPfad, shown modally; leaves Abbruch.
-    std::function<void(VlGlobal& g)> passwort;
+    // Pwort with its label set to "Datendateipfad: " + DatPfad, shown modally; false when
+    // it was cancelled.
+    std::function<bool(VlGlobal& g)> passwort;
     // Whether a printer exists; empty: DruckerVorhanden.
     std::function<bool()> druckerVorhanden;
     const BefehlsRegister* befehle = nullptr;  // empty: the program's register

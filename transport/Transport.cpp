@@ -91,7 +91,7 @@ void DatensatzDateienSchliessen(VlGlobal& g)
 void DatensatzNeuLaden(VlGlobal& g)
 {
     if (DatensatzVorhanden(g.DatPfad))
-        LadeDaten(g, g.Abbruch);
+        LadeDaten(g);
 }
 
 // --- Names ---

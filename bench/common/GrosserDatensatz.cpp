@@ -162,7 +162,7 @@ bool DatensatzOrdner::laden(VlGlobal& g) const
 {
     g.DatPfad = datPfad;
     g.PrgPfad = prgPfad;
-    return ok && LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
+    return ok && LadeDaten(g) == LadeErgebnis::Geladen;
 }
 
 } // namespace velto::bench

@@ -56,7 +56,7 @@ struct Umgebung {
                                .split('\n'));
         g.DatPfad = daten;
         g.PrgPfad = prg;
-        LadeDaten(g, g.Abbruch);
+        LadeDaten(g);
         TextListe liste;
         SchuelerInListe(g, 1, liste);
         // Every pupil gets eleven filled remark files.

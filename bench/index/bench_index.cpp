@@ -35,7 +35,7 @@ void BM_LadeDaten(benchmark::State& state)
     for (auto _ : state) {
         g.Dateien.alleSchliessen();
         g.DateiNrALDATZ = g.DateiNrKLALISTN = 0;
-        if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+        if (LadeDaten(g) != LadeErgebnis::Geladen) {
             state.SkipWithError("load failed");
             return;
         }
@@ -55,7 +55,7 @@ void BM_SucheDZSN(benchmark::State& state)
     VlGlobal g;
     g.DatPfad = f.datPfad;
     g.PrgPfad = f.prgPfad;
-    if (!f.ok || LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!f.ok || LadeDaten(g) != LadeErgebnis::Geladen) {
         state.SkipWithError("load failed");
         return;
     }
@@ -80,7 +80,7 @@ void BM_SucheSchueler(benchmark::State& state)
     VlGlobal g;
     g.DatPfad = f.datPfad;
     g.PrgPfad = f.prgPfad;
-    if (!f.ok || LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!f.ok || LadeDaten(g) != LadeErgebnis::Geladen) {
         state.SkipWithError("load failed");
         return;
     }
@@ -142,7 +142,7 @@ void BM_BemSlNeuAufbauen(benchmark::State& state)
     VlGlobal g;
     g.DatPfad = f.datPfad;
     g.PrgPfad = f.prgPfad;
-    if (!f.ok || LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen) {
+    if (!f.ok || LadeDaten(g) != LadeErgebnis::Geladen) {
         state.SkipWithError("load failed");
         return;
     }

@@ -31,7 +31,8 @@ void alleKlassen(benchmark::State& state, KlassenJobNr nr)
         dialogs->answerFile(ziel);
         DrckwahlOk(g, EinheitDatei);
         std::unique_ptr<KlassenJob> job = JobFuer(nr, kartenDienst());
-        if (KlassenLauf(g, a, *job) != LaufEnde::Fertig)
+        qint16 abbruch = 0;
+        if (KlassenLauf(g, a, *job, abbruch) != LaufEnde::Fertig)
             state.SkipWithError("run failed");
     }
     state.counters["Klassen"] = double(a.klassen.size());

@@ -116,7 +116,7 @@ struct Klasse {
         b.schreiben(daten, QString(), &fehler);
         g.DatPfad = daten;
         g.PrgPfad = dir.path() + u("/");
-        LadeDaten(g, g.Abbruch);
+        LadeDaten(g);
         LadeFaecher(g);
         g.PrgPfad = QString::fromUtf8(VELTO_BIN_DIR) + u("/");
         for (int i = 1; i <= g.KlVerzAnzahl; ++i)
@@ -249,7 +249,8 @@ int klassenlaufPdf(VlGlobal& g, const QList<int>& klassen)
     LaufAuswahl a;
     a.klassen = klassen;
     std::unique_ptr<KlassenJob> job = JobFuer(KlassenJobNr::Pdf, dienst);
-    if (KlassenLauf(g, a, *job, [](const QString&) { return true; }) != LaufEnde::Fertig)
+    qint16 abbruch = 0;
+    if (KlassenLauf(g, a, *job, abbruch, [](const QString&) { return true; }) != LaufEnde::Fertig)
         return 0;
     return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
 }

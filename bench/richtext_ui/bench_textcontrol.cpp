@@ -93,14 +93,13 @@ void pruefe(benchmark::State& state, bool mitFehlern)
         return;
     }
     const QString text = bemerkung(1500, mitFehlern);
-    VlGlobal g;
     QWidget fenster;
     TextControl feld(&fenster);
     for (auto _ : state) {
         state.PauseTiming();
         feld.setText(text);
         state.ResumeTiming();
-        frmCheck d(g, &fenster, feld, QStringLiteral("Bemerkung"), de);
+        frmCheck d(&fenster, feld, QStringLiteral("Bemerkung"), de);
         d.CheckText();
         int fragen = 0;
         while (!d.fertig()) {

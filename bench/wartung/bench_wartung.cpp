@@ -57,7 +57,7 @@ void lauf(benchmark::State& state, bool verdreht, Befehl befehl)
         VlGlobal g;
         g.DatPfad = kopie(f, ++n, verdreht);
         g.PrgPfad = f.prgPfad;
-        if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden) {
+        if (LadeDaten(g) == LadeErgebnis::Beenden) {
             state.SkipWithError("load failed");
             return;
         }

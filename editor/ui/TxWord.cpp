@@ -341,9 +341,10 @@ bool TxWord::MDIChildVisible() const
     return isVisible();
 }
 
-void TxWord::VorschauEinrichten()
+void TxWord::VorschauEinrichten(qint16 druckPos)
 {
-    m_g.Rueckgabe = 0;
+    m_ergebnis = 0;
+    m_druckPos = druckPos;
     m_g.zustand<EditorZustand>().TxGeaendert = 0;
     menuDatei_AerndernBem->setEnabled(true);
     knopf(QStringLiteral("BemSave"))->setEnabled(true);
@@ -360,7 +361,7 @@ int TxWord::zeigeModal()
     m_geschlossen = false;
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
-    return m_g.Rueckgabe;
+    return m_ergebnis;
 }
 
 richtext::Result TxWord::druckeSeiten(int von, int bis, bool duplex)
@@ -418,7 +419,7 @@ bool TxWord::SpeichernAls()
 {
     const QString vorher = DokumentName;
     if (DokumentName.isEmpty()) {
-        if (const std::optional<QString> vorschlag = DokumentVorschlag(m_g))
+        if (const std::optional<QString> vorschlag = DokumentVorschlag(m_g, m_druckPos))
             DokumentName = *vorschlag;
     }
     FileRequest anfrage;
@@ -518,7 +519,7 @@ void TxWord::SeiteEinrichten()
 
 void TxWord::Rueckgabe()
 {
-    m_g.Rueckgabe = -1;
+    m_ergebnis = -1;
     m_g.zustand<EditorZustand>().TxGeaendert = 0;
     // Hidden, not unloaded: the caller reads the edited remarks from the document.
     done(QDialog::Accepted);

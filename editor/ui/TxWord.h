@@ -11,15 +11,14 @@
 //     template (load), fills the text marks on TXTextControl1 (editor/ui/TxTextmarken.h),
 //     and then either saves it (save, format 12 PDF), prints pages of it (druckeSeiten), or
 //     shows it for checking with the hand-back of edited remarks: VorschauEinrichten() and
-//     zeigeModal(). When zeigeModal() returns with Rueckgabe = -1 the user handed the edited
-//     card back; the window is hidden but keeps the edited document until the renderer has
+//     zeigeModal(). When zeigeModal() returns -1 the user handed the edited card back; the window is hidden but keeps the edited document until the renderer has
 //     read it. Every run ends with entladen().
 //
 // Shared state (VlGlobal): KeineVorschauWarnung (no warning when a document without name is
-// closed changed), Rueckgabe (-1 after the hand-back), and for the proposed file name DatPfad,
-// AktKlasse, AktSchueler and ZeugnisTeile. The editor's own (EditorZustand): TxGeaendert (-1
-// after every change of the document, 0 after opening, saving or the hand-back), MassEinheit
-// (set to 2, centimetres, when the window loads) and DruckPos.
+// closed changed), and for the proposed file name DatPfad, AktKlasse, AktSchueler and
+// ZeugnisTeile. The editor's own (EditorZustand): TxGeaendert (-1 after every change of the
+// document, 0 after opening, saving or the hand-back) and MassEinheit (set to 2, centimetres,
+// when the window loads).
 #include "platform/richtext/Document.h"
 
 #include <QDialog>
@@ -97,12 +96,15 @@ public:
     // Whether the window is visible.
     bool MDIChildVisible() const;
 
-    // For the renderer's preview: Rueckgabe and TxGeaendert 0, the hand-back entries
+    // For the renderer's preview of the card of the pupil at list position druckPos (it
+    // names the Save As proposal): the result and TxGeaendert 0, the hand-back entries
     // enabled, opening, undo and redo disabled, the caret at the start.
-    void VorschauEinrichten();
-    // Shows the window modally and maximised; returns Rueckgabe when it has been hidden or
+    void VorschauEinrichten(qint16 druckPos = 0);
+    // Shows the window modally and maximised; returns ergebnis() when it has been hidden or
     // closed.
     int zeigeModal();
+    // -1 after the hand-back of edited remarks (Rueckgabe), else 0.
+    int ergebnis() const { return m_ergebnis; }
     // Prints pages von..bis on the system's default printer (not changing that default),
     // double-sided along the long edge when duplex is asked for and the range has more than
     // one page. The renderer's blank-form print; the result tells a failure.
@@ -155,6 +157,8 @@ private:
     QMap<QString, QAction*> m_eintraege;
     bool m_geschlossen = false; // closed through its closing question since it was last shown
     QString m_titelOhneTeil;    // the caption while a header or footer names itself in it
+    int m_ergebnis = 0;         // see ergebnis()
+    qint16 m_druckPos = 0;      // list position of the previewed card; 0 in the free editor
 };
 
 } // namespace velto

@@ -23,10 +23,9 @@ QRect tw(int left, int top, int width, int height)
 
 } // namespace
 
-frmCheck::frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld, const QString& caption,
+frmCheck::frmCheck(QWidget* callerForm, richtext::TextControl& feld, const QString& caption,
                    spell::SpellChecker* pruefer, QWidget* parent)
     : QDialog(parent)
-    , g_(g)
     , callerForm_(callerForm)
     , feld_(&feld)
     , pruefer_(pruefer)
@@ -102,7 +101,7 @@ frmCheck::frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld
         weiter();
     });
     connect(cmdAbort, &QPushButton::clicked, this, [this] {
-        g_.Abbruch = -1;
+        m_abgebrochen = true;
         if (m_lauf)
             m_lauf->Abbrechen();
         weiter();
@@ -112,10 +111,12 @@ frmCheck::frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld
 
 frmCheck::~frmCheck() = default;
 
-void frmCheck::RCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld, const QString& caption)
+void frmCheck::RCheck(QWidget* callerForm, richtext::TextControl& feld, const QString& caption, qint16& abbruch)
 {
-    frmCheck d(g, callerForm, feld, caption, spell::checker(), callerForm);
+    frmCheck d(callerForm, feld, caption, spell::checker(), callerForm);
     d.exec();
+    if (d.abgebrochen())
+        abbruch = -1;
 }
 
 void frmCheck::showEvent(QShowEvent* e)
@@ -190,7 +191,7 @@ void frmCheck::weiter()
             knoepfe(false);
             cmdReady->setEnabled(true);
             if (m_lauf->abgebrochen())
-                g_.Abbruch = -1;
+                m_abgebrochen = true;
             beenden();
             return;
         }

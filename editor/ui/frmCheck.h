@@ -8,7 +8,6 @@
 //
 // Each call of RCheck checks one field with empty change and ignore lists.
 #include "editor/RCheck.h"
-#include "records/VlGlobal.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -33,19 +32,22 @@ class frmCheck : public QDialog {
     Q_OBJECT
 public:
     // pruefer nullptr: no spelling check is possible on this computer.
-    frmCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld, const QString& caption,
+    frmCheck(QWidget* callerForm, richtext::TextControl& feld, const QString& caption,
              spell::SpellChecker* pruefer, QWidget* parent = nullptr);
     ~frmCheck() override;
 
     // Checks the field in a modal dialog with the program's checker; returns when the dialog
-    // has closed. Abbruch is -1 when the user stopped the check, else it stays as it was.
-    static void RCheck(VlGlobal& g, QWidget* callerForm, richtext::TextControl& feld, const QString& caption);
+    // has closed. abbruch is -1 when the user stopped the check, else it stays as it was.
+    static void RCheck(QWidget* callerForm, richtext::TextControl& feld, const QString& caption,
+                       qint16& abbruch);
 
     // The word loop; runs once, at the first showing. Also callable directly.
     void CheckText();
     bool CheckStarted = false;
     // True once every word is checked or the check was stopped.
     bool fertig() const { return m_fertig; }
+    // True when the user stopped the check ("Abbrechen").
+    bool abgebrochen() const { return m_abgebrochen; }
     const RCheckLauf* lauf() const { return m_lauf.get(); }
 
     // Controls, by their program names.
@@ -73,12 +75,12 @@ private:
     void beenden();
     void knoepfe(bool frage);
 
-    VlGlobal& g_;
     QPointer<QWidget> callerForm_;
     QPointer<richtext::TextControl> feld_;
     spell::SpellChecker* pruefer_;
     std::unique_ptr<RCheckLauf> m_lauf;
     bool m_fertig = false;
+    bool m_abgebrochen = false;
 };
 
 } // namespace velto

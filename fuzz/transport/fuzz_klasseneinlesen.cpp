@@ -73,7 +73,7 @@ struct Umgebung {
         b.schreiben(daten);
         g.DatPfad = daten;
         g.PrgPfad = daten;
-        LadeDaten(g, g.Abbruch);
+        LadeDaten(g);
         KlassenQuelle q;
         QString fehler;
         KlassenQuelleLesen(g, 2, q, &fehler);

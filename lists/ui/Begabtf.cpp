@@ -44,11 +44,8 @@ int Begabtf::Zeigen(VlGlobal& g, QWidget* parent)
 void Begabtf::drucken()
 {
     const int stufe = Option2->isChecked() ? 11 : 10;
-    m_g.Rueckgabe = 0;
-    DrckwahlZeigen(m_g, this);
-    if (m_g.Rueckgabe == 1)
+    if (DrckwahlZeigen(m_g, this) == 1)
         return;
-    m_g.Abbruch = 0;
     BegabtenLauf(m_g, stufe, [this](const QString& zeile) {
         Label1->setText(zeile);
         Label1->repaint();

@@ -63,17 +63,17 @@ public:
         titel = QStringLiteral("Druck der Bemerkungen");
         return QString::fromUtf8("Nicht geeignet für 1./2./3./4. Jahrgangsstufe!");
     }
-    bool schueler(VlGlobal& g, bool& erster, bool alle) override
+    bool schueler(VlGlobal& g, bool& erster, bool alle, qint16 druckPos, qint16& abbruch) override
     {
         if (!alle)
             return true;
-        m_dok.BemerkNachWord(g, erster, g.Abbruch);
+        m_dok.BemerkNachWord(g, druckPos, erster, abbruch);
         m_begonnen = m_begonnen || !erster;
         return true;
     }
-    bool klassenende(VlGlobal& g) override
+    bool klassenende(VlGlobal& g, qint16& abbruch) override
     {
-        if (!m_begonnen || g.Abbruch != 0)
+        if (!m_begonnen || abbruch != 0)
             return true;
         m_begonnen = false;
         if (g.AusgabeGeraet[1] == EinheitBildschirm) {
@@ -300,7 +300,7 @@ void KlLstA::drucken()
     ProgressBar1->show();
     LaufAnzeige anzeige(Label3, ProgressBar1);
     const LaufEnde ende = KlassenLauf(
-        m_g, a, *job,
+        m_g, a, *job, m_abbruch,
         [selbst, &anzeige](const QString& zeile) {
             if (!selbst)
                 return false;
@@ -339,7 +339,7 @@ void KlLstA::abbrechen()
         return;
     }
     AusgabeAbschliessen(m_g);
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     reject();
 }
 
@@ -349,7 +349,7 @@ FensterAntwort KlLstA::Zeigen(VlGlobal& g, const FensterAufruf& aufruf, QWidget*
     w.einrichten(aufruf);
     w.exec();
     FensterAntwort antwort;
-    antwort.abgebrochen = g.Abbruch == -1;
+    antwort.abgebrochen = w.m_abbruch == -1;
     return antwort;
 }
 

@@ -32,7 +32,8 @@ public:
     // pupils of one class), "Command1.Caption", "Frame1.Visible", "Frame2.Visible",
     // "Command3.Visible", "Caption".
     void einrichten(const FensterAufruf& aufruf);
-    // Opens the window modally with the set-up; abgebrochen when it left g.Abbruch at -1.
+    // Opens the window modally with the set-up; abgebrochen when it was cancelled or its
+    // last run was stopped or failed (Abbruch -1).
     static FensterAntwort Zeigen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent = nullptr);
 
     QListWidget *List1, *List2;
@@ -58,6 +59,10 @@ public:
     // "Duplexdrucker verwenden".
     render::DruckAuftrag druckAuftrag() const;
 
+    // -1 after "&Abbrechen" or a stopped or failed run (the openers show the window again
+    // until it is), else 0.
+    qint16 abbruch() const { return m_abbruch; }
+
 private:
     void klasseGewaehlt();
     void abbrechen();
@@ -65,6 +70,7 @@ private:
     VlGlobal& m_g;
     bool m_laeuft = false;
     bool m_stopp = false;
+    qint16 m_abbruch = 0;
 };
 
 // Registers the class selection "KlLstA", the print-settings editor "DrckEstg" and the

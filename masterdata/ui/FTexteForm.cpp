@@ -80,7 +80,6 @@ FTxtSuchForm::FTxtSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent)
     k->addStretch(1);
     l->addLayout(k);
 
-    m_g.Rueckgabe = 1;
     m_auswahl.laden();
     List1->addItems(m_auswahl.schularten());
     if (List1->count() > 0) {
@@ -121,14 +120,14 @@ void FTxtSuchForm::ok()
         reject();
         return;
     }
-    m_g.Rueckgabe = 0;
+    m_rueckgabe = 0;
     m_nav.setPos(p);
     accept();
 }
 
 void FTxtSuchForm::reject()
 {
-    m_g.Rueckgabe = 1;
+    m_rueckgabe = 1;
     QDialog::reject();
 }
 
@@ -218,10 +217,11 @@ void FTexteForm::alleLeeren() { zeigen(FTextMaske{}); }
 
 bool FTexteForm::pflichtLeer() const { return FTextPflichtLeer(maske()); }
 
-void FTexteForm::suchListeZeigen()
+qint16 FTexteForm::suchListeZeigen()
 {
     FTxtSuchForm f(m_g, navigator(), this);
     f.exec();
+    return f.rueckgabe();
 }
 
 void FTexteForm::textMenue(int was)

@@ -21,8 +21,10 @@ class FTxtSuchForm : public QDialog {
     Q_OBJECT
 public:
     // Loading: the school types, the texts of the school type of the text at the index's
-    // Pos, that text selected. Rueckgabe is 1 until a text is taken.
+    // Pos, that text selected. rueckgabe() is 1 until a text is taken.
     FTxtSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent = nullptr);
+    // 0 when a text was taken (its position in the index's Pos), else 1 (Rueckgabe).
+    qint16 rueckgabe() const { return m_rueckgabe; }
 
     QListWidget* List1 = nullptr; // school types
     QListWidget* List2 = nullptr; // texts of the selected school type
@@ -38,6 +40,7 @@ private:
 
     VlGlobal& m_g;
     NavigatorBasis& m_nav;
+    qint16 m_rueckgabe = 1;
     FTxtAuswahl m_auswahl;
 };
 
@@ -63,7 +66,7 @@ protected:
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
-    void suchListeZeigen() override;
+    qint16 suchListeZeigen() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

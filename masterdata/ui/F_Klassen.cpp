@@ -196,15 +196,13 @@ void F_Klassen::suchen()
     if (klasseWaehlen) {
         gewaehlt = klasseWaehlen(m_g);
     } else if (m_klaBox) {
-        m_klaBox->zeigen();
-        gewaehlt = m_g.Abbruch == 0;
+        gewaehlt = m_klaBox->zeigen() == 0;
     } else {
         KlaBox k(m_g, this);
         m_g.KlSchuelerPos = vorher;
         if (vorher >= 1)
             k.List1->setCurrentRow(vorher - 1);
-        k.zeigen();
-        gewaehlt = m_g.Abbruch == 0;
+        gewaehlt = k.zeigen() == 0;
     }
     if (!gewaehlt) {
         m_g.KlSchuelerPos = vorher;

@@ -158,10 +158,11 @@ void FaecherForm::alleLeeren() { neuLeeren(); }
 
 bool FaecherForm::pflichtLeer() const { return FachPflichtLeer(maske()); }
 
-void FaecherForm::suchListeZeigen()
+qint16 FaecherForm::suchListeZeigen()
 {
     FachSuchForm f(m_g, navigator(), this);
     f.exec();
+    return f.rueckgabe();
 }
 
 } // namespace velto

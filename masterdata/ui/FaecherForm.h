@@ -44,7 +44,7 @@ protected:
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
-    void suchListeZeigen() override;
+    qint16 suchListeZeigen() override;
 };
 
 } // namespace velto

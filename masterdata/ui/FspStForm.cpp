@@ -177,10 +177,11 @@ void FspStForm::alleLeeren() { zeigen(FspMaske{}); }
 
 bool FspStForm::pflichtLeer() const { return FspPflichtLeer(maske()); }
 
-void FspStForm::suchListeZeigen()
+qint16 FspStForm::suchListeZeigen()
 {
     FspSSuchForm f(m_g, navigator(), this);
     f.exec();
+    return f.rueckgabe();
 }
 
 } // namespace velto

@@ -44,10 +44,11 @@ void KlaBox::fuellen()
     m_g.KlSchuelerPos = 1;
 }
 
-void KlaBox::zeigen()
+qint16 KlaBox::zeigen()
 {
-    m_g.Abbruch = 0;
+    m_abbruch = 0;
     exec();
+    return m_abbruch;
 }
 
 void KlaBox::ok()
@@ -58,13 +59,13 @@ void KlaBox::ok()
         return;
     }
     m_g.KlSchuelerPos = qint16(i + 1);
-    m_g.Abbruch = 0;
+    m_abbruch = 0;
     done(QDialog::Accepted);
 }
 
 void KlaBox::reject()
 {
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     if (m_g.KlSchuelerPos >= 1 && m_g.KlSchuelerPos <= List1->count())
         List1->setCurrentRow(m_g.KlSchuelerPos - 1);
     QDialog::reject();
@@ -72,7 +73,7 @@ void KlaBox::reject()
 
 void KlaBox::closeEvent(QCloseEvent* e)
 {
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     QDialog::closeEvent(e);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // KlaBox ("Klasse:"): the pick list of the classes in directory order. "&Ok" (or a
-// double-click) leaves the chosen class's position in KlSchuelerPos and Abbruch 0;
-// "&abbrechen", Esc and the close box leave Abbruch -1.
+// double-click) leaves the chosen class's position in KlSchuelerPos and answers 0;
+// "&abbrechen", Esc and the close box answer -1 (Abbruch).
 #include "records/VlGlobal.h"
 
 #include <QDialog>
@@ -20,8 +20,10 @@ public:
     // Fills the list again from the class directory and selects the first class (the class
     // order window does this after it stored a new order).
     void fuellen();
-    // Sets Abbruch 0 and shows the box modally; Abbruch tells how it was left.
-    void zeigen();
+    // Shows the box modally; answers how it was left: 0 a class chosen, -1 cancelled.
+    qint16 zeigen();
+    // How the box was left last (as zeigen answers).
+    qint16 abbruch() const { return m_abbruch; }
 
     QListWidget* List1 = nullptr;
     QPushButton* Ok = nullptr;
@@ -37,6 +39,7 @@ private:
     void ok();
 
     VlGlobal& m_g;
+    qint16 m_abbruch = 0;
 };
 
 } // namespace velto

@@ -171,8 +171,7 @@ void NavEditor::suchen()
     if (!satzSpeichern())
         return;
     const int vorher = m_nav.pos();
-    suchListeZeigen();
-    if (m_g.Rueckgabe == 1)
+    if (suchListeZeigen() == 1)
         m_nav.setPos(vorher);
     satzAnzeigen();
 }

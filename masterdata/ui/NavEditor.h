@@ -73,8 +73,9 @@ protected:
     virtual void alleLeeren() = 0;
     // One of the boxes Save needs is empty.
     virtual bool pflichtLeer() const = 0;
-    // Shows the pick list modally; it leaves Rueckgabe and the index's Pos.
-    virtual void suchListeZeigen() = 0;
+    // Shows the pick list modally; it leaves the index's Pos and answers its Rueckgabe
+    // (1: nothing taken).
+    virtual qint16 suchListeZeigen() = 0;
 
     // --- The editor base's roles ---
     int anzahl() const override;

@@ -124,10 +124,11 @@ void SchlForm::alleLeeren() { neuLeeren(); }
 
 bool SchlForm::pflichtLeer() const { return SchlPflichtLeer(maske()); }
 
-void SchlForm::suchListeZeigen()
+qint16 SchlForm::suchListeZeigen()
 {
     SchlSuchForm f(m_g, navigator(), this);
     f.exec();
+    return f.rueckgabe();
 }
 
 } // namespace velto

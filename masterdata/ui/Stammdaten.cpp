@@ -6,8 +6,7 @@ bool KlassenBefehl(VlGlobal& g, QWidget* parent)
 {
     KlaBox box(g, parent);
     for (;;) {
-        box.zeigen();
-        if (g.Abbruch != 0)
+        if (box.zeigen() != 0)
             return true;
         if (!F_Klassen::Zeigen(g, &box, parent))
             return false;

@@ -43,7 +43,6 @@ SuchForm::SuchForm(VlGlobal& g, NavigatorBasis& nav, const QStringList& zeilen, 
     connect(Bef_Abb, &QPushButton::clicked, this, &SuchForm::reject);
     if (Liste_Namen->count() > 0)
         Liste_Namen->setCurrentRow(qBound(0, nav.pos() - 1, Liste_Namen->count() - 1));
-    m_g.Rueckgabe = 1;
     fenster::zentrieren(this);
 }
 
@@ -54,14 +53,14 @@ void SuchForm::ok()
         reject();
         return;
     }
-    m_g.Rueckgabe = 0;
+    m_rueckgabe = 0;
     m_nav.setPos(r + 1);
     accept();
 }
 
 void SuchForm::reject()
 {
-    m_g.Rueckgabe = 1;
+    m_rueckgabe = 1;
     QDialog::reject();
 }
 

@@ -2,8 +2,8 @@
 // The search list of the record-by-record editors (subjects, keys, and the editors built on
 // the same base): one line per live record in index order, the shown record selected;
 // "&OK" (Enter) or a double-click takes the selected line (its number from 1 into the
-// index's Pos, Rueckgabe 0); the cancel button (Esc) and the close box take nothing
-// (Rueckgabe 1, Pos unchanged).
+// index's Pos, rueckgabe() 0); the cancel button (Esc) and the close box take nothing
+// (rueckgabe() 1, Pos unchanged).
 #include "masterdata/Satznavigator.h"
 #include "records/VlGlobal.h"
 
@@ -32,6 +32,8 @@ public:
     QListWidget* Liste_Namen = nullptr;
     QPushButton* Command1 = nullptr; // "&OK"
     QPushButton* Bef_Abb = nullptr;  // cancel
+    // 0 when a line was taken, 1 until then (Rueckgabe).
+    qint16 rueckgabe() const { return m_rueckgabe; }
 
 public slots:
     void reject() override;
@@ -45,6 +47,7 @@ private:
     VlGlobal& m_g;
     NavigatorBasis& m_nav;
     Einrichtung m_e;
+    qint16 m_rueckgabe = 1;
 };
 
 } // namespace velto

@@ -182,10 +182,11 @@ void ZgnFForm::alleLeeren() { zeigen(ZFormMaske{}); }
 
 bool ZgnFForm::pflichtLeer() const { return ZFormPflichtLeer(maske()); }
 
-void ZgnFForm::suchListeZeigen()
+qint16 ZgnFForm::suchListeZeigen()
 {
     ZFormSuc f(m_g, navigator(), this);
     f.exec();
+    return f.rueckgabe();
 }
 
 } // namespace velto

@@ -41,7 +41,7 @@ protected:
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
-    void suchListeZeigen() override;
+    qint16 suchListeZeigen() override;
 
 private:
     void zeigen(const ZFormMaske& m);

@@ -10,7 +10,7 @@
 
 namespace velto {
 
-DrckScr::DrckScr(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+DrckScr::DrckScr(VlGlobal&, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DrckScr"));
     setWindowTitle(QStringLiteral("Ausgabe an Bildschirm"));
@@ -51,22 +51,20 @@ void DrckScr::leeren()
     Bild->clear();
 }
 
-void DrckScr::seiteZeigen()
+bool DrckScr::seiteZeigen()
 {
     Bild->moveCursor(QTextCursor::Start);
-    exec();
+    return exec() == QDialog::Accepted;
 }
 
 void DrckScr::weiter()
 {
-    m_g.Rueckgabe = 0;
     accept();
 }
 
 void DrckScr::reject()
 {
     // "&Abbruch", Escape and the close box all cancel the output.
-    m_g.Rueckgabe = 1;
     QDialog::reject();
 }
 

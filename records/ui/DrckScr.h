@@ -21,14 +21,12 @@ public:
 
     void zeileAnhaengen(const QString& zeile) override;
     void leeren() override;
-    void seiteZeigen() override;
+    bool seiteZeigen() override;
 
     void reject() override;
 
 private:
     void weiter();
-
-    VlGlobal& m_g;
 };
 
 // Lets the line output of g make its screen pager as a DrckScr window.

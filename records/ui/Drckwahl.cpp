@@ -48,8 +48,8 @@ void Drckwahl::ok()
     const qint16 einheit = Opt_Datei->isChecked()        ? EinheitDatei
                            : Opt_Bildschirm->isChecked() ? EinheitBildschirm
                                                          : EinheitDrucker;
-    DrckwahlOk(m_g, einheit);
-    if (m_g.Rueckgabe == 0)
+    m_rueckgabe = DrckwahlOk(m_g, einheit);
+    if (m_rueckgabe == 0)
         accept();
     else
         QDialog::reject();
@@ -58,14 +58,15 @@ void Drckwahl::ok()
 void Drckwahl::reject()
 {
     // "&Abbruch", Escape and the close box.
-    DrckwahlAbbruch(m_g);
+    m_rueckgabe = 1;
     QDialog::reject();
 }
 
-void DrckwahlZeigen(VlGlobal& g, QWidget* parent)
+qint16 DrckwahlZeigen(VlGlobal& g, QWidget* parent)
 {
     Drckwahl w(g, parent);
     w.exec();
+    return w.rueckgabe();
 }
 
 } // namespace velto

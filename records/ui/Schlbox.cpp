@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-Schlbox::Schlbox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
+Schlbox::Schlbox(VlGlobal& g, const QString& wert, QWidget* parent) : QDialog(parent), m_g(g), m_wert(wert)
 {
     setObjectName(QStringLiteral("Schlbox"));
     setWindowTitle(QStringLiteral("Schlüsselauswahl"));
@@ -75,8 +75,8 @@ Schlbox::Schlbox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     QStringList eintraege;
     for (int i = 0; i < List1->count(); ++i)
         eintraege.append(List1->item(i)->text());
-    const int treffer = SchlVorauswahl(eintraege, m_g.SchlWert);
-    m_g.Rueckgabe = treffer >= 0 ? 0 : 1;
+    const int treffer = SchlVorauswahl(eintraege, m_wert);
+    m_rueckgabe = treffer >= 0 ? 0 : 1;
     if (List1->count() > 0)
         List1->setCurrentRow(treffer >= 0 ? treffer : 0);
     knoepfeAnpassen();
@@ -94,22 +94,22 @@ void Schlbox::auswaehlen()
     const QList<QListWidgetItem*> sel = List1->selectedItems();
     if (sel.isEmpty())
         return;
-    m_g.Rueckgabe = 0;
-    m_g.SchlWert = sel.first()->text();
+    m_rueckgabe = 0;
+    m_wert = sel.first()->text();
     done(QDialog::Accepted);
 }
 
 void Schlbox::nichtAuswaehlen()
 {
-    m_g.Rueckgabe = 1;
+    m_rueckgabe = 1;
     done(QDialog::Rejected);
 }
 
 void Schlbox::reject()
 {
-    // Esc is the cancel button; the close box leaves Rueckgabe as loading set it.
+    // Esc is the cancel button; the close box leaves the answer as loading set it.
     if (!m_schliessfeld)
-        m_g.Rueckgabe = 1;
+        m_rueckgabe = 1;
     QDialog::reject();
 }
 
@@ -122,9 +122,11 @@ void Schlbox::closeEvent(QCloseEvent* event)
 
 void SchlboxInstallieren(VlGlobal& g)
 {
-    g.SchlboxZeigen = [](VlGlobal& gg) {
-        Schlbox box(gg, QApplication::activeWindow());
+    g.SchlboxZeigen = [](VlGlobal& gg, QString& wert) {
+        Schlbox box(gg, wert, QApplication::activeWindow());
         box.exec();
+        wert = box.wert();
+        return box.rueckgabe();
     };
 }
 

@@ -48,9 +48,9 @@ DruckAuftrag MitEditorFenster(VlGlobal& g, DruckAuftrag a)
         };
     }
     if (!a.vorschau) {
-        a.vorschau = [&g](ZeugnisDokument& dok) {
+        a.vorschau = [&g](ZeugnisDokument& dok, qint16 druckPos) {
             ImFenster f(g, dok.dokument());
-            f.fenster().VorschauEinrichten();
+            f.fenster().VorschauEinrichten(druckPos);
             return f.fenster().zeigeModal();
         };
     }

@@ -229,7 +229,7 @@ void BmBox::oeffnen()
         h->setVisible(m_mehrfach);
     if (BemerkAnzahl(m_g) == 0) {
         msgBox(QStringLiteral("Bemerkungsdatei leer!"), kTitel);
-        m_g.Rueckgabe = 1;
+        m_rueckgabe = 1;
         m_bereich = BausteinBereich{};
         VScroll1->setRange(1, 1);
         m_fuellen = false;
@@ -253,10 +253,11 @@ void BmBox::oeffnen()
     ZeigeBausteinliste();
 }
 
-void BmBox::Zeigen(VlGlobal& g, QWidget* parent)
+qint16 BmBox::Zeigen(VlGlobal& g, QWidget* parent)
 {
     BmBox box(g, parent);
     box.exec();
+    return box.rueckgabe();
 }
 
 QRadioButton* BmBox::option(const QString& name) const
@@ -360,7 +361,7 @@ void BmBox::Command1_Click()
     List2->addItem(key);
     if (!m_mehrfach) {
         hide();
-        m_g.Rueckgabe = 0;
+        m_rueckgabe = 0;
         QDialog::done(QDialog::Accepted);
     }
 }
@@ -368,14 +369,14 @@ void BmBox::Command1_Click()
 void BmBox::Command2_Click()
 {
     hide();
-    m_g.Rueckgabe = m_g.zustand<BausteinWahl>().BausteinEingabe.isEmpty() ? 1 : 0;
+    m_rueckgabe = m_g.zustand<BausteinWahl>().BausteinEingabe.isEmpty() ? 1 : 0;
     QDialog::done(QDialog::Rejected);
 }
 
 void BmBox::reject()
 {
     // Closed by the title bar: nothing taken.
-    m_g.Rueckgabe = 1;
+    m_rueckgabe = 1;
     QDialog::done(QDialog::Rejected);
 }
 

@@ -3,11 +3,11 @@
 // twenty rows at a time, narrowed to one catalogue group chosen with option buttons, and
 // hands back the chosen keys.
 //
-// The caller sets KatalogNr, BmAufruf (-1 multiple choice, 0 single choice; both in
-// g.zustand<BausteinWahl>()) and Rueckgabe = 0, then calls BmBox::Zeigen. Afterwards
-// Rueckgabe is 0 when something was chosen; BausteinEingabe holds "#" and the key of each
-// chosen module in the order of the chosen list; for a single choice BemerkPos is the
-// chosen module's list position.
+// The caller sets KatalogNr and BmAufruf (-1 multiple choice, 0 single choice; both in
+// g.zustand<BausteinWahl>()), then calls BmBox::Zeigen. It answers Rueckgabe: 0 when
+// something was chosen; BausteinEingabe holds "#" and the key of each chosen module in the
+// order of the chosen list; for a single choice BemerkPos is the chosen module's list
+// position.
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinKatalog.h"
 #include "reporttext/BausteinWahl.h"
@@ -31,8 +31,11 @@ class BmBox : public QDialog {
 public:
     explicit BmBox(VlGlobal& g, QWidget* parent = nullptr);
 
-    // Loads the picker and shows it modally.
-    static void Zeigen(VlGlobal& g, QWidget* parent = nullptr);
+    // Loads the picker and shows it modally; answers its rueckgabe().
+    static qint16 Zeigen(VlGlobal& g, QWidget* parent = nullptr);
+    // 0 while something is chosen; 1 when the picker was left without a choice or the
+    // module file is empty.
+    qint16 rueckgabe() const { return m_rueckgabe; }
 
     // FltAkt: the group filter of the catalogue and the options selected now.
     QString FltAkt() const;
@@ -89,6 +92,7 @@ private:
     BausteinBereich m_bereich;
     bool m_fuellen = false;
     bool m_mehrfach = false;
+    qint16 m_rueckgabe = 0; // see rueckgabe()
     int ZiehZeile = 0;
     bool m_zieht = false;
 };

@@ -57,7 +57,7 @@ BmEd::BmEd(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     setWindowTitle(QStringLiteral("Bearbeiten Bemerkungen"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
     resize(683, 414);
-    pickerOeffnen = [](VlGlobal& gg, QWidget* p) { BmBox::Zeigen(gg, p); };
+    pickerOeffnen = [](VlGlobal& gg, QWidget* p) { return BmBox::Zeigen(gg, p); };
 
     auto* haupt = new QVBoxLayout(this);
     auto* menue = new QMenuBar(this);
@@ -166,7 +166,7 @@ BmEd::BmEd(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
         ZeigeBaustein();
     } else {
         msgBox(QStringLiteral("Bemerkungsdatei leer!"), kTitel);
-        g.Rueckgabe = 1;
+        m_rueckgabe = 1;
     }
     // Edit mode also with an empty file, so that "&neu" enters its first module.
     bearbeitenModus();
@@ -297,9 +297,7 @@ void BmEd::suchen()
     if (!SchreibeBaustein())
         return;
     const qint16 vorher = BemerkPos(m_g);
-    if (pickerOeffnen)
-        pickerOeffnen(m_g, this);
-    if (m_g.Rueckgabe == 1)
+    if (pickerOeffnen && pickerOeffnen(m_g, this) == 1)
         BemerkPos(m_g) = vorher;
     ZeigeBaustein();
 }
@@ -347,7 +345,7 @@ void BmEd::abspeichern()
 void BmEd::abbrechen()
 {
     hide();
-    m_g.Rueckgabe = 1;
+    m_rueckgabe = 1;
     close();
 }
 

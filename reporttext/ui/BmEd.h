@@ -29,8 +29,11 @@ public:
     // Loads the editor and shows it modally.
     static void Zeigen(VlGlobal& g, QWidget* parent = nullptr);
 
-    // How the editor opens the picker for "s&uchen" (BmBox::Zeigen unless replaced).
-    std::function<void(VlGlobal&, QWidget*)> pickerOeffnen;
+    // How the editor opens the picker for "s&uchen" (BmBox::Zeigen unless replaced); it
+    // answers the picker's Rueckgabe (1: nothing chosen).
+    std::function<qint16(VlGlobal&, QWidget*)> pickerOeffnen;
+    // 1 after the message of an empty module file and after "&Abbrechen", else 0.
+    qint16 rueckgabe() const { return m_rueckgabe; }
     // The hyphenation dictionary editor, opened by "&Trenndatei" with the words of the module
     // that the dictionary lacks (the first one to be selected): F_Trng unless replaced;
     // without one the button collects the words and shows nothing.
@@ -97,6 +100,7 @@ private:
     void schliessenMitSichern();
 
     VlGlobal& m_g;
+    qint16 m_rueckgabe = 0; // see rueckgabe()
     bool m_modusBearbeiten = false;
     bool m_modusNeu = false;
     bool m_geschlossen = false;

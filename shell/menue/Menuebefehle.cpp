@@ -104,7 +104,7 @@ bool ZeugnisseErfassen(VlGlobal& g, const MenueUmgebung& u, const ZeugnisDispatc
 {
     alleSchliessen(g);
     g.KlSchuelerPos = 0;
-    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+    if (LadeDaten(g) == LadeErgebnis::Beenden)
         return false;
 
     qint16 seite = 0; // one page variable for the whole command, not reset between pupils
@@ -205,11 +205,10 @@ void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const T
     for (;;) {
         g.AusgabeGeraet[1] = EinheitDrucker;
         g.zustand<Stapeldruck>().AlsZweitschrift = 0;
-        g.Abbruch = 0;
         FensterAntwort antwort;
         if (!fensterOeffnen(g, u, FensterKlLstA, aufruf, antwort))
             return;
-        if (g.Abbruch == -1)
+        if (antwort.abgebrochen)
             break;
     }
     if (pdf && !g.zustand<Stapeldruck>().PdfListe.isEmpty() && zeigen)
@@ -246,10 +245,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
         const int groesse = !bilanz || g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("GY") ? 10 : 9;
         g.DruckSchriftGroesse = qint16(groesse);
         printer().setFontSize(groesse);
-        g.Rueckgabe = 0;
-        if (wahl)
-            wahl(g);
-        if (g.Rueckgabe == 1)
+        if (wahl && wahl(g) == 1)
             return;
         etik = bilanz ? 3 : 2;
         break;
@@ -277,10 +273,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
 
 void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl)
 {
-    g.Rueckgabe = 0;
-    if (wahl)
-        wahl(g);
-    if (g.Rueckgabe == 1)
+    if (wahl && wahl(g) == 1)
         return;
     g.AusgabeGeraet[4] = nurErsteForm ? -1 : 0;
     BausteinListeDrucken(g);
@@ -288,28 +281,25 @@ void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl
 
 // --- Data-file change -------------------------------------------------------------------------
 
-WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(VlGlobal&)>& passwort,
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
                                         const std::function<void(VlGlobal&)>& abschluss)
 {
     const QString start = g.BasisPfad.isEmpty() ? g.PrgPfad : g.BasisPfad;
     const QString vorher = g.DatPfad;
     alleSchliessen(g);
-    g.Abbruch = 0;
-    DatendateiWechseln(g, start, g.Abbruch);
-    if (g.Abbruch != 0) {
+    qint16 abbruch = 0;
+    DatendateiWechseln(g, start, abbruch);
+    if (abbruch != 0) {
         g.DatPfad = vorher;
-        return LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
+        return LadeDaten(g) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;
     }
-    if (LadeDaten(g, g.Abbruch) == LadeErgebnis::Beenden)
+    if (LadeDaten(g) == LadeErgebnis::Beenden)
         return WechselErgebnis::Beenden;
     AndereTeilnehmerMelden(g);
     if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && DateiVorhanden(g.PrgPfad + QStringLiteral("PCLASS")))
         QFile::copy(DateiPfad(g.PrgPfad + QStringLiteral("PCLASS")), g.DatPfad + QStringLiteral("PCLASS"));
 
-    g.Abbruch = 0;
-    if (passwort)
-        passwort(g);
-    if (g.Abbruch != 0) {
+    if (passwort && !passwort(g)) {
         alleSchliessen(g);
         return WechselErgebnis::Beenden;
     }

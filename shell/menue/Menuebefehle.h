@@ -63,7 +63,7 @@ FensterAufruf StapelAufruf(Stapel s);
 using TextZeigen = std::function<void(VlGlobal& g, const QString& text)>;
 
 // The four batch commands: DruckLaeuft -1 (PDF: PdfListe emptied), then the class selection
-// window again and again until it leaves Abbruch at -1; for PDF a non-empty PdfListe is shown
+// window again and again until it answers abgebrochen (Abbruch -1); for PDF a non-empty PdfListe is shown
 // under its header line.
 void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const TextZeigen& zeigen);
 // The header line of the PDF result list: the folder of the class loaded last.
@@ -90,8 +90,8 @@ inline constexpr KlassenListenPunkt KlassenListenPunkte[] = {{"menuDrEtikettenE"
                                                             {"menuDrNotenSchnitte", KlassenListe::Notendurchschnitte},
                                                             {"menuDrBemerkungen", KlassenListe::Bemerkungen}};
 
-// The output-device choice Drckwahl, shown modally; leaves Rueckgabe (1: cancelled).
-using AusgabeWahl = std::function<void(VlGlobal& g)>;
+// The output-device choice Drckwahl, shown modally; answers its Rueckgabe (1: cancelled).
+using AusgabeWahl = std::function<qint16(VlGlobal& g)>;
 
 // The label and list commands: print settings, margins, the list font, its size, the output
 // unit, further values, then the class selection window with the job number.
@@ -112,9 +112,9 @@ enum class WechselErgebnis {
 
 // "Datendatei &wechseln": the data-file dialog from the start folder, the new data set loaded
 // (with the program folder's PCLASS where it has none), its password asked (`passwort` shows
-// the prompt and leaves Abbruch), then the tail of the start-up (`abschluss`: printer check,
+// the prompt; false when it was cancelled), then the tail of the start-up (`abschluss`: printer check,
 // print settings, index repairs, subject-table upgrade), as for a data set opened at start.
-WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<void(VlGlobal&)>& passwort,
+WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(VlGlobal&)>& passwort,
                                         const std::function<void(VlGlobal&)>& abschluss);
 
 } // namespace velto

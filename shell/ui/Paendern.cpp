@@ -128,7 +128,7 @@ void Paendern::keyPressEvent(QKeyEvent* event)
 void Paendern::closeEvent(QCloseEvent* event)
 {
     if (isVisible())
-        m_g.Abbruch = -1;
+        m_abbruch = -1;
     QDialog::closeEvent(event);
 }
 
@@ -157,7 +157,7 @@ void Paendern::ok()
     }
     switch (PasswortSpeichern(m_g, neu)) {
     case PasswortAenderung::Gespeichert:
-        m_g.Abbruch = 0;
+        m_abbruch = 0;
         accept();
         return;
     case PasswortAenderung::NichtGeschrieben:
@@ -166,7 +166,7 @@ void Paendern::ok()
         return;
     case PasswortAenderung::Beenden:
         m_beenden = true;
-        m_g.Abbruch = -1;
+        m_abbruch = -1;
         accept();
         return;
     }
@@ -174,14 +174,13 @@ void Paendern::ok()
 
 void Paendern::abbrechen()
 {
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     reject();
 }
 
 bool PasswortAendern(VlGlobal& g, QWidget* parent)
 {
-    PasswortAbfragen(g, parent);
-    if (g.Abbruch == -1)
+    if (!PasswortAbfragen(g, parent))
         return true;
     if (!LadeMaske(g, QStringLiteral("MASKPASS"))) {
         // Without its mask the window cannot check what is typed: the program ends.
@@ -191,7 +190,6 @@ bool PasswortAendern(VlGlobal& g, QWidget* parent)
         return false;
     }
     Paendern p(g, parent);
-    g.Abbruch = -1;
     p.exec();
     return !p.programmBeenden();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Paendern, the password change window: the new password is typed into a box bound to field
 // 1 of the mask section "MASKPASS" (which the caller has loaded) and written to the school
-// record with the counter set to 0. g.Abbruch: 0 after a saved change, -1 after a cancel.
+// record with the counter set to 0. abbruch(): 0 after a saved change, -1 after a cancel.
 // The box shows "*" for every character, and a refused entry is never repeated in a message.
 #include "records/VlGlobal.h"
 
@@ -28,6 +28,8 @@ public:
 
     // True when the school file could not be opened again after the change: the program ends.
     bool programmBeenden() const { return m_beenden; }
+    // 0 after a saved change, else -1 (also while it is open).
+    qint16 abbruch() const { return m_abbruch; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +44,7 @@ private:
     VlGlobal& m_g;
     MaskenBindung* m_bindung;
     bool m_beenden = false;
+    qint16 m_abbruch = -1;
 };
 
 // The password change command: the prompt for the current password, then the change window.

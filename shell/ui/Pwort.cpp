@@ -75,7 +75,7 @@ void Pwort::closeEvent(QCloseEvent* event)
 {
     // No close box is offered; a close from outside counts as a cancel.
     if (isVisible())
-        m_g.Abbruch = -1;
+        m_abbruch = -1;
     QDialog::closeEvent(event);
 }
 
@@ -84,7 +84,7 @@ void Pwort::ok()
     // A school record that could not be read matches no entry.
     if (m_gelesen && PasswortPasst(Text1->text(), m_gespeichert)) {
         ZugriffZaehlen(m_g);
-        m_g.Abbruch = 0;
+        m_abbruch = 0;
         accept();
         return;
     }
@@ -94,22 +94,22 @@ void Pwort::ok()
         Text1->setFocus();
         return;
     }
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     reject();
 }
 
 void Pwort::abbrechen()
 {
-    m_g.Abbruch = -1;
+    m_abbruch = -1;
     reject();
 }
 
-void PasswortAbfragen(VlGlobal& g, QWidget* parent)
+bool PasswortAbfragen(VlGlobal& g, QWidget* parent)
 {
     Pwort p(g, parent);
     p.Label1->setText(QStringLiteral("Datendateipfad: ") + g.DatPfad);
-    g.Abbruch = -1;
     p.exec();
+    return p.abbruch() == 0;
 }
 
 } // namespace velto

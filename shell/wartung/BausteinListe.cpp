@@ -38,7 +38,7 @@ QString BausteinListeKopf(const QDate& datum)
         + datum.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-void BausteinListeDrucken(VlGlobal& g)
+bool BausteinListeDrucken(VlGlobal& g)
 {
     g.ZgnRandOben = 0;
     g.ZgnRandLinks = 0;
@@ -78,11 +78,11 @@ void BausteinListeDrucken(VlGlobal& g)
     if (lauf == Lauf::Weiter && g.AusgabeGeraet[1] == EinheitBildschirm)
         lauf = ausgeben(g, seitenende); // shows the last page
     if (lauf == Lauf::Abgebrochen) {
-        g.Abbruch = -1;
         g.DrckScr.reset();
-        return;
+        return false;
     }
     AusgabeAbschliessen(g);
+    return true;
 }
 
 } // namespace velto

@@ -15,9 +15,9 @@ QString BausteinListeKopf(const QDate& datum);
 // Prints the list to the output unit chosen before (AusgabeGeraet(1); for a text file the
 // file is open under AusgabeGeraet(3)). AusgabeGeraet(4) -1: the first male form only, 42
 // modules a page; 0: all four forms, 16 modules a page. The report margins ZgnRandOben and
-// ZgnRandLinks become 0. When the user cancels in the screen pager the list stops there and
-// Abbruch becomes -1; otherwise the output is finished by its unit (printer document ended,
-// pager closed, text file closed).
-void BausteinListeDrucken(VlGlobal& g);
+// ZgnRandLinks become 0. When the user cancels in the screen pager the list stops there:
+// false (Abbruch); otherwise the output is finished by its unit (printer document ended,
+// pager closed, text file closed): true.
+bool BausteinListeDrucken(VlGlobal& g);
 
 } // namespace velto

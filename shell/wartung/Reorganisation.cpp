@@ -547,7 +547,7 @@ ReorgErgebnis KlassenReorganisieren(VlGlobal& g, const WartungsUmgebung& u)
     g.DateiNrKLALISTN = 0;
     g.DateiNrBemerk = 0;
     g.DateiNrBempers = 0;
-    const LadeErgebnis geladen = LadeDaten(g, g.Abbruch);
+    const LadeErgebnis geladen = LadeDaten(g);
     zeige(u, QString());
     return geladen == LadeErgebnis::Beenden ? ReorgErgebnis::Beenden : ReorgErgebnis::Fertig;
 }

@@ -33,7 +33,7 @@ struct DemoUmgebung {
         g.PrgPfad = prg;
         g.BasisPfad = prg;
         g.DatPfad = prg + satz;
-        bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
+        bereit = LadeDaten(g) == LadeErgebnis::Geladen;
     }
     QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
 };

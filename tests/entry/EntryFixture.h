@@ -54,7 +54,7 @@ protected:
     {
         g.DatPfad = daten;
         g.PrgPfad = prg;
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         NurListe liste;
         ASSERT_TRUE(SchuelerInListe(g, 1, liste));
     }

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     g.PrgPfad = a.at(2);
     g.BasisPfad = g.PrgPfad;
     MehrplatzEinstellungen(g).wartezeitMs = 30000;
-    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen)
+    if (LadeDaten(g) != LadeErgebnis::Geladen)
         return 4;
     StilleListe liste;
     if (!SchuelerInListe(g, 1, liste))

@@ -389,7 +389,6 @@ private slots:
             BausteinWahl& wahl = u.g.zustand<BausteinWahl>();
             wahl.KatalogNr = qint16(katalog);
             wahl.BmAufruf = -1;
-            u.g.Rueckgabe = 0;
             auto wache = velto::test::imDialog<BmBox>([&](BmBox* b) {
                 for (const QString& f : velto::test::Layoutfehler(b))
                     fehler << QStringLiteral("BmBox Katalog %1: ").arg(katalog) + f;

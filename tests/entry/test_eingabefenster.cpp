@@ -161,11 +161,12 @@ struct ListenSkript {
     QString wahl;
     void installieren(VlGlobal& g)
     {
-        g.SchlboxZeigen = [this](VlGlobal& gl) {
+        g.SchlboxZeigen = [this](VlGlobal&, QString& wert) {
             ++aufrufe;
-            gl.Rueckgabe = wahl.isEmpty() ? 1 : 0;
-            if (!wahl.isEmpty())
-                gl.SchlWert = wahl;
+            if (wahl.isEmpty())
+                return qint16(1);
+            wert = wahl;
+            return qint16(0);
         };
     }
 };

@@ -305,11 +305,12 @@ TEST_F(EinstellungsFensterTest, SubjectTableChangeIsCheckedByTheMaskAndItsList)
     laden(1);
     int listen = 0;
     QString wahl; // empty: "Nicht auswählen"
-    g.SchlboxZeigen = [&](VlGlobal& gl) {
+    g.SchlboxZeigen = [&](VlGlobal&, QString& wert) {
         ++listen;
-        gl.Rueckgabe = wahl.isEmpty() ? 1 : 0;
-        if (!wahl.isEmpty())
-            gl.SchlWert = wahl;
+        if (wahl.isEmpty())
+            return qint16(1);
+        wert = wahl;
+        return qint16(0);
     };
     auto f = fenster();
     f->show();

@@ -53,7 +53,7 @@ private slots:
         g.PrgPfad = prg;
         g.BasisPfad = prg;
         g.DatPfad = prg + QStringLiteral("Demodaten/");
-        QCOMPARE(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(g), LadeErgebnis::Geladen);
         ProgrammDiensteEinrichten(g);
         MDIZeugn w(g);
 

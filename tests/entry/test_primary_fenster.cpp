@@ -72,7 +72,7 @@ class TestPrimaerFenster : public QObject {
             g.PrgPfad = prg;
             g.BasisPfad = prg;
             g.DatPfad = prg + QStringLiteral("Demodaten/");
-            bereit = LadeDaten(g, g.Abbruch) == LadeErgebnis::Geladen;
+            bereit = LadeDaten(g) == LadeErgebnis::Geladen;
         }
         QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
     };

@@ -74,7 +74,7 @@ protected:
         g->PrgPfad = prg;
         g->BasisPfad = prg;
         MehrplatzEinstellungen(*g).wartezeitMs = 100;
-        EXPECT_EQ(LadeDaten(*g, g->Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Geladen);
         StilleListe l;
         EXPECT_TRUE(SchuelerInListe(*g, 1, l));
         return g;

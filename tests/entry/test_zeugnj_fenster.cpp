@@ -402,7 +402,7 @@ TEST_F(ZeugnJDemo, EveryDemoPupilOpens)
         gl.PrgPfad = prg;
         gl.BasisPfad = prg;
         gl.DatPfad = prg + a.ordner + QLatin1Char('/');
-        ASSERT_EQ(LadeDaten(gl, gl.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(gl), LadeErgebnis::Geladen);
         int geoeffnet = 0;
         for (int k = 1; k <= gl.KlVerzAnzahl; ++k) {
             TextListe schueler;
@@ -450,11 +450,11 @@ TEST_F(ZeugnJDemo, F1OffersTheKeyListOfTheField)
 {
     std::deque<QString> wahl;
     QList<int> gefragt;
-    g.SchlboxZeigen = [&](VlGlobal& gl) {
+    g.SchlboxZeigen = [&](VlGlobal& gl, QString& wert) {
         gefragt << gl.AktFeldNr;
-        gl.SchlWert = wahl.front();
+        wert = wahl.front();
         wahl.pop_front();
-        gl.Rueckgabe = 0;
+        return qint16(0);
     };
     auto f1 = [](QLineEdit* box) {
         ASSERT_NE(box, nullptr);
@@ -525,7 +525,11 @@ TEST_F(ZeugnJDemo, ViewShowsTheReportLinesInTheScreenPager)
         explicit Seite(QStringList* z) : gezeigt(z) {}
         void zeileAnhaengen(const QString& z) override { zeilen << z; }
         void leeren() override { zeilen.clear(); }
-        void seiteZeigen() override { *gezeigt = zeilen; }
+        bool seiteZeigen() override
+        {
+            *gezeigt = zeilen;
+            return true;
+        }
     };
     QStringList gezeigt;
     g.DrckScrFabrik = [&](VlGlobal&) { return std::make_shared<Seite>(&gezeigt); };

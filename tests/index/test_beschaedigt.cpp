@@ -45,7 +45,7 @@ TEST_F(Beschaedigt, SoundIndexWithAFreedRecordLoads)
 {
     datensatz();
     ASSERT_EQ(slotsOf(bytes(dat("DZSN.PNT"))), (std::vector<int>{1, 2, -3}));
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     EXPECT_FALSE(g.DZSN.Gesperrt);
     EXPECT_FALSE(g.KlVerzGesperrt);
     EXPECT_TRUE(dialogs->messages().isEmpty());
@@ -74,7 +74,7 @@ TEST_F(Beschaedigt, PupilIndexThatContradictsItselfOrItsDataFileIsLocked)
         const QByteArray liste = bytes(dat("KLALISTN.PNT"));
         dialogs->clear();
 
-        EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
+        EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
         EXPECT_TRUE(g.DZSN.Gesperrt);
         EXPECT_TRUE(letzteMeldung().contains("DZSN.PNT ist fehlerhaft")) << qPrintable(letzteMeldung());
         EXPECT_TRUE(letzteMeldung().contains(QString::fromUtf8(f.grund))) << qPrintable(letzteMeldung());
@@ -119,7 +119,7 @@ TEST_F(Beschaedigt, ClassDirectoryThatDisagreesWithTheClassRecordsIsLocked)
         dialogs->clear();
 
         // Read, so that the classes can still be seen ...
-        ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+        ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
         EXPECT_EQ(g.KlVerzAnzahl, f.klassen);
         EXPECT_TRUE(g.KlVerzGesperrt);
         EXPECT_TRUE(letzteMeldung().contains("KLAVERN.PNT ist fehlerhaft")) << qPrintable(letzteMeldung());

@@ -41,7 +41,6 @@ const QStringList kIndexFiles = {"DZSN.PNT",  "Faecher.PNT", "FspSt.PNT",    "FT
 TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
 {
     fullDataSet();
-    g.Abbruch = -1;
     g.AusgabeGeraet[1] = 2;
     g.KlSchuelerAnz = 9;
     g.ZeugnisTeile[3] = "alt";
@@ -50,13 +49,12 @@ TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
     g.KlLstZSchliessen = [&](VlGlobal& gg) {
         ++hookCalls;
         // The box is closed first of all, before anything of the new data set is there.
-        EXPECT_EQ(gg.Abbruch, -1);
+        EXPECT_EQ(gg.AusgabeGeraet[1], 2);
         EXPECT_EQ(gg.DateiNrALDATZ, 0);
     };
 
-    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(g.Abbruch, 0);
     EXPECT_EQ(g.AusgabeGeraet[1], 0);
     EXPECT_EQ(g.KlSchuelerAnz, 0);
     EXPECT_EQ(g.KlSchuelerSatzNr.size(), 201u);
@@ -83,14 +81,14 @@ TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
     // Reloading gives the kept-open files back before it opens them again.
     g.KlLstZSchliessen = nullptr;
     const qint16 aldatz = g.DateiNrALDATZ;
-    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     EXPECT_EQ(g.DateiNrALDATZ, aldatz);
 }
 
 TEST_F(LadeDatenTest, GradeWords)
 {
     g.NotenWorte.fill("x");
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     const QStringList expected = {"---------------",  " 1 sehr gut",   " 2 gut",
                                   " 3 befriedigend",  " 4 ausreichend", " 5 mangelhaft",
                                   QString::fromUtf8(" 6 ungenügend"), QString(16, ' '), "   *)keine Note"};
@@ -104,7 +102,7 @@ TEST_F(LadeDatenTest, AFolderWithoutIndexesGetsEmptyOnes)
 {
     // A data set loaded before leaves nothing behind.
     fullDataSet();
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     ASSERT_EQ(g.KlVerzAnzahl, 2);
     g.Dateien.alleSchliessen();
 
@@ -112,7 +110,7 @@ TEST_F(LadeDatenTest, AFolderWithoutIndexesGetsEmptyOnes)
     g.PrgPfad = tmp.path() + "/prgleer/";
     QDir().mkpath(g.DatPfad);
     QDir().mkpath(g.PrgPfad);
-    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     for (const QString& f : kIndexFiles + QStringList{"KLAVERN.PNT", "ALDATZ.DAT", "KLALISTN.PNT", "BEMPERS.DAT"}) {
         SCOPED_TRACE(f.toStdString());
         EXPECT_TRUE(exists(g.DatPfad + f));
@@ -143,7 +141,7 @@ TEST_F(LadeDatenTest, KeptOpenFileOrDirectoryMissingEndsTheProgram)
         g.Dateien.alleSchliessen();
         g.DatPfad = tmp.path() + "/" + c.folderInPlaceOf + "/";
         QDir().mkpath(g.DatPfad + c.folderInPlaceOf);
-        EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+        EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
         ASSERT_EQ(dialogs->messages().size(), 1);
         EXPECT_EQ(dialogs->lastMessage().title, "Disk Error");
         EXPECT_TRUE(dialogs->lastMessage().text.contains(c.folderInPlaceOf));
@@ -156,7 +154,7 @@ TEST_F(LadeDatenTest, ABadIndexIsReportedAndTheRestLoaded)
     writeBytes(dat("Trenn.PNT"), pnt({1, 7}));
     writeBytes(dat("ZForm.PNT"), pnt({-3}));
     writeBytes(g.PrgPfad + "SCHL.PNT", pnt({0}));
-    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
     // One message each, in the order of loading.
     const QList<MessageRequest> m = dialogs->messages();
     ASSERT_EQ(m.size(), 3);

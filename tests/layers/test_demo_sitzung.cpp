@@ -61,7 +61,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
     g.BasisPfad = prg;
     g.DatPfad = prg + QStringLiteral("Demodaten/");
     g.Heute = [] { return QDate(2026, 3, 17); };
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
 
     // The exchange file goes into the data folder, so its bytes are compared too; reading it
     // back replaces the text modules there.
@@ -143,7 +143,7 @@ TEST(DemoSitzung, EveryDemoSetLoads)
         g.PrgPfad = prg;
         g.BasisPfad = prg;
         g.DatPfad = prg + arten.at(i).ordner + QLatin1Char('/');
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         EXPECT_EQ(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), QLatin1String(erwartet[i].schulart));
         EXPECT_EQ(g.AktSchule.text(SchulSatz::S_SCHULJAHR).trimmed(), QLatin1String(erwartet[i].schuljahr));
         EXPECT_GE(g.KlVerzAnzahl, 1);

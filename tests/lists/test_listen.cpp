@@ -71,7 +71,7 @@ protected:
     void laden(const DatensatzBauer& b)
     {
         ASSERT_TRUE(b.schreiben(g.DatPfad));
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     }
     void inDatei(const QString& ziel)
     {
@@ -85,7 +85,7 @@ protected:
         LaufAuswahl a;
         a.klassen = klassen;
         a.startSchueler = start;
-        return KlassenLauf(g, a, *job);
+        return KlassenLauf(g, a, *job, abbruch);
     }
     static QByteArray bytes(const QString& p)
     {
@@ -128,6 +128,7 @@ protected:
 
     QTemporaryDir tmp;
     VlGlobal g;
+    qint16 abbruch = 0; // the stop flag of the last run
     ScriptedDialogsGuard dialogs;
     RecordingPrinterGuard drucker;
 };
@@ -313,7 +314,7 @@ TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
     const QString ziel = tmp.filePath("stopp.txt");
     inDatei(ziel);
     EXPECT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1, 2, 3}), LaufEnde::Abgebrochen);
-    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(g.AusgabeGeraet[3], 0); // the text file is closed
     ASSERT_FALSE(dialogs->messages().isEmpty());
     EXPECT_EQ(dialogs->messages().last().text, QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!"));
@@ -327,7 +328,7 @@ TEST_F(Listen, CardJobsTellTheyAreNotAvailableAndStop)
     klasseMitZweiSchuelern();
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
     EXPECT_EQ(lauf(KlassenJobNr::Pdf, {1}), LaufEnde::Fehler);
-    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(abbruch, -1);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_EQ(dialogs->messages().at(0).text, NichtVerfuegbarMeldung());
 }
@@ -353,7 +354,7 @@ TEST_F(Listen, CardJobsTakeTheChoicesAsTheyAreAtEachPupil)
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
     LaufAuswahl a;
     a.klassen = {1};
-    EXPECT_EQ(KlassenLauf(g, a, *job), LaufEnde::Fertig);
+    EXPECT_EQ(KlassenLauf(g, a, *job, abbruch), LaufEnde::Fertig);
     EXPECT_EQ(dienst.wahl, (QList<int>{31, 32}));
 }
 
@@ -443,13 +444,12 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         g.KlSchuelerAnz = n;
         g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
         ASSERT_TRUE(SchuelerLesen(g, 1));
-        g.zustand<EditorZustand>().DruckPos = 1;
         bemerkungSchreiben(g, 1, 0, "Untere Bemerkung");
 
         BemerkDokument d;
         bool erster = true;
         qint16 abbruch = 0;
-        d.BemerkNachWord(g, erster, abbruch);
+        d.BemerkNachWord(g, 1, erster, abbruch);
         ASSERT_EQ(abbruch, 0);
         EXPECT_FALSE(erster);
         const QString text = d.dokument().body().text();
@@ -474,10 +474,10 @@ struct AbbrechendeSeite : Seitenanzeige {
     AbbrechendeSeite(VlGlobal& g, int* gezeigt) : g(g), gezeigt(gezeigt) {}
     void zeileAnhaengen(const QString&) override {}
     void leeren() override {}
-    void seiteZeigen() override
+    bool seiteZeigen() override
     {
         ++*gezeigt;
-        g.Rueckgabe = 1; // "&Abbruch"
+        return false; // "&Abbruch"
     }
 };
 
@@ -497,6 +497,6 @@ TEST_F(Listen, CancelInTheScreenPagerStopsAfterTheClass)
     g.DrckScrFabrik = [&gezeigt](VlGlobal& gl) { return std::make_shared<AbbrechendeSeite>(gl, &gezeigt); };
     g.AusgabeGeraet[1] = EinheitBildschirm;
     EXPECT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {1, 2}), LaufEnde::Abgebrochen);
-    EXPECT_EQ(g.Abbruch, -1);
+    EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(gezeigt, 1); // the second class never comes
 }

@@ -78,6 +78,7 @@ class TestListenfenster : public QObject {
             DemoDatensatzAnlegen(g.PrgPfad);
             g.DatPfad = g.PrgPfad + "Demodaten/";
         }
+        qint16 laufAbbruch = 99; // the stop flag the class selection's last run left
     };
 
     // Runs a batch command of the main menu with the program's card service over the demo
@@ -99,7 +100,7 @@ class TestListenfenster : public QObject {
     {
         StapelLauf lauf;
         const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
-        if (!QFileInfo::exists(prg + "Zeugnisse/BemerkForm.rtf") || LadeDaten(u.g, u.g.Abbruch) != LadeErgebnis::Geladen)
+        if (!QFileInfo::exists(prg + "Zeugnisse/BemerkForm.rtf") || LadeDaten(u.g) != LadeErgebnis::Geladen)
             return lauf;
         u.g.PrgPfad = prg; // the shipped report templates
         ProgrammDiensteEinrichten(u.g);
@@ -154,7 +155,7 @@ class TestListenfenster : public QObject {
     static void etikettenDrucken(Umgebung& u, const std::function<void(DrckEstg*)>& einstellen)
     {
         u.drucker->width = 19 * 567;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
         imDialog<DrckEstg>([&](DrckEstg* d) {
@@ -163,10 +164,11 @@ class TestListenfenster : public QObject {
             d->Command1->click();
         });
         QVERIFY(w.befehl("menuDrEinst"));
-        imDialog<KlLstA>([](KlLstA* k) {
+        imDialog<KlLstA>([&u](KlLstA* k) {
             QCOMPARE(k->Etik, 1);
             k->List1->item(4)->setSelected(true); // 5/1
             k->Command1->click();
+            u.laufAbbruch = k->abbruch();
         });
         QVERIFY(w.befehl("menuDrEtikettenA"));
     }
@@ -182,7 +184,7 @@ private slots:
     void druckenPunkteSindDa()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         MDIZeugn w(u.g);
         MenueVerfuegbarkeitAktualisieren(w.menuBar());
         for (const char* p : {"menuZeugnDruckenWE", "menuZeugnDruckenWA", "menuZeugnDruckenPDF_E",
@@ -195,7 +197,7 @@ private slots:
     void klassenbilanzInTextdatei()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         MDIZeugn w(u.g);
         const QString ziel = u.tmp.filePath("bilanz.txt");
         u.dialogs->answerFile(ziel);
@@ -203,12 +205,13 @@ private slots:
             d->Opt_Datei->setChecked(true);
             d->Command1->click();
         });
-        imDialog<KlLstA>([](KlLstA* k) {
+        imDialog<KlLstA>([&u](KlLstA* k) {
             QCOMPARE(k->Etik, 3);
             QCOMPARE(k->List1->item(2)->text().trimmed(), QString("3a"));
             k->List1->item(2)->setSelected(true);
             QVERIFY(k->List2->count() > 0);
             k->Command1->click();
+            u.laufAbbruch = k->abbruch();
         });
         QVERIFY(w.befehl("menuDrLeistBilanz"));
         QCOMPARE(u.g.AusgabeGeraet[3], 0);
@@ -216,13 +219,13 @@ private slots:
         QVERIFY(text.contains("KLASSE :3a"));
         QVERIFY(text.contains("Hoffmann Felix"));
         QVERIFY(text.contains("Stand."));
-        QCOMPARE(u.g.Abbruch, 0);
+        QCOMPARE(u.laufAbbruch, qint16(0));
     }
 
     void seiteneinstellungenBearbeitenUndNeuLesen()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         MDIZeugn w(u.g);
         imDialog<DrckEstg>([](DrckEstg* d) {
             QVERIFY(!d->CkSichAut->isChecked());
@@ -256,7 +259,7 @@ private slots:
     void seiteneinstellungenMitFalscherZahl()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         imDialog<DrckEstg>([&u](DrckEstg* d) {
             d->Text2->setText("-");
             d->Command1->click();
@@ -276,7 +279,7 @@ private slots:
         if (!QFile::exists(vorlage))
             QSKIP("the program folder's templates are not built");
         QVERIFY(QFile::copy(vorlage, u.g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         MDIZeugn w(u.g);
         u.dialogs->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?"
         const QString ziel = u.tmp.filePath("bemerkungen.rtf");
@@ -290,6 +293,7 @@ private slots:
                 text = d.body().text();
             };
             k->Command1->click();
+            u.laufAbbruch = k->abbruch();
         });
         QVERIFY(w.befehl("menuDrBemerkungen"));
         QVERIFY(gespeichert);
@@ -297,21 +301,22 @@ private slots:
         QVERIFY(text.contains("-/-"));
         QVERIFY(text.contains("7m"));
         QVERIFY(lesen(ziel).startsWith("{\\rtf"));
-        QCOMPARE(u.g.Abbruch, qint16(0));
+        QCOMPARE(u.laufAbbruch, qint16(0));
     }
 
     void klassenbemerkungenOhneVorlage()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         MDIZeugn w(u.g);
         u.dialogs->answerMessage(MsgAnswer::Yes);
-        imDialog<KlLstA>([](KlLstA* k) {
+        imDialog<KlLstA>([&u](KlLstA* k) {
             k->List1->item(5)->setSelected(true);
             k->Command1->click();
+            u.laufAbbruch = k->abbruch();
         });
         QVERIFY(w.befehl("menuDrBemerkungen"));
-        QCOMPARE(u.g.Abbruch, qint16(-1));
+        QCOMPARE(u.laufAbbruch, qint16(-1));
         QVERIFY(u.dialogs->lastMessage().text.endsWith("BemerkForm.rtf nicht vorhanden! Abbruch!"));
     }
 
@@ -460,7 +465,7 @@ private slots:
         for (const auto& m : u.dialogs->messages())
             QVERIFY2(!m.text.contains("Etikettenformat"), qPrintable(m.text));
         QVERIFY(!u.drucker->texts().isEmpty());
-        QCOMPARE(u.g.Abbruch, qint16(0));
+        QCOMPARE(u.laufAbbruch, qint16(0));
     }
 
     // A label sheet that does not fit the printer ends the run at its first pupil: one
@@ -477,7 +482,7 @@ private slots:
             verweigert += m.text.contains("Das Etikettenformat passt nicht auf das Druckerpapier") ? 1 : 0;
         QCOMPARE(verweigert, 1);
         QVERIFY(u.drucker->texts().isEmpty());
-        QCOMPARE(u.g.Abbruch, qint16(-1));
+        QCOMPARE(u.laufAbbruch, qint16(-1));
     }
 
     // "Zeugnisse (Blanko)" for a whole class through the main menu: the page choice and
@@ -580,6 +585,7 @@ private slots:
         // then the print button.
         int klasse = 0;
         QString bemerkText;
+        qint16 laufAbbruch = 0; // the stop flag the window's run left
         FensterRegister fenster;
         fenster.anmelden("KlLstA", [&](VlGlobal& gl, const FensterAufruf& aufruf) {
             KlLstA w(gl);
@@ -587,13 +593,14 @@ private slots:
             w.List1->item(klasse)->setSelected(true);
             w.bemerkungenZeigen = [&bemerkText](VlGlobal&, richtext::Document& dok) { bemerkText = dok.body().text(); };
             w.drucken();
+            laufAbbruch = w.abbruch();
             FensterAntwort antwort;
-            antwort.abgebrochen = gl.Abbruch == -1;
+            antwort.abgebrochen = w.abbruch() == -1;
             return antwort;
         });
         MenueUmgebung umgebung;
         umgebung.fenster = &fenster;
-        const AusgabeWahl aufDrucker = [](VlGlobal& gl) { DrckwahlOk(gl, EinheitDrucker); };
+        const AusgabeWahl aufDrucker = [](VlGlobal& gl) { return DrckwahlOk(gl, EinheitDrucker); };
 
         // The pupils a run hands to its job: the family names the lists must show, and the
         // subject codes of the first pupil's table, which head the grade columns.
@@ -601,7 +608,7 @@ private slots:
             QStringList namen;
             QStringList codes;
             int spalten = 0;
-            bool schueler(VlGlobal& gl, bool& erster, bool) override
+            bool schueler(VlGlobal& gl, bool& erster, bool, qint16, qint16&) override
             {
                 if (erster)
                     spalten = NotenSpalten(gl.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), gl.ZeugnisTeile[1]);
@@ -621,7 +628,8 @@ private slots:
             Namen erwartet;
             LaufAuswahl alle;
             alle.klassen = {klasse + 1};
-            QCOMPARE(KlassenLauf(g, alle, erwartet), LaufEnde::Fertig);
+            qint16 abbruch = 0;
+            QCOMPARE(KlassenLauf(g, alle, erwartet, abbruch), LaufEnde::Fertig);
             const QString name = KlLstA(g).List1->item(klasse)->text().trimmed();
             for (const KlassenListenPunkt& l : KlassenListenPunkte) {
                 const QString fall = ordner + " " + name + " " + l.name;
@@ -630,7 +638,7 @@ private slots:
                 d.dialoge->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?" of the remarks
                 drucker->events.clear();
                 bemerkText.clear();
-                g.Abbruch = 0;
+                laufAbbruch = 0;
                 KlassenListeDrucken(g, l.liste, umgebung, aufDrucker);
 
                 QStringList meldungen;
@@ -644,7 +652,7 @@ private slots:
                     QVERIFY2(drucker->texts().isEmpty() && bemerkText.isEmpty(), qPrintable(fall));
                     continue;
                 }
-                QVERIFY2(g.Abbruch == 0, qPrintable(fall));
+                QVERIFY2(laufAbbruch == 0, qPrintable(fall));
                 QString text = bemerkText;
                 QStringList zeilen;
                 for (const RecordingPrinter::Event& e : drucker->texts()) {
@@ -686,7 +694,7 @@ private slots:
     void begabtenlisteUeberDenNamen()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         const QString ziel = u.tmp.filePath("begabte.txt");
         u.dialogs->answerFile(ziel);
         imDialog<Begabtf>([](Begabtf* b) {

@@ -31,7 +31,7 @@ struct Programmordner {
 };
 
 // The key pick list as tests script it: each showing is recorded with the field and the
-// preselected value; the answer is an entry line (taken: Rueckgabe 0, SchlWert = the line)
+// preselected value; the answer is an entry line (taken: Rueckgabe 0, the value = the line)
 // or nothing (declined: Rueckgabe 1).
 struct SkriptSchlbox {
     struct Aufruf {
@@ -43,19 +43,17 @@ struct SkriptSchlbox {
 
     void installieren(VlGlobal& g)
     {
-        g.SchlboxZeigen = [this](VlGlobal& gg) {
-            aufrufe.append({gg.AktFeldNr, gg.SchlWert});
+        g.SchlboxZeigen = [this](VlGlobal& gg, QString& wert) {
+            aufrufe.append({gg.AktFeldNr, wert});
             std::optional<QString> a;
             if (!antworten.empty()) {
                 a = antworten.front();
                 antworten.pop_front();
             }
-            if (a) {
-                gg.Rueckgabe = 0;
-                gg.SchlWert = *a;
-            } else {
-                gg.Rueckgabe = 1;
-            }
+            if (!a)
+                return qint16(1);
+            wert = *a;
+            return qint16(0);
         };
     }
 };

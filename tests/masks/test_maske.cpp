@@ -189,7 +189,6 @@ protected:
         dlg->clear();
         const qint16 r = FeldHilfe(g, hilfename, n, wert);
         EXPECT_EQ(r, 1);
-        EXPECT_EQ(g.Rueckgabe, 1);
         EXPECT_EQ(g.AktFeldNr, n);
         EXPECT_EQ(wert, "alt");
         EXPECT_EQ(dlg->messages().size(), 1);
@@ -267,14 +266,12 @@ TEST_F(HilfeTest, CodedFieldOpensThePickListNotTheHelp)
     EXPECT_EQ(box.aufrufe[0].feld, 6);
     EXPECT_EQ(box.aufrufe[0].schlWert, "A  "); // padded to MaxLaenge
     EXPECT_EQ(wert, "XY "); // the first MaxLaenge characters of the entry
-    EXPECT_EQ(g.Rueckgabe, 0);
 
     // Declined: the value stays.
     box.antworten.push_back(std::nullopt);
     wert = "A";
     EXPECT_EQ(FeldHilfe(g, "HBLOCK.DAT", 6, wert), 1);
     EXPECT_EQ(wert, "A");
-    EXPECT_EQ(g.Rueckgabe, 1);
 }
 
 TEST(ZahlAmAnfang, ReadsTheLeadingNumber)

@@ -158,7 +158,6 @@ TEST_P(PruefeFeldTabelle, Case)
     QString wert = QString::fromUtf8(f.eingabe);
     const qint16 r = PruefeFeld(g, 2, wert);
     EXPECT_EQ(r, f.angenommen ? 0 : 1);
-    EXPECT_EQ(g.Rueckgabe, r);
     EXPECT_EQ(g.AktFeldNr, 2);
     EXPECT_EQ(wert, QString::fromUtf8(f.wert));
     if (f.meldung) {

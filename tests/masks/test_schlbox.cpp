@@ -30,13 +30,12 @@ private slots:
         VlGlobal g;
         maske(g);
         g.AktFeldNr = 1;
-        g.SchlWert = "E";
-        Schlbox box(g);
+        Schlbox box(g, "E");
         QCOMPARE(box.windowTitle(), QStringLiteral("Schlüsselauswahl"));
         QCOMPARE(box.List1->count(), 7);
         QCOMPARE(box.List1->currentRow(), 3);
         QVERIFY(box.List1->item(3)->isSelected());
-        QCOMPARE(g.Rueckgabe, qint16(0));
+        QCOMPARE(box.rueckgabe(), qint16(0));
         QVERIFY(box.Command1->isEnabled());
         QVERIFY(box.Command1->isDefault());
         QCOMPARE(box.Command1->text(), QStringLiteral("&Auswählen"));
@@ -49,10 +48,9 @@ private slots:
         VlGlobal g;
         maske(g);
         g.AktFeldNr = 1;
-        g.SchlWert = "X";
-        Schlbox box(g);
+        Schlbox box(g, "X");
         QCOMPARE(box.List1->currentRow(), 0);
-        QCOMPARE(g.Rueckgabe, qint16(1));
+        QCOMPARE(box.rueckgabe(), qint16(1));
     }
 
     void chooseWithTheButtonReturnAndDoubleClick()
@@ -61,8 +59,7 @@ private slots:
             VlGlobal g;
             maske(g);
             g.AktFeldNr = 1;
-            g.SchlWert = "X";
-            Schlbox box(g);
+            Schlbox box(g, "X");
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             box.List1->setCurrentRow(5);
@@ -77,8 +74,8 @@ private slots:
                 QTest::mouseClick(box.List1->viewport(), Qt::LeftButton, {}, r.center());
                 QTest::mouseDClick(box.List1->viewport(), Qt::LeftButton, {}, r.center());
             }
-            QVERIFY2(g.Rueckgabe == 0, qPrintable(QString::number(weg)));
-            QCOMPARE(g.SchlWert, QStringLiteral("A"));
+            QVERIFY2(box.rueckgabe() == 0, qPrintable(QString::number(weg)));
+            QCOMPARE(box.wert(), QStringLiteral("A"));
             QVERIFY(!box.isVisible());
             QCOMPARE(box.result(), int(QDialog::Accepted));
         }
@@ -90,8 +87,7 @@ private slots:
             VlGlobal g;
             maske(g);
             g.AktFeldNr = 1;
-            g.SchlWert = "E"; // found: loading set Rueckgabe 0
-            Schlbox box(g);
+            Schlbox box(g, "E"); // found: loading set Rueckgabe 0
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             box.List1->setCurrentRow(1);
@@ -99,41 +95,39 @@ private slots:
                 QTest::mouseClick(box.Command2, Qt::LeftButton);
             else
                 QTest::keyClick(box.List1, Qt::Key_Escape);
-            QCOMPARE(g.Rueckgabe, qint16(1));
-            QCOMPARE(g.SchlWert, QStringLiteral("E"));
+            QCOMPARE(box.rueckgabe(), qint16(1));
+            QCOMPARE(box.wert(), QStringLiteral("E"));
             QVERIFY(!box.isVisible());
         }
     }
 
     void closeBoxLeavesWhatLoadingSet()
     {
-        // Current value in the list: Rueckgabe stays 0 and SchlWert still holds the value,
+        // Current value in the list: Rueckgabe stays 0 and wert() still holds the value,
         // whatever entry is selected.
         {
             VlGlobal g;
             maske(g);
             g.AktFeldNr = 1;
-            g.SchlWert = "N";
-            Schlbox box(g);
+            Schlbox box(g, "N");
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             box.List1->setCurrentRow(6);
             QVERIFY(box.close());
-            QCOMPARE(g.Rueckgabe, qint16(0));
-            QCOMPARE(g.SchlWert, QStringLiteral("N"));
+            QCOMPARE(box.rueckgabe(), qint16(0));
+            QCOMPARE(box.wert(), QStringLiteral("N"));
         }
         // Not in the list: Rueckgabe stays 1.
         {
             VlGlobal g;
             maske(g);
             g.AktFeldNr = 1;
-            g.SchlWert = "Q";
-            Schlbox box(g);
+            Schlbox box(g, "Q");
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             QVERIFY(box.close());
-            QCOMPARE(g.Rueckgabe, qint16(1));
-            QCOMPARE(g.SchlWert, QStringLiteral("Q"));
+            QCOMPARE(box.rueckgabe(), qint16(1));
+            QCOMPARE(box.wert(), QStringLiteral("Q"));
         }
     }
 
@@ -142,18 +136,17 @@ private slots:
         VlGlobal g;
         maske(g);
         g.AktFeldNr = 2;
-        g.SchlWert = "AB";
-        Schlbox box(g);
+        Schlbox box(g, "AB");
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.List1->count(), 0);
         QVERIFY(box.List1->selectedItems().isEmpty());
         QVERIFY(!box.Command1->isEnabled());
-        QCOMPARE(g.Rueckgabe, qint16(1));
+        QCOMPARE(box.rueckgabe(), qint16(1));
         // Return does not take anything either.
         QTest::keyClick(box.List1, Qt::Key_Return);
-        QCOMPARE(g.Rueckgabe, qint16(1));
-        QCOMPARE(g.SchlWert, QStringLiteral("AB"));
+        QCOMPARE(box.rueckgabe(), qint16(1));
+        QCOMPARE(box.wert(), QStringLiteral("AB"));
     }
 
     void fieldHelpShowsTheInstalledPickList()

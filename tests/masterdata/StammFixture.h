@@ -50,15 +50,13 @@ struct StammDaten {
     {
         if (!b.schreiben(daten, QString()))
             return false;
-        qint16 flag = 0;
-        return LadeDaten(g, flag) == LadeErgebnis::Geladen;
+        return LadeDaten(g) == LadeErgebnis::Geladen;
     }
     bool ladenMitSchluesseln()
     {
         if (!b.schreiben(daten, prg))
             return false;
-        qint16 flag = 0;
-        return LadeDaten(g, flag) == LadeErgebnis::Geladen;
+        return LadeDaten(g) == LadeErgebnis::Geladen;
     }
 
     QByteArray bytes(const QString& name) const

@@ -147,8 +147,7 @@ private slots:
         // The key pick list of the training direction, the longest key texts of the pupil.
         QTest::newRow("Schlbox") << "MASKEP" << F([](VlGlobal& g) {
             g.AktFeldNr = 12;
-            g.SchlWert = QStringLiteral("NTG");
-            return new Schlbox(g);
+            return new Schlbox(g, QStringLiteral("NTG"));
         });
     }
 

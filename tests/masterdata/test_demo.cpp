@@ -29,8 +29,7 @@ private slots:
         const QString demo = tmp.path() + "/demo/Demodaten/";
         for (const QString& n : QDir(demo).entryList(QDir::Files))
             QVERIFY(QFile::copy(demo + n, t.daten + n));
-        qint16 flag = 0;
-        QCOMPARE(LadeDaten(t.g, flag), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
         QVERIFY(t.g.KlVerzAnzahl > 1);
     }
 

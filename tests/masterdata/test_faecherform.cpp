@@ -248,11 +248,12 @@ private slots:
         QVERIFY(t.laden());
         QVERIFY(LadeMaske(t.g, "MASKFACH"));
         int aufrufe = 0;
-        t.g.SchlboxZeigen = [&](VlGlobal& g) {
+        qint16 feld = 0;
+        t.g.SchlboxZeigen = [&](VlGlobal& g, QString& wert) {
             ++aufrufe;
-            QCOMPARE(g.AktFeldNr, qint16(8));
-            g.SchlWert = QStringLiteral("W Wahlunterricht");
-            g.Rueckgabe = 0;
+            feld = g.AktFeldNr;
+            wert = QStringLiteral("W Wahlunterricht");
+            return qint16(0);
         };
         FaecherForm f(t.g);
         f.show();
@@ -261,6 +262,7 @@ private slots:
         QTest::keyClicks(f.cFieldData[7], "x");
         QTest::keyClick(f.cFieldData[7], Qt::Key_F1);
         QCOMPARE(aufrufe, 1);
+        QCOMPARE(feld, qint16(8));
         QCOMPARE(f.cFieldData[7]->text(), QStringLiteral("W"));
         QCOMPARE(f.EntSchlLbl[0]->text().trimmed(), QStringLiteral("Wahlunterricht"));
         QTest::mouseClick(f.NextButton, Qt::LeftButton);

@@ -74,8 +74,7 @@ private slots:
             b->List1->setCurrentRow(2);
             QTest::mouseClick(b->Ok, Qt::LeftButton);
         });
-        k.zeigen();
-        QCOMPARE(t.g.Abbruch, qint16(0));
+        QCOMPARE(k.zeigen(), qint16(0));
         QCOMPARE(t.g.KlSchuelerPos, qint16(3));
         imDialog<KlaBox>([&](KlaBox* b) {
             b->List1->clearSelection();
@@ -85,8 +84,7 @@ private slots:
             QVERIFY(b->isVisible());
             QTest::keyClick(b->List1, Qt::Key_Escape);
         });
-        k.zeigen();
-        QCOMPARE(t.g.Abbruch, qint16(-1));
+        QCOMPARE(k.zeigen(), qint16(-1));
         QCOMPARE(k.List1->currentRow(), 2);
     }
 
@@ -267,17 +265,21 @@ private slots:
         StammDaten t;
         daten(t);
         QVERIFY(t.laden());
+        bool zweiteAbgebrochen = false;
         imDialog<KlaBox>([&](KlaBox* b) {
             b->List1->setCurrentRow(1);
             QTest::keyClick(b->List1, Qt::Key_Return);
             imDialog<F_Klassen>([&](F_Klassen* f) {
                 QCOMPARE(f->cFieldData[0]->text(), QStringLiteral("6b"));
-                imDialog<KlaBox>([](KlaBox* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                imDialog<KlaBox>([&](KlaBox* b2) {
+                    QTest::mouseClick(b2->Abbrechen, Qt::LeftButton);
+                    zweiteAbgebrochen = b2->abbruch() == -1;
+                });
                 QTest::mouseClick(f->CloseButton, Qt::LeftButton);
             });
         });
         QVERIFY(KlassenBefehl(t.g));
-        QCOMPARE(t.g.Abbruch, qint16(-1));
+        QVERIFY(zweiteAbgebrochen);
     }
 };
 

@@ -124,8 +124,7 @@ private slots:
         QCOMPARE(box->List1->currentRow(), 0);
         QCOMPARE(box->windowTitle(), QStringLiteral("Schülerauswahl"));
         QPointer<KlLstZ> p = box;
-        qint16 flag = 0;
-        LadeDaten(t.g, flag);
+        LadeDaten(t.g);
         QVERIFY(p.isNull());
         QVERIFY(!KlLstZ::instanz(t.g, false));
     }

@@ -317,9 +317,10 @@ private slots:
         QVERIFY(t.laden());
         QVERIFY(LadeMaske(t.g, QStringLiteral("MASKKOMB")));
         FspStForm f(t.g);
+        qint16 rueckgabe = 99; // what the search list answered
         f.show();
         f.cFieldData[31]->setText(QStringLiteral("ohne Noten, geaendert"));
-        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([&](FspSSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Fächerspiegel"));
             QCOMPARE(s->Liste_Namen->count(), 3);
             // The shown table was written back before the list was filled.
@@ -329,18 +330,20 @@ private slots:
             QCOMPARE(s->Liste_Namen->currentRow(), 0);
             s->Liste_Namen->setCurrentRow(2);
             s->Command1->click();
+            rueckgabe = s->rueckgabe();
         });
         f.SeekButton->click();
-        QCOMPARE(t.g.Rueckgabe, qint16(0));
+        QCOMPARE(rueckgabe, qint16(0));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
-        imDialog<FspSSuchForm>([](FspSSuchForm* s) {
+        imDialog<FspSSuchForm>([&](FspSSuchForm* s) {
             QCOMPARE(s->Liste_Namen->currentRow(), 2);
             s->Liste_Namen->setCurrentRow(0);
             s->Bef_Abb->click();
+            rueckgabe = s->rueckgabe();
         });
         f.SeekButton->click();
-        QCOMPARE(t.g.Rueckgabe, qint16(1));
+        QCOMPARE(rueckgabe, qint16(1));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("M05"));
 
         // A letter typed in the list closes it and keeps the table shown.
@@ -404,6 +407,7 @@ private slots:
         QVERIFY(t.laden());
         QVERIFY(LadeMaske(t.g, QStringLiteral("MASKFTXT")));
         FTexteForm f(t.g);
+        qint16 rueckgabe = 99; // what the search list answered
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Feste Zeugnistexte"));
         QCOMPARE(t.g.HilfeDatei, QStringLiteral("HFTXT.DAT"));
@@ -425,7 +429,7 @@ private slots:
         f.FirstButton->click();
         QCOMPARE(t.bytes(QStringLiteral("FTexte.DAT")), vorher);
 
-        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([&](FTxtSuchForm* s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Feste Zeugnistexte"));
             QCOMPARE(s->List1->count(), 3);
             QCOMPARE(s->List1->item(0)->text(), QStringLiteral("AL "));
@@ -444,22 +448,24 @@ private slots:
             QVERIFY(s->List2->item(2)->text().startsWith(QStringLiteral("50  Fuenfzig")));
             s->List2->setCurrentRow(1);
             s->Command1->click();
+            rueckgabe = s->rueckgabe();
         });
         f.SeekButton->click();
-        QCOMPARE(t.g.Rueckgabe, qint16(0));
+        QCOMPARE(rueckgabe, qint16(0));
         QCOMPARE(t.g.FTexte.Pos, qint16(4));
         QCOMPARE(f.cFieldData[0]->text(), QStringLiteral("BS"));
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
 
         // It opens on the text shown; cancel and Escape keep it.
-        imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
+        imDialog<FTxtSuchForm>([&](FTxtSuchForm* s) {
             QCOMPARE(s->List1->currentRow(), 1);
             QCOMPARE(s->List2->currentRow(), 1);
             s->List2->setCurrentRow(2);
             s->Command2->click();
+            rueckgabe = s->rueckgabe();
         });
         f.SeekButton->click();
-        QCOMPARE(t.g.Rueckgabe, qint16(1));
+        QCOMPARE(rueckgabe, qint16(1));
         QCOMPARE(f.cFieldData[1]->text(), QStringLiteral("5"));
         imDialog<FTxtSuchForm>([](FTxtSuchForm* s) {
             s->List1->setCurrentRow(2);

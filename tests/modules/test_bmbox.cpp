@@ -142,7 +142,6 @@ private slots:
         QVERIFY(m.schreiben());
         m.g.zustand<BausteinWahl>().KatalogNr = 0;
         m.g.zustand<BausteinWahl>().BmAufruf = 0;
-        m.g.Rueckgabe = 0;
         BemerkPos(m.g) = 1;
         BmBox box(m.g);
         box.show();
@@ -150,7 +149,7 @@ private slots:
         QCOMPARE(box.Command1->text(), QStringLiteral("&Ok"));
         waehle(box, 2);
         QCOMPARE(BemerkPos(m.g), 2);
-        QCOMPARE(m.g.Rueckgabe, 0);
+        QCOMPARE(box.rueckgabe(), 0);
         QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#B"));
         QVERIFY(!box.isVisible());
 
@@ -158,7 +157,7 @@ private slots:
         BmBox zu(m.g);
         zu.show();
         zu.close();
-        QCOMPARE(m.g.Rueckgabe, 1);
+        QCOMPARE(zu.rueckgabe(), 1);
     }
 
     // Multiple choice: the chosen list, its keys, moves, deletion, dragging and "übernehmen".
@@ -172,7 +171,6 @@ private slots:
         QVERIFY(m.schreiben());
         m.g.zustand<BausteinWahl>().KatalogNr = 0;
         m.g.zustand<BausteinWahl>().BmAufruf = -1;
-        m.g.Rueckgabe = 0;
         m.g.zustand<BausteinWahl>().BausteinEingabe = QStringLiteral("#alt");
         BemerkPos(m.g) = 1;
         BmBox box(m.g);
@@ -232,7 +230,7 @@ private slots:
         QCOMPARE(m.g.zustand<BausteinWahl>().BausteinEingabe, QStringLiteral("#C#007#007"));
 
         QTest::mouseClick(box.Command2, Qt::LeftButton);
-        QCOMPARE(m.g.Rueckgabe, 0);
+        QCOMPARE(box.rueckgabe(), 0);
         QVERIFY(!box.isVisible());
     }
 
@@ -243,11 +241,10 @@ private slots:
         m.baustein("A", "1G", "a");
         QVERIFY(m.schreiben());
         m.g.zustand<BausteinWahl>().BmAufruf = -1;
-        m.g.Rueckgabe = 0;
         BmBox box(m.g);
         box.show();
         QTest::keyClick(&box, Qt::Key_Escape); // Esc acts as "übernehmen"
-        QCOMPARE(m.g.Rueckgabe, 1);
+        QCOMPARE(box.rueckgabe(), 1);
         QVERIFY(!box.isVisible());
     }
 
@@ -274,12 +271,11 @@ private slots:
         ScriptedDialogsGuard d;
         ModulDaten m;
         QVERIFY(m.schreiben());
-        m.g.Rueckgabe = 0;
         m.g.zustand<BausteinWahl>().BmAufruf = -1;
         BmBox box(m.g);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Bemerkungsdatei leer!"));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Bemerkungen"));
-        QCOMPARE(m.g.Rueckgabe, 1);
+        QCOMPARE(box.rueckgabe(), 1);
         QCOMPARE(box.List1->count(), 0);
     }
 

@@ -202,10 +202,9 @@ private slots:
         ScriptedDialogsGuard d;
         ModulDaten m;
         QVERIFY(m.schreiben());
-        m.g.Rueckgabe = 0;
         BmEd ed(m.g);
         QCOMPARE(d->lastMessage().text, QStringLiteral("Bemerkungsdatei leer!"));
-        QCOMPARE(m.g.Rueckgabe, 1);
+        QCOMPARE(ed.rueckgabe(), 1);
         QVERIFY(ed.Txt_Bem_Schluessel->text().isEmpty());
         QTest::mouseClick(ed.NewButton, Qt::LeftButton);
         ed.Txt_Bem_Schluessel->setText("X1");
@@ -234,8 +233,9 @@ private slots:
         ed.cFieldData[1]->setFocus();
         QCOMPARE(feld(ed, 1), QString::fromUtf8("Man lobt den Schüler, sie ist fleißig. Sie hilft ihm."));
         // Cancelling the new module closes the editor; nothing is written.
+        QCOMPARE(ed.rueckgabe(), 0);
         QTest::mouseClick(ed.CancelButton, Qt::LeftButton);
-        QCOMPARE(m.g.Rueckgabe, 1);
+        QCOMPARE(ed.rueckgabe(), 1);
         QVERIFY(!ed.isVisible());
         QCOMPARE(BemerkAnzahl(m.g), 3);
     }
@@ -252,7 +252,7 @@ private slots:
         ed.pickerOeffnen = [&gefragt](VlGlobal& g, QWidget*) {
             ++gefragt;
             BemerkPos(g) = 3;
-            g.Rueckgabe = 1;
+            return qint16(1);
         };
         ed.menuSuchen->trigger();
         QCOMPARE(gefragt, 1);
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(ed.Txt_Bem_Schluessel->text().trimmed(), QStringLiteral("B"));
         ed.pickerOeffnen = [](VlGlobal& g, QWidget*) {
             BemerkPos(g) = 3;
-            g.Rueckgabe = 0;
+            return qint16(0);
         };
         QTest::mouseClick(ed.SeekButton, Qt::LeftButton);
         QCOMPARE(ed.Txt_Bem_Schluessel->text().trimmed(), QStringLiteral("D"));

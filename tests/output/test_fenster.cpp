@@ -39,28 +39,24 @@ private slots:
             QCOMPARE(w.Command2->text(), QStringLiteral("&Abbruch"));
             QVERIFY(w.Command1->isDefault());
         }
-        // Screen chosen and confirmed after a cancelled choice.
-        g.Rueckgabe = 1;
+        // Screen chosen and confirmed.
         imDialog<Drckwahl>([](Drckwahl* d) {
             d->Opt_Bildschirm->setChecked(true);
             d->Command1->click();
         });
-        DrckwahlZeigen(g);
-        QCOMPARE(g.Rueckgabe, qint16(0));
+        QCOMPARE(DrckwahlZeigen(g), qint16(0));
         QCOMPARE(g.AusgabeGeraet[1], qint16(EinheitBildschirm));
 
         // Escape cancels.
         imDialog<Drckwahl>([](Drckwahl* w) { QTest::keyClick(w, Qt::Key_Escape); });
-        DrckwahlZeigen(g);
-        QCOMPARE(g.Rueckgabe, qint16(1));
+        QCOMPARE(DrckwahlZeigen(g), qint16(1));
 
         // A text file whose save dialog was cancelled: the window closes with Rueckgabe 1.
         imDialog<Drckwahl>([](Drckwahl* d) {
             d->Opt_Datei->setChecked(true);
             d->Command1->click();
         });
-        DrckwahlZeigen(g);
-        QCOMPARE(g.Rueckgabe, qint16(1));
+        QCOMPARE(DrckwahlZeigen(g), qint16(1));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -89,7 +85,7 @@ private slots:
         QString ff = QString(QChar(12));
         QCOMPARE(ListenZeileAusgeben(g, ff), qint16(0));
         QCOMPARE(gezeigt, QStringLiteral("Zeile 1").leftJustified(150) + "\n" + QStringLiteral("Zeile 2").leftJustified(150));
-        QCOMPARE(g.Rueckgabe, qint16(0));
+        QCOMPARE(scr->result(), int(QDialog::Accepted));
         QVERIFY(scr->Bild->toPlainText().isEmpty());
         QVERIFY(!scr->isVisible());
 
@@ -99,7 +95,6 @@ private slots:
         imDialog<DrckScr>([](DrckScr* w) { w->close(); });
         ff = QString(QChar(12));
         QCOMPARE(ListenZeileAusgeben(g, ff), qint16(-1));
-        QCOMPARE(g.Rueckgabe, qint16(1));
         QVERIFY(!g.DrckScr);
     }
 

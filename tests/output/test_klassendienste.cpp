@@ -50,7 +50,7 @@ struct Datensatz : ::testing::Test {
     {
         QString fehler;
         ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad, &fehler)) << fehler.toStdString();
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         ASSERT_TRUE(LadeFaecher(g));
     }
     // Family names of the class list in list order.
@@ -92,8 +92,7 @@ TEST_F(Datensatz, SubjectTableOfAnEmptyIndex)
 {
     DatensatzBauer leer;
     ASSERT_TRUE(leer.schreiben(g.DatPfad));
-    qint16 flag = 0;
-    ASSERT_EQ(LadeDaten(g, flag), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     g.FachKuerzel = {"alt"};
     EXPECT_TRUE(LadeFaecher(g));
     EXPECT_TRUE(g.FachKuerzel.isEmpty());

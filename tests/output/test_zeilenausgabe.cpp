@@ -24,12 +24,13 @@ struct TestSeite : Seitenanzeige {
     TestSeite(VlGlobal& g, int* gemacht) : g(g), gemacht(gemacht) { ++*gemacht; }
     void zeileAnhaengen(const QString& z) override { seite << z; }
     void leeren() override { seite.clear(); }
-    void seiteZeigen() override
+    bool seiteZeigen() override
     {
         gezeigt << seite;
-        g.Rueckgabe = antworten.empty() ? 0 : antworten.front();
+        const int antwort = antworten.empty() ? 0 : antworten.front();
         if (!antworten.empty())
             antworten.pop_front();
+        return antwort == 0;
     }
 };
 
@@ -100,8 +101,7 @@ TEST_F(Ausgabe, PageEndPerUnit)
         g.AusgabeGeraet[1] = f.einheit;
         if (f.einheit == EinheitDatei) {
             dialoge->answerFile(dir.filePath("ff.txt"));
-            DrckwahlOk(g, EinheitDatei);
-            ASSERT_EQ(g.Rueckgabe, 0);
+            ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
         }
         QString a = zeile("vorher");
         QString ff = seitenende();
@@ -140,12 +140,10 @@ TEST_F(Ausgabe, PagerCancelReturnsMinusOneAndClosesThePager)
     QString ff = seitenende();
     ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
     EXPECT_EQ(ListenZeileAusgeben(g, ff), 0);
-    EXPECT_EQ(g.Rueckgabe, 0);
     z = zeile("zwei");
     ff = seitenende();
     ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
     EXPECT_EQ(ListenZeileAusgeben(g, ff), -1);
-    EXPECT_EQ(g.Rueckgabe, 1);
     EXPECT_EQ(ff, seitenende()); // left as it was
     EXPECT_FALSE(g.DrckScr);     // closed
 }
@@ -228,8 +226,7 @@ TEST_F(Ausgabe, FileWriteFailureAsksAndStopsOnCancel)
 {
     QTemporaryDir dir;
     dialoge->answerFile(dir.filePath("liste.txt"));
-    DrckwahlOk(g, EinheitDatei);
-    ASSERT_EQ(g.Rueckgabe, 0);
+    ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
     const qint16 nr = g.AusgabeGeraet[3];
     g.Dateien.schliessen(nr); // the file is gone from under the job
     dialoge->answerMessage(MsgAnswer::Cancel);
@@ -245,8 +242,7 @@ TEST_F(Ausgabe, TextFileMatchesTheGoldenFile)
     QTemporaryDir dir;
     const QString ziel = dir.filePath("Notenliste.txt");
     dialoge->answerFile(ziel);
-    DrckwahlOk(g, EinheitDatei);
-    ASSERT_EQ(g.Rueckgabe, 0);
+    ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
     ASSERT_EQ(g.AusgabeGeraet[1], EinheitDatei);
     ASSERT_GT(g.AusgabeGeraet[3], 0);
 
@@ -281,9 +277,7 @@ TEST_F(Ausgabe, ChoiceWindowOk)
     // Printer: the font dialog preselects the list font in DruckSchriftGroesse; cancelling it
     // keeps the preselection.
     g.DruckSchriftGroesse = 9;
-    g.Rueckgabe = 1; // an earlier cancelled choice
-    DrckwahlOk(g, EinheitDrucker);
-    EXPECT_EQ(g.Rueckgabe, 0);
+    EXPECT_EQ(DrckwahlOk(g, EinheitDrucker), 0);
     EXPECT_EQ(g.AusgabeGeraet[1], EinheitDrucker);
     ASSERT_EQ(dialoge->calls.size(), 1);
     EXPECT_EQ(dialoge->calls[0].font.family, "Liberation Mono");
@@ -301,27 +295,22 @@ TEST_F(Ausgabe, ChoiceWindowOk)
     EXPECT_EQ(drucker->fontSize(), 11);
     EXPECT_EQ(g.DruckSchriftGroesse, 9);
 
-    DrckwahlOk(g, EinheitBildschirm);
+    EXPECT_EQ(DrckwahlOk(g, EinheitBildschirm), 0);
     EXPECT_EQ(g.AusgabeGeraet[1], EinheitBildschirm);
-    EXPECT_EQ(g.Rueckgabe, 0);
 
     // A cancelled save dialog: no file, Rueckgabe 1, no error box.
     dialoge->clear();
-    DrckwahlOk(g, EinheitDatei);
-    EXPECT_EQ(g.Rueckgabe, 1);
+    EXPECT_EQ(DrckwahlOk(g, EinheitDatei), 1);
     EXPECT_EQ(g.AusgabeGeraet[3], 0);
     EXPECT_TRUE(dialoge->messages().isEmpty());
 
     // A file that cannot be opened: the file-error box, then Rueckgabe 1.
     dialoge->answerFile("/proc/velto-gibt-es-nicht/liste.txt");
     dialoge->answerMessage(MsgAnswer::Cancel);
-    DrckwahlOk(g, EinheitDatei);
-    EXPECT_EQ(g.Rueckgabe, 1);
+    EXPECT_EQ(DrckwahlOk(g, EinheitDatei), 1);
     EXPECT_EQ(g.AusgabeGeraet[3], 0);
     EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
 
-    DrckwahlAbbruch(g);
-    EXPECT_EQ(g.Rueckgabe, 1);
 }
 
 TEST_F(Ausgabe, ListFont)

@@ -3,10 +3,10 @@
 // that work on a render context without a data set: class 7/2, Beispiel at list position 12,
 // annual report.
 #include "GuiUmgebung.h"
-#include "editor/EditorZustand.h"
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "reporttext/Bemerkungsdateien.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ protected:
         g.DatPfad = dir.path() + u8("/");
         g.AktKlasse.setText(KlassenSatz::K_NAME, u8("7/2"));
         g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, u8("Beispiel"));
-        g.zustand<EditorZustand>().DruckPos = 12;
+        k.druckPos = 12;
         k.teile[1] = u8("J");
+        k.bemerkungsdateien = g.DatPfad + BemerkungsdateiAnfang(u8("J"), u8("7/2"), 12, u8("Beispiel"));
     }
     // Writes remark file `index` of the pupil with the text (one paragraph per line).
     void datei(int index, const QString& text)

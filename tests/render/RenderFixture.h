@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(b.schreiben(daten, QString(), &fehler)) << fehler.toStdString();
         g.DatPfad = daten;
         g.PrgPfad = dir.path() + QStringLiteral("/");
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         ASSERT_TRUE(LadeFaecher(g));
         g.PrgPfad = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QStringLiteral("/");
         g.Heute = [] { return QDate(2016, 7, 20); };

@@ -286,18 +286,21 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     LaufEnde ende = LaufEnde::Fertig;
     FensterRegister fenster;
     fenster.anmelden(FensterKlLstA, [&](VlGlobal& gl, const FensterAufruf& a) {
+        FensterAntwort antwort;
         if (klasse == 0) {
             AusgabeAbschliessen(gl);
-            gl.Abbruch = -1;
-            return FensterAntwort{};
+            antwort.abgebrochen = true;
+            return antwort;
         }
         LaufAuswahl wahl;
         wahl.modus = a.werte.value(u("AlleSchueler")).toInt();
         wahl.klassen = {klasse};
         const auto job = JobFuer(KlassenJobNr(a.werte.value(u("Etik")).toInt()), kartenDienst());
-        ende = job ? KlassenLauf(gl, wahl, *job) : LaufEnde::Fehler;
+        qint16 abbruch = 0;
+        ende = job ? KlassenLauf(gl, wahl, *job, abbruch) : LaufEnde::Fehler;
         klasse = 0;
-        return FensterAntwort{};
+        antwort.abgebrochen = job ? abbruch == -1 : false;
+        return antwort;
     });
     MenueUmgebung umgebung;
     umgebung.fenster = &fenster;

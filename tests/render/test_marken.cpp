@@ -431,7 +431,7 @@ TEST(Bausteintext, FormNachDemEndeDesVorigen)
     g.DatPfad = dir.path() + u("/");
     g.PrgPfad = g.DatPfad;
     ASSERT_TRUE(b.schreiben(g.DatPfad));
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     g.AktSchueler.setText(SchuelerSatz::RUFNAME, u("Jonas"));
     g.AktSchueler.setText(SchuelerSatz::GESCHLECHT, u("M"));
     // Modules in list position order: FL 1, PU 2, ZI 3. The third slot follows a module

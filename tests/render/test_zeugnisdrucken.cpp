@@ -432,9 +432,11 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     a.eigeneBem = true;
     a.selberErstellen = true;
     QString gesehen;
-    a.vorschau = [&](render::ZeugnisDokument& dok) {
+    qint16 gezeigtePos = 0;
+    a.vorschau = [&](render::ZeugnisDokument& dok, qint16 druckPos) {
         richtext::TextFlow& f = dok.dokument().body();
         gesehen = f.text();
+        gezeigtePos = druckPos;
         const int p = f.find(u("hilfsbereit"), 0, false);
         f.replaceRange(p, 11, u("sehr hilfsbereit"));
         return -1;
@@ -443,6 +445,7 @@ TEST_F(Drucken, VorschauSchreibtBemerkungZurueck)
     EXPECT_EQ(e.status, ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
     EXPECT_FALSE(e.erledigt); // a preview is not counted
     EXPECT_TRUE(gesehen.contains(u("Jonas ist hilfsbereit.")));
+    EXPECT_EQ(gezeigtePos, 1);
     richtext::Document d;
     ASSERT_TRUE(DateiLaden(d, oben).ok);
     EXPECT_EQ(d.body().text(), u("Jonas ist sehr hilfsbereit."));
@@ -467,7 +470,7 @@ TEST(Demodaten, Klasse51AlsPdf)
     VlGlobal g;
     g.DatPfad = daten;
     g.PrgPfad = dir.path() + u("/");
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     ASSERT_TRUE(LadeFaecher(g));
     g.PrgPfad = prg;
     TextListe liste;

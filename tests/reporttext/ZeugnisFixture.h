@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
         g.DatPfad = daten;
         g.PrgPfad = prg;
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         ASSERT_TRUE(LadeFaecher(g));
         dialoge->clear();
     }

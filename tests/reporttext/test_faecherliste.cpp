@@ -202,10 +202,10 @@ TEST_F(FaecherListeTest, MissingTableChosenFromKeyList)
     feld.MaxLaenge = 3;
     g.MaskenFelder = {feld};
     QString angeboten;
-    g.SchlboxZeigen = [&](VlGlobal& gg) {
-        angeboten = gg.SchlWert;
-        gg.SchlWert = "G07";
-        gg.Rueckgabe = 0;
+    g.SchlboxZeigen = [&](VlGlobal&, QString& wert) {
+        angeboten = wert;
+        wert = "G07";
+        return qint16(0);
     };
     schueler("M", 7, "J", "XYZ");
     Liste l = liste();
@@ -219,7 +219,7 @@ TEST_F(FaecherListeTest, MissingTableChosenFromKeyList)
     EXPECT_EQ(dialoge->lastMessage().title, "Zeugnis");
 
     // Cancelling the list: false, the window closes; the program goes on.
-    g.SchlboxZeigen = [](VlGlobal& gg) { gg.Rueckgabe = 1; };
+    g.SchlboxZeigen = [](VlGlobal&, QString&) { return qint16(1); };
     schueler("M", 7, "J", "XYZ");
     l = liste();
     EXPECT_FALSE(l.ok);

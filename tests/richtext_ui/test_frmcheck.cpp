@@ -63,7 +63,6 @@ private slots:
     void fehlerAendernAlleAendernAlleIgnorieren()
     {
         ScriptedDialogsGuard dialoge;
-        VlGlobal g;
         Pruefer p;
         p.falsch = {QStringLiteral("Fehlr"), QStringLiteral("Wortt"), QStringLiteral("Schlus"), QStringLiteral("ABCX"),
                     QStringLiteral("Nochml")};
@@ -74,7 +73,7 @@ private slots:
         TextControl feld(&fenster);
         feld.setText(QStringLiteral("Ein Fehlr, ABCX und\nnoch ein Fehlr. Das Wortt (Schlus) und Nochml Schlus"));
         feld.setSperre(true);
-        frmCheck d(g, &fenster, feld, QStringLiteral("Sozialverhalten"), &p);
+        frmCheck d(&fenster, feld, QStringLiteral("Sozialverhalten"), &p);
         QCOMPARE(d.windowTitle(), QStringLiteral("Sozialverhalten"));
         QCOMPARE(d.lblProgress->text(), QStringLiteral("0%"));
         QVERIFY(!d.cmdReady->isEnabled());
@@ -129,7 +128,7 @@ private slots:
         QCOMPARE(d.lblProgress->text(), QStringLiteral("100 %"));
         QVERIFY(d.cmdReady->isEnabled());
         QTRY_VERIFY(!d.isVisible());
-        QCOMPARE(g.Abbruch, qint16(0));
+        QVERIFY(!d.abgebrochen());
         QCOMPARE(feld.text(),
                  QStringLiteral("Ein Fehler, ABCX und\nnoch ein Fehler. Das Worte (Schlus) und Nochml Schlus"));
         QVERIFY(dialoge->calls.isEmpty());
@@ -137,7 +136,6 @@ private slots:
 
     void abbrechenSetztAbbruchUndSchliesst()
     {
-        VlGlobal g;
         Pruefer p;
         p.falsch = {QStringLiteral("Fehlr"), QStringLiteral("Wortt")};
         QWidget fenster;
@@ -150,36 +148,35 @@ private slots:
             gefragt = true;
             d->cmdAbort->click();
         });
-        frmCheck::RCheck(g, &fenster, feld, QStringLiteral("Bemerkung"));
+        qint16 abbruch = 0;
+        frmCheck::RCheck(&fenster, feld, QStringLiteral("Bemerkung"), abbruch);
         spell::setChecker(nullptr);
         QVERIFY(gefragt);
-        QCOMPARE(g.Abbruch, qint16(-1));
+        QCOMPARE(abbruch, qint16(-1));
         QCOMPARE(feld.text(), QStringLiteral("Ein Fehlr und ein Wortt."));
     }
 
     void allesRichtigSchliesstVonSelbst()
     {
-        VlGlobal g;
-        g.Abbruch = 0;
+        qint16 abbruch = 0;
         Pruefer p;
         QWidget fenster;
         TextControl feld(&fenster);
         feld.setText(QStringLiteral("Alles richtig geschrieben."));
         spell::setChecker(&p);
-        frmCheck::RCheck(g, &fenster, feld, QStringLiteral("Bemerkung"));
+        frmCheck::RCheck(&fenster, feld, QStringLiteral("Bemerkung"), abbruch);
         spell::setChecker(nullptr);
-        QCOMPARE(g.Abbruch, qint16(0));
+        QCOMPARE(abbruch, qint16(0));
         QCOMPARE(p.geprueft.size(), 3);
     }
 
     void ohnePrueferMeldungUndKeinWort()
     {
         ScriptedDialogsGuard dialoge;
-        VlGlobal g;
         QWidget fenster;
         TextControl feld(&fenster);
         feld.setText(QStringLiteral("Fehlr"));
-        frmCheck d(g, &fenster, feld, QStringLiteral("Bemerkung"), nullptr);
+        frmCheck d(&fenster, feld, QStringLiteral("Bemerkung"), nullptr);
         d.CheckText();
         QVERIFY(d.fertig());
         QCOMPARE(dialoge->messages().size(), 1);

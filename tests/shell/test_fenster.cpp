@@ -78,14 +78,14 @@ private slots:
         for (const QString& eingabe : {QString(), QStringLiteral("   ")}) {
             Pwort p(g);
             p.Label1->setText("Datendateipfad: " + dat);
-            g.Abbruch = -1;
             zeige(p);
+            QCOMPARE(p.abbruch(), qint16(-1));
             QCOMPARE(p.windowTitle(), QStringLiteral("Passworteingabe"));
             QCOMPARE(p.Text1->echoMode(), QLineEdit::Password);
             QCOMPARE(p.Text1->maxLength(), 5);
             tippe(p.Text1, eingabe);
             QTest::keyClick(p.Text1, Qt::Key_Return);
-            QCOMPARE(g.Abbruch, qint16(0));
+            QCOMPARE(p.abbruch(), qint16(0));
             QVERIFY(!p.isVisible());
         }
         QCOMPARE(schule().zahl(SchulSatz::S_ZUGRIFFE), 2);
@@ -119,7 +119,7 @@ private slots:
         // Blanks around the right letters are dropped.
         tippe(p.Text1, " ab ");
         p.Befehl1->click();
-        QCOMPARE(g.Abbruch, qint16(0));
+        QCOMPARE(p.abbruch(), qint16(0));
         QVERIFY(!p.isVisible());
         QCOMPARE(schule().zahl(SchulSatz::S_ZUGRIFFE), 1);
 
@@ -129,16 +129,17 @@ private slots:
         d->answerMessage(MsgAnswer::Cancel);
         tippe(q.Text1, "xy");
         q.Befehl1->click();
-        QCOMPARE(g.Abbruch, qint16(-1));
+        QCOMPARE(q.abbruch(), qint16(-1));
         QVERIFY(!q.isVisible());
+        QCOMPARE(q.result(), int(QDialog::Rejected));
 
         // Esc cancels as well.
         Pwort r(g);
         zeige(r);
-        g.Abbruch = 0;
         QTest::keyClick(r.Text1, Qt::Key_Escape);
-        QCOMPARE(g.Abbruch, qint16(-1));
+        QCOMPARE(r.abbruch(), qint16(-1));
         QVERIFY(!r.isVisible());
+        QCOMPARE(r.result(), int(QDialog::Rejected));
         QCOMPARE(schule().zahl(SchulSatz::S_ZUGRIFFE), 1);
     }
 
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(p.Text1->text().isEmpty());
         tippe(p.Text1, "neu");
         p.Befehl1->click();
-        QCOMPARE(g.Abbruch, qint16(0));
+        QCOMPARE(p.abbruch(), qint16(0));
         QVERIFY(d->messages().isEmpty());
     }
 
@@ -210,7 +211,7 @@ private slots:
         tippe(w.cFieldData0, "Neu1");
         w.Befehl1_0->click();
         QVERIFY(d->messages().isEmpty());
-        QCOMPARE(g.Abbruch, qint16(0));
+        QCOMPARE(w.abbruch(), qint16(0));
         QVERIFY(!w.isVisible());
         QCOMPARE(schule().text(SchulSatz::S_PASSWORT), QStringLiteral("Neu1 "));
         QCOMPARE(schule().zahl(SchulSatz::S_ZUGRIFFE), 0);
@@ -222,7 +223,8 @@ private slots:
         v.cFieldData0->clear();
         tippe(v.cFieldData0, "zz");
         QTest::keyClick(v.cFieldData0, Qt::Key_Escape);
-        QCOMPARE(g.Abbruch, qint16(-1));
+        QCOMPARE(v.abbruch(), qint16(-1));
+        QVERIFY(!v.isVisible());
         QCOMPARE(schule().text(SchulSatz::S_PASSWORT), QStringLiteral("Neu1 "));
     }
 

@@ -67,7 +67,7 @@ protected:
         g.BasisPfad = prg;
         g.DatPfad = dat;
         g.Heute = [this] { return heute; };
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         dialoge->clear();
     }
     QString archiv() const { return dat + "sicherungen/Z26_1234_151125.ZIP"; }
@@ -126,7 +126,7 @@ TEST_F(SicherungTest, BackupHoldsEveryFileOfTheDataFolderFlat)
     EXPECT_EQ(g.Dateien.FreeFile(), 1); // all files closed
 
     // A second exit on the same day replaces the archive; earlier backups are not packed.
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     QFile::remove(dat + "J_4a_01_Abel_1.rtf");
     Herunterfahren(g);
     EXPECT_FALSE(eintraege(archiv()).contains("J_4a_01_Abel_1.rtf"));

@@ -170,9 +170,9 @@ protected:
                 AuswahlUebernehmen(gg, k.at(auswahlZeile));
             return auswahlAntwort;
         };
-        f.passwort = [this](VlGlobal& gg) {
+        f.passwort = [this](VlGlobal&) {
             ++passwortAufrufe;
-            gg.Abbruch = passwortAbbruch;
+            return passwortAbbruch == 0;
         };
         f.druckerVorhanden = [this] { return drucker; };
         f.befehle = &befehle;
@@ -219,7 +219,7 @@ TEST_F(StartTest, OpeningTellsWhoElseHasTheDataSetOpenAndGoesOn)
     VlGlobal anderes;
     anderes.DatPfad = dat;
     anderes.PrgPfad = prg;
-    ASSERT_EQ(LadeDaten(anderes, anderes.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(anderes), LadeErgebnis::Geladen);
 
     ASSERT_EQ(starten(), StartErgebnis::Bereit);
     ASSERT_EQ(meldungen().size(), 1);

@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(b.schreiben(ordner, prg));
         if (laden) {
             g.DatPfad = ordner;
-            EXPECT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+            EXPECT_NE(LadeDaten(g), LadeErgebnis::Beenden);
         }
         return ordner;
     }
@@ -359,11 +359,11 @@ TEST_F(Transport, BausteineZurueckholenStelltVerweiseUm)
     // The backup holds AAA, BBB; the data set now holds AAA, BBB, CCC with a reference to CCC.
     ASSERT_TRUE(bauen({"BBBBBB", "CCCCCC"}).schreiben(daten, prg));
     g.DatPfad = daten;
-    ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
     ASSERT_TRUE(DateienSichern(g, DateiSicherung::Bausteine, u));
     const QString archiv = SicherungenOrdner(g) + "Bausteine_03.09.2025.zip";
     ASSERT_TRUE(bauen({"AAAAAA", "BBBBBB", "CCCCCC"}).schreiben(daten, prg));
-    ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
     // Berg refers to positions 1 (AAAAAA, gone in the backup) and 2 (BBBBBB).
 
     dlg->clear();
@@ -390,7 +390,7 @@ TEST_F(Transport, ZurueckholenNichtNebenEinemAnderenProgramm)
     anderes.PrgPfad = g.PrgPfad;
     anderes.BasisPfad = g.BasisPfad;
     anderes.DatPfad = g.DatPfad;
-    ASSERT_EQ(LadeDaten(anderes, anderes.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(anderes), LadeErgebnis::Geladen);
     const QMap<QString, QByteArray> vorher = stand(daten);
 
     dlg->clear();
@@ -416,7 +416,7 @@ TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
         SchuelerSatz* s = b.schueler("5a", "Berg", "Anna", "W");
         velto::testing::setzeVerweise(*s, {{2, 'w'}});
         ASSERT_TRUE(b.schreiben(daten, prg));
-        ASSERT_NE(LadeDaten(g, g.Abbruch), LadeErgebnis::Beenden);
+        ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
     }
     const QMap<QString, QByteArray> vorher = stand(daten);
     int bei = 0;

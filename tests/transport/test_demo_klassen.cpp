@@ -144,7 +144,7 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
                 lehrer.PrgPfad = g.PrgPfad;
                 lehrer.BasisPfad = lehrerStart;
                 lehrer.DatPfad = w.ordner;
-                ASSERT_EQ(LadeDaten(lehrer, lehrer.Abbruch), LadeErgebnis::Geladen)
+                ASSERT_EQ(LadeDaten(lehrer), LadeErgebnis::Geladen)
                     << d.dialoge->lastMessage().text.toStdString();
                 ASSERT_EQ(lehrer.KlVerzAnzahl, 1);
                 EXPECT_EQ(lehrer.KlVerzName[1].trimmed(), klasse);

@@ -52,7 +52,7 @@ void demoLaden(VlGlobal& g, const QString& prg)
 {
     g.PrgPfad = g.BasisPfad = prg;
     QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
-    QVERIFY(LadeDaten(g, g.Abbruch) != LadeErgebnis::Beenden);
+    QVERIFY(LadeDaten(g) != LadeErgebnis::Beenden);
 }
 
 } // namespace
@@ -140,7 +140,7 @@ private slots:
             angeboten = k;
             return AuswahlErgebnis::Gewaehlt;
         };
-        sf.passwort = [](VlGlobal& gl) { gl.Abbruch = 0; };
+        sf.passwort = [](VlGlobal&) { return true; };
         sf.druckerVorhanden = [] { return true; };
         QCOMPARE(Startvorgang(g2, sf), StartErgebnis::Bereit);
         const QString ziel = StandardDatenOrdner(name, QDate::currentDate());

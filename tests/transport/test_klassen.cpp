@@ -315,7 +315,7 @@ public:
         g.DatPfad = daten;
         g.PrgPfad = tmp.filePath("prg/");
         QDir().mkpath(g.PrgPfad);
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen) << dlg->lastMessage().text.toStdString();
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen) << dlg->lastMessage().text.toStdString();
     }
 
     // Class 5a written into the teacher's folder as the export writes it.
@@ -470,7 +470,7 @@ TEST_F(KlasseZurueck, ANewCallNameSortsTheIndexAgain)
     aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::FAMILIENNAME, "Adler"); s.setText(SchuelerSatz::RUFNAME, "Zora"); });
     aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::RUFNAME, "Abby"); });
     ASSERT_TRUE(KlasseEinlesen(g, lehrer));
-    ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     QStringList namen;
     for (int i = 1; i <= g.DZSN.Anzahl; ++i) {
         const SchuelerSatz s = satz(zentralerSatz(g.DZSN.slot(i)));
@@ -525,7 +525,7 @@ TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
             break;
         }
         nachKill << stand(daten);
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     }
     ASSERT_FALSE(neu.isEmpty());
     ASSERT_GT(nachKill.size(), 3);

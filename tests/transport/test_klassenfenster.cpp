@@ -113,7 +113,7 @@ class TestKlassenfenster : public QObject {
             QByteArray s = lesen(g.DatPfad + "ALDATZ.DAT");
             s.replace(615, 5, "abcde");
             schreiben(g.DatPfad + "ALDATZ.DAT", s);
-            LadeDaten(g, g.Abbruch);
+            LadeDaten(g);
             TransportAnmelden(g);
         }
         ~Umgebung() { qputenv("HOME", heimVorher); }
@@ -181,7 +181,7 @@ private slots:
         VlGlobal t;
         t.PrgPfad = u.prg;
         t.DatPfad = u.lehrer;
-        QCOMPARE(LadeDaten(t, t.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(t), LadeErgebnis::Geladen);
         TextListe liste;
         QVERIFY(SchuelerInListe(t, 1, liste));
         QVERIFY(SchuelerLesen(t, 1));

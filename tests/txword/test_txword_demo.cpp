@@ -58,8 +58,7 @@ private slots:
         VlGlobal g;
         g.PrgPfad = g.BasisPfad = prg;
         g.DatPfad = prg + QStringLiteral("Demodaten/");
-        qint16 flag = 0;
-        QCOMPARE(LadeDaten(g, flag), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(g), LadeErgebnis::Geladen);
 
         MDIZeugn haupt(g);
         QAction* eintrag = haupt.menuEintrag(QStringLiteral("menuDatei_TX_Control"));
@@ -134,7 +133,7 @@ private slots:
             QCOMPARE(f.RandUnten(), 1100);
             QVERIFY(f.body().text().startsWith(QStringLiteral("Jahreszeugnis")));
         });
-        a.vorschau(karte);
+        a.vorschau(karte, 1);
         QCOMPARE(imFenster - leer, quint64(1)); // the window's pages, not the card once more
         QCOMPARE(d.PapierBreite(), 8391);
         QCOMPARE(d.PapierHoehe(), 11906);

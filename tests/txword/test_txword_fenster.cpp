@@ -380,7 +380,7 @@ private slots:
         g->AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("5/a"));
         g->AktSchueler.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Huber"));
         g->ZeugnisTeile[1] = QStringLiteral("J");
-        g->zustand<EditorZustand>().DruckPos = 3;
+        w.VorschauEinrichten(3); // the card of list position 3
 
         // RTF: the proposed name has no extension; the chosen type adds it.
         const QString ordner = tmp.filePath(QStringLiteral("Zeugnisdokument_5-a"));
@@ -1138,9 +1138,8 @@ private slots:
         w.setWindowTitle(QStringLiteral("TxWord-Editor (Formular: Z_GS_Z3.rtf)"));
         tx.setText(QStringLiteral("Bemerkung"));
         tx.setSelStart(4);
-        g->Rueckgabe = 1;
         w.VorschauEinrichten();
-        QCOMPARE(g->Rueckgabe, qint16(0));
+        QCOMPARE(w.ergebnis(), 0);
         QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         QCOMPARE(tx.SelStart(), 0);
         QVERIFY(w.menuDatei_AerndernBem->isEnabled());
@@ -1161,12 +1160,15 @@ private slots:
         });
         QCOMPARE(w.zeigeModal(), -1);
         QVERIFY(gesehen);
-        QCOMPARE(g->Rueckgabe, qint16(-1));
+        QCOMPARE(w.ergebnis(), -1);
         QCOMPARE(g->zustand<EditorZustand>().TxGeaendert, qint16(0));
         // Hidden, still loaded, with the edited document.
         QVERIFY(!w.isVisible());
         QCOMPARE(TxWord::instanz(), &w);
         QCOMPARE(tx.text(), QStringLiteral("Bemerkung geändert"));
+        // The next preview starts without a hand-back.
+        w.VorschauEinrichten();
+        QCOMPARE(w.ergebnis(), 0);
         QVERIFY(TxWord::entladen());
         QVERIFY(!TxWord::instanz());
         QVERIFY((*dlg)->messages().isEmpty());

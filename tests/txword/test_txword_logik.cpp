@@ -182,8 +182,7 @@ TEST(TxWordDateien, ProposedNameInTheClassDocumentFolder)
     g.AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("5/a"));
     g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("Huber"));
     g.ZeugnisTeile[1] = QStringLiteral("J");
-    g.zustand<EditorZustand>().DruckPos = 3;
-    const std::optional<QString> name = DokumentVorschlag(g);
+    const std::optional<QString> name = DokumentVorschlag(g, 3);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, g.DatPfad + QStringLiteral("Zeugnisdokument_5-a/J_5-a_3_Huber"));
     EXPECT_TRUE(QFileInfo(g.DatPfad + QStringLiteral("Zeugnisdokument_5-a")).isDir());
@@ -192,7 +191,7 @@ TEST(TxWordDateien, ProposedNameInTheClassDocumentFolder)
     // Record fields never lead out of the data folder.
     g.AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("../.."));
     g.AktSchueler.setText(SchuelerSatz::FAMILIENNAME, QStringLiteral("..\\x"));
-    const std::optional<QString> boese = DokumentVorschlag(g);
+    const std::optional<QString> boese = DokumentVorschlag(g, 3);
     ASSERT_TRUE(boese.has_value());
     const QString ordner = QFileInfo(*boese).absolutePath();
     EXPECT_TRUE(ordner.startsWith(QDir(tmp.path()).absolutePath() + QLatin1Char('/'))) << boese->toStdString();
@@ -210,7 +209,7 @@ TEST(TxWordDateien, NoProposalWhenTheFolderCannotBeMade)
     VlGlobal g;
     g.DatPfad = tmp.filePath(QStringLiteral("keinOrdner")) + QLatin1Char('/');
     g.AktKlasse.setText(KlassenSatz::K_NAME, QStringLiteral("5a"));
-    EXPECT_FALSE(DokumentVorschlag(g).has_value());
+    EXPECT_FALSE(DokumentVorschlag(g, 0).has_value());
     ASSERT_EQ(dlg->messages().size(), 1);
     EXPECT_EQ(dlg->lastMessage().title, QStringLiteral("SETUP"));
 }

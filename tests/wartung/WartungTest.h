@@ -123,7 +123,7 @@ protected:
     // Loads the data set as the program does before a menu command.
     void laden()
     {
-        ASSERT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     }
 
     QTemporaryDir tmp;

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     g.DatPfad = a.at(1);
     g.PrgPfad = a.at(2);
     g.BasisPfad = g.PrgPfad;
-    if (LadeDaten(g, g.Abbruch) != LadeErgebnis::Geladen)
+    if (LadeDaten(g) != LadeErgebnis::Geladen)
         return 4;
     const int anzahl = a.at(4).toInt();
     int fehler = 0;

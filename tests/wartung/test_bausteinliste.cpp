@@ -25,12 +25,13 @@ struct TestSeite : Seitenanzeige {
     }
     void zeileAnhaengen(const QString& z) override { seite << z; }
     void leeren() override { seite.clear(); }
-    void seiteZeigen() override
+    bool seiteZeigen() override
     {
         *gezeigt << seite;
-        g.Rueckgabe = antworten->empty() ? 0 : antworten->front();
+        const int antwort = antworten->empty() ? 0 : antworten->front();
         if (!antworten->empty())
             antworten->pop_front();
+        return antwort == 0;
     }
 };
 
@@ -101,11 +102,10 @@ TEST_F(Liste, TextFilesMatchTheGoldenFiles)
         g.AusgabeGeraet[4] = f.option;
         g.ZgnRandOben = 2.5;
         g.ZgnRandLinks = 1.5;
-        BausteinListeDrucken(g);
+        EXPECT_TRUE(BausteinListeDrucken(g));
         EXPECT_EQ(g.AusgabeGeraet[3], 0); // the file is closed
         EXPECT_EQ(g.ZgnRandOben, 0);
         EXPECT_EQ(g.ZgnRandLinks, 0);
-        EXPECT_EQ(g.Abbruch, 0);
         vergleiche(ziel, f.golden);
     }
 }
@@ -114,14 +114,14 @@ TEST_F(Liste, TheScreenShowsEveryPageAndTheLastOne)
 {
     bausteine(17);
     g.AusgabeGeraet[1] = EinheitBildschirm;
-    BausteinListeDrucken(g);
+    const bool fertig = BausteinListeDrucken(g);
     ASSERT_EQ(gezeigt.size(), 2);
     // Page 1: header, rule, 16 modules of 5 lines; page 2: header, rule, module 17.
     EXPECT_EQ(gezeigt[0].size(), 2 + 16 * 5);
     EXPECT_EQ(gezeigt[1].size(), 2 + 5);
     EXPECT_EQ(gezeigt[0][0].trimmed(), "Z e u g n i s b e m e r k u n g e n (M=männl./W=weibl.)  Datum: 17.03.2026");
     EXPECT_EQ(gezeigt[1][2].trimmed(), "K17");
-    EXPECT_EQ(g.Abbruch, 0);
+    EXPECT_TRUE(fertig);
     EXPECT_FALSE(g.DrckScr);
 }
 
@@ -141,9 +141,8 @@ TEST_F(Liste, CancellingThePagerEndsTheList)
     bausteine(40);
     g.AusgabeGeraet[1] = EinheitBildschirm;
     antworten = {1};
-    BausteinListeDrucken(g);
+    EXPECT_FALSE(BausteinListeDrucken(g));
     EXPECT_EQ(gezeigt.size(), 1);
-    EXPECT_EQ(g.Abbruch, -1);
     EXPECT_EQ(pagerGemacht, 1);
     EXPECT_FALSE(g.DrckScr);
 }

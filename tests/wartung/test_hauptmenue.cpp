@@ -101,7 +101,7 @@ private slots:
         weg.setText(FachSatz::F_STATUS, "*");
         const FachSatz bleibt = b.fach("010", "D", "Deutsch");
         QVERIFY(b.schreiben(g.DatPfad));
-        QCOMPARE(LadeDaten(g, g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(g), LadeErgebnis::Geladen);
 
         MDIZeugn w(g);
         // Items this part carries are available; windows of later parts are not.

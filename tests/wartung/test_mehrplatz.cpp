@@ -55,7 +55,7 @@ protected:
     {
         auto h = anderes();
         MehrplatzEinstellungen(*h).wartezeitMs = 100;
-        EXPECT_EQ(LadeDaten(*h, h->Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(LadeDaten(*h), LadeErgebnis::Geladen);
         return h;
     }
 
@@ -66,7 +66,7 @@ protected:
     {
         const auto neu = anderes();
         VlGlobal& h = *neu;
-        EXPECT_EQ(LadeDaten(h, h.Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
         EXPECT_EQ(h.DZSN.Anzahl, erwartet);
         QSet<int> indiziert;
         QStringList namen;
@@ -376,7 +376,7 @@ TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
 
     dialogs->clear();
     dialogs->answerMessage(MsgAnswer::Cancel);
-    EXPECT_EQ(LadeDaten(g, g.Abbruch), LadeErgebnis::Fehler);
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
     ASSERT_FALSE(dialogs->messages().isEmpty());
     EXPECT_TRUE(dialogs->messages().first().text.contains("braucht den Datenbestand für sich allein"))
         << qPrintable(dialogs->messages().first().text);

@@ -79,9 +79,9 @@ protected:
 TEST_F(Erfassen, CancelledAtOnceReloadsTheDataSetAndEnds)
 {
     g.KlSchuelerPos = 3;
-    g.Abbruch = -1;
+    g.AusgabeGeraet[1] = EinheitBildschirm;
     ASSERT_TRUE(erfassen());
-    EXPECT_EQ(g.Abbruch, 0); // the data set was loaded again
+    EXPECT_EQ(g.AusgabeGeraet[1], 0); // the data set was loaded again
     EXPECT_EQ(g.KlSchuelerPos, 0);
     ASSERT_EQ(auswahlAufrufe.size(), 1);
     EXPECT_EQ(auswahlAufrufe[0].werte.value("Caption").toString(), "Beginn bei Schüler:");
@@ -145,9 +145,9 @@ protected:
                 gl.AktKlasse.setText(KlassenSatz::K_NAME, l.klasse);
             for (const QString& k : l.karten)
                 gl.zustand<velto::Stapeldruck>().PdfListe += l.klasse + " " + k + "\r\n";
-            if (l.abbrechen)
-                gl.Abbruch = -1;
-            return FensterAntwort{};
+            FensterAntwort antwort;
+            antwort.abgebrochen = l.abbrechen;
+            return antwort;
         });
     }
     void drucken(Stapel s)
@@ -217,8 +217,8 @@ protected:
     {
         return [this, rueckgabe, einheit](VlGlobal& gl) {
             ++gewaehlt;
-            gl.Rueckgabe = rueckgabe;
             gl.AusgabeGeraet[1] = einheit;
+            return rueckgabe;
         };
     }
 };
@@ -299,7 +299,7 @@ TEST_F(Listen, TextModuleListAfterTheOutputChoice)
     const QString ziel = tmp.filePath("liste.txt");
     BausteinListeBefehl(g, true, [&](VlGlobal& gl) {
         dialogs->answerFile(ziel);
-        DrckwahlOk(gl, EinheitDatei);
+        return DrckwahlOk(gl, EinheitDatei);
     });
     EXPECT_EQ(g.AusgabeGeraet[4], -1);
     const QStringList zeilen = TextZeilenLesen(bytes(ziel));
@@ -331,9 +331,9 @@ protected:
     {
         return DatendateiWechselBefehl(
             g,
-            [this](VlGlobal& gl) {
+            [this](VlGlobal&) {
                 ++passwort;
-                gl.Abbruch = passwortAntwort;
+                return passwortAntwort == 0;
             },
             [this](VlGlobal&) { ++abschluss; });
     }

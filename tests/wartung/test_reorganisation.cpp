@@ -721,7 +721,7 @@ TEST_F(Klassen, AKillAtEveryStepIsRecoveredByTheNextLoad)
         neu.BasisPfad = g.BasisPfad;
         const bool offen = QFile::exists(dat(JournalDateiName)) || QFile::exists(dat(JournalZurueckName));
         dialogs->clear();
-        EXPECT_EQ(LadeDaten(neu, neu.Abbruch), LadeErgebnis::Geladen);
+        EXPECT_EQ(LadeDaten(neu), LadeErgebnis::Geladen);
         neu.Dateien.alleSchliessen();
         const auto jetzt = abbild(g.DatPfad);
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();

@@ -799,19 +799,17 @@ void EingabeFenster::notenfeldHilfe(int k)
     if (nb.maskenFeld <= 0)
         return;
     m_g.AktFeldNr = qint16(nb.maskenFeld);
-    m_g.SchlWert = gespeichert.isEmpty() ? QStringLiteral(" ") : gespeichert.left(1);
-    m_g.Rueckgabe = 1;
+    QString wert = gespeichert.isEmpty() ? QStringLiteral(" ") : gespeichert.left(1);
     // The list takes the focus; the grade box's own leave check waits until it is back.
     m_notenWahlAktiv = true;
-    if (m_g.SchlboxZeigen)
-        m_g.SchlboxZeigen(m_g);
+    const qint16 rueckgabe = m_g.SchlboxZeigen ? m_g.SchlboxZeigen(m_g, wert) : qint16(1);
     m_notenWahlAktiv = false;
-    if (m_g.Rueckgabe != 0 || m_g.SchlWert.isEmpty())
+    if (rueckgabe != 0 || wert.isEmpty())
         return;
     if (m_g.ZeugnisTeile[3].size() <= nb.pos)
         m_g.ZeugnisTeile[3] = m_g.ZeugnisTeile[3].leftJustified(30, QLatin1Char('-'));
-    m_g.ZeugnisTeile[3][nb.pos] = m_g.SchlWert.at(0);
-    n->setText(m_g.SchlWert.left(1));
+    m_g.ZeugnisTeile[3][nb.pos] = wert.at(0);
+    n->setText(wert.left(1));
 }
 
 void EingabeFenster::schluesselTextZeigen(int i)
@@ -1164,7 +1162,8 @@ void EingabeFenster::Rechtschreibung()
         if (f->gesperrt() || !WordVorhanden())
             return;
         tc->setSperre(true);
-        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        qint16 abbruch = 0; // one field: a stop needs no further handling
+        frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
         tc->setSperre(false);
         tc->setFocus();
         tc->setSelStart(0);
@@ -1182,12 +1181,12 @@ void EingabeFenster::Rechtschreibung()
             continue;
         TextControl* tc = f->control();
         tc->setSperre(true);
-        m_g.Abbruch = 0;
-        frmCheck::RCheck(m_g, this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName);
+        qint16 abbruch = 0;
+        frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
         tc->setSperre(false);
         tc->setSelStart(0);
         tc->setSelLength(0);
-        if (m_g.Abbruch == -1)
+        if (abbruch == -1)
             break;
     }
     WechsleSeite(0, false);
@@ -1535,12 +1534,11 @@ void EingabeFenster::bausteinwahl(Bemerkungsfeld* f, int caret)
     }
     BausteinWahl& wahl = m_g.zustand<BausteinWahl>();
     wahl.KatalogNr = qint16(*katalog);
-    m_g.Rueckgabe = 0;
     wahl.BmAufruf = -1;
-    BmBox::Zeigen(m_g, this);
+    const qint16 rueckgabe = BmBox::Zeigen(m_g, this);
     m_kindGeschlossen = true;
     wahl.BmAufruf = 0;
-    if (m_g.Rueckgabe == 0)
+    if (rueckgabe == 0)
         f->bausteineEinfuegen(caret, wahl.BausteinEingabe);
     f->control()->setFocus();
     if (m_kindGeschlossen)

@@ -563,12 +563,10 @@ void ZeugnJFenster::anschauen()
     // The report lines in the screen pager, as the card will break them; the pager's answer
     // concerns nobody here.
     if (const std::shared_ptr<Seitenanzeige> seite = m_g.DrckScrFabrik ? m_g.DrckScrFabrik(m_g) : nullptr) {
-        const qint16 rueckgabe = m_g.Rueckgabe;
         seite->leeren();
         for (const QString& z : zeilen)
             seite->zeileAnhaengen(z.trimmed());
         seite->seiteZeigen();
-        m_g.Rueckgabe = rueckgabe;
     } else {
         QString text;
         for (const QString& z : zeilen)
@@ -613,9 +611,7 @@ void ZeugnJFenster::bausteinwahlListe()
     BausteinWahl& wahl = m_g.zustand<BausteinWahl>();
     wahl.KatalogNr = 0;
     wahl.BmAufruf = 0;
-    m_g.Rueckgabe = 0;
-    BmBox::Zeigen(m_g, this);
-    if (m_g.Rueckgabe != 0)
+    if (BmBox::Zeigen(m_g, this) != 0)
         return;
     // The picker hands the chosen key back as "#key".
     const QString schluessel = wahl.BausteinEingabe.section(QLatin1Char('#'), 1, 1);
