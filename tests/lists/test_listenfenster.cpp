@@ -349,7 +349,7 @@ private slots:
     void abbrechenImLauf()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g, u.g.Abbruch), LadeErgebnis::Geladen);
+        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
         ProgrammDiensteEinrichten(u.g);
         struct Langsam : KartenDienst {
             QPointer<KlLstA> fenster;
@@ -368,6 +368,7 @@ private slots:
         setKartenDienst(dienst);
         const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
         MDIZeugn w(u.g);
+        qint16 abbruchNachLauf = 0;
         imDialog<KlLstA>([&](KlLstA* k) {
             for (int i = 0; i < k->List1->count(); ++i)
                 if (k->List1->item(i)->text().trimmed() == "5/1")
@@ -375,12 +376,13 @@ private slots:
             QCOMPARE(k->List2->count(), 3);
             dienst->fenster = k;
             k->Command1->click();
+            abbruchNachLauf = k->abbruch();
         });
         QVERIFY(w.befehl("menuZeugnDruckenPDF_A"));
         QCOMPARE(dienst->zeilen.size(), 1);
         QVERIFY2(dienst->zeilen.first().startsWith("5/1") && dienst->zeilen.first().contains("Becker"),
                  qPrintable(dienst->zeilen.first()));
-        QCOMPARE(u.g.Abbruch, qint16(-1));
+        QCOMPARE(abbruchNachLauf, qint16(-1));
     }
 
     // Two classes in one run: the closing list names each class's own folder with its cards.
