@@ -32,8 +32,9 @@ public:
     // How the editor opens the picker for "s&uchen" (BmBox::Zeigen unless replaced).
     std::function<void(VlGlobal&, QWidget*)> pickerOeffnen;
     // The hyphenation dictionary editor, opened by "&Trenndatei" with the words of the module
-    // that the dictionary lacks (the first one to be selected): F_Trng unless replaced;
-    // without one the button collects the words and shows nothing.
+    // that the dictionary lacks (the first one to be selected). The editor lives in a layer
+    // above; the main menu sets F_Trng here (app/Hauptmenue.cpp). Without one the button
+    // collects the words and shows nothing.
     static std::function<void(VlGlobal&, QWidget*, const QStringList&)>& trennEditor();
 
     // The words "&Trenndatei" collected last.
