@@ -1,10 +1,14 @@
 // The windows of other parts that the main window's menu reaches once it is set up: each is
 // registered under the program name its menu item routes to.
+#include "common/ModalFenster.h"
+#include "editor/ui/F_Trng.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "reporttext/ui/BmEd.h"
 #include "shell/Register.h"
 #include "shell/menue/Menue.h"
 #include "app/Hauptmenue.h"
 
+#include <QListWidget>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -31,6 +35,29 @@ private slots:
             const MenuePunkt* p = MenuePunktNamens(item);
             QVERIFY2(p && MenuePunktVerfuegbar(*p), item);
         }
+        for (const QString& n : namen)
+            befehle().abmelden(n);
+    }
+
+    // The text-module editor lies below the dictionary editor: the main menu hands it the
+    // dictionary editor that its "&Trenndatei" opens.
+    void textbausteinEditorOeffnetTrenndatei()
+    {
+        ScriptedDialogsGuard dialogs;
+        VlGlobal g;
+        QMainWindow w;
+        HauptfensterAnschluss a;
+        a.fenster = &w;
+        const QStringList namen = HauptmenueEinrichten(g, a);
+        QVERIFY(BmEd::trennEditor());
+        QStringList fehlend;
+        velto::test::imDialog<F_Trng>([&](F_Trng* t) {
+            for (int i = 0; i < t->List2->count(); ++i)
+                fehlend << t->List2->item(i)->text();
+            t->close();
+        });
+        BmEd::trennEditor()(g, &w, {QStringLiteral("Wort")});
+        QCOMPARE(fehlend, QStringList{QStringLiteral("Wort")});
         for (const QString& n : namen)
             befehle().abmelden(n);
     }
