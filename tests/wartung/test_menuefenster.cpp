@@ -14,18 +14,34 @@
 
 using namespace velto;
 
+namespace {
+// The main window's menu set up on a fresh state; its commands unregistered at the end.
+struct Hauptmenue {
+    ScriptedDialogsGuard dialogs;
+    VlGlobal g;
+    QMainWindow w;
+    QStringList namen;
+    Hauptmenue()
+    {
+        HauptfensterAnschluss a;
+        a.fenster = &w;
+        namen = HauptmenueEinrichten(g, a);
+    }
+    ~Hauptmenue()
+    {
+        for (const QString& n : namen)
+            befehle().abmelden(n);
+    }
+};
+} // namespace
+
 class TestMenueFenster : public QObject {
     Q_OBJECT
 
 private slots:
     void vorhandeneFensterSindAngemeldet()
     {
-        ScriptedDialogsGuard dialogs;
-        VlGlobal g;
-        QMainWindow w;
-        HauptfensterAnschluss a;
-        a.fenster = &w;
-        const QStringList namen = HauptmenueEinrichten(g, a);
+        Hauptmenue m;
         for (const char* f : {"F_Schule", "F_Klassen", "F_SchueP", "SchlForm", "FaecherForm", "FspStForm", "ZgnFForm",
                               "FTexteForm", "BmEd", "KlLstZ"})
             QVERIFY2(fensterRegister().angemeldet(f), f);
@@ -35,20 +51,13 @@ private slots:
             const MenuePunkt* p = MenuePunktNamens(item);
             QVERIFY2(p && MenuePunktVerfuegbar(*p), item);
         }
-        for (const QString& n : namen)
-            befehle().abmelden(n);
     }
 
     // The text-module editor lies below the dictionary editor: the main menu hands it the
     // dictionary editor that its "&Trenndatei" opens.
     void textbausteinEditorOeffnetTrenndatei()
     {
-        ScriptedDialogsGuard dialogs;
-        VlGlobal g;
-        QMainWindow w;
-        HauptfensterAnschluss a;
-        a.fenster = &w;
-        const QStringList namen = HauptmenueEinrichten(g, a);
+        Hauptmenue m;
         QVERIFY(BmEd::trennEditor());
         QStringList fehlend;
         velto::test::imDialog<F_Trng>([&](F_Trng* t) {
@@ -56,10 +65,8 @@ private slots:
                 fehlend << t->List2->item(i)->text();
             t->close();
         });
-        BmEd::trennEditor()(g, &w, {QStringLiteral("Wort")});
+        BmEd::trennEditor()(m.g, &m.w, {QStringLiteral("Wort")});
         QCOMPARE(fehlend, QStringList{QStringLiteral("Wort")});
-        for (const QString& n : namen)
-            befehle().abmelden(n);
     }
 };
 
