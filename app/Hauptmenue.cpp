@@ -1,5 +1,6 @@
 #include "app/Hauptmenue.h"
 
+#include "editor/ui/F_Trng.h"
 #include "editor/ui/TxWord.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
@@ -210,6 +211,8 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
 
     // --- Windows of other parts that exist already ---
     FensterRegister& fenster = fensterRegister();
+    // The module editor's "&Trenndatei" opens the dictionary editor of the layer above it.
+    BmEd::trennEditor() = [](VlGlobal& gl, QWidget* w, const QStringList& woerter) { F_Trng::Zeigen(gl, w, woerter); };
     fenster.anmelden(QStringLiteral("BmEd"), [eltern](VlGlobal& gl, const FensterAufruf&) {
         BmEd::Zeigen(gl, eltern);
         return FensterAntwort{};

@@ -5,15 +5,89 @@ include(${CMAKE_CURRENT_LIST_DIR}/LinkCheck.cmake)
 set(VELTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # velto_library(NAME SOURCES ... [LIBS ...])
-# One static library per layer directory; its directory is the include root
-# for its own headers, and the source root lets "records/Foo.h" style includes work.
+# One static library per layer directory. Its public include folder is its own: a folder in
+# the build tree, include/NAME, that mirrors only the library's headers at their paths from the
+# source root (include/velto_records/records/Saetze.h links to records/Saetze.h). So a library's
+# sources reach their own headers and those of the libraries it links (through the link, which
+# carries their include folders), and "No such file" is what an include of any other layer's
+# header gets. The headers are found at configure time: a new header in the directory is
+# picked up by the next build without a CMake edit.
 function(velto_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/include/${name})
   target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
+  set(quellen "")
+  foreach(q IN LISTS A_SOURCES)
+    get_filename_component(q ${q} ABSOLUTE)
+    file(RELATIVE_PATH q ${CMAKE_CURRENT_SOURCE_DIR} ${q})
+    string(REGEX REPLACE "\\.[^./]*$" "" q "${q}")
+    list(APPEND quellen ${q})
+  endforeach()
+  set_property(TARGET ${name} PROPERTY VELTO_QUELLSTAEMME ${quellen})
+  # The headers are shared out once all libraries of the directory are declared.
+  get_property(bibliotheken DIRECTORY PROPERTY VELTO_VERZEICHNIS_BIBLIOTHEKEN)
+  if(NOT bibliotheken)
+    cmake_language(DEFER CALL _velto_kopfdateien_verteilen)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY VELTO_VERZEICHNIS_BIBLIOTHEKEN ${name})
+endfunction()
+
+# A directory's headers: those of its subfolders that are libraries of their own (a
+# CMakeLists.txt of their own: ui/, testing/, ...) are theirs, not the directory's. Where a
+# directory holds two libraries (an interface and its Qt implementation), a header belongs to
+# the library that lists it or its source of the same name; a header no library lists belongs
+# to the directory's first library.
+function(_velto_kopfdateien_verteilen)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(bibliotheken DIRECTORY PROPERTY VELTO_VERZEICHNIS_BIBLIOTHEKEN)
+  file(GLOB_RECURSE kopfdateien CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.h)
+  file(GLOB_RECURSE unterlisten CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
+  set(unterbibliotheken "")
+  foreach(u IN LISTS unterlisten)
+    get_filename_component(u ${u} DIRECTORY)
+    list(APPEND unterbibliotheken ${u})
+  endforeach()
+  foreach(lib IN LISTS bibliotheken)
+    set(eigene_${lib} "")
+  endforeach()
+  list(GET bibliotheken 0 erste)
+  foreach(h IN LISTS kopfdateien)
+    set(fremd FALSE)
+    foreach(u IN LISTS unterbibliotheken)
+      string(FIND "${h}" "${u}/" pos)
+      if(pos EQUAL 0)
+        set(fremd TRUE)
+      endif()
+    endforeach()
+    if(fremd)
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.h$" "" stamm "${h}")
+    set(besitzer ${erste})
+    foreach(lib IN LISTS bibliotheken)
+      get_property(staemme TARGET ${lib} PROPERTY VELTO_QUELLSTAEMME)
+      if(stamm IN_LIST staemme)
+        set(besitzer ${lib})
+        break()
+      endif()
+    endforeach()
+    list(APPEND eigene_${besitzer} ${h})
+  endforeach()
+  file(RELATIVE_PATH pfad ${CMAKE_SOURCE_DIR} ${dir})
+  foreach(lib IN LISTS bibliotheken)
+    # Made afresh each time, so a header that moved away leaves no link behind.
+    set(inc ${CMAKE_BINARY_DIR}/include/${lib})
+    file(REMOVE_RECURSE ${inc})
+    file(MAKE_DIRECTORY ${inc})
+    foreach(h IN LISTS eigene_${lib})
+      get_filename_component(hdir ${inc}/${pfad}/${h} DIRECTORY)
+      file(MAKE_DIRECTORY ${hdir})
+      file(CREATE_LINK ${dir}/${h} ${inc}/${pfad}/${h} SYMBOLIC)
+    endforeach()
+  endforeach()
 endfunction()
 
 # One test executable under CTest, run offscreen with the program folder at hand. A test that

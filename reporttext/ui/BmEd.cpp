@@ -1,6 +1,5 @@
 #include "reporttext/ui/BmEd.h"
 
-#include "editor/ui/F_Trng.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "records/Zeiger.h"
@@ -46,8 +45,7 @@ QString alsZeile(const QString& s)
 
 std::function<void(VlGlobal&, QWidget*, const QStringList&)>& BmEd::trennEditor()
 {
-    static std::function<void(VlGlobal&, QWidget*, const QStringList&)> f =
-        [](VlGlobal& g, QWidget* parent, const QStringList& woerter) { F_Trng::Zeigen(g, parent, woerter); };
+    static std::function<void(VlGlobal&, QWidget*, const QStringList&)> f;
     return f;
 }
 

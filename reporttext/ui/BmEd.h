@@ -35,8 +35,9 @@ public:
     // 1 after the message of an empty module file and after "&Abbrechen", else 0.
     qint16 rueckgabe() const { return m_rueckgabe; }
     // The hyphenation dictionary editor, opened by "&Trenndatei" with the words of the module
-    // that the dictionary lacks (the first one to be selected): F_Trng unless replaced;
-    // without one the button collects the words and shows nothing.
+    // that the dictionary lacks (the first one to be selected). The editor lives in a layer
+    // above; the main menu sets F_Trng here (app/Hauptmenue.cpp). Without one the button
+    // collects the words and shows nothing.
     static std::function<void(VlGlobal&, QWidget*, const QStringList&)>& trennEditor();
 
     // The words "&Trenndatei" collected last.

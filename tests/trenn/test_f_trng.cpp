@@ -414,6 +414,8 @@ private slots:
         QVERIFY(t.schreiben());
         QVERIFY(BemZeigerLaden(t.g));
         QVERIFY(BemSlZeigerLaden(t.g));
+        // The dictionary editor as the main menu hands it to the text-module editor.
+        BmEd::trennEditor() = [](VlGlobal& g, QWidget* w, const QStringList& woerter) { F_Trng::Zeigen(g, w, woerter); };
         BmEd ed(t.g);
         ed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ed));
@@ -425,6 +427,7 @@ private slots:
             f->CloseButton->click();
         });
         QTest::mouseClick(ed.TrennButton, Qt::LeftButton);
+        BmEd::trennEditor() = nullptr;
         QCOMPARE(gezeigt, (QStringList{"Er", QStringLiteral("fährt"), "gern"}));
     }
 };

@@ -1,0 +1,78 @@
+# The include check of velto_library, tried on the small project kopfprobe/:
+#   cmake -DVELTO_SOURCE_DIR=<source> -DARBEIT=<scratch folder> -DFALL=<case> [-DGENERATOR=Ninja] -P Kopfprobe.cmake
+# The project is copied into ARBEIT, a case plants its include in the copy, and the copy is
+# built. Cases:
+#   richtig    as it stands (oben reaches unten through mitte), then with a header added to
+#              unten/ after the first build and included from oben: both builds pass
+#   aufwaerts  unten includes a header of oben, a library above it: the build fails on it
+#   ui         unten, display-free, includes a header of its unten/ui: the build fails on it
+cmake_minimum_required(VERSION 3.24)
+if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT OR NOT FALL)
+  message(FATAL_ERROR "VELTO_SOURCE_DIR, ARBEIT and FALL are required")
+endif()
+set(gen_args "")
+if(GENERATOR)
+  set(gen_args -G "${GENERATOR}")
+endif()
+set(quelle ${ARBEIT}/quelle)
+file(REMOVE_RECURSE "${ARBEIT}")
+file(COPY "${CMAKE_CURRENT_LIST_DIR}/kopfprobe/" DESTINATION "${quelle}")
+
+# Configures the copy once; every later build runs only the build step, as a developer's does.
+function(bauen ergebnis ausgabe)
+  if(NOT EXISTS "${ARBEIT}/bau/CMakeCache.txt")
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -S "${quelle}" -B "${ARBEIT}/bau" ${gen_args} -DVELTO_SOURCE_DIR=${VELTO_SOURCE_DIR}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "configure failed:\n${out}\n${err}")
+    endif()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${ARBEIT}/bau"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${ergebnis} ${rc} PARENT_SCOPE)
+  set(${ausgabe} "${out}\n${err}" PARENT_SCOPE)
+endfunction()
+
+# An include of `kopf` planted at the top of `datei` (relative to the copy).
+function(pflanzen datei kopf)
+  file(READ "${quelle}/${datei}" text)
+  file(WRITE "${quelle}/${datei}" "#include \"${kopf}\"\n${text}")
+endfunction()
+
+# The build must fail, and on the planted header, not on anything else.
+function(scheitern_an kopf)
+  bauen(rc out)
+  string(REPLACE "." "\\." muster "${kopf}")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the build passed with the include of ${kopf}:\n${out}")
+  endif()
+  if(NOT out MATCHES "${muster}'?: No such file|'${muster}' file not found")
+    message(FATAL_ERROR "the build failed, but not for want of ${kopf}:\n${out}")
+  endif()
+  message(STATUS "refused as it should be: ${kopf} is out of reach")
+endfunction()
+
+if(FALL STREQUAL "richtig")
+  bauen(rc out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the build of the probe as it stands failed:\n${out}")
+  endif()
+  # A header new in unten/ is found by the next build without a CMake edit: the build step
+  # runs the configure step's glob again.
+  file(WRITE "${quelle}/unten/Neu.h" "#pragma once\ninline int neu() { return 3; }\n")
+  pflanzen(oben/Oben.cpp unten/Neu.h)
+  bauen(rc out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "a header added to unten/ was not found from oben/:\n${out}")
+  endif()
+  message(STATUS "builds: own headers, those of linked libraries and a new one")
+elseif(FALL STREQUAL "aufwaerts")
+  pflanzen(unten/Unten.cpp oben/Oben.h)
+  scheitern_an(oben/Oben.h)
+elseif(FALL STREQUAL "ui")
+  pflanzen(unten/Unten.cpp unten/ui/Fenster.h)
+  scheitern_an(unten/ui/Fenster.h)
+else()
+  message(FATAL_ERROR "unknown case ${FALL}")
+endif()

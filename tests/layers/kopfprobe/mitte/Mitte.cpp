@@ -1,0 +1,3 @@
+#include "mitte/Mitte.h"
+#include "unten/Unten.h"
+int mitte() { return unten() + 1; }

@@ -1,0 +1,2 @@
+#include "unten/Unten.h"
+int unten() { return 1; }
