@@ -1,6 +1,6 @@
 #include "editor/Rahmen.h"
 
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "editor/TrennWoerterbuch.h"
 
 #include "records/DateiOeffnen.h"
-#include "records/Einordnen.h"
-#include "records/Mehrplatz.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -2,7 +2,7 @@
 
 #include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "lists/Begabte.h"
 
 #include "lists/Listenformat.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/Texte.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The logic of the print-settings editor without its window: reading the numbers typed in
 // regional notation (decimal comma), the key filter of the length boxes, the computed label
 // counts, and taking the boxes back into the settings on "&Ok".
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 #include "render/BemerkListe.h"
 
 #include <QString>

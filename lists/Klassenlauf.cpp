@@ -4,9 +4,9 @@
 #include "lists/Klassenlisten.h"
 #include "lists/Listenkopf.h"
 #include "platform/dialogs/Dialogs.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 namespace velto {
 

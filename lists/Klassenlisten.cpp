@@ -2,7 +2,7 @@
 
 #include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 namespace velto {
 

@@ -1,9 +1,9 @@
 #include "lists/Listenkopf.h"
 
 #include "lists/Listenformat.h"
-#include "records/Feldpruefung.h"
-#include "records/Zeiger.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Feldpruefung.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
 

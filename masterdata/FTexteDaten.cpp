@@ -2,7 +2,7 @@
 
 #include "masterdata/Feldtabelle.h"
 
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -6,7 +6,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

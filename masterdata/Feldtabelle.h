@@ -4,7 +4,7 @@
 // boxes for showing and the boxes back into the record for saving, so a box is always read
 // from the field it is written to. What a table cannot say (the status byte, flags held in
 // other places, a box bound to no field) each editor does beside it.
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
 
 #include <QDate>

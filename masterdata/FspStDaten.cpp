@@ -1,6 +1,6 @@
 #include "masterdata/FspStDaten.h"
 
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -4,12 +4,12 @@
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Zugriff.h"
 #include "records/Dateinamen.h"
-#include "records/Feldpruefung.h"
-#include "records/Klassen.h"
+#include "records/dienste/Feldpruefung.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Mehrplatz.h"
-#include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Bemerkungsdateien.h"
 
 #include <QSet>

@@ -2,8 +2,8 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
-#include "records/Einordnen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Mehrplatz.h"
 
 #include <cstring>
 

@@ -19,7 +19,7 @@
 #include "records/Dateien.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,12 +5,12 @@
 #include "masterdata/Schuelerauswahl.h"
 #include "masterdata/Zugriff.h"
 #include "platform/dialogs/Dialogs.h"
-#include "records/Einordnen.h"
-#include "records/Feldpruefung.h"
-#include "records/Klassen.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Feldpruefung.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Mehrplatz.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -3,7 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -4,7 +4,7 @@
 // to the current pupil list of the program (KlSchuelerSatzNr, KlSchuelerAnz, KlSchuelerPos).
 // The window KlLstZ (masterdata/ui) shows this model; other windows (the pupil editor) change
 // its lists through it while the box is hidden.
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/VlGlobal.h"
 
 #include <QString>

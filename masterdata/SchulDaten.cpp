@@ -3,7 +3,7 @@
 #include "masterdata/Feldtabelle.h"
 #include "masterdata/Zugriff.h"
 #include "records/Dateinamen.h"
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 
 namespace velto {
 

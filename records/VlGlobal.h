@@ -24,8 +24,8 @@
 
 namespace velto {
 
-class Seitenanzeige; // the screen pager of line output (records/Zeilenausgabe.h)
-struct DatensatzSitzung; // sharing the data set with other programs (records/Mehrplatz.h)
+class Seitenanzeige; // the screen pager of line output (records/dienste/Zeilenausgabe.h)
+struct DatensatzSitzung; // sharing the data set with other programs (records/dienste/Mehrplatz.h)
 
 struct VlGlobal {
     VlGlobal() = default;
@@ -52,7 +52,7 @@ struct VlGlobal {
     qint16 DateiNrBempers = 0;  // BEMPERS.DAT while a routine has it open
     qint16 DateiNrBemerk = 0;   // Bemerk.DAT while a text-module routine has it open
     // This program's presence in the data folder, its write lock and what it last read of the
-    // shared files (records/Mehrplatz.h); made on first use.
+    // shared files (records/dienste/Mehrplatz.h); made on first use.
     std::shared_ptr<DatensatzSitzung> Sitzung;
     // KLAVERN.PNT failed its checks at the load: read, but not written until it is rebuilt.
     bool KlVerzGesperrt = false;
@@ -69,13 +69,13 @@ struct VlGlobal {
     TrennSatz AktTrenn;       // Trenn.DAT
     SchlSatz AktSchl;         // SCHL.DAT (program folder)
 
-    // --- Pointer indexes (records/Zeiger.h, Einordnen.h). DZSNIndex(i), DZSNAnzahl, DZSNMax
+    // --- Pointer indexes (records/dienste/Zeiger.h, Einordnen.h). DZSNIndex(i), DZSNAnzahl, DZSNMax
     // and DZSNPos are DZSN.Index[i], DZSN.Anzahl, DZSN.Max and DZSN.Pos, and so on. The two
     // text-module orders share Bemerk.Pos (BemerkPos) and Bemerk.Max (BemerkMax);
     // BemerkSl.Anzahl is both the count and the slots of BemerkSl.PNT ---
     Zeigerliste DZSN, Faecher, FspSt, FTexte, SCHL, Trenn, ZForm, Bemerk, BemerkSl;
 
-    // --- Class directory, class lists and the current pupil list (records/Klassen.h).
+    // --- Class directory, class lists and the current pupil list (records/dienste/Klassen.h).
     // Arrays indexed from 1; element 0 is unused ---
     qint16 KlVerzAnzahl = 0;
     std::vector<QString> KlVerzName;   // eight characters with their trailing blanks
@@ -89,7 +89,7 @@ struct VlGlobal {
     qint16 KlSchuelerAnz = 0;
     qint16 KlSchuelerPos = 0; // 1-based position of the current pupil (class windows: class); 0 none
 
-    // --- The current pupil and the data-set load (records/LadeDaten.h) ---
+    // --- The current pupil and the data-set load (records/dienste/LadeDaten.h) ---
     std::array<QString, 31> ZeugnisTeile; // report parts 1..30 of the current pupil
     std::array<QString, 9> NotenWorte;    // grade words 0..8
     // Closes the pupil selection box KlLstZ when a data set is (re)loaded and when this state

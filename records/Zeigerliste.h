@@ -1,6 +1,6 @@
 #pragma once
 // The in-memory form of one pointer index (a .PNT file beside an indexed record file), and
-// the working types of class lists. Kept apart from the operations (records/Zeiger.h) so the
+// the working types of class lists. Kept apart from the operations (records/dienste/Zeiger.h) so the
 // shared state can hold them without including the operations.
 #include <QtGlobal>
 #include <array>

@@ -1,7 +1,7 @@
 #include "render/Fachzeilen.h"
 
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"

@@ -4,7 +4,7 @@
 // choose it, its title and wording, and per settings section the captions of its remark
 // fields. From the rows follow the text marks and remark cells a file must carry; the
 // builder lays the sample forms out from it and the checker holds files against it.
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 
 #include <QList>
 #include <QMap>

@@ -3,7 +3,7 @@
 // steps that fill the template's text marks, each on a render context that holds the working
 // values of the run. The remark steps and the output (preview, PDF, blank forms) plug in
 // through ZeugnisSchritte.
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 #include "reporttext/Formular.h"
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"

@@ -1,8 +1,8 @@
 // The mark-filling steps of the renderer: the card's head, the wording and signatures, and
 // the subject and grade lines.
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"

@@ -1,9 +1,9 @@
 #include "render/Zeugnistexte.h"
 
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"

@@ -1,6 +1,6 @@
 #include "reporttext/BausteinEditor.h"
 
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <utility>
 

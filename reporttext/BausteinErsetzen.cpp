@@ -1,7 +1,7 @@
 #include "reporttext/Bausteine.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Tastenmodus.h"
 #include "reporttext/Textwerk.h"
 

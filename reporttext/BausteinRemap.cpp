@@ -5,7 +5,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,10 +3,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/Einordnen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 
 namespace velto {

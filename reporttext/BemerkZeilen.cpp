@@ -1,6 +1,6 @@
 #include "reporttext/BemerkZeilen.h"
 
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"

@@ -3,7 +3,7 @@
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/Textwerk.h"
 
 #include <QCoreApplication>

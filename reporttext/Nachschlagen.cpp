@@ -1,7 +1,7 @@
 #include "reporttext/Nachschlagen.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Textwerk.h"
 
 namespace velto {

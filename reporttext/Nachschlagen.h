@@ -3,7 +3,7 @@
 // texts by key, subjects by code, the pupil's subject table, and the pupil prefix.
 #include "records/DateiOeffnen.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QString>
 #include <optional>

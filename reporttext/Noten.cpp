@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Texte.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 

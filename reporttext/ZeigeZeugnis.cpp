@@ -1,7 +1,7 @@
 #include "reporttext/ZeigeZeugnis.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "reporttext/Textwerk.h"
 

@@ -1,7 +1,7 @@
 #include "reporttext/Zeilen.h"
 
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/Textwerk.h"
 
 #include <QList>

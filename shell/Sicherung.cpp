@@ -3,8 +3,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
-#include "records/Mehrplatz.h"
-#include "records/Pfade.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/DruckEinst.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/Maske.h"
-#include "records/Mehrplatz.h"
-#include "records/Pfade.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 
 #include <QDir>
 #include <QFile>

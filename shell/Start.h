@@ -11,7 +11,7 @@
 // ever loaded: whatever the choice left, the user is asked for a data set until there is one
 // or he gives up.
 #include "records/ListenLeser.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "shell/Register.h"
 
 #include <QDate>

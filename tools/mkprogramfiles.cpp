@@ -10,10 +10,10 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/Einordnen.h"
+#include "records/dienste/Einordnen.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "transport/Transportnamen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 
 #include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "shell/Start.h"
 
 #include <QDir>

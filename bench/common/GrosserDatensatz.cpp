@@ -1,6 +1,6 @@
 #include "bench/common/GrosserDatensatz.h"
 
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
 

@@ -5,8 +5,8 @@
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
 

@@ -4,10 +4,10 @@
 #include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Einordnen.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QDir>
 #include <QFile>

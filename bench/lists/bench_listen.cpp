@@ -5,8 +5,8 @@
 
 #include "lists/Klassenlauf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <benchmark/benchmark.h>
 

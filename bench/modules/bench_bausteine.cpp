@@ -2,7 +2,7 @@
 // look-up in key order, the list position, the form for the pupil and the placeholders, as a
 // teacher's Return or focus loss triggers them (target: under 50 ms in all).
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "records/testing/DatensatzBauer.h"
 #include "reporttext/Bausteine.h"
 

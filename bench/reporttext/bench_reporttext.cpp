@@ -4,8 +4,8 @@
 #include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/FaecherListe.h"
 #include "reporttext/Zeilen.h"

@@ -10,7 +10,7 @@
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/QtLinePrinter.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "reporttext/BausteinWahl.h"
 #include "reporttext/Stapeldruck.h"

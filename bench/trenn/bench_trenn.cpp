@@ -7,7 +7,7 @@
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Units.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QGuiApplication>

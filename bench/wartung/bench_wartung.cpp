@@ -6,7 +6,7 @@
 #include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "shell/wartung/Reorganisation.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "editor/TrennWoerterbuch.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -5,7 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "platform/ui/Knopf.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "platform/richtext/ui/Zwischenablage.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 #include "records/VlGlobal.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/ZeigeZeugnis.h"

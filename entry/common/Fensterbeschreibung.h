@@ -8,9 +8,9 @@
 // size line per field (width and space limit in cm). All fields end at one right edge, the
 // widest starts at the left; the text wraps at the width of the card's remark box.
 #include "entry/common/Eingaberegeln.h"
-#include "records/FEinstellung.h"
-#include "records/LadeDaten.h"
-#include "records/Zeilenausgabe.h" // TwipsProCm
+#include "records/dienste/FEinstellung.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h" // TwipsProCm
 
 #include <QList>
 #include <QRect>

@@ -16,8 +16,8 @@
 // Before the change the record and remark files on disk are compared with what the window
 // loaded (when it says): a pupil another program saved meanwhile is not written over
 // (SpeicherStand::FremdGeaendert). The caller holds the data set's write lock
-// (records/Mehrplatz.h) from the comparison to the end of the change.
-#include "records/LadeDaten.h"
+// (records/dienste/Mehrplatz.h) from the comparison to the end of the change.
+#include "records/dienste/LadeDaten.h"
 #include "records/Saetze.h"
 
 #include <QByteArray>

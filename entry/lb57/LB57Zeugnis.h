@@ -6,7 +6,7 @@
 // per line and the subject lines still come from the pupil's report form, without which it
 // does not open.
 #include "entry/secondary/ZeugnJZeugnis.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 
 namespace velto {
 

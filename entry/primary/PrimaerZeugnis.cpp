@@ -1,10 +1,10 @@
 #include "entry/primary/PrimaerZeugnis.h"
 
 #include "entry/primary/PrimaerRegeln.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/BemerkZeilen.h"
 

@@ -1,10 +1,10 @@
 #include "entry/secondary/Unterrichtsdaten.h"
 
 #include "entry/common/EingabeZustand.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
 #include "records/MaskenFeld.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 #include "records/VlGlobal.h"
 
 namespace velto {

@@ -1,7 +1,7 @@
 #include "entry/settings/EinstellungsZeugnis.h"
 
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/BemerkZeilen.h"
 
 #include <limits>

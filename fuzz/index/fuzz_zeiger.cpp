@@ -7,9 +7,9 @@
 // bytes are KLAVERN.PNT and the rest is split into KLALISTN.PNT and DZSN.DAT.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
-#include "records/Einordnen.h"
-#include "records/Klassen.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The settings files that come with a data set or the program: PCLASS and a section of
 // F_Einstellung.txt, from arbitrary bytes. Nothing may crash; values stay in range.
 #include "records/Dateinamen.h"
-#include "records/DruckEinst.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/dienste/FEinstellung.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // 4 bytes are file (0..3 of the first four), offset (16 bits) and the byte written there.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DatensatzBauer.h"
 #include "transport/Klassenauszug.h"

@@ -6,8 +6,8 @@
 #include "platform/printer/QtLinePrinter.h"
 #include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
-#include "records/DruckEinst.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "lists/Listenformat.h"
 
 #include <QButtonGroup>

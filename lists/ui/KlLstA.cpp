@@ -11,8 +11,8 @@
 #include "lists/ui/DrckEstg.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/QtLinePrinter.h"
-#include "records/Klassen.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Formular.h"
 
 #include <QApplication>

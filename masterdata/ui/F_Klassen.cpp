@@ -6,7 +6,7 @@
 #include "masterdata/ui/Sort_Kl.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
 
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "masterdata/ui/Fenster.h"
 
 #include "platform/dialogs/QtDialogs.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 
 #include <QApplication>
 #include <QFontMetrics>

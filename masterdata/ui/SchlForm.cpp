@@ -1,7 +1,7 @@
 #include "masterdata/ui/SchlForm.h"
 
 #include "masterdata/ui/Fenster.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QGridLayout>
 #include <QLabel>

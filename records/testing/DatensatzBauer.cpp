@@ -1,5 +1,5 @@
 #include "records/testing/DatensatzBauer.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include "records/Dateinamen.h"
 #include "records/Pruefung.h"

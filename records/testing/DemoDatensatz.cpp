@@ -1,7 +1,7 @@
 #include "records/testing/DemoDatensatz.h"
 
 #include "records/Dateinamen.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/Texte.h"
 
 #include <QDir>

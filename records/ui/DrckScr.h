@@ -1,7 +1,7 @@
 #pragma once
 // The screen pager "Ausgabe an Bildschirm": collects the lines of one page and shows them
 // until the user goes on ("&Weiter") or cancels ("&Abbruch", Escape or the close box).
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <QDialog>
 

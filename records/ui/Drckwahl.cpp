@@ -1,7 +1,7 @@
 #include "records/ui/Drckwahl.h"
 
 #include "platform/ui/Knopf.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

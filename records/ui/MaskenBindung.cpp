@@ -1,8 +1,8 @@
 #include "records/ui/MaskenBindung.h"
 
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 #include "records/ui/SendeTasten.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "records/ui/Schlbox.h"
 
 #include "platform/ui/Knopf.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinEditor.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/ui/BmBox.h"

@@ -4,7 +4,7 @@
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
 #include "records/ui/MaskenBindung.h"
 #include "shell/Passwort.h"

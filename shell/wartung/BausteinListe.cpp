@@ -1,6 +1,6 @@
 #include "shell/wartung/BausteinListe.h"
 
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Bausteine.h"
 
 #include <QDate>

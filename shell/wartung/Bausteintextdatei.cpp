@@ -4,7 +4,7 @@
 #include "records/Dateinamen.h"
 #include "platform/codepage/CodePage.h"
 #include "records/ListenLeser.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
 

@@ -4,7 +4,7 @@
 #include "records/Dateinamen.h"
 #include "records/Maske.h"
 #include "platform/journal/Austausch.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Texte.h"
 #include "platform/journal/Austausch.h"
 

@@ -16,7 +16,7 @@
 // the old ones and swapped in by rename through the journal (platform/journal/Austausch.h); any
 // failure leaves the data set as it was, and the next load finishes the change of a program
 // killed half-way.
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 #include "reporttext/Bemerkungsdateien.h"
 

@@ -4,7 +4,7 @@
 // ground of the window tests that go through the main menu.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 
 #include <QDir>

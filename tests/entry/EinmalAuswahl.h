@@ -2,7 +2,7 @@
 // The pupil selection box of "Erfassen/Ändern" as a teacher uses it in the window tests: the
 // first time it chooses pupil `pos` of class `k`, every later time it is cancelled, so that the
 // run ends when the windows send the teacher back to the selection.
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/VlGlobal.h"
 #include "shell/Register.h"
 #include "shell/menue/Menuebefehle.h"

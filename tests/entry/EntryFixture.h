@@ -6,10 +6,10 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>

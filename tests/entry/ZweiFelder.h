@@ -2,7 +2,7 @@
 // What the tests of saves by several programs share with their helper program: a class list
 // that shows nothing, and the description of a window with two remark fields.
 #include "entry/common/Fensterbeschreibung.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 
 namespace velto::testing {
 

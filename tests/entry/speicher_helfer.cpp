@@ -16,11 +16,11 @@
 #include "ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "shell/wartung/Reorganisation.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "EinmalAuswahl.h"
 #include "app/Programm.h"
 #include "entry/common/ui/EingabeFenster.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/Register.h"

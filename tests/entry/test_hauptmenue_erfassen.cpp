@@ -13,7 +13,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DemoDatensatz.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "entry/secondary/ZeugnJZeugnis.h"
 
 #include "EntryFixture.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 #include "records/Texte.h"
 #include "render/VorlagenWahl.h"
 

@@ -16,7 +16,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/ui/Schlbox.h"
 #include "shell/ui/Pwort.h"
 

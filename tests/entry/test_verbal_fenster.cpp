@@ -4,7 +4,7 @@
 // subject-table box.
 #include "entry/support/FoerderBeschreibung.h"
 #include "entry/verbal/VerbalBeschreibung.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 
 #include <QFile>
 #include <cstdlib>

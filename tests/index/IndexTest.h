@@ -7,7 +7,7 @@
 #include "records/Saetze.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // and no class list is written through a directory that mixes classes up.
 #include "IndexTest.h"
 
-#include "records/Einordnen.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 
 using namespace velto;

@@ -4,8 +4,8 @@
 #include "IndexTest.h"
 
 #include "records/DateiOeffnen.h"
-#include "records/Einordnen.h"
-#include "records/Klassen.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
 #include "records/testing/DatensatzBauer.h"
 
 using namespace velto;

@@ -2,7 +2,7 @@
 #include "IndexTest.h"
 
 #include "records/DateiOeffnen.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/testing/DatensatzBauer.h"
 
 using namespace velto;

@@ -2,8 +2,8 @@
 #include "IndexTest.h"
 
 #include "platform/printer/RecordingPrinter.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 
 using namespace velto;

@@ -2,7 +2,7 @@
 // builders, the eight searches and the first-text-module query.
 #include "IndexTest.h"
 
-#include "records/Einordnen.h"
+#include "records/dienste/Einordnen.h"
 
 #include <random>
 

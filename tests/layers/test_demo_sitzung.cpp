@@ -7,8 +7,8 @@
 // forms became whole sentences; DZSN.DAT's, Faecher's and FspSt.DAT's after the religion slots
 // became "Rel" and "Eth" and the pupils got the religion codes "RK", "EV" and "Eth".
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Register.h"

@@ -7,14 +7,14 @@
 #include "reporttext/Stapeldruck.h"
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
-#include "records/LadeDaten.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Maske.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "records/testing/DatensatzBauer.h"
 #include "records/ui/MaskenBindung.h"
 

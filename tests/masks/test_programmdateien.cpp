@@ -4,10 +4,10 @@
 #include "MaskenFixture.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
-#include "records/Schluessel.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Schluessel.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QFile>
 #include <QFileInfo>

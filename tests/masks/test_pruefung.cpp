@@ -3,7 +3,7 @@
 #include "MaskenFixture.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 #include "records/Maske.h"
 
 #include <gtest/gtest.h>

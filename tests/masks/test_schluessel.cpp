@@ -3,12 +3,12 @@
 #include "MaskenFixture.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Feldpruefung.h"
-#include "records/Klassen.h"
+#include "records/dienste/Feldpruefung.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Schluessel.h"
-#include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Schluessel.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>

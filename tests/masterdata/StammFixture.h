@@ -3,7 +3,7 @@
 // the fixture builder, a program folder with the program's MASKE, HMSK.dat and key file
 // (copied from the build's program folder), and a fresh shared state loaded from them.
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/Maske.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"

@@ -4,7 +4,7 @@
 #include "StammFixture.h"
 #include "masterdata/ui/KlLstZ.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 
 #include <QLineEdit>
 #include <QListWidget>

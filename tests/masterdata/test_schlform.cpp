@@ -7,8 +7,8 @@
 #include "masterdata/FachDaten.h"
 #include "masterdata/ui/SchlForm.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Schluessel.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Schluessel.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QAction>
 #include <QClipboard>

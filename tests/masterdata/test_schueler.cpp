@@ -4,8 +4,8 @@
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Schuelerauswahl.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Klassen.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Zeiger.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "masterdata/Satznavigator.h"
 #include "masterdata/SchulDaten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/Bemerkungsdateien.h"
 
 #include <gtest/gtest.h>

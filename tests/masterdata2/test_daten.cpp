@@ -6,7 +6,7 @@
 #include "masterdata/StammFixture.h"
 #include "masterdata/ZFormDaten.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <gtest/gtest.h>
 

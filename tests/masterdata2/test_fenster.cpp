@@ -9,7 +9,7 @@
 #include "masterdata/ui/Fenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Maske.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "records/testing/DemoDatensatz.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QFile>

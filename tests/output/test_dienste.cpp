@@ -1,5 +1,5 @@
 // Shared report services: report period, subject table, placeholders, class sorting.
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // comma or point, rounding halves to even, the master copy, and the program folder's master.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // keys, and what a broken line or a missing section does.
 #include "platform/codepage/CodePage.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The services that read a data set: subject table, placeholders and class sorting, on a
 // data set written by the fixture builder.
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/Klassen.h"
-#include "records/LadeDaten.h"
-#include "records/Zeiger.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // TCLASSZ, the data-file change, folder creation and the safe class name.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 
 #include <QDir>
 #include <QFile>

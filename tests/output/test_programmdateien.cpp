@@ -2,7 +2,7 @@
 // F_Einstellung.txt.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // file, the choice of the unit and the list-font check.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The report-data string of a pupil: split into the 30 report parts and the two joins back,
 // with the flags that share positions with the compulsory-elective rows.
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/Saetze.h"
 
 #include <gtest/gtest.h>

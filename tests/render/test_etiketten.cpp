@@ -5,7 +5,7 @@
 
 #include "platform/printer/RecordingPrinter.h"
 #include "records/Texte.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "render/BemerkListe.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "platform/richtext/DocumentFiles.h"

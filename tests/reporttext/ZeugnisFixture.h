@@ -2,9 +2,9 @@
 // A small data set for the report-text tests: written through the fixture builder into a
 // temporary data folder and program folder, then loaded as the program loads a data set.
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Remark files: names, saving a remark field, and keeping the files with their pupils.
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "ZeugnisFixture.h"
 

@@ -1,5 +1,5 @@
 // Grade look-ups and grade texts, the standard sentences, the form code and the duplicate mark.
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Zeugnissaetze.h"

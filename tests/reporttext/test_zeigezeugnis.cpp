@@ -1,7 +1,7 @@
 // Choosing the report-entry window and the dispatcher loop.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/VlGlobal.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "ZeugnisFixture.h"
 

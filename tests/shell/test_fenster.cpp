@@ -4,7 +4,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "shell/Passwort.h"
 #include "shell/Register.h"

@@ -2,9 +2,9 @@
 // the backup that fails without costing the earlier one, and the medium that is gone.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/zip/ZipArchiv.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"

@@ -2,9 +2,9 @@
 // folders offered for choice, and the start sequence with scripted windows.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/DateiOeffnen.h"
-#include "records/LadeDaten.h"
-#include "records/Mehrplatz.h"
-#include "records/Pfade.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "shell/Start.h"
 #include "shell/ShellFixture.h"

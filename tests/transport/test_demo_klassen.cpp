@@ -4,7 +4,7 @@
 // was, apart from the dated copy the read-back keeps of what it replaces.
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/testing/DemoDatensatz.h"
 #include "transport/Klassenauszug.h"

@@ -10,7 +10,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
 #include "app/MDIZeugn.h"

@@ -16,7 +16,7 @@
 #include "platform/richtext/ui/Dialoge.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 #include "records/VlGlobal.h"
 
 #include <QAction>

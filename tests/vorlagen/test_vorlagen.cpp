@@ -4,7 +4,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 #include "records/ListenLeser.h"
 #include "render/VorlagenBau.h"
 #include "render/VorlagenPruefung.h"

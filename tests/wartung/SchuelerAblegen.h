@@ -2,10 +2,10 @@
 // Files one new pupil the way the pupil editor does (allocation, class list and sorted
 // insert, save, reload), for the tests of several programs on one data set and for the
 // second program they start.
-#include "records/Einordnen.h"
+#include "records/dienste/Einordnen.h"
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QString>
 

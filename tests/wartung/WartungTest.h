@@ -5,8 +5,8 @@
 // purpose.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
-#include "records/LadeDaten.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"

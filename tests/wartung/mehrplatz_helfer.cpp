@@ -7,7 +7,7 @@
 #include "SchuelerAblegen.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "WartungTest.h"
 
 #include "platform/printer/RecordingPrinter.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "shell/wartung/BausteinListe.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 // The main window's menu bar from the menu table, the availability of its items, the
 // maintenance commands run from the main window with its status strip, and the about box.
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/testing/DatensatzBauer.h"
 #include "shell/Register.h"
 #include "app/MDIZeugn.h"

@@ -8,8 +8,8 @@
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
 #include "platform/journal/Journal.h"
-#include "records/Klassen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Mehrplatz.h"
 #include "reporttext/Bausteine.h"
 #include "shell/wartung/Reorganisation.h"
 

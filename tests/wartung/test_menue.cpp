@@ -4,7 +4,7 @@
 #include "WartungTest.h"
 
 #include "records/Maske.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 #include "shell/menue/Menue.h"
 #include "shell/menue/Menuebefehle.h"
 

@@ -4,8 +4,8 @@
 #include "WartungTest.h"
 
 #include "platform/printer/RecordingPrinter.h"
-#include "records/Klassen.h"
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Stapeldruck.h"
 #include "shell/menue/Menuebefehle.h"
 

@@ -6,9 +6,9 @@
 #include "journal/Absturz.h"
 
 #include "records/DateiOeffnen.h"
-#include "records/Einordnen.h"
-#include "records/Klassen.h"
-#include "records/ZeigerIntern.h"
+#include "records/dienste/Einordnen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/ZeigerIntern.h"
 #include "shell/wartung/Reorganisation.h"
 
 using namespace velto;

@@ -3,7 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "shell/Start.h"
 #include "transport/ui/OrdnerWahl.h"

@@ -3,7 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/VlGlobal.h"
 #include "shell/Register.h"
 #include "transport/Klassenauszug.h"

@@ -1,11 +1,11 @@
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/ZeugnisDienste.h"
 
 #include "platform/codepage/CodePage.h"
 #include "records/DateiOeffnen.h"
-#include "records/Klassen.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Schluessel.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

@@ -1,9 +1,9 @@
-#include "records/Feldpruefung.h"
+#include "records/dienste/Feldpruefung.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 #include "records/Texte.h"
 
 namespace velto {

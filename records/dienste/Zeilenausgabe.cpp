@@ -1,4 +1,4 @@
-#include "records/Zeilenausgabe.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"

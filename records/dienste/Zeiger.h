@@ -2,7 +2,7 @@
 // Record files held in key order through pointer indexes: loading an index from its .PNT
 // file, saving it back whole, searching it by key, and building a record's sort key.
 //
-// Every index is loaded whole and changed in memory (records/Einordnen.h); a search reads
+// Every index is loaded whole and changed in memory (records/dienste/Einordnen.h); a search reads
 // the records themselves from the data file, one record per probe, and leaves the last
 // record it read in the file's record buffer (AktSchueler, AktFsp, ...), which is the found
 // record when the search succeeds.
@@ -65,7 +65,7 @@ inline bool BemZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::Bemer
 inline bool BemSlZeigerLaden(VlGlobal& g) { return ZeigerLaden(g, ZeigerArt::BemerkSl); }
 
 // Begins a change of the index that ends with its save (ZeigerSpeichern) or its next load:
-// takes the data folder's write lock (records/Mehrplatz.h) and holds it until then, and reads
+// takes the data folder's write lock (records/dienste/Mehrplatz.h) and holds it until then, and reads
 // the index again when another program changed it since this one read it (for DZSN also the
 // class directory), so the change is made on what is on disk. Slot positions may move: find
 // a record again by its number. The allocation does this itself. False when the lock was

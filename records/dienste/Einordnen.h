@@ -4,12 +4,12 @@
 // index has one; the caller fills the record buffer; the sorted insert (SchuelerEinordnen
 // and its sisters) writes the record from the buffer under that number and enters the
 // number into the index where its sort key belongs. The caller then saves the index
-// (records/Zeiger.h) and usually loads it again.
+// (records/dienste/Zeiger.h) and usually loads it again.
 //
 // Both work in memory; the index on disk is behind until it is saved. An insert reads about
 // log2(U) + 3 records and moves the slots behind the new one up by one; records arriving in
 // key order cost one comparison each.
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

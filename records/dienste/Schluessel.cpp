@@ -1,9 +1,9 @@
-#include "records/Schluessel.h"
+#include "records/dienste/Schluessel.h"
 
 #include "records/DateiOeffnen.h"
 #include "records/Maske.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 namespace velto {
 

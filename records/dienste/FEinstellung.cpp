@@ -1,8 +1,8 @@
-#include "records/FEinstellung.h"
+#include "records/dienste/FEinstellung.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 namespace velto {
 

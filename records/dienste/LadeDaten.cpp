@@ -1,16 +1,16 @@
-#include "records/LadeDaten.h"
+#include "records/dienste/LadeDaten.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/Maske.h"
-#include "records/Mehrplatz.h"
-#include "records/Zeiger.h"
-#include "records/ZeigerIntern.h"
-#include "records/ZeugnisDienste.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/ZeugnisDienste.h"
 
 #include <QDir>
 #include <algorithm>
@@ -94,7 +94,7 @@ LadeErgebnis LadeDaten(VlGlobal& g)
         g.KlLstZSchliessen(g);
 
     // Other programs on this data set see this one from now on; a rebuild another program
-    // is running is waited for, so that nothing is read half-swapped (records/Mehrplatz.h).
+    // is running is waited for, so that nothing is read half-swapped (records/dienste/Mehrplatz.h).
     AnwesenheitMelden(g);
 
     // 2. The shared tables, empty.

@@ -1,4 +1,4 @@
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"

@@ -1,4 +1,4 @@
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"

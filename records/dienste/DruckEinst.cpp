@@ -1,9 +1,9 @@
-#include "records/DruckEinst.h"
+#include "records/dienste/DruckEinst.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/Pfade.h"
+#include "records/dienste/Pfade.h"
 #include "records/Texte.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "records/Einordnen.h"
+#include "records/dienste/Einordnen.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "records/Klassen.h"
-#include "records/Mehrplatz.h"
-#include "records/ZeigerIntern.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeigerIntern.h"
 
 #include <algorithm>
 #include <cstring>

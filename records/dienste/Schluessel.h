@@ -6,7 +6,7 @@
 // A key list entry is one line whose first MaxLaenge characters are the value the field
 // takes; for the key file: the code padded or cut to MaxLaenge, one blank, the 30
 // characters of the text.
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 #include "records/VlGlobal.h"
 
 #include <QString>
@@ -18,7 +18,7 @@ namespace velto {
 // A key category as the key file writes it: three digits with leading zeros ("012").
 QString SchlKategorie(int kategorie);
 
-// Empties the list (ListenZiel, records/Klassen.h) and fills it with the entries for the SchlKat and MaxLaenge of field n
+// Empties the list (ListenZiel, records/dienste/Klassen.h) and fills it with the entries for the SchlKat and MaxLaenge of field n
 // of the loaded mask: categories 1-99 from the key file in key order, 100 subject tables,
 // 101 electives, 102 grades chosen by the previous field (MaskenWerte), 103 subject-kind
 // letters, 104 class names, 105 compulsory electives, 106 foreign languages; any other

@@ -1,13 +1,13 @@
-#include "records/Klassen.h"
+#include "records/dienste/Klassen.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
-#include "records/Mehrplatz.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
-#include "records/Zeiger.h"
-#include "records/ZeigerIntern.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeigerIntern.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // Shared by the index operations (Zeiger.cpp, Einordnen.cpp, Klassen.cpp, LadeDaten.cpp):
 // the data file of an index opened for one operation, with the file-error box on failure.
 #include "records/Dateien.h"
-#include "records/Zeiger.h"
+#include "records/dienste/Zeiger.h"
 
 #include <QByteArray>
 #include <QString>
