@@ -1,5 +1,6 @@
 #include "render/ZeugnisDrucken.h"
 
+#include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -269,6 +270,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         abbruch = -1;
         return ZeugnisStatus::Abgebrochen;
     }
+    g.zustand<EditorZustand>().ZuletztGedruckt = druckPos;
     ZeugnisKontext k(g, dok);
     k.modus = modus;
     k.druckPos = druckPos;

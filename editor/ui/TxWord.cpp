@@ -419,7 +419,7 @@ bool TxWord::SpeichernAls()
 {
     const QString vorher = DokumentName;
     if (DokumentName.isEmpty()) {
-        if (const std::optional<QString> vorschlag = DokumentVorschlag(m_g, m_druckPos))
+        if (const std::optional<QString> vorschlag = DokumentVorschlag(m_g, m_druckPos.value_or(m_g.zustand<EditorZustand>().ZuletztGedruckt)))
             DokumentName = *vorschlag;
     }
     FileRequest anfrage;

@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QMenuBar;
@@ -158,7 +159,7 @@ private:
     bool m_geschlossen = false; // closed through its closing question since it was last shown
     QString m_titelOhneTeil;    // the caption while a header or footer names itself in it
     int m_ergebnis = 0;         // see ergebnis()
-    qint16 m_druckPos = 0;      // list position of the previewed card; 0 in the free editor
+    std::optional<qint16> m_druckPos; // list position of the previewed card; none in the free editor
 };
 
 } // namespace velto

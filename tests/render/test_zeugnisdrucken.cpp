@@ -2,6 +2,7 @@
 // on a data set, the subject, branch and elective lines, and whole cards filled from the
 // shipped templates for a secondary, a special-school and a primary pupil.
 #include "RenderFixture.h"
+#include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
 
 #include "render/Vorlagen.h"
@@ -149,6 +150,20 @@ TEST_F(Drucken, ZeugnisdatumVonSchuelerKlasseOderSchule)
     EXPECT_EQ(start(), u("15. Oktober 2016"));
     g.AktKlasse.setText(KlassenSatz::K_ZEUGNISDATUM, u(""));
     EXPECT_EQ(start(), u("29. Juli 2016"));
+}
+
+// The free editor proposes a document name with the list position handed to the renderer
+// last, also when that card was not made.
+TEST_F(Drucken, DieLetzteListenpositionBleibtFuerDenFreienEditor)
+{
+    pupil("5a", 5, "", 'J', "V05", "2233");
+    laden();
+    waehlen(u("5a"));
+    render::SpeicherDokument d;
+    schritte = render::SchritteFuer({});
+    qint16 abbruch = 0;
+    render::ZeugnisDrucken(g, 2, 7, abbruch, d, schritte);
+    EXPECT_EQ(g.zustand<EditorZustand>().ZuletztGedruckt, 7);
 }
 
 TEST_F(Drucken, FehlerUndAbbruch)
