@@ -631,6 +631,11 @@ void MehrplatzJournalPruefungEinrichten(VlGlobal& g)
             return !t.verwaist(stunden);
         if (!b.rechner.isEmpty() && b.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
             return prozessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
+        // A side file names no computer, and a program writes its first ones (of its lock and
+        // of its presence file) before its presence file is there: a fresh one may belong to a
+        // program that is just opening the data set, so it is left to a later sweep.
+        if (b.rechner.isEmpty() && b.lebenszeichen.isValid())
+            return b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < mehrplatz::NebendateiSchonzeitSekunden;
         return false;
     });
 }

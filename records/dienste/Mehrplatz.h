@@ -43,6 +43,9 @@ inline const QString SperrDatei = QStringLiteral("VELTO.LCK");
 // Presence files: prefix + token + suffix.
 inline const QString AnwesenheitPraefix = QStringLiteral("VELTO-");
 inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
+// A side file of a program without a presence file is left this long: the program may be
+// opening the data set, which writes its first side files before its presence file.
+constexpr qint64 NebendateiSchonzeitSekunden = 120;
 // Name patterns of the lock and the presence files. Add any further bookkeeping file of the
 // data folder here; the journal's files are those IstAustauschDatei accepts
 // (platform/journal/Journal.h).

@@ -384,6 +384,35 @@ TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
     QFile::remove(dat(JournalDateiName));
 }
 
+// A side file of a program that has no presence file yet (it is opening the data set and
+// is taking its first lock) is left by another program's load; an old one is swept away.
+TEST_F(Mehrplatz, AFreshSideFileOfAProgramStillOpeningIsNotSweptAway)
+{
+    laden();
+    const QString neben = dat(AustauschNebenPraefix + QStringLiteral("0A1B2C3D4E5F6071-sperre"));
+    const struct {
+        const char* fall;
+        qint64 alterSekunden;
+        bool bleibt;
+    } faelle[] = {
+        {"just written", 0, true},
+        {"older than the grace", mehrplatz::NebendateiSchonzeitSekunden + 60, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        writeBytes(neben, "pid=1");
+        QFile datei(neben);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.setFileTime(QDateTime::currentDateTime().addSecs(-f.alterSekunden),
+                                      QFileDevice::FileModificationTime));
+        datei.close();
+        dialogs->clear();
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        EXPECT_EQ(QFile::exists(neben), f.bleibt);
+        EXPECT_EQ(dialogs->messages().isEmpty(), f.bleibt);
+    }
+}
+
 // Two real processes and this one filing pupils at the same time, then the rebuild.
 TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
 {
