@@ -6,6 +6,8 @@
 #              unten/ after the first build and included from oben: both builds pass
 #   aufwaerts  unten includes a header of oben, a library above it: the build fails on it
 #   ui         unten, display-free, includes a header of its unten/ui: the build fails on it
+#   widgets    unten, display-free, includes <QtWidgets/QMessageBox>, which Qt's include root
+#              that Qt6::Core brings would find: the build fails on it; unten/ui may
 cmake_minimum_required(VERSION 3.24)
 if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT OR NOT FALL)
   message(FATAL_ERROR "VELTO_SOURCE_DIR, ARBEIT and FALL are required")
@@ -73,6 +75,21 @@ elseif(FALL STREQUAL "aufwaerts")
 elseif(FALL STREQUAL "ui")
   pflanzen(unten/Unten.cpp unten/ui/Fenster.h)
   scheitern_an(unten/ui/Fenster.h)
+elseif(FALL STREQUAL "widgets")
+  pflanzen(unten/ui/Fenster.cpp QtWidgets/QMessageBox)
+  bauen(rc out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "unten/ui could not include QtWidgets/QMessageBox:\n${out}")
+  endif()
+  pflanzen(unten/Unten.cpp QtWidgets/QMessageBox)
+  bauen(rc out)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the build passed with the include of QtWidgets/QMessageBox in unten:\n${out}")
+  endif()
+  if(NOT out MATCHES "QtWidgets/QMessageBox is a widgets header")
+    message(FATAL_ERROR "the build failed, but not on QtWidgets/QMessageBox:\n${out}")
+  endif()
+  message(STATUS "refused as it should be: QtWidgets/QMessageBox in a display-free library")
 else()
   message(FATAL_ERROR "unknown case ${FALL}")
 endif()
