@@ -29,7 +29,7 @@ int spaltenBreite(const QTextTable* table, int spalte)
 }
 
 // Height of a table row in twips as laid out.
-int zeilenHoehe(const richtext::Document& doc, QTextTable* table, int zeile)
+int zeilenHoehe(richtext::Document& doc, QTextTable* table, int zeile)
 {
     QTextDocument* qt = doc.body().qt();
     richtext::ensureLaidOut(qt);
@@ -59,7 +59,7 @@ bool alsWort(const QString& text, const QString& wort)
 
 } // namespace
 
-QStringList pruefeVorlage(const richtext::Document& doc, const Vorlage& v, const VorlagenTabelle& t,
+QStringList pruefeVorlage(richtext::Document& doc, const Vorlage& v, const VorlagenTabelle& t,
                           const Einstellungen& e)
 {
     QStringList fehler;

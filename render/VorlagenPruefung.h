@@ -14,7 +14,7 @@ namespace velto::render {
 void seiteUebernehmen(richtext::Document& doc);
 
 // German messages, one per fault; empty when the template passes.
-QStringList pruefeVorlage(const richtext::Document& doc, const Vorlage& v, const VorlagenTabelle& t,
+QStringList pruefeVorlage(richtext::Document& doc, const Vorlage& v, const VorlagenTabelle& t,
                           const Einstellungen& e);
 
 // Loads the file first; a file that is missing or unreadable gives one message.

@@ -113,7 +113,7 @@ QString untereZeilen(VlGlobal& g, const ZeugnisKontext& k, bool& vorhanden)
 // Places a composed block into the cell found for it; a block without a cell is composed
 // and dropped.
 void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const QString& name, int index,
-                const richtext::Document& d)
+                richtext::Document& d)
 {
     if (!zellen.contains(name))
         return;
@@ -156,7 +156,7 @@ QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QSt
     return zellen;
 }
 
-bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, const richtext::Document& quelle, int maxZeichen)
+bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen)
 {
     const int start = ziel.cellStart(ort.tabelle, ort.zeile, ort.spalte) - 1;
     const int laenge = ziel.cellLength(ort.tabelle, ort.zeile, ort.spalte);

@@ -28,7 +28,7 @@ QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QSt
 // Replaces the cell's content by the first maxZeichen characters of the scratch document's
 // body with their character and paragraph formats; ort.gekuerzt tells whether the text was
 // longer. False when the cell does not exist.
-bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, const richtext::Document& quelle, int maxZeichen);
+bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen);
 
 // Whether a remark fits its field: laid out at the field's width, its height stays strictly
 // below the field's space limit (both in cm).

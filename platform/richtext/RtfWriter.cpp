@@ -140,7 +140,7 @@ int RtfWriter::colorIndex(const QColor& color)
 
 void RtfWriter::collect(const TextFlow& flow)
 {
-    QTextDocument* doc = flow.qt();
+    const QTextDocument* doc = flow.qt();
     const QFont df = doc->defaultFont();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         fontIndex(familyOf(b.charFormat(), df));

@@ -113,7 +113,8 @@ public:
     TextFlow(const TextFlow&) = delete;
     TextFlow& operator=(const TextFlow&) = delete;
 
-    QTextDocument* qt() const { return doc_.get(); }
+    QTextDocument* qt() { return doc_.get(); }
+    const QTextDocument* qt() const { return doc_.get(); }
     FlowContext* context() const { return ctx_; }
     // Replaces the Qt document (after reading a file); the flow takes ownership.
     void adoptDocument(std::unique_ptr<QTextDocument> doc);

@@ -106,7 +106,7 @@ static QString paraText(const TextFlow& flow, int pos)
 QString describeFlow(const TextFlow& flow)
 {
     QStringList out;
-    QTextDocument* doc = flow.qt();
+    const QTextDocument* doc = flow.qt();
     out << QStringLiteral("text[%1]").arg(flow.text().replace(u'\n', QStringLiteral("\\n")));
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         QString line = QStringLiteral("block@%1 %2 mark(%3)").arg(b.position()).arg(paraText(flow, b.position()), charText(b.charFormat(), doc->defaultFont()));

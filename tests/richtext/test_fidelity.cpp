@@ -66,7 +66,7 @@ std::array<int, 2> flowPoint(const Document& doc, const QString& text)
 }
 
 // Where the character at a body position stands in the flow (screen), in twips.
-int flowX(const Document& doc, const QString& text)
+int flowX(Document& doc, const QString& text)
 {
     QTextDocument* qd = doc.body().qt();
     ensureLaidOut(qd);
@@ -189,7 +189,7 @@ TEST(RichTextFidelity, NoSpaceAfterIsCarriedOverAPageBreak)
                             "\\pard\\sa480 Drei\\page\n"
                             "\\pard\\sb240 Vier\\par\n";
     auto doc = load(rtfFile(body));
-    auto check = [&](const Document& d) {
+    auto check = [&](Document& d) {
         EXPECT_EQ(d.SeitenZahl(), 3);
         const std::tuple<const char*, int, int> cases[] = {
             {"Eins", 1, Margin}, {"Zwei", 2, Margin}, {"Drei", 2, Margin + Line}, {"Vier", 3, Margin + 240}};
@@ -215,7 +215,7 @@ TEST(RichTextFidelity, DefaultTabStopsFollowDeftab)
     const std::pair<const char*, int> cases[] = {{"B", 708}, {"C", 708}, {"D", 1416}, {"E", 1000}, {"F", 1416}};
     auto doc = load(rtfFile(body, "\\deftab708"));
     EXPECT_EQ(doc->defaultTab(), 708);
-    auto check = [&](const Document& d) {
+    auto check = [&](Document& d) {
         for (const auto& [text, x] : cases) {
             EXPECT_EQ(flowX(d, QString::fromLatin1(text)), x) << text;
             EXPECT_EQ(d.pagePointOf(at(d, QString::fromLatin1(text))).x, Margin + x) << text;
@@ -261,7 +261,7 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
     const int headerBand[] = {720, 720 + Line};
     const int footerBand[] = {16837 - 720 - Line, 16837 - 720};
     auto doc = load(rtfFile(parts + text, "\\titlepg"));
-    auto check = [&](const Document& d) {
+    auto check = [&](Document& d) {
         ASSERT_EQ(d.SeitenZahl(), 2);
         // Both first-page parts stand for "different first page"; the footer's is empty.
         EXPECT_EQ(d.KopfFussArten(), 15);
@@ -331,7 +331,7 @@ TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = load(rtfFile(c.body), Paper);
-        auto check = [&](const Document& d) {
+        auto check = [&](Document& d) {
             for (const auto& [text, page, y] : c.expected) {
                 const Document::PagePoint p = d.pagePointOf(at(d, text));
                 EXPECT_EQ(p.page, page) << text.toStdString();
