@@ -289,8 +289,8 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
     // Closing steps: whatever ended the run, the printer job ends and a text file is closed.
     AusgabeAbschliessen(g);
     job.laufende(g);
-    if (g.AusgabeGeraet[1] == EinheitDatei)
-        g.AusgabeGeraet[3] = 0;
+    if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitDatei)
+        AusgabeZustand(g).AusgabeGeraet[3] = 0;
     if (ende == Schritt::Fehler) {
         abbruch = -1;
         return LaufEnde::Fehler;

@@ -24,7 +24,6 @@
 
 namespace velto {
 
-class Seitenanzeige; // the screen pager of line output (records/dienste/Zeilenausgabe.h)
 struct DatensatzSitzung; // sharing the data set with other programs (records/dienste/Mehrplatz.h)
 
 struct VlGlobal {
@@ -107,16 +106,7 @@ struct VlGlobal {
     std::function<qint16(VlGlobal&, QString& wert)> SchlboxZeigen;
     std::function<QDate()> Heute; // today's date for the date checks; empty: the system clock
 
-    // --- Line output and print settings (PCLASS) ---
-    // AusgabeGeraet(1..6), element 0 unused: 1 the unit (0 printer, 1 screen pager, 2 text
-    // file), 3 the number of the open output file (0: none), 4 text-module list: -1 first
-    // male form only, 5 labels: -1 with the lower remark lines. All zero after a data-set load.
-    std::array<qint16, 7> AusgabeGeraet{};
-    qint16 DruckSchriftGroesse = 0; // points of positioned lines; above 12 for one line only
-    double DruckX = 0;              // twips from the left margin of the next positioned line
-    double DruckY = 0;              // twips from the top margin of the next positioned line
-    std::shared_ptr<Seitenanzeige> DrckScr; // the screen pager while a job shows pages
-    std::function<std::shared_ptr<Seitenanzeige>(VlGlobal&)> DrckScrFabrik; // set by the windows layer
+    // --- Print settings (PCLASS); the state of line output is its own (records/dienste/Zeilenausgabe.h) ---
     double ZgnRandOben = 0;    // cm, top margin of positioned report printing
     double ZgnRandLinks = 0;   // cm, left margin of report printing
     double EtikBreite = 0;     // cm

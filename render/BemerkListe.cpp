@@ -216,7 +216,7 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
         for (const QString& z : umbrechen(g, text, breite))
             zeilen << trim(z);
     }
-    if (g.AusgabeGeraet[5] == -1) {
+    if (AusgabeZustand(g).AusgabeGeraet[5] == -1) {
         for (QString z : ZeileUmbrechen(g, druckPos, breite)) {
             ZeilenZuBlank(z);
             zeilen << z;
@@ -231,15 +231,15 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
         const int p0 = std::max<int>(etikPos, 1) - 1;
         const int reihe = p0 / g.EtikProSpalte + 1;
         const int spalte = p0 % g.EtikProSpalte + 1;
-        g.DruckY = (reihe - 1) * g.EtikHoehe * 567;
-        g.DruckX = (spalte - 1) * g.EtikBreite * 567;
-        oberkante = g.DruckY;
+        AusgabeZustand(g).DruckY = (reihe - 1) * g.EtikHoehe * 567;
+        AusgabeZustand(g).DruckX = (spalte - 1) * g.EtikBreite * 567;
+        oberkante = AusgabeZustand(g).DruckY;
         QString z = kopf;
         return ZeugnisZeileAusgeben(g, z) != -1;
     };
     // A new sheet: a new page on the printer; the screen and file outputs take the page-end line.
     auto neueSeite = [&]() {
-        if (g.AusgabeGeraet[1] == EinheitDrucker) {
+        if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitDrucker) {
             if (p.newPage())
                 return true;
             msgBox(QStringLiteral("Fehler beim Druck\r\n") + p.errorString(), QStringLiteral("Drucker"), MsgIcon::Critical);
@@ -255,7 +255,7 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
         QString z = zeilen[i];
         z.replace(QLatin1Char('*'), QLatin1Char('-'));
         ++zaehler;
-        g.DruckY = zaehler * aHoehe + oberkante;
+        AusgabeZustand(g).DruckY = zaehler * aHoehe + oberkante;
         QString aus = z.leftJustified(ZeugnisZeilenBreite, QLatin1Char(' '));
         if (ZeugnisZeileAusgeben(g, aus) == -1)
             return false;

@@ -76,7 +76,7 @@ public:
         if (!m_begonnen || abbruch != 0)
             return true;
         m_begonnen = false;
-        if (g.AusgabeGeraet[1] == EinheitBildschirm) {
+        if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitBildschirm) {
             if (m_zeigen) {
                 m_zeigen(g, m_dok.dokument());
             } else {
@@ -88,7 +88,7 @@ public:
             m_beendet = true;
             return true;
         }
-        if (g.AusgabeGeraet[1] == EinheitDrucker) {
+        if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitDrucker) {
             QPrinter p;
             if (!ProgrammDrucker().isEmpty())
                 p.setPrinterName(ProgrammDrucker());

@@ -1,4 +1,5 @@
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
@@ -104,7 +105,7 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     g.KlSchuelerSatzNr.assign(201, 0);
     g.KlSchuelerAnz = 0; // the list it counted is gone
     g.ZeugnisTeile.fill(QString());
-    g.AusgabeGeraet.fill(0);
+    AusgabeZustand(g).AusgabeGeraet.fill(0);
 
     // 3. The grade words.
     g.NotenWorte = NotenWorteTexte();

@@ -24,16 +24,16 @@ void druckFehler(const LinePrinter& p)
 // The pager of the running job; the first screen line of a job makes it.
 Seitenanzeige* seitenanzeige(VlGlobal& g)
 {
-    if (!g.DrckScr && g.DrckScrFabrik)
-        g.DrckScr = g.DrckScrFabrik(g);
-    return g.DrckScr.get();
+    if (!AusgabeZustand(g).DrckScr && AusgabeZustand(g).DrckScrFabrik)
+        AusgabeZustand(g).DrckScr = AusgabeZustand(g).DrckScrFabrik(g);
+    return AusgabeZustand(g).DrckScr.get();
 }
 
 // Writes one line to the output file; a failure gets the file-error box, whose Retry
 // writes the line again. False when the user gave up.
 bool dateiZeile(VlGlobal& g, const QString& zeile)
 {
-    const qint16 nr = g.AusgabeGeraet[3];
+    const qint16 nr = AusgabeZustand(g).AusgabeGeraet[3];
     for (;;) {
         if (g.Dateien.schreibeZeile(nr, zeile))
             return true;
@@ -49,7 +49,7 @@ Seite seiteZeigen(VlGlobal& g)
 {
     Seitenanzeige* s = seitenanzeige(g);
     if (!s || !s->seiteZeigen()) {
-        g.DrckScr.reset();
+        AusgabeZustand(g).DrckScr.reset();
         return Seite::Abbruch;
     }
     return Seite::Weiter;
@@ -88,13 +88,13 @@ bool listenZeileDrucken(VlGlobal&, LinePrinter& p, const QString& zeile)
 
 bool zeugnisZeileDrucken(VlGlobal& g, LinePrinter& p, const QString& zeile)
 {
-    g.DruckY += g.ZgnRandOben * TwipsProCm;
-    p.setCurrentX(g.ZgnRandLinks * TwipsProCm + g.DruckX);
-    p.setCurrentY(g.DruckY);
-    p.setFontSize(g.DruckSchriftGroesse);
+    AusgabeZustand(g).DruckY += g.ZgnRandOben * TwipsProCm;
+    p.setCurrentX(g.ZgnRandLinks * TwipsProCm + AusgabeZustand(g).DruckX);
+    p.setCurrentY(AusgabeZustand(g).DruckY);
+    p.setFontSize(AusgabeZustand(g).DruckSchriftGroesse);
     const bool ok = p.printLine(zeile);
-    if (g.DruckSchriftGroesse > 12) {
-        g.DruckSchriftGroesse = 12;
+    if (AusgabeZustand(g).DruckSchriftGroesse > 12) {
+        AusgabeZustand(g).DruckSchriftGroesse = 12;
         p.setFontSize(12);
     }
     return ok;
@@ -102,7 +102,7 @@ bool zeugnisZeileDrucken(VlGlobal& g, LinePrinter& p, const QString& zeile)
 
 qint16 zeileAusgeben(VlGlobal& g, QString& zeile, const Zeilenart& art)
 {
-    switch (g.AusgabeGeraet[1]) {
+    switch (AusgabeZustand(g).AusgabeGeraet[1]) {
     case EinheitDrucker: {
         LinePrinter& p = printer();
         if (!art.drucken(g, p, zeile)) {
@@ -116,9 +116,9 @@ qint16 zeileAusgeben(VlGlobal& g, QString& zeile, const Zeilenart& art)
             if (seiteZeigen(g) == Seite::Abbruch)
                 return -1;
             if (art.neueAnzeigeJeSeite)
-                g.DrckScr.reset();
-            else if (g.DrckScr)
-                g.DrckScr->leeren();
+                AusgabeZustand(g).DrckScr.reset();
+            else if (AusgabeZustand(g).DrckScr)
+                AusgabeZustand(g).DrckScr->leeren();
             zeile = QString(art.breite, QLatin1Char(' '));
             return 0;
         }
@@ -176,12 +176,12 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
 {
     switch (einheit) {
     case EinheitDrucker: {
-        g.AusgabeGeraet[1] = EinheitDrucker;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
         LinePrinter& p = printer();
         FontRequest r;
         r.family = ListenSchriftart(p.fonts());
         if (!r.family.isEmpty())
-            r.pointSize = g.DruckSchriftGroesse;
+            r.pointSize = AusgabeZustand(g).DruckSchriftGroesse;
         // Cancelling the font dialog does not cancel the output: the preselection holds.
         const FontChoice c = dialogs().chooseFont(r);
         if (!c.family.isEmpty())
@@ -191,16 +191,16 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
         break;
     }
     case EinheitBildschirm:
-        g.AusgabeGeraet[1] = EinheitBildschirm;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
         break;
     case EinheitDatei: {
-        g.AusgabeGeraet[1] = EinheitDatei;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitDatei;
         FileRequest r;
         r.filter = QStringLiteral("Alle Dateien (*);;Text-Dateien (*.txt)");
         const QString name = dialogs().saveFile(r).trimmed();
         // A cancelled save dialog ends the choice quietly.
         const qint16 nr = name.isEmpty() ? 0 : DateiOeffnen(g, name, ModusAusgabe, 0);
-        g.AusgabeGeraet[3] = nr > 0 ? nr : 0;
+        AusgabeZustand(g).AusgabeGeraet[3] = nr > 0 ? nr : 0;
         if (nr < 1)
             return 1;
         break;
@@ -213,7 +213,7 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
 
 bool AusgabeAbschliessen(VlGlobal& g)
 {
-    switch (g.AusgabeGeraet[1]) {
+    switch (AusgabeZustand(g).AusgabeGeraet[1]) {
     case EinheitDrucker: {
         LinePrinter& p = printer();
         if (!p.endDoc()) {
@@ -223,12 +223,12 @@ bool AusgabeAbschliessen(VlGlobal& g)
         return true;
     }
     case EinheitBildschirm:
-        g.DrckScr.reset();
+        AusgabeZustand(g).DrckScr.reset();
         return true;
     case EinheitDatei:
-        if (g.AusgabeGeraet[3] > 0)
-            g.Dateien.schliessen(g.AusgabeGeraet[3]);
-        g.AusgabeGeraet[3] = 0;
+        if (AusgabeZustand(g).AusgabeGeraet[3] > 0)
+            g.Dateien.schliessen(AusgabeZustand(g).AusgabeGeraet[3]);
+        AusgabeZustand(g).AusgabeGeraet[3] = 0;
         return true;
     default:
         return true;

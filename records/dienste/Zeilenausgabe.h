@@ -13,6 +13,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace velto {
 
@@ -24,7 +27,7 @@ constexpr QChar Seitenende = QChar(12);
 constexpr double TwipsProCm = 567;
 
 // The screen pager "Ausgabe an Bildschirm" as the line routines use it; the windows layer
-// makes it through VlGlobal::DrckScrFabrik. Making it empties its page.
+// makes it through Ausgabestand::DrckScrFabrik. Making it empties its page.
 class Seitenanzeige {
 public:
     virtual ~Seitenanzeige() = default;
@@ -36,6 +39,21 @@ public:
     // ("&Abbruch" or the window's close box: false).
     virtual bool seiteZeigen() = 0;
 };
+
+// The state of line output for the run, a state of its own beside the loaded data set.
+struct Ausgabestand {
+    // AusgabeGeraet(1..6), element 0 unused: 1 the unit (0 printer, 1 screen pager, 2 text
+    // file), 3 the number of the open output file (0: none), 4 text-module list: -1 first
+    // male form only, 5 labels: -1 with the lower remark lines. All zero after a data-set load.
+    std::array<qint16, 7> AusgabeGeraet{};
+    qint16 DruckSchriftGroesse = 0; // points of positioned lines; above 12 for one line only
+    double DruckX = 0;              // twips from the left margin of the next positioned line
+    double DruckY = 0;              // twips from the top margin of the next positioned line
+    std::shared_ptr<Seitenanzeige> DrckScr; // the screen pager while a job shows pages
+    std::function<std::shared_ptr<Seitenanzeige>(VlGlobal&)> DrckScrFabrik; // set by the windows layer
+};
+inline Ausgabestand& AusgabeZustand(VlGlobal& g) { return g.zustand<Ausgabestand>(); }
+inline const Ausgabestand& AusgabeZustand(const VlGlobal& g) { return g.zustand<Ausgabestand>(); }
 
 // One list line. Answers -1 when the user cancelled in the screen pager (the line is then
 // left as it was) or when the line could not be put out (a printer failure, or a file

@@ -70,7 +70,7 @@ void DrckScr::reject()
 
 void DrckScrEinrichten(VlGlobal& g)
 {
-    g.DrckScrFabrik = [](VlGlobal& gl) { return std::make_shared<DrckScr>(gl); };
+    AusgabeZustand(g).DrckScrFabrik = [](VlGlobal& gl) { return std::make_shared<DrckScr>(gl); };
 }
 
 } // namespace velto

@@ -203,7 +203,7 @@ void ZeugnisStapelDrucken(VlGlobal& g, Stapel s, const MenueUmgebung& u, const T
     }
     const FensterAufruf aufruf = StapelAufruf(s);
     for (;;) {
-        g.AusgabeGeraet[1] = EinheitDrucker;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
         g.zustand<Stapeldruck>().AlsZweitschrift = 0;
         FensterAntwort antwort;
         if (!fensterOeffnen(g, u, FensterKlLstA, aufruf, antwort))
@@ -228,10 +228,10 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
         g.ZgnRandLinks = g.EtikRandLinks;
         if (!CourierPruefen(g))
             return;
-        g.DruckSchriftGroesse = 9;
+        AusgabeZustand(g).DruckSchriftGroesse = 9;
         printer().setFontSize(9);
-        g.AusgabeGeraet[1] = EinheitDrucker;
-        g.AusgabeGeraet[5] = l == KlassenListe::EtikettenAlle ? -1 : 0;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+        AusgabeZustand(g).AusgabeGeraet[5] = l == KlassenListe::EtikettenAlle ? -1 : 0;
         etik = 1;
         break;
     case KlassenListe::Leistungsbilanz:
@@ -243,7 +243,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
             return;
         const bool bilanz = l == KlassenListe::Leistungsbilanz;
         const int groesse = !bilanz || g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("GY") ? 10 : 9;
-        g.DruckSchriftGroesse = qint16(groesse);
+        AusgabeZustand(g).DruckSchriftGroesse = qint16(groesse);
         printer().setFontSize(groesse);
         if (wahl && wahl(g) == 1)
             return;
@@ -255,7 +255,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
                                    MsgIcon::None, MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel)
             return;
-        g.AusgabeGeraet[1] = a == MsgAnswer::Yes ? EinheitBildschirm : EinheitDrucker;
+        AusgabeZustand(g).AusgabeGeraet[1] = a == MsgAnswer::Yes ? EinheitBildschirm : EinheitDrucker;
         etik = 4;
         break;
     }
@@ -275,7 +275,7 @@ void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl
 {
     if (wahl && wahl(g) == 1)
         return;
-    g.AusgabeGeraet[4] = nurErsteForm ? -1 : 0;
+    AusgabeZustand(g).AusgabeGeraet[4] = nurErsteForm ? -1 : 0;
     BausteinListeDrucken(g);
 }
 

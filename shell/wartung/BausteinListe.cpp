@@ -27,7 +27,7 @@ Lauf ausgeben(VlGlobal& g, const QString& text)
         return Lauf::Weiter;
     // On the screen only the user's cancel stops a line; elsewhere it is a failure of the
     // printer or the file, after which the list ends as at its regular end.
-    return g.AusgabeGeraet[1] == EinheitBildschirm ? Lauf::Abgebrochen : Lauf::Fehler;
+    return AusgabeZustand(g).AusgabeGeraet[1] == EinheitBildschirm ? Lauf::Abgebrochen : Lauf::Fehler;
 }
 
 } // namespace
@@ -42,7 +42,7 @@ bool BausteinListeDrucken(VlGlobal& g)
 {
     g.ZgnRandOben = 0;
     g.ZgnRandLinks = 0;
-    const bool nurErste = g.AusgabeGeraet[4] != 0;
+    const bool nurErste = AusgabeZustand(g).AusgabeGeraet[4] != 0;
     const int seite = nurErste ? 42 : 16;
     const QString kopf = BausteinListeKopf(g.Heute ? g.Heute() : QDate::currentDate());
     const QString strich(74, QLatin1Char('-'));
@@ -75,10 +75,10 @@ bool BausteinListeDrucken(VlGlobal& g)
         }
     }
 
-    if (lauf == Lauf::Weiter && g.AusgabeGeraet[1] == EinheitBildschirm)
+    if (lauf == Lauf::Weiter && AusgabeZustand(g).AusgabeGeraet[1] == EinheitBildschirm)
         lauf = ausgeben(g, seitenende); // shows the last page
     if (lauf == Lauf::Abgebrochen) {
-        g.DrckScr.reset();
+        AusgabeZustand(g).DrckScr.reset();
         return false;
     }
     AusgabeAbschliessen(g);

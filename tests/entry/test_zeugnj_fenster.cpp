@@ -532,7 +532,7 @@ TEST_F(ZeugnJDemo, ViewShowsTheReportLinesInTheScreenPager)
         }
     };
     QStringList gezeigt;
-    g.DrckScrFabrik = [&](VlGlobal&) { return std::make_shared<Seite>(&gezeigt); };
+    AusgabeZustand(g).DrckScrFabrik = [&](VlGlobal&) { return std::make_shared<Seite>(&gezeigt); };
     QStringList erwartet;
     erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
         for (const QString& z : f.logik().liste().berichtsZeilen(f.logik().layout().zeichenProZeile))

@@ -4,6 +4,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "records/testing/DatensatzBauer.h"
 
 using namespace velto;
@@ -41,7 +42,7 @@ const QStringList kIndexFiles = {"DZSN.PNT",  "Faecher.PNT", "FspSt.PNT",    "FT
 TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
 {
     fullDataSet();
-    g.AusgabeGeraet[1] = 2;
+    AusgabeZustand(g).AusgabeGeraet[1] = 2;
     g.KlSchuelerAnz = 9;
     g.ZeugnisTeile[3] = "alt";
     g.MaskenWerte[5] = "alt";
@@ -49,13 +50,13 @@ TEST_F(LadeDatenTest, LoadsTheWholeDataSet)
     g.KlLstZSchliessen = [&](VlGlobal& gg) {
         ++hookCalls;
         // The box is closed first of all, before anything of the new data set is there.
-        EXPECT_EQ(gg.AusgabeGeraet[1], 2);
+        EXPECT_EQ(AusgabeZustand(gg).AusgabeGeraet[1], 2);
         EXPECT_EQ(gg.DateiNrALDATZ, 0);
     };
 
     EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(g.AusgabeGeraet[1], 0);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], 0);
     EXPECT_EQ(g.KlSchuelerAnz, 0);
     EXPECT_EQ(g.KlSchuelerSatzNr.size(), 201u);
     EXPECT_TRUE(g.ZeugnisTeile[3].isEmpty());

@@ -77,7 +77,7 @@ protected:
     {
         dialogs->answerFile(ziel);
         DrckwahlOk(g, EinheitDatei);
-        ASSERT_GT(g.AusgabeGeraet[3], 0);
+        ASSERT_GT(AusgabeZustand(g).AusgabeGeraet[3], 0);
     }
     LaufEnde lauf(KlassenJobNr nr, const QList<int>& klassen, int start = 1)
     {
@@ -121,7 +121,7 @@ protected:
             const QString ziel = tmp.filePath(datei);
             inDatei(ziel);
             EXPECT_EQ(lauf(nr, {1}), LaufEnde::Fertig) << datei.toStdString();
-            EXPECT_EQ(g.AusgabeGeraet[3], 0);
+            EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
             vergleiche(ziel, datei);
         }
     }
@@ -315,7 +315,7 @@ TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
     inDatei(ziel);
     EXPECT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1, 2, 3}), LaufEnde::Abgebrochen);
     EXPECT_EQ(abbruch, -1);
-    EXPECT_EQ(g.AusgabeGeraet[3], 0); // the text file is closed
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0); // the text file is closed
     ASSERT_FALSE(dialogs->messages().isEmpty());
     EXPECT_EQ(dialogs->messages().last().text, QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!"));
     const QString text = QString::fromLatin1(bytes(ziel));
@@ -387,7 +387,7 @@ TEST_F(Listen, GiftedListOfGradeLevelTen)
     const QString ziel = tmp.filePath("begabte_10.txt");
     inDatei(ziel);
     EXPECT_TRUE(BegabtenLauf(g, 10));
-    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
     vergleiche(ziel, "begabte_10.txt");
 
     // No class of grade 12 and nobody at all: the list still comes, without a crash.
@@ -494,8 +494,8 @@ TEST_F(Listen, CancelInTheScreenPagerStopsAfterTheClass)
     }
     laden(b);
     int gezeigt = 0;
-    g.DrckScrFabrik = [&gezeigt](VlGlobal& gl) { return std::make_shared<AbbrechendeSeite>(gl, &gezeigt); };
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).DrckScrFabrik = [&gezeigt](VlGlobal& gl) { return std::make_shared<AbbrechendeSeite>(gl, &gezeigt); };
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     EXPECT_EQ(lauf(KlassenJobNr::Notendurchschnitte, {1, 2}), LaufEnde::Abgebrochen);
     EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(gezeigt, 1); // the second class never comes

@@ -214,7 +214,7 @@ private slots:
             u.laufAbbruch = k->abbruch();
         });
         QVERIFY(w.befehl("menuDrLeistBilanz"));
-        QCOMPARE(u.g.AusgabeGeraet[3], 0);
+        QCOMPARE(AusgabeZustand(u.g).AusgabeGeraet[3], 0);
         const QString text = lesen(ziel);
         QVERIFY(text.contains("KLASSE :3a"));
         QVERIFY(text.contains("Hoffmann Felix"));

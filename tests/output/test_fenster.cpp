@@ -45,7 +45,7 @@ private slots:
             d->Command1->click();
         });
         QCOMPARE(DrckwahlZeigen(g), qint16(0));
-        QCOMPARE(g.AusgabeGeraet[1], qint16(EinheitBildschirm));
+        QCOMPARE(AusgabeZustand(g).AusgabeGeraet[1], qint16(EinheitBildschirm));
 
         // Escape cancels.
         imDialog<Drckwahl>([](Drckwahl* w) { QTest::keyClick(w, Qt::Key_Escape); });
@@ -64,12 +64,12 @@ private slots:
     {
         VlGlobal g;
         DrckScrEinrichten(g);
-        g.AusgabeGeraet[1] = EinheitBildschirm;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
         QString z = QStringLiteral("Zeile 1").leftJustified(150);
         QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
         z = QStringLiteral("Zeile 2").leftJustified(150);
         QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
-        auto* scr = dynamic_cast<DrckScr*>(g.DrckScr.get());
+        auto* scr = dynamic_cast<DrckScr*>(AusgabeZustand(g).DrckScr.get());
         QVERIFY(scr);
         QCOMPARE(scr->windowTitle(), QStringLiteral("Ausgabe an Bildschirm"));
         QCOMPARE(scr->Command1->text(), QStringLiteral("&Weiter"));
@@ -95,7 +95,7 @@ private slots:
         imDialog<DrckScr>([](DrckScr* w) { w->close(); });
         ff = QString(QChar(12));
         QCOMPARE(ListenZeileAusgeben(g, ff), qint16(-1));
-        QVERIFY(!g.DrckScr);
+        QVERIFY(!AusgabeZustand(g).DrckScr);
     }
 
     // Lines are appended, never the whole page rebuilt: a long page stays fast.
@@ -103,14 +103,14 @@ private slots:
     {
         VlGlobal g;
         DrckScrEinrichten(g);
-        g.AusgabeGeraet[1] = EinheitBildschirm;
+        AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 5000; ++i) {
             QString z = QStringLiteral("Zeile %1").arg(i).leftJustified(150);
             QCOMPARE(ListenZeileAusgeben(g, z), qint16(0));
         }
-        auto* scr = dynamic_cast<DrckScr*>(g.DrckScr.get());
+        auto* scr = dynamic_cast<DrckScr*>(AusgabeZustand(g).DrckScr.get());
         QCOMPARE(scr->Bild->blockCount(), 5000);
         QVERIFY2(t.elapsed() < 5000 * velto::test::kZeitFaktor, qPrintable(QString::number(t.elapsed())));
     }

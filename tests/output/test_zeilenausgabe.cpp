@@ -44,7 +44,7 @@ struct Ausgabe : ::testing::Test {
 
     void SetUp() override
     {
-        g.DrckScrFabrik = [this](VlGlobal& gl) {
+        AusgabeZustand(g).DrckScrFabrik = [this](VlGlobal& gl) {
             auto s = std::make_shared<TestSeite>(gl, &seitenGemacht);
             s->antworten = antworten;
             seite = s.get();
@@ -72,14 +72,14 @@ TEST_F(Ausgabe, ListLineIsCutToThePrintableWidthOnThePrinterOnly)
 {
     const QString lang = QString(100, QLatin1Char('x')) + QString(50, QLatin1Char('y'));
     QString z = lang;
-    g.AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
     EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
     ASSERT_EQ(drucker->texts().size(), 1);
     EXPECT_EQ(drucker->texts()[0].text, lang.left(80));
     EXPECT_EQ(z, QString(150, QLatin1Char(' ')));
 
     z = lang;
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
     ASSERT_TRUE(seite);
     EXPECT_EQ(seite->seite, QStringList{lang});
@@ -98,7 +98,7 @@ TEST_F(Ausgabe, PageEndPerUnit)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.einheit);
         drucker->events.clear();
-        g.AusgabeGeraet[1] = f.einheit;
+        AusgabeZustand(g).AusgabeGeraet[1] = f.einheit;
         if (f.einheit == EinheitDatei) {
             dialoge->answerFile(dir.filePath("ff.txt"));
             ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
@@ -123,7 +123,7 @@ TEST_F(Ausgabe, PageEndPerUnit)
         }
         if (f.einheit == EinheitDatei) {
             ASSERT_TRUE(AusgabeAbschliessen(g));
-            EXPECT_EQ(g.AusgabeGeraet[3], 0);
+            EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
             const QByteArray inhalt = dateiInhalt(dir.filePath("ff.txt"));
             EXPECT_FALSE(inhalt.contains('\f'));
             EXPECT_EQ(inhalt, (zeile("vorher") + "\r\n" + zeile("nachher") + "\r\n").toLatin1());
@@ -134,7 +134,7 @@ TEST_F(Ausgabe, PageEndPerUnit)
 
 TEST_F(Ausgabe, PagerCancelReturnsMinusOneAndClosesThePager)
 {
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     antworten = {0, 1}; // Weiter, then Abbruch
     QString z = zeile("eins");
     QString ff = seitenende();
@@ -145,25 +145,25 @@ TEST_F(Ausgabe, PagerCancelReturnsMinusOneAndClosesThePager)
     ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
     EXPECT_EQ(ListenZeileAusgeben(g, ff), -1);
     EXPECT_EQ(ff, seitenende()); // left as it was
-    EXPECT_FALSE(g.DrckScr);     // closed
+    EXPECT_FALSE(AusgabeZustand(g).DrckScr);     // closed
 }
 
 TEST_F(Ausgabe, PositionedLinesOnThePrinter)
 {
-    g.AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
     g.ZgnRandOben = 1;    // 567 twips
     g.ZgnRandLinks = 0.5; // 283.5 twips
-    g.DruckSchriftGroesse = 18;
+    AusgabeZustand(g).DruckSchriftGroesse = 18;
 
     // DruckY set by the caller before each line: same height for the same DruckY.
     QString z = zeile("Zeugnis", ZeugnisZeilenBreite);
-    g.DruckX = 100;
-    g.DruckY = 1000;
+    AusgabeZustand(g).DruckX = 100;
+    AusgabeZustand(g).DruckY = 1000;
     ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
     EXPECT_EQ(z, QString(80, QLatin1Char(' ')));
     z = zeile("Name");
-    g.DruckX = 2000;
-    g.DruckY = 1000;
+    AusgabeZustand(g).DruckX = 2000;
+    AusgabeZustand(g).DruckY = 1000;
     ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
     // Not set again: one more top margin further down.
     z = zeile("weiter");
@@ -174,27 +174,27 @@ TEST_F(Ausgabe, PositionedLinesOnThePrinter)
     EXPECT_DOUBLE_EQ(t[0].y, 1567);
     EXPECT_DOUBLE_EQ(t[1].y, 1567);
     EXPECT_DOUBLE_EQ(t[2].y, 2134);
-    EXPECT_DOUBLE_EQ(g.DruckY, 2134);
+    EXPECT_DOUBLE_EQ(AusgabeZustand(g).DruckY, 2134);
     EXPECT_DOUBLE_EQ(t[0].x, 383.5);
     EXPECT_DOUBLE_EQ(t[1].x, 2283.5);
     // 18 points for the first line only.
     EXPECT_EQ(t[0].size, 18);
     EXPECT_EQ(t[1].size, 12);
     EXPECT_EQ(t[2].size, 12);
-    EXPECT_EQ(g.DruckSchriftGroesse, 12);
+    EXPECT_EQ(AusgabeZustand(g).DruckSchriftGroesse, 12);
     // A page-end line is printed like any other on the printer: pages are the caller's.
     EXPECT_EQ(drucker->pagesStarted(), 0);
 }
 
 TEST_F(Ausgabe, PositionedLinesOnTheScreenGetAFreshPagerPerPage)
 {
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     QString z = zeile("eins", 80);
     QString ff = seitenende(80);
     ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
     ASSERT_EQ(ZeugnisZeileAusgeben(g, ff), 0);
     EXPECT_EQ(ff, QString(80, QLatin1Char(' ')));
-    EXPECT_FALSE(g.DrckScr);
+    EXPECT_FALSE(AusgabeZustand(g).DrckScr);
     z = zeile("zwei", 80);
     ASSERT_EQ(ZeugnisZeileAusgeben(g, z), 0);
     EXPECT_EQ(seitenGemacht, 2);
@@ -203,7 +203,7 @@ TEST_F(Ausgabe, PositionedLinesOnTheScreenGetAFreshPagerPerPage)
 
 TEST_F(Ausgabe, UnknownUnitLeavesTheLine)
 {
-    g.AusgabeGeraet[1] = 7;
+    AusgabeZustand(g).AusgabeGeraet[1] = 7;
     QString z = "abc";
     EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
     EXPECT_EQ(ZeugnisZeileAusgeben(g, z), 0);
@@ -212,7 +212,7 @@ TEST_F(Ausgabe, UnknownUnitLeavesTheLine)
 
 TEST_F(Ausgabe, PrinterFailureIsReportedAndStopsTheJob)
 {
-    g.AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
     drucker->failDrawing = true;
     QString z = zeile("x");
     EXPECT_EQ(ListenZeileAusgeben(g, z), -1);
@@ -227,7 +227,7 @@ TEST_F(Ausgabe, FileWriteFailureAsksAndStopsOnCancel)
     QTemporaryDir dir;
     dialoge->answerFile(dir.filePath("liste.txt"));
     ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
-    const qint16 nr = g.AusgabeGeraet[3];
+    const qint16 nr = AusgabeZustand(g).AusgabeGeraet[3];
     g.Dateien.schliessen(nr); // the file is gone from under the job
     dialoge->answerMessage(MsgAnswer::Cancel);
     QString z = zeile("x");
@@ -243,8 +243,8 @@ TEST_F(Ausgabe, TextFileMatchesTheGoldenFile)
     const QString ziel = dir.filePath("Notenliste.txt");
     dialoge->answerFile(ziel);
     ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
-    ASSERT_EQ(g.AusgabeGeraet[1], EinheitDatei);
-    ASSERT_GT(g.AusgabeGeraet[3], 0);
+    ASSERT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitDatei);
+    ASSERT_GT(AusgabeZustand(g).AusgabeGeraet[3], 0);
 
     auto setze = [](QString& z, int spalte, const QString& text) { z.replace(spalte - 1, text.size(), text); };
     QString z(ListenZeilenBreite, QLatin1Char(' '));
@@ -276,9 +276,9 @@ TEST_F(Ausgabe, ChoiceWindowOk)
 {
     // Printer: the font dialog preselects the list font in DruckSchriftGroesse; cancelling it
     // keeps the preselection.
-    g.DruckSchriftGroesse = 9;
+    AusgabeZustand(g).DruckSchriftGroesse = 9;
     EXPECT_EQ(DrckwahlOk(g, EinheitDrucker), 0);
-    EXPECT_EQ(g.AusgabeGeraet[1], EinheitDrucker);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitDrucker);
     ASSERT_EQ(dialoge->calls.size(), 1);
     EXPECT_EQ(dialoge->calls[0].font.family, "Liberation Mono");
     EXPECT_EQ(dialoge->calls[0].font.pointSize, 9);
@@ -293,22 +293,22 @@ TEST_F(Ausgabe, ChoiceWindowOk)
     DrckwahlOk(g, EinheitDrucker);
     EXPECT_EQ(drucker->fontName(), "Arial");
     EXPECT_EQ(drucker->fontSize(), 11);
-    EXPECT_EQ(g.DruckSchriftGroesse, 9);
+    EXPECT_EQ(AusgabeZustand(g).DruckSchriftGroesse, 9);
 
     EXPECT_EQ(DrckwahlOk(g, EinheitBildschirm), 0);
-    EXPECT_EQ(g.AusgabeGeraet[1], EinheitBildschirm);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitBildschirm);
 
     // A cancelled save dialog: no file, Rueckgabe 1, no error box.
     dialoge->clear();
     EXPECT_EQ(DrckwahlOk(g, EinheitDatei), 1);
-    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
     EXPECT_TRUE(dialoge->messages().isEmpty());
 
     // A file that cannot be opened: the file-error box, then Rueckgabe 1.
     dialoge->answerFile("/proc/velto-gibt-es-nicht/liste.txt");
     dialoge->answerMessage(MsgAnswer::Cancel);
     EXPECT_EQ(DrckwahlOk(g, EinheitDatei), 1);
-    EXPECT_EQ(g.AusgabeGeraet[3], 0);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
     EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
 
 }

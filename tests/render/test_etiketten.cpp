@@ -59,8 +59,8 @@ TEST_F(EtikettenDruck, UeberDenBogenHinaus)
     RecordingPrinterGuard p;
     p->setFontSize(10);
     p->height = 2 * 3 * 567 + 300; // two rows of 3 cm
-    g.AusgabeGeraet[1] = EinheitDrucker;
-    g.DruckSchriftGroesse = 10;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).DruckSchriftGroesse = 10;
     g.EtikBreite = 8;
     g.EtikHoehe = 3;
     g.EtikProSpalte = 2;
@@ -127,8 +127,8 @@ TEST_F(EtikettenDruck, PersoenlicheZeilen)
     // On the label: the lines read (nine at most) joined and broken at the label's width.
     RecordingPrinterGuard p;
     p->setFontSize(10);
-    g.AusgabeGeraet[1] = EinheitDrucker;
-    g.DruckSchriftGroesse = 10;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).DruckSchriftGroesse = 10;
     g.EtikBreite = 16;
     g.EtikHoehe = 6;
     g.EtikProSpalte = 1;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         WartungTest::SetUp();
-        g.DrckScrFabrik = [this](VlGlobal& gl) {
+        AusgabeZustand(g).DrckScrFabrik = [this](VlGlobal& gl) {
             ++pagerGemacht;
             return std::make_shared<TestSeite>(gl, &gezeigt, &antworten);
         };
@@ -70,7 +70,7 @@ protected:
     {
         dialogs->answerFile(ziel);
         DrckwahlOk(g, EinheitDatei);
-        ASSERT_EQ(g.AusgabeGeraet[3] > 0, true);
+        ASSERT_EQ(AusgabeZustand(g).AusgabeGeraet[3] > 0, true);
     }
     void vergleiche(const QString& ziel, const QString& golden)
     {
@@ -99,11 +99,11 @@ TEST_F(Liste, TextFilesMatchTheGoldenFiles)
         bausteine(f.module);
         const QString ziel = tmp.filePath(f.golden);
         inDatei(ziel);
-        g.AusgabeGeraet[4] = f.option;
+        AusgabeZustand(g).AusgabeGeraet[4] = f.option;
         g.ZgnRandOben = 2.5;
         g.ZgnRandLinks = 1.5;
         EXPECT_TRUE(BausteinListeDrucken(g));
-        EXPECT_EQ(g.AusgabeGeraet[3], 0); // the file is closed
+        EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0); // the file is closed
         EXPECT_EQ(g.ZgnRandOben, 0);
         EXPECT_EQ(g.ZgnRandLinks, 0);
         vergleiche(ziel, f.golden);
@@ -113,7 +113,7 @@ TEST_F(Liste, TextFilesMatchTheGoldenFiles)
 TEST_F(Liste, TheScreenShowsEveryPageAndTheLastOne)
 {
     bausteine(17);
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     const bool fertig = BausteinListeDrucken(g);
     ASSERT_EQ(gezeigt.size(), 2);
     // Page 1: header, rule, 16 modules of 5 lines; page 2: header, rule, module 17.
@@ -122,14 +122,14 @@ TEST_F(Liste, TheScreenShowsEveryPageAndTheLastOne)
     EXPECT_EQ(gezeigt[0][0].trimmed(), "Z e u g n i s b e m e r k u n g e n (M=männl./W=weibl.)  Datum: 17.03.2026");
     EXPECT_EQ(gezeigt[1][2].trimmed(), "K17");
     EXPECT_TRUE(fertig);
-    EXPECT_FALSE(g.DrckScr);
+    EXPECT_FALSE(AusgabeZustand(g).DrckScr);
 }
 
 TEST_F(Liste, AListShorterThanAPageIsStillShown)
 {
     bausteine(1);
-    g.AusgabeGeraet[1] = EinheitBildschirm;
-    g.AusgabeGeraet[4] = -1;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[4] = -1;
     BausteinListeDrucken(g);
     ASSERT_EQ(gezeigt.size(), 1);
     EXPECT_EQ(gezeigt[0].size(), 4);
@@ -139,20 +139,20 @@ TEST_F(Liste, AListShorterThanAPageIsStillShown)
 TEST_F(Liste, CancellingThePagerEndsTheList)
 {
     bausteine(40);
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     antworten = {1};
     EXPECT_FALSE(BausteinListeDrucken(g));
     EXPECT_EQ(gezeigt.size(), 1);
     EXPECT_EQ(pagerGemacht, 1);
-    EXPECT_FALSE(g.DrckScr);
+    EXPECT_FALSE(AusgabeZustand(g).DrckScr);
 }
 
 TEST_F(Liste, ThePrinterGetsPagesAndTheDocumentEnds)
 {
     bausteine(43);
     drucker->height = 1000000; // no automatic page break
-    g.AusgabeGeraet[1] = EinheitDrucker;
-    g.AusgabeGeraet[4] = -1;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).AusgabeGeraet[4] = -1;
     BausteinListeDrucken(g);
     int seiten = 0;
     bool ende = false;

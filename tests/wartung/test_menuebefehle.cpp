@@ -79,9 +79,9 @@ protected:
 TEST_F(Erfassen, CancelledAtOnceReloadsTheDataSetAndEnds)
 {
     g.KlSchuelerPos = 3;
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     ASSERT_TRUE(erfassen());
-    EXPECT_EQ(g.AusgabeGeraet[1], 0); // the data set was loaded again
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], 0); // the data set was loaded again
     EXPECT_EQ(g.KlSchuelerPos, 0);
     ASSERT_EQ(auswahlAufrufe.size(), 1);
     EXPECT_EQ(auswahlAufrufe[0].werte.value("Caption").toString(), "Beginn bei Schüler:");
@@ -217,7 +217,7 @@ protected:
     {
         return [this, rueckgabe, einheit](VlGlobal& gl) {
             ++gewaehlt;
-            gl.AusgabeGeraet[1] = einheit;
+            AusgabeZustand(gl).AusgabeGeraet[1] = einheit;
             return rueckgabe;
         };
     }
@@ -225,14 +225,14 @@ protected:
 
 TEST_F(Listen, LabelsTakeTheLabelMarginsAndPrint)
 {
-    g.AusgabeGeraet[1] = EinheitBildschirm;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitBildschirm;
     KlassenListeDrucken(g, KlassenListe::EtikettenAlle, u, wahl(0));
     EXPECT_EQ(gewaehlt, 0); // always the printer
-    EXPECT_EQ(g.AusgabeGeraet[1], EinheitDrucker);
-    EXPECT_EQ(g.AusgabeGeraet[5], -1);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitDrucker);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[5], -1);
     EXPECT_EQ(g.ZgnRandOben, g.EtikRandOben);
     EXPECT_EQ(g.ZgnRandLinks, g.EtikRandLinks);
-    EXPECT_EQ(g.DruckSchriftGroesse, 9);
+    EXPECT_EQ(AusgabeZustand(g).DruckSchriftGroesse, 9);
     EXPECT_EQ(drucker->fontSize(), 9);
     ASSERT_EQ(aufrufe.size(), 1);
     EXPECT_EQ(aufrufe[0].einrichtung, EinrichtungListe);
@@ -240,19 +240,19 @@ TEST_F(Listen, LabelsTakeTheLabelMarginsAndPrint)
     EXPECT_EQ(aufrufe[0].werte.value("AlleSchueler").toString(), "1");
 
     KlassenListeDrucken(g, KlassenListe::EtikettenOben, u, wahl(0));
-    EXPECT_EQ(g.AusgabeGeraet[5], 0);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[5], 0);
 }
 
 TEST_F(Listen, PerformanceBalanceFontSizeBySchoolType)
 {
     g.ZgnRandOben = 3;
     KlassenListeDrucken(g, KlassenListe::Leistungsbilanz, u, wahl(0));
-    EXPECT_EQ(g.DruckSchriftGroesse, 9); // "RS"
+    EXPECT_EQ(AusgabeZustand(g).DruckSchriftGroesse, 9); // "RS"
     EXPECT_EQ(g.ZgnRandOben, 0);
     EXPECT_EQ(aufrufe.last().werte.value("Etik").toString(), "3");
     g.AktSchule.setText(SchulSatz::S_SCHULART, "GY");
     KlassenListeDrucken(g, KlassenListe::Leistungsbilanz, u, wahl(0));
-    EXPECT_EQ(g.DruckSchriftGroesse, 10);
+    EXPECT_EQ(AusgabeZustand(g).DruckSchriftGroesse, 10);
     KlassenListeDrucken(g, KlassenListe::Notendurchschnitte, u, wahl(0));
     EXPECT_EQ(aufrufe.last().werte.value("Etik").toString(), "2");
     EXPECT_EQ(gewaehlt, 3);
@@ -280,10 +280,10 @@ TEST_F(Listen, RemarksAskForPreviewFirst)
 
     dialogs->answerMessage(MsgAnswer::Yes);
     KlassenListeDrucken(g, KlassenListe::Bemerkungen, u, wahl(0));
-    EXPECT_EQ(g.AusgabeGeraet[1], EinheitBildschirm);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitBildschirm);
     dialogs->answerMessage(MsgAnswer::No);
     KlassenListeDrucken(g, KlassenListe::Bemerkungen, u, wahl(0));
-    EXPECT_EQ(g.AusgabeGeraet[1], EinheitDrucker);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[1], EinheitDrucker);
     ASSERT_EQ(aufrufe.size(), 2);
     EXPECT_EQ(aufrufe[0].werte.value("Etik").toString(), "4");
     EXPECT_EQ(gewaehlt, 0);
@@ -294,14 +294,14 @@ TEST_F(Listen, RemarksAskForPreviewFirst)
 TEST_F(Listen, TextModuleListAfterTheOutputChoice)
 {
     BausteinListeBefehl(g, true, wahl(1));
-    EXPECT_EQ(g.AusgabeGeraet[4], 0); // cancelled: not even the option is set
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[4], 0); // cancelled: not even the option is set
 
     const QString ziel = tmp.filePath("liste.txt");
     BausteinListeBefehl(g, true, [&](VlGlobal& gl) {
         dialogs->answerFile(ziel);
         return DrckwahlOk(gl, EinheitDatei);
     });
-    EXPECT_EQ(g.AusgabeGeraet[4], -1);
+    EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[4], -1);
     const QStringList zeilen = TextZeilenLesen(bytes(ziel));
     ASSERT_EQ(zeilen.size(), 4);
     EXPECT_EQ(zeilen[2].trimmed(), "A1");

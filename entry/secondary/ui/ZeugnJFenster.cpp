@@ -562,7 +562,7 @@ void ZeugnJFenster::anschauen()
     const QStringList zeilen = logik().liste().berichtsZeilen(logik().layout().zeichenProZeile);
     // The report lines in the screen pager, as the card will break them; the pager's answer
     // concerns nobody here.
-    if (const std::shared_ptr<Seitenanzeige> seite = m_g.DrckScrFabrik ? m_g.DrckScrFabrik(m_g) : nullptr) {
+    if (const std::shared_ptr<Seitenanzeige> seite = AusgabeZustand(m_g).DrckScrFabrik ? AusgabeZustand(m_g).DrckScrFabrik(m_g) : nullptr) {
         seite->leeren();
         for (const QString& z : zeilen)
             seite->zeileAnhaengen(z.trimmed());
