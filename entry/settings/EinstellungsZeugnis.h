@@ -26,7 +26,9 @@ public:
     // whether the Deutsch list is the one of German as a second language.
     std::optional<QStringList> unterpunkte(bool* deutschAlsZweitsprache = nullptr);
 
-    // The save of the window; durchschnitt/zielschule only for the transfer report.
+    // The save of the window; durchschnitt/zielschule only for the transfer report. The
+    // engine's save stays callable beside it.
+    using EingabeZeugnis::speichern;
     bool speichern(const QList<QByteArray>& rtf, const QList<bool>& ueberspringen, const QString& durchschnitt,
                    int zielschule, QString* fehler = nullptr);
     // The transfer report's own fields of the record.

@@ -117,7 +117,7 @@ F_SchueP::F_SchueP(VlGlobal& g, QWidget* parent) : StammEditor(g, beschriftung()
 
     // Personal data: captions left of their boxes, key texts right of them.
     auto* person = new QGridLayout;
-    const auto mitSchlText = [this](QLineEdit* box, QLabel* label) {
+    const auto mitSchlText = [](QLineEdit* box, QLabel* label) {
         auto* h = new QHBoxLayout;
         h->addWidget(box);
         h->addWidget(label, 1);

@@ -29,8 +29,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // More than the plan of the largest archive takes; a longer file is no journal of ours.
 constexpr qint64 kMaxJournal = qint64(64) << 20;
 
-QString systemFehler() { return DateiFehlerGrund(errno); }
-
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
 // A name relative to the journal's folder that stays inside it: no empty, "." or ".." part,
