@@ -238,8 +238,9 @@ TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
             EXPECT_EQ(jetzt, alt);
             EXPECT_TRUE(meldung.contains(QStringLiteral("Zeugnis von Schüler2 speichern"))) << qPrintable(meldung);
         }
-        if (b.ergebnis == JournalBericht::Vollendet)
+        if (b.ergebnis == JournalBericht::Vollendet) {
             EXPECT_EQ(jetzt, neu);
+        }
         // Nothing of the change is left.
         for (const QString& n : QDir(ordner()).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);

@@ -135,8 +135,9 @@ TEST_F(SpeichernMehrplatz, ThreeProgramsSavingDifferentPupilsAtOnceAllStandAndNo
             if (z.startsWith("ok "))
                 gespeichert << z.mid(3).toInt();
             // Another program had the data set open: the rebuild was not carried out.
-            if (z.startsWith("rebuild "))
+            if (z.startsWith("rebuild ")) {
                 EXPECT_NE(z, "rebuild 0") << z.constData();
+            }
         }
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0);
@@ -206,8 +207,9 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
         EXPECT_EQ(s.bem1, rtf(QStringLiteral("K") + welche, 1));
         // What the load said is true: a change taken back names the pupil.
         for (const MessageRequest& m : dialoge->messages()) {
-            if (m.text.contains(QStringLiteral("zurückgenommen")))
+            if (m.text.contains(QStringLiteral("zurückgenommen"))) {
                 EXPECT_TRUE(m.text.contains(QStringLiteral("Kind003"))) << qPrintable(m.text);
+            }
             EXPECT_FALSE(m.text.contains(QStringLiteral("nicht abgeschlossen"))) << qPrintable(m.text);
         }
         EXPECT_TRUE(AlleJournale(daten).isEmpty());

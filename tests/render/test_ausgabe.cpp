@@ -148,13 +148,16 @@ TEST_F(Ausgabe, ZurueckschreibenGetoetetGanzAltOderGanzNeu)
         const JournalBericht b = JournalWiederherstellen(dir.path());
         const QStringList jetzt = abbild();
         EXPECT_TRUE(jetzt == alt || jetzt == neu) << qPrintable(jetzt.join('|'));
-        if (b.ergebnis == JournalBericht::Vollendet)
+        if (b.ergebnis == JournalBericht::Vollendet) {
             EXPECT_EQ(jetzt, neu);
-        if (b.ergebnis == JournalBericht::Zurueckgenommen)
+        }
+        if (b.ergebnis == JournalBericht::Zurueckgenommen) {
             EXPECT_EQ(jetzt, alt);
-        if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen)
+        }
+        if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen) {
             EXPECT_TRUE(JournalMeldung(b, dir.path()).contains(u("Bemerkungen von Beispiel")))
                 << qPrintable(JournalMeldung(b, dir.path()));
+        }
         EXPECT_NE(b.ergebnis, JournalBericht::Fehler);
     }
 }

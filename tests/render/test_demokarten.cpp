@@ -380,10 +380,11 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             // shows it: the subject table's code says German or German as a second language.
             // A table without grades has none; the special school's cards take it from the
             // training direction, which its demo pupils leave empty.
-            if (karte.schulart == u("VS") && karte.faecherspiegel != u("000"))
+            if (karte.schulart == u("VS") && karte.faecherspiegel != u("000")) {
                 for (const QString& d : karte.deutsch)
                     EXPECT_TRUE(d.startsWith(u("Deutsch"))) << wer << " " << karte.vorlage.toStdString()
                                                         << ": German caption \"" << d.toStdString() << "\"";
+            }
             for (const QString& n : markenNamen(*tabelle, *einstellungen, *vorlage))
                 EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
@@ -393,8 +394,9 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     EXPECT_GT(mitKarte, 0);
     const char* satz = GetParam();
     if (QLatin1String(satz) == QLatin1String("Demodaten") || QLatin1String(satz) == QLatin1String("Demodaten_RS")
-        || QLatin1String(satz) == QLatin1String("Demodaten_GY"))
+        || QLatin1String(satz) == QLatin1String("Demodaten_GY")) {
         EXPECT_GT(festeKarten, 0);
+    }
     EXPECT_EQ(fachZeilenGeprueft, std::count_if(std::begin(fachZeilen), std::end(fachZeilen), [satz](const FachZeile& z) {
                   return QLatin1String(z.ordner) == QLatin1String(satz);
               }));

@@ -323,8 +323,9 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         a4(doc);
         const qint64 start = cpuMs();
         const Result r = ladeRtf(doc, f.rtf);
-        if (r.ok)
+        if (r.ok) {
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
+        }
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
         EXPECT_TRUE(r.ok || r.sizeBound) << f.was << ": " << r.error.toStdString();
     }
