@@ -3,6 +3,7 @@
 // run ("Zeugnisse (in PDF-Dateien)": the class run, its card job and the renderer's card
 // service) and through the class selection window as the main menu opens it, beside the
 // single card in the same run, and every pupil of the large data set.
+#include "bench/common/BenchAnwendung.h"
 #include "app/Programm.h"
 #include "bench/common/GrosserDatensatz.h"
 #include "editor/EditorZustand.h"
@@ -42,12 +43,7 @@ const QString Satz = u("Kim arbeitet im Unterricht aufmerksam mit, ihre Beiträg
 void anwendung()
 {
     static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_render";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
+        auto* a = &velto::bench::benchAnwendung<QApplication>("bench_render");
         richtext::setUpFonts();
         return a;
     }();

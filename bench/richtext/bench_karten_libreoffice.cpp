@@ -22,6 +22,7 @@
 //   faster_total_best, faster_per_card_best the same from the best round of each side
 //   rounds                           the number of rounds
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
+#include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
@@ -51,11 +52,7 @@ constexpr int Karten = 30;
 void ensureApplication()
 {
     static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_richtext_karten";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QGuiApplication(argc, argv);
+        auto* a = &velto::bench::benchAnwendung<QGuiApplication>("bench_richtext_karten");
         setUpFonts();
         return a;
     }();

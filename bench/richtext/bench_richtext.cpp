@@ -1,5 +1,6 @@
 // What a user waits for in rich text: reading, laying out and writing a long document,
 // measuring a remark field on every keystroke, and a report card as PDF.
+#include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
@@ -15,13 +16,7 @@ namespace {
 
 void ensureApplication()
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_richtext";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
+    static QGuiApplication* app = &velto::bench::benchAnwendung<QGuiApplication>("bench_richtext");
     (void)app;
 }
 

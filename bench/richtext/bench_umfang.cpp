@@ -2,6 +2,7 @@
 // 300,000 characters and 1 MB, a file of 5 MB (one unbroken word, and remark sentences),
 // tables of 5,000 and 20,000 rows. Each must be laid out or refused before the user waits
 // long; the label says which it was.
+#include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 
@@ -14,13 +15,7 @@ namespace {
 
 void ensureApplication()
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_umfang";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
+    static QGuiApplication* app = &velto::bench::benchAnwendung<QGuiApplication>("bench_umfang");
     (void)app;
 }
 

@@ -3,6 +3,7 @@
 // keystroke), a key typed into a 50-page document with the status bar's page and line, and
 // the spelling check of a 1,500-character remark through its dialog and the field (without
 // errors, and with five the user ignores).
+#include "bench/common/BenchAnwendung.h"
 #include "editor/ui/frmCheck.h"
 #include "platform/richtext/ui/TextControl.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 void ensureApplication()
 {
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_richtext_control";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
+    static QApplication* app = &velto::bench::benchAnwendung<QApplication>("bench_richtext_control");
     (void)app;
 }
 

@@ -3,6 +3,7 @@
 // to the password prompt coming up, and to the main window ready for commands (the choice of
 // the data folder and the password answered at once, as a user quick at the keys would).
 // The program's services are set up once before, as the start does before its main window.
+#include "bench/common/BenchAnwendung.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "bench/common/GrosserDatensatz.h"
@@ -33,13 +34,7 @@ namespace {
 
 QApplication& anwendung()
 {
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_start";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
+    static QApplication* app = &velto::bench::benchAnwendung<QApplication>("bench_start");
     return *app;
 }
 

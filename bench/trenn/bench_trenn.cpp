@@ -1,6 +1,7 @@
 // Hyphenating the remark fields of a whole class from a dictionary of 10,000 words: 30 pupils
 // with three remark fields each, laid out 16 cm wide in Arial 11 pt, the way the report-entry
 // windows hyphenate all remark fields at once. Also one look-up on its own.
+#include "bench/common/BenchAnwendung.h"
 #include "editor/TrennSuche.h"
 #include "editor/TrenneText.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -25,13 +26,7 @@ namespace {
 
 void anwendung()
 {
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_trenn";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
+    static QGuiApplication* app = &velto::bench::benchAnwendung<QGuiApplication>("bench_trenn");
     (void)app;
 }
 

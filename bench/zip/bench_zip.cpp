@@ -64,12 +64,9 @@ void BM_Pack2000Files(benchmark::State& state)
 }
 BENCHMARK(BM_Pack2000Files)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_Unpack2000Files(benchmark::State& state)
+// Unpacks archive into target once per iteration; the removal of the last unpack is not timed.
+void entpackenMessen(benchmark::State& state, const QString& archive, const QString& target)
 {
-    Fixture& fx = Fixture::get();
-    const QString archive = fx.tmp.filePath("unpack.zip");
-    packFolder(archive);
-    const QString target = fx.tmp.filePath("ziel");
     for (auto _ : state) {
         state.PauseTiming();
         QDir(target).removeRecursively();
@@ -81,6 +78,15 @@ void BM_Unpack2000Files(benchmark::State& state)
             std::abort();
         z.ArchivSchliessen();
     }
+}
+
+void BM_Unpack2000Files(benchmark::State& state)
+{
+    Fixture& fx = Fixture::get();
+    const QString archive = fx.tmp.filePath("unpack.zip");
+    packFolder(archive);
+    const QString target = fx.tmp.filePath("ziel");
+    entpackenMessen(state, archive, target);
     state.counters["files"] = fx.files.size();
 }
 BENCHMARK(BM_Unpack2000Files)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -128,17 +134,7 @@ void BM_Unpack50000SmallEntries(benchmark::State& state)
         z.ArchivSchliessen();
     }
     const QString target = tmp.filePath("ziel");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(target).removeRecursively();
-        state.ResumeTiming();
-        velto::ZipArchiv z;
-        z.ArchivOeffnen(archive);
-        z.ArchivOrdner = target;
-        if (z.AllesEntpacken() != velto::ZipOk)
-            std::abort();
-        z.ArchivSchliessen();
-    }
+    entpackenMessen(state, archive, target);
     state.counters["files"] = 50000;
 }
 BENCHMARK(BM_Unpack50000SmallEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
