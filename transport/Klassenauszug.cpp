@@ -376,18 +376,31 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     }
     if (!LWBereit(LaufwerkVon(pfad)))
         return false;
+    DatenInhalt neu;
+    neu.datensatz = true;
+    neu.klasse = klasse;
+    neu.klassen = 1;
+    neu.schueler = a.schuelerAnzahl;
+    neu.stand = jetzt(u);
+    if (!ArchivErsetzenErlaubt(pfad, neu))
+        return false;
     QStringList dateien;
-    for (const QFileInfo& fi : datenDateien(arbeit))
+    quint64 groesse = 0;
+    for (const QFileInfo& fi : datenDateien(arbeit)) {
         dateien << fi.absoluteFilePath();
+        groesse += quint64(fi.size());
+    }
     QString fehlerDatei;
-    switch (ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei)) {
+    const int r = ArchivSicherSchreiben(pfad, arbeit, dateien, u, &fehlerDatei);
+    const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(pfad).absolutePath(), groesse);
+    switch (r) {
     case ZipOk:
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Klassenleiter gepackt") + Crlf
                    + QStringLiteral("und nach: ") + pfad + QStringLiteral(" kopiert."),
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!"), TitelTransport, MsgIcon::Critical);
+        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + grund, TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral(" konnte nicht hinzugefügt werden!"), TitelTransport,
@@ -398,7 +411,7 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                MsgIcon::Information);
         return false;
     default:
-        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!"), TitelTransport, MsgIcon::Critical);
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + grund, TitelTransport, MsgIcon::Critical);
         return false;
     }
 }

@@ -350,28 +350,28 @@ bool arbeitsordnerLeeren(const QString& ordner)
 
 } // namespace
 
+QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt)
+{
+    const ArchivNamensTeile teile = ArchivNameLesen(QFileInfo(archivPfad).fileName());
+    if (inhalt.fehler != ZipOk || inhalt.klassen != 1 || teile.art != ArchivNamensTeile::Klasse
+        || SicherName(teile.klasse).compare(SicherName(inhalt.klasse), Qt::CaseInsensitive) == 0)
+        return QString();
+    return QStringLiteral("Achtung: Der Dateiname nennt die Klasse ") + teile.klasse
+           + QStringLiteral(", das Archiv enthält aber die Klasse ") + inhalt.klasse + QStringLiteral("!");
+}
+
 QString ArchivBeschreibung(const QString& archivPfad)
 {
     if (archivPfad.trimmed().isEmpty())
         return QString();
-    ZipArchiv z;
-    if (!QFileInfo(archivPfad).isFile() || z.ArchivOeffnen(archivPfad) != ZipOk)
+    if (!QFileInfo(archivPfad).isFile())
         return QStringLiteral("Das Archiv kann nicht gelesen werden.");
-    QDateTime neuestes;
-    for (const ZipEintrag& e : z.Eintraege())
-        if (e.geaendert.isValid() && (!neuestes.isValid() || e.geaendert > neuestes))
-            neuestes = e.geaendert;
-    z.ArchivSchliessen();
-    const ArchivNamensTeile teile = ArchivNameLesen(QFileInfo(archivPfad).fileName());
-    QString text = teile.art == ArchivNamensTeile::Klasse ? QStringLiteral("Klasse ") + teile.klasse
-                   : teile.art == ArchivNamensTeile::Schule ? QStringLiteral("Daten der ganzen Schule")
-                                                            : QStringLiteral("Klasse nicht aus dem Namen ersichtlich");
-    if (neuestes.isValid())
-        text += QStringLiteral(", gepackt am ") + neuestes.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    return text;
+    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
+    const QString abweichung = ArchivNamenAbweichung(archivPfad, inhalt);
+    return DatenInhaltText(inhalt) + (abweichung.isEmpty() ? QString() : QStringLiteral("\n") + abweichung);
 }
 
-QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad)
+QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner)
 {
     const QString archiv = QStringLiteral("Das Archiv ") + archivPfad;
     switch (fehler) {
@@ -401,8 +401,13 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
                + (eintrag.isEmpty() ? QString() : QStringLiteral(": der Eintrag \"") + eintrag + QStringLiteral("\" kann nicht gelesen werden"))
                + QStringLiteral("!");
     }
-    case ZipFehlerZiel:
-        return QStringLiteral("Die entpackten Dateien können nicht geschrieben werden (Datenträger voll oder schreibgeschützt)!");
+    case ZipFehlerZiel: {
+        quint64 groesse = 0;
+        for (const ZipEintrag& e : z.Eintraege())
+            groesse += e.groesse;
+        return ordner.isEmpty() ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden!")
+                                : SchreibFehlerGrund(ordner, groesse);
+    }
     case ZipFehlerAbbruch:
         return QStringLiteral("Das Einlesen wurde abgebrochen. Es wurde nichts eingelesen.");
     default:
@@ -424,6 +429,17 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
+    // An archive saved under another class's name: the coordinator chose it for the class the
+    // name gives, but it holds another.
+    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
+    if (const QString abweichung = ArchivNamenAbweichung(archivPfad, inhalt); !abweichung.isEmpty()
+        && msgBox(abweichung + Crlf + Crlf + QStringLiteral("Eingelesen würden die Daten der Klasse ") + inhalt.klasse
+                      + QStringLiteral(" (") + DatenInhaltText(inhalt) + QStringLiteral(").") + Crlf
+                      + QStringLiteral("Sollen sie in die Klasse ") + inhalt.klasse
+                      + QStringLiteral(" der Zentraldatei eingelesen werden?"),
+                  TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
+               != MsgAnswer::Yes)
+        return false;
     const QString arbeit = KlassenArbeitsordner(g);
     if (!arbeitsordnerLeeren(arbeit))
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!"));
@@ -451,7 +467,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
     const int r = z.AllesEntpacken();
-    const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad);
+    const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);
     z.ArchivSchliessen();
     if (r == ZipFehlerAbbruch) {
         msgBox(grund, TitelSicherung, MsgIcon::Information);

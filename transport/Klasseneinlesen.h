@@ -31,14 +31,19 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 // checked, it is extracted there, read in, and the work folder emptied again.
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
 
-// What the window shows of a chosen archive before it is read: the class its name gives and
-// when its newest entry was written ("Klasse 5a, gepackt am 12.07.2025 14:30"); a text that
-// says so when the archive cannot be opened. Empty for an empty path.
+// What the window shows of a chosen archive before it is read: the class, its pupil count and
+// when it was packed, read from the archive itself ("Klasse 5a, 24 Schüler, gepackt am
+// 12.07.2025 14:30"), and a warning when its file name names another class; a text that says
+// so when the archive cannot be opened. Empty for an empty path.
 QString ArchivBeschreibung(const QString& archivPfad);
+// The warning of ArchivBeschreibung when the file name names another class than the archive
+// holds; empty when they agree or the name names no class.
+QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt);
 
-// Why an archive was not unpacked, for the user: names the colliding entries, the damaged
-// entry, or that the archive is larger than report data can be.
-QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad);
+// Why an archive was not unpacked into `ordner`, for the user: names the colliding entries,
+// the damaged entry, that the archive is larger than report data can be, or why the folder
+// could not take the files (rights, a full medium).
+QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner);
 
 // The network window's read-back from the class folder `ordner`.
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u = {});

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
+#include "records/dienste/Pfade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,27 @@ QString SLwUFixed(const QString& transportLW)
     return QString();
 }
 
+TransportOrt TransportOrtFuer(const QString& transportLW)
+{
+    const QString lw = SLwUFixed(transportLW);
+    if (!lw.isEmpty())
+        return {lw, false};
+    return {EigenerZeugnisOrdner(), true};
+}
+
+QString OhneMediumHinweis()
+{
+    return QStringLiteral("Es ist kein Wechseldatenträger eingelegt: statt dessen wird der Ordner ")
+           + QDir::cleanPath(EigenerZeugnisOrdner()) + QStringLiteral(" auf diesem Computer verwendet.");
+}
+
+bool ImEigenenOrdner(const QString& pfad)
+{
+    const QString eigen = QDir::cleanPath(EigenerZeugnisOrdner());
+    const QString p = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
+    return p == eigen || p.startsWith(eigen + QLatin1Char('/'));
+}
+
 namespace {
 bool lesbar(const QString& laufwerk)
 {
@@ -37,6 +59,8 @@ bool lesbar(const QString& laufwerk)
 
 bool LWBereit(const QString& laufwerk)
 {
+    if (!laufwerk.isEmpty() && ImEigenenOrdner(laufwerk) && !QFileInfo(laufwerk).isDir())
+        QDir().mkpath(laufwerk);
     while (!lesbar(laufwerk)) {
         if (msgBox(QStringLiteral("Legen Sie einen Datenträger in ") + laufwerk + QStringLiteral(" ein!"),
                    QStringLiteral("Datensicherung"), MsgIcon::None, MsgButtons::OkCancel)

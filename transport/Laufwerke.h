@@ -17,10 +17,23 @@ QString SicherLW();
 // point ending in "/".
 QString SLwUFixed(const QString& transportLW);
 
+// Where a transport window reads and writes: the transport medium (SLwUFixed), or, when no
+// removable medium is mounted, the user's own report folder ~/Zeugnisse/ (which need not
+// exist yet: it is made when something is written there).
+struct TransportOrt {
+    QString ordner;          // ending in "/"
+    bool ohneMedium = false; // the own folder stands in for a medium
+};
+TransportOrt TransportOrtFuer(const QString& transportLW);
+// What a window says once when it uses the own folder instead of a medium.
+QString OhneMediumHinweis();
+// True for the own report folder and every folder inside it.
+bool ImEigenenOrdner(const QString& pfad);
+
 // Waits for the medium or folder `laufwerk`: while it cannot be read, asks "Legen Sie einen
 // Datenträger in " + laufwerk + " ein!" (OK and Cancel, title "Datensicherung"); OK looks
 // again. True as soon as it can be read (no question when it can be at once), false after
-// Cancel.
+// Cancel. A folder of the own report folder is no medium: it is made when missing.
 bool LWBereit(const QString& laufwerk);
 
 // The mount point of the medium that holds path, or the folder of path when no known medium

@@ -14,6 +14,7 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
+#include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
 
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -45,9 +47,11 @@ struct NeuLaden {
     ~NeuLaden() { DatensatzNeuLaden(g); }
 };
 
-void schreibgeschuetzt()
+// grund: empty, or a line break and why the folder could not be written.
+void schreibgeschuetzt(const QString& grund = QString())
 {
-    msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
+    msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + grund + Crlf
+               + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
            TitelTransport, MsgIcon::Critical);
 }
 
@@ -125,10 +129,12 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
     nichtAusDatensatz = name.isEmpty();
     if (!nichtAusDatensatz)
         return name;
-    const QString lw = SLwUFixed(g.TransportLW);
-    if (lw.isEmpty() || !LWBereit(lw))
+    // The first archive on the medium, or in the own folder when none is mounted (which is
+    // only looked into, never made for it).
+    const TransportOrt ort = TransportOrtFuer(g.TransportLW);
+    if (ort.ohneMedium ? !QFileInfo(ort.ordner).isDir() : !LWBereit(ort.ordner))
         return QString();
-    const QFileInfoList zips = dateienIn(lw);
+    const QFileInfoList zips = dateienIn(ort.ordner);
     for (const QFileInfo& fi : zips) {
         if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0)
             return fi.fileName();
@@ -142,7 +148,7 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
     const ArchivNamensTeile t = ArchivNameLesen(archivName);
     if (t.art == ArchivNamensTeile::Klasse)
         return KlassenDatenOrdner(basis, t, heute);
-    return basis + DatenMarker(heute);
+    return basis + (t.periode.isEmpty() ? DatenMarker(heute) : QStringLiteral("Daten_") + t.periode);
 }
 
 // --- Archives ---
@@ -203,18 +209,114 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     return ZipOk;
 }
 
-bool ArchivIstDatensatz(const QString& archivPfad)
+bool ArchivIstDatensatz(const QString& archivPfad) { return ArchivInhaltLesen(archivPfad).datensatz; }
+
+namespace {
+
+// The class directory's first entry and its class record, whichever source they come from.
+void klasseLesen(DatenInhalt& i, const QByteArray& verz, const QByteArray& klassen)
 {
+    i.klassen = int(verz.size() / KlVerzEintrag::Laenge);
+    if (i.klassen < 1)
+        return;
+    KlVerzEintrag e;
+    e.setRoh(verz.left(KlVerzEintrag::Laenge));
+    i.klasse = e.text(KlVerzEintrag::KlVerzName).trimmed();
+    const int nr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
+    KlassenSatz k;
+    if (nr >= 1 && k.setRoh(klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))) {
+        const int n = k.zahl(KlassenSatz::L_ANZAHL);
+        if (n >= 0 && n <= KlassenSatz::MaxSchueler)
+            i.schueler = n;
+    }
+}
+
+QString groesseText(quint64 bytes)
+{
+    if (bytes < (quint64(1) << 20))
+        return QString::number((bytes + 1023) / 1024) + QStringLiteral(" KB");
+    return QLocale(QLocale::German).toString(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
+{
+    DatenInhalt i;
     ZipArchiv z;
-    if (z.ArchivOeffnen(archivPfad) != ZipOk)
-        return false;
-    bool ja = false;
+    i.fehler = z.ArchivOeffnen(archivPfad);
+    if (i.fehler != ZipOk)
+        return i;
     for (const ZipEintrag& e : z.Eintraege()) {
         if (!e.ordner && e.dateiName.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0 && e.groesse > 0)
-            ja = true;
+            i.datensatz = true;
+        if (e.geaendert.isValid() && (!i.stand.isValid() || e.geaendert > i.stand))
+            i.stand = e.geaendert;
+    }
+    // Both files are small in any data set; a larger one is not read for a description.
+    constexpr quint64 grenze = quint64(4) << 20;
+    QByteArray verz, klassen;
+    if (z.EintragLesen(QStringLiteral("KLAVERN.PNT"), verz, grenze) == ZipOk) {
+        z.EintragLesen(QStringLiteral("KLALISTN.PNT"), klassen, grenze);
+        klasseLesen(i, verz, klassen);
     }
     z.ArchivSchliessen();
-    return ja;
+    return i;
+}
+
+DatenInhalt OrdnerInhaltLesen(const QString& ordner)
+{
+    DatenInhalt i;
+    const QString o = MitSchraegstrich(ordner);
+    i.datensatz = DateiGroesse(DateiImOrdner(o, QStringLiteral("ALDATZ.DAT"))) > 0;
+    bool ok = false;
+    const QByteArray verz = lesen(DateiImOrdner(o, QStringLiteral("KLAVERN.PNT")), &ok);
+    if (ok)
+        klasseLesen(i, verz, lesen(DateiImOrdner(o, QStringLiteral("KLALISTN.PNT")), &ok));
+    return i;
+}
+
+QString DatenInhaltText(const DatenInhalt& i, const QString& datum)
+{
+    if (i.fehler != ZipOk)
+        return QStringLiteral("Das Archiv kann nicht gelesen werden.");
+    if (!i.datensatz || i.klassen < 1)
+        return QStringLiteral("keine Zeugnisdaten");
+    QString text = i.klassen == 1 ? QStringLiteral("Klasse ") + i.klasse
+                                  : QStringLiteral("ganze Schule (%1 Klassen)").arg(i.klassen);
+    if (i.klassen == 1 && i.schueler >= 0)
+        text += QStringLiteral(", %1 Schüler").arg(i.schueler);
+    if (i.stand.isValid())
+        text += QStringLiteral(", ") + datum + QLatin1Char(' ') + i.stand.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return text;
+}
+
+bool ArchivErsetzenErlaubt(const QString& archivPfad, const DatenInhalt& neu)
+{
+    if (!QFileInfo::exists(archivPfad))
+        return true;
+    const DatenInhalt alt = ArchivInhaltLesen(archivPfad);
+    return msgBox(QStringLiteral("Die Datei ") + archivPfad + QStringLiteral(" gibt es schon.") + Crlf + Crlf
+                      + QStringLiteral("Sie enthält: ") + DatenInhaltText(alt) + Crlf
+                      + QStringLiteral("Neu gespeichert würde: ") + DatenInhaltText(neu, QStringLiteral("Stand")) + Crlf
+                      + Crlf + QStringLiteral("Soll die vorhandene Datei ersetzt werden?"),
+                  TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
+           == MsgAnswer::Yes;
+}
+
+QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt)
+{
+    const QString o = QDir::cleanPath(QFileInfo(ordner).absoluteFilePath());
+    if (!QFileInfo(o).isDir())
+        return QStringLiteral("Den Ordner ") + o + QStringLiteral(" gibt es nicht.");
+    if (isWriteProtected(o))
+        return QStringLiteral("Im Ordner ") + o
+               + QStringLiteral(" darf nicht geschrieben werden (keine Schreibrechte oder schreibgeschützter Datenträger).");
+    if (const std::optional<Volume> v = volumeOf(MitSchraegstrich(o)); v && v->bytesFree >= 0 && quint64(v->bytesFree) < benoetigt)
+        return QStringLiteral("Der Datenträger des Ordners ") + o + QStringLiteral(" ist voll: frei sind ")
+               + groesseText(quint64(v->bytesFree)) + QStringLiteral(", gebraucht werden etwa ") + groesseText(benoetigt)
+               + QStringLiteral(".");
+    return QStringLiteral("Die Dateien konnten nicht in den Ordner ") + o + QStringLiteral(" geschrieben werden.");
 }
 
 // --- Pack ---
@@ -233,12 +335,20 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     if (!DatensatzGemeldet(g))
         return false;
     QStringList liste;
+    quint64 groesse = 0;
     for (const QFileInfo& fi : dateienIn(g.DatPfad)) {
-        if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad))
+        if (InArchivAufnehmen(fi.fileName()) && !gleicheDatei(fi.absoluteFilePath(), archivPfad)) {
             liste << fi.absoluteFilePath();
+            groesse += quint64(fi.size());
+        }
     }
+    DatenInhalt inhalt = OrdnerInhaltLesen(g.DatPfad);
+    inhalt.stand = jetzt(u);
+    if (!ArchivErsetzenErlaubt(archivPfad, inhalt))
+        return false;
     QString fehlerDatei;
     const int r = ArchivSicherSchreiben(archivPfad, g.DatPfad, liste, u, &fehlerDatei);
+    const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(archivPfad).absolutePath(), groesse);
     switch (r) {
     case ZipOk:
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt") + Crlf
@@ -246,7 +356,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        schreibgeschuetzt();
+        schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
@@ -259,7 +369,7 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
                TitelSicherung, MsgIcon::Critical);
         return false;
     default:
-        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + grund + Crlf + QStringLiteral("Nochmal versuchen!"),
                TitelTransport, MsgIcon::Critical);
         return false;
     }
@@ -307,7 +417,15 @@ static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPf
         return EntpackErgebnis::Fehler;
     }
     // A backup of text modules or of the dictionary, or any other archive, is no data set.
-    if (!ArchivIstDatensatz(archivPfad)) {
+    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
+    if (inhalt.fehler != ZipOk) {
+        ZipArchiv z;
+        msgBox(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
+                   + EntpackFehlerGrund(z, inhalt.fehler, archivPfad, QString()) + Crlf + QStringLiteral("Nochmal versuchen!"),
+               TitelTransport, MsgIcon::Critical);
+        return EntpackErgebnis::Fehler;
+    }
+    if (!inhalt.datensatz) {
         msgBox(QStringLiteral("Die Sicherungsdatei ") + archivPfad
                    + QStringLiteral(" enthält keine Zeugnisdaten (Datei ALDATZ.DAT)!") + Crlf
                    + QStringLiteral("Es wurde nichts eingelesen."),
@@ -462,15 +580,17 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };
-    if (z.ArchivOeffnen(archivPfad) != ZipOk)
-        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!"));
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk)
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
+                              + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivOrdner = ohneSchraegstrich(ordner);
     z.EntpackOption = true;
     QSet<QString> neueNamen;
     for (const ZipEintrag& e : z.Eintraege())
         neueNamen.insert(e.dateiName.toLower());
-    if (z.AllesEntpacken() != ZipOk)
-        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!"));
+    if (const int r = z.AllesEntpacken(); r != ZipOk)
+        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
+                              + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivSchliessen();
 
     // The old files the archive did not replace would mix two data sets; their copies are in
@@ -588,12 +708,16 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
     PfadAnlegen(ordner);
     const QString archiv = ordner + a.praefix + jetzt(u).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".zip");
     QStringList dateien;
-    for (const QString& m : a.mitglieder)
+    quint64 groesse = 0;
+    for (const QString& m : a.mitglieder) {
         dateien << g.DatPfad + m;
+        groesse += quint64(qMax<qint64>(0, DateiGroesse(g.DatPfad + m)));
+    }
     QString fehlerDatei;
     const int r = ArchivSicherSchreiben(archiv, g.DatPfad, dateien, u, &fehlerDatei);
+    const QString grund = Crlf + SchreibFehlerGrund(ordner, groesse);
     if (r == ZipFehlerAnlegen) {
-        schreibgeschuetzt();
+        schreibgeschuetzt(grund);
         return false;
     }
     if (r == ZipFehlerDatei) {
@@ -603,7 +727,7 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
         return false;
     }
     if (r != ZipOk) {
-        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + Crlf + QStringLiteral("Nochmal versuchen!"),
+        msgBox(QStringLiteral("Ziparchiv konnte nicht erstellt werden!") + grund + Crlf + QStringLiteral("Nochmal versuchen!"),
                a.titelSichern, MsgIcon::Critical);
         return false;
     }

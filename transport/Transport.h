@@ -62,6 +62,32 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
 // True when the archive holds a data set: a non-empty ALDATZ.DAT at its top level.
 bool ArchivIstDatensatz(const QString& archivPfad);
 
+// What a data set holds, read from the data set itself (an archive's entries or a folder's
+// files), not from any name: the class of its class directory's first entry, how many
+// classes that directory lists and the pupils of that class.
+struct DatenInhalt {
+    int fehler = 0;         // ZipFehler of opening the archive (0 when it could be read)
+    bool datensatz = false; // a non-empty ALDATZ.DAT
+    QString klasse;         // trimmed; empty without a class directory
+    int klassen = 0;
+    int schueler = -1;      // -1 when the class record cannot be read
+    QDateTime stand;        // an archive: when its newest entry was written
+};
+DatenInhalt ArchivInhaltLesen(const QString& archivPfad);
+DatenInhalt OrdnerInhaltLesen(const QString& ordner);
+// "Klasse 4a, 24 Schüler, gepackt am 12.12.2026 10:30", "ganze Schule (12 Klassen), ...",
+// or what keeps it from being told. `datum` words the date ("gepackt am", "Stand").
+QString DatenInhaltText(const DatenInhalt& i, const QString& datum = QStringLiteral("gepackt am"));
+
+// Before an archive is written where a file already is: asks whether it is to be replaced,
+// naming what the file holds and what replaces it (class and date each). True when there is
+// no file or the user agreed.
+bool ArchivErsetzenErlaubt(const QString& archivPfad, const DatenInhalt& neu);
+
+// Why files could not be written into `ordner` (naming it): the folder is missing, cannot be
+// written (rights, write protection), or its medium has less room than `benoetigt` bytes.
+QString SchreibFehlerGrund(const QString& ordner, quint64 benoetigt);
+
 // --- The transport dialog's two commands ---
 
 // Packs every top-level file of g.DatPfad (no journal, side or lock file) into archivPfad.

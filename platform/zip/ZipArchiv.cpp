@@ -500,6 +500,39 @@ QList<ZipEintrag> ZipArchiv::Eintraege() const
     return out;
 }
 
+int ZipArchiv::EintragLesen(const QString& name, QByteArray& inhalt, quint64 maxGroesse)
+{
+    inhalt.clear();
+    if (m_busy || d->modus != Impl::Modus::Lesen || !d->za)
+        return ZipFehlerZustand;
+    const zip_int64_t i = zip_name_locate(d->za, name.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    zip_stat_t st;
+    if (i < 0 || zip_stat_index(d->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return ZipFehlerOeffnen;
+    if (st.size > maxGroesse)
+        return ZipFehlerZuGross;
+    zip_file_t* zf = zip_fopen_index(d->za, zip_uint64_t(i), 0);
+    if (!zf)
+        return ZipFehlerLesen;
+    inhalt.resize(qsizetype(st.size));
+    // libzip checks the entry's checksum when its end is read.
+    zip_uint64_t gelesen = 0;
+    while (gelesen < st.size) {
+        const zip_int64_t got = zip_fread(zf, inhalt.data() + gelesen, st.size - gelesen);
+        if (got <= 0)
+            break;
+        gelesen += zip_uint64_t(got);
+    }
+    char mehr = 0;
+    const bool ok = gelesen == st.size && zip_fread(zf, &mehr, 1) == 0;
+    zip_fclose(zf);
+    if (!ok) {
+        inhalt.clear();
+        return ZipFehlerLesen;
+    }
+    return ZipOk;
+}
+
 // What AllesEntpacken works through: the entries to write, checked before anything is
 // written, and the files unpacked into the staging folder.
 struct ZipArchiv::Entpacken {

@@ -93,6 +93,10 @@ public:
     int ArchivOeffnen(const QString& archivPfad);
     // The entries of the open archive.
     QList<ZipEintrag> Eintraege() const;
+    // The data of the top-level file entry `name` (found whatever its case), checked as
+    // AllesEntpacken checks it: ZipFehlerOeffnen when there is no such entry, ZipFehlerZuGross
+    // when it is longer than maxGroesse, ZipFehlerLesen when it is damaged.
+    int EintragLesen(const QString& name, QByteArray& inhalt, quint64 maxGroesse);
     // Writes every file entry below ArchivOrdner (created when missing), replacing a file
     // of the same name, whatever its case, all or nothing: the entries are unpacked and
     // verified in a staging folder and swapped in as one journalled change

@@ -141,7 +141,27 @@ TEST_F(Transport, PacktNurDieDateienDesDatenordners)
     EXPECT_EQ(n.size(), dateien);
     EXPECT_TRUE(dlg->messages().first().text.startsWith("Zeugnisdaten wurden zur Sicherung"));
     EXPECT_GT(g.DateiNrALDATZ, 0); // loaded again
-    // Packing again gives the same entries once each, and no side file stays on the stick.
+    // Packing again asks first, naming what the file holds and what would replace it; No
+    // leaves the archive as it is.
+    QFile a(archiv);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray vorher = a.readAll();
+    a.close();
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::No);
+    EXPECT_FALSE(DatensatzPacken(g, archiv, u));
+    ASSERT_EQ(dlg->messages().size(), 1);
+    const MessageRequest frage = dlg->messages().first();
+    EXPECT_EQ(frage.defaultButton, 2);
+    EXPECT_TRUE(frage.text.contains("Die Datei " + archiv + " gibt es schon.")) << frage.text.toStdString();
+    EXPECT_TRUE(frage.text.contains("Sie enthält: Klasse 5a, 1 Schüler, gepackt am ")) << frage.text.toStdString();
+    EXPECT_TRUE(frage.text.contains("Neu gespeichert würde: Klasse 5a, 1 Schüler, Stand 03.09.2025 14:05"))
+        << frage.text.toStdString();
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), vorher);
+    a.close();
+    // Yes: the same entries once each, and no side file stays on the stick.
+    dlg->answerMessage(MsgAnswer::Yes);
     ASSERT_TRUE(DatensatzPacken(g, archiv, u));
     EXPECT_EQ(eintraege(archiv), n);
     EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden), QStringList{"J25_1234_5a.ZIP"});
@@ -167,6 +187,7 @@ TEST_F(Transport, EinAelteresArchivBleibtBisDasNeueSteht)
     for (int bei = 0; bei < 3; ++bei) {
         Absturz fs(bei);
         u.fs = &fs;
+        dlg->answerMessage(MsgAnswer::Yes); // the old archive is to be replaced
         if (DatensatzPacken(g, archiv, u))
             break;
         EXPECT_EQ(stand(stick), (QMap<QString, QByteArray>{{"J25_1234_5a.ZIP", "das alte Archiv"}})) << bei;
@@ -228,7 +249,7 @@ TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     EXPECT_EQ(dlg->messages().first().text,
               QString("Ihr gewählter Ordner enhält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
-    EXPECT_EQ(ordner, tmp.filePath("Daten_J26_1234_5a"));
+    EXPECT_EQ(ordner, tmp.filePath("Daten_J25_1234_5a")); // the archive's own period
     EXPECT_EQ(stand(klasse15), alt);
     EXPECT_TRUE(QFile::exists(ordner + "/ALDATZ.DAT"));
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -204,12 +205,20 @@ private slots:
         QCOMPARE(d.archivPfad(), stick + "J25_1234 _SCHULE.ZIP");
         QCOMPARE(d.Ordner->ordner(), QDir::cleanPath(g.DatPfad));
 
+        // A class archive proposes the class data folder of its own period, made only when
+        // the data are unpacked into it.
         dlg->answerFile(stick + "J25_1234_7-2.ZIP");
         d.archivWaehlen();
-        const QString klasse = elternOrdner + "/" + DatenMarker(QDate::currentDate()) + "_1234_7-2";
-        QVERIFY(QFileInfo(klasse).isDir());
-        QCOMPARE(d.Ordner->ordner(), klasse);
+        const QString klasse = elternOrdner + "/Daten_J25_1234_7-2";
+        QVERIFY(!QFileInfo::exists(klasse));
+        QCOMPARE(d.zielOrdner(), klasse);
         QCOMPARE(d.Label1->text(), klasse);
+        QCOMPARE(d.Ordner->ordner(), elternOrdner);
+        // A folder picked in the list replaces the proposal.
+        d.Ordner->Verzeichnis1->setCurrentIndex(
+            static_cast<QFileSystemModel*>(d.Ordner->Verzeichnis1->model())->index(QDir::cleanPath(g.DatPfad)));
+        QCOMPARE(d.zielOrdner(), QDir::cleanPath(g.DatPfad));
+        QCOMPARE(d.Label1->text(), QDir::cleanPath(g.DatPfad));
 
         // The documents folder: the chosen folder with "/" at its end as line 2 of TCLASSZ.
         const QString prg3 = tmp.filePath("prg3/");
@@ -247,9 +256,18 @@ private slots:
         QVERIFY(antwort.abgebrochen);
         QCOMPARE(lesen(DateiPfad(g.DatPfad + "DZSN.DAT")), schueler);
 
+        // Without a medium the documents window opens on the own report folder and says so
+        // in the window, not in a box.
+        const qsizetype kaesten = dlg->messages().size();
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<frmSichPDF*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QVERIFY(w->LabelOhneMedium->isVisible());
+            QVERIFY2(w->Label4->text().startsWith(heim + "/Zeugnisse/"), qPrintable(w->Label4->text()));
+            w->Befehl2->click();
+        });
         DokumenteMitnehmen(g, nullptr);
-        QCOMPARE(dlg->lastMessage().text,
-                 QString("Kein Wechseldatenträger vorhanden!\r\n\r\nLegen Sie einen Wechseldatenträger ein und starten Sie neu!"));
+        QCOMPARE(dlg->messages().size(), kaesten);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

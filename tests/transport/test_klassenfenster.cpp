@@ -118,6 +118,14 @@ class TestKlassenfenster : public QObject {
         }
         ~Umgebung() { qputenv("HOME", heimVorher); }
         QString klasse() const { return g.KlVerzName[1].trimmed(); }
+        int schuelerAnzahl()
+        {
+            KlOrdnung o;
+            KlListe codes;
+            qint16 n = 0;
+            KlListeLesen(g, g.KlVerzSatzNr[1], n, o, codes);
+            return n;
+        }
 
         // Exports class 1 through the menu; the archive's path.
         QString ausgeben(MDIZeugn& w)
@@ -243,6 +251,7 @@ private slots:
             QCOMPARE(z->archivPfad(), archiv);
             // Pressed as soon as the packing yields to the window.
             QTimer::singleShot(0, z->Command2, &QPushButton::click);
+            u.dlg->answerMessage(MsgAnswer::Yes); // the archive there is to be replaced
             z->Command1->click();
             offen = z->isVisible();
             QVERIFY(z->Command1->isEnabled());
@@ -363,7 +372,7 @@ private slots:
         rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))});
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
             QCOMPARE(e->quelle(), fremd);
-            QVERIFY2(e->LabelArchiv->text().contains("Klasse nicht aus dem Namen ersichtlich"), qPrintable(e->LabelArchiv->text()));
+            QVERIFY2(e->LabelArchiv->text().contains("keine Zeugnisdaten"), qPrintable(e->LabelArchiv->text()));
             e->Befehl1->click();
             const qsizetype nachErstem = u.dlg->messages().size();
             QVERIFY(e->isVisible());
@@ -378,7 +387,7 @@ private slots:
             u.dlg->answerFile(archiv);
             e->Command2->click();
             QCOMPARE(e->quelle(), archiv);
-            QVERIFY2(e->LabelArchiv->text().startsWith("Klasse " + u.klasse() + ", gepackt am "),
+            QVERIFY2(e->LabelArchiv->text().startsWith("Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, gepackt am "),
                      qPrintable(e->LabelArchiv->text()));
             e->Befehl1->click();
             QVERIFY(!e->isVisible()); // read in: the window is closed

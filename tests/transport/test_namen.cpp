@@ -71,10 +71,14 @@ TEST(Archivname, Zuruecklesen)
 
 TEST(Archivname, KlassenOrdner)
 {
+    // The folder takes the archive's own period, whenever it is unpacked; a name without one
+    // takes today's.
     const ArchivNamensTeile klasse = ArchivNameLesen("J25_1234_5a.ZIP");
     EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse", klasse, QDate(2025, 8, 20)),
-              QString("/home/anna/Zeugnisse/Daten_J26_1234_5a"));
-    EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse/", klasse, QDate(2025, 11, 2)),
+              QString("/home/anna/Zeugnisse/Daten_J25_1234_5a"));
+    EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse/", ArchivNameLesen("/media/STICK/Z25_4711_3a.ZIP"), QDate(2026, 12, 13)),
+              QString("/home/anna/Zeugnisse/Daten_Z25_4711_3a"));
+    EXPECT_EQ(KlassenDatenOrdner("/home/anna/Zeugnisse/", ArchivNameLesen("X25_1234_5a.ZIP"), QDate(2025, 11, 2)),
               QString("/home/anna/Zeugnisse/Daten_Z26_1234_5a"));
     EXPECT_TRUE(KlassenDatenOrdner("/x", ArchivNameLesen("J25_1234 _SCHULE.ZIP"), QDate(2025, 8, 20)).isEmpty());
     EXPECT_TRUE(KlassenDatenOrdner("/x", ArchivNameLesen("Sicherung.zip"), QDate(2025, 8, 20)).isEmpty());

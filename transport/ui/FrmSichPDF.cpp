@@ -39,16 +39,14 @@ frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : TransportFenster(QStringL
     m_quelle = q;
     Label1->setText(q);
     Label4->setText(ziel());
+    LabelOhneMedium->setVisible(TransportOrtFuer(m_g.TransportLW).ohneMedium);
 }
 
 QString frmSichPDF::SLwUFixed() const { return velto::SLwUFixed(m_g.TransportLW); }
 
 QString frmSichPDF::ziel() const
 {
-    QString lw = SLwUFixed();
-    if (lw.isEmpty())
-        lw = SicherLW();
-    return DokumentZiel(lw, m_transportName, m_quelle);
+    return DokumentZiel(TransportOrtFuer(m_g.TransportLW).ordner, m_transportName, m_quelle);
 }
 
 void frmSichPDF::quelleGeaendert(const QString& ordner)
@@ -96,13 +94,8 @@ void frmSichPDF::kopieren()
 
 void DokumenteMitnehmen(VlGlobal& g, QWidget* parent)
 {
+    // Without a removable medium the documents go into the own report folder; the window says so.
     frmSichPDF w(g, parent);
-    if (w.SLwUFixed().isEmpty()) {
-        msgBox(QStringLiteral("Kein Wechseldatenträger vorhanden!") + QStringLiteral("\r\n\r\n")
-                   + QStringLiteral("Legen Sie einen Wechseldatenträger ein und starten Sie neu!"),
-               QStringLiteral("Datentransport"), MsgIcon::Critical);
-        return;
-    }
     w.einrichten();
     w.exec();
 }

@@ -13,6 +13,7 @@
 #include "transport/Transportnamen.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -59,6 +60,11 @@ KlassenAusgabeFenster::KlassenAusgabeFenster(VlGlobal& g, const QString& name, Q
     m_zielZeile = new QHBoxLayout;
     m_zielZeile->addWidget(Label2, 1);
     l->addLayout(m_zielZeile);
+    LabelOhneMedium = new QLabel(OhneMediumHinweis(), this);
+    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
+    LabelOhneMedium->setWordWrap(true);
+    LabelOhneMedium->hide();
+    l->addWidget(LabelOhneMedium);
     l->addWidget(Label3);
     l->addWidget(Label4);
     Label3->hide();
@@ -125,17 +131,18 @@ QString ZurueckS::archivName() const
 void ZurueckS::klasseGewaehlt()
 {
     KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
+    // A medium chosen before is kept, mounted or not (the export then asks for it); without
+    // one the transport medium, or the own report folder while none is mounted.
     QString lw = z.ausgabeLaufwerk;
+    bool ohneMedium = false;
     if (lw.isEmpty()) {
-        lw = SLwUFixed(m_g.TransportLW);
-        if (lw.isEmpty()) {
-            msgBox(QStringLiteral("Wechseldatenträger fehlt! Daten konnten nicht gesichert werden! "),
-                   QStringLiteral("Datensicherung"), MsgIcon::Critical);
-            Label2->clear();
-            return;
-        }
-        z.ausgabeLaufwerk = lw;
+        const TransportOrt ort = TransportOrtFuer(m_g.TransportLW);
+        lw = ort.ordner;
+        ohneMedium = ort.ohneMedium;
+        if (!ohneMedium)
+            z.ausgabeLaufwerk = lw;
     }
+    LabelOhneMedium->setVisible(ohneMedium);
     Label2->setText(MitSchraegstrich(lw) + archivName());
 }
 
@@ -144,15 +151,17 @@ void ZurueckS::pfadAendern()
     FileRequest r;
     r.title = QStringLiteral("Speichern unter");
     r.filter = QStringLiteral("Zipdateien (*.zip)");
-    QString lw = SLwUFixed(m_g.TransportLW);
-    r.directory = lw.isEmpty() ? SicherLW() : lw;
+    const QString gemerkt = m_g.zustand<KlassenTransportZustand>().ausgabeLaufwerk;
+    r.directory = gemerkt.isEmpty() ? TransportOrtFuer(m_g.TransportLW).ordner : gemerkt;
     r.fileName = archivName();
-    r.confirmOverwrite = true;
+    // The export asks before it replaces a file, naming what it holds.
+    r.confirmOverwrite = false;
     const QString pfad = dialogs().saveFile(r);
     if (pfad.isEmpty())
         return; // the previous path stays
     Label2->setText(pfad);
     m_g.zustand<KlassenTransportZustand>().ausgabeLaufwerk = QFileInfo(pfad).absolutePath();
+    LabelOhneMedium->hide();
 }
 
 void ZurueckS::speichern()
@@ -222,12 +231,18 @@ KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, c
     new QVBoxLayout(Frame3);
     Label5 = rahmenLabel(Frame3);
     l->addWidget(Frame3, 1);
+    LabelOhneMedium = new QLabel(OhneMediumHinweis(), this);
+    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
+    LabelOhneMedium->setWordWrap(true);
+    LabelOhneMedium->hide();
+    l->addWidget(LabelOhneMedium);
     Label4 = new QLabel(this);
     Label3 = new QLabel(this);
     l->addWidget(Label4);
     l->addWidget(Label3);
     auto* knoepfe = new QHBoxLayout;
-    Befehl1 = DialogKnopf(this, QStringLiteral("&Daten einlesen"), QString(), Eingabetaste::Standard);
+    // Reading in replaces the class's data: never on a Return.
+    Befehl1 = DialogKnopf(this, QStringLiteral("&Daten einlesen"), QString(), Eingabetaste::Nie);
     Befehl2 = DialogKnopf(this, QStringLiteral("&Abbruch"));
     knoepfe->addStretch();
     knoepfe->addWidget(Befehl1);
@@ -272,14 +287,15 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     KlassenTransportZustand& z = m_g.zustand<KlassenTransportZustand>();
     QString lw = z.einleseLaufwerk;
     if (lw.isEmpty()) {
-        lw = SLwUFixed(m_g.TransportLW);
-        if (lw.isEmpty()) {
-            msgBox(QStringLiteral("Wechseldatenträger fehlt. Daten konnten nicht eingelesen werden! "),
-                   QStringLiteral("Datensicherung"), MsgIcon::Critical);
-            Label5->setText(z.archivPfad);
-            return;
-        }
-        z.einleseLaufwerk = lw;
+        const TransportOrt ort = TransportOrtFuer(m_g.TransportLW);
+        lw = ort.ordner;
+        LabelOhneMedium->setVisible(ort.ohneMedium);
+        if (!ort.ohneMedium)
+            z.einleseLaufwerk = lw;
+    } else if (!QFileInfo(lw).isDir() && !z.archivPfad.isEmpty()) {
+        // The medium chosen before is gone: its archive stays, and reading asks for the medium.
+        archivZeigen(z.archivPfad);
+        return;
     }
     // The first zip archive in the medium's top folder.
     QString erstes;
@@ -306,7 +322,7 @@ void ErzDZS1::pfadAendern()
     FileRequest r;
     r.title = QStringLiteral("Öffnen");
     r.filter = QStringLiteral("Zipdateien (*.zip)");
-    r.directory = quelle().isEmpty() ? (z.einleseLaufwerk.isEmpty() ? SicherLW() : z.einleseLaufwerk)
+    r.directory = quelle().isEmpty() ? (z.einleseLaufwerk.isEmpty() ? TransportOrtFuer(m_g.TransportLW).ordner : z.einleseLaufwerk)
                                      : QFileInfo(quelle()).absolutePath();
     const QString pfad = dialogs().openFile(r);
     if (pfad.isEmpty())
@@ -316,8 +332,39 @@ void ErzDZS1::pfadAendern()
     archivZeigen(pfad);
 }
 
+namespace {
+
+// An archive by its content: the same archive under another name or on another medium is
+// still the same.
+QByteArray fingerabdruck(const QString& pfad)
+{
+    QFile f(pfad);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return QByteArray();
+    return h.result();
+}
+
+} // namespace
+
 void ErzDZS1::einlesen()
 {
+    // The same archive a second time would overwrite what was changed since in the central
+    // data set with the old data: only when the user says so.
+    KlassenTransportZustand& zustand = m_g.zustand<KlassenTransportZustand>();
+    const QByteArray abdruck = QFileInfo(quelle()).isFile() ? fingerabdruck(quelle()) : QByteArray();
+    if (!abdruck.isEmpty() && zustand.eingelesen.contains(abdruck)
+        && msgBox(QStringLiteral("Das Archiv ") + quelle() + QStringLiteral(" (") + ArchivBeschreibung(quelle()).section(QLatin1Char('\n'), 0, 0)
+                      + QStringLiteral(") wurde am ")
+                      + zustand.eingelesen.value(abdruck).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
+                      + QStringLiteral(" Uhr schon eingelesen.\r\n\r\nWas seitdem in der Zentraldatei an dieser Klasse geändert "
+                                       "wurde, würde mit den Daten des Archivs überschrieben.\r\n\r\nSoll es noch einmal "
+                                       "eingelesen werden?"),
+                  TitelEinlesen, MsgIcon::Question, MsgButtons::YesNo, 2)
+               != MsgAnswer::Yes) {
+        nachDemEinlesen(false);
+        return;
+    }
     TransportUmgebung u;
     u.fortschritt = [this](ZipArchiv& z) {
         Label4->setText(z.ProcessingFile());
@@ -332,6 +379,8 @@ void ErzDZS1::einlesen()
     m_abbrechen = false;
     const bool eingelesen = KlassenArchivEinlesen(m_g, quelle(), u);
     m_laeuft = false;
+    if (eingelesen && !abdruck.isEmpty())
+        zustand.eingelesen.insert(abdruck, QDateTime::currentDateTime());
     ProgressBar1->hide();
     Label3->clear();
     Label4->clear();

@@ -2,7 +2,9 @@
 // The report coordinator's windows: a class handed to its teacher as an archive (ZurueckS) or
 // into the teacher's network folder (frmVertN), and read back from a returned archive
 // (ErzDZS1) or from the network folder (frmZholN).
+#include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -21,6 +23,8 @@ struct KlassenTransportZustand {
     QString ausgabeLaufwerk; // the medium the export proposes (remembered after a choice)
     QString archivPfad;      // the archive the read-back last offered or was given
     QString einleseLaufwerk;
+    // The archives read back in this run (by their content) and when.
+    QHash<QByteArray, QDateTime> eingelesen;
 };
 
 // The two export windows: a class list, the destination and the export button.
@@ -35,6 +39,8 @@ public:
     QLabel* Label4 = nullptr;
     QPushButton* Command1 = nullptr; // "&Daten speichern"
     QPushButton* Command2 = nullptr; // "&Abbruch"
+    // That no removable medium is mounted and the own report folder stands in for it.
+    QLabel* LabelOhneMedium = nullptr;
 
     // The directory position (1-based) of the selected class, 0 for none.
     int klassenPos() const;
@@ -91,6 +97,7 @@ public:
     QLabel* Label3 = nullptr;
     QPushButton* Befehl1 = nullptr; // "&Daten einlesen"
     QPushButton* Befehl2 = nullptr; // "&Abbruch"
+    QLabel* LabelOhneMedium = nullptr; // as in the export window
     QString quelle() const { return Label5->text(); }
 
 protected:

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
+#include "transport/Laufwerke.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,8 +128,13 @@ TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDial
     fest.setStyleHint(QFont::Monospace);
     fest.setBold(true);
     Label4->setFont(fest);
+    LabelOhneMedium = new QLabel(OhneMediumHinweis(), linkerRahmen);
+    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
+    LabelOhneMedium->setWordWrap(true);
+    LabelOhneMedium->setVisible(false);
     links->addWidget(Label3);
     links->addWidget(Label4);
+    links->addWidget(LabelOhneMedium);
 
     auto* rechterRahmen = new QGroupBox(this);
     rechts = new QVBoxLayout(rechterRahmen);

@@ -64,6 +64,9 @@ public:
     QPushButton* Befehl1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Befehl2 = nullptr;
+    // Below the archive path: that no removable medium is mounted and the own report folder
+    // stands in for it (hidden otherwise).
+    QLabel* LabelOhneMedium = nullptr;
 
 protected:
     // A bordered label for a path.

@@ -116,7 +116,10 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
     Label5->setVisible(false);
     unten->insertWidget(1, Label5, 1);
 
-    connect(Ordner, &OrdnerWahl::ordnerGeaendert, Label1, &QLabel::setText);
+    connect(Ordner, &OrdnerWahl::ordnerGeaendert, this, [this](const QString& ordner) {
+        m_vorschlag.clear();
+        Label1->setText(ordner);
+    });
     connect(Command1, &QPushButton::clicked, Ordner, &OrdnerWahl::neuesVerzeichnis);
     connect(Command2, &QPushButton::clicked, this, &SichDZS1::archivWaehlen);
     connect(Command3, &QPushButton::clicked, this, &SichDZS1::entpacken);
@@ -133,10 +136,9 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
     // Loading: the proposed archive, then the folder.
     bool nichtAusDatensatz = true;
     const QString name = SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
-    QString lw = SLwUFixed(m_g.TransportLW);
-    if (lw.isEmpty())
-        lw = SicherLW();
-    setArchivPfad(lw + name);
+    const TransportOrt ort = TransportOrtFuer(m_g.TransportLW);
+    LabelOhneMedium->setVisible(ort.ohneMedium);
+    setArchivPfad(ort.ordner + name);
     if (!m_g.DatPfad.isEmpty()) {
         // A data folder that is gone leaves DatPfad as it is: the lists show what is left of
         // its path, and packing refuses rather than taking another folder for it.
@@ -146,11 +148,18 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
         else
             Label1->clear();
     } else {
+        // Proposed, not made: nothing is created before the user unpacks into it.
         const QString standard = StandardDatenOrdner(name, heute(m_g));
-        QDir().mkpath(standard);
         m_g.DatPfad = MitSchraegstrich(standard);
-        Ordner->setOrdner(standard);
+        vorschlagen(standard);
     }
+}
+
+void SichDZS1::vorschlagen(const QString& ordner)
+{
+    Ordner->setOrdner(ordner);
+    m_vorschlag = QDir::cleanPath(ordner);
+    Label1->setText(m_vorschlag);
 }
 
 void SichDZS1::setArchivPfad(const QString& pfad)
@@ -225,7 +234,7 @@ void SichDZS1::entpacken()
 {
     TransportUmgebung u;
     u.fortschritt = [this](ZipArchiv& z) { fortschritt(z); };
-    QString ordner = Ordner->ordner();
+    QString ordner = zielOrdner();
     laufend(true);
     const EntpackErgebnis r = DatensatzEntpacken(m_g, m_archivPfad, ordner, u);
     laufend(false);
@@ -239,7 +248,7 @@ void SichDZS1::entpacken()
         reject();
         return;
     }
-    Ordner->setOrdner(ordner);
+    vorschlagen(ordner);
 }
 
 void SichDZS1::archivWaehlen()
@@ -249,7 +258,7 @@ void SichDZS1::archivWaehlen()
     FileRequest r;
     r.title = QStringLiteral("Namen der Sicherungsdatei");
     r.filter = QStringLiteral("Zipdateien (*.zip)");
-    r.directory = SicherLW();
+    r.directory = TransportOrtFuer(m_g.TransportLW).ordner;
     r.fileName = SicherungsdateiName(m_g, nichtAusDatensatz, heute(m_g));
     // Packing may name a new archive; unpacking picks an existing one. (The set-up decides,
     // whether or not the dialog is on the screen yet.)
@@ -263,9 +272,7 @@ void SichDZS1::archivWaehlen()
     const ArchivNamensTeile t = ArchivNameLesen(gewaehlt);
     if (t.art != ArchivNamensTeile::Klasse || !entpacken)
         return;
-    const QString klassenOrdner = KlassenDatenOrdner(QFileInfo(Ordner->ordner()).absolutePath(), t, heute(m_g));
-    QDir().mkpath(klassenOrdner);
-    Ordner->setOrdner(klassenOrdner);
+    vorschlagen(KlassenDatenOrdner(QFileInfo(zielOrdner()).absolutePath(), t, heute(m_g)));
 }
 
 FensterAntwort SichDZS1Oeffnen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent)

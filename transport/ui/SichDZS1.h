@@ -34,6 +34,9 @@ public:
     void packen();
     void entpacken();
     void archivWaehlen();
+    // The folder the data go into: the one proposed (which is made only when the data are
+    // unpacked into it) until the user picks another in the folder list.
+    QString zielOrdner() const { return m_vorschlag.isEmpty() ? Ordner->ordner() : m_vorschlag; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -41,9 +44,13 @@ protected:
 private:
     void fortschritt(ZipArchiv& z);
     void laufend(bool ja);
+    // Shows `ordner` as the chosen folder without making it; the folder list goes to the
+    // nearest folder that exists.
+    void vorschlagen(const QString& ordner);
 
     VlGlobal& m_g;
     QString m_archivPfad;
+    QString m_vorschlag;
     QString m_tag;
     bool m_erfolg = false;
     bool m_laeuft = false;
