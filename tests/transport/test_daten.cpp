@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace velto;
 using velto::test::Absturz;
@@ -531,3 +532,97 @@ TEST_F(Transport, DokumenteAufDenStick)
 }
 
 } // namespace
+
+namespace {
+
+// An archive written with libzip, entry names exactly as given.
+void rohArchiv(const QString& pfad, const QList<QPair<QByteArray, QByteArray>>& eintraege)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(za);
+    for (const auto& e : eintraege) {
+        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+        ASSERT_GE(zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+} // namespace
+
+// A pack or unpack that fails says why beside the program's own words, naming the folder:
+// a damaged, hostile or too large archive, a full medium, a folder without rights.
+TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
+{
+    const QString archiv = aufDemStick();
+    QFile f(archiv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    const QString platte = tmp.filePath("platte/");
+    QDir().mkpath(platte);
+    const QString ordner = platte + "Daten";
+
+    const QString beschaedigt = stick + "beschaedigt.zip";
+    {
+        // The packed data of the first entry damaged; the directory at the end stays whole.
+        QByteArray roh = gut;
+        const int daten = 30 + quint8(roh[26]) + 256 * quint8(roh[27]) + quint8(roh[28]) + 256 * quint8(roh[29]);
+        for (int i = 2; i < 12; ++i)
+            roh[daten + i] = char(~roh[daten + i]);
+        datei(beschaedigt, roh);
+    }
+    const QString unsicher = stick + "unsicher.zip";
+    rohArchiv(unsicher, {{"ALDATZ.DAT", "x"}, {"../x", "fremd"}});
+    const QString gross = stick + "gross.zip";
+    rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"gross.bin", QByteArray(20 << 20, '\0')}}); // packs a thousandfold
+
+    struct Fall {
+        const char* name;
+        QString archiv;
+        qint64 frei;
+        bool schreibgeschuetzt;
+        bool fehlschreiben;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"beschädigt", beschaedigt, -1, false, false, "Das Archiv " + beschaedigt + " ist beschädigt"},
+        {"unsicher", unsicher, -1, false, false, "Das Archiv " + unsicher + " enthält einen unzulässigen Eintrag!"},
+        {"zu groß", gross, -1, false, false, "Das Archiv " + gross + " ist zu groß"},
+        {"voll", archiv, 100, false, true, "Der Datenträger des Ordners " + ordner + " ist voll: frei sind 1 KB"},
+        {"keine Rechte", archiv, -1, true, true, "Im Ordner " + ordner + " darf nicht geschrieben werden"},
+    };
+    for (const Fall& fall : faelle) {
+        Volume v{platte, "PLATTE", VolumeType::Fixed};
+        v.bytesFree = fall.frei;
+        v.readOnly = fall.schreibgeschuetzt;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}, v};
+        Absturz fs(fall.fehlschreiben ? 0 : -1);
+        u.fs = &fs;
+        dlg->clear();
+        QString ziel = ordner;
+        EXPECT_EQ(DatensatzEntpacken(g, fall.archiv, ziel, u), EntpackErgebnis::Fehler) << fall.name;
+        const MessageRequest m = dlg->lastMessage();
+        EXPECT_TRUE(m.text.startsWith("Ziparchiv konnte nicht extrahiert werden!\r\n")) << fall.name << ": " << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(fall.grund)) << fall.name << ": " << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith("\r\nNochmal versuchen!")) << fall.name;
+        EXPECT_EQ(m.icon, MsgIcon::Critical) << fall.name;
+        EXPECT_TRUE(QDir(ordner).entryList(QDir::Files).isEmpty()) << fall.name;
+    }
+
+    // Packing onto a full stick: the same, with the stick's folder.
+    Volume voll{stick, "STICK", VolumeType::Removable};
+    voll.bytesFree = 10;
+    medien.list = {voll};
+    Absturz fs(0);
+    u.fs = &fs;
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::Yes); // the archive there is replaced
+    EXPECT_FALSE(DatensatzPacken(g, archiv, u));
+    const MessageRequest m = dlg->lastMessage();
+    EXPECT_TRUE(m.text.startsWith("Ziparchiv konnte nicht erstellt werden!\r\nDer Datenträger des Ordners "
+                                  + QDir::cleanPath(stick) + " ist voll"))
+        << m.text.toStdString();
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), gut);
+}

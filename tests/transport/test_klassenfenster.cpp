@@ -15,6 +15,8 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/testing/DemoDatensatz.h"
+#include "shell/ui/Pwort.h"
+#include "transport/ui/SichDZS1.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "transport/Transport.h"
 #include "transport/ui/Klassenfenster.h"
@@ -31,6 +33,7 @@
 #include <zip.h>
 
 using namespace velto;
+using velto::test::abbestellen;
 using velto::test::imDialog;
 
 namespace {
@@ -267,23 +270,117 @@ private slots:
         QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
     }
 
-    void ohneWechseldatentraegerUndOhneKlassenordner()
+    // No removable medium: the own report folder ~/Zeugnisse/ stands in, and each window says
+    // so in itself, never in a box. The export goes there; a second export onto that file
+    // asks first, naming both; the read-back offers it and reads it once without a question;
+    // the teacher's unpack takes it without a password question and makes its folder only
+    // when it unpacks.
+    void ohneWechseldatentraeger()
     {
         Umgebung u;
         u.medien.list.clear();
         MDIZeugn w(u.g);
+        const QString eigen = u.tmp.filePath("heim") + "/Zeugnisse/";
         const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        QString archiv;
         imDialog<ZurueckS>([&](ZurueckS* z) {
-            QCOMPARE(u.dlg->lastMessage().text, QString("Wechseldatenträger fehlt! Daten konnten nicht gesichert werden! "));
-            QVERIFY(z->archivPfad().isEmpty());
+            QCOMPARE(u.dlg->messages().size(), 0);
+            QVERIFY(z->LabelOhneMedium->isVisible());
+            QVERIFY(z->LabelOhneMedium->text().contains(QDir::cleanPath(eigen)));
+            archiv = z->archivPfad();
+            QVERIFY2(archiv.startsWith(eigen) && archiv.endsWith("_" + SicherName(u.klasse()) + ".ZIP"), qPrintable(archiv));
+            z->List1->setCurrentRow(z->List1->count() - 1); // another class: no box either
+            z->List1->setCurrentRow(0);
+            QCOMPARE(u.dlg->messages().size(), 0);
             z->Command1->click();
-            QCOMPARE(u.dlg->lastMessage().text, QString("Name der Sicherungsdatei fehlt!"));
+            QVERIFY(u.dlg->lastMessage().text.contains("Weitergabe an Klassenleiter"));
+            QVERIFY(QFile::exists(archiv));
+            const QByteArray erstes = lesen(archiv);
+
+            u.dlg->clear();
+            u.dlg->answerMessage(MsgAnswer::No);
+            z->Command1->click();
+            QCOMPARE(u.dlg->messages().size(), 1);
+            const MessageRequest frage = u.dlg->lastMessage();
+            const QString klasse = "Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, ";
+            QVERIFY2(frage.text.contains("Die Datei " + archiv + " gibt es schon."), qPrintable(frage.text));
+            QVERIFY2(frage.text.contains("Sie enthält: " + klasse + "gepackt am "), qPrintable(frage.text));
+            QVERIFY2(frage.text.contains("Neu gespeichert würde: " + klasse + "Stand "), qPrintable(frage.text));
+            QCOMPARE(frage.defaultButton, 2);
+            QCOMPARE(lesen(archiv), erstes);
             z->Command2->click();
         });
         w.befehl("menuSystembAus");
         QCOMPARE(stand(u.g.DatPfad), vorher);
-        QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
 
+        u.dlg->clear();
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(u.dlg->messages().size(), 0);
+            QVERIFY(e->LabelOhneMedium->isVisible());
+            QCOMPARE(e->quelle(), archiv);
+            QVERIFY(!e->Befehl1->isDefault());
+            e->Befehl1->click();
+            QVERIFY(!e->isVisible());
+        });
+        w.befehl("menuSystembRueck");
+        QCOMPARE(u.dlg->lastMessage().text,
+                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        // Opened again on the same archive: Return reads nothing, the button asks first.
+        u.dlg->clear();
+        const QMap<QString, QByteArray> eingelesen = stand(u.g.DatPfad);
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), archiv);
+            QTest::keyClick(e, Qt::Key_Return);
+            QCOMPARE(u.dlg->messages().size(), 0);
+            u.dlg->answerMessage(MsgAnswer::No);
+            e->Befehl1->click();
+            QCOMPARE(u.dlg->messages().size(), 1);
+            QVERIFY2(u.dlg->lastMessage().text.contains("schon eingelesen"), qPrintable(u.dlg->lastMessage().text));
+            QCOMPARE(u.dlg->lastMessage().defaultButton, 2);
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
+        QCOMPARE(stand(u.g.DatPfad), eingelesen);
+
+        // The teacher's unpack of that archive, as one of an earlier school year.
+        const QString alt = eigen + "J24_" + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(u.klasse()) + ".ZIP";
+        QVERIFY(QFile::rename(archiv, alt));
+        u.dlg->clear();
+        bool passwortGefragt = false;
+        const auto pw = imDialog<Pwort>([&](Pwort* p) {
+            passwortGefragt = true;
+            p->Befehl2->click();
+        });
+        QString ziel;
+        imDialog<SichDZS1>([&](SichDZS1* d) {
+            QVERIFY(d->LabelOhneMedium->isVisible());
+            QVERIFY2(d->archivPfad().startsWith(eigen), qPrintable(d->archivPfad()));
+            u.dlg->answerFile(alt);
+            d->Command2->click();
+            QCOMPARE(u.dlg->fileRequests().last().directory, eigen);
+            QCOMPARE(d->archivPfad(), alt);
+            ziel = d->zielOrdner();
+            QCOMPARE(QFileInfo(ziel).fileName(),
+                     "Daten_J24_" + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(u.klasse()));
+            QCOMPARE(d->Label1->text(), ziel);
+            QVERIFY(!QFileInfo::exists(ziel)); // nothing made before the teacher unpacks
+            QCOMPARE(u.dlg->messages().size(), 0);
+            d->Command3->click();
+        });
+        w.befehl("menuDatenSaus");
+        abbestellen(pw);
+        QVERIFY(!passwortGefragt);
+        QCOMPARE(u.dlg->messages().size(), 1);
+        QVERIFY2(u.dlg->lastMessage().text.contains("entpackt und gespeichert"), qPrintable(u.dlg->lastMessage().text));
+        QCOMPARE(u.g.DatPfad, ziel + "/");
+        QCOMPARE(lesen(ziel + "/ALDATZ.DAT").mid(615, 5), QByteArray("     "));
+    }
+
+    // The network distribution without a folder for the class writes nothing.
+    void ohneKlassenordner()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
         schreiben(u.prg + "TcNetzSB.TXT", (u.netz + "keine-klasse\r\n").toUtf8());
         imDialog<frmVertN>([&](frmVertN* f) {
             QVERIFY(f->Label2->text().isEmpty());
@@ -293,6 +390,38 @@ private slots:
         });
         w.befehl("menuSystembVertlN");
         QCOMPARE(QDir(u.netz).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // An export of one class saved under another class's name: the read-back window names
+    // what the archive holds and that the name says otherwise, and asks before reading.
+    void falschBenanntesArchiv()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        QVERIFY(u.g.KlVerzAnzahl >= 2);
+        const QString andere = u.g.KlVerzName[2].trimmed();
+        const QString archiv = u.ausgeben(w);
+        const QString falsch = u.stick + "Z25_" + u.g.AktSchule.text(SchulSatz::S_NUMMER) + "_" + SicherName(andere) + ".ZIP";
+        QVERIFY(QFile::rename(archiv, falsch));
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        u.dlg->clear();
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), falsch);
+            const QString text = e->LabelArchiv->text();
+            QVERIFY2(text.startsWith("Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, gepackt am "),
+                     qPrintable(text));
+            QVERIFY2(text.contains("Der Dateiname nennt die Klasse " + andere + ", das Archiv enthält aber die Klasse " + u.klasse()),
+                     qPrintable(text));
+            u.dlg->answerMessage(MsgAnswer::No);
+            e->Befehl1->click();
+            QCOMPARE(u.dlg->messages().size(), 1);
+            QCOMPARE(u.dlg->lastMessage().defaultButton, 2);
+            QVERIFY(u.dlg->lastMessage().text.contains("in die Klasse " + u.klasse() + " der Zentraldatei eingelesen"));
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
     }
 
     void zurueckgewiesen_data()
