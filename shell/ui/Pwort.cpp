@@ -56,6 +56,12 @@ void Pwort::showEvent(QShowEvent* event)
 {
     // Every showing starts afresh with the password stored now.
     m_gelesen = PasswortLesen(m_g, m_gespeichert);
+    // A data set without a password (as a class is handed to its teacher) opens with an empty
+    // entry; a teacher who types the school's password would only be told it is wrong.
+    Bezeichnung1->setText(m_gelesen && m_gespeichert.trimmed().isEmpty()
+                              ? QStringLiteral("Diese Zeugnisdaten haben kein Passwort: lassen Sie das Feld leer und "
+                                               "klicken Sie auf OK.")
+                              : QStringLiteral("Geben Sie Ihr Passwort ein:"));
     setWindowTitle(QStringLiteral("Passworteingabe"));
     Text1->clear();
     Text1->setFocus();

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -374,6 +375,14 @@ private slots:
         QVERIFY2(u.dlg->lastMessage().text.contains("entpackt und gespeichert"), qPrintable(u.dlg->lastMessage().text));
         QCOMPARE(u.g.DatPfad, ziel + "/");
         QCOMPARE(lesen(ziel + "/ALDATZ.DAT").mid(615, 5), QByteArray("     "));
+        // Where the data set is opened later (the next start), the password prompt says to
+        // leave it empty.
+        Pwort p(u.g);
+        p.show();
+        QVERIFY2(p.Bezeichnung1->text().contains("kein Passwort: lassen Sie das Feld leer"), qPrintable(p.Bezeichnung1->text()));
+        p.Text1->clear();
+        p.Befehl1->click();
+        QCOMPARE(p.abbruch(), qint16(0));
     }
 
     // The network distribution without a folder for the class writes nothing.
