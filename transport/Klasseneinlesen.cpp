@@ -366,9 +366,7 @@ QString ArchivBeschreibung(const QString& archivPfad)
         return QString();
     if (!QFileInfo(archivPfad).isFile())
         return QStringLiteral("Das Archiv kann nicht gelesen werden.");
-    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
-    const QString abweichung = ArchivNamenAbweichung(archivPfad, inhalt);
-    return DatenInhaltText(inhalt) + (abweichung.isEmpty() ? QString() : QStringLiteral("\n") + abweichung);
+    return DatenInhaltText(ArchivInhaltLesen(archivPfad));
 }
 
 QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner)

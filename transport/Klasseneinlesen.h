@@ -33,11 +33,11 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
 
 // What the window shows of a chosen archive before it is read: the class, its pupil count and
 // when it was packed, read from the archive itself ("Klasse 5a, 24 Schüler, gepackt am
-// 12.07.2025 14:30"), and a warning when its file name names another class; a text that says
-// so when the archive cannot be opened. Empty for an empty path.
+// 12.07.2025 14:30"); a text that says so when the archive cannot be opened. Empty for an
+// empty path.
 QString ArchivBeschreibung(const QString& archivPfad);
-// The warning of ArchivBeschreibung when the file name names another class than the archive
-// holds; empty when they agree or the name names no class.
+// A warning when the file name names another class than the archive holds; empty when they
+// agree or the name names no class.
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt);
 
 // Why an archive was not unpacked into `ordner`, for the user: names the colliding entries,

@@ -419,8 +419,9 @@ private slots:
             const QString text = e->LabelArchiv->text();
             QVERIFY2(text.startsWith("Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, gepackt am "),
                      qPrintable(text));
-            QVERIFY2(text.contains("Der Dateiname nennt die Klasse " + andere + ", das Archiv enthält aber die Klasse " + u.klasse()),
-                     qPrintable(text));
+            QVERIFY(e->LabelWarnung->isVisible());
+            QCOMPARE(e->LabelWarnung->text(), "Achtung: Der Dateiname nennt die Klasse " + andere
+                                                  + ", das Archiv enthält aber die Klasse " + u.klasse() + "!");
             u.dlg->answerMessage(MsgAnswer::No);
             e->Befehl1->click();
             QCOMPARE(u.dlg->messages().size(), 1);

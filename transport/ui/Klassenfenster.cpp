@@ -271,6 +271,12 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
     LabelArchiv = new QLabel(Frame3);
     LabelArchiv->setObjectName(QStringLiteral("LabelArchiv"));
     static_cast<QVBoxLayout*>(Frame3->layout())->addWidget(LabelArchiv);
+    LabelWarnung = new QLabel(Frame3);
+    LabelWarnung->setObjectName(QStringLiteral("LabelWarnung"));
+    LabelWarnung->setWordWrap(true);
+    LabelWarnung->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    LabelWarnung->hide();
+    static_cast<QVBoxLayout*>(Frame3->layout())->addWidget(LabelWarnung);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
@@ -314,6 +320,9 @@ void ErzDZS1::archivZeigen(const QString& pfad)
 {
     Label5->setText(pfad);
     LabelArchiv->setText(ArchivBeschreibung(pfad));
+    const QString warnung = QFileInfo(pfad).isFile() ? ArchivNamenAbweichung(pfad, ArchivInhaltLesen(pfad)) : QString();
+    LabelWarnung->setText(warnung);
+    LabelWarnung->setVisible(!warnung.isEmpty());
 }
 
 void ErzDZS1::pfadAendern()
@@ -354,7 +363,7 @@ void ErzDZS1::einlesen()
     KlassenTransportZustand& zustand = m_g.zustand<KlassenTransportZustand>();
     const QByteArray abdruck = QFileInfo(quelle()).isFile() ? fingerabdruck(quelle()) : QByteArray();
     if (!abdruck.isEmpty() && zustand.eingelesen.contains(abdruck)
-        && msgBox(QStringLiteral("Das Archiv ") + quelle() + QStringLiteral(" (") + ArchivBeschreibung(quelle()).section(QLatin1Char('\n'), 0, 0)
+        && msgBox(QStringLiteral("Das Archiv ") + quelle() + QStringLiteral(" (") + ArchivBeschreibung(quelle())
                       + QStringLiteral(") wurde am ")
                       + zustand.eingelesen.value(abdruck).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
                       + QStringLiteral(" Uhr schon eingelesen.\r\n\r\nWas seitdem in der Zentraldatei an dieser Klasse geändert "

@@ -116,7 +116,8 @@ public:
     explicit ErzDZS1(VlGlobal& g, QWidget* parent = nullptr);
     QPushButton* Command2 = nullptr; // "Pfad ändern"
     QProgressBar* ProgressBar1 = nullptr;
-    QLabel* LabelArchiv = nullptr;   // class and date of the chosen archive
+    QLabel* LabelArchiv = nullptr;   // class, pupils and date of the chosen archive
+    QLabel* LabelWarnung = nullptr;  // when its file name names another class
     void pfadAendern();
     void archivZeigen(const QString& pfad);
 
