@@ -1,6 +1,7 @@
 // Packing and unpacking a data set, the module and dictionary backups and the document copy,
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
+#include "../common/RohArchiv.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
@@ -20,10 +21,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace velto;
 using velto::test::Absturz;
+using velto::test::rohArchiv;
 
 namespace {
 
@@ -533,22 +534,6 @@ TEST_F(Transport, DokumenteAufDenStick)
 
 } // namespace
 
-namespace {
-
-// An archive written with libzip, entry names exactly as given.
-void rohArchiv(const QString& pfad, const QList<QPair<QByteArray, QByteArray>>& eintraege)
-{
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_TRUE(za);
-    for (const auto& e : eintraege) {
-        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
-        ASSERT_GE(zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW), 0);
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
-
-} // namespace
 
 // A pack or unpack that fails says why beside the program's own words, naming the folder:
 // a damaged, hostile or too large archive, a full medium, a folder without rights.
@@ -573,9 +558,9 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         datei(beschaedigt, roh);
     }
     const QString unsicher = stick + "unsicher.zip";
-    rohArchiv(unsicher, {{"ALDATZ.DAT", "x"}, {"../x", "fremd"}});
+    ASSERT_TRUE(rohArchiv(unsicher, {{"ALDATZ.DAT", "x"}, {"../x", "fremd"}}));
     const QString gross = stick + "gross.zip";
-    rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"gross.bin", QByteArray(20 << 20, '\0')}}); // packs a thousandfold
+    ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"gross.bin", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
 
     struct Fall {
         const char* name;

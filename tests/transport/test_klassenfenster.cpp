@@ -3,6 +3,7 @@
 // packed by the teacher's transport command and read back; returned archives that must be
 // refused leave the central data set as it was; the network distribution and collection.
 #include "../common/ModalFenster.h"
+#include "../common/RohArchiv.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
 #include "entry/common/ZeugnisSpeichern.h"
@@ -31,11 +32,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <zip.h>
 
 using namespace velto;
 using velto::test::abbestellen;
 using velto::test::imDialog;
+using velto::test::rohArchiv;
 
 namespace {
 
@@ -64,19 +65,6 @@ QMap<QString, QByteArray> stand(const QString& ordner)
             m.insert(QDir(ordner).relativeFilePath(p), lesen(p));
     }
     return m;
-}
-
-// An archive written with libzip, entry names exactly as given.
-void rohArchiv(const QString& pfad, const QList<QPair<QByteArray, QByteArray>>& eintraege)
-{
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    QVERIFY(za);
-    for (const auto& e : eintraege) {
-        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
-        QVERIFY(zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW) >= 0);
-    }
-    QCOMPARE(zip_close(za), 0);
 }
 
 QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
@@ -482,7 +470,7 @@ private slots:
             e = eintraege();
         }
         const QString rueck = u.stick + "Rueckgabe.zip";
-        rohArchiv(rueck, e);
+        QVERIFY(rohArchiv(rueck, e));
         if (fall == "beschaedigt") {
             // The packed data of the first entry damaged; the directory at the end stays whole.
             QByteArray roh = lesen(rueck);
@@ -508,7 +496,7 @@ private slots:
         MDIZeugn w(u.g);
         const QString archiv = u.ausgeben(w);
         const QString fremd = u.stick + "Aaa.zip"; // the first archive of the stick: no class in it
-        rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))});
+        QVERIFY(rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))}));
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
             QCOMPARE(e->quelle(), fremd);
             QVERIFY2(e->LabelArchiv->text().contains("keine Zeugnisdaten"), qPrintable(e->LabelArchiv->text()));
