@@ -10,8 +10,6 @@
 
 namespace velto {
 
-QString SicherLW() { return MitSchraegstrich(QDir::homePath()); }
-
 QString SLwUFixed(const QString& transportLW)
 {
     const QString gemerkt = transportLW.trimmed();

@@ -8,10 +8,6 @@
 
 namespace velto {
 
-// Where backups and archives go when no removable medium is there: the user's home folder
-// (ending in "/"). It stands in for the first fixed drive.
-QString SicherLW();
-
 // The transport medium: the remembered one (the print settings' TransportLW) when it is
 // mounted and ready, otherwise the first ready removable medium, otherwise empty. A mount
 // point ending in "/".

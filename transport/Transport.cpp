@@ -209,8 +209,6 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     return ZipOk;
 }
 
-bool ArchivIstDatensatz(const QString& archivPfad) { return ArchivInhaltLesen(archivPfad).datensatz; }
-
 namespace {
 
 // The class directory's first entry and its class record, whichever source they come from.

@@ -59,9 +59,6 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr);
 
-// True when the archive holds a data set: a non-empty ALDATZ.DAT at its top level.
-bool ArchivIstDatensatz(const QString& archivPfad);
-
 // What a data set holds, read from the data set itself (an archive's entries or a folder's
 // files), not from any name: the class of its class directory's first entry, how many
 // classes that directory lists and the pupils of that class.
