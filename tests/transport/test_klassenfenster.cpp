@@ -373,6 +373,55 @@ private slots:
         QCOMPARE(p.abbruch(), qint16(0));
     }
 
+    // A medium chosen in the window and gone since is asked for, as before: no stand-in then.
+    void gewaehlterDatentraegerFehlt()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString archiv = u.ausgeben(w);
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            u.dlg->answerFile(archiv);
+            e->Command2->click();
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
+        imDialog<ZurueckS>([&](ZurueckS* z) {
+            u.dlg->answerFile(archiv);
+            z->Command3->click();
+            z->Command2->click();
+        });
+        w.befehl("menuSystembAus");
+        const QString weg = u.tmp.filePath("weg");
+        QVERIFY(QDir().rename(u.stick, weg));
+        u.medien.list.clear();
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        const QString frage = "Legen Sie einen Datenträger in " + u.stick + " ein!";
+
+        u.dlg->clear();
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(u.dlg->messages().size(), 0);
+            QCOMPARE(e->quelle(), archiv);
+            QVERIFY(!e->LabelOhneMedium->isVisible());
+            u.dlg->answerMessage(MsgAnswer::Cancel);
+            e->Befehl1->click();
+            QCOMPARE(u.dlg->lastMessage().text, frage);
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
+        imDialog<ZurueckS>([&](ZurueckS* z) {
+            QCOMPARE(z->archivPfad(), archiv);
+            QVERIFY(!z->LabelOhneMedium->isVisible());
+            u.dlg->answerMessage(MsgAnswer::Cancel);
+            z->Command1->click();
+            QCOMPARE(u.dlg->lastMessage().text, frage);
+            z->Command2->click();
+        });
+        w.befehl("menuSystembAus");
+        QCOMPARE(u.dlg->messages().size(), 2);
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.stick));
+    }
+
     // The network distribution without a folder for the class writes nothing.
     void ohneKlassenordner()
     {
