@@ -385,39 +385,30 @@ private slots:
             e->Befehl2->click();
         });
         w.befehl("menuSystembRueck");
-        imDialog<ZurueckS>([&](ZurueckS* z) {
-            u.dlg->answerFile(archiv);
-            z->Command3->click();
-            z->Command2->click();
-        });
-        w.befehl("menuSystembAus");
+        // (The export remembers the stick it found when it first proposed a name.)
         const QString weg = u.tmp.filePath("weg");
         QVERIFY(QDir().rename(u.stick, weg));
         u.medien.list.clear();
         const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
         const QString frage = "Legen Sie einen Datenträger in " + u.stick + " ein!";
 
-        u.dlg->clear();
-        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+        // Each window opens without a box on the path it had, and asks for the stick on the click.
+        auto pruefen = [&](const QString& gezeigt, QLabel* hinweis, QPushButton* starten, QPushButton* schliessen) {
             QCOMPARE(u.dlg->messages().size(), 0);
-            QCOMPARE(e->quelle(), archiv);
-            QVERIFY(!e->LabelOhneMedium->isVisible());
+            QCOMPARE(gezeigt, archiv);
+            QVERIFY(!hinweis->isVisible());
             u.dlg->answerMessage(MsgAnswer::Cancel);
-            e->Befehl1->click();
+            starten->click();
+            QCOMPARE(u.dlg->messages().size(), 1);
             QCOMPARE(u.dlg->lastMessage().text, frage);
-            e->Befehl2->click();
-        });
+            u.dlg->clear();
+            schliessen->click();
+        };
+        u.dlg->clear();
+        imDialog<ErzDZS1>([&](ErzDZS1* e) { pruefen(e->quelle(), e->LabelOhneMedium, e->Befehl1, e->Befehl2); });
         w.befehl("menuSystembRueck");
-        imDialog<ZurueckS>([&](ZurueckS* z) {
-            QCOMPARE(z->archivPfad(), archiv);
-            QVERIFY(!z->LabelOhneMedium->isVisible());
-            u.dlg->answerMessage(MsgAnswer::Cancel);
-            z->Command1->click();
-            QCOMPARE(u.dlg->lastMessage().text, frage);
-            z->Command2->click();
-        });
+        imDialog<ZurueckS>([&](ZurueckS* z) { pruefen(z->archivPfad(), z->LabelOhneMedium, z->Command1, z->Command2); });
         w.befehl("menuSystembAus");
-        QCOMPARE(u.dlg->messages().size(), 2);
         QCOMPARE(stand(u.g.DatPfad), vorher);
         QVERIFY(!QFileInfo::exists(u.stick));
     }
