@@ -48,6 +48,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 #include <utility>
 
 namespace velto {
@@ -224,18 +225,23 @@ EingabeFenster::Stand EingabeFenster::stand() const
                 return false;
         return true;
     };
+    // Each control by its identity: the order of the window's children changes when a page
+    // comes to the front, which is no change of what they hold.
+    std::map<const QObject*, QString> boxen;
     for (const QLineEdit* e : findChildren<QLineEdit*>())
         if (daten(e))
-            s.boxen << e->text();
+            boxen[e] = e->text();
     for (const QAbstractButton* k : findChildren<QAbstractButton*>())
         if (k->isCheckable() && daten(k))
-            s.boxen << (k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            boxen[k] = k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     for (const QListWidget* l : findChildren<QListWidget*>())
         for (int i = 0; i < l->count() && daten(l); ++i) {
             const QListWidgetItem* it = l->item(i);
-            s.boxen << it->text() + QLatin1Char('|') + QString::number(int(it->checkState()))
-                    + (it->isSelected() ? QStringLiteral("|s") : QString());
+            boxen[l] += it->text() + QLatin1Char('|') + QString::number(int(it->checkState()))
+                        + (it->isSelected() ? QStringLiteral("|s") : QString()) + QLatin1Char('\n');
         }
+    for (const auto& [k, wert] : boxen)
+        s.boxen << wert;
     return s;
 }
 
@@ -781,6 +787,9 @@ void EingabeFenster::notenfeldVerlassen(int k)
     if (noten.size() <= nb.pos)
         noten = noten.leftJustified(30, QLatin1Char('-'));
     QString wert = n->text().trimmed();
+    // A box the focus only passed through changes nothing (an empty grade stays as stored).
+    if (wert == noten.mid(nb.pos, 1).trimmed())
+        return;
     if (wert.isEmpty())
         wert = QStringLiteral(".");
     if (nb.maskenFeld > 0 && PruefeFeld(m_g, nb.maskenFeld, wert) != 0) {
