@@ -149,7 +149,7 @@ class TestTastenDemo : public QObject {
     Q_OBJECT
 
     // What one window shows of its keys; findings are collected, so one run names them all.
-    static void fensterPruefen(Umgebung& u, EingabeFenster* f, QStringList& fehler)
+    static void fensterPruefen(Umgebung& u, EingabeFenster* f, const QString& ersterErwartet, QStringList& fehler)
     {
         const QString fenster = f->objectName();
         auto pruefe = [&](bool ok, const QString& was) {
@@ -164,6 +164,7 @@ class TestTastenDemo : public QObject {
         pruefe(erster && erster->isVisible() && erster->isEnabled() && !erster->visibleRegion().isEmpty()
                    && !(box && box->isReadOnly()) && !(tc0 && tc0->Sperre()),
                QStringLiteral("erster Fokus ") + name(erster));
+        pruefe(name(erster) == ersterErwartet, QStringLiteral("erster Fokus ") + name(erster) + QStringLiteral(", erwartet ") + ersterErwartet);
 
         // Saved once, so that whatever the window prepares on showing no longer counts as a
         // change: after the keys, nothing may differ from this.
@@ -241,18 +242,30 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
     }
 
+    // Per set its window types, each with the control it opens on for its first pupil: the
+    // first remark field of the start page, the first of the window's own order that is in
+    // view (the grades of the grades 3-4 learning-support window; the keys of the other
+    // special-school windows where the pupil's kind shows them), and in the secondary windows
+    // the subject-table box with the Tabs that move on from it (none for RS, one to the upper
+    // block's switch, or to the first grade for BS; two in the grades 5-9 window, to the key
+    // box of a key-list pupil).
     void jedesFenster_data()
     {
         QTest::addColumn<QString>("ordner");
         QTest::addColumn<QStringList>("fenster");
+        const QString feld0 = QStringLiteral("Bemerkung2_0");
         QTest::newRow("Demodaten") << "Demodaten"
-                                   << QStringList{"ZeugnJ", "Zeugnis_G_UZ4", "Zeugnis_G_ZZ12_JZ1", "Zeugnis_G_ZZ3_JZ34"};
-        QTest::newRow("VS_2013") << "Demodaten_VS_2013" << QStringList{"Info_4", "ZeugnGJ", "ZeugnGJ3", "ZeugnGU4"};
+                                   << QStringList{"ZeugnJ=eigeneBem", "Zeugnis_G_UZ4=" + feld0,
+                                                  "Zeugnis_G_ZZ12_JZ1=" + feld0, "Zeugnis_G_ZZ3_JZ34=" + feld0};
+        QTest::newRow("VS_2013") << "Demodaten_VS_2013"
+                                 << QStringList{"Info_4=" + feld0, "ZeugnGJ=" + feld0, "ZeugnGJ3=" + feld0,
+                                                "ZeugnGU4=" + feld0};
         QTest::newRow("SVS") << "Demodaten_SVS"
-                             << QStringList{"ZeugnGB", "ZeugnGJ1", "ZeugnGW", "ZeugnLB3", "ZeugnLB57"};
-        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ"};
-        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ"};
-        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ"};
+                             << QStringList{"ZeugnGB=" + feld0, "ZeugnGJ1=" + feld0, "ZeugnGW=" + feld0,
+                                            "ZeugnLB3=Note0", "ZeugnLB57=StandNum"};
+        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ=FSpgl"};
+        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ=eigeneBem"};
+        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ=N0te_0"};
     }
 
     // One pupil of every window type of the set (the first that opens it).
@@ -260,6 +273,11 @@ private slots:
     {
         QFETCH(QString, ordner);
         QFETCH(QStringList, fenster);
+        QMap<QString, QString> ersterFokus;
+        for (QString& f : fenster) {
+            ersterFokus.insert(f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1));
+            f = f.section(QLatin1Char('='), 0, 0);
+        }
         Umgebung u(ordner);
         QVERIFY(u.bereit);
         TextListe klassen;
@@ -272,7 +290,7 @@ private slots:
                 velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
                     if (!gesehen.contains(f->objectName())) {
                         gesehen << f->objectName();
-                        fensterPruefen(u, f, fehler);
+                        fensterPruefen(u, f, ersterFokus.value(f->objectName()), fehler);
                     }
                     f->beenden();
                 });
