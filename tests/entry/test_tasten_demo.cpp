@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -157,6 +158,10 @@ class TestTastenDemo : public QObject {
                 fehler << fenster + QStringLiteral(": ") + was;
         };
         QApplication::processEvents();
+        // With VELTO_BILDSCHIRMFOTOS naming a folder, the window as it opens is saved there as a
+        // picture, its first focus shown.
+        if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            f->grab().save(QDir(fotos).filePath(fenster + QStringLiteral("_Fokus.png")));
         // The first focus: a control in view that takes input.
         QWidget* erster = f->focusWidget();
         const auto* box = qobject_cast<QLineEdit*>(erster);
