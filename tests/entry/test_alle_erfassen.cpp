@@ -386,12 +386,5 @@ private slots:
 };
 
 // The windows are judged on the screen of a small laptop.
-int main(int argc, char** argv)
-{
-    velto::test::OffscreenBildschirm(1366, 768);
-    QApplication app(argc, argv);
-    TestAlleErfassen t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+VELTO_QTEST_MAIN_BILDSCHIRM(TestAlleErfassen, 1366, 768)
 #include "test_alle_erfassen.moc"

@@ -380,12 +380,5 @@ private slots:
 };
 
 // On the screen of a small laptop.
-int main(int argc, char** argv)
-{
-    velto::test::OffscreenBildschirm(1366, 768);
-    QApplication app(argc, argv);
-    TestTastenDemo t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+VELTO_QTEST_MAIN_BILDSCHIRM(TestTastenDemo, 1366, 768)
 #include "test_tasten_demo.moc"

@@ -3,21 +3,18 @@
 // Escape leaves the print settings from the margin box it opens in, and no button of either
 // takes Return unasked.
 #include "../common/ModalFenster.h"
+#include "entry/DemoUmgebung.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "lists/ui/DrckEstg.h"
 #include "lists/ui/KlLstA.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/VlGlobal.h"
-#include "records/dienste/LadeDaten.h"
-#include "records/testing/DemoDatensatz.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,18 +24,10 @@ using velto::test::imDialog;
 class TestDruckfensterTasten : public QObject {
     Q_OBJECT
 
-    struct Umgebung {
-        QTemporaryDir tmp;
-        VlGlobal g;
-        ScriptedDialogsGuard dialogs;
+    // The main demo set, loaded, on a recording printer.
+    struct Umgebung : velto::testing::DemoUmgebung {
         RecordingPrinterGuard drucker;
-        Umgebung()
-        {
-            g.PrgPfad = tmp.path() + "/";
-            g.BasisPfad = g.PrgPfad;
-            DemoDatensatzAnlegen(g.PrgPfad);
-            g.DatPfad = g.PrgPfad + "Demodaten/";
-        }
+        Umgebung() : DemoUmgebung(QStringLiteral("Demodaten")) {}
     };
 
     // Runs `befehl` and counts how often the class selection comes up: the first time
@@ -76,7 +65,7 @@ private slots:
     {
         QFETCH(QString, wie);
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        QVERIFY(u.bereit);
         ProgrammDiensteEinrichten(u.g);
         MDIZeugn w(u.g);
         bool ohneStandard = true;
@@ -97,7 +86,7 @@ private slots:
     void druckeinstellungenMitEscape()
     {
         Umgebung u;
-        QCOMPARE(LadeDaten(u.g), LadeErgebnis::Geladen);
+        QVERIFY(u.bereit);
         MDIZeugn w(u.g);
         auto pclass = [&u] {
             QFile f(u.g.DatPfad + "PCLASS");
