@@ -3,7 +3,8 @@
 // typed into that field.
 //
 // - Every window type of every demo set (its first pupil), every page: Return on every check
-//   box, list and option button changes nothing and opens no preview; Tab in every remark field
+//   box, list and option button changes nothing and opens no preview, in a key or grade box it
+//   moves on; Tab in every remark field
 //   moves to the next control of the window's order (never up the page in a window that goes
 //   by reading order) and Shift+Tab back, the text as it was; the window opens with the focus
 //   on a control in view that takes input; no Alt letter serves two commands.
@@ -238,6 +239,29 @@ class TestTastenDemo : public QObject {
                 pruefe(it.value().size() == 1, QStringLiteral("Alt+%1 für ").arg(it.key()) + it.value().join(QStringLiteral(", ")) + wo);
         }
         pruefe(!f->geaendert(), QStringLiteral("durch die Tasten geändert"));
+
+        // Return in a key or grade box moves on, as a typed key does. (Last: leaving a blank
+        // decision box stores "-", as a leaving by Tab does.)
+        for (int s = 0; s < seiten; ++s) {
+            f->ZeigeSeite(s);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral(" (Seite %1)").arg(s + 1);
+            for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
+                const QString n = e->objectName();
+                const bool schluessel = QStringList{"TZart", "Klassenziel", "SportBefr", "Art32"}.contains(n)
+                    || n.startsWith(QLatin1String("Note")) || n.startsWith(QLatin1String("N0te_"));
+                if (!schluessel || !e->isVisibleTo(f) || !e->isEnabled() || e->isReadOnly()
+                    || (seiteVon(f, e) != s && seiteVon(f, e) >= 0))
+                    continue;
+                e->setFocus();
+                QWidget* ziel = tabZiel(f, e);
+                QTest::keyClick(e, Qt::Key_Return);
+                QApplication::processEvents();
+                pruefe(f->focusWidget() == ziel && texte(f) == vorher && u.vorschauen == 0,
+                       QStringLiteral("Return in ") + n + wo + QStringLiteral(" nach ") + name(f->focusWidget())
+                           + QStringLiteral(", erwartet ") + name(ziel));
+            }
+        }
     }
 
 private slots:

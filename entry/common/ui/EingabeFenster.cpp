@@ -323,6 +323,7 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
     connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
     connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
     m_fspgl->installEventFilter(this);
+    m_tzart->installEventFilter(this);
 }
 
 // The pages, in a scroll area.
@@ -743,6 +744,14 @@ bool EingabeFenster::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int taste = static_cast<QKeyEvent*>(e)->key();
+    if (o == m_tzart) {
+        // Return moves on as a typed kind does.
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
     if (o == m_fspgl) {
         if (taste == Qt::Key_F1) {
             faecherspiegelHilfe();
