@@ -88,6 +88,9 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);
     connect(Command1, &QPushButton::clicked, this, &DrckEstg::ok);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    // No button takes Return unasked.
+    for (QPushButton* k : findChildren<QPushButton*>())
+        k->setAutoDefault(false);
 
     felderFuellen();
 }
@@ -238,7 +241,7 @@ bool DrckEstg::eventFilter(QObject* o, QEvent* e)
         }
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right
             || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
-            || k->key() == Qt::Key_Home || k->key() == Qt::Key_End)
+            || k->key() == Qt::Key_Home || k->key() == Qt::Key_End || k->key() == Qt::Key_Escape)
             return false;
         const QString t = k->text();
         if (t.size() == 1 && (rand ? RandTaste(t.at(0)) : GroessenTaste(t.at(0))))

@@ -172,9 +172,9 @@ KlLstA::KlLstA(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     grid->addWidget(List1, 1, 0, 3, 1);
     grid->addWidget(List2, 1, 1, 3, 1);
     auto* knoepfe = new QVBoxLayout;
-    Command1 = DialogKnopf(this, QStringLiteral("&Drucken"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
-    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
-    Command3 = DialogKnopf(this, QStringLiteral("&Schriftart"), QStringLiteral("Command3"), Eingabetaste::Frei, knoepfe);
+    Command1 = DialogKnopf(this, QStringLiteral("&Drucken"), QStringLiteral("Command1"), Eingabetaste::Nie, knoepfe);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Nie, knoepfe);
+    Command3 = DialogKnopf(this, QStringLiteral("&Schriftart"), QStringLiteral("Command3"), Eingabetaste::Nie, knoepfe);
     Command3->hide();
     knoepfe->addStretch();
     grid->addLayout(knoepfe, 1, 2);
@@ -340,7 +340,13 @@ void KlLstA::abbrechen()
     }
     AusgabeAbschliessen(m_g);
     m_abbruch = -1;
-    reject();
+    QDialog::reject();
+}
+
+void KlLstA::reject()
+{
+    // Escape and the close box leave as "Abbrechen" does.
+    abbrechen();
 }
 
 FensterAntwort KlLstA::Zeigen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent)

@@ -63,6 +63,10 @@ public:
     // until it is), else 0.
     qint16 abbruch() const { return m_abbruch; }
 
+protected:
+    // Escape and the close box: as "Abbrechen".
+    void reject() override;
+
 private:
     void klasseGewaehlt();
     void abbrechen();

@@ -59,6 +59,18 @@ inline void OffscreenBildschirm(int breite, int hoehe)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + datei.toLocal8Bit());
 }
 
+// The main function of a QtTest class whose windows are judged on an offscreen screen of
+// breite x hoehe pixels.
+#define VELTO_QTEST_MAIN_BILDSCHIRM(Klasse, breite, hoehe)                                                   \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        velto::test::OffscreenBildschirm(breite, hoehe);                                                     \
+        QApplication app(argc, argv);                                                                        \
+        Klasse t;                                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&t, argc, argv);                                                                 \
+    }
+
 namespace layout {
 
 // A widget that only holds others: the check goes into it. Every other widget is one control,

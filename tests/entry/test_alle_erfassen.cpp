@@ -7,7 +7,7 @@
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
-#include "EinmalAuswahl.h"
+#include "ErfassenImMenue.h"
 #include "app/Programm.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "lists/ui/DrckEstg.h"
@@ -154,32 +154,6 @@ class TestAlleErfassen : public QObject {
         QList<MessageRequest> beimOeffnen, meldungen;
     };
 
-    // The pupil at class k, position pos chosen in the selection box (which is cancelled when
-    // it comes again), "Erfassen/Ändern" run through the program's dispatcher; `imFenster` acts
-    // in the window chosen for him, which it must leave. Returns the messages shown meanwhile.
-    static QList<MessageRequest> imFensterDesSchuelers(Umgebung& u, int k, int pos,
-                                                       std::function<void(EingabeFenster*)> imFenster,
-                                                       bool* weiter = nullptr)
-    {
-        velto::testing::EinmalAuswahl auswahl(k, pos);
-        MenueUmgebung menue;
-        menue.fenster = &auswahl.fenster;
-        u.dialoge->clear();
-        auto wache = velto::test::imDialog<EingabeFenster>(std::move(imFenster));
-        const bool w = erfassenImMenue(u.g, menue);
-        velto::test::abbestellen(wache);
-        if (weiter)
-            *weiter = w;
-        return u.dialoge->messages();
-    }
-
-    static bool erfassenImMenue(VlGlobal& g, MenueUmgebung& menue)
-    {
-        return ZeugnisseErfassen(g, menue, [](VlGlobal& gl, const QString& fsp, const QString& art, qint16& seite) {
-            ZeigeZeugnis(gl, fsp, art, seite);
-        });
-    }
-
 private slots:
     void initTestCase() { QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest")); }
 
@@ -228,7 +202,7 @@ private slots:
 
         auto runde = [&](int k, int pos) {
             Runde r;
-            r.meldungen = imFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
+            r.meldungen = velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
                 r.fenster = f->objectName();
                 r.beimOeffnen = u.dialoge->messages();
                 r.gespeichert = f->beenden();
@@ -348,7 +322,7 @@ private slots:
             QVERIFY(SchuelerInListe(u.g, k, liste));
             for (int pos = 1; pos <= liste.anzahl(); ++pos) {
                 const QString wer = klasse + QLatin1Char('/') + QString::number(pos);
-                imFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
+                velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
                     for (int s = 0; s < f->engine().beschreibung().seitenAnzahl(); ++s) {
                         f->ZeigeSeite(s);
                         QApplication::processEvents();
@@ -412,12 +386,5 @@ private slots:
 };
 
 // The windows are judged on the screen of a small laptop.
-int main(int argc, char** argv)
-{
-    velto::test::OffscreenBildschirm(1366, 768);
-    QApplication app(argc, argv);
-    TestAlleErfassen t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+VELTO_QTEST_MAIN_BILDSCHIRM(TestAlleErfassen, 1366, 768)
 #include "test_alle_erfassen.moc"

@@ -59,7 +59,8 @@ TEST_F(EinstellungsFensterTest, ModuleKeyExpandsInTheField)
     tippe(tc, "#LOB");
     QTest::keyClick(tc, Qt::Key_Return);
     EXPECT_TRUE(tc->text().startsWith("Sie arbeitet fleißig. ")) << tc->text().toStdString();
-    EXPECT_TRUE(tc->text().endsWith(" -/-"));
+    // The field held only the empty-field mark: what was typed replaced it.
+    EXPECT_FALSE(tc->text().contains("-/-")) << tc->text().toStdString();
 }
 
 TEST_F(EinstellungsFensterTest, OverfullFieldRefusesClosingAndSavesNothing)

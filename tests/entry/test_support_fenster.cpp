@@ -121,7 +121,9 @@ TEST_F(GenBFensterTest, LearningSupportSaveIsIdempotentAndKeepsWhatItDoesNotOwn)
         EXPECT_FALSE(v->feld(2)->control()->isVisibleTo(v.get()));
         const QString t = schluesselTippen(*v, 0, "#AB#LERNEN");
         EXPECT_TRUE(t.startsWith("Sie hilft gern. ")) << t.toStdString();
-        EXPECT_TRUE(t.contains("lernt mit Ausdauer. -/-")) << t.toStdString();
+        // Typed into the empty-field mark, the modules take its place.
+        EXPECT_TRUE(t.endsWith("lernt mit Ausdauer. ")) << t.toStdString();
+        EXPECT_FALSE(t.contains("-/-")) << t.toStdString();
         v->notenFeld(1)->setText("2");
         emit v->notenFeld(1)->editingFinished();
         ASSERT_TRUE(v->beenden());

@@ -304,6 +304,58 @@ private slots:
         QCOMPARE(c.UndoArt(), 0);
     }
 
+    // Undo takes typing back a word at a time, and what was typed after a pause on its own;
+    // Ctrl+Y redoes.
+    void undoJeWortUndPause()
+    {
+        TextControl c;
+        c.show();
+        c.setFocus();
+        QTest::keyClicks(&c, QStringLiteral("Er hilft gern"));
+        QTest::keyClick(&c, Qt::Key_Return);
+        QTest::keyClicks(&c, QStringLiteral("Sie"));
+        QCOMPARE(c.text(), QStringLiteral("Er hilft gern\nSie"));
+        QTest::keyClick(&c, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Er hilft gern"));
+        QTest::keyClick(&c, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Er hilft"));
+        QTest::keyClick(&c, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Er hilft gern"));
+        QTest::keyClick(&c, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Er hilft gern\nSie"));
+        QTest::keyClick(&c, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Er hilft gern\nSie"));
+
+        // A pause in the middle of a word ends the step.
+        c.setText(QString());
+        QTest::keyClicks(&c, QStringLiteral("Aus"));
+        QTest::qWait(1700);
+        QTest::keyClicks(&c, QStringLiteral("dauer"));
+        QTest::keyClick(&c, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(c.text(), QStringLiteral("Aus"));
+    }
+
+    // In a field of a form Tab moves the focus on and Shift+Tab back; nothing is typed.
+    void tabWechseltFeld()
+    {
+        QWidget fenster;
+        auto* vor = new QLineEdit(&fenster);
+        auto* c = new TextControl(&fenster);
+        auto* nach = new QLineEdit(&fenster);
+        c->setTabWechseltFeld(true);
+        c->setText(QStringLiteral("Text"));
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), nach);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), vor);
+        QCOMPARE(c->text(), QStringLiteral("Text"));
+        QCOMPARE(c->FokusGrund(), Qt::BacktabFocusReason);
+    }
+
     void undoTexteFuerUnbekannteCodes()
     {
         QCOMPARE(UndoText(10), QString());

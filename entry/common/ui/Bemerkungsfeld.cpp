@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
+#include <utility>
 
 namespace velto {
 
@@ -19,21 +20,37 @@ Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel,
       m_tasten(std::move(ersetzer))
 {
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control of the window, as in every field of a form.
+    control->setTabWechseltFeld(true);
     connect(control, &TextControl::TasteGedrueckt, this, &Bemerkungsfeld::taste);
     connect(control, &TextControl::ZeichenGedrueckt, this, &Bemerkungsfeld::zeichen);
-    connect(control, &TextControl::FokusErhalten, this, [this] {
-        m_tasten.fokusErhalten();
-        markeWaehlen();
-        // A click into the field places the caret after the focus came: chosen once more
-        // when the click is done.
-        QTimer::singleShot(0, this, [this] {
-            if (m_control && m_control->hasFocus() && m_control->SelLength() == 0)
-                markeWaehlen();
-        });
-        emit fokusErhalten();
-    });
+    connect(control, &TextControl::FokusErhalten, this, &Bemerkungsfeld::fokusErhalten_);
     connect(control, &TextControl::FokusVerloren, this, &Bemerkungsfeld::fokusVerloren);
     connect(control, &TextControl::Aenderung, this, [this] { emit platzGeaendert(platzAnzeigen()); });
+}
+
+bool Bemerkungsfeld::FensterDarueber(Qt::FocusReason grund)
+{
+    // A box, dialog or menu that opens over the window takes the focus with these reasons,
+    // and gives it back with them when it closes.
+    return grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason;
+}
+
+void Bemerkungsfeld::fokusErhalten_()
+{
+    // Back from a box that opened over the field: the teacher never left it, so key mode and
+    // the caret stay as they were.
+    if (std::exchange(m_unterbrochen, false))
+        return;
+    m_tasten.fokusErhalten();
+    markeWaehlen();
+    // A click into the field places the caret after the focus came: chosen once more when the
+    // click is done.
+    QTimer::singleShot(0, this, [this] {
+        if (m_control && m_control->hasFocus() && m_control->SelLength() == 0)
+            markeWaehlen();
+    });
+    emit fokusErhalten();
 }
 
 void Bemerkungsfeld::markeWaehlen()
@@ -113,7 +130,7 @@ void Bemerkungsfeld::anwenden(const TastenAktion& a)
         emit platzGeaendert(platzAnzeigen());
 }
 
-void Bemerkungsfeld::taste(int& code, int umschalt)
+void Bemerkungsfeld::taste(int& code, int)
 {
     if (m_gesperrt)
         return;
@@ -127,10 +144,22 @@ void Bemerkungsfeld::taste(int& code, int umschalt)
     }
 }
 
+bool Bemerkungsfeld::nurFueller() const
+{
+    return m_control && m_control->text().trimmed() == QLatin1String("-/-");
+}
+
 void Bemerkungsfeld::zeichen(int& code)
 {
     if (m_gesperrt || code == 0)
         return;
+    // What the teacher types into a field that holds only the empty-field mark replaces the
+    // mark, wherever the caret stands in it.
+    if (code != 8 && code != 9 && nurFueller() && !m_control->Sperre()) {
+        m_control->setSelStart(0);
+        m_control->setSelLength(-1);
+        m_control->setSelText(QString());
+    }
     const QChar c = code == 13 ? QLatin1Char('\r') : code == 8 ? QLatin1Char('\b') : QChar(code);
     const TastenAktion a = m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
     anwenden(a);
@@ -140,7 +169,15 @@ void Bemerkungsfeld::zeichen(int& code)
 
 void Bemerkungsfeld::fokusVerloren()
 {
-    if (m_gesperrt || !m_control)
+    if (!m_control)
+        return;
+    // A box the program shows while the field has the focus (the key-mode warning, a message,
+    // the picker) is not the teacher leaving the field: nothing is expanded or hyphenated.
+    if (FensterDarueber(m_control->FokusGrund())) {
+        m_unterbrochen = true;
+        return;
+    }
+    if (m_gesperrt)
         return;
     anwenden(m_tasten.fokusVerloren(m_control->text()));
     if (nachVerlassen)

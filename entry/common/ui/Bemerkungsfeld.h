@@ -55,6 +55,10 @@ public:
     // Applies an engine answer to the control.
     void anwenden(const TastenAktion& a);
 
+    // Whether a focus change for this reason comes from a box or menu opening over the window
+    // (or closing again) rather than from the teacher moving on.
+    static bool FensterDarueber(Qt::FocusReason grund);
+
 signals:
     // F1 outside key mode: the window opens the picker for this field.
     void bausteinwahl(int caret);
@@ -62,6 +66,9 @@ signals:
     void platzGeaendert(bool passt);
 
 private:
+    void fokusErhalten_();
+    bool nurFueller() const;
+    // Key down; the shift state does not matter to the engine.
     void taste(int& code, int umschalt);
     void zeichen(int& code);
     void fokusVerloren();
@@ -76,6 +83,8 @@ private:
     Platzgrenze m_grenze;
     Tastenmodus m_tasten;
     bool m_gesperrt = false;
+    // The focus went to a box over the window; its return is no new entering of the field.
+    bool m_unterbrochen = false;
 };
 
 } // namespace velto

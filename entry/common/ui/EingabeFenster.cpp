@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QGridLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +48,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 #include <utility>
 
 namespace velto {
@@ -223,18 +225,23 @@ EingabeFenster::Stand EingabeFenster::stand() const
                 return false;
         return true;
     };
+    // Each control by its identity: the order of the window's children changes when a page
+    // comes to the front, which is no change of what they hold.
+    std::map<const QObject*, QString> boxen;
     for (const QLineEdit* e : findChildren<QLineEdit*>())
         if (daten(e))
-            s.boxen << e->text();
+            boxen[e] = e->text();
     for (const QAbstractButton* k : findChildren<QAbstractButton*>())
         if (k->isCheckable() && daten(k))
-            s.boxen << (k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            boxen[k] = k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     for (const QListWidget* l : findChildren<QListWidget*>())
         for (int i = 0; i < l->count() && daten(l); ++i) {
             const QListWidgetItem* it = l->item(i);
-            s.boxen << it->text() + QLatin1Char('|') + QString::number(int(it->checkState()))
-                    + (it->isSelected() ? QStringLiteral("|s") : QString());
+            boxen[l] += it->text() + QLatin1Char('|') + QString::number(int(it->checkState()))
+                        + (it->isSelected() ? QStringLiteral("|s") : QString()) + QLatin1Char('\n');
         }
+    for (const auto& [k, wert] : boxen)
+        s.boxen << wert;
     return s;
 }
 
@@ -281,7 +288,8 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
     m_fspgl->setObjectName(QStringLiteral("FSpgl"));
     m_fspgl->setMaxLength(3);
     m_fspgl->setFixedWidth(50);
-    m_vorschau = DialogKnopf(this, QStringLiteral("&Druckvorschau"), QStringLiteral("cmdDVorschau"));
+    // Its Alt letter is not the "D" of the "Datensatz" menu: one letter, one command.
+    m_vorschau = DialogKnopf(this, QStringLiteral("Druck&vorschau"), QStringLiteral("cmdDVorschau"), Eingabetaste::Nie);
     if (vorschauDienst()) {
         m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
         connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
@@ -315,6 +323,7 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
     connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
     connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
     m_fspgl->installEventFilter(this);
+    m_tzart->installEventFilter(this);
 }
 
 // The pages, in a scroll area.
@@ -440,7 +449,9 @@ void EingabeFenster::fussAufbauen(QVBoxLayout* haupt)
     const FensterBeschreibung& b = m_logik->beschreibung();
     auto* fuss = new QHBoxLayout;
     auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto slot) {
-        auto* k = DialogKnopf(this, text, name, Eingabetaste::Frei, fuss);
+        // No button takes Return: on a check box, list or option it would run a command the
+        // teacher never chose.
+        auto* k = DialogKnopf(this, text, name, Eingabetaste::Nie, fuss);
         k->setToolTip(tipp);
         connect(k, &QPushButton::clicked, this, slot);
         return k;
@@ -733,6 +744,14 @@ bool EingabeFenster::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int taste = static_cast<QKeyEvent*>(e)->key();
+    if (o == m_tzart) {
+        // Return moves on as a typed kind does.
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
     if (o == m_fspgl) {
         if (taste == Qt::Key_F1) {
             faecherspiegelHilfe();
@@ -777,6 +796,9 @@ void EingabeFenster::notenfeldVerlassen(int k)
     if (noten.size() <= nb.pos)
         noten = noten.leftJustified(30, QLatin1Char('-'));
     QString wert = n->text().trimmed();
+    // A box the focus only passed through changes nothing (an empty grade stays as stored).
+    if (wert == noten.mid(nb.pos, 1).trimmed())
+        return;
     if (wert.isEmpty())
         wert = QStringLiteral(".");
     if (nb.maskenFeld > 0 && PruefeFeld(m_g, nb.maskenFeld, wert) != 0) {
@@ -1385,8 +1407,11 @@ void EingabeFenster::Vorschau()
     if (m_g.KlSchuelerPos >= 1)
         SchuelerLesen(m_g, m_g.KlSchuelerPos);
     ZeigeDatensatz();
-    for (Bemerkungsfeld* f : m_felder)
+    for (Bemerkungsfeld* f : m_felder) {
+        // The fields hold the stored text now: no key is being typed in them.
+        f->tasten().fokusErhalten();
         f->platzAnzeigen();
+    }
     gezeigtMerken();
     kindfensterGeschlossen();
 }
@@ -1457,11 +1482,149 @@ void EingabeFenster::showEvent(QShowEvent* e)
         m_ueberfuelltGemeldet = true;
         QTimer::singleShot(0, this, [this] { ueberfuelltMelden(); });
     }
-    const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
-    if (Bemerkungsfeld* f = m_felder.value(erster)) {
-        f->control()->setFocus();
-        f->control()->setSelStart(0);
+    if (!m_tabReihenfolgeGesetzt) {
+        m_tabReihenfolgeGesetzt = true;
+        tabReihenfolgeSetzen();
     }
+    if (QWidget* w = ersterFokus()) {
+        w->setFocus();
+        if (auto* tc = qobject_cast<TextControl*>(w))
+            tc->setSelStart(0);
+        m_rollbereich->ensureWidgetVisible(w);
+    }
+}
+
+bool EingabeFenster::nimmtEingabe(const QWidget* w) const
+{
+    if (!w || !w->isEnabled() || !w->isVisibleTo(this) || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    // Only the page in front is in view.
+    for (QWidget* p : m_seitenWidgets)
+        if (p->isAncestorOf(w) && p != m_seiten->currentWidget())
+            return false;
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (const auto* tc = qobject_cast<const TextControl*>(w))
+        return !tc->Sperre();
+    return true;
+}
+
+QWidget* EingabeFenster::naechsteEingabe(QWidget* w, int schritte) const
+{
+    // As Tab moves: along the window's tab order, over what takes no focus now. Then on to
+    // the first control that takes input.
+    QWidget* start = w;
+    auto weiter = [&](QWidget* v) {
+        for (QWidget* n = v->nextInFocusChain(); n && n != v; n = n->nextInFocusChain()) {
+            if (n == start)
+                return static_cast<QWidget*>(nullptr);
+            if (n->isEnabled() && n->isVisibleTo(this) && (n->focusPolicy() & Qt::TabFocus) && isAncestorOf(n)
+                && n->focusProxy() == nullptr)
+                return n;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (int i = 0; i < schritte && w; ++i)
+        w = weiter(w);
+    while (w && !nimmtEingabe(w))
+        w = weiter(w);
+    return w;
+}
+
+QWidget* EingabeFenster::ersterFokus()
+{
+    const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
+    Bemerkungsfeld* f = m_felder.value(erster);
+    if (!f)
+        return nullptr;
+    return nimmtEingabe(f->control()) ? f->control() : naechsteEingabe(f->control());
+}
+
+QStringList EingabeFenster::tabReihenfolge() { return {}; }
+
+void EingabeFenster::tabReihenfolgeSetzen()
+{
+    // The window's order: the one a window names, else reading order: top to bottom, left to
+    // right, header, page by page, footer; the formatting bar last.
+    const QPoint seitenOben = m_rollbereich->mapTo(this, QPoint(0, 0));
+    QList<QWidget*> kopf, fuss, leiste;
+    QList<QList<QWidget*>> seiten(m_seitenWidgets.size());
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        bool imFeld = false;
+        for (const Bemerkungsfeld* f : m_felder)
+            imFeld = imFeld || f->control()->isAncestorOf(w);
+        if (imFeld)
+            continue;
+        if (m_leiste && m_leiste->isAncestorOf(w)) {
+            leiste << w;
+            continue;
+        }
+        int seite = -1;
+        for (int n = 0; n < m_seitenWidgets.size(); ++n)
+            if (m_seitenWidgets.at(n)->isAncestorOf(w))
+                seite = n;
+        if (seite >= 0)
+            seiten[seite] << w;
+        else if (w->mapTo(this, QPoint(0, 0)).y() < seitenOben.y())
+            kopf << w;
+        else
+            fuss << w;
+    }
+    // Rows of controls whose tops lie close together, each left to right.
+    auto lesefolge = [](QList<QWidget*> l, QWidget* bezug) {
+        auto ort = [bezug](QWidget* w) { return w->mapTo(bezug, QPoint(0, 0)); };
+        std::stable_sort(l.begin(), l.end(), [&](QWidget* a, QWidget* b) { return ort(a).y() < ort(b).y(); });
+        constexpr int Zeilenhoehe = 8;
+        for (qsizetype i = 0; i < l.size();) {
+            qsizetype j = i + 1;
+            while (j < l.size() && ort(l.at(j)).y() - ort(l.at(i)).y() <= Zeilenhoehe)
+                ++j;
+            std::stable_sort(l.begin() + i, l.begin() + j, [&](QWidget* a, QWidget* b) { return ort(a).x() < ort(b).x(); });
+            i = j;
+        }
+        return l;
+    };
+    QList<QWidget*> inhalt;
+    for (int n = 0; n < seiten.size(); ++n)
+        inhalt << lesefolge(seiten.at(n), m_seitenWidgets.at(n));
+    kopf = lesefolge(kopf, this);
+    fuss = lesefolge(fuss, this);
+
+    QList<QWidget*> folge;
+    const QStringList namen = tabReihenfolge();
+    if (namen.isEmpty()) {
+        folge << kopf << inhalt;
+    } else {
+        // The named controls in their order; every other control of the pages follows the
+        // named one it comes after in reading order (those before all of them go last), then
+        // the rest of the header.
+        QList<QWidget*> benannt;
+        for (const QString& n : namen)
+            if (QWidget* w = findChild<QWidget*>(n); w && !benannt.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+                benannt << w;
+        QHash<QWidget*, QList<QWidget*>> danach;
+        QList<QWidget*> vorne;
+        QWidget* letzter = nullptr;
+        for (QWidget* w : std::as_const(inhalt)) {
+            if (benannt.contains(w))
+                letzter = w;
+            else if (letzter)
+                danach[letzter] << w;
+            else
+                vorne << w;
+        }
+        for (QWidget* w : std::as_const(benannt))
+            folge << w << danach.value(w);
+        folge << vorne;
+        for (QWidget* w : std::as_const(kopf))
+            if (!benannt.contains(w))
+                folge << w;
+    }
+    folge << fuss << leiste;
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        setTabOrder(folge.at(i - 1), folge.at(i));
 }
 
 void EingabeFenster::GeheZuSchueler(int n)

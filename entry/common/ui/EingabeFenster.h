@@ -145,6 +145,18 @@ protected:
     // Whether the space check of the exits looks at field `feld` (a window may have a field
     // whose space only counts in one of its modes).
     virtual bool platzPruefen(int feld) const { return feld >= 0; }
+    // The window's tab order by object names, where its description gives one; empty: reading
+    // order. Controls not named follow the named one they come after in reading order.
+    virtual QStringList tabReihenfolge();
+    // The control that has the focus when the window opens: the first remark field of the
+    // start page (or the next control after it that takes input).
+    virtual QWidget* ersterFokus();
+    // Whether the teacher can type into or tick `w` now: enabled, on the page in front, shown,
+    // a tab stop, and not read-only or locked.
+    bool nimmtEingabe(const QWidget* w) const;
+    // The control that Tab pressed `schritte` times from `w` reaches, moved on to the first that
+    // takes input; nullptr when there is none.
+    QWidget* naechsteEingabe(QWidget* w, int schritte = 0) const;
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;
@@ -158,6 +170,8 @@ protected:
 
 private:
     void aufbauen();
+    // Puts the controls into the window's tab order (tabReihenfolge), once it is laid out.
+    void tabReihenfolgeSetzen();
     void menuesAufbauen(QVBoxLayout* haupt);
     void kopfAufbauen(QVBoxLayout* haupt);
     void seitenAufbauen(QVBoxLayout* haupt);
@@ -254,6 +268,7 @@ private:
     bool m_fokusZurueck = false;
     bool m_notenWahlAktiv = false;
     bool m_kindGeschlossen = false;
+    bool m_tabReihenfolgeGesetzt = false;
     richtext::ButtonBar* m_leiste = nullptr;
 };
 

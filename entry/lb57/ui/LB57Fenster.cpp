@@ -10,6 +10,7 @@ void LB57Anmelden(ZeugnisFensterRegister& r)
 {
     r.anmelden(ZeugnisFenster::ZeugnLB57, [](VlGlobal& g, const ZeugnisWahl&) {
         ZeugnJFenster fenster(g, LB57Variante(g));
+        fenster.setZweiterTab(true);
         return fenster.ZeigeForm();
     });
 }

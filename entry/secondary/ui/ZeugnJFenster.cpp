@@ -62,19 +62,35 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
 
     // A new subject table is checked and its course codes confirmed before the engine takes it.
     faecherspiegelFeld()->installEventFilter(this);
+}
 
-    // Keyboard order.
-    QWidget* vorige = nullptr;
-    for (const QString& name : ZeugnJTabReihenfolge(logik().schulart(), m_g.ZeugnisTeile[1])) {
-        if (name.startsWith(QLatin1String("WPflFName")) || name.startsWith(QLatin1String("WFachName")))
-            continue;
-        QWidget* w = findChild<QWidget*>(name);
-        if (!w)
-            continue;
-        if (vorige)
-            setTabOrder(vorige, w);
-        vorige = w;
-    }
+QStringList ZeugnJFenster::tabReihenfolge()
+{
+    return ZeugnJTabReihenfolge(logik().schulart(), m_g.ZeugnisTeile[1]);
+}
+
+QWidget* ZeugnJFenster::ersterFokus()
+{
+    // The window opens in the subject-table box, and a Tab moves on from it where the
+    // arrangement says so (a second one in the grades 5-9 window, except where the upper
+    // block comes later in the order).
+    const QString s = logik().schulart();
+    const QString art = m_g.ZeugnisTeile[1];
+    int tabs = m_ansicht.fokusWeiter ? 1 : 0;
+    if (m_zweiterTab)
+        tabs = 1
+            + ((s.startsWith(QLatin1String("BF")) || art == QLatin1String("U") || s == QLatin1String("BS")
+                || s == QLatin1String("RS"))
+                   ? 0
+                   : 1);
+    return naechsteEingabe(faecherspiegelFeld(), tabs);
+}
+
+void ZeugnJFenster::untereTabStopp()
+{
+    // The pre-filled lower block is locked: Tab passes it by.
+    TextControl* tc = untereBem()->control();
+    tc->setFocusPolicy(tc->Sperre() ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 template <class T>
@@ -111,6 +127,7 @@ QLineEdit* ZeugnJFenster::notenbox(const QString& name, int feld)
 {
     QLineEdit* n = element<QLineEdit>(name);
     hilfeAnmelden(n, feld);
+    m_returnWeiter.insert(n);
     connect(n, &QLineEdit::textEdited, this, [this, n, feld](const QString& t) {
         QString& wert = m_g.MaskenWerte[size_t(feld)];
         if (t.isEmpty()) {
@@ -191,6 +208,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
         connect(e, &QLineEdit::editingFinished, this,
                 [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
         hilfeAnmelden(e, feld);
+        m_returnWeiter.insert(e);
         m_entscheidungen << Entscheidung{e, feld, teil, schl};
         m_entSchl << schl;
         return e;
@@ -413,6 +431,7 @@ void ZeugnJFenster::kopfErgaenzen()
         m_editBem2->setChecked(eigen2);
     }
     untereBem()->control()->setSperre(!eigen2 || untereBem()->gesperrt());
+    untereTabStopp();
     untereBem()->platzAnzeigen();
 
     m_versaeumnisse->setText(mw[zj::Versaemnisse].trimmed());
@@ -495,6 +514,14 @@ bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
                 feldHilfe(box, feld);
                 return true;
             }
+    // Return in a grade or decision box moves on as a typed key does.
+    if (e->type() == QEvent::KeyPress && m_returnWeiter.contains(o)) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (o == m_standNum) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -644,6 +671,7 @@ void ZeugnJFenster::editBem2Umschalten(bool an)
         tc->setText(logik().vorbelegung());
     }
     tc->setSperre(!an || untereBem()->gesperrt());
+    untereTabStopp();
     untereBem()->platzAnzeigen();
 }
 
@@ -831,6 +859,7 @@ void ZeugnJFenster::wahlunterrichtBelegen()
         m_editBem2->setChecked(false);
         m_umschaltenLaeuft = false;
         untereBem()->control()->setSperre(true);
+        untereTabStopp();
     }
     TextControl* tc = untereBem()->control();
     tc->setText(logik().vorbelegung());

@@ -10,6 +10,8 @@
 #include "entry/common/ui/EingabeFenster.h"
 #include "entry/secondary/ZeugnJZeugnis.h"
 
+#include <QSet>
+
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -58,8 +60,16 @@ protected:
     void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
     void vorschauVorbereiten(VorschauAuftrag& a) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    QStringList tabReihenfolge() override;
+    QWidget* ersterFokus() override;
+
+public:
+    // The grades 5-9 window moves on from the subject-table box by a second Tab where the upper
+    // block follows it in the order.
+    void setZweiterTab(bool an) { m_zweiterTab = an; }
 
 private:
+    void untereTabStopp();
     // The panels of the description (ZeugnJTafeln) taken up and wired, then arranged.
     template <class T>
     T* element(const QString& name) const;
@@ -110,6 +120,8 @@ private:
     void wahlunterrichtBelegen();
 
     ZeugnJAnsicht m_ansicht;
+    bool m_zweiterTab = false;
+    QSet<QObject*> m_returnWeiter; // boxes in which Return moves on
     bool m_eigeneBemAktiv = false;
     bool m_umschaltenLaeuft = false;
 

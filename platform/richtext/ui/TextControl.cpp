@@ -255,6 +255,15 @@ void TextControl::tippe(const QString& t)
     const int s = SelStart();
     const int l = SelLength();
     const std::optional<CharAttributes> format = tippFormat_;
+    // Undo takes typing back a word at a time, as a word processor does: a blank or line break
+    // typed after a word starts a step of its own, which the next word joins; so does typing
+    // after a pause.
+    constexpr qint64 TippPauseMs = 1500;
+    const QChar davor = s > 0 ? flow_->qt()->characterAt(s - 1) : QChar();
+    if ((s > 0 && !davor.isSpace() && t.at(0).isSpace())
+        || (letzteEingabe_.isValid() && letzteEingabe_.elapsed() > TippPauseMs))
+        verlauf_.unterbrechen();
+    letzteEingabe_.start();
     aendere(
         undoart::Eingabe,
         [&] {

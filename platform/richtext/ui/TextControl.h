@@ -24,6 +24,7 @@
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTextCursor>
@@ -299,6 +300,14 @@ public:
     // While true (the default) the selection is shown only while the control has the focus.
     bool AuswahlVerbergen() const { return auswahlVerbergen_; }
     void setAuswahlVerbergen(bool on);
+    // Tab and Shift+Tab: false (the default) types a tab as a word processor does and Ctrl+Tab
+    // moves on; true moves the focus to the next or previous control of the window, as a
+    // field of a form does.
+    bool TabWechseltFeld() const { return tabWechseltFeld_; }
+    void setTabWechseltFeld(bool on) { tabWechseltFeld_ = on; }
+    // Why the control last received or lost the focus (Qt::FocusReason): a window or popup
+    // opening over the control is not the user leaving it.
+    Qt::FocusReason FokusGrund() const { return fokusGrund_; }
     // Display scale in percent (also the scale of SeiteDrucken).
     int Zoom() const { return zoom_; }
     void setZoom(int percent);
@@ -432,6 +441,10 @@ private:
     bool gitternetz_ = false;
     bool sperre_ = false;
     bool auswahlVerbergen_ = true;
+    bool tabWechseltFeld_ = false;
+    Qt::FocusReason fokusGrund_ = Qt::OtherFocusReason;
+    // When typing last went in: a pause starts a new undo step.
+    QElapsedTimer letzteEingabe_;
     int zoom_ = 100;
     QPainter* druckerDC_ = nullptr;
     bool ziehen_ = false;

@@ -99,6 +99,18 @@ int shiftState(Qt::KeyboardModifiers m)
 
 // ---------------------------------------------------------------- keyboard
 
+namespace {
+
+// Ctrl+Y redoes on every platform, as in the word processors teachers know, also where the
+// platform's own redo key is another.
+bool istRedoY(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Y
+        && (k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+}
+
+} // namespace
+
 void TextControl::bewege(QTextCursor::MoveOperation op, bool erweitern, int n)
 {
     QTextCursor c = cursor_;
@@ -119,15 +131,17 @@ bool TextControl::event(QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Tab types a tab character as in every word processor; Ctrl+Tab moves on.
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier)) {
+        // Tab types a tab character as in every word processor; Ctrl+Tab moves on. A form's
+        // field leaves Tab to the window, which moves the focus.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier)
+            && !tabWechseltFeld_) {
             keyPressEvent(k);
             return true;
         }
     } else if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k == QKeySequence::Copy || k == QKeySequence::Cut || k == QKeySequence::Paste
-            || k == QKeySequence::Undo || k == QKeySequence::Redo || k == QKeySequence::SelectAll
+            || k == QKeySequence::Undo || k == QKeySequence::Redo || istRedoY(k) || k == QKeySequence::SelectAll
             || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Home
             || k->key() == Qt::Key_End || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right
             || (!k->text().isEmpty() && k->text().at(0).isPrint()
@@ -184,7 +198,7 @@ bool TextControl::befehlsTaste(QKeyEvent* e)
             Undo();
         return true;
     }
-    if (e == QKeySequence::Redo) {
+    if (e == QKeySequence::Redo || istRedoY(e)) {
         if (!sperre_)
             Redo();
         return true;
@@ -398,6 +412,7 @@ void TextControl::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TextControl::focusInEvent(QFocusEvent* e)
 {
+    fokusGrund_ = e->reason();
     QAbstractScrollArea::focusInEvent(e);
     if (buttonBar_)
         buttonBar_->verbinde(this);
@@ -411,6 +426,7 @@ void TextControl::focusInEvent(QFocusEvent* e)
 
 void TextControl::focusOutEvent(QFocusEvent* e)
 {
+    fokusGrund_ = e->reason();
     QAbstractScrollArea::focusOutEvent(e);
     ziehen_ = false;
     viewport()->update();

@@ -1,0 +1,408 @@
+// Keys in the entry windows as a teacher uses them, through "Zeugnisse" -> "Erfassen/Ändern" on
+// the demo data sets, offscreen on a 1366x768 screen: no key changes a remark unless it was
+// typed into that field.
+//
+// - Every window type of every demo set (its first pupil), every page: Return on every check
+//   box, list and option button changes nothing and opens no preview, in a key or grade box it
+//   moves on; Tab in every remark field
+//   moves to the next control of the window's order (never up the page in a window that goes
+//   by reading order) and Shift+Tab back, the text as it was; the window opens with the focus
+//   on a control in view that takes input; no Alt letter serves two commands.
+// - The key-mode warning as a real message box: the key typed before it stays a key.
+// - Typing into the empty-field mark replaces it, wherever the caret stands.
+#include "../common/Layoutpruefung.h"
+#include "../common/ModalFenster.h"
+#include "DemoUmgebung.h"
+#include "ErfassenImMenue.h"
+#include "app/Programm.h"
+#include "entry/common/Vorschau.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/EingabeFenster.h"
+#include "platform/dialogs/QtDialogs.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "records/dienste/Klassen.h"
+#include "records/testing/DemoDatensatz.h"
+#include "reporttext/Tastenmodus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace velto;
+using richtext::TextControl;
+
+namespace {
+
+struct Umgebung : velto::testing::DemoUmgebung {
+    explicit Umgebung(const QString& ordner) : DemoUmgebung(ordner)
+    {
+        ProgrammDiensteEinrichten(g);
+        // The preview only counted: no key may open it.
+        setVorschauDienst([this](VlGlobal&, const VorschauAuftrag&) {
+            ++vorschauen;
+            return qint16(0);
+        });
+    }
+    int vorschauen = 0;
+};
+
+QStringList texte(EingabeFenster* f)
+{
+    QStringList l;
+    for (int i = 0; f->feld(i); ++i)
+        l << f->feld(i)->control()->text();
+    return l;
+}
+
+// The page of the window that holds `w`, -1 for the header and footer.
+int seiteVon(EingabeFenster* f, const QWidget* w)
+{
+    auto* seiten = f->findChild<QStackedWidget*>();
+    for (int n = 0; seiten && n < seiten->count(); ++n)
+        if (seiten->widget(n)->isAncestorOf(w))
+            return n;
+    return -1;
+}
+
+// Where Tab from `w` goes: the next control of the window's order that takes the focus now.
+QWidget* tabZiel(EingabeFenster* f, QWidget* w)
+{
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if (n != f && f->isAncestorOf(n) && n->isVisibleTo(f) && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus)
+            && !n->focusProxy())
+            return n;
+    return nullptr;
+}
+
+QString name(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(keins)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The Alt letter of a caption ("&Datensatz" gives "d"), empty when it has none.
+QString altBuchstabe(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return {};
+}
+
+// The windows whose order their description names; the others go by reading order.
+bool eigeneReihenfolge(const QString& fenster)
+{
+    return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnGB", "ZeugnGW", "ZeugnLB3"}.contains(fenster);
+}
+
+// Answers the next message box that comes up by Return (its default button), keeping its text.
+void naechsteMeldungBestaetigen(QString* text)
+{
+    auto* wache = new QTimer;
+    QObject::connect(wache, &QTimer::timeout, [wache, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *text = box->text();
+        wache->stop();
+        wache->deleteLater();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    wache->start(10);
+}
+
+// The position of class `name` in the class list (from 1), 0 when the set has none.
+int klasse(VlGlobal& g, const QString& name)
+{
+    TextListe klassen;
+    KlassenInListe(g, klassen);
+    for (int k = 1; k <= klassen.anzahl(); ++k)
+        if (klassen.zeilen.at(k - 1).trimmed() == name)
+            return k;
+    return 0;
+}
+
+void tippe(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(w, c.toLatin1());
+}
+
+} // namespace
+
+class TestTastenDemo : public QObject {
+    Q_OBJECT
+
+    // What one window shows of its keys; findings are collected, so one run names them all.
+    static void fensterPruefen(Umgebung& u, EingabeFenster* f, const QString& ersterErwartet, QStringList& fehler)
+    {
+        const QString fenster = f->objectName();
+        auto pruefe = [&](bool ok, const QString& was) {
+            if (!ok)
+                fehler << fenster + QStringLiteral(": ") + was;
+        };
+        QApplication::processEvents();
+        // With VELTO_BILDSCHIRMFOTOS naming a folder, the window as it opens is saved there as a
+        // picture, its first focus shown.
+        if (const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            f->grab().save(QDir(fotos).filePath(fenster + QStringLiteral("_Fokus.png")));
+        // The first focus: a control in view that takes input.
+        QWidget* erster = f->focusWidget();
+        const auto* box = qobject_cast<QLineEdit*>(erster);
+        const auto* tc0 = qobject_cast<TextControl*>(erster);
+        pruefe(erster && erster->isVisible() && erster->isEnabled() && !erster->visibleRegion().isEmpty()
+                   && !(box && box->isReadOnly()) && !(tc0 && tc0->Sperre()),
+               QStringLiteral("erster Fokus ") + name(erster));
+        pruefe(name(erster) == ersterErwartet, QStringLiteral("erster Fokus ") + name(erster) + QStringLiteral(", erwartet ") + ersterErwartet);
+
+        // Saved once, so that whatever the window prepares on showing no longer counts as a
+        // change: after the keys, nothing may differ from this.
+        pruefe(f->speichern(), QStringLiteral("nicht gespeichert"));
+        const QStringList vorher = texte(f);
+        const int seiten = f->engine().beschreibung().seitenAnzahl();
+        for (int s = 0; s < seiten; ++s) {
+            f->ZeigeSeite(s);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral(" (Seite %1)").arg(s + 1);
+
+            // Return on a check box, list or option button does nothing.
+            QList<QWidget*> waehler;
+            for (QWidget* w : f->findChildren<QWidget*>())
+                if ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QListWidget*>(w))
+                    && w->isVisibleTo(f) && w->isEnabled() && (seiteVon(f, w) == s || seiteVon(f, w) < 0))
+                    waehler << w;
+            for (QWidget* w : std::as_const(waehler)) {
+                w->setFocus();
+                const auto* k = qobject_cast<QAbstractButton*>(w);
+                const bool an = k && k->isChecked();
+                QTest::keyClick(w, Qt::Key_Return);
+                QApplication::processEvents();
+                pruefe(f->isVisible() && texte(f) == vorher && u.vorschauen == 0 && f->engine().aktSeite == s
+                           && (!k || k->isChecked() == an),
+                       QStringLiteral("Return auf ") + name(w) + wo);
+            }
+
+            // Tab in a remark field moves on in the window's order, Shift+Tab back.
+            for (int i = 0; f->feld(i); ++i) {
+                TextControl* tc = f->feld(i)->control();
+                if (!tc->isVisibleTo(f) || seiteVon(f, tc) != s || !(tc->focusPolicy() & Qt::TabFocus))
+                    continue;
+                tc->setFocus(Qt::TabFocusReason);
+                QWidget* ziel = tabZiel(f, tc);
+                QTest::keyClick(tc, Qt::Key_Tab);
+                QApplication::processEvents();
+                const QString feld = name(tc) + wo;
+                pruefe(ziel && f->focusWidget() == ziel && texte(f) == vorher,
+                       QStringLiteral("Tab in ") + feld + QStringLiteral(" nach ") + name(f->focusWidget())
+                           + QStringLiteral(", erwartet ") + name(ziel));
+                if (!ziel || f->focusWidget() != ziel)
+                    continue;
+                if (!eigeneReihenfolge(fenster) && seiteVon(f, ziel) == s) {
+                    const QWidget* seite = tc->parentWidget();
+                    pruefe(ziel->mapTo(f, QPoint()).y() >= tc->mapTo(f, QPoint()).y() - 8 || !seite,
+                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück nach oben zu ") + name(ziel));
+                }
+                QTest::keyClick(ziel, Qt::Key_Backtab);
+                QApplication::processEvents();
+                pruefe(f->focusWidget() == tc && texte(f) == vorher,
+                       QStringLiteral("Umschalt+Tab von ") + name(ziel) + QStringLiteral(" nach ")
+                           + name(f->focusWidget()) + QStringLiteral(", erwartet ") + feld);
+            }
+
+            // One Alt letter per command.
+            QMap<QString, QStringList> buchstaben;
+            if (auto* leiste = f->findChild<QMenuBar*>())
+                for (QAction* a : leiste->actions())
+                    if (a->isVisible() && !altBuchstabe(a->text()).isEmpty())
+                        buchstaben[altBuchstabe(a->text())] << a->text();
+            for (QAbstractButton* k : f->findChildren<QAbstractButton*>())
+                if (k->isVisibleTo(f) && (seiteVon(f, k) == s || seiteVon(f, k) < 0) && !altBuchstabe(k->text()).isEmpty())
+                    buchstaben[altBuchstabe(k->text())] << k->text();
+            for (auto it = buchstaben.cbegin(); it != buchstaben.cend(); ++it)
+                pruefe(it.value().size() == 1, QStringLiteral("Alt+%1 für ").arg(it.key()) + it.value().join(QStringLiteral(", ")) + wo);
+        }
+        pruefe(!f->geaendert(), QStringLiteral("durch die Tasten geändert"));
+
+        // Return in a key or grade box moves on, as a typed key does. (Last: leaving a blank
+        // decision box stores "-", as a leaving by Tab does.)
+        for (int s = 0; s < seiten; ++s) {
+            f->ZeigeSeite(s);
+            QApplication::processEvents();
+            const QString wo = QStringLiteral(" (Seite %1)").arg(s + 1);
+            for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
+                const QString n = e->objectName();
+                const bool schluessel = QStringList{"TZart", "Klassenziel", "SportBefr", "Art32"}.contains(n)
+                    || n.startsWith(QLatin1String("Note")) || n.startsWith(QLatin1String("N0te_"));
+                if (!schluessel || !e->isVisibleTo(f) || !e->isEnabled() || e->isReadOnly()
+                    || (seiteVon(f, e) != s && seiteVon(f, e) >= 0))
+                    continue;
+                e->setFocus();
+                QWidget* ziel = tabZiel(f, e);
+                QTest::keyClick(e, Qt::Key_Return);
+                QApplication::processEvents();
+                pruefe(f->focusWidget() == ziel && texte(f) == vorher && u.vorschauen == 0,
+                       QStringLiteral("Return in ") + n + wo + QStringLiteral(" nach ") + name(f->focusWidget())
+                           + QStringLiteral(", erwartet ") + name(ziel));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest"));
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+    }
+
+    // Per set its window types, each with the control it opens on for its first pupil: the
+    // first remark field of the start page, the first of the window's own order that is in
+    // view (the grades of the grades 3-4 learning-support window; the keys of the other
+    // special-school windows where the pupil's kind shows them), and in the secondary windows
+    // the subject-table box with the Tabs that move on from it (none for RS, one to the upper
+    // block's switch, or to the first grade for BS; two in the grades 5-9 window, to the key
+    // box of a key-list pupil).
+    void jedesFenster_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QStringList>("fenster");
+        const QString feld0 = QStringLiteral("Bemerkung2_0");
+        QTest::newRow("Demodaten") << "Demodaten"
+                                   << QStringList{"ZeugnJ=eigeneBem", "Zeugnis_G_UZ4=" + feld0,
+                                                  "Zeugnis_G_ZZ12_JZ1=" + feld0, "Zeugnis_G_ZZ3_JZ34=" + feld0};
+        QTest::newRow("VS_2013") << "Demodaten_VS_2013"
+                                 << QStringList{"Info_4=" + feld0, "ZeugnGJ=" + feld0, "ZeugnGJ3=" + feld0,
+                                                "ZeugnGU4=" + feld0};
+        QTest::newRow("SVS") << "Demodaten_SVS"
+                             << QStringList{"ZeugnGB=" + feld0, "ZeugnGJ1=" + feld0, "ZeugnGW=" + feld0,
+                                            "ZeugnLB3=Note0", "ZeugnLB57=StandNum"};
+        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ=FSpgl"};
+        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ=eigeneBem"};
+        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ=N0te_0"};
+    }
+
+    // One pupil of every window type of the set (the first that opens it).
+    void jedesFenster()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QStringList, fenster);
+        QMap<QString, QString> ersterFokus;
+        for (QString& f : fenster) {
+            ersterFokus.insert(f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1));
+            f = f.section(QLatin1Char('='), 0, 0);
+        }
+        Umgebung u(ordner);
+        QVERIFY(u.bereit);
+        TextListe klassen;
+        KlassenInListe(u.g, klassen);
+        QStringList gesehen, fehler;
+        for (int k = 1; k <= klassen.anzahl() && gesehen.size() < fenster.size(); ++k) {
+            TextListe liste;
+            QVERIFY(SchuelerInListe(u.g, k, liste));
+            for (int pos = 1; pos <= liste.anzahl() && gesehen.size() < fenster.size(); ++pos)
+                velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
+                    if (!gesehen.contains(f->objectName())) {
+                        gesehen << f->objectName();
+                        fensterPruefen(u, f, ersterFokus.value(f->objectName()), fehler);
+                    }
+                    f->beenden();
+                });
+        }
+        gesehen.sort();
+        fenster.sort();
+        QCOMPARE(gesehen, fenster);
+        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+    }
+
+    // A blank typed after the key, as one types words, brings the key-mode warning as a real
+    // message box; the box is no leaving of the field: the key stays a key, and Return then
+    // puts the module's text in its place.
+    void schluesselNachWarnung()
+    {
+        Umgebung u(QStringLiteral("Demodaten"));
+        QVERIFY(u.bereit);
+        QString erwartet, meldung, text;
+        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+            TextControl* tc = f->feld(1)->control();
+            QVERIFY(!tc->text().trimmed().isEmpty());
+            tc->setFocus();
+            tc->setSelStart(int(tc->text().size()));
+            QString vorher = tc->text().trimmed().right(1);
+            erwartet = BausteinErsetzerFuer(u.g)(QStringLiteral("#LA2#"), vorher).trimmed();
+            setDialogs(&qtDialogs());
+            naechsteMeldungBestaetigen(&meldung);
+            tippe(tc, QStringLiteral(" #LA2 "));
+            QTest::keyClick(tc, Qt::Key_Return);
+            setDialogs(&u.dialoge.dialogs());
+            text = tc->text();
+            f->beenden();
+        });
+        QVERIFY(!erwartet.isEmpty());
+        QVERIFY2(meldung.startsWith(QStringLiteral("Sie haben die Taste # gedrückt")), qPrintable(meldung));
+        QVERIFY2(text.contains(erwartet), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("LA2")) && !text.contains(QLatin1Char('#')), qPrintable(text));
+    }
+
+    // Typing into a field that holds only the empty-field mark replaces the mark, wherever the
+    // caret stands: moved to the end, or left inside the mark.
+    void fuellerWirdErsetzt_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("getippt");
+        QTest::newRow("Strg+Ende, Schlüssel") << int(Qt::Key_End) << " #SV2\r";
+        QTest::newRow("mitten im Zeichen") << int(Qt::Key_Right) << "Gut.";
+    }
+
+    void fuellerWirdErsetzt()
+    {
+        QFETCH(int, taste);
+        QFETCH(QString, getippt);
+        Umgebung u(QStringLiteral("Demodaten"));
+        QVERIFY(u.bereit);
+        QString text, erwartet;
+        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+            TextControl* tc = nullptr;
+            for (int i = 0; f->feld(i) && !tc; ++i)
+                if (f->feld(i)->control()->text().trimmed() == QLatin1String("-/-") && f->feld(i)->control()->isVisible())
+                    tc = f->feld(i)->control();
+            QVERIFY(tc);
+            QTest::mouseClick(tc->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            QApplication::processEvents();
+            QTest::keyClick(tc, Qt::Key(taste), taste == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+            QCOMPARE(tc->SelLength(), 0);
+            for (QChar c : getippt) {
+                if (c == QLatin1Char('\r'))
+                    QTest::keyClick(tc, Qt::Key_Return);
+                else
+                    QTest::keyClick(tc, c.toLatin1());
+            }
+            QString vorher;
+            erwartet = getippt.contains(QLatin1Char('#')) ? BausteinErsetzerFuer(u.g)(QStringLiteral("#SV2#"), vorher)
+                                                         : getippt;
+            text = tc->text();
+            f->beenden();
+        });
+        QVERIFY2(!text.contains(QLatin1String("-/-")), qPrintable(text));
+        QCOMPARE(text.trimmed(), erwartet.trimmed());
+    }
+};
+
+// On the screen of a small laptop.
+VELTO_QTEST_MAIN_BILDSCHIRM(TestTastenDemo, 1366, 768)
+#include "test_tasten_demo.moc"
