@@ -59,6 +59,7 @@ private:
     void liste();
 
     KlaBox* m_klaBox = nullptr;
+    KlassenMaske m_gezeigt; // the boxes and options as the class was shown
 };
 
 } // namespace velto

@@ -62,6 +62,7 @@ private:
     Schuelerauswahl* box() const;
 
     bool m_entladen = false;
+    SchuelerMaske m_gezeigt; // the boxes as the pupil was shown
 };
 
 } // namespace velto
