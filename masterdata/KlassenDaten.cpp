@@ -189,6 +189,12 @@ bool KlassenOrdnung::speichern(VlGlobal& g) const
     const QList<int> o = ordnung(n);
     if (o.size() != n)
         return false;
+    // An order nobody changed writes nothing: the directory keeps its bytes.
+    bool unveraendert = true;
+    for (int j = 1; j <= n; ++j)
+        unveraendert = unveraendert && o.at(j - 1) == j;
+    if (unveraendert)
+        return true;
     g.KlVerzOrdnung.assign(size_t(n) + 1, 0);
     std::vector<QString> namen(size_t(n) + 1);
     std::vector<quint8> satzNr(size_t(n) + 1, 0), posNr(size_t(n) + 1, 0);

@@ -80,6 +80,7 @@ public:
     // Rewrites KLAVERN.PNT in the list's order (written beside and renamed over the old
     // file), and loads the directory again. False, with nothing changed, while a class is
     // picked up or when the list does not hold every class once, and after a write error.
+    // An order the same as the directory's writes nothing.
     bool speichern(VlGlobal& g) const;
 };
 
