@@ -356,10 +356,11 @@ const QList<Editor>& editoren()
              SchlForm f(t.g);
              zeigen(f);
              QVERIFY(bisSatz(f, f.navigator(), 2));
-             tippen(f.cFieldData[2], QStringLiteral("weiblich"));
+             QCOMPARE(f.cFieldData[2]->text(), QStringLiteral("weiblich")); // no NUL padding shown
+             tippen(f.cFieldData[2], QStringLiteral("Frau"));
              klick(f.CloseButton);
              erwarte<SchlSatz>(soll, t.prg + "SCHL.DAT", 2, [](SchlSatz& s) {
-                 s.setText(SchlSatz::Entschluesselung, QStringLiteral("weiblich"));
+                 s.setText(SchlSatz::Entschluesselung, QStringLiteral("Frau"));
              });
          }},
         {"Faecherspiegel",
