@@ -200,16 +200,15 @@ bool bisSatz(StammEditor& f, NavigatorBasis& nav, int satzNr)
     return nav.satzNr() == satzNr;
 }
 
-// `stand` with record satzNr of file `datei` changed by `aendern`: what one edit may leave.
+// The file `datei` with record satzNr changed by `aendern`: what one edit may leave.
 template <class R>
-void erwarte(Stand& stand, const QString& datei, int satzNr, const std::function<void(R&)>& aendern)
+void erwarte(QByteArray& datei, int satzNr, const std::function<void(R&)>& aendern)
 {
-    QByteArray& d = stand[datei];
     const qsizetype ab = qsizetype(satzNr - 1) * R::Laenge;
     R r;
-    r.setRoh(d.mid(ab, R::Laenge));
+    r.setRoh(datei.mid(ab, R::Laenge));
     aendern(r);
-    d.replace(ab, R::Laenge, r.roh());
+    datei.replace(ab, R::Laenge, r.roh());
 }
 
 template <class W>
@@ -218,6 +217,47 @@ void zeigen(W& w)
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+// A record editor of one indexed file: its mask loaded (the key editor has none), the window
+// shown, `tun` done in it, and "&Schließen".
+template <class W>
+void imNavEditor(StammDaten& t, const char* maske, const std::function<void(W&)>& tun)
+{
+    if (maske)
+        QVERIFY(LadeMaske(t.g, maske));
+    W f(t.g);
+    zeigen(f);
+    tun(f);
+    klick(f.CloseButton);
+}
+
+template <class W>
+void alleSaetze(StammDaten& t, const char* maske)
+{
+    imNavEditor<W>(t, maske, [](W& f) { durchlaufen(f, f.navigator().anzahl()); });
+}
+
+// One box edited in the record with number satzNr, after checking what it shows (a null
+// text: not checked).
+struct Eingabe {
+    int satzNr;
+    int box;
+    QString gezeigt;
+    QString getippt;
+};
+
+template <class W, class R>
+void eineBox(StammDaten& t, const char* maske, const Eingabe& e, QByteArray& soll,
+             const std::function<void(R&)>& aendern)
+{
+    imNavEditor<W>(t, maske, [&](W& f) {
+        QVERIFY(bisSatz(f, f.navigator(), e.satzNr));
+        if (!e.gezeigt.isNull())
+            QCOMPARE(f.cFieldData[e.box]->text(), e.gezeigt);
+        tippen(f.cFieldData[e.box], e.getippt);
+    });
+    erwarte<R>(soll, e.satzNr, aendern);
 }
 
 // One editor: its walk through every record ending with its close, and one edit (which
@@ -245,7 +285,7 @@ const QList<Editor>& editoren()
              zeigen(f);
              tippen(f.cFieldData[3], QStringLiteral("Passau"));
              klick(f.Schliessen);
-             erwarte<SchulSatz>(soll, t.daten + "ALDATZ.DAT", 1,
+             erwarte<SchulSatz>(soll[t.daten + "ALDATZ.DAT"], 1,
                                 [](SchulSatz& s) { s.setText(SchulSatz::S_ORT, QStringLiteral("Passau")); });
          }},
         {"Klassen",
@@ -266,7 +306,7 @@ const QList<Editor>& editoren()
              tippen(f.cFieldData[6], QStringLiteral("Oberstudienrat"));
              klick(f.NextButton);
              klick(f.CloseButton);
-             erwarte<KlassenSatz>(soll, t.daten + "KLALISTN.PNT", 1, [](KlassenSatz& k) {
+             erwarte<KlassenSatz>(soll[t.daten + "KLALISTN.PNT"], 1, [](KlassenSatz& k) {
                  k.setText(KlassenSatz::K_LEITUNG_TITEL, QStringLiteral("Oberstudienrat"));
              });
          }},
@@ -323,106 +363,53 @@ const QList<Editor>& editoren()
                  klick(f.CloseButton);
              }
              KlLstZ::Entladen(t.g);
-             erwarte<SchuelerSatz>(soll, t.daten + "DZSN.DAT", 1, [](SchuelerSatz& s) {
+             erwarte<SchuelerSatz>(soll[t.daten + "DZSN.DAT"], 1, [](SchuelerSatz& s) {
                  s.setText(SchuelerSatz::GEBURTSDATUM, QStringLiteral("03042011"));
              });
          }},
-        {"Faecher",
-         [](StammDaten& t) {
-             QVERIFY(LadeMaske(t.g, "MASKFACH"));
-             FaecherForm f(t.g);
-             zeigen(f);
-             durchlaufen(f, f.navigator().anzahl());
-             klick(f.CloseButton);
-         },
+        {"Faecher", [](StammDaten& t) { alleSaetze<FaecherForm>(t, "MASKFACH"); },
          [](StammDaten& t, Stand& soll) {
-             QVERIFY(LadeMaske(t.g, "MASKFACH"));
-             FaecherForm f(t.g);
-             zeigen(f);
-             QVERIFY(bisSatz(f, f.navigator(), 1));
-             tippen(f.cFieldData[6], QStringLiteral("Deutsch"));
-             klick(f.CloseButton);
-             erwarte<FachSatz>(soll, t.daten + "Faecher.DAT", 1,
-                               [](FachSatz& s) { s.setText(FachSatz::F_LISTENNAME, QStringLiteral("Deutsch")); });
+             eineBox<FaecherForm, FachSatz>(t, "MASKFACH", {1, 6, voll(28), QStringLiteral("Deutsch")},
+                                           soll[t.daten + "Faecher.DAT"], [](FachSatz& s) {
+                                               s.setText(FachSatz::F_LISTENNAME, QStringLiteral("Deutsch"));
+                                           });
          }},
-        {"Schluessel",
-         [](StammDaten& t) {
-             SchlForm f(t.g);
-             zeigen(f);
-             durchlaufen(f, f.navigator().anzahl());
-             klick(f.CloseButton);
-         },
+        {"Schluessel", [](StammDaten& t) { alleSaetze<SchlForm>(t, nullptr); },
          [](StammDaten& t, Stand& soll) {
-             SchlForm f(t.g);
-             zeigen(f);
-             QVERIFY(bisSatz(f, f.navigator(), 2));
-             QCOMPARE(f.cFieldData[2]->text(), QStringLiteral("weiblich")); // no NUL padding shown
-             tippen(f.cFieldData[2], QStringLiteral("Frau"));
-             klick(f.CloseButton);
-             erwarte<SchlSatz>(soll, t.prg + "SCHL.DAT", 2, [](SchlSatz& s) {
-                 s.setText(SchlSatz::Entschluesselung, QStringLiteral("Frau"));
+             // The NUL padding of the stored text is not shown.
+             eineBox<SchlForm, SchlSatz>(t, nullptr, {2, 2, QStringLiteral("weiblich"), QStringLiteral("Frau")},
+                                         soll[t.prg + "SCHL.DAT"], [](SchlSatz& s) {
+                                             s.setText(SchlSatz::Entschluesselung, QStringLiteral("Frau"));
+                                         });
+         }},
+        {"Faecherspiegel", [](StammDaten& t) { alleSaetze<FspStForm>(t, "MASKKOMB"); },
+         [](StammDaten& t, Stand& soll) {
+             eineBox<FspStForm, FspSatz>(t, "MASKKOMB", {1, FspMaske::TextBox + 1, QString(), QStringLiteral("2")},
+                                         soll[t.daten + "FspSt.DAT"],
+                                         [](FspSatz& s) { s.setGewicht(1, QStringLiteral("2")); });
+         }},
+        {"FesteTexte", [](StammDaten& t) { alleSaetze<FTexteForm>(t, "MASKFTXT"); },
+         [](StammDaten& t, Stand& soll) {
+             imNavEditor<FTexteForm>(t, "MASKFTXT", [](FTexteForm& f) {
+                 QVERIFY(bisSatz(f, f.navigator(), 2));
+                 // The first character of the full-length text replaced: its lone line feeds
+                 // stay lone, so its last character stays.
+                 f.Text->setFocus();
+                 QTest::keyClick(f.Text, Qt::Key_Home, Qt::ControlModifier);
+                 QTest::keyClick(f.Text, Qt::Key_Right, Qt::ShiftModifier);
+                 QTest::keyClicks(f.Text, QStringLiteral("X"));
+                 f.cFieldData[0]->setFocus();
              });
-         }},
-        {"Faecherspiegel",
-         [](StammDaten& t) {
-             QVERIFY(LadeMaske(t.g, "MASKKOMB"));
-             FspStForm f(t.g);
-             zeigen(f);
-             durchlaufen(f, f.navigator().anzahl());
-             klick(f.CloseButton);
-         },
-         [](StammDaten& t, Stand& soll) {
-             QVERIFY(LadeMaske(t.g, "MASKKOMB"));
-             FspStForm f(t.g);
-             zeigen(f);
-             QVERIFY(bisSatz(f, f.navigator(), 1));
-             tippen(f.cFieldData[FspMaske::TextBox + 1], QStringLiteral("2"));
-             klick(f.CloseButton);
-             erwarte<FspSatz>(soll, t.daten + "FspSt.DAT", 1, [](FspSatz& s) { s.setGewicht(1, QStringLiteral("2")); });
-         }},
-        {"FesteTexte",
-         [](StammDaten& t) {
-             QVERIFY(LadeMaske(t.g, "MASKFTXT"));
-             FTexteForm f(t.g);
-             zeigen(f);
-             durchlaufen(f, f.navigator().anzahl());
-             klick(f.CloseButton);
-         },
-         [](StammDaten& t, Stand& soll) {
-             QVERIFY(LadeMaske(t.g, "MASKFTXT"));
-             FTexteForm f(t.g);
-             zeigen(f);
-             QVERIFY(bisSatz(f, f.navigator(), 2));
-             // The first character of the full-length text replaced: its lone line feeds
-             // stay lone, so its last character stays.
-             f.Text->setFocus();
-             QTest::keyClick(f.Text, Qt::Key_Home, Qt::ControlModifier);
-             QTest::keyClick(f.Text, Qt::Key_Right, Qt::ShiftModifier);
-             QTest::keyClicks(f.Text, QStringLiteral("X"));
-             f.cFieldData[0]->setFocus();
-             klick(f.CloseButton);
              QString neu = vollerText();
              neu[0] = QLatin1Char('X');
-             erwarte<FTextSatz>(soll, t.daten + "FTexte.DAT", 2,
+             erwarte<FTextSatz>(soll[t.daten + "FTexte.DAT"], 2,
                                 [&](FTextSatz& s) { s.setText(FTextSatz::FT_TEXT, neu); });
          }},
-        {"Zeugnisformulare",
-         [](StammDaten& t) {
-             QVERIFY(LadeMaske(t.g, "MASKEINS"));
-             ZgnFForm f(t.g);
-             zeigen(f);
-             durchlaufen(f, f.navigator().anzahl());
-             klick(f.CloseButton);
-         },
+        {"Zeugnisformulare", [](StammDaten& t) { alleSaetze<ZgnFForm>(t, "MASKEINS"); },
          [](StammDaten& t, Stand& soll) {
-             QVERIFY(LadeMaske(t.g, "MASKEINS"));
-             ZgnFForm f(t.g);
-             zeigen(f);
-             QVERIFY(bisSatz(f, f.navigator(), 1));
-             tippen(f.cFieldData[3], QStringLiteral("5"));
-             klick(f.CloseButton);
-             erwarte<ZFormSatz>(soll, t.daten + "ZForm.DAT", 1,
-                                [](ZFormSatz& s) { s.setZahl(ZFormSatz::ZF_BEM_OBEN, 5); });
+             eineBox<ZgnFForm, ZFormSatz>(t, "MASKEINS", {1, 3, QStringLiteral("0"), QStringLiteral("5")},
+                                          soll[t.daten + "ZForm.DAT"],
+                                          [](ZFormSatz& s) { s.setZahl(ZFormSatz::ZF_BEM_OBEN, 5); });
          }},
     };
     return liste;
@@ -446,41 +433,34 @@ QStringList abweichungen(const Stand& ist, const Stand& soll)
 class TestUnveraendert : public QObject {
     Q_OBJECT
 private slots:
-    void ohneAenderungBleibtJedeDateiGleich_data()
+    // Without an edit every file stays as it was; with one, only its field changes.
+    void editor_data()
     {
         QTest::addColumn<int>("editor");
-        for (int i = 0; i < editoren().size(); ++i)
-            QTest::newRow(editoren().at(i).name) << i;
+        QTest::addColumn<bool>("bearbeiten");
+        for (int i = 0; i < editoren().size(); ++i) {
+            const QByteArray name = editoren().at(i).name;
+            QTest::newRow(name + " ohne Aenderung") << i << false;
+            QTest::newRow(name + " eine Aenderung") << i << true;
+        }
     }
-    void ohneAenderungBleibtJedeDateiGleich()
+    void editor()
     {
         QFETCH(int, editor);
-        ScriptedDialogsGuard d;
-        StammDaten t;
-        seltsameDaten(t);
-        QVERIFY(t.ladenMitSchluesseln());
-        const Stand vorher = stand(t);
-        editoren().at(editor).durchlaufen(t);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(abweichungen(stand(t), vorher), QStringList());
-        QVERIFY(d->messages().isEmpty());
-    }
-
-    void eineAenderungAendertNurIhrFeld_data() { ohneAenderungBleibtJedeDateiGleich_data(); }
-    void eineAenderungAendertNurIhrFeld()
-    {
-        QFETCH(int, editor);
+        QFETCH(bool, bearbeiten);
         ScriptedDialogsGuard d;
         StammDaten t;
         seltsameDaten(t);
         QVERIFY(t.ladenMitSchluesseln());
         const Stand vorher = stand(t);
         Stand soll = vorher;
-        editoren().at(editor).bearbeiten(t, soll);
+        if (bearbeiten)
+            editoren().at(editor).bearbeiten(t, soll);
+        else
+            editoren().at(editor).durchlaufen(t);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(soll != vorher);
+        QCOMPARE(soll != vorher, bearbeiten);
         QCOMPARE(abweichungen(stand(t), soll), QStringList());
         QVERIFY(d->messages().isEmpty());
     }
