@@ -1,8 +1,9 @@
 #pragma once
 // F_SchueP ("Schüler: persönliche Daten, Adreßdaten"): the personal data and course choices
 // of the pupils of the current pupil list, and new pupils for the class shown. Pupils are
-// never deleted here. Every move stores the pupil shown; the window always closes, also with
-// an unfinished new entry, which is then not stored.
+// never deleted here. Every move stores what was edited of the pupil shown (nothing when
+// nothing was); the window always closes, also with an unfinished new entry, which is then
+// not stored.
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/ui/StammEditor.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 // The record editors of subjects, keys, subject tables, fixed texts and report forms share
 // one way of working on top of the editor base: one indexed record file walked through the
-// record navigator, the shown record written back at every move, search, "&Neu" and close, a
-// new record filed in key order (reusing the most recently freed number), cancel and delete
-// returning to the first record, and the index written when the window goes.
+// record navigator, the edits of the shown record written back at every move, search,
+// "&Neu" and close, a new record filed in key order (reusing the most recently freed
+// number), cancel and delete returning to the first record, and the index written when the
+// window goes.
 //
 // What differs between them is said by the window: how its boxes show and fill the record
 // buffer, which boxes "&Neu" empties, which boxes Save needs, and its pick list.

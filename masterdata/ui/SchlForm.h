@@ -1,7 +1,7 @@
 #pragma once
 // SchlForm ("Schlüsselverwaltung"): the key-file editor over SCHL.DAT of the program folder,
 // and SchlSuchForm ("Schlüssel"), its search list. Three free-text fields (category, code,
-// text), no mask; every move writes the shown key back, a changed category or code moves
+// text), no mask; every move writes an edited key back, a changed category or code moves
 // the key to its sorted place at once (so key-text look-ups keep finding it), and a
 // category and code another key has already are refused. A read-only key file is reported
 // once per write and the window stays usable. An empty key file opens in the new-entry
