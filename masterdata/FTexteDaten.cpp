@@ -23,10 +23,45 @@ FTextMaske FTextInMaske(const FTextSatz& s)
     return m;
 }
 
-void MaskeInFText(const FTextMaske& m, FTextSatz& s)
+void MaskeInFText(const FTextMaske& m, FTextSatz& s, const FTextMaske* gezeigt)
 {
     s.setText(FTextSatz::FT_STATUS, QStringLiteral(" "));
-    BoxenInFelder(m.cFieldData, kFTextBoxen, s);
+    BoxenInFelder(m.cFieldData, kFTextBoxen, s, QDate(), gezeigt ? &gezeigt->cFieldData : nullptr);
+}
+
+QString FTextFuerBox(const QString& gespeichert, QStringList& umbrueche)
+{
+    umbrueche.clear();
+    QString t;
+    t.reserve(gespeichert.size());
+    for (qsizetype i = 0; i < gespeichert.size(); ++i) {
+        const QChar c = gespeichert.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < gespeichert.size() && gespeichert.at(i + 1) == QLatin1Char('\n')) {
+            umbrueche << QStringLiteral("\r\n");
+            t += QLatin1Char('\n');
+            ++i;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            umbrueche << QString(c);
+            t += QLatin1Char('\n');
+        } else {
+            t += c;
+        }
+    }
+    return t;
+}
+
+QString FTextAusBox(const QString& box, const QStringList& umbrueche)
+{
+    QString t;
+    t.reserve(box.size() + umbrueche.size());
+    qsizetype n = 0;
+    for (QChar c : box) {
+        if (c == QLatin1Char('\n'))
+            t += n < umbrueche.size() ? umbrueche.at(n++) : QStringLiteral("\r\n");
+        else
+            t += c;
+    }
+    return t;
 }
 
 bool FTextPflichtLeer(const FTextMaske& m)

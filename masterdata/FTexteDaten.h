@@ -18,13 +18,24 @@ struct FTextMaske {
     static constexpr int Boxen = 3;
     // Box i is bound to field i + 1 of the mask "MASKFTXT": school type, key, text.
     std::array<QString, Boxen> cFieldData;
+
+    bool operator==(const FTextMaske&) const = default;
 };
 
 // School type into box 0, key into box 1, text into box 2, each at its full field width
 // with its trailing blanks (the key stands before the school type in the record).
 FTextMaske FTextInMaske(const FTextSatz& s);
-// Status " ", the boxes cut or padded into their fields.
-void MaskeInFText(const FTextMaske& m, FTextSatz& s);
+// Status " ", the boxes cut or padded into their fields. With `gezeigt` (the boxes as shown)
+// only the boxes that differ from it are put in.
+void MaskeInFText(const FTextMaske& m, FTextSatz& s, const FTextMaske* gezeigt = nullptr);
+
+// The text box shows a line break of a stored text as one line break, whatever its bytes:
+// CR LF, a lone LF or a lone CR. FTextFuerBox gives the text with "\n" for each and the
+// stored breaks in their order; FTextAusBox puts the stored breaks back in that order into
+// a text from the box, so that an edited text keeps the bytes (and the length) of its
+// breaks. A break beyond the stored ones is CR LF.
+QString FTextFuerBox(const QString& gespeichert, QStringList& umbrueche);
+QString FTextAusBox(const QString& box, const QStringList& umbrueche);
 // One of the three boxes empty; a box of blanks counts as filled.
 bool FTextPflichtLeer(const FTextMaske& m);
 // The code two texts must not share: the sort key, school type (3 characters) then key

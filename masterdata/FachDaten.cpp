@@ -42,11 +42,11 @@ FachMaske FachInMaske(const FachSatz& s)
     return m;
 }
 
-void MaskeInFach(const FachMaske& m, FachSatz& s)
+void MaskeInFach(const FachMaske& m, FachSatz& s, const FachMaske* gezeigt)
 {
     s.setText(F::F_STATUS, QStringLiteral(" "));
-    BoxenInFelder(m.cFieldData, kFachBoxen, s);
-    HakenInFelder<FachSatz, FachMaske>(m, kFachHaken, s);
+    BoxenInFelder(m.cFieldData, kFachBoxen, s, QDate(), gezeigt ? &gezeigt->cFieldData : nullptr);
+    HakenInFelder<FachSatz, FachMaske>(m, kFachHaken, s, gezeigt);
 }
 
 bool FachPflichtLeer(const FachMaske& m)
@@ -75,10 +75,10 @@ SchlMaske SchlInMaske(const SchlSatz& s)
     return m;
 }
 
-void MaskeInSchl(const SchlMaske& m, SchlSatz& s)
+void MaskeInSchl(const SchlMaske& m, SchlSatz& s, const SchlMaske* gezeigt)
 {
     s.setText(SchlSatz::Status, QStringLiteral(" "));
-    BoxenInFelder(m.cFieldData, kSchlBoxen, s);
+    BoxenInFelder(m.cFieldData, kSchlBoxen, s, QDate(), gezeigt ? &gezeigt->cFieldData : nullptr);
 }
 
 bool SchlPflichtLeer(const SchlMaske& m) { return m.cFieldData[0].isEmpty() || m.cFieldData[1].isEmpty(); }

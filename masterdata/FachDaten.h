@@ -20,13 +20,16 @@ struct FachMaske {
     bool Txt_F_Fremdsprache = false;
     bool Txt_F_Diff_Sport = false;
     bool Txt_F_RelEth = false;
+
+    bool operator==(const FachMaske&) const = default;
 };
 
 // The boxes at full field width with their trailing blanks; a check box is ticked for a
 // stored value other than 0.
 FachMaske FachInMaske(const FachSatz& s);
-// Status " ", the boxes cut or padded, the check boxes as 0 or 1.
-void MaskeInFach(const FachMaske& m, FachSatz& s);
+// Status " ", the boxes cut or padded, the check boxes as 0 or 1. With `gezeigt` (the boxes
+// as shown) only the boxes and check boxes that differ from it are put in.
+void MaskeInFach(const FachMaske& m, FachSatz& s, const FachMaske* gezeigt = nullptr);
 // Box 0, 1 or 2 empty (a box of blanks counts as filled).
 bool FachPflichtLeer(const FachMaske& m);
 // A line of the subject search list: the code (3 characters), a blank, the list name (28).
@@ -38,10 +41,13 @@ QString FachCode(const QByteArray& satz);
 
 struct SchlMaske {
     std::array<QString, 3> cFieldData; // category, code, text
+
+    bool operator==(const SchlMaske&) const = default;
 };
 
 SchlMaske SchlInMaske(const SchlSatz& s); // as stored, trailing blanks included
-void MaskeInSchl(const SchlMaske& m, SchlSatz& s); // status " ", cut or padded
+// Status " ", the boxes cut or padded; with `gezeigt` only those that differ from it.
+void MaskeInSchl(const SchlMaske& m, SchlSatz& s, const SchlMaske* gezeigt = nullptr);
 // Category or code empty (blanks count as filled).
 bool SchlPflichtLeer(const SchlMaske& m);
 // A line of the key search list: the first seven characters of the code (padded), then the

@@ -18,17 +18,25 @@ FspMaske FspInMaske(const FspSatz& s)
     return m;
 }
 
-void MaskeInFsp(const FspMaske& m, FspSatz& s)
+void MaskeInFsp(const FspMaske& m, FspSatz& s, const FspMaske* gezeigt)
 {
+    const auto box = [&](int i) { return !gezeigt || m.cFieldData[size_t(i)] != gezeigt->cFieldData[size_t(i)]; };
     s.setText(FspSatz::FSP_STATUS, QStringLiteral(" "));
-    s.setText(FspSatz::FSP_SCHLUESSEL, m.cFieldData[0]);
+    if (box(0))
+        s.setText(FspSatz::FSP_SCHLUESSEL, m.cFieldData[0]);
     for (int k = 1; k <= FspSatz::Slots; ++k) {
-        s.setFach(k, m.cFieldData[size_t(k)]);
-        s.setGewicht(k, m.cFieldData[size_t(FspMaske::TextBox + k)]);
-        s.setKzE(k, m.Fsp_Z_E[size_t(k - 1)] ? 1 : 0);
-        s.setKzD(k, m.Fsp_Z_N[size_t(k - 1)] ? 1 : 0);
+        const size_t i = size_t(k - 1);
+        if (box(k))
+            s.setFach(k, m.cFieldData[size_t(k)]);
+        if (box(FspMaske::TextBox + k))
+            s.setGewicht(k, m.cFieldData[size_t(FspMaske::TextBox + k)]);
+        if (!gezeigt || m.Fsp_Z_E[i] != gezeigt->Fsp_Z_E[i])
+            s.setKzE(k, m.Fsp_Z_E[i] ? 1 : 0);
+        if (!gezeigt || m.Fsp_Z_N[i] != gezeigt->Fsp_Z_N[i])
+            s.setKzD(k, m.Fsp_Z_N[i] ? 1 : 0);
     }
-    s.setText(FspSatz::FSP_TEXT, m.cFieldData[FspMaske::TextBox]);
+    if (box(FspMaske::TextBox))
+        s.setText(FspSatz::FSP_TEXT, m.cFieldData[FspMaske::TextBox]);
 }
 
 void FspMaskeLeeren(FspMaske& m)

@@ -17,13 +17,16 @@ struct FspMaske {
     std::array<QString, Boxen> cFieldData;
     std::array<bool, FspSatz::Slots> Fsp_Z_E{}; // KZ_E of slot k at k - 1
     std::array<bool, FspSatz::Slots> Fsp_Z_N{}; // KZ_D of slot k at k - 1
+
+    bool operator==(const FspMaske&) const = default;
 };
 
 // Every text at its full field width, trailing blanks included, so that writing back what
 // was shown leaves the file unchanged; a check box is ticked for a stored value other than 0.
 FspMaske FspInMaske(const FspSatz& s);
-// Status " ", the texts cut or padded, the check boxes as 0 or 1.
-void MaskeInFsp(const FspMaske& m, FspSatz& s);
+// Status " ", the texts cut or padded, the check boxes as 0 or 1. With `gezeigt` (the boxes
+// as shown) only the boxes and check boxes that differ from it are put in.
+void MaskeInFsp(const FspMaske& m, FspSatz& s, const FspMaske* gezeigt = nullptr);
 // For a new table: key, the 30 subject codes, the text and every check box emptied; the
 // weights stay, so a new table starts with the weights of the one shown before.
 void FspMaskeLeeren(FspMaske& m);

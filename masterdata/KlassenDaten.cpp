@@ -76,8 +76,10 @@ QStringList KlassenUnterzeichner(VlGlobal& g)
     return namen;
 }
 
-bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m)
+bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m, const KlassenMaske* gezeigt)
 {
+    if (gezeigt && m == *gezeigt)
+        return true;
     // The whole record is written back, its pupil list included: read and written under the
     // write lock, so that a pupil another program files meanwhile is not dropped.
     if (!KlVerzSchreibbar(g))
@@ -89,10 +91,13 @@ bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m)
     if (!klasseLesen(g, pos, k))
         return false;
     const QString name = AufBreite(m.cFieldData[0], 8);
-    g.KlVerzName[size_t(pos)] = name;
-    k.setText(K::K_NAME, name);
-    BoxenInFelder(m.cFieldData, kKlassenBoxen, k, HeutigesDatum(g));
-    if (m.Unterzeichner >= 0 && m.Unterzeichner <= 4)
+    if (!gezeigt || m.cFieldData[0] != gezeigt->cFieldData[0]) {
+        g.KlVerzName[size_t(pos)] = name;
+        k.setText(K::K_NAME, name);
+    }
+    BoxenInFelder(m.cFieldData, kKlassenBoxen, k, HeutigesDatum(g), gezeigt ? &gezeigt->cFieldData : nullptr);
+    // A blank signatory byte shows the first option; it stays blank unless another is chosen.
+    if (m.Unterzeichner >= 0 && m.Unterzeichner <= 4 && (!gezeigt || m.Unterzeichner != gezeigt->Unterzeichner))
         k.setText(K::K_UNTERZEICHNER, QString::number(m.Unterzeichner));
     if (!stamm::schreibenOffen(g, g.DateiNrKLALISTN, klalistnPfad(g), g.KlVerzSatzNr[size_t(pos)], k))
         return false;
@@ -184,6 +189,12 @@ bool KlassenOrdnung::speichern(VlGlobal& g) const
     const QList<int> o = ordnung(n);
     if (o.size() != n)
         return false;
+    // An order nobody changed writes nothing: the directory keeps its bytes.
+    bool unveraendert = true;
+    for (int j = 1; j <= n; ++j)
+        unveraendert = unveraendert && o.at(j - 1) == j;
+    if (unveraendert)
+        return true;
     g.KlVerzOrdnung.assign(size_t(n) + 1, 0);
     std::vector<QString> namen(size_t(n) + 1);
     std::vector<quint8> satzNr(size_t(n) + 1, 0), posNr(size_t(n) + 1, 0);

@@ -19,6 +19,8 @@ struct KlassenMaske {
     std::array<QString, Boxen> cFieldData; // box k is bound to field k + 1 of the mask "MASKKLAS"
     int Unterzeichner = 0;                 // option 0..4 (signatory 1..5); -1 none
     int Ordnung = 0;                       // 0 "alphabetisch", 1 "nach Geschlecht"
+
+    bool operator==(const KlassenMaske&) const = default;
 };
 
 // The class at directory position pos into AktKlasse and m: box 0 the directory name with
@@ -38,7 +40,10 @@ QStringList KlassenUnterzeichner(VlGlobal& g);
 // is not written. When the order option differs from the stored order (L_ORDNUNG 255 = by
 // name) the pupil list is sorted in the new order and the pupils' remark files move with
 // their list positions. False after a file error.
-bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m);
+// With `gezeigt` (the boxes and options as shown) nothing is written when nothing differs
+// from it, and otherwise only the fields of the boxes that differ are put in: the name only
+// when box 0 changed, the signatory digit only when another option was chosen.
+bool SchreibeKlasse(VlGlobal& g, int pos, const KlassenMaske& m, const KlassenMaske* gezeigt = nullptr);
 
 // A class name can not be changed in the editor: true when the new text, padded or cut to
 // eight characters, equals the old one so treated.
@@ -75,6 +80,7 @@ public:
     // Rewrites KLAVERN.PNT in the list's order (written beside and renamed over the old
     // file), and loads the directory again. False, with nothing changed, while a class is
     // picked up or when the list does not hold every class once, and after a write error.
+    // An order the same as the directory's writes nothing.
     bool speichern(VlGlobal& g) const;
 };
 

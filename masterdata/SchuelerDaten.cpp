@@ -39,11 +39,12 @@ QString merkmal(bool an) { return an ? QStringLiteral("1") : QStringLiteral("0")
 
 QString dzsnPfad(const VlGlobal& g) { return ZeigerDatenPfad(g, ZeigerArt::DZSN); }
 
-// The fields every box of the editor fills, for an edited pupil and for a new one.
-void boxenInSatz(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
+// The fields every box of the editor fills, for an edited pupil and for a new one; with
+// `gezeigt` only those of changed boxes.
+void boxenInSatz(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt = nullptr)
 {
-    BoxenInFelder(m.cFieldData, kSchuelerBoxen, s, heute);
-    HakenInFelder<SchuelerSatz, SchuelerMaske>(m, kSchuelerHaken, s);
+    BoxenInFelder(m.cFieldData, kSchuelerBoxen, s, heute, gezeigt ? &gezeigt->cFieldData : nullptr);
+    HakenInFelder<SchuelerSatz, SchuelerMaske>(m, kSchuelerHaken, s, gezeigt);
 }
 
 } // namespace
@@ -67,14 +68,19 @@ SchuelerMaske SchuelerInMaske(const SchuelerSatz& s)
     return m;
 }
 
-void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute)
+void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute, const SchuelerMaske* gezeigt)
 {
-    boxenInSatz(m, s, heute);
-    BoxenInFelder(m.cFieldData, kSchuelerZeugnisdatum, s, heute);
-    s.setZeugnisdaten(S::Z_LEGASTHENIE, merkmal(m.Check1));
-    s.setZeugnisdaten(S::Z_LRS, merkmal(m.Check2));
+    boxenInSatz(m, s, heute, gezeigt);
+    BoxenInFelder(m.cFieldData, kSchuelerZeugnisdatum, s, heute, gezeigt ? &gezeigt->cFieldData : nullptr);
+    // A flag position holds "1", "0", a blank or a NUL; an untouched check box leaves it so.
+    const auto flagge = [&](ZTeil teil, bool an, bool vorher) {
+        if (!gezeigt || an != vorher)
+            s.setZeugnisdaten(teil, merkmal(an));
+    };
+    flagge(S::Z_LEGASTHENIE, m.Check1, gezeigt && gezeigt->Check1);
+    flagge(S::Z_LRS, m.Check2, gezeigt && gezeigt->Check2);
     for (int k = 0; k < 4; ++k)
-        s.setZeugnisdaten(kFsp[k], merkmal(m.FspA[size_t(k)]));
+        flagge(kFsp[k], m.FspA[size_t(k)], gezeigt && gezeigt->FspA[size_t(k)]);
 }
 
 SchuelerSatz NeuerSchuelerSatz(const SchuelerSatz& vorher, const SchuelerMaske& m, const QString& schulart,
@@ -157,8 +163,10 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m)
     return true;
 }
 
-bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box)
+bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, const SchuelerMaske* gezeigt)
 {
+    if (gezeigt && m == *gezeigt)
+        return true;
     const int pos = g.KlSchuelerPos;
     if (pos < 1 || pos > g.KlSchuelerAnz || size_t(pos) >= g.KlSchuelerSatzNr.size())
         return false;
@@ -170,7 +178,7 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
         return false;
     const QString keyVorher = SKeyDZSN(s);
     const QString rufVorher = s.wert(S::RUFNAME);
-    MaskeInSchueler(m, s, HeutigesDatum(g));
+    MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt);
     if (!stamm::schreiben(dzsnPfad(g), r, s))
         return false;
     g.AktSchueler = s;

@@ -22,6 +22,8 @@ struct SchuelerMaske {
     bool Check1 = false;                   // ZEUGNISDATEN 48, dyslexia
     bool Check2 = false;                   // ZEUGNISDATEN 49, reading and spelling weakness
     std::array<bool, 4> FspA{};            // ZEUGNISDATEN 212-215, foreign languages given up
+
+    bool operator==(const SchuelerMaske&) const = default;
 };
 
 // The text field of box i, or -1 for the boxes that are converted (8 birth date, 10 grade
@@ -29,15 +31,18 @@ struct SchuelerMaske {
 int SchuelerFeldVonBox(int box);
 
 // The boxes and check boxes of a record: text fields with their stored trailing blanks, the
-// dates as DD.MM.YYYY (a blank date as an empty box), the grade level as decimal digits; a
-// flag position is checked only when it holds "1".
+// dates as DD.MM.YYYY (a blank date as an empty box, a date stored in another form as it is
+// stored), the grade level as decimal digits; a flag position is checked only when it holds
+// "1".
 SchuelerMaske SchuelerInMaske(const SchuelerSatz& s);
 
 // Puts the fields the editor owns into the record: boxes 0 to 7, 9 and 11 to 24 (cut or
 // padded), the birth date and the report date (DatumNorm), the grade level (the number in
 // box 10, 0 when it holds none), AUSTRITT and the flag positions 48, 49 and 212-215 ("1" or
-// "0"). Every other field keeps its bytes.
-void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute);
+// "0"). Every other field keeps its bytes. With `gezeigt` (the boxes as shown) only the
+// fields of boxes and check boxes that differ from it are put in.
+void MaskeInSchueler(const SchuelerMaske& m, SchuelerSatz& s, const QDate& heute,
+                     const SchuelerMaske* gezeigt = nullptr);
 
 // The record of a new pupil entered in the boxes, starting from the pupil shown before
 // (`vorher`): the personal fields from the boxes; SCHUELERNR and FREI2 0, status " ";
@@ -69,8 +74,10 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m);
 // editor owns are replaced, and it is written. When the sort key (family and call name)
 // changed, the pupil's entry in DZSN.PNT moves to its new place and the index is saved.
 // When the call name changed, the pupil's line in the selection box follows (box may be
-// null). False after a file error.
-bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box);
+// null). False after a file error. With `gezeigt` (the boxes as shown) nothing is written
+// when nothing differs from it, and otherwise only the changed fields are put in.
+bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box,
+                       const SchuelerMaske* gezeigt = nullptr);
 
 // Files a new pupil from the boxes, in the class of the pupil shown before (AktSchueler):
 // the mandatory check (message, result Pflichtfeld), the presets, the allocation and the

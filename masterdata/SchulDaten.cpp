@@ -44,10 +44,11 @@ SchulMaske SchuleInMaske(const SchulSatz& s)
     return m;
 }
 
-void MaskeInSchule(const SchulMaske& m, SchulSatz& s, const QDate& heute)
+void MaskeInSchule(const SchulMaske& m, SchulSatz& s, const QDate& heute, const SchulMaske* gezeigt)
 {
-    BoxenInFelder(m.cFieldData, kSchulBoxen, s, heute);
-    s.setUnterschrift(m.Schulleitung, m.Klassenleitung);
+    BoxenInFelder(m.cFieldData, kSchulBoxen, s, heute, gezeigt ? &gezeigt->cFieldData : nullptr);
+    if (!gezeigt || m.Schulleitung != gezeigt->Schulleitung || m.Klassenleitung != gezeigt->Klassenleitung)
+        s.setUnterschrift(m.Schulleitung, m.Klassenleitung);
 }
 
 bool ZeigeSchule(VlGlobal& g, SchulMaske& m)
@@ -58,12 +59,14 @@ bool ZeigeSchule(VlGlobal& g, SchulMaske& m)
     return true;
 }
 
-bool SchreibeSchule(VlGlobal& g, const SchulMaske& m)
+bool SchreibeSchule(VlGlobal& g, const SchulMaske& m, const SchulMaske* gezeigt)
 {
+    if (gezeigt && m == *gezeigt)
+        return true;
     SchulSatz s;
     if (!stamm::lesenOffen(g, g.DateiNrALDATZ, aldatzPfad(g), 1, s))
         return false;
-    MaskeInSchule(m, s, HeutigesDatum(g));
+    MaskeInSchule(m, s, HeutigesDatum(g), gezeigt);
     if (!stamm::schreibenOffen(g, g.DateiNrALDATZ, aldatzPfad(g), 1, s))
         return false;
     g.AktSchule = s;

@@ -106,10 +106,10 @@ ZFormMaske ZFormInMaske(const ZFormSatz& s)
     return m;
 }
 
-void MaskeInZForm(const ZFormMaske& m, ZFormSatz& s)
+void MaskeInZForm(const ZFormMaske& m, ZFormSatz& s, const ZFormMaske* gezeigt)
 {
     s.setText(ZFormSatz::ZF_STATUS, QStringLiteral(" "));
-    BoxenInFelder(m.cFieldData, kZFormBoxen, s);
+    BoxenInFelder(m.cFieldData, kZFormBoxen, s, QDate(), gezeigt ? &gezeigt->cFieldData : nullptr);
 }
 
 void ZFormMaskeLeeren(ZFormMaske& m)

@@ -15,6 +15,8 @@ struct ZFormMaske {
     static constexpr int Boxen = 15;
     // Box i is bound to field i + 1 of the mask "MASKEINS".
     std::array<QString, Boxen> cFieldData;
+
+    bool operator==(const ZFormMaske&) const = default;
 };
 
 // The record field of box i: form code, mask name, characters per remark line, remark lines
@@ -33,8 +35,9 @@ qint16 ZFormZahl(const QString& text);
 // Text fields without leading and trailing blanks, numbers as decimal text.
 ZFormMaske ZFormInMaske(const ZFormSatz& s);
 // Status " ", the text boxes cut or padded, the number boxes through ZFormZahl. The fields
-// that have no box keep what `s` holds: the values of the description shown last.
-void MaskeInZForm(const ZFormMaske& m, ZFormSatz& s);
+// that have no box keep what `s` holds: the values of the description shown last. With
+// `gezeigt` (the boxes as shown) only the boxes that differ from it are put in.
+void MaskeInZForm(const ZFormMaske& m, ZFormSatz& s, const ZFormMaske* gezeigt = nullptr);
 // For a new description: form code, mask name and line width emptied; the other boxes keep
 // the values of the description shown before.
 void ZFormMaskeLeeren(ZFormMaske& m);

@@ -190,26 +190,25 @@ FTextMaske FTexteForm::maske() const
     FTextMaske m;
     m.cFieldData[0] = cFieldData[0]->text();
     m.cFieldData[1] = cFieldData[1]->text();
-    // Line breaks go into the record as the program has always stored them: CR LF.
-    QString t = Text->toPlainText();
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    m.cFieldData[2] = t;
+    // The line breaks the text was stored with, in their order; a new one as CR LF.
+    m.cFieldData[2] = FTextAusBox(Text->toPlainText(), m_umbrueche);
     return m;
 }
 
 void FTexteForm::zeigen(const FTextMaske& m)
 {
     // The text box first: showing ends with nothing counted as changed.
-    QString t = m.cFieldData[2];
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Text->setPlainText(MaskenBindung::ohneAuffuellung(t));
+    Text->setPlainText(MaskenBindung::ohneAuffuellung(FTextFuerBox(m.cFieldData[2], m_umbrueche)));
     boxenZeigen({m.cFieldData[0], m.cFieldData[1]});
 }
 
 void FTexteForm::satzInBoxen() { zeigen(FTextInMaske(m_g.AktFText)); }
 
-void FTexteForm::boxenInSatz() { MaskeInFText(maske(), m_g.AktFText); }
+void FTexteForm::boxenInSatz(bool nurGeaenderte) { MaskeInFText(maske(), m_g.AktFText, nurGeaenderte ? &m_gezeigt : nullptr); }
+
+bool FTexteForm::boxenGeaendert() const { return maske() != m_gezeigt; }
+
+void FTexteForm::gezeigtMerken() { m_gezeigt = maske(); }
 
 void FTexteForm::neuLeeren() { zeigen(FTextMaske{}); }
 

@@ -62,7 +62,9 @@ public:
 
 protected:
     void satzInBoxen() override;
-    void boxenInSatz() override;
+    void boxenInSatz(bool nurGeaenderte) override;
+    bool boxenGeaendert() const override;
+    void gezeigtMerken() override;
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
@@ -70,6 +72,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    FTextMaske m_gezeigt;    // the boxes as the record was shown
+    QStringList m_umbrueche; // the line breaks of the shown text, in their order
     void zeigen(const FTextMaske& m);
     void textMenue(int was); // 0 cut, 1 paste, 2 copy
 };

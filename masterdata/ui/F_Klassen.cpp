@@ -177,13 +177,18 @@ void F_Klassen::satzAnzeigen()
     const QStringList namen = KlassenUnterzeichner(m_g);
     for (int i = 0; i < 5; ++i)
         choice[size_t(i)]->setText(namen.value(i));
+    m_gezeigt = maske();
 }
 
 bool F_Klassen::satzSpeichern()
 {
     if (position() < 1 || position() > anzahl())
         return true;
-    return SchreibeKlasse(m_g, position(), maske());
+    // Only what differs from what was shown is written; nothing when nothing does.
+    if (!SchreibeKlasse(m_g, position(), maske(), &m_gezeigt))
+        return false;
+    m_gezeigt = maske();
+    return true;
 }
 
 void F_Klassen::suchen()

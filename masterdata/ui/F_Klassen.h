@@ -1,9 +1,9 @@
 #pragma once
 // F_Klassen ("Klassen"): the class editor. It shows one class at a time in directory order
-// (KlSchuelerPos), stores the shown class at every move and on closing, and opens the class
-// order (Sort_Kl) and the class pupil list (KlListe). It neither creates, renames nor
-// deletes classes. The pupil list is sorted only when the user chooses the other order and
-// the class is stored.
+// (KlSchuelerPos), stores what was edited of the shown class at every move and on closing
+// (nothing when nothing was), and opens the class order (Sort_Kl) and the class pupil list
+// (KlListe). It neither creates, renames nor deletes classes. The pupil list is sorted only
+// when the user chooses the other order and the class is stored.
 #include "masterdata/KlassenDaten.h"
 #include "masterdata/ui/StammEditor.h"
 
@@ -59,6 +59,7 @@ private:
     void liste();
 
     KlaBox* m_klaBox = nullptr;
+    KlassenMaske m_gezeigt; // the boxes and options as the class was shown
 };
 
 } // namespace velto

@@ -242,6 +242,7 @@ void F_SchueP::zeige(const SchuelerMaske& m)
     Check2->setChecked(m.Check2);
     for (int k = 0; k < 4; ++k)
         FspA[size_t(k)]->setChecked(m.FspA[size_t(k)]);
+    m_gezeigt = maske();
 }
 
 void F_SchueP::satzAnzeigen()
@@ -251,7 +252,14 @@ void F_SchueP::satzAnzeigen()
         zeige(m);
 }
 
-bool F_SchueP::satzSpeichern() { return SchuelerSpeichern(m_g, maske(), box()); }
+bool F_SchueP::satzSpeichern()
+{
+    // Only what differs from what was shown is written; nothing when nothing does.
+    if (!SchuelerSpeichern(m_g, maske(), box(), &m_gezeigt))
+        return false;
+    m_gezeigt = maske();
+    return true;
+}
 
 void F_SchueP::pflichtFarben(bool an)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // F_SchueP ("Schüler: persönliche Daten, Adreßdaten"): the personal data and course choices
 // of the pupils of the current pupil list, and new pupils for the class shown. Pupils are
-// never deleted here. Every move stores the pupil shown; the window always closes, also with
-// an unfinished new entry, which is then not stored.
+// never deleted here. Every move stores what was edited of the pupil shown (nothing when
+// nothing was); the window always closes, also with an unfinished new entry, which is then
+// not stored.
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/ui/StammEditor.h"
 
@@ -62,6 +63,7 @@ private:
     Schuelerauswahl* box() const;
 
     bool m_entladen = false;
+    SchuelerMaske m_gezeigt; // the boxes as the pupil was shown
 };
 
 } // namespace velto

@@ -125,13 +125,15 @@ void F_Schule::zeigeSchule()
     Schulleitung->setChecked(m.Schulleitung);
     Klassenleitung->setChecked(m.Klassenleitung);
     m_bindung->setGeaendert(false);
+    m_gezeigt = maske();
 }
 
 void F_Schule::schliessen()
 {
     if (!m_bindung->pruefeOffenesFeld())
         return;
-    if (!SchreibeSchule(m_g, maske()))
+    // Only what differs from what the boxes showed is written; nothing when nothing does.
+    if (!SchreibeSchule(m_g, maske(), &m_gezeigt))
         return;
     accept();
 }

@@ -45,6 +45,7 @@ private:
 
     VlGlobal& m_g;
     MaskenBindung* m_bindung = nullptr;
+    SchulMaske m_gezeigt; // the boxes as the record was shown
 };
 
 } // namespace velto

@@ -142,7 +142,11 @@ void FaecherForm::satzInBoxen()
     Txt_F_RelEth->setChecked(m.Txt_F_RelEth);
 }
 
-void FaecherForm::boxenInSatz() { MaskeInFach(maske(), m_g.AktFach); }
+void FaecherForm::boxenInSatz(bool nurGeaenderte) { MaskeInFach(maske(), m_g.AktFach, nurGeaenderte ? &m_gezeigt : nullptr); }
+
+bool FaecherForm::boxenGeaendert() const { return maske() != m_gezeigt; }
+
+void FaecherForm::gezeigtMerken() { m_gezeigt = maske(); }
 
 void FaecherForm::neuLeeren()
 {

@@ -1,9 +1,9 @@
 #pragma once
 // FaecherForm ("Fächer"): the subject editor over Faecher.DAT, and FachSuchForm ("Fächer
-// suchen"), its search list. Edits are written into the shown subject at every move, search,
-// new entry and "&Schließen"; a changed sort number or code moves the subject to its sorted
-// place at once. A code another subject has already is refused. An empty subject file opens
-// in the new-entry state.
+// suchen"), its search list. Edits (and only they) are written into the shown subject at
+// every move, search, new entry and "&Schließen"; a changed sort number or code moves the
+// subject to its sorted place at once. A code another subject has already is refused. An
+// empty subject file opens in the new-entry state.
 #include "masterdata/FachDaten.h"
 #include "masterdata/ui/NavEditor.h"
 #include "masterdata/ui/SuchForm.h"
@@ -40,11 +40,16 @@ public:
 
 protected:
     void satzInBoxen() override;
-    void boxenInSatz() override;
+    void boxenInSatz(bool nurGeaenderte) override;
+    bool boxenGeaendert() const override;
+    void gezeigtMerken() override;
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
     qint16 suchListeZeigen() override;
+
+private:
+    FachMaske m_gezeigt; // the boxes as the record was shown
 };
 
 } // namespace velto

@@ -164,7 +164,11 @@ void FspStForm::zeigen(const FspMaske& m)
 
 void FspStForm::satzInBoxen() { zeigen(FspInMaske(m_g.AktFsp)); }
 
-void FspStForm::boxenInSatz() { MaskeInFsp(maske(), m_g.AktFsp); }
+void FspStForm::boxenInSatz(bool nurGeaenderte) { MaskeInFsp(maske(), m_g.AktFsp, nurGeaenderte ? &m_gezeigt : nullptr); }
+
+bool FspStForm::boxenGeaendert() const { return maske() != m_gezeigt; }
+
+void FspStForm::gezeigtMerken() { m_gezeigt = maske(); }
 
 void FspStForm::neuLeeren()
 {

@@ -53,10 +53,11 @@ void NavEditor::satzAnzeigen()
     if (m_nav.satzNr() <= 0) {
         // No index slot with a record: nothing is read.
         alleLeeren();
-        return;
+    } else {
+        m_nav.lesen();
+        satzInBoxen();
     }
-    m_nav.lesen();
-    satzInBoxen();
+    gezeigtMerken();
 }
 
 void NavEditor::leerZustand()
@@ -82,16 +83,20 @@ bool NavEditor::doppelt(int ausserSatzNr)
 
 bool NavEditor::satzSpeichern()
 {
-    if (m_nav.satzNr() <= 0)
+    // Nothing differs from what was shown: nothing is written, not even the status byte.
+    if (m_nav.satzNr() <= 0 || !boxenGeaendert())
         return true;
-    // The stored record, so that bytes no box shows are written as they are.
+    // The stored record, so that bytes no changed box shows are written as they are.
     if (!m_nav.lesen() && !m_muster.fehlerUebergehen)
         return false;
     const QString codeVorher = m_muster.code ? m_muster.code(m_puffer.roh()) : QString();
-    boxenInSatz();
+    boxenInSatz(true);
     if (m_muster.code && m_muster.code(m_puffer.roh()) != codeVorher && doppelt(m_nav.satzNr()))
         return false;
-    return m_nav.schreiben() || m_muster.fehlerUebergehen;
+    if (!m_nav.schreiben())
+        return m_muster.fehlerUebergehen;
+    gezeigtMerken();
+    return true;
 }
 
 void NavEditor::neu()
@@ -124,11 +129,12 @@ void NavEditor::speichern()
         // fields without a box come from it, unless the window starts from the blank record.
         if (m_muster.neuAusLeersatz)
             m_puffer.setRoh(m_leerSatz);
-        boxenInSatz();
+        boxenInSatz(false);
         if (doppelt(0))
             return;
         if (!m_nav.neu())
             return;
+        gezeigtMerken();
     }
     bearbeitenModus();
     if (m_muster.nachSpeichernZeigen)

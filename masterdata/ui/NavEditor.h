@@ -1,12 +1,17 @@
 #pragma once
 // The record editors of subjects, keys, subject tables, fixed texts and report forms share
 // one way of working on top of the editor base: one indexed record file walked through the
-// record navigator, the shown record written back at every move, search, "&Neu" and close, a
-// new record filed in key order (reusing the most recently freed number), cancel and delete
-// returning to the first record, and the index written when the window goes.
+// record navigator, the edits of the shown record written back at every move, search,
+// "&Neu" and close, a new record filed in key order (reusing the most recently freed
+// number), cancel and delete returning to the first record, and the index written when the
+// window goes.
 //
 // What differs between them is said by the window: how its boxes show and fill the record
 // buffer, which boxes "&Neu" empties, which boxes Save needs, and its pick list.
+//
+// A shown record is written back only when a box or check box differs from what showing
+// it put there, and then only the fields of the boxes that differ: the bytes of every other
+// field (leading blanks, NUL padding, a flag of 2) stay as the file holds them.
 //
 // Beyond the plain pattern:
 // - a record whose code another live record already has is refused with a message (the
@@ -65,8 +70,13 @@ protected:
     // --- What the window says ---
     // Fills the boxes from the record buffer (as showing does: nothing counts as changed).
     virtual void satzInBoxen() = 0;
-    // Copies the boxes into the record buffer.
-    virtual void boxenInSatz() = 0;
+    // Copies the boxes into the record buffer: with nurGeaenderte only those that differ
+    // from what was shown (gezeigtMerken), else every box (a new record).
+    virtual void boxenInSatz(bool nurGeaenderte) = 0;
+    // A box or check box differs from what was shown.
+    virtual bool boxenGeaendert() const = 0;
+    // What the boxes hold now counts as shown: after showing a record and after writing it.
+    virtual void gezeigtMerken() = 0;
     // "&Neu": empties the boxes a new record starts without.
     virtual void neuLeeren() = 0;
     // Nothing to show: every box empty.

@@ -116,7 +116,11 @@ void SchlForm::satzInBoxen()
     boxenZeigen({m.cFieldData[0], m.cFieldData[1], m.cFieldData[2]});
 }
 
-void SchlForm::boxenInSatz() { MaskeInSchl(maske(), m_g.AktSchl); }
+void SchlForm::boxenInSatz(bool nurGeaenderte) { MaskeInSchl(maske(), m_g.AktSchl, nurGeaenderte ? &m_gezeigt : nullptr); }
+
+bool SchlForm::boxenGeaendert() const { return maske() != m_gezeigt; }
+
+void SchlForm::gezeigtMerken() { m_gezeigt = maske(); }
 
 void SchlForm::neuLeeren() { boxenZeigen({QString(), QString(), QString()}); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // SchlForm ("Schlüsselverwaltung"): the key-file editor over SCHL.DAT of the program folder,
 // and SchlSuchForm ("Schlüssel"), its search list. Three free-text fields (category, code,
-// text), no mask; every move writes the shown key back, a changed category or code moves
+// text), no mask; every move writes an edited key back, a changed category or code moves
 // the key to its sorted place at once (so key-text look-ups keep finding it), and a
 // category and code another key has already are refused. A read-only key file is reported
 // once per write and the window stays usable. An empty key file opens in the new-entry
@@ -30,11 +30,16 @@ public:
 
 protected:
     void satzInBoxen() override;
-    void boxenInSatz() override;
+    void boxenInSatz(bool nurGeaenderte) override;
+    bool boxenGeaendert() const override;
+    void gezeigtMerken() override;
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
     qint16 suchListeZeigen() override;
+
+private:
+    SchlMaske m_gezeigt; // the boxes as the record was shown
 };
 
 } // namespace velto

@@ -9,10 +9,11 @@
 //
 // The window itself says what a record is: how many there are, which is shown, how it is
 // shown and stored, and what new, save, cancel, delete and search do. The base runs the
-// moves: every move first checks the box being edited and stores the shown record; moving
-// past either end only reports "Erster Datensatz!" or "Letzter Datensatz!". While a new
-// record is entered the moves and the search do nothing, from the buttons, the menu or its
-// keys, so the entry can never be written over the record shown before.
+// moves: every move first checks the box being edited and stores the shown record (the
+// window writes only what differs from what it showed, and nothing when nothing does);
+// moving past either end only reports "Erster Datensatz!" or "Letzter Datensatz!". While a
+// new record is entered the moves and the search do nothing, from the buttons, the menu or
+// its keys, so the entry can never be written over the record shown before.
 #include "records/VlGlobal.h"
 #include "records/ui/MaskenBindung.h"
 
@@ -107,7 +108,8 @@ protected:
     virtual void setPosition(int p) = 0;
     // Shows the record at the position in the boxes.
     virtual void satzAnzeigen() = 0;
-    // Stores the boxes into the shown record before a move; false stops the move.
+    // Stores the edited boxes into the shown record before a move (nothing when none was
+    // edited); false stops the move.
     virtual bool satzSpeichern() = 0;
     // The search: store, choose, show. The base has checked the open box.
     virtual void suchen() {}

@@ -169,7 +169,11 @@ void ZgnFForm::zeigen(const ZFormMaske& m)
 
 void ZgnFForm::satzInBoxen() { zeigen(ZFormInMaske(m_g.AktZForm)); }
 
-void ZgnFForm::boxenInSatz() { MaskeInZForm(maske(), m_g.AktZForm); }
+void ZgnFForm::boxenInSatz(bool nurGeaenderte) { MaskeInZForm(maske(), m_g.AktZForm, nurGeaenderte ? &m_gezeigt : nullptr); }
+
+bool ZgnFForm::boxenGeaendert() const { return maske() != m_gezeigt; }
+
+void ZgnFForm::gezeigtMerken() { m_gezeigt = maske(); }
 
 void ZgnFForm::neuLeeren()
 {

@@ -37,13 +37,16 @@ public:
 
 protected:
     void satzInBoxen() override;
-    void boxenInSatz() override;
+    void boxenInSatz(bool nurGeaenderte) override;
+    bool boxenGeaendert() const override;
+    void gezeigtMerken() override;
     void neuLeeren() override;
     void alleLeeren() override;
     bool pflichtLeer() const override;
     qint16 suchListeZeigen() override;
 
 private:
+    ZFormMaske m_gezeigt; // the boxes as the record was shown
     void zeigen(const ZFormMaske& m);
 };
 

@@ -104,7 +104,7 @@ QString MaskenBindung::text(int index) const
 QString MaskenBindung::ohneAuffuellung(const QString& wert)
 {
     qsizetype n = wert.size();
-    while (n > 0 && wert.at(n - 1) == QLatin1Char(' '))
+    while (n > 0 && (wert.at(n - 1) == QLatin1Char(' ') || wert.at(n - 1) == QChar(0)))
         --n;
     return wert.left(n);
 }

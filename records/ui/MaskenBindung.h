@@ -78,7 +78,9 @@ public:
     // Sets a box's text as the program does: the change sets Geaendert, as typing does.
     void setText(int index, const QString& text);
 
-    // A value as a box shows it: without the trailing blanks of the field's padding.
+    // A value as a box shows it: without the field's padding, trailing blanks and the NUL
+    // bytes of a field never written in full (typing at the visible end must not land
+    // behind invisible characters).
     static QString ohneAuffuellung(const QString& wert);
 
     QString alterWert() const { return m_alterWert; }

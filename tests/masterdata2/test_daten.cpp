@@ -156,6 +156,31 @@ TEST(FTexteDaten, RecordIntoBoxesAndBackIsByteIdentical)
     EXPECT_EQ(s.roh().mid(1, 6), QByteArray("011BS "));
 }
 
+// The box shows every kind of stored line break as one; an edited text gets the stored
+// kinds back in their order, and a break beyond them (pasted) is CR LF.
+TEST(FTexteDaten, EditedTextKeepsItsKindsOfLineBreak)
+{
+    struct Fall {
+        const char* gespeichert;
+        const char* bearbeitet; // as the box gives it back, "\n" for each break
+        const char* zurueck;
+    };
+    const Fall faelle[] = {
+        {"a\nb\rc\r\nd", "A\nb\nc\nd", "A\nb\rc\r\nd"},
+        {"a\nb", "a\nb\nc", "a\nb\r\nc"},
+        {"a\r\nb\nc", "ab\nc", "ab\r\nc"}, // a break taken out: the others move up in order
+        {"ohne", "ohne\nmit", "ohne\r\nmit"},
+    };
+    for (const Fall& f : faelle) {
+        QStringList umbrueche;
+        const QString box = FTextFuerBox(QString::fromLatin1(f.gespeichert), umbrueche);
+        EXPECT_EQ(FTextAusBox(box, umbrueche), QString::fromLatin1(f.gespeichert)) << f.gespeichert;
+        EXPECT_FALSE(box.contains(QLatin1Char('\r'))) << f.gespeichert;
+        EXPECT_EQ(FTextAusBox(QString::fromLatin1(f.bearbeitet), umbrueche), QString::fromLatin1(f.zurueck))
+            << f.gespeichert;
+    }
+}
+
 TEST(FTexteDaten, SortKeyIsSchoolTypeThenKey)
 {
     struct Fall {
