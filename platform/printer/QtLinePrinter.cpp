@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,13 +28,19 @@ LinePrinter& systemPrinter()
     return *system;
 }
 
-QtLinePrinter::QtLinePrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+QtLinePrinter::QtLinePrinter(Device device)
+    : m_device(device), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setPrinterName(ProgrammDrucker());
+    if (m_device == Device::None)
+        m_printer->setPrinterName(QString());
+    else
+        setPrinterName(ProgrammDrucker());
 }
 
 void QtLinePrinter::setPrinterName(const QString& name)
 {
+    if (m_device == Device::None)
+        return;
     // A printer chosen earlier that is gone now falls back to the default printer.
     const QString n = !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name)
         ? name
@@ -59,11 +66,31 @@ void QtLinePrinter::setOutputFileName(const QString& path)
     }
 }
 
+bool QtLinePrinter::usePdf(const QString& path, bool fullPage)
+{
+    if (path.isEmpty()) {
+        setOutputFileName(QString());
+        if (m_printerLayout)
+            m_printer->setPageLayout(*m_printerLayout);
+        m_printerLayout.reset();
+        return true;
+    }
+    if (!m_printerLayout)
+        m_printerLayout = std::make_unique<QPageLayout>(m_printer->pageLayout());
+    setOutputFileName(path);
+    // A4 as the sheets in the printer; the border a printer cannot print on is Qt's own
+    // default for a printer's page.
+    const double rand = fullPage ? 0 : 10;
+    m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(rand, rand, rand, rand), QPageLayout::Point));
+    return true;
+}
+
 QString QtLinePrinter::deviceName() const
 {
     if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
         return QStringLiteral("PDF");
-    return m_printer->printerName();
+    return m_device == Device::None ? QString() : m_printer->printerName();
 }
 
 QStringList QtLinePrinter::fonts() const
