@@ -94,8 +94,8 @@ private:
 };
 
 // The A4 sheet of the PDF file that stands in for a missing printer, in twips.
-constexpr double PdfPageWidth = 11906;
-constexpr double PdfPageHeight = 16838;
+constexpr double PdfPageWidth = 210 * 1440 / 25.4;
+constexpr double PdfPageHeight = 297 * 1440 / 25.4;
 
 // The line printer in use: the system printer unless a test installed another.
 LinePrinter& printer();

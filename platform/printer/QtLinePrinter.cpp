@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace velto {
 
@@ -108,14 +109,16 @@ double QtLinePrinter::toTwips(double device) const
     return device * 1440.0 / m_printer->resolution();
 }
 
+// From the page's measure in millimetres, not in whole device pixels or points: a sheet
+// filled by labels is not to lose a fraction of a millimetre to rounding.
 double QtLinePrinter::printableWidth() const
 {
-    return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width());
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).width() * 1440 / 25.4;
 }
 
 double QtLinePrinter::printableHeight() const
 {
-    return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height());
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height() * 1440 / 25.4;
 }
 
 QFont QtLinePrinter::currentFont() const
@@ -162,22 +165,30 @@ bool QtLinePrinter::drawText(double x, double y, const QString& text)
 {
     if (!m_painter || !m_painter->isActive())
         return false;
+    if (std::exchange(m_seiteFolgt, false) && !m_printer->newPage()) {
+        setError(QStringLiteral("Neue Seite auf dem Drucker nicht möglich"));
+        return false;
+    }
     const QFontMetricsF fm(m_painter->font(), m_printer.get());
     m_painter->drawText(QPointF(toDevice(x), toDevice(y) + fm.ascent()), text);
     return true;
 }
 
+// The sheet comes out with its first text: a page end that the end of the document follows
+// ejects no empty sheet, as on the classic printer object.
 bool QtLinePrinter::startNewPage()
 {
-    if (!m_printer->newPage()) {
+    if (m_seiteFolgt && !m_printer->newPage()) {
         setError(QStringLiteral("Neue Seite auf dem Drucker nicht möglich"));
         return false;
     }
+    m_seiteFolgt = true;
     return true;
 }
 
 bool QtLinePrinter::finishDocument()
 {
+    m_seiteFolgt = false;
     if (!m_painter)
         return true;
     const bool ok = m_painter->end();
@@ -189,6 +200,7 @@ bool QtLinePrinter::finishDocument()
 
 void QtLinePrinter::abortDocument()
 {
+    m_seiteFolgt = false;
     if (!m_painter)
         return;
     m_printer->abort();

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<QPageLayout> m_printerLayout; // the printer's page while a PDF file stands in
+    bool m_seiteFolgt = false; // a page end waits for the next text
 };
 
 // The one printer on the system's default printer, made on first use; what the program's

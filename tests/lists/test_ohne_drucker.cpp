@@ -1,0 +1,162 @@
+// On a computer without a printer, through the main menu on the demo data set (offscreen):
+// the class lists, the remark labels and the remark document of a demo class each go into one
+// PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
+// files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
+// lays them out.
+#include "../common/ModalFenster.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "entry/DemoUmgebung.h"
+#include "lists/Klassenlauf.h"
+#include "lists/ui/KlLstA.h"
+#include "platform/printer/QtLinePrinter.h"
+#include "records/dienste/Zeilenausgabe.h"
+#include "records/ui/Drckwahl.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace velto;
+using velto::test::imDialog;
+
+namespace {
+
+// The family names of the pupils of a class who have not left, as a run hands them over.
+struct Namen : KlassenJob {
+    QStringList namen;
+    bool schueler(VlGlobal& g, bool&, bool, qint16, qint16&) override
+    {
+        namen << g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        return true;
+    }
+};
+
+QString pdfText(const QString& pdf, bool layout = false)
+{
+    QProcess p;
+    QStringList args;
+    if (layout)
+        args << "-layout";
+    p.start("pdftotext", args << pdf << "-");
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfSeiten(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestOhneDrucker : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir heim;
+    QByteArray heimVorher;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName("VeltoTest");
+        QSettings().clear();
+        heimVorher = qgetenv("HOME");
+        qputenv("HOME", heim.path().toUtf8());
+    }
+    void cleanupTestCase() { qputenv("HOME", heimVorher); }
+
+    void klassenlisteAlsPdf_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("ausgabewahl"); // the output unit is chosen first
+        QTest::newRow("Leistungsbilanz") << "menuDrLeistBilanz" << "Leistungsbilanz_5-1.pdf" << true;
+        QTest::newRow("Notendurchschnitte") << "menuDrNotenSchnitte" << "Notendurchschnitte_5-1.pdf" << true;
+        QTest::newRow("Etiketten") << "menuDrEtikettenA" << "Etiketten_5-1.pdf" << false;
+        QTest::newRow("Bemerkungen") << "menuDrBemerkungen" << "Bemerkungen_5-1.pdf" << false;
+    }
+    void klassenlisteAlsPdf()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, datei);
+        QFETCH(bool, ausgabewahl);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+        // The shipped print settings (the label sheet) and the remark document's template.
+        QVERIFY(QFile::copy(prg + "PCLASS", g.DatPfad + "PCLASS"));
+        QDir(g.PrgPfad).mkpath("Zeugnisse");
+        QVERIFY(QFile::copy(prg + "Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+
+        Namen erwartet;
+        {
+            KlLstA k(g);
+            const QList<QListWidgetItem*> klasse = k.List1->findItems("5/1", Qt::MatchStartsWith);
+            QCOMPARE(klasse.size(), 1);
+            LaufAuswahl a;
+            a.klassen = {k.List1->row(klasse[0]) + 1};
+            qint16 abbruch = 0;
+            QCOMPARE(KlassenLauf(g, a, erwartet, abbruch), LaufEnde::Fertig);
+        }
+        QVERIFY(erwartet.namen.size() >= 3);
+
+        const QString pdf = heim.path() + "/Zeugnisse/" + datei;
+        d.dialoge->answerFile(pdf);
+        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
+        if (ausgabewahl)
+            imDialog<Drckwahl>([](Drckwahl* wahl) {
+                QVERIFY(wahl->opt_Drucker->isChecked());
+                wahl->Command1->click();
+            });
+        bool offenNachLauf = true;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems("5/1", Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            offenNachLauf = k->isVisible();
+        });
+        QVERIFY(w.befehl(befehl));
+        QVERIFY(!offenNachLauf);
+
+        // One file dialog, in the user's own folder, and one message at the end naming the file.
+        const QList<FileRequest> dateien = d.dialoge->fileRequests();
+        QCOMPARE(dateien.size(), 1);
+        QCOMPARE(dateien[0].directory, heim.path() + "/Zeugnisse/");
+        QCOMPARE(dateien[0].fileName, datei);
+        QStringList meldungen;
+        for (const MessageRequest& m : d.dialoge->messages())
+            if (m.text != "Nur Vorschau?")
+                meldungen << m.text;
+        QCOMPARE(meldungen, QStringList{"Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf});
+        QVERIFY(keiner.deviceName().isEmpty()); // the next run asks again
+
+        QVERIFY2(pdfSeiten(pdf).contains("(A4)"), qPrintable(pdfSeiten(pdf)));
+        const QString text = pdfText(pdf);
+        for (const QString& n : erwartet.namen)
+            QVERIFY2(text.contains(n.left(13)), qPrintable(datei + ": " + n + " missing in\n" + text));
+        if (befehl == "menuDrEtikettenA") {
+            // Three labels side by side on the sheet: the first row holds three heads.
+            const QStringList zeilen = pdfText(pdf, true).split('\n');
+            QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
+                     qPrintable(pdfText(pdf, true)));
+        }
+    }
+};
+
+QTEST_MAIN(TestOhneDrucker)
+#include "test_ohne_drucker.moc"
