@@ -186,6 +186,9 @@ public:
         m_erledigt = erledigt;
         m_gesamt = qMax(1, gesamt);
         m_schuelerFolgt = true;
+        // All done: shown before the run's closing steps, whose messages stand over the window.
+        if (erledigt >= gesamt)
+            nachtragen();
     }
     void zeile(const QString& z)
     {
