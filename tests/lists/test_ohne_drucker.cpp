@@ -2,7 +2,7 @@
 // the class lists, the remark labels and the remark document of a demo class each go into one
 // PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
 // files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
-// lays them out.
+// lays them out. A list printed without the class selection goes the same way.
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
@@ -155,6 +155,30 @@ private slots:
             QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
                      qPrintable(pdfText(pdf, true)));
         }
+    }
+
+    // A list without the class selection, the text-module list on "Drucker": the file is
+    // asked for at its first line, named after the list.
+    void bausteinlisteAlsPdf()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        ProgrammDiensteEinrichten(d.g);
+        MDIZeugn w(d.g);
+        const QString pdf = heim.path() + "/Zeugnisse/Textbausteine.pdf";
+        d.dialoge->answerFile(pdf);
+        imDialog<Drckwahl>([](Drckwahl* wahl) { wahl->Command1->click(); });
+        QVERIFY(w.befehl("menuZeugnTxtdruckE"));
+        QCOMPARE(d.dialoge->fileRequests().size(), 1);
+        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Textbausteine.pdf"));
+        QCOMPARE(d.dialoge->messages().size(), 1);
+        QCOMPARE(d.dialoge->messages()[0].text, "Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf);
+        QVERIFY(pdfText(pdf).contains("Z e u g n i s b e m e r k u n g e n"));
     }
 };
 
