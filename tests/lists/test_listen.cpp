@@ -2,6 +2,7 @@
 // class to text files against golden files, and the run over classes: pupils who have left,
 // one head per class, the start pupil, a refused grade level, the subject codes over the grade
 // columns and the gifted-pupil list.
+#include "../common/Heimordner.h"
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
@@ -143,6 +144,7 @@ protected:
     qint16 abbruch = 0; // the stop flag of the last run
     ScriptedDialogsGuard dialogs;
     RecordingPrinterGuard drucker;
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
 };
 
 const QStringList kGyFaecher = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek",

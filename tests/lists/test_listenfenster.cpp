@@ -4,6 +4,7 @@
 // PDF (a run of it also stopped by "&Abbrechen") and onto blank forms with the page choice
 // and duplex, the gifted list is reached by its name, and every class of every demo data set
 // goes through each class list.
+#include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/BemerkDokument.h"
@@ -57,6 +58,8 @@ using velto::test::imDialog;
 
 class TestListenfenster : public QObject {
     Q_OBJECT
+
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
 
     static QString lesen(const QString& p)
     {

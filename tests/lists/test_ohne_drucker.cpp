@@ -3,6 +3,7 @@
 // PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
 // files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
 // lays them out. A list printed without the class selection goes the same way.
+#include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
@@ -60,18 +61,14 @@ QString pdfSeiten(const QString& pdf)
 class TestOhneDrucker : public QObject {
     Q_OBJECT
 
-    QTemporaryDir heim;
-    QByteArray heimVorher;
+    velto::test::Heimordner heim;
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName("VeltoTest");
         QSettings().clear();
-        heimVorher = qgetenv("HOME");
-        qputenv("HOME", heim.path().toUtf8());
     }
-    void cleanupTestCase() { qputenv("HOME", heimVorher); }
 
     void klassenlisteAlsPdf_data()
     {
@@ -116,7 +113,7 @@ private slots:
         }
         QVERIFY(erwartet.namen.size() >= 3);
 
-        const QString pdf = heim.path() + "/Zeugnisse/" + datei;
+        const QString pdf = heim.pfad() + "/Zeugnisse/" + datei;
         d.dialoge->answerFile(pdf);
         d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
         if (ausgabewahl)
@@ -136,7 +133,7 @@ private slots:
         // One file dialog, in the user's own folder, and one message at the end naming the file.
         const QList<FileRequest> dateien = d.dialoge->fileRequests();
         QCOMPARE(dateien.size(), 1);
-        QCOMPARE(dateien[0].directory, heim.path() + "/Zeugnisse/");
+        QCOMPARE(dateien[0].directory, heim.pfad() + "/Zeugnisse/");
         QCOMPARE(dateien[0].fileName, datei);
         QStringList meldungen;
         for (const MessageRequest& m : d.dialoge->messages())
@@ -170,7 +167,7 @@ private slots:
         const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
         ProgrammDiensteEinrichten(d.g);
         MDIZeugn w(d.g);
-        const QString pdf = heim.path() + "/Zeugnisse/Textbausteine.pdf";
+        const QString pdf = heim.pfad() + "/Zeugnisse/Textbausteine.pdf";
         d.dialoge->answerFile(pdf);
         imDialog<Drckwahl>([](Drckwahl* wahl) { wahl->Command1->click(); });
         QVERIFY(w.befehl("menuZeugnTxtdruckE"));

@@ -1,5 +1,6 @@
 // Line output to the printer (recording fake), the screen pager (a scripted pager) and a text
 // file, the choice of the unit and the list-font check.
+#include "../common/Heimordner.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
@@ -41,13 +42,10 @@ struct Ausgabe : ::testing::Test {
     int seitenGemacht = 0;
     std::deque<int> antworten;
     TestSeite* seite = nullptr; // the pager alive at the moment
-    // The user's home, where the proposed output files lie (~/Zeugnisse/).
-    QTemporaryDir heim;
-    QByteArray heimVorher = qgetenv("HOME");
+    velto::test::Heimordner heim; // where the proposed output files lie (~/Zeugnisse/)
 
     void SetUp() override
     {
-        qputenv("HOME", heim.path().toUtf8());
         AusgabeZustand(g).DrckScrFabrik = [this](VlGlobal& gl) {
             auto s = std::make_shared<TestSeite>(gl, &seitenGemacht);
             s->antworten = antworten;
@@ -57,8 +55,7 @@ struct Ausgabe : ::testing::Test {
         drucker->setFontName(QStringLiteral("Liberation Mono"));
         drucker->setFontSize(10); // 120 twips a character: 80 on 17 cm
     }
-    void TearDown() override { qputenv("HOME", heimVorher); }
-    QString zeugnisOrdner() const { return heim.path() + "/Zeugnisse/"; }
+    QString zeugnisOrdner() const { return heim.pfad() + "/Zeugnisse/"; }
     static QString zeile(const QString& text, int breite = ListenZeilenBreite)
     {
         return text.leftJustified(breite, QLatin1Char(' '));
