@@ -265,7 +265,7 @@ namespace {
 
 // The end of a run's PDF file: the printer is the printer again, and a file that was
 // written is named.
-void pdfBeenden(VlGlobal& g, LinePrinter& p, bool geschrieben)
+void pdfBeenden(LinePrinter& p, bool geschrieben)
 {
     const QString pdf = p.pdfOutput();
     if (pdf.isEmpty())
@@ -291,10 +291,10 @@ bool AusgabeAbschliessen(VlGlobal& g)
         const bool offen = p.documentOpen();
         if (!p.endDoc()) {
             druckFehler(p);
-            pdfBeenden(g, p, false);
+            pdfBeenden(p, false);
             return false;
         }
-        pdfBeenden(g, p, offen || pdfGeschrieben);
+        pdfBeenden(p, offen || pdfGeschrieben);
         return true;
     }
     case EinheitBildschirm:
