@@ -2,18 +2,22 @@
 // the class lists, the remark labels and the remark document of a demo class each go into one
 // PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
 // files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
-// lays them out. A list printed without the class selection goes the same way.
+// lays them out, and as the print settings show it. A list printed without the class
+// selection goes the same way.
 #include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/Klassenlauf.h"
+#include "lists/ui/DrckEstg.h"
 #include "lists/ui/KlLstA.h"
 #include "platform/printer/QtLinePrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "records/ui/Drckwahl.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -152,6 +156,28 @@ private slots:
             QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
                      qPrintable(pdfText(pdf, true)));
         }
+    }
+
+    // The print settings without a printer show the PDF's sheet, on which the shipped label
+    // sheet is three labels across and eight down, as the label job lays it out.
+    void druckeinstellungenZeigenDenPdfBogen()
+    {
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        QVERIFY(QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/PCLASS", d.g.DatPfad + "PCLASS"));
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        imDialog<DrckEstg>([](DrckEstg* e) {
+            QCOMPARE(e->Label20->text(), QString("kein Drucker: Ausgabe als PDF-Datei"));
+            QCOMPARE(e->Label13->text(), QString("21, x 29,7"));
+            QCOMPARE(e->Text3->text(), QString("7"));
+            QCOMPARE(e->Text4->text(), QString("3,7"));
+            QCOMPARE(e->Text5->text(), QString("3"));
+            QCOMPARE(e->Text6->text(), QString("8"));
+            e->Command2->click();
+        });
+        DrckEstg::Zeigen(d.g);
     }
 
     // A list without the class selection, the text-module list on "Drucker": the file is
