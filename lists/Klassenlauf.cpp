@@ -8,6 +8,9 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeilenausgabe.h"
 
+#include <QDir>
+#include <QMap>
+
 namespace velto {
 
 namespace {
@@ -168,6 +171,39 @@ std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, Auftr
     return nullptr;
 }
 
+QString ListenAuftrag(int job)
+{
+    switch (KlassenJobNr(job)) {
+    case KlassenJobNr::Etiketten: return QStringLiteral("Etiketten");
+    case KlassenJobNr::Notendurchschnitte: return QStringLiteral("Notendurchschnitte");
+    case KlassenJobNr::Leistungsbilanz: return QStringLiteral("Leistungsbilanz");
+    case KlassenJobNr::Bemerkungen: return QStringLiteral("Bemerkungen");
+    default: return QString();
+    }
+}
+
+QString PdfLaufText(const QStringList& ordner)
+{
+    QStringList folge;
+    QMap<QString, int> anzahl;
+    for (const QString& o : ordner) {
+        if (o.isEmpty())
+            continue;
+        if (!anzahl.contains(o))
+            folge << o;
+        ++anzahl[o];
+    }
+    if (folge.isEmpty())
+        return QString::fromUtf8("Kein Zeugnis als PDF-Datei gespeichert.");
+    QStringList teile;
+    for (const QString& o : folge) {
+        const int n = anzahl.value(o);
+        teile << (n == 1 ? QStringLiteral("1 Zeugnis") : QStringLiteral("%1 Zeugnisse").arg(n))
+                     + QStringLiteral(" in Ordner ") + QDir::toNativeSeparators(o);
+    }
+    return teile.join(QStringLiteral("\n")) + QStringLiteral(" gespeichert.");
+}
+
 QString FortschrittZeile(const VlGlobal& g)
 {
     const SchuelerSatz& s = g.AktSchueler;
@@ -286,9 +322,10 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
         if (ende == Schritt::Weiter)
             melden(erledigt, int(a.schueler.size()));
     }
-    // Closing steps: whatever ended the run, the printer job ends and a text file is closed.
-    AusgabeAbschliessen(g);
+    // Closing steps: whatever ended the run, the job finishes what it collected, the printer
+    // job ends and a text file is closed.
     job.laufende(g);
+    AusgabeAbschliessen(g);
     if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitDatei)
         AusgabeZustand(g).AusgabeGeraet[3] = 0;
     if (ende == Schritt::Fehler) {

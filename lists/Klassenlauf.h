@@ -123,4 +123,12 @@ std::unique_ptr<KlassenJob> JobFuer(KlassenJobNr nr, KartenDienst& karten, Auftr
 // The pupil line of the progress label.
 QString FortschrittZeile(const VlGlobal& g);
 
+// What the class lists written on the printer are called in the names of their files
+// ("Leistungsbilanz"); empty for the jobs that do not print lines or documents there.
+QString ListenAuftrag(int job);
+
+// After a run of cards into PDF files: how many went into which folder, from the folder of
+// each card of the run (empty for a card that was not saved as a file).
+QString PdfLaufText(const QStringList& ordner);
+
 } // namespace velto

@@ -89,7 +89,9 @@ std::optional<int> EtikettenAnzahl(double verfuegbarCm, double randCm, double gr
 {
     if (groesseCm == 0)
         return std::nullopt;
-    return int(std::floor((verfuegbarCm - randCm) / groesseCm + 1e-9));
+    // An A4 sheet in twips of 567 to the centimetre is 20,997 cm wide: labels that fill the
+    // sheet fit, whatever a thousandth of a label the measure loses.
+    return int(std::floor((verfuegbarCm - randCm) / groesseCm + 1e-3));
 }
 
 Etikettenbogen BogenAus(double seitenBreite, double seitenHoehe, double etikBreite, double etikHoehe, double randLinks,

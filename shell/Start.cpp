@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace velto {
 
@@ -214,6 +215,12 @@ QString KeinDruckerText()
            + QStringLiteral("Sonst kann nicht mit Velto fehlerfrei gearbeitet werden.");
 }
 
+namespace {
+struct DruckerHinweis {
+    bool gezeigt = false;
+};
+} // namespace
+
 void StartAbschluss(VlGlobal& g, const StartFenster& f)
 {
     const BefehlsRegister& befehl = f.befehle ? *f.befehle : befehle();
@@ -223,9 +230,12 @@ void StartAbschluss(VlGlobal& g, const StartFenster& f)
     if (!DateiVorhanden(g.DatPfad + QStringLiteral("PCLASS")) && !vorlage.isEmpty())
         QFile::copy(vorlage, g.DatPfad + QStringLiteral("PCLASS"));
 
-    const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
-    if (!drucker)
-        msgBox(KeinDruckerText(), AnwendungsTitel, MsgIcon::Critical);
+    // The missing printer is told once a program run, not again with every data set opened.
+    if (!std::exchange(g.zustand<DruckerHinweis>().gezeigt, true)) {
+        const bool drucker = f.druckerVorhanden ? f.druckerVorhanden() : DruckerVorhanden();
+        if (!drucker)
+            msgBox(KeinDruckerText(), AnwendungsTitel, MsgIcon::Critical);
+    }
 
     DruckEinstLaden(g);
 

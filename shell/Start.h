@@ -103,8 +103,8 @@ StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& fenster);
 
 // The start-up's last steps for a loaded data set whose password was given (also after a
 // change of data file): the program folder's PCLASS copied into a data folder without one,
-// the printer check, the print settings, missing text-module and hyphenation indexes rebuilt,
-// an old subject-table file converted.
+// the printer check (once a program run), the print settings, missing text-module and
+// hyphenation indexes rebuilt, an old subject-table file converted.
 void StartAbschluss(VlGlobal& g, const StartFenster& fenster);
 
 // The message when no data set is found; datPfad may be empty.

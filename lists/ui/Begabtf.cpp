@@ -2,6 +2,7 @@
 
 #include "lists/Begabte.h"
 #include "platform/ui/Knopf.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "records/ui/Drckwahl.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int Begabtf::Zeigen(VlGlobal& g, QWidget* parent)
 void Begabtf::drucken()
 {
     const int stufe = Option2->isChecked() ? 11 : 10;
+    AusgabeZustand(m_g).Auftrag = QString::fromUtf8("Begabtenförderung_Jgst%1").arg(stufe + 1);
     if (DrckwahlZeigen(m_g, this) == 1)
         return;
     BegabtenLauf(m_g, stufe, [this](const QString& zeile) {

@@ -27,8 +27,10 @@ namespace velto {
 
 namespace {
 
-double bedruckbarBreiteCm() { return printer().printableWidth() / TwipsProCm; }
-double bedruckbarHoeheCm() { return printer().printableHeight() / TwipsProCm; }
+// Without a printer, labels go into a PDF file whose whole A4 sheet is printable.
+bool ohneDrucker() { return printer().deviceName().isEmpty(); }
+double bedruckbarBreiteCm() { return (ohneDrucker() ? PdfPageWidth : printer().printableWidth()) / TwipsProCm; }
+double bedruckbarHoeheCm() { return (ohneDrucker() ? PdfPageHeight : printer().printableHeight()) / TwipsProCm; }
 
 double zahl(const QLineEdit* e) { return RegionalZahl(e->text()).value_or(0); }
 
@@ -213,7 +215,7 @@ void DrckEstg::felderFuellen()
     ChkTAutomatisch->setChecked(f.autoTrennung);
     CkSichAut->setChecked(f.autoSicherung);
     Label13->setText(SchnittText(bedruckbarBreiteCm()) + QStringLiteral(" x ") + SchnittText(bedruckbarHoeheCm()));
-    Label20->setText(printer().deviceName());
+    Label20->setText(ohneDrucker() ? QStringLiteral("kein Drucker: Ausgabe als PDF-Datei") : printer().deviceName());
     for (const Volume& v : volumes()) {
         if (v.type != VolumeType::Removable)
             continue;

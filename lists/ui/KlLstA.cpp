@@ -10,6 +10,7 @@
 #include "lists/ui/Begabtf.h"
 #include "lists/ui/DrckEstg.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/printer/LinePrinter.h"
 #include "platform/printer/QtLinePrinter.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Zeilenausgabe.h"
@@ -17,11 +18,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -46,6 +50,48 @@ public:
 
 private:
     QListWidget* m_l;
+};
+
+// The pages of several documents, one after the other, in one PDF file.
+class PdfSammlung {
+public:
+    // Appends every page of the document; the first call starts the file.
+    bool seiten(const QString& pfad, const richtext::Document& dok)
+    {
+        if (!m_maler.isActive()) {
+            m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            m_drucker->setOutputFormat(QPrinter::PdfFormat);
+            m_drucker->setOutputFileName(pfad);
+            m_drucker->setFullPage(true);
+            m_drucker->setPageLayout(QPageLayout(QPageSize(QSizeF(dok.PapierBreite() / 20.0, dok.PapierHoehe() / 20.0),
+                                                           QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                                                 QPageLayout::Portrait, QMarginsF()));
+            if (!m_maler.begin(m_drucker.get()))
+                return false;
+        } else if (!m_drucker->newPage()) {
+            return false;
+        }
+        for (int s = 1; s <= dok.SeitenZahl(); ++s) {
+            if (s > 1 && !m_drucker->newPage())
+                return false;
+            dok.SeiteDrucken(&m_maler, s, 100);
+        }
+        m_geschrieben = true;
+        return true;
+    }
+    // Ends the file; true when pages went into it.
+    bool beenden()
+    {
+        if (m_maler.isActive())
+            m_maler.end();
+        m_drucker.reset();
+        return std::exchange(m_geschrieben, false);
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_drucker;
+    QPainter m_maler;
+    bool m_geschrieben = false;
 };
 
 // The class remark document: built per class, then shown in the editor window (the run
@@ -89,6 +135,16 @@ public:
             return true;
         }
         if (AusgabeZustand(g).AusgabeGeraet[1] == EinheitDrucker) {
+            const QString pdf = printer().pdfOutput();
+            if (!pdf.isEmpty()) {
+                // No printer: every class of the run into the one PDF file that stands in.
+                if (!m_pdf.seiten(pdf, m_dok.dokument())) {
+                    msgBox(QStringLiteral("Fehler beim Druck\r\n") + QDir::toNativeSeparators(pdf),
+                           QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
+                    return false;
+                }
+                return true;
+            }
             QPrinter p;
             if (!ProgrammDrucker().isEmpty())
                 p.setPrinterName(ProgrammDrucker());
@@ -99,6 +155,11 @@ public:
         }
         return true;
     }
+    void laufende(VlGlobal& g) override
+    {
+        if (m_pdf.beenden())
+            AusgabeZustand(g).PdfGeschrieben = true;
+    }
     bool beendet() const override { return m_beendet; }
     BemerkDokument& dokument() { return m_dok; }
 
@@ -106,6 +167,7 @@ private:
     QWidget* m_eltern;
     std::function<void(VlGlobal&, richtext::Document&)> m_zeigen;
     BemerkDokument m_dok;
+    PdfSammlung m_pdf;
     bool m_begonnen = false;
     bool m_beendet = false;
 };
@@ -124,6 +186,9 @@ public:
         m_erledigt = erledigt;
         m_gesamt = qMax(1, gesamt);
         m_schuelerFolgt = true;
+        // All done: shown before the run's closing steps, whose messages stand over the window.
+        if (erledigt >= gesamt)
+            nachtragen();
     }
     void zeile(const QString& z)
     {
@@ -202,6 +267,7 @@ KlLstA::KlLstA(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
 
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
     grid->addWidget(Label3, 4, 0, 1, 3);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -289,6 +355,16 @@ void KlLstA::drucken()
         if (List2->item(i)->isSelected())
             a.schueler << i + 1;
     m_g.zustand<Stapeldruck>().AlsZweitschrift = Check1->isChecked() ? -1 : 0;
+    // Without a printer the lists, labels and remark documents of the run go into one PDF
+    // file, asked for once before the run; declined, nothing runs and the window stays open.
+    if (!a.klassen.isEmpty() && a.modus == 1 && !ListenAuftrag(Etik).isEmpty()) {
+        const QString name = ListenAuftrag(Etik) + QLatin1Char('_') + List1->item(a.klassen.first() - 1)->text().trimmed();
+        if (!PdfStattDrucker(m_g, name, KlassenJobNr(Etik) == KlassenJobNr::Etiketten)) {
+            AusgabeAbschliessen(m_g);
+            return;
+        }
+    }
+    const qsizetype pdfVorher = m_g.zustand<Stapeldruck>().PdfOrdnerListe.size();
 
     m_laeuft = true;
     m_stopp = false;
@@ -319,6 +395,12 @@ void KlLstA::drucken()
     Command1->setEnabled(true);
     if (ende == LaufEnde::Offen)
         return;
+    // A finished run of cards into PDF files stays in the window with where they went; the
+    // next run, or "&Abbrechen", follows from there.
+    if (ende == LaufEnde::Fertig && KlassenJobNr(Etik) == KlassenJobNr::Pdf) {
+        Label3->setText(PdfLaufText(m_g.zustand<Stapeldruck>().PdfOrdnerListe.mid(pdfVorher)));
+        return;
+    }
     Label3->clear();
     hide();
     done(ende == LaufEnde::Fertig ? QDialog::Accepted : QDialog::Rejected);

@@ -103,6 +103,16 @@ bool LinePrinter::endDoc()
     return finishDocument();
 }
 
+bool LinePrinter::setPdfOutput(const QString& path, bool fullPage)
+{
+    if (m_open)
+        return false; // a document goes to one device from its start to its end
+    if (!usePdf(path, fullPage))
+        return false;
+    m_pdf = path;
+    return true;
+}
+
 void LinePrinter::killDoc()
 {
     m_x = 0;

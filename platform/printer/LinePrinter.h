@@ -49,6 +49,15 @@ public:
     // Drops the document: what was printed so far is not sent.
     void killDoc();
 
+    // Where no printer is installed, a PDF file of A4 pages takes its place from the next
+    // document on: `fullPage` makes the whole sheet the printable area (a label sheet is
+    // laid out from the sheet's edge, and a PDF has no border it cannot print on), else
+    // the page keeps the margins a printer keeps. An empty path goes back to the printer.
+    // False when this printer cannot write PDF files.
+    bool setPdfOutput(const QString& path, bool fullPage);
+    // The PDF file set by setPdfOutput, empty while the output goes to the printer.
+    QString pdfOutput() const { return m_pdf; }
+
     bool documentOpen() const { return m_open; }
     int page() const { return m_page; } // 1-based page of the open document, 0 without one
     QString errorString() const { return m_error; }
@@ -65,6 +74,9 @@ protected:
     virtual void abortDocument() = 0;
     // Called after the font name or size changed.
     virtual void fontChanged() {}
+    // Sends the following documents into the PDF file (empty: to the printer again); false
+    // when the device cannot.
+    virtual bool usePdf(const QString& /*path*/, bool /*fullPage*/) { return false; }
 
     void setError(const QString& text) { m_error = text; }
 
@@ -78,7 +90,12 @@ private:
     bool m_open = false;
     int m_page = 0;
     QString m_error;
+    QString m_pdf;
 };
+
+// The A4 sheet of the PDF file that stands in for a missing printer, in twips.
+constexpr double PdfPageWidth = 210 * 1440 / 25.4;
+constexpr double PdfPageHeight = 297 * 1440 / 25.4;
 
 // The line printer in use: the system printer unless a test installed another.
 LinePrinter& printer();

@@ -2,12 +2,14 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace velto {
 
@@ -27,13 +29,19 @@ LinePrinter& systemPrinter()
     return *system;
 }
 
-QtLinePrinter::QtLinePrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+QtLinePrinter::QtLinePrinter(Device device)
+    : m_device(device), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setPrinterName(ProgrammDrucker());
+    if (m_device == Device::None)
+        m_printer->setPrinterName(QString());
+    else
+        setPrinterName(ProgrammDrucker());
 }
 
 void QtLinePrinter::setPrinterName(const QString& name)
 {
+    if (m_device == Device::None)
+        return;
     // A printer chosen earlier that is gone now falls back to the default printer.
     const QString n = !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name)
         ? name
@@ -59,11 +67,31 @@ void QtLinePrinter::setOutputFileName(const QString& path)
     }
 }
 
+bool QtLinePrinter::usePdf(const QString& path, bool fullPage)
+{
+    if (path.isEmpty()) {
+        setOutputFileName(QString());
+        if (m_printerLayout)
+            m_printer->setPageLayout(*m_printerLayout);
+        m_printerLayout.reset();
+        return true;
+    }
+    if (!m_printerLayout)
+        m_printerLayout = std::make_unique<QPageLayout>(m_printer->pageLayout());
+    setOutputFileName(path);
+    // A4 as the sheets in the printer; the border a printer cannot print on is Qt's own
+    // default for a printer's page.
+    const double rand = fullPage ? 0 : 10;
+    m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(rand, rand, rand, rand), QPageLayout::Point));
+    return true;
+}
+
 QString QtLinePrinter::deviceName() const
 {
     if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
         return QStringLiteral("PDF");
-    return m_printer->printerName();
+    return m_device == Device::None ? QString() : m_printer->printerName();
 }
 
 QStringList QtLinePrinter::fonts() const
@@ -81,14 +109,16 @@ double QtLinePrinter::toTwips(double device) const
     return device * 1440.0 / m_printer->resolution();
 }
 
+// From the page's measure in millimetres, not in whole device pixels or points: a sheet
+// filled by labels is not to lose a fraction of a millimetre to rounding.
 double QtLinePrinter::printableWidth() const
 {
-    return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width());
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).width() * 1440 / 25.4;
 }
 
 double QtLinePrinter::printableHeight() const
 {
-    return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height());
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height() * 1440 / 25.4;
 }
 
 QFont QtLinePrinter::currentFont() const
@@ -135,22 +165,30 @@ bool QtLinePrinter::drawText(double x, double y, const QString& text)
 {
     if (!m_painter || !m_painter->isActive())
         return false;
+    if (std::exchange(m_seiteFolgt, false) && !m_printer->newPage()) {
+        setError(QStringLiteral("Neue Seite auf dem Drucker nicht möglich"));
+        return false;
+    }
     const QFontMetricsF fm(m_painter->font(), m_printer.get());
     m_painter->drawText(QPointF(toDevice(x), toDevice(y) + fm.ascent()), text);
     return true;
 }
 
+// The sheet comes out with its first text: a page end that the end of the document follows
+// ejects no empty sheet, as on the classic printer object.
 bool QtLinePrinter::startNewPage()
 {
-    if (!m_printer->newPage()) {
+    if (m_seiteFolgt && !m_printer->newPage()) {
         setError(QStringLiteral("Neue Seite auf dem Drucker nicht möglich"));
         return false;
     }
+    m_seiteFolgt = true;
     return true;
 }
 
 bool QtLinePrinter::finishDocument()
 {
+    m_seiteFolgt = false;
     if (!m_painter)
         return true;
     const bool ok = m_painter->end();
@@ -162,6 +200,7 @@ bool QtLinePrinter::finishDocument()
 
 void QtLinePrinter::abortDocument()
 {
+    m_seiteFolgt = false;
     if (!m_painter)
         return;
     m_printer->abort();

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <memory>
 
+class QPageLayout;
 class QPainter;
 class QPrinter;
 
@@ -17,7 +18,9 @@ void ProgrammDruckerSetzen(const QString& name);
 
 class QtLinePrinter : public LinePrinter {
 public:
-    QtLinePrinter();
+    enum class Device { System, None };
+    // On the system's printer, or (None) as on a computer without one, whatever is installed.
+    explicit QtLinePrinter(Device device = Device::System);
     ~QtLinePrinter() override;
 
     // Prints on the named printer from now on (empty: the system's default printer).
@@ -40,14 +43,18 @@ protected:
     bool finishDocument() override;
     void abortDocument() override;
     void fontChanged() override;
+    bool usePdf(const QString& path, bool fullPage) override;
 
 private:
     double toDevice(double twips) const;
     double toTwips(double device) const;
     QFont currentFont() const;
 
+    Device m_device;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QPageLayout> m_printerLayout; // the printer's page while a PDF file stands in
+    bool m_seiteFolgt = false; // a page end waits for the next text
 };
 
 // The one printer on the system's default printer, made on first use; what the program's

@@ -36,7 +36,13 @@ double RecordingPrinter::lineHeight() const
 
 bool RecordingPrinter::beginDocument()
 {
-    return !name.isEmpty();
+    return !deviceName().isEmpty();
+}
+
+bool RecordingPrinter::usePdf(const QString& path, bool fullPage)
+{
+    pdfFullPage = !path.isEmpty() && fullPage;
+    return true;
 }
 
 bool RecordingPrinter::drawText(double x, double y, const QString& text)

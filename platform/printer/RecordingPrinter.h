@@ -30,13 +30,15 @@ public:
     double width = 9638;   // 17 cm
     double height = 15876; // 28 cm
     bool failDrawing = false; // drawText fails: a printer that went away
+    bool pdfFullPage = false; // what the last setPdfOutput asked for
 
     QList<Event> events;
     // Only the printed texts, in order.
     QList<Event> texts() const;
     int pagesStarted() const; // NewPage events, automatic breaks included
 
-    QString deviceName() const override { return name; }
+    // "PDF" while a PDF file stands in for the printer (setPdfOutput); nothing is written.
+    QString deviceName() const override { return pdfOutput().isEmpty() ? name : QStringLiteral("PDF"); }
     QStringList fonts() const override { return fontList; }
     double printableWidth() const override { return width; }
     double printableHeight() const override { return height; }
@@ -49,6 +51,7 @@ protected:
     bool startNewPage() override;
     bool finishDocument() override;
     void abortDocument() override;
+    bool usePdf(const QString& path, bool fullPage) override;
 };
 
 // Installs a RecordingPrinter for its lifetime and restores the printer in use before.

@@ -3,6 +3,12 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/printer/LinePrinter.h"
 #include "records/DateiOeffnen.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/Pfade.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <utility>
 
 namespace velto {
 
@@ -69,11 +75,11 @@ bool bildschirmZeile(VlGlobal& g, const QString& zeile)
 namespace {
 
 // What sets a kind of line apart: its width, how the printer puts it out, and whether the
-// screen pager starts afresh after each page.
+// screen pager starts afresh after each page (positioned lines, laid out on the sheet).
 struct Zeilenart {
     int breite;
     bool (*drucken)(VlGlobal& g, LinePrinter& p, const QString& zeile);
-    bool neueAnzeigeJeSeite;
+    bool positioniert;
 };
 
 bool listenZeileDrucken(VlGlobal&, LinePrinter& p, const QString& zeile)
@@ -104,6 +110,8 @@ qint16 zeileAusgeben(VlGlobal& g, QString& zeile, const Zeilenart& art)
 {
     switch (AusgabeZustand(g).AusgabeGeraet[1]) {
     case EinheitDrucker: {
+        if (!PdfStattDrucker(g, AusgabeZustand(g).Auftrag, art.positioniert))
+            return -1;
         LinePrinter& p = printer();
         if (!art.drucken(g, p, zeile)) {
             druckFehler(p);
@@ -115,7 +123,7 @@ qint16 zeileAusgeben(VlGlobal& g, QString& zeile, const Zeilenart& art)
         if (istSeitenende(zeile)) {
             if (seiteZeigen(g) == Seite::Abbruch)
                 return -1;
-            if (art.neueAnzeigeJeSeite)
+            if (art.positioniert)
                 AusgabeZustand(g).DrckScr.reset();
             else if (AusgabeZustand(g).DrckScr)
                 AusgabeZustand(g).DrckScr->leeren();
@@ -196,7 +204,12 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
     case EinheitDatei: {
         AusgabeZustand(g).AusgabeGeraet[1] = EinheitDatei;
         FileRequest r;
-        r.filter = QStringLiteral("Alle Dateien (*);;Text-Dateien (*.txt)");
+        r.title = QStringLiteral("Ausgabe in Datei");
+        r.directory = EigenerZeugnisOrdner();
+        QDir().mkpath(r.directory);
+        r.fileName = AusgabeVorschlag(AusgabeZustand(g).Auftrag, QStringLiteral(".txt"));
+        r.filter = QStringLiteral("Text-Dateien (*.txt);;Alle Dateien (*)");
+        r.confirmOverwrite = true;
         const QString name = dialogs().saveFile(r).trimmed();
         // A cancelled save dialog ends the choice quietly.
         const qint16 nr = name.isEmpty() ? 0 : DateiOeffnen(g, name, ModusAusgabe, 0);
@@ -211,25 +224,94 @@ qint16 DrckwahlOk(VlGlobal& g, qint16 einheit)
     return 0;
 }
 
+QString AusgabeVorschlag(const QString& auftrag, const QString& endung)
+{
+    const QString name = auftrag.trimmed().isEmpty() ? QStringLiteral("Liste") : auftrag.trimmed();
+    return SicherName(name) + endung;
+}
+
+bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
+{
+    Ausgabestand& a = AusgabeZustand(g);
+    if (a.AusgabeGeraet[1] != EinheitDrucker)
+        return true;
+    LinePrinter& p = printer();
+    if (!p.deviceName().isEmpty())
+        return true; // a printer, or the PDF file of this run
+    if (a.PdfAbgelehnt)
+        return false;
+    FileRequest r;
+    r.title = QStringLiteral("Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern");
+    r.directory = EigenerZeugnisOrdner();
+    QDir().mkpath(r.directory);
+    r.fileName = AusgabeVorschlag(name, QStringLiteral(".pdf"));
+    r.filter = QStringLiteral("PDF-Dateien (*.pdf)");
+    r.confirmOverwrite = true;
+    QString pfad = dialogs().saveFile(r).trimmed();
+    if (!pfad.isEmpty() && !pfad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        pfad += QStringLiteral(".pdf");
+    if (pfad.isEmpty() || !p.setPdfOutput(pfad, ganzeSeite)) {
+        if (!pfad.isEmpty())
+            msgBox(QStringLiteral("Fehler beim Druck\r\nKein Drucker vorhanden"), QStringLiteral("Drucker"),
+                   MsgIcon::Critical);
+        a.PdfAbgelehnt = true;
+        return false;
+    }
+    a.PdfGeschrieben = false;
+    return true;
+}
+
+namespace {
+
+// The end of a run's PDF file: the printer is the printer again, and a file that was
+// written is named.
+void pdfBeenden(LinePrinter& p, bool geschrieben)
+{
+    const QString pdf = p.pdfOutput();
+    if (pdf.isEmpty())
+        return;
+    p.setPdfOutput(QString(), false);
+    if (geschrieben)
+        msgBox(QStringLiteral("Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n")
+                   + QDir::toNativeSeparators(pdf),
+               QStringLiteral("Ausgabe als PDF-Datei"), MsgIcon::Information);
+}
+
+} // namespace
+
 bool AusgabeAbschliessen(VlGlobal& g)
 {
-    switch (AusgabeZustand(g).AusgabeGeraet[1]) {
+    Ausgabestand& a = AusgabeZustand(g);
+    const bool pdfGeschrieben = std::exchange(a.PdfGeschrieben, false);
+    a.PdfAbgelehnt = false;
+    a.Auftrag.clear();
+    switch (a.AusgabeGeraet[1]) {
     case EinheitDrucker: {
         LinePrinter& p = printer();
+        const bool offen = p.documentOpen();
         if (!p.endDoc()) {
             druckFehler(p);
+            pdfBeenden(p, false);
             return false;
         }
+        pdfBeenden(p, offen || pdfGeschrieben);
         return true;
     }
     case EinheitBildschirm:
-        AusgabeZustand(g).DrckScr.reset();
+        a.DrckScr.reset();
         return true;
-    case EinheitDatei:
-        if (AusgabeZustand(g).AusgabeGeraet[3] > 0)
-            g.Dateien.schliessen(AusgabeZustand(g).AusgabeGeraet[3]);
-        AusgabeZustand(g).AusgabeGeraet[3] = 0;
+    case EinheitDatei: {
+        const qint16 nr = a.AusgabeGeraet[3];
+        a.AusgabeGeraet[3] = 0;
+        if (nr <= 0)
+            return true;
+        const QString pfad = g.Dateien.pfad(nr);
+        g.Dateien.schliessen(nr);
+        if (QFileInfo(pfad).size() > 0)
+            msgBox(QStringLiteral("Die Ausgabe steht in der Datei\r\n") + QDir::toNativeSeparators(pfad),
+                   QStringLiteral("Ausgabe in Datei"), MsgIcon::Information);
         return true;
+    }
     default:
         return true;
     }

@@ -51,6 +51,13 @@ struct Ausgabestand {
     double DruckY = 0;              // twips from the top margin of the next positioned line
     std::shared_ptr<Seitenanzeige> DrckScr; // the screen pager while a job shows pages
     std::function<std::shared_ptr<Seitenanzeige>(VlGlobal&)> DrckScrFabrik; // set by the windows layer
+    // What the job is called in the names proposed for its output file ("Leistungsbilanz");
+    // set by its opener, empty for a plain "Liste"; the end of the job empties it.
+    QString Auftrag;
+    // The run's PDF file in place of a missing printer (PdfStattDrucker): declined by the
+    // user, or written outside the line printer (the remark document). Both end with the run.
+    bool PdfAbgelehnt = false;
+    bool PdfGeschrieben = false;
 };
 inline Ausgabestand& AusgabeZustand(VlGlobal& g) { return g.zustand<Ausgabestand>(); }
 inline const Ausgabestand& AusgabeZustand(const VlGlobal& g) { return g.zustand<Ausgabestand>(); }
@@ -82,9 +89,23 @@ bool CourierPruefen(VlGlobal& g);
 // (Rueckgabe), or 1 when no output file could be opened.
 qint16 DrckwahlOk(VlGlobal& g, qint16 einheit);
 
+// The name proposed for a job's output file in the user's own folder ~/Zeugnisse/: the
+// job's name made safe for a file name (empty: "Liste") and the suffix.
+QString AusgabeVorschlag(const QString& auftrag, const QString& endung);
+
+// Before a run on the printer (unit 0): where no printer is installed, asks once for the PDF
+// file that takes the printer's place until the run ends (AusgabeAbschliessen), proposed as
+// ~/Zeugnisse/<name>.pdf. `ganzeSeite`: the run lays a sheet out from its edge (labels),
+// so the PDF page has no border. True when the output can go on (a printer, the run's PDF
+// file, another unit); false when the user declined the file, and in the rest of the run
+// without asking again. The line routines ask by themselves, under AusgabeZustand().Auftrag,
+// when a job did not ask before its first line.
+bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite);
+
 // Ends a job by its unit: the printer document is ended, the text file closed (and
-// AusgabeGeraet(3) set to 0), the screen pager closed. False when ending the printer
-// document failed (the user has been told).
+// AusgabeGeraet(3) set to 0), the screen pager closed. A PDF file that stood in for the
+// printer and a text file that holds the output are named to the user, where they lie.
+// False when ending the printer document failed (the user has been told).
 bool AusgabeAbschliessen(VlGlobal& g);
 
 } // namespace velto

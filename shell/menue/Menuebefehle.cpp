@@ -245,6 +245,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
         const int groesse = !bilanz || g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("GY") ? 10 : 9;
         AusgabeZustand(g).DruckSchriftGroesse = qint16(groesse);
         printer().setFontSize(groesse);
+        AusgabeZustand(g).Auftrag = bilanz ? QStringLiteral("Leistungsbilanz") : QStringLiteral("Notendurchschnitte");
         if (wahl && wahl(g) == 1)
             return;
         etik = bilanz ? 3 : 2;
@@ -273,6 +274,7 @@ void KlassenListeDrucken(VlGlobal& g, KlassenListe l, const MenueUmgebung& u, co
 
 void BausteinListeBefehl(VlGlobal& g, bool nurErsteForm, const AusgabeWahl& wahl)
 {
+    AusgabeZustand(g).Auftrag = QStringLiteral("Textbausteine");
     if (wahl && wahl(g) == 1)
         return;
     AusgabeZustand(g).AusgabeGeraet[4] = nurErsteForm ? -1 : 0;

@@ -2,6 +2,7 @@
 // class to text files against golden files, and the run over classes: pupils who have left,
 // one head per class, the start pupil, a refused grade level, the subject codes over the grade
 // columns and the gifted-pupil list.
+#include "../common/Heimordner.h"
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
@@ -87,6 +88,15 @@ protected:
         a.startSchueler = start;
         return KlassenLauf(g, a, *job, abbruch);
     }
+    // The messages of the test but the one that names a written text file.
+    QStringList ohneDateihinweis()
+    {
+        QStringList texte;
+        for (const MessageRequest& m : dialogs->messages())
+            if (!m.text.startsWith("Die Ausgabe steht in der Datei"))
+                texte << m.text;
+        return texte;
+    }
     static QByteArray bytes(const QString& p)
     {
         QFile f(p);
@@ -122,6 +132,9 @@ protected:
             inDatei(ziel);
             EXPECT_EQ(lauf(nr, {1}), LaufEnde::Fertig) << datei.toStdString();
             EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
+            // The end of the run names the file where it lies.
+            ASSERT_FALSE(dialogs->messages().isEmpty());
+            EXPECT_EQ(dialogs->messages().last().text, "Die Ausgabe steht in der Datei\r\n" + ziel);
             vergleiche(ziel, datei);
         }
     }
@@ -131,6 +144,7 @@ protected:
     qint16 abbruch = 0; // the stop flag of the last run
     ScriptedDialogsGuard dialogs;
     RecordingPrinterGuard drucker;
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
 };
 
 const QStringList kGyFaecher = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek",
@@ -161,7 +175,7 @@ TEST_F(Listen, GymnasiumClassMatchesTheGoldenLists)
     s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "XYZ", "")); // unknown table: "000" used
     laden(b);
     beideListen("gy");
-    EXPECT_EQ(dialogs->messages().size(), 1); // the missing table, in the averages only
+    EXPECT_EQ(ohneDateihinweis().size(), 1); // the missing table, in the averages only
 }
 
 TEST_F(Listen, PrimaryClassLeavesOutEachPupilsOwnSportColumn)
@@ -316,8 +330,8 @@ TEST_F(Listen, RefusedGradeLevelStopsTheRunAndClosesTheFile)
     EXPECT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1, 2, 3}), LaufEnde::Abgebrochen);
     EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0); // the text file is closed
-    ASSERT_FALSE(dialogs->messages().isEmpty());
-    EXPECT_EQ(dialogs->messages().last().text, QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!"));
+    ASSERT_FALSE(ohneDateihinweis().isEmpty());
+    EXPECT_EQ(ohneDateihinweis().last(), QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!"));
     const QString text = QString::fromLatin1(bytes(ziel));
     EXPECT_TRUE(text.contains("Alt Anna"));
     EXPECT_FALSE(text.contains("Spaet"));

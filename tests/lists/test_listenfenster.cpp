@@ -4,6 +4,7 @@
 // PDF (a run of it also stopped by "&Abbrechen") and onto blank forms with the page choice
 // and duplex, the gifted list is reached by its name, and every class of every demo data set
 // goes through each class list.
+#include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/BemerkDokument.h"
@@ -58,6 +59,8 @@ using velto::test::imDialog;
 class TestListenfenster : public QObject {
     Q_OBJECT
 
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
+
     static QString lesen(const QString& p)
     {
         QFile f(p);
@@ -94,6 +97,8 @@ class TestListenfenster : public QObject {
         QStringList meldungen;
         int fortschrittHoechst = -1, fortschrittGesamt = 0; // the class selection's progress bar
         bool fortschrittSichtbar = false;
+        bool offenNachLauf = false; // the class selection still open after its run
+        QString zeileNachLauf;      // and its line then
     };
     static StapelLauf stapelLaufen(Umgebung& u, const char* befehl, const QString& name,
                                    const std::function<void(KlLstA*)>& einrichten = {})
@@ -121,6 +126,8 @@ class TestListenfenster : public QObject {
             });
             k->Command1->click();
             lauf.gelaufen = true;
+            lauf.offenNachLauf = k->isVisible();
+            lauf.zeileNachLauf = k->Label3->text();
         });
         QTimer wieder;
         QObject::connect(&wieder, &QTimer::timeout, [&] {
@@ -332,6 +339,9 @@ private slots:
         const QStringList pdfs = QDir(u.g.DatPfad + "Zeugnisdokument_5-1").entryList({"*.pdf"}, QDir::Files);
         QVERIFY2(pdfs.size() == 3, qPrintable(pdfs.join(", ") + " / " + lauf.meldungen.join(" | ")));
         QCOMPARE(u.g.zustand<Stapeldruck>().PdfListe.count("5/1 "), 3);
+        // The class selection stays after the run and tells where the cards went.
+        QVERIFY(lauf.offenNachLauf);
+        QCOMPARE(lauf.zeileNachLauf, "3 Zeugnisse in Ordner " + u.g.DatPfad + "Zeugnisdokument_5-1/ gespeichert.");
         QVERIFY(lauf.abgebrochen);
         QVERIFY2(!lauf.liste.isNull(), "the list of written documents was not shown");
         QVERIFY(lauf.fortschrittSichtbar);
@@ -401,6 +411,13 @@ private slots:
         QVERIFY2(text.contains(kopf3a + "3a Hoffmann\r\n"), qPrintable(text));
         QVERIFY2(text.contains(kopf51 + "5/1 Becker\r\n"), qPrintable(text));
         QCOMPARE(lauf.ordnerKnoepfe.size(), 2);
+        QVERIFY(lauf.offenNachLauf);
+        QVERIFY2(QRegularExpression("^\\d+ Zeugnisse in Ordner " + QRegularExpression::escape(u.g.DatPfad)
+                                    + "Zeugnisdokument_3a/\n3 Zeugnisse in Ordner "
+                                    + QRegularExpression::escape(u.g.DatPfad) + "Zeugnisdokument_5-1/ gespeichert.$")
+                     .match(lauf.zeileNachLauf)
+                     .hasMatch(),
+                 qPrintable(lauf.zeileNachLauf));
     }
 
     // A pupil whose subject table puts German on the religion line of the Mittelschule card:

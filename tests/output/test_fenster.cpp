@@ -1,4 +1,5 @@
 // The choice window Drckwahl and the screen pager DrckScr on screen.
+#include "common/Heimordner.h"
 #include "common/ModalFenster.h"
 #include "common/Zeitgrenze.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -21,6 +22,8 @@ using namespace velto::test;
 
 class FensterTest : public QObject {
     Q_OBJECT
+
+    Heimordner heim; // the text files are proposed in ~/Zeugnisse/
 
 private slots:
     void choiceWindowLooksAndAnswers()

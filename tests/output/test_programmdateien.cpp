@@ -9,8 +9,9 @@
 
 using namespace velto;
 
-// The master copy the build puts into the program folder holds the defaults.
-TEST(PclassVorlage, ProgramFolderMasterHoldsTheDefaults)
+// The master copy the build puts into the program folder holds the defaults and a label
+// sheet of A4: three labels of 7 x 3,7 cm side by side, eight rows, from the sheet's edge.
+TEST(PclassVorlage, ProgramFolderMasterHoldsTheDefaultsAndAnA4LabelSheet)
 {
     ScriptedDialogsGuard dialoge;
     VlGlobal g;
@@ -18,10 +19,14 @@ TEST(PclassVorlage, ProgramFolderMasterHoldsTheDefaults)
     ASSERT_TRUE(QFile::exists(g.DatPfad + "PCLASS"));
     DruckEinstLaden(g);
     EXPECT_TRUE(dialoge->messages().isEmpty());
-    EXPECT_EQ(DruckEinstAusGlobal(g), DruckEinstellungen());
+    DruckEinstellungen erwartet;
+    erwartet.EtikBreite = 7;
+    erwartet.EtikHoehe = 3.7;
+    erwartet.EtikProSpalte = 3;
+    EXPECT_EQ(DruckEinstAusGlobal(g), erwartet);
     QFile f(g.DatPfad + "PCLASS");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), TextZeilen(DruckEinstZeilen(DruckEinstellungen())));
+    EXPECT_EQ(f.readAll(), TextZeilen(DruckEinstZeilen(erwartet)));
 }
 
 // The file shipped in the program folder is Windows-1252 with CR LF and reads without a fault.

@@ -1,5 +1,6 @@
 // Line output to the printer (recording fake), the screen pager (a scripted pager) and a text
 // file, the choice of the unit and the list-font check.
+#include "../common/Heimordner.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
@@ -41,6 +42,7 @@ struct Ausgabe : ::testing::Test {
     int seitenGemacht = 0;
     std::deque<int> antworten;
     TestSeite* seite = nullptr; // the pager alive at the moment
+    velto::test::Heimordner heim; // where the proposed output files lie (~/Zeugnisse/)
 
     void SetUp() override
     {
@@ -53,6 +55,7 @@ struct Ausgabe : ::testing::Test {
         drucker->setFontName(QStringLiteral("Liberation Mono"));
         drucker->setFontSize(10); // 120 twips a character: 80 on 17 cm
     }
+    QString zeugnisOrdner() const { return heim.pfad() + "/Zeugnisse/"; }
     static QString zeile(const QString& text, int breite = ListenZeilenBreite)
     {
         return text.leftJustified(breite, QLatin1Char(' '));
@@ -311,6 +314,96 @@ TEST_F(Ausgabe, ChoiceWindowOk)
     EXPECT_EQ(AusgabeZustand(g).AusgabeGeraet[3], 0);
     EXPECT_EQ(dialoge->lastMessage().title, "Disk Error");
 
+}
+
+// "Datei": the name proposed in ~/Zeugnisse/ after the job, text files first; the end of the
+// job names the file where it lies, but not a file that got no line.
+TEST_F(Ausgabe, TextFileIsProposedAndNamedAtTheEnd)
+{
+    AusgabeZustand(g).Auftrag = "Leistungsbilanz";
+    const QString ziel = zeugnisOrdner() + "Leistungsbilanz.txt";
+    dialoge->answerFile(ziel);
+    ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
+    ASSERT_EQ(dialoge->fileRequests().size(), 1);
+    const FileRequest r = dialoge->fileRequests()[0];
+    EXPECT_EQ(r.directory, zeugnisOrdner());
+    EXPECT_TRUE(QDir(zeugnisOrdner()).exists());
+    EXPECT_EQ(r.fileName, "Leistungsbilanz.txt");
+    EXPECT_EQ(r.filter, "Text-Dateien (*.txt);;Alle Dateien (*)");
+    EXPECT_TRUE(r.confirmOverwrite);
+    QString z = zeile("Alt Anna");
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, "Die Ausgabe steht in der Datei\r\n" + ziel);
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Information);
+    EXPECT_TRUE(AusgabeZustand(g).Auftrag.isEmpty());
+
+    // A job without a name, left before its first line.
+    dialoge->clear();
+    dialoge->answerFile(zeugnisOrdner() + "leer.txt");
+    ASSERT_EQ(DrckwahlOk(g, EinheitDatei), 0);
+    EXPECT_EQ(dialoge->fileRequests()[0].fileName, "Liste.txt");
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+// Without a printer a run on the printer goes into one PDF file, asked for at its first line
+// (proposed in ~/Zeugnisse/ after the job) and named at its end. Declined, the run's lines
+// fail without asking again; the next run asks anew. With a printer nothing is asked.
+TEST_F(Ausgabe, WithoutAPrinterARunGoesIntoOnePdfFile)
+{
+    drucker->name.clear();
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).Auftrag = "Notendurchschnitte 5/1";
+    const QString pdf = zeugnisOrdner() + "Notendurchschnitte 5-1.pdf";
+    dialoge->answerFile(zeugnisOrdner() + "Notendurchschnitte 5-1"); // the suffix is added
+    for (const char* text : {"Alt Anna", "Bach Ben"}) {
+        QString z = zeile(text);
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    }
+    ASSERT_EQ(dialoge->fileRequests().size(), 1);
+    const FileRequest r = dialoge->fileRequests()[0];
+    EXPECT_EQ(r.title, "Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern");
+    EXPECT_EQ(r.directory, zeugnisOrdner());
+    EXPECT_EQ(r.fileName, "Notendurchschnitte 5-1.pdf");
+    EXPECT_EQ(r.filter, "PDF-Dateien (*.pdf)");
+    EXPECT_EQ(drucker->pdfOutput(), pdf);
+    EXPECT_FALSE(drucker->pdfFullPage);
+    EXPECT_EQ(drucker->texts().size(), 2);
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, "Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf);
+    EXPECT_EQ(dialoge->lastMessage().title, "Ausgabe als PDF-Datei");
+    EXPECT_TRUE(drucker->pdfOutput().isEmpty());
+    EXPECT_TRUE(drucker->deviceName().isEmpty());
+
+    // Declined: every line fails, asked once, nothing told at the end.
+    dialoge->clear();
+    for (int i = 0; i < 3; ++i) {
+        QString z = zeile("Alt Anna");
+        EXPECT_EQ(ListenZeileAusgeben(g, z), -1);
+    }
+    EXPECT_EQ(dialoge->fileRequests().size(), 1);
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+    // The next run asks again; a sheet laid out from its edge gets a page without border.
+    ASSERT_TRUE(PdfStattDrucker(g, "Etiketten", true) == false);
+    EXPECT_EQ(dialoge->fileRequests().size(), 2);
+    AusgabeAbschliessen(g);
+    dialoge->answerFile(zeugnisOrdner() + "Etiketten.pdf");
+    ASSERT_TRUE(PdfStattDrucker(g, "Etiketten", true));
+    EXPECT_TRUE(drucker->pdfFullPage);
+    AusgabeAbschliessen(g);
+
+    // A printer: nothing asked.
+    dialoge->clear();
+    drucker->name = "Testdrucker";
+    QString z = zeile("Alt Anna");
+    ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    ASSERT_TRUE(AusgabeAbschliessen(g));
+    EXPECT_TRUE(dialoge->calls.isEmpty());
 }
 
 TEST_F(Ausgabe, ListFont)

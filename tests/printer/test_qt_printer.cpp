@@ -46,6 +46,40 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
     }
+
+    // Without a printer: no device until a PDF file stands in, whose A4 page is whole for a
+    // label sheet and keeps a printer's border otherwise; a page end that the end of the
+    // document follows leaves no empty page behind.
+    void aPdfFileStandsInForTheMissingPrinter()
+    {
+        QTemporaryDir dir;
+        QtLinePrinter p(QtLinePrinter::Device::None);
+        QVERIFY(p.deviceName().isEmpty());
+        const QString bogen = dir.filePath(QStringLiteral("etiketten.pdf"));
+        QVERIFY(p.setPdfOutput(bogen, true));
+        QCOMPARE(p.deviceName(), QStringLiteral("PDF"));
+        QVERIFY(qAbs(p.printableWidth() - PdfPageWidth) < 0.01);
+        QVERIFY(qAbs(p.printableHeight() - PdfPageHeight) < 0.01);
+        QVERIFY(p.printLine(QStringLiteral("Etikett")));
+        QVERIFY(p.newPage());
+        QVERIFY(p.endDoc());
+        QVERIFY(p.setPdfOutput(QString(), false));
+        QVERIFY(p.deviceName().isEmpty());
+
+        const QString liste = dir.filePath(QStringLiteral("liste.pdf"));
+        QVERIFY(p.setPdfOutput(liste, false));
+        QVERIFY(p.printableWidth() < PdfPageWidth - 300); // a border of 10 points each side
+        QVERIFY(p.printLine(QStringLiteral("Zeile")));
+        QVERIFY(!p.setPdfOutput(QString(), false)); // not while a document is open
+        QVERIFY(p.endDoc());
+        QVERIFY(p.setPdfOutput(QString(), false));
+        for (const QString& pdf : {bogen, liste}) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray inhalt = f.readAll();
+            QCOMPARE(inhalt.count("/Type /Page\n") + inhalt.count("/Type /Page\r") + inhalt.count("/Type /Page "), 1);
+        }
+    }
 };
 
 QTEST_MAIN(QtPrinterTest)

@@ -417,3 +417,18 @@ TEST_F(StartTest, MissingIndexesAreRebuiltAndMissingFilesReported)
                              + " gefunden.\r\nAutomatisches Trennen ohne Trenndatei ist nicht möglich.");
     EXPECT_EQ(m[1].title, "Externes Zeugnisprogramm");
 }
+
+// Without a printer the start tells it; the same steps for a data set opened later in the
+// run ("Datendatei wechseln") do not tell it again.
+TEST_F(StartTest, MissingPrinterIsToldOnceARun)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    drucker = false;
+    ASSERT_EQ(starten(), StartErgebnis::Bereit);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->messages()[0].text, KeinDruckerText());
+    dialoge->clear();
+    StartAbschluss(g, startFenster());
+    StartAbschluss(g, startFenster());
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}

@@ -1,6 +1,7 @@
 // The printed text-module list: to a text file against golden files (no module, a full page
 // of 16 modules with all forms, a full page of 42 modules with the first male form), to the
 // screen pager with its cancel, and to the printer.
+#include "../common/Heimordner.h"
 #include "WartungTest.h"
 
 #include "platform/printer/RecordingPrinter.h"
@@ -37,6 +38,7 @@ struct TestSeite : Seitenanzeige {
 
 class Liste : public WartungTest {
 protected:
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
     void SetUp() override
     {
         WartungTest::SetUp();

@@ -1,6 +1,7 @@
 // The menu commands with logic of their own: the report-entry loop, the report-card batches,
 // the label and list prints, the text-module list and the data-file change. The windows of
 // later parts are scripted through a window register.
+#include "../common/Heimordner.h"
 #include "WartungTest.h"
 
 #include "platform/printer/RecordingPrinter.h"
@@ -202,6 +203,7 @@ TEST_F(Stapeldruck, BlankFormsShowThePageChoiceAndNoList)
 
 class Listen : public Befehle {
 protected:
+    velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
     QList<FensterAufruf> aufrufe;
     int gewaehlt = 0;
     void SetUp() override

@@ -1,0 +1,209 @@
+// On a computer without a printer, through the main menu on the demo data set (offscreen):
+// the class lists, the remark labels and the remark document of a demo class each go into one
+// PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
+// files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
+// lays them out, and as the print settings show it. A list printed without the class
+// selection goes the same way.
+#include "../common/Heimordner.h"
+#include "../common/ModalFenster.h"
+#include "app/MDIZeugn.h"
+#include "app/Programm.h"
+#include "entry/DemoUmgebung.h"
+#include "lists/Klassenlauf.h"
+#include "lists/ui/DrckEstg.h"
+#include "lists/ui/KlLstA.h"
+#include "platform/printer/QtLinePrinter.h"
+#include "records/dienste/Zeilenausgabe.h"
+#include "records/ui/Drckwahl.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace velto;
+using velto::test::imDialog;
+
+namespace {
+
+// The family names of the pupils of a class who have not left, as a run hands them over.
+struct Namen : KlassenJob {
+    QStringList namen;
+    bool schueler(VlGlobal& g, bool&, bool, qint16, qint16&) override
+    {
+        namen << g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+        return true;
+    }
+};
+
+QString pdfText(const QString& pdf, bool layout = false)
+{
+    QProcess p;
+    QStringList args;
+    if (layout)
+        args << "-layout";
+    p.start("pdftotext", args << pdf << "-");
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfSeiten(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestOhneDrucker : public QObject {
+    Q_OBJECT
+
+    velto::test::Heimordner heim;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName("VeltoTest");
+        QSettings().clear();
+    }
+
+    void klassenlisteAlsPdf_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("ausgabewahl"); // the output unit is chosen first
+        QTest::newRow("Leistungsbilanz") << "menuDrLeistBilanz" << "Leistungsbilanz_5-1.pdf" << true;
+        QTest::newRow("Notendurchschnitte") << "menuDrNotenSchnitte" << "Notendurchschnitte_5-1.pdf" << true;
+        QTest::newRow("Etiketten") << "menuDrEtikettenA" << "Etiketten_5-1.pdf" << false;
+        QTest::newRow("Bemerkungen") << "menuDrBemerkungen" << "Bemerkungen_5-1.pdf" << false;
+    }
+    void klassenlisteAlsPdf()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, datei);
+        QFETCH(bool, ausgabewahl);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+        // The shipped print settings (the label sheet) and the remark document's template.
+        QVERIFY(QFile::copy(prg + "PCLASS", g.DatPfad + "PCLASS"));
+        QDir(g.PrgPfad).mkpath("Zeugnisse");
+        QVERIFY(QFile::copy(prg + "Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+
+        Namen erwartet;
+        {
+            KlLstA k(g);
+            const QList<QListWidgetItem*> klasse = k.List1->findItems("5/1", Qt::MatchStartsWith);
+            QCOMPARE(klasse.size(), 1);
+            LaufAuswahl a;
+            a.klassen = {k.List1->row(klasse[0]) + 1};
+            qint16 abbruch = 0;
+            QCOMPARE(KlassenLauf(g, a, erwartet, abbruch), LaufEnde::Fertig);
+        }
+        QVERIFY(erwartet.namen.size() >= 3);
+
+        const QString pdf = heim.pfad() + "/Zeugnisse/" + datei;
+        d.dialoge->answerFile(pdf);
+        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
+        if (ausgabewahl)
+            imDialog<Drckwahl>([](Drckwahl* wahl) {
+                QVERIFY(wahl->opt_Drucker->isChecked());
+                wahl->Command1->click();
+            });
+        bool offenNachLauf = true;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems("5/1", Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            offenNachLauf = k->isVisible();
+        });
+        QVERIFY(w.befehl(befehl));
+        QVERIFY(!offenNachLauf);
+
+        // One file dialog, in the user's own folder, and one message at the end naming the file.
+        const QList<FileRequest> dateien = d.dialoge->fileRequests();
+        QCOMPARE(dateien.size(), 1);
+        QCOMPARE(dateien[0].directory, heim.pfad() + "/Zeugnisse/");
+        QCOMPARE(dateien[0].fileName, datei);
+        QStringList meldungen;
+        for (const MessageRequest& m : d.dialoge->messages())
+            if (m.text != "Nur Vorschau?")
+                meldungen << m.text;
+        QCOMPARE(meldungen, QStringList{"Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf});
+        QVERIFY(keiner.deviceName().isEmpty()); // the next run asks again
+
+        QVERIFY2(pdfSeiten(pdf).contains("(A4)"), qPrintable(pdfSeiten(pdf)));
+        const QString text = pdfText(pdf);
+        for (const QString& n : erwartet.namen)
+            QVERIFY2(text.contains(n.left(13)), qPrintable(datei + ": " + n + " missing in\n" + text));
+        if (befehl == "menuDrEtikettenA") {
+            // Three labels side by side on the sheet: the first row holds three heads.
+            const QStringList zeilen = pdfText(pdf, true).split('\n');
+            QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
+                     qPrintable(pdfText(pdf, true)));
+        }
+    }
+
+    // The print settings without a printer show the PDF's sheet, on which the shipped label
+    // sheet is three labels across and eight down, as the label job lays it out.
+    void druckeinstellungenZeigenDenPdfBogen()
+    {
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        QVERIFY(QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/PCLASS", d.g.DatPfad + "PCLASS"));
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        imDialog<DrckEstg>([](DrckEstg* e) {
+            QCOMPARE(e->Label20->text(), QString("kein Drucker: Ausgabe als PDF-Datei"));
+            QCOMPARE(e->Label13->text(), QString("21, x 29,7"));
+            QCOMPARE(e->Text3->text(), QString("7"));
+            QCOMPARE(e->Text4->text(), QString("3,7"));
+            QCOMPARE(e->Text5->text(), QString("3"));
+            QCOMPARE(e->Text6->text(), QString("8"));
+            e->Command2->click();
+        });
+        DrckEstg::Zeigen(d.g);
+    }
+
+    // A list without the class selection, the text-module list on "Drucker": the file is
+    // asked for at its first line, named after the list.
+    void bausteinlisteAlsPdf()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        ProgrammDiensteEinrichten(d.g);
+        MDIZeugn w(d.g);
+        const QString pdf = heim.pfad() + "/Zeugnisse/Textbausteine.pdf";
+        d.dialoge->answerFile(pdf);
+        imDialog<Drckwahl>([](Drckwahl* wahl) { wahl->Command1->click(); });
+        QVERIFY(w.befehl("menuZeugnTxtdruckE"));
+        QCOMPARE(d.dialoge->fileRequests().size(), 1);
+        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Textbausteine.pdf"));
+        QCOMPARE(d.dialoge->messages().size(), 1);
+        QCOMPARE(d.dialoge->messages()[0].text, "Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf);
+        QVERIFY(pdfText(pdf).contains("Z e u g n i s b e m e r k u n g e n"));
+    }
+};
+
+QTEST_MAIN(TestOhneDrucker)
+#include "test_ohne_drucker.moc"
