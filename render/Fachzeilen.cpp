@@ -85,10 +85,14 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
     if (v.fachcodes.isEmpty())
         return aus;
     // The lines of the card and the slots the renderer reads: the Gymnasium and Realschule
-    // cards have one line per named subject; the others the lines of their row, filled
-    // from the slots up to the last used one (8 on a grade-4 transfer report).
+    // cards have one line per named subject; the per-field cards with grade marks the eight
+    // lines of their grade table, under fixed names; the others the lines of their row,
+    // filled from the slots up to the last used one (8 on a grade-4 transfer report), named
+    // from the table but for line 1, which is religion or ethics.
     const bool fest = !v.faecher.isEmpty();
-    const int zeilen = fest ? int(v.faecher.size()) : k.wahl.fachzeilen;
+    const bool notenTabelle = !fest && !k.wahl.dreiBemerkBloecke && k.wahl.notenMarken && !v.ohneNoten;
+    const bool nurReligion = !fest && !notenTabelle;
+    const int zeilen = fest ? int(v.faecher.size()) : notenTabelle ? NotenTabellenZeilen : k.wahl.fachzeilen;
     int anzahl = k.FspAnzahl;
     if (!fest && k.teil(1) == QLatin1String("U") && k.g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) == 4)
         anzahl = 8;
@@ -98,6 +102,8 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
         if (code.isEmpty())
             continue;
         if (i <= zeilen) {
+            if (nurReligion && i > 1)
+                continue;
             if (i <= v.fachcodes.size() && !v.fachcodes.at(i - 1).isEmpty() && !passt(v.fachcodes.at(i - 1), code))
                 aus << QString::fromUtf8("Zeile %1 der Vorlage steht für „%2“, der Fächerspiegel hat dort „%3“ (%4)")
                            .arg(i)

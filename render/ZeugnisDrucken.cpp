@@ -8,6 +8,7 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "platform/richtext/Formats.h"
 #include "render/Fachzeilen.h"
 #include "render/Vorlagen.h"
 #include "render/Zeugnistexte.h"
@@ -17,6 +18,10 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 namespace velto::render {
 
@@ -24,6 +29,17 @@ using textwerk::rtrim;
 using textwerk::trim;
 
 // ---------------------------------------------------------------- marks
+
+namespace {
+
+// A remark place is the whole text of its cell.
+const QRegularExpression& bemerkPlatz()
+{
+    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
+    return platz;
+}
+
+} // namespace
 
 bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
@@ -69,14 +85,73 @@ void ZeugnisKontext::UnbesetzteLeeren()
         f.setFeldText(id, QString());
     }
     // Remark places are the whole text of their cell.
-    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
     for (int t = 1; t <= f.tableCount(); ++t)
         for (int r = 1; r <= f.tableRows(t); ++r)
             for (int c = 1; c <= f.tableColumns(t); ++c)
-                if (platz.match(f.cellText(t, r, c).trimmed()).hasMatch()) {
+                if (bemerkPlatz().match(f.cellText(t, r, c).trimmed()).hasMatch()) {
                     m_geleert << f.cellText(t, r, c).trimmed();
                     f.setCellText(t, r, c, QString());
                 }
+}
+
+void ZeugnisKontext::UngenutzteTabellenEntfernen()
+{
+    richtext::TextFlow& f = dok.dokument().body();
+    const QList<richtext::TextFlow::FieldSpan> felder = f.fields();
+    for (int t = f.tableCount(); t >= 1; --t) {
+        QTextTable* tabelle = f.table(t);
+        if (!tabelle)
+            continue;
+        int marken = 0, gefuellt = 0;
+        for (const richtext::TextFlow::FieldSpan& s : felder) {
+            if (!m_marken.contains(s.id) || f.tableAt(s.start) != t)
+                continue;
+            ++marken;
+            if (m_gesetzt.contains(s.id))
+                ++gefuellt;
+        }
+        // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
+        int fremdePlaetze = 0;
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c <= f.tableColumns(t); ++c) {
+                const QString zelle = f.cellText(t, r, c).trimmed();
+                if (bemerkPlatz().match(zelle).hasMatch() && zelle.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
+                    ++fremdePlaetze;
+            }
+        bool bemerkung = false;
+        for (const ZellOrt& z : Zellen)
+            if (z.tabelle == t && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
+                bemerkung = true;
+        if ((marken == 0 && fremdePlaetze == 0) || gefuellt > 0 || bemerkung)
+            continue;
+        // The caption above: a short line of its own, outside every table, without marks.
+        QTextDocument* qt = f.qt();
+        const QTextBlock davor = qt->findBlock(tabelle->firstPosition() - 1);
+        int von = -1;
+        if (davor.isValid() && davor.position() > 0 && f.tableAt(davor.position()) == 0) {
+            const QString text = davor.text().trimmed();
+            bool mitMarke = false;
+            for (const richtext::TextFlow::FieldSpan& s : felder)
+                mitMarke = mitMarke || (s.start >= davor.position() && s.start < davor.position() + davor.length());
+            if (!text.isEmpty() && text.size() <= 100 && !mitMarke
+                && !davor.blockFormat().property(richtext::prop::PageBreakBefore).toBool())
+                von = davor.position();
+        }
+        if (von >= 0) {
+            QTextCursor c(qt);
+            c.setPosition(von);
+            c.setPosition(tabelle->lastPosition() + 1, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        } else {
+            f.removeTable(t);
+        }
+        for (ZellOrt& z : Zellen) {
+            if (z.tabelle == t)
+                z = ZellOrt{};
+            else if (z.tabelle > t)
+                --z.tabelle;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- start data
@@ -308,6 +383,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
             return ZeugnisStatus::Abgebrochen;
         WortMarken(k);
         FaecherMarken(k);
+        k.UngenutzteTabellenEntfernen();
         k.UnbesetzteLeeren();
     }
     if (!k.hinweise.isEmpty()) {

@@ -80,6 +80,14 @@ struct ZeugnisKontext {
     // Empties every mark and remark place the run has left unfilled, so that no card prints
     // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
     void UnbesetzteLeeren();
+    // Takes out the tables of the template that this card leaves wholly unused, with the
+    // caption line set right above them: a sample template serves cards of several rows (a
+    // primary transfer report and a special school's), and what belongs to the others would
+    // print as an empty table or box. A table counts as unused when it holds marks or the
+    // remark places of the other kind of card (fields on a block card, blocks on a per-field
+    // card), none of its marks was filled and none of the remarks placed in it has text.
+    // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
+    void UngenutzteTabellenEntfernen();
     // Remembers the marks of the freshly loaded template, by name.
     void MarkenMerken();
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.

@@ -164,8 +164,10 @@ const FachZeile fachZeilen[] = {
     {"Demodaten", "7M", "Wagner", "Religionslehre (rk) *", "2"},
     {"Demodaten", "7M", "Schulz", "Religionslehre (--) *", "-+"},
     {"Demodaten", "7M", "Schulz", "Ethik", "ausreichend"},
-    // Grade 4: the one religion/ethics grade box holds the ethics pupil's grade.
-    {"Demodaten", "4a", "Yilmaz", "Religionslehre/Ethik", "3"},
+    // Grade 4: the one religion/ethics grade line holds the ethics pupil's grade, named Ethik.
+    {"Demodaten", "4a", "Yilmaz", "Ethik", "3"},
+    {"Demodaten", "4a", "Yilmaz", "Deutsch", "3"},
+    {"Demodaten", "4a", "Yilmaz", "Sport", "3"},
 };
 
 // Whether a line of the card (laid out) shows the subject with the grade beside it.
@@ -245,7 +247,9 @@ QStringList fachzeilenFehler(VlGlobal& g, const render::Vorlage& v, const QStrin
                 fehler << zeile + u(" fehlt");
         } else if (i == 1 && name != u("Religionslehre") && name != u("Ethik")) {
             fehler << u("Religionszeile trägt ") + name;
-        } else if (!steht(name.section(QLatin1Char('/'), 0, 0))) {
+        } else if (i == 1 && !steht(u("Religionslehre")) && !steht(u("Ethik"))) {
+            fehler << u("Religionszeile fehlt");
+        } else if (i > 1 && !steht(name.section(QLatin1Char('/'), 0, 0))) {
             fehler << name + u(" fehlt");
         }
     }

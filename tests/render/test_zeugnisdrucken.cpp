@@ -295,7 +295,7 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     z.replace(27, 7, u("ABC-.DE"));
     s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
-    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "Sp", "Mu", "Ku", "WTG"});
+    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
     laden();
     waehlen(u("3s"));
     render::SpeicherDokument d;
