@@ -398,7 +398,7 @@ int ZeugnJZeugnis::englischZeilen(const QString& text) const
     int n = 0;
     for (; n < 100; ++n) {
         QString rest;
-        ZeileTrennen(t, rest, std::max(m_layout.zeichenProZeile, 1), false);
+        ZeileTrennen(t, rest, std::clamp(m_layout.zeichenProZeile, 1, BempersZeilenBreite), false);
         if (rest.trimmed().isEmpty())
             return n + 1;
         t = rest;
