@@ -217,6 +217,23 @@ bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
 
 } // namespace
 
+int ObereBausteinPlaetze(VlGlobal& g)
+{
+    QString code;
+    FormFlags flags;
+    ZFormName(g, code, flags);
+    qint16 oben = 0, unten = 0;
+    QString gesucht = code;
+    const int pos = SucheZForm(g, gesucht);
+    ZFormSatz z;
+    if (pos >= 1 && SatzAnStelle(g, ZeigerArt::ZForm, pos, z)) {
+        oben = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_OBEN));
+        unten = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_UNTEN));
+    }
+    BemerkFeldMasse(code, oben, unten);
+    return oben + 1;
+}
+
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
@@ -356,18 +373,29 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
     if (!VorlageLaden(k, abbruch))
         return ZeugnisStatus::Abgebrochen;
+    // A card that would put a grade beside another subject or leave out a text the teacher
+    // entered is not made; the run names pupil, template and what does not fit.
+    const auto ablehnen = [&](const QString& grund) {
+        const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
+                             + k.wahl.vorlagenname + QStringLiteral(" – ") + grund;
+        if (schritte.nichtErstellt)
+            *schritte.nichtErstellt << text;
+        else
+            msgBox(text, TitelZeugnis, MsgIcon::Warning);
+        return ZeugnisStatus::FaecherUnpassend;
+    };
     if (const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname)) {
         const QStringList abweichungen = FachzeilenAbweichungen(k, *v);
-        if (!abweichungen.isEmpty()) {
-            const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
-                                 + k.wahl.vorlagenname + QStringLiteral(" – ") + abweichungen.join(QStringLiteral("; "))
-                                 + QLatin1Char('.');
-            if (schritte.nichtErstellt)
-                *schritte.nichtErstellt << text;
-            else
-                msgBox(text, TitelZeugnis, MsgIcon::Warning);
-            return ZeugnisStatus::FaecherUnpassend;
-        }
+        if (!abweichungen.isEmpty())
+            return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    // The upper block reads the modules of its first lines plus one (a school type without
+    // that block composes the same modules into the lower one).
+    if (k.wahl.dreiBemerkBloecke && k.teil(8) == QLatin1String("N")) {
+        const int plaetze = k.BemZeilenOben + 1;
+        const QStringList weg = UeberzaehligeBausteine(g, k.teil(10), plaetze);
+        if (!weg.isEmpty())
+            return ablehnen(BausteineUeberzaehligText(weg, plaetze));
     }
     if (!k.wahl.dreiBemerkBloecke && !k.wahl.formularabschnitt.isEmpty()
         && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {

@@ -120,8 +120,10 @@ struct ZeugnisSchritte {
 enum class ZeugnisStatus {
     Gefuellt,     // the card was filled and handed to the output step
     OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
-    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table: nothing
-                      // rendered, one message naming pupil, subject and template; Abbruch 0
+    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table, or the
+                      // upper remark holds text modules beyond the form's lines: nothing
+                      // rendered, one message naming pupil, template and what does not fit;
+                      // Abbruch 0
     Abgebrochen,  // a failure with its message; Abbruch is -1
 };
 
@@ -132,6 +134,9 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
 
 // Default remark-line counts of some report forms when either count is 0.
 void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten);
+// The slots of the module list (report part 10) whose modules the card of the current pupil
+// (AktSchueler) prints in its upper remark: the lines its report form gives, plus one.
+int ObereBausteinPlaetze(VlGlobal& g);
 
 // The steps, each usable alone on a prepared context.
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)

@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
 #include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
@@ -404,6 +405,13 @@ int ZeugnJZeugnis::englischZeilen(const QString& text) const
         t = rest;
     }
     return n;
+}
+
+QString ZeugnJZeugnis::bausteinUeberzahlText()
+{
+    const int plaetze = render::ObereBausteinPlaetze(m_g);
+    const QStringList weg = render::UeberzaehligeBausteine(m_g, m_liste.verweise(), plaetze);
+    return weg.isEmpty() ? QString() : render::BausteineUeberzaehligText(weg, plaetze);
 }
 
 QString ZeugnJZeugnis::EnglischZuLangText()

@@ -96,10 +96,12 @@ void DemoSvsFuellen(DatensatzBauer& b)
     // grade 7), grade 8 with the upper block as own text and a discharge report.
     DemoSpiegel(b, "HLB", u("Förderschwerpunkt Lernen, Jahrgangsstufen 5 bis 9"),
                 {"Rel", "Eth", "D", "M", "E", "GPG", "WIB", "SP", "MU", "KU"});
-    DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LE", u("Entlassungszeugnis Förderschwerpunkt Lernen"), 'E', 74, 0, 0, 12);
+    // The forms give the card the remark lines the window lets a teacher fill: ten upper lines
+    // (4.2 cm, eleven modules) and four lower ones (1.7 cm).
+    DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LE", u("Entlassungszeugnis Förderschwerpunkt Lernen"), 'E', 74, 5, 2, 12);
     for (const auto& k : {std::pair{"L5", 5}, std::pair{"L8", 8}})
         if (KlassenSatz* r = b.klasse(u(k.first), k.second)) {
             r->setText(KlassenSatz::K_LEITUNG, k.second == 5 ? u("Jonas Berger") : u("Sabine Haas"));

@@ -1287,6 +1287,10 @@ bool EingabeFenster::PruefeAllePlaetze()
         msgBox(UeberfuelltMeldung(), UeberfuelltTitel(), MsgIcon::Critical);
         return false;
     }
+    if (const QString fehler = kartenPlatzFehler(); !fehler.isEmpty()) {
+        msgBox(fehler, UeberfuelltTitel(), MsgIcon::Critical);
+        return false;
+    }
     return true;
 }
 

@@ -145,6 +145,10 @@ protected:
     // Whether the space check of the exits looks at field `feld` (a window may have a field
     // whose space only counts in one of its modes).
     virtual bool platzPruefen(int feld) const { return feld >= 0; }
+    // What the window holds beyond the fields that the card could not print all of (text
+    // modules past the form's lines): its message, refused like an over-full field; empty
+    // when everything reaches the card.
+    virtual QString kartenPlatzFehler() { return {}; }
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;
