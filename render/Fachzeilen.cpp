@@ -1,6 +1,7 @@
 #include "render/Fachzeilen.h"
 
 #include "records/VlGlobal.h"
+#include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisDrucken.h"
@@ -94,11 +95,24 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
     const bool nurReligion = !fest && !notenTabelle;
     const int zeilen = fest ? int(v.faecher.size()) : notenTabelle ? NotenTabellenZeilen : k.wahl.fachzeilen;
     int anzahl = k.FspAnzahl;
+    QStringList faecher = k.FspFaecher;
+    if (notenTabelle && faecher.isEmpty()) {
+        // The start data of grades 1 and 2 leave the subject table unread; their grade table
+        // takes the grades by slot all the same.
+        QString code = k.teil(2);
+        const int pos = SucheFspSt(k.g, code);
+        FspSatz fsp;
+        if (pos >= 1 && SatzAnStelle(k.g, ZeigerArt::FspSt, pos, fsp)) {
+            const FspFaecher f = FspStFaecher(fsp, k.g.AktSchule);
+            faecher = f.codes;
+            anzahl = f.anzahl;
+        }
+    }
     if (!fest && k.teil(1) == QLatin1String("U") && k.g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) == 4)
         anzahl = 8;
     const QString noten = k.teil(3);
-    for (int i = 1; i <= anzahl && i <= k.FspFaecher.size(); ++i) {
-        const QString code = trim(k.FspFaecher.at(i - 1));
+    for (int i = 1; i <= anzahl && i <= faecher.size(); ++i) {
+        const QString code = trim(faecher.at(i - 1));
         if (code.isEmpty())
             continue;
         if (i <= zeilen) {
