@@ -16,7 +16,10 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -334,16 +337,49 @@ void HinweiseZeigen(const QStringList& hinweise)
     msgBox(hinweise.join(QStringLiteral("\r\n")), TitelZeugnis, MsgIcon::Information);
 }
 
-void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise)
+namespace {
+
+StapelListeFenster& listeFenster()
 {
+    static StapelListeFenster fenster;
+    return fenster;
+}
+
+} // namespace
+
+void StapelListeFensterSetzen(StapelListeFenster fenster)
+{
+    listeFenster() = std::move(fenster);
+}
+
+QString NichtErstelltDatei(const VlGlobal& g)
+{
+    return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_nicht_erstellt.txt");
+}
+
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise)
+{
+    const QString datei = NichtErstelltDatei(g);
     if (nichtErstellt.isEmpty()) {
+        // A list of an earlier run would tell of cards this run has made.
+        if (QFileInfo(datei).isFile())
+            QFile::remove(datei);
         HinweiseZeigen(hinweise);
         return;
     }
-    QString text = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
+    const QString liste = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
+    QSaveFile f(datei);
+    const bool geschrieben = f.open(QIODevice::WriteOnly) && f.write((liste + QStringLiteral("\r\n")).toUtf8()) >= 0 && f.commit();
+    QString text = liste + QStringLiteral("\r\n\r\n")
+                   + (geschrieben ? QStringLiteral("Die Liste steht auch in der Datei %1.")
+                                  : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
+                         .arg(QDir::toNativeSeparators(datei));
     if (!hinweise.isEmpty())
         text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
-    msgBox(text, TitelZeugnis, MsgIcon::Warning);
+    if (listeFenster())
+        listeFenster()(g, TitelZeugnis, text);
+    else
+        msgBox(text, TitelZeugnis, MsgIcon::Warning);
 }
 
 QString SchuelerBezeichnung(const VlGlobal& g)

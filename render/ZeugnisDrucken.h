@@ -150,9 +150,16 @@ void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
 // One message for the notes collected over a batch; nothing when there are none.
 void HinweiseZeigen(const QStringList& hinweise);
-// The end of a batch: one message for the cards not made (warning) followed by the notes,
-// or the notes alone; nothing when both are empty.
-void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise);
+// Where the program shows the list of the cards a batch did not make (title, text): a window
+// that fits the screen, scrolls and lets the text be copied. Without one, a message box.
+using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const QString& text)>;
+void StapelListeFensterSetzen(StapelListeFenster fenster);
+// The text file of that list in the data folder, beside the folders of the cards' PDFs.
+QString NichtErstelltDatei(const VlGlobal& g);
+// The end of a batch: the cards not made, written to NichtErstelltDatei (named in the list)
+// and shown in the list window, followed by the notes; or the notes alone in a message (a
+// list file of an earlier run is then removed); nothing when both are empty.
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
 // The pupil as messages name him: class, family name, call name.
 QString SchuelerBezeichnung(const VlGlobal& g);
 
