@@ -7,7 +7,8 @@
 // forms became whole sentences; DZSN.DAT's, Faecher's and FspSt.DAT's after the religion slots
 // became "Rel" and "Eth" and the pupils got the religion codes "RK", "EV" and "Eth"; DZSN.DAT's and
 // FspSt.DAT's after the primary subject tables of grades 1 and 2 followed the cards' grade lines
-// and English in grades 3 and 4 lost its grade (the cards report it in words).
+// and English in grades 3 and 4 lost its grade (the cards report it in words), and the grade-2
+// pupils got the grades their window and card have boxes for.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -98,7 +99,7 @@ TEST(DemoSitzung, MenuCommandsLeaveTheDemoDataSetAsBefore)
         "Bemerk.DAT cbc3ad2de7270b3f6559d4e133b44eae00a6e69f02bccc9e9dba4ec2097fced5",
         "Bemerk.PNT e3fd6a0a483c5b121ce5f2ca94a5a3b5115f6a02a4605cd7c903f9b76f3ec7db",
         "BemerkSl.PNT 26421a8b75cfa7a3bed038182e1c9a5dae5ce05a4c5afa34cdf1775fabe64851",
-        "DZSN.DAT eea04915b807f456b03aca34e45dc40c4c7d20e4fc404f000b9004f64edea3e3",
+        "DZSN.DAT b367ccbc2f29c1d5a9f8ec11e8f78584840fe00c7adff7ad10214bb5a8c706b1",
         "DZSN.PNT a89097624d98233ac53e463ebd27d93b1ec9e1e4881c62d551356628061fc249",
         "FTexte.DAT 2b1e0bdd65cc9d28747979433621fb206795ce64ce03e749e1b28dcb156f6b23",
         "FTexte.PNT ea99f710d9d0b8ba192295c969a63ed7ce8fc5743da20d2057fa2b6d2c404bfb",
