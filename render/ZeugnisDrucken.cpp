@@ -220,20 +220,27 @@ bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
 
 } // namespace
 
-int ObereBausteinPlaetze(VlGlobal& g)
+QString FormularBemerkZeilen(VlGlobal& g, ZFormSatz& satz, qint16& oben, qint16& unten)
 {
     QString code;
     FormFlags flags;
     ZFormName(g, code, flags);
-    qint16 oben = 0, unten = 0;
+    oben = 0;
+    unten = 0;
     QString gesucht = code;
     const int pos = SucheZForm(g, gesucht);
-    ZFormSatz z;
-    if (pos >= 1 && SatzAnStelle(g, ZeigerArt::ZForm, pos, z)) {
-        oben = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_OBEN));
-        unten = qint16(2 * z.zahl(ZFormSatz::ZF_BEM_UNTEN));
+    if (pos >= 1 && SatzAnStelle(g, ZeigerArt::ZForm, pos, satz)) {
+        oben = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_OBEN));
+        unten = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_UNTEN));
     }
-    BemerkFeldMasse(code, oben, unten);
+    return code;
+}
+
+int ObereBausteinPlaetze(VlGlobal& g)
+{
+    ZFormSatz z;
+    qint16 oben = 0, unten = 0;
+    BemerkFeldMasse(FormularBemerkZeilen(g, z, oben, unten), oben, unten);
     return oben + 1;
 }
 

@@ -18,6 +18,7 @@
 
 namespace velto {
 struct VlGlobal;
+struct ZFormSatz;
 }
 
 namespace velto::render {
@@ -134,6 +135,9 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
 
 // Default remark-line counts of some report forms when either count is 0.
 void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten);
+// The current pupil's report-form code and its remark line counts, twice the form's
+// "Bemerkung oben" and "unten" (the form read into `satz`); both 0 when the form is missing.
+QString FormularBemerkZeilen(VlGlobal& g, ZFormSatz& satz, qint16& oben, qint16& unten);
 // The slots of the module list (report part 10) whose modules the card of the current pupil
 // (AktSchueler) prints in its upper remark: the lines its report form gives, plus one.
 int ObereBausteinPlaetze(VlGlobal& g);
