@@ -228,7 +228,7 @@ QString FormularBemerkZeilen(VlGlobal& g, ZFormSatz& satz, qint16& oben, qint16&
     oben = 0;
     unten = 0;
     QString gesucht = code;
-    const int pos = SucheZForm(g, gesucht);
+    const int pos = code.isEmpty() ? 0 : SucheZForm(g, gesucht);
     if (pos >= 1 && SatzAnStelle(g, ZeigerArt::ZForm, pos, satz)) {
         oben = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_OBEN));
         unten = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_UNTEN));
