@@ -368,6 +368,33 @@ TEST_F(Drucken, UebertrittszeugnisZeigtNurSeineTeile)
         EXPECT_FALSE(s2.contains(u(weg))) << weg;
 }
 
+// The grade-3 card of the earlier cohort captions its German fields with the sub-points of
+// German; German as a second language has one sub-point fewer, and its window no fifth
+// German field: the card then has no box for it either.
+TEST_F(Drucken, DeutschAlsZweitspracheOhneFuenftesFeld)
+{
+    b.schule().setText(SchulSatz::S_SCHULJAHR, u("2013/14"));
+    b.faecherspiegel(u("3RD"), u("GS 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    b.faecherspiegel(u("3RZ"), u("GS 3 DaZ"), {"R/E", "DZ", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    SchuelerSatz* s = pupil("3a", 3, "", 'J', "3RD", "22312223");
+    laden();
+    waehlen(u("3a"));
+    render::SpeicherDokument regel;
+    ASSERT_EQ(drucken(regel), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(regel.titel(), u("TxWord-Editor (Formular: Z_VS_J3B.rtf)"));
+    const int felder = bemerkPlaetze;
+    EXPECT_TRUE(text(regel).contains(u("Sprache untersuchen")));
+
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("3RZ"), u("22312223")));
+    laden();
+    waehlen(u("3a"));
+    render::SpeicherDokument daz;
+    ASSERT_EQ(drucken(daz), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_TRUE(text(daz).contains(u("Hörverstehen und Sprechen")));
+    EXPECT_EQ(bemerkPlaetze, felder - 1);
+    EXPECT_EQ(geleert, QStringList());
+}
+
 // The religion line of the secondary cards: a table without a subject on line 1 gets a filler
 // there, and the confession and its footnote mark stand beside no filler.
 TEST_F(Drucken, ReligionszeileOhneFachOhneBekenntnis)
