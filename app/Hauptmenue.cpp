@@ -7,6 +7,7 @@
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "records/ui/DrckScr.h"
+#include "render/ZeugnisDrucken.h"
 #include "masterdata/ui/FTexteForm.h"
 #include "masterdata/ui/FspStForm.h"
 #include "masterdata/ui/Stammdaten.h"
@@ -22,6 +23,10 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
@@ -63,6 +68,67 @@ QMenu* neuesMenue(QMenu* m, const MenuePunkt& p)
 }
 
 } // namespace
+
+void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text, const std::function<void(QDialog&)>& gezeigt)
+{
+    DrckScr d(g, eltern);
+    d.Bild->setPlainText(text);
+    // Each folder the cards went to, with a button that opens it: as many to a row as the
+    // text pane is wide, in a pane that scrolls past three rows, so the window keeps to a small
+    // screen for any number of classes.
+    const QStringList ordner = PdfListenOrdner(g);
+    if (!ordner.isEmpty()) {
+        constexpr int SichtbareZeilen = 3;
+        auto* flaeche = new QWidget;
+        auto* raster = new QGridLayout(flaeche);
+        raster->setContentsMargins(0, 0, 0, 0);
+        QList<QPushButton*> knoepfe;
+        int breitester = 1;
+        for (const QString& o : ordner) {
+            auto* k = DialogKnopf(flaeche, QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()),
+                                  QStringLiteral("OrdnerOeffnen"), Eingabetaste::Nie);
+            k->setToolTip(QDir::toNativeSeparators(o));
+            QObject::connect(k, &QPushButton::clicked, [o] { QDesktopServices::openUrl(QUrl::fromLocalFile(o)); });
+            knoepfe << k;
+            breitester = std::max(breitester, k->sizeHint().width());
+        }
+        const int platz = d.Bild->minimumWidth() - d.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int ProZeile = std::max(1, platz / (breitester + raster->horizontalSpacing() + 2));
+        for (int i = 0; i < int(knoepfe.size()); ++i)
+            raster->addWidget(knoepfe.at(i), i / ProZeile, i % ProZeile);
+        raster->setColumnStretch(ProZeile, 1);
+        auto* rolle = new QScrollArea(&d);
+        rolle->setObjectName(QStringLiteral("Ordner"));
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidgetResizable(true);
+        rolle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolle->setWidget(flaeche);
+        const int zeilen = int((ordner.size() + ProZeile - 1) / ProZeile);
+        const int zeile = flaeche->sizeHint().height() / zeilen;
+        rolle->setFixedHeight(std::min(zeilen, SichtbareZeilen) * zeile);
+        if (auto* l = qobject_cast<QBoxLayout*>(d.layout()))
+            l->insertWidget(1, rolle);
+    }
+    if (gezeigt)
+        QTimer::singleShot(0, &d, [&d, gezeigt] { gezeigt(d); });
+    d.exec();
+}
+
+void NichtErstelltZeigen(VlGlobal& g, QWidget* eltern, const QString& titel, const QString& text,
+                         const std::function<void(QDialog&)>& gezeigt)
+{
+    // The screen pager: its text scrolls and can be selected and copied; long lines wrap.
+    DrckScr d(g, eltern);
+    d.setWindowTitle(titel);
+    d.Bild->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    d.Bild->setReadOnly(true);
+    d.Bild->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    d.Bild->setPlainText(text);
+    d.Command2->hide();
+    if (gezeigt)
+        QTimer::singleShot(0, &d, [&d, gezeigt] { gezeigt(d); });
+    d.exec();
+}
 
 void HauptmenueAufbauen(QMenuBar* leiste, const std::function<void(const QString&)>& ausfuehren)
 {
@@ -158,24 +224,10 @@ QStringList HauptmenueEinrichten(VlGlobal& g, const HauptfensterAnschluss& a)
     anmelden(QStringLiteral("menuZeugnTxtdruckA"), [gp, wahl] { BausteinListeBefehl(*gp, false, wahl); });
 
     // --- Batches and class lists ---
-    const TextZeigen zeigen = [eltern](VlGlobal& gl, const QString& text) {
-        DrckScr d(gl, eltern);
-        d.Bild->setPlainText(text);
-        // Each folder the cards went to, with a button that opens it.
-        auto* ordnerZeile = new QHBoxLayout;
-        for (const QString& o : PdfListenOrdner(gl)) {
-            auto* k = DialogKnopf(&d, QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()),
-                                  QStringLiteral("OrdnerOeffnen"), Eingabetaste::Nie, ordnerZeile);
-            k->setToolTip(QDir::toNativeSeparators(o));
-            QObject::connect(k, &QPushButton::clicked, [o] { QDesktopServices::openUrl(QUrl::fromLocalFile(o)); });
-        }
-        ordnerZeile->addStretch();
-        if (auto* l = qobject_cast<QBoxLayout*>(d.layout()))
-            l->insertLayout(1, ordnerZeile);
-        else
-            delete ordnerZeile;
-        d.exec();
-    };
+    const TextZeigen zeigen = [eltern](VlGlobal& gl, const QString& text) { PdfListeZeigen(gl, eltern, text); };
+    render::StapelListeFensterSetzen([eltern](VlGlobal& gl, const QString& titel, const QString& text) {
+        NichtErstelltZeigen(gl, eltern, titel, text);
+    });
     const struct {
         const char* name;
         Stapel s;

@@ -13,10 +13,19 @@
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QMenuBar;
 class QWidget;
 
 namespace velto {
+
+// The closing list of a PDF batch (the cards made) in the screen pager, with a button per
+// folder the cards went to; and the list of the cards a batch did not make, read-only, its
+// text wrapped and copyable. Both modal; `gezeigt` (tests) acts on the window once it shows.
+void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text,
+                    const std::function<void(QDialog&)>& gezeigt = {});
+void NichtErstelltZeigen(VlGlobal& g, QWidget* eltern, const QString& titel, const QString& text,
+                         const std::function<void(QDialog&)>& gezeigt = {});
 
 // Builds every menu, submenu, item and separator into the bar; an item runs `ausfuehren` with
 // its name. Item actions and menus carry the item names as object names.

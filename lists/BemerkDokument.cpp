@@ -74,19 +74,9 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
     m_zweiBloecke = schulart == QLatin1String("GY") || schulart == QLatin1String("RS") || schulart == QLatin1String("VS")
         || schulart == QLatin1String("SVS");
     if (m_zweiBloecke) {
-        QString code;
-        FormFlags flags;
-        ZFormName(g, code, flags);
         // Each class takes its own form's line counts; a form not in the file falls back to
         // the defaults, never to the previous class's counts.
-        m_oben = 0;
-        m_unten = 0;
-        QString such = code;
-        const int pos = code.isEmpty() ? 0 : SucheZForm(g, such);
-        if (pos > 0 && SatzAnStelle(g, ZeigerArt::ZForm, pos, g.AktZForm)) {
-            m_oben = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_OBEN));
-            m_unten = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_UNTEN));
-        }
+        const QString code = render::FormularBemerkZeilen(g, g.AktZForm, m_oben, m_unten);
         render::BemerkFeldMasse(code, m_oben, m_unten);
     }
     const QString vorlage = VorlagenPfad(g);

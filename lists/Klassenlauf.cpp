@@ -88,9 +88,9 @@ public:
     {
         return m_modus >= 1 ? QString::fromUtf8("Übertragung des Schülers fertig!") : QString();
     }
-    void laufende(VlGlobal&) override
+    void laufende(VlGlobal& g) override
     {
-        render::StapelMeldungenZeigen(m_nichtErstellt, m_hinweise);
+        render::StapelMeldungenZeigen(g, m_nichtErstellt, m_hinweise);
         m_nichtErstellt.clear();
         m_hinweise.clear();
     }

@@ -188,16 +188,8 @@ bool BemerkListe(VlGlobal& g, qint16 druckPos, qint16& abbruch, qint16& etikPos)
     }
 
     // Remark line counts of the report form, with the defaults of some forms.
-    QString formular;
-    FormFlags flags;
-    ZFormName(g, formular, flags);
     qint16 oben = 0, unten = 0;
-    QString code = formular;
-    const int pos = SucheZForm(g, code);
-    if (pos > 0 && SatzAnStelle(g, ZeigerArt::ZForm, pos, g.AktZForm)) {
-        oben = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_OBEN));
-        unten = qint16(2 * g.AktZForm.zahl(ZFormSatz::ZF_BEM_UNTEN));
-    }
+    const QString formular = FormularBemerkZeilen(g, g.AktZForm, oben, unten);
     if ((formular == QLatin1String("VS_Z3") || formular == QLatin1String("VS_J3")) && unten == 0)
         unten = 4;
     if (formular == QLatin1String("RS_Z") || formular == QLatin1String("RS_J") || formular == QLatin1String("RS_A"))

@@ -1,6 +1,7 @@
 #include "render/Fachzeilen.h"
 
 #include "records/VlGlobal.h"
+#include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisDrucken.h"
@@ -85,19 +86,38 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
     if (v.fachcodes.isEmpty())
         return aus;
     // The lines of the card and the slots the renderer reads: the Gymnasium and Realschule
-    // cards have one line per named subject; the others the lines of their row, filled
-    // from the slots up to the last used one (8 on a grade-4 transfer report).
+    // cards have one line per named subject; the per-field cards with grade marks the eight
+    // lines of their grade table, under fixed names; the others the lines of their row,
+    // filled from the slots up to the last used one (8 on a grade-4 transfer report), named
+    // from the table but for line 1, which is religion or ethics.
     const bool fest = !v.faecher.isEmpty();
-    const int zeilen = fest ? int(v.faecher.size()) : k.wahl.fachzeilen;
+    const bool notenTabelle = !fest && !k.wahl.dreiBemerkBloecke && k.wahl.notenMarken && !v.ohneNoten;
+    const bool nurReligion = !fest && !notenTabelle;
+    const int zeilen = fest ? int(v.faecher.size()) : notenTabelle ? NotenTabellenZeilen : k.wahl.fachzeilen;
     int anzahl = k.FspAnzahl;
+    QStringList faecher = k.FspFaecher;
+    if (notenTabelle && faecher.isEmpty()) {
+        // The start data of grades 1 and 2 leave the subject table unread; their grade table
+        // takes the grades by slot all the same.
+        QString code = k.teil(2);
+        const int pos = SucheFspSt(k.g, code);
+        FspSatz fsp;
+        if (pos >= 1 && SatzAnStelle(k.g, ZeigerArt::FspSt, pos, fsp)) {
+            const FspFaecher f = FspStFaecher(fsp, k.g.AktSchule);
+            faecher = f.codes;
+            anzahl = f.anzahl;
+        }
+    }
     if (!fest && k.teil(1) == QLatin1String("U") && k.g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE) == 4)
         anzahl = 8;
     const QString noten = k.teil(3);
-    for (int i = 1; i <= anzahl && i <= k.FspFaecher.size(); ++i) {
-        const QString code = trim(k.FspFaecher.at(i - 1));
+    for (int i = 1; i <= anzahl && i <= faecher.size(); ++i) {
+        const QString code = trim(faecher.at(i - 1));
         if (code.isEmpty())
             continue;
         if (i <= zeilen) {
+            if (nurReligion && i > 1)
+                continue;
             if (i <= v.fachcodes.size() && !v.fachcodes.at(i - 1).isEmpty() && !passt(v.fachcodes.at(i - 1), code))
                 aus << QString::fromUtf8("Zeile %1 der Vorlage steht für „%2“, der Fächerspiegel hat dort „%3“ (%4)")
                            .arg(i)

@@ -141,6 +141,10 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
                         codes << c.trimmed();
                 v->fachcodes << codes;
             }
+        } else if (key == QLatin1String("notentabelle")) {
+            if (wert != QLatin1String("nein"))
+                return fail(nr, QStringLiteral("notentabelle: nur \"nein\" erwartet"));
+            v->ohneNoten = true;
         } else if (key == QLatin1String("pflicht")) {
             for (const QString& f : wert.split(QLatin1Char('|')))
                 v->pflicht << f.trimmed();
@@ -174,7 +178,8 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
                 return fail(0, x.datei + QStringLiteral(": Realschulvorlagen nennen 27 Fächer"));
             if (!x.fachcodes.isEmpty() && !x.faecher.isEmpty() && x.fachcodes.size() != x.faecher.size())
                 return fail(0, x.datei + QStringLiteral(": fachcodes muss so viele Zeilen nennen wie faecher"));
-            if (!x.fachcodes.isEmpty() && x.faecher.isEmpty() && x.fachcodes.size() > z.fachzeilen)
+            if (!x.fachcodes.isEmpty() && x.faecher.isEmpty()
+                && x.fachcodes.size() > std::max(z.fachzeilen, hatNotenTabelle(x, z) ? NotenTabellenZeilen : 0))
                 return fail(0, x.datei + QStringLiteral(": fachcodes nennt mehr Zeilen, als die Vorlage Fächerzeilen hat"));
         }
     }
@@ -323,19 +328,24 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
             if (!z.dreiBloecke) {
                 mindestens(m, QStringLiteral("Rel"));
                 mindestens(m, QStringLiteral("Deutsch_Zweit"));
-                if (z.notenMarken) {
-                    for (int i = 1; i <= 8; ++i)
+                if (hatNotenTabelle(v, z)) {
+                    for (int i = 1; i <= NotenTabellenZeilen; ++i)
                         mindestens(m, QStringLiteral("N%1").arg(i));
                     for (int i = 1; i <= 7; ++i)
                         mindestens(m, QStringLiteral("A%1").arg(i));
+                }
+                if (z.notenMarken) {
                     const int k = unterpunkte(z, e);
                     for (int i = 1; i <= k; ++i)
                         mindestens(m, QStringLiteral("DUP%1").arg(i));
                 }
-            }
-            for (int i = 1; i <= z.fachzeilen; ++i) {
-                mindestens(m, QStringLiteral("Fach%1").arg(i));
-                mindestens(m, QStringLiteral("Note%1").arg(i));
+            } else {
+                // The per-field cards show their grades once, in the grade table; subject
+                // lines are for the block cards.
+                for (int i = 1; i <= z.fachzeilen; ++i) {
+                    mindestens(m, QStringLiteral("Fach%1").arg(i));
+                    mindestens(m, QStringLiteral("Note%1").arg(i));
+                }
             }
             // The branch caption and grade are filled only below grade 10 and without EIGNUNG5 1;
             // elsewhere a mark would keep its name on the printed card.
@@ -377,6 +387,22 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
         for (const char* n : {"Zusatz2", "NameVorname2", "Geburtsdatum2", "Schuljahr2"})
             mindestens(m, QString::fromLatin1(n));
     return m;
+}
+
+bool hatNotenTabelle(const Vorlage& v, const VorlagenZeile& z)
+{
+    const bool vs = z.schulart == QLatin1String("VS") || z.schulart == QLatin1String("SVS");
+    return vs && !z.dreiBloecke && z.notenMarken && !v.ohneNoten;
+}
+
+bool hatFesteFachzeilen(const Vorlage& v)
+{
+    if (!v.faecher.isEmpty())
+        return true;
+    for (const VorlagenZeile& z : v.zeilen)
+        if (hatNotenTabelle(v, z) || (z.dreiBloecke && z.fachzeilen > 0))
+            return true;
+    return false;
 }
 
 QMap<int, FeldBeschriftung> feldBeschriftungen(const Vorlage& v, const VorlagenTabelle& t)
@@ -455,6 +481,20 @@ Erwartung erwartung(const Vorlage& v, const VorlagenTabelle& t, const Einstellun
     for (const QString& t : std::as_const(texte))
         for (const QString& m : markenImText(t))
             mindestens(x.marken, m);
+    // The grade table names religion and German by the pupil's subjects as well: where a
+    // caption names them too, the renderer fills both places in order.
+    bool notenTabelle = false;
+    for (const VorlagenZeile& z : v.zeilen)
+        notenTabelle = notenTabelle || hatNotenTabelle(v, z);
+    if (notenTabelle) {
+        QStringList beschriftet;
+        for (const FeldBeschriftung& f : feldBeschriftungen(v, t))
+            beschriftet << markenImText(f.text);
+        for (const QString& m : {QStringLiteral("Rel"), QStringLiteral("Deutsch_Zweit")})
+            mindestens(x.marken, m, beschriftet.contains(m) ? 2 : 1);
+    }
+    if (hatFesteFachzeilen(v) && v.fachcodes.isEmpty())
+        x.fehler << QStringLiteral("die Vorlage setzt Noten neben feste Fächernamen und nennt keine fachcodes");
     return x;
 }
 

@@ -47,8 +47,14 @@ struct Vorlage {
     QStringList faecher;         // GY, RS: names of the fixed subject lines
     // Per fixed subject line from line 1 on, the subject codes of the pupil's subject table
     // that line stands for (compared trimmed, case-insensitive); an empty entry is not
-    // checked. Empty: the card's lines are not held against the subject table.
+    // checked. Empty: the card's lines are not held against the subject table. The fixed
+    // lines are the named subjects (faecher), the grade table of a per-field card with grade
+    // marks (slots 1 to 8), and on the other cards with subject lines line 1, which is
+    // religion or ethics whatever the table says.
     QList<QStringList> fachcodes;
+    // The card carries no grades (a verbal report whose row still fills grade marks): the
+    // template has no grade table.
+    bool ohneNoten = false;
     QStringList pflicht;         // a file without rows: the marks it must carry
     double blockHoehe = 3.0;     // cm, height of each remark block cell
 };
@@ -103,5 +109,13 @@ QMap<int, FeldBeschriftung> feldBeschriftungen(const Vorlage& v, const VorlagenT
 
 // The marks that follow from the rows alone (without the wording of the texts).
 QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e);
+
+// Whether a row's card prints the fixed grade table of the per-field cards (slots 1 to 8
+// under fixed subject names), and its number of lines.
+inline constexpr int NotenTabellenZeilen = 8;
+bool hatNotenTabelle(const Vorlage& v, const VorlagenZeile& z);
+// Whether a template puts grades beside subject names it does not take from the pupil's
+// table: such a template must name the subject of each of those lines (fachcodes).
+bool hatFesteFachzeilen(const Vorlage& v);
 
 } // namespace velto::render

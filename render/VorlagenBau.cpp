@@ -370,6 +370,8 @@ void notenBauen(Bau& b, const Vorlage& v)
     } else {
         int fz = 0, zw = 0, zu = 0;
         for (const VorlagenZeile& z : v.zeilen) {
+            if (!z.dreiBloecke)
+                continue; // a per-field card shows its grades in its grade table
             fz = std::max(fz, z.fachzeilen);
             zw = std::max(zw, z.zweigzeilen);
             zu = std::max(zu, z.zusatzzeilen);
@@ -435,8 +437,9 @@ void grundschulMarkenBauen(Bau& b)
     const Stil text = textStil();
     if (b.fehlt(QStringLiteral("N1"))) {
         b.absatz(QStringLiteral("Noten"), ueberschrift());
-        const QStringList faecher{b.fehlt(QStringLiteral("Rel")) ? m(QStringLiteral("Rel")) : QStringLiteral("Religionslehre/Ethik"),
-                                  b.fehlt(QStringLiteral("Deutsch_Zweit")) ? m(QStringLiteral("Deutsch_Zweit")) : QStringLiteral("Deutsch"),
+        // Religion and German as the pupil has them: a religion, ethics or German-as-a-second-
+        // language grade stands beside its own name, as in the captions of the fields.
+        const QStringList faecher{m(QStringLiteral("Rel")), m(QStringLiteral("Deutsch_Zweit")),
                                   QStringLiteral("Mathematik"), QStringLiteral("Heimat- und Sachunterricht"),
                                   QStringLiteral("Werken und Gestalten"), QStringLiteral("Kunst"),
                                   QStringLiteral("Musik"), QStringLiteral("Sport")};

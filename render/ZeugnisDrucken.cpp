@@ -8,6 +8,7 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "platform/richtext/Formats.h"
 #include "render/Fachzeilen.h"
 #include "render/Vorlagen.h"
 #include "render/Zeugnistexte.h"
@@ -15,8 +16,15 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 namespace velto::render {
 
@@ -24,6 +32,17 @@ using textwerk::rtrim;
 using textwerk::trim;
 
 // ---------------------------------------------------------------- marks
+
+namespace {
+
+// A remark place is the whole text of its cell.
+const QRegularExpression& bemerkPlatz()
+{
+    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
+    return platz;
+}
+
+} // namespace
 
 bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
@@ -69,14 +88,73 @@ void ZeugnisKontext::UnbesetzteLeeren()
         f.setFeldText(id, QString());
     }
     // Remark places are the whole text of their cell.
-    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
     for (int t = 1; t <= f.tableCount(); ++t)
         for (int r = 1; r <= f.tableRows(t); ++r)
             for (int c = 1; c <= f.tableColumns(t); ++c)
-                if (platz.match(f.cellText(t, r, c).trimmed()).hasMatch()) {
+                if (bemerkPlatz().match(f.cellText(t, r, c).trimmed()).hasMatch()) {
                     m_geleert << f.cellText(t, r, c).trimmed();
                     f.setCellText(t, r, c, QString());
                 }
+}
+
+void ZeugnisKontext::UngenutzteTabellenEntfernen()
+{
+    richtext::TextFlow& f = dok.dokument().body();
+    const QList<richtext::TextFlow::FieldSpan> felder = f.fields();
+    for (int t = f.tableCount(); t >= 1; --t) {
+        QTextTable* tabelle = f.table(t);
+        if (!tabelle)
+            continue;
+        int marken = 0, gefuellt = 0;
+        for (const richtext::TextFlow::FieldSpan& s : felder) {
+            if (!m_marken.contains(s.id) || f.tableAt(s.start) != t)
+                continue;
+            ++marken;
+            if (m_gesetzt.contains(s.id))
+                ++gefuellt;
+        }
+        // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
+        int fremdePlaetze = 0;
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c <= f.tableColumns(t); ++c) {
+                const QString zelle = f.cellText(t, r, c).trimmed();
+                if (bemerkPlatz().match(zelle).hasMatch() && zelle.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
+                    ++fremdePlaetze;
+            }
+        bool bemerkung = false;
+        for (const ZellOrt& z : Zellen)
+            if (z.tabelle == t && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
+                bemerkung = true;
+        if ((marken == 0 && fremdePlaetze == 0) || gefuellt > 0 || bemerkung)
+            continue;
+        // The caption above: a short line of its own, outside every table, without marks.
+        QTextDocument* qt = f.qt();
+        const QTextBlock davor = qt->findBlock(tabelle->firstPosition() - 1);
+        int von = -1;
+        if (davor.isValid() && davor.position() > 0 && f.tableAt(davor.position()) == 0) {
+            const QString text = davor.text().trimmed();
+            bool mitMarke = false;
+            for (const richtext::TextFlow::FieldSpan& s : felder)
+                mitMarke = mitMarke || (s.start >= davor.position() && s.start < davor.position() + davor.length());
+            if (!text.isEmpty() && text.size() <= 100 && !mitMarke
+                && !davor.blockFormat().property(richtext::prop::PageBreakBefore).toBool())
+                von = davor.position();
+        }
+        if (von >= 0) {
+            QTextCursor c(qt);
+            c.setPosition(von);
+            c.setPosition(tabelle->lastPosition() + 1, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        } else {
+            f.removeTable(t);
+        }
+        for (ZellOrt& z : Zellen) {
+            if (z.tabelle == t)
+                z = ZellOrt{};
+            else if (z.tabelle > t)
+                --z.tabelle;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- start data
@@ -141,6 +219,30 @@ bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
 }
 
 } // namespace
+
+QString FormularBemerkZeilen(VlGlobal& g, ZFormSatz& satz, qint16& oben, qint16& unten)
+{
+    QString code;
+    FormFlags flags;
+    ZFormName(g, code, flags);
+    oben = 0;
+    unten = 0;
+    QString gesucht = code;
+    const int pos = code.isEmpty() ? 0 : SucheZForm(g, gesucht);
+    if (pos >= 1 && SatzAnStelle(g, ZeigerArt::ZForm, pos, satz)) {
+        oben = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_OBEN));
+        unten = qint16(2 * satz.zahl(ZFormSatz::ZF_BEM_UNTEN));
+    }
+    return code;
+}
+
+int ObereBausteinPlaetze(VlGlobal& g)
+{
+    ZFormSatz z;
+    qint16 oben = 0, unten = 0;
+    BemerkFeldMasse(FormularBemerkZeilen(g, z, oben, unten), oben, unten);
+    return oben + 1;
+}
 
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
 {
@@ -242,16 +344,49 @@ void HinweiseZeigen(const QStringList& hinweise)
     msgBox(hinweise.join(QStringLiteral("\r\n")), TitelZeugnis, MsgIcon::Information);
 }
 
-void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise)
+namespace {
+
+StapelListeFenster& listeFenster()
 {
+    static StapelListeFenster fenster;
+    return fenster;
+}
+
+} // namespace
+
+void StapelListeFensterSetzen(StapelListeFenster fenster)
+{
+    listeFenster() = std::move(fenster);
+}
+
+QString NichtErstelltDatei(const VlGlobal& g)
+{
+    return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_nicht_erstellt.txt");
+}
+
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise)
+{
+    const QString datei = NichtErstelltDatei(g);
     if (nichtErstellt.isEmpty()) {
+        // A list of an earlier run would tell of cards this run has made.
+        if (QFileInfo(datei).isFile())
+            QFile::remove(datei);
         HinweiseZeigen(hinweise);
         return;
     }
-    QString text = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
+    const QString liste = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
+    QSaveFile f(datei);
+    const bool geschrieben = f.open(QIODevice::WriteOnly) && f.write((liste + QStringLiteral("\r\n")).toUtf8()) >= 0 && f.commit();
+    QString text = liste + QStringLiteral("\r\n\r\n")
+                   + (geschrieben ? QStringLiteral("Die Liste steht auch in der Datei %1.")
+                                  : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
+                         .arg(QDir::toNativeSeparators(datei));
     if (!hinweise.isEmpty())
         text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
-    msgBox(text, TitelZeugnis, MsgIcon::Warning);
+    if (listeFenster())
+        listeFenster()(g, TitelZeugnis, text);
+    else
+        msgBox(text, TitelZeugnis, MsgIcon::Warning);
 }
 
 QString SchuelerBezeichnung(const VlGlobal& g)
@@ -281,18 +416,29 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
     if (!VorlageLaden(k, abbruch))
         return ZeugnisStatus::Abgebrochen;
+    // A card that would put a grade beside another subject or leave out a text the teacher
+    // entered is not made; the run names pupil, template and what does not fit.
+    const auto ablehnen = [&](const QString& grund) {
+        const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
+                             + k.wahl.vorlagenname + QStringLiteral(" – ") + grund;
+        if (schritte.nichtErstellt)
+            *schritte.nichtErstellt << text;
+        else
+            msgBox(text, TitelZeugnis, MsgIcon::Warning);
+        return ZeugnisStatus::FaecherUnpassend;
+    };
     if (const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname)) {
         const QStringList abweichungen = FachzeilenAbweichungen(k, *v);
-        if (!abweichungen.isEmpty()) {
-            const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
-                                 + k.wahl.vorlagenname + QStringLiteral(" – ") + abweichungen.join(QStringLiteral("; "))
-                                 + QLatin1Char('.');
-            if (schritte.nichtErstellt)
-                *schritte.nichtErstellt << text;
-            else
-                msgBox(text, TitelZeugnis, MsgIcon::Warning);
-            return ZeugnisStatus::FaecherUnpassend;
-        }
+        if (!abweichungen.isEmpty())
+            return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    }
+    // The upper block reads the modules of its first lines plus one (a school type without
+    // that block composes the same modules into the lower one).
+    if (k.wahl.dreiBemerkBloecke && k.teil(8) == QLatin1String("N")) {
+        const int plaetze = k.BemZeilenOben + 1;
+        const QStringList weg = UeberzaehligeBausteine(g, k.teil(10), plaetze);
+        if (!weg.isEmpty())
+            return ablehnen(BausteineUeberzaehligText(weg, plaetze));
     }
     if (!k.wahl.dreiBemerkBloecke && !k.wahl.formularabschnitt.isEmpty()
         && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {
@@ -308,6 +454,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
             return ZeugnisStatus::Abgebrochen;
         WortMarken(k);
         FaecherMarken(k);
+        k.UngenutzteTabellenEntfernen();
         k.UnbesetzteLeeren();
     }
     if (!k.hinweise.isEmpty()) {

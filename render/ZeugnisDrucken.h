@@ -18,6 +18,7 @@
 
 namespace velto {
 struct VlGlobal;
+struct ZFormSatz;
 }
 
 namespace velto::render {
@@ -80,6 +81,14 @@ struct ZeugnisKontext {
     // Empties every mark and remark place the run has left unfilled, so that no card prints
     // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
     void UnbesetzteLeeren();
+    // Takes out the tables of the template that this card leaves wholly unused, with the
+    // caption line set right above them: a sample template serves cards of several rows (a
+    // primary transfer report and a special school's), and what belongs to the others would
+    // print as an empty table or box. A table counts as unused when it holds marks or the
+    // remark places of the other kind of card (fields on a block card, blocks on a per-field
+    // card), none of its marks was filled and none of the remarks placed in it has text.
+    // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
+    void UngenutzteTabellenEntfernen();
     // Remembers the marks of the freshly loaded template, by name.
     void MarkenMerken();
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
@@ -112,8 +121,10 @@ struct ZeugnisSchritte {
 enum class ZeugnisStatus {
     Gefuellt,     // the card was filled and handed to the output step
     OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
-    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table: nothing
-                      // rendered, one message naming pupil, subject and template; Abbruch 0
+    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table, or the
+                      // upper remark holds text modules beyond the form's lines: nothing
+                      // rendered, one message naming pupil, template and what does not fit;
+                      // Abbruch 0
     Abgebrochen,  // a failure with its message; Abbruch is -1
 };
 
@@ -124,6 +135,12 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
 
 // Default remark-line counts of some report forms when either count is 0.
 void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten);
+// The current pupil's report-form code and its remark line counts, twice the form's
+// "Bemerkung oben" and "unten" (the form read into `satz`); both 0 when the form is missing.
+QString FormularBemerkZeilen(VlGlobal& g, ZFormSatz& satz, qint16& oben, qint16& unten);
+// The slots of the module list (report part 10) whose modules the card of the current pupil
+// (AktSchueler) prints in its upper remark: the lines its report form gives, plus one.
+int ObereBausteinPlaetze(VlGlobal& g);
 
 // The steps, each usable alone on a prepared context.
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)
@@ -137,9 +154,16 @@ void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
 // One message for the notes collected over a batch; nothing when there are none.
 void HinweiseZeigen(const QStringList& hinweise);
-// The end of a batch: one message for the cards not made (warning) followed by the notes,
-// or the notes alone; nothing when both are empty.
-void StapelMeldungenZeigen(const QStringList& nichtErstellt, const QStringList& hinweise);
+// Where the program shows the list of the cards a batch did not make (title, text): a window
+// that fits the screen, scrolls and lets the text be copied. Without one, a message box.
+using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const QString& text)>;
+void StapelListeFensterSetzen(StapelListeFenster fenster);
+// The text file of that list in the data folder, beside the folders of the cards' PDFs.
+QString NichtErstelltDatei(const VlGlobal& g);
+// The end of a batch: the cards not made, written to NichtErstelltDatei (named in the list)
+// and shown in the list window, followed by the notes; or the notes alone in a message (a
+// list file of an earlier run is then removed); nothing when both are empty.
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
 // The pupil as messages name him: class, family name, call name.
 QString SchuelerBezeichnung(const VlGlobal& g);
 

@@ -292,6 +292,9 @@ void grundschulMarken(ZeugnisKontext& k)
     if (vorlage.left(5) != QLatin1String("Z_GS_") && vorlage != QLatin1String("Z_VS_U4B.rtf")
         && vorlage != QLatin1String("Z_VS_J3B.rtf"))
         rel += QStringLiteral(" **");
+    // A field caption and the grade table may both name religion and German: each place gets
+    // the pupil's subject (a template without a second place passes the second set over).
+    k.TextMarkeSetzen(QStringLiteral("Rel"), rel);
     k.TextMarkeSetzen(QStringLiteral("Rel"), rel);
 
     QString deutsch;
@@ -302,8 +305,9 @@ void grundschulMarken(ZeugnisKontext& k)
         const int l = int(trim(feld(k, SchuelerSatz::AUSBILDUNGSR)).size());
         deutsch = l == 2 ? u("D") : l == 3 ? u("DZ") : QString();
     }
-    k.TextMarkeSetzen(QStringLiteral("Deutsch_Zweit"),
-                      deutsch.isEmpty() ? QString() : berichtsName(k, deutsch).value_or(QString()));
+    const QString deutschName = deutsch.isEmpty() ? QString() : berichtsName(k, deutsch).value_or(QString());
+    k.TextMarkeSetzen(QStringLiteral("Deutsch_Zweit"), deutschName);
+    k.TextMarkeSetzen(QStringLiteral("Deutsch_Zweit"), deutschName);
 
     if (!k.wahl.notenMarken)
         return;
@@ -339,9 +343,11 @@ int fachzeilen(ZeugnisKontext& k)
             note = noteText(k, Zeichen(noten, i), false);
         }
         if (i == 1) {
-            if (code == QLatin1String("R/E") && relEth == QLatin1String("Eth"))
+            // The confession and its footnote mark belong beside a subject, never beside the
+            // dashes of a line the table leaves empty.
+            if (fach != fueller && code == QLatin1String("R/E") && relEth == QLatin1String("Eth"))
                 fach += QStringLiteral(" *");
-            else
+            else if (fach != fueller)
                 fach += QStringLiteral(" (") + RelKuerzel(feld(k, SchuelerSatz::RELIGION_ETHIK),
                                                            feld(k, SchuelerSatz::BEKENNTNIS))
                         + QStringLiteral(") *");

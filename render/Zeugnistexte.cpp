@@ -219,6 +219,29 @@ QString FachKuerzel(const QString& klassenart)
     return QString();
 }
 
+QStringList UeberzaehligeBausteine(VlGlobal& g, const QString& teil10, int plaetze)
+{
+    QStringList schluessel;
+    for (int i = std::max(plaetze, 0) + 1; i <= 36 && 3 * i <= teil10.size(); ++i) {
+        // A slot that names no live module (blanks, a deleted one) prints nothing anyway.
+        const int nr = int(StrZuInt(teil10.mid(3 * i - 3, 2)));
+        if (nr > 0 && BausteinLesen(g, nr))
+            schluessel << trim(g.AktBemerk.text(BemerkSatz::BEM_SCHLUESSEL));
+    }
+    return schluessel;
+}
+
+QString BausteineUeberzaehligText(const QStringList& schluessel, int plaetze)
+{
+    return QString::fromUtf8("Das Zeugnisformular nimmt in der Bemerkung über Anlagen, Mitarbeit und Verhalten "
+                             "nur die Textbausteine der ersten %1 Zeilen der Liste auf; %2 %3 würde%4 auf dem "
+                             "Zeugnis fehlen.")
+        .arg(plaetze)
+        .arg(schluessel.size() == 1 ? QStringLiteral("der Textbaustein") : QStringLiteral("die Textbausteine"))
+        .arg(schluessel.join(QStringLiteral(", ")))
+        .arg(schluessel.size() == 1 ? QString() : QStringLiteral("n"));
+}
+
 void BausteineZuText(VlGlobal& g, const QString& teil10, int slotAnzahl, QString& text, int& anzahl)
 {
     text.clear();

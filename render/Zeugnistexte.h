@@ -65,4 +65,10 @@ QString FachKuerzel(const QString& klassenart);
 // and followed by one blank; then the pupil placeholders replaced. anzahl: modules used.
 void BausteineZuText(VlGlobal& g, const QString& teil10, int slotAnzahl, QString& text, int& anzahl);
 
+// The keys of the live text modules that report part 10 holds beyond its first `plaetze`
+// slots: modules a card reading that many slots would leave out.
+QStringList UeberzaehligeBausteine(VlGlobal& g, const QString& teil10, int plaetze);
+// What the entry window and the class run say of such modules.
+QString BausteineUeberzaehligText(const QStringList& schluessel, int plaetze);
+
 } // namespace velto::render

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 
 namespace velto {
 
@@ -148,6 +149,9 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
                    bool* abgeschnitten)
 {
     const int platz = qMin(int(liste.size() / 3), 255);
+    // A form may give its remark lines more characters than a line record holds; a wider
+    // line would lose its end in the record.
+    breite = std::clamp(breite, 1, BempersZeilenBreite);
 
     // The lines, as many as the slot list can refer to.
     QStringList zeilen;

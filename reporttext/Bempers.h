@@ -29,8 +29,11 @@ struct VlGlobal;
 inline constexpr const char* BempersDateiName = "BEMPERS.DAT";
 // The highest record number the two-character integers of the header and slots can hold.
 inline constexpr int BempersHoechsteNr = 32767;
+// The characters one line record holds.
+inline constexpr int BempersZeilenBreite = 74;
 
-// Stores `text` as lines of `breite` characters (cut at blanks, no hyphenation) for the
+// Stores `text` as lines of `breite` characters, at most the BempersZeilenBreite a line
+// record holds (cut at blanks, no hyphenation), for the
 // current pupil (AktSchueler), one record per line, and writes their slots into `liste` from
 // its first character on; `anzahl` becomes the number of lines stored. On entry `anzahl` is
 // the number of lines `liste` refers to now: those of them that belong to the pupil are

@@ -8,6 +8,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
 #include "platform/dialogs/Dialogs.h"
 #include "reporttext/BemerkZeilen.h"
@@ -398,12 +399,19 @@ int ZeugnJZeugnis::englischZeilen(const QString& text) const
     int n = 0;
     for (; n < 100; ++n) {
         QString rest;
-        ZeileTrennen(t, rest, std::max(m_layout.zeichenProZeile, 1), false);
+        ZeileTrennen(t, rest, std::clamp(m_layout.zeichenProZeile, 1, BempersZeilenBreite), false);
         if (rest.trimmed().isEmpty())
             return n + 1;
         t = rest;
     }
     return n;
+}
+
+QString ZeugnJZeugnis::bausteinUeberzahlText()
+{
+    const int plaetze = render::ObereBausteinPlaetze(m_g);
+    const QStringList weg = render::UeberzaehligeBausteine(m_g, m_liste.verweise(), plaetze);
+    return weg.isEmpty() ? QString() : render::BausteineUeberzaehligText(weg, plaetze);
 }
 
 QString ZeugnJZeugnis::EnglischZuLangText()

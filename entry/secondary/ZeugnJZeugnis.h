@@ -176,6 +176,9 @@ public:
     // How many report lines the English remark takes, and the most it may have.
     static constexpr int EnglischHoechstZeilen = 4;
     int englischZeilen(const QString& text) const;
+    // The message when the key list holds more text modules than the card prints in its
+    // upper remark (the report form's lines plus one); empty when all reach the card.
+    QString bausteinUeberzahlText();
     static QString EnglischZuLangText();
 
     QString klassenArt() const;

@@ -35,6 +35,7 @@ void DemoBsFuellen(DatensatzBauer& b)
     for (const auto& k : klassen) {
         KlassenSatz* r = b.klasse(u(k.name), k.stufe);
         r->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Eva Brandt"));
+        r->setText(KlassenSatz::K_LEITER_GESCHL, QStringLiteral("W"));
         r->setText(KlassenSatz::K_ART, k.art);
     }
 

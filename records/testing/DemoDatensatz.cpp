@@ -61,6 +61,17 @@ FspSatz& DemoSpiegel(DatensatzBauer& b, const QString& code, const QString& text
     return f;
 }
 
+void DemoGeburt(SchuelerSatz& s, int schuljahrAb)
+{
+    const int nr = s.zahl(SchuelerSatz::SCHUELERNR);
+    const int jahr = schuljahrAb - 6 - s.zahl(SchuelerSatz::JAHRGANGSSTUFE) + (nr % 3 == 0 ? 0 : 1);
+    s.setText(SchuelerSatz::GEBURTSDATUM, QStringLiteral("%1%2%3")
+                                              .arg(1 + (7 * nr) % 28, 2, 10, QLatin1Char('0'))
+                                              .arg(1 + (5 * nr) % 12, 2, 10, QLatin1Char('0'))
+                                              .arg(jahr, 4, 10, QLatin1Char('0')));
+    s.setText(SchuelerSatz::GEBURTSORT, nr % 2 ? QStringLiteral("Lindenau") : QStringLiteral("Fürth"));
+}
+
 void DemoGrunddaten(DatensatzBauer& b, const QString& schulart, const QString& schuljahr)
 {
     SchulSatz& s = b.schule();
@@ -149,10 +160,10 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("VS"), QStringLiteral("2024/25"));
 
-    // Subject tables; a pupil has a grade either on the religion or on the ethics slot. The
-    // grade 3-4 windows and cards have eight fixed grade boxes, one of them for religion or
-    // ethics (the pupil's religion field tells which): their table follows those boxes.
-    const QStringList gs12 = {"Rel", "Eth", "D", "M", "HSU", "SP", "MU", "KU", "WTG"};
+    // Subject tables. The primary windows and cards of grades 2 to 4 have eight fixed grade
+    // boxes, one of them for religion or ethics (the pupil's religion field tells which):
+    // their tables follow those boxes. English in grades 3 and 4 is reported in words.
+    const QStringList gs12 = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP"};
     const QStringList gs34 = {"Rel", "D", "M", "HSU", "WTG", "KU", "MU", "SP", "E"};
     // The Mittelschule cards print the table's subjects on their eleven lines, religion first.
     const QStringList ms = {"Rel", "Eth", "D", "E", "M", "NT", "GPG", "WIB", "SP", "MU", "KU"};
@@ -233,15 +244,15 @@ void DemoDatensatzFuellen(DatensatzBauer& b)
         {"1a", "Bauer", "Lena Marie", "Lena", "W", "14032018", "Lindenau", "RK", 'J', ""},
         {"1a", "Özdemir", "Emre", "Emre", "M", "02112017", "Nürnberg", "Eth", 'J', ""},
         {"1a", "Weiß", "Paul Friedrich", "Paul", "M", "21062018", "Lindenau", "EV", 'J', ""},
-        {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "RK", 'J', ""},
-        {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "Eth", 'J', ""},
-        {"2b", "Schmidt", "Jonas", "Jonas", "M", "17082016", "Erlangen", "EV", 'J', ""},
-        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "RK", 'J', "222121232"},
-        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "RK", 'J', "111211121"},
-        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', "232332233"},
-        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "221222132"},
-        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "3343.3234"},
-        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "112121112"},
+        {"2b", "Müller", "Sophie", "Sophie", "W", "09012017", "Fürth", "RK", 'J', "21221221"},
+        {"2b", "Nguyen", "Minh Anh", "Minh", "W", "30042017", "Lindenau", "Eth", 'J', "32232212"},
+        {"2b", "Schmidt", "Jonas", "Jonas", "M", "17082016", "Erlangen", "EV", 'J', "22322322"},
+        {"3a", "Hoffmann", "Felix", "Felix", "M", "05052016", "Lindenau", "RK", 'J', "22212123"},
+        {"3a", "Jäger", "Mia Sophie", "Mia", "W", "11112015", "Lindenau", "RK", 'J', "11121112"},
+        {"3a", "Krüger", "Ben", "Ben", "M", "28022016", "Schwabach", "EV", 'Z', "23233223"},
+        {"4a", "Lehmann", "Emma", "Emma", "W", "03072015", "Lindenau", "RK", 'U', "22122213"},
+        {"4a", "Yilmaz", "Deniz", "Deniz", "M", "19092014", "Nürnberg", "Eth", 'J', "3343.323"},
+        {"4a", "Zimmermann", "Hannah Luise", "Hannah", "W", "12122014", "Lindenau", "EV", 'J', "11212111"},
         {"5/1", "Becker", "Lukas", "Lukas", "M", "23012014", "Lindenau", "RK", 'J', "2-323222322"},
         {"5/1", "Fischer", "Marie", "Marie", "W", "07062013", "Lindenau", "EV", 'J', "2-212121211"},
         {"5/1", "Šimek", "Luka", "Luka", "M", "15102013", "Pilsen", "RK", 'J', "3-334333333"},

@@ -43,6 +43,10 @@ FachSatz& DemoFach(DatensatzBauer& b, const char* sortierNr, const char* code, c
 // list gives the religion box to every pupil but the ethics pupils, the ethics box to them.
 FspSatz& DemoSpiegel(DatensatzBauer& b, const QString& code, const QString& text, const QStringList& faecher);
 
+// Birth data as a school's data hold them: a date that fits the pupil's grade level in the
+// school year starting in `schuljahrAb`, the day taken from the pupil number, and a place.
+void DemoGeburt(SchuelerSatz& s, int schuljahrAb);
+
 // The main set (VS 2024/25).
 void DemoDatensatzFuellen(DatensatzBauer& b);
 

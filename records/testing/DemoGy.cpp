@@ -33,10 +33,12 @@ void DemoGyFuellen(DatensatzBauer& b)
         const char* name;
         int stufe;
         const char* leitung;
-    } klassen[] = {{"6c", 6, "Eva Brandt"}, {"8b", 8, "Dr. Karl Vogt"}, {"10a", 10, "Sabine Roth"}};
+        const char* geschlecht;
+    } klassen[] = {{"6c", 6, "Eva Brandt", "W"}, {"8b", 8, "Dr. Karl Vogt", "M"}, {"10a", 10, "Sabine Roth", "W"}};
     for (const auto& k : klassen) {
         KlassenSatz* r = b.klasse(u(k.name), k.stufe);
         r->setText(KlassenSatz::K_LEITUNG, u(k.leitung));
+        r->setText(KlassenSatz::K_LEITER_GESCHL, k.geschlecht);
         r->setText(KlassenSatz::K_ART, "SG");
     }
 

@@ -43,10 +43,12 @@ void DemoRsFuellen(DatensatzBauer& b)
         const char* name;
         int stufe;
         const char* leitung;
-    } klassen[] = {{"5a", 5, "Eva Brandt"}, {"7a", 7, "Markus Seidl"}, {"10b", 10, "Ute Kern"}};
+        const char* geschlecht;
+    } klassen[] = {{"5a", 5, "Eva Brandt", "W"}, {"7a", 7, "Markus Seidl", "M"}, {"10b", 10, "Ute Kern", "W"}};
     for (const auto& k : klassen) {
         KlassenSatz* r = b.klasse(u(k.name), k.stufe);
         r->setText(KlassenSatz::K_LEITUNG, u(k.leitung));
+        r->setText(KlassenSatz::K_LEITER_GESCHL, k.geschlecht);
         r->setText(KlassenSatz::K_ART, "R");
     }
 

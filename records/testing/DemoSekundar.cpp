@@ -57,8 +57,7 @@ SchuelerSatz* DemoSchuelerAnlegen(DatensatzBauer& b, const DemoSchueler& p)
     const QString rel = QString::fromLatin1(p.religion);
     s->setText(SchuelerSatz::VORNAMEN, QString::fromUtf8(p.rufname));
     s->setText(SchuelerSatz::ANREDE, QString::fromLatin1(p.geschlecht) == QLatin1String("W") ? "2" : "1");
-    s->setText(SchuelerSatz::GEBURTSDATUM, "14032009");
-    s->setText(SchuelerSatz::GEBURTSORT, "Lindenau");
+    DemoGeburt(*s, 2024);
     s->setText(SchuelerSatz::BEKENNTNIS, rel == QLatin1String("Eth") ? QStringLiteral("OB") : rel);
     s->setText(SchuelerSatz::RELIGION_ETHIK, rel);
     s->setText(SchuelerSatz::FREMDSPRACHE1, "E");

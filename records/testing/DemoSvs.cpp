@@ -50,11 +50,14 @@ void DemoSvsFuellen(DatensatzBauer& b)
         const char* name;
         int stufe;
         const char* leitung;
-    } klassen[] = {{"1L", 1, "Eva Brandt"},      {"2L", 2, "Karl Seidel"}, {"3L", 3, "Petra Lorenz"},
-                   {"G5", 5, "Miriam Albrecht"}, {"W9", 9, "Stefan Kraus"}};
+        const char* geschlecht;
+    } klassen[] = {{"1L", 1, "Eva Brandt", "W"},      {"2L", 2, "Karl Seidel", "M"}, {"3L", 3, "Petra Lorenz", "W"},
+                   {"G5", 5, "Miriam Albrecht", "W"}, {"W9", 9, "Stefan Kraus", "M"}};
     for (const auto& k : klassen)
-        if (KlassenSatz* r = b.klasse(u(k.name), k.stufe))
+        if (KlassenSatz* r = b.klasse(u(k.name), k.stufe)) {
             r->setText(KlassenSatz::K_LEITUNG, u(k.leitung));
+            r->setText(KlassenSatz::K_LEITER_GESCHL, k.geschlecht);
+        }
 
     // Within a class in alphabetical order, so the list positions of the remark files below
     // are the order written here.
@@ -75,6 +78,7 @@ void DemoSvsFuellen(DatensatzBauer& b)
         if (!s)
             continue;
         s->setText(SchuelerSatz::RELIGION_ETHIK, QString::fromLatin1(p.religion));
+        DemoGeburt(*s, 2024);
         // The track as training direction: its two letters make the cards name the German
         // subject "Deutsch" (three letters would name German as a second language).
         s->setText(SchuelerSatz::AUSBILDUNGSR, QString::fromLatin1(p.fsp).mid(1, 2));
@@ -92,13 +96,17 @@ void DemoSvsFuellen(DatensatzBauer& b)
     // grade 7), grade 8 with the upper block as own text and a discharge report.
     DemoSpiegel(b, "HLB", u("Förderschwerpunkt Lernen, Jahrgangsstufen 5 bis 9"),
                 {"Rel", "Eth", "D", "M", "E", "GPG", "WIB", "SP", "MU", "KU"});
-    DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 0, 0, 12);
-    DemoFormular(b, "SV_LE", u("Entlassungszeugnis Förderschwerpunkt Lernen"), 'E', 74, 0, 0, 12);
+    // The forms give the card the remark lines the window lets a teacher fill: ten upper lines
+    // (4.2 cm, eleven modules) and four lower ones (1.7 cm).
+    DemoFormular(b, "SV_LJ", u("Jahreszeugnis Förderschwerpunkt Lernen"), 'J', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LZ", u("Zwischenzeugnis Förderschwerpunkt Lernen"), 'Z', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LA", u("Abschlusszeugnis Förderschwerpunkt Lernen"), 'A', 74, 5, 2, 12);
+    DemoFormular(b, "SV_LE", u("Entlassungszeugnis Förderschwerpunkt Lernen"), 'E', 74, 5, 2, 12);
     for (const auto& k : {std::pair{"L5", 5}, std::pair{"L8", 8}})
-        if (KlassenSatz* r = b.klasse(u(k.first), k.second))
+        if (KlassenSatz* r = b.klasse(u(k.first), k.second)) {
             r->setText(KlassenSatz::K_LEITUNG, k.second == 5 ? u("Jonas Berger") : u("Sabine Haas"));
+            r->setText(KlassenSatz::K_LEITER_GESCHL, k.second == 5 ? "M" : "W");
+        }
     const DemoSchueler lb57[] = {
         {"L5", "Arnold", "Finn", "M", "RK", 'J', "HLB", "3-3443323", "SV_LJ"},
         {"L5", "Busch", "Lena", "W", "EV", 'Z', "HLB", "2-3334222", "SV_LZ"},

@@ -47,8 +47,10 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
 
     KlassenSatz* k3 = b.klasse(QStringLiteral("3a"), 3);
     k3->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Eva Brandt"));
+    k3->setText(KlassenSatz::K_LEITER_GESCHL, QStringLiteral("W"));
     KlassenSatz* k4 = b.klasse(QStringLiteral("4a"), 4);
     k4->setText(KlassenSatz::K_LEITUNG, QStringLiteral("Jonas Keller"));
+    k4->setText(KlassenSatz::K_LEITER_GESCHL, QStringLiteral("M"));
 
     const struct {
         const char* klasse;
@@ -83,6 +85,7 @@ void DemoVsFruehFuellen(DatensatzBauer& b)
         z[55] = QLatin1Char('-'); // sport exemption
         s->setText(SchuelerSatz::ZEUGNISDATEN, z);
         s->setText(SchuelerSatz::RELIGION_ETHIK, QString::fromLatin1(p.religion));
+        DemoGeburt(*s, 2013);
         s->setText(SchuelerSatz::EIGNUNG1, QString::fromLatin1(p.eignung));
         s->setText(SchuelerSatz::DURCHSCHNITT, QString::fromLatin1(p.schnitt));
         s->setText(SchuelerSatz::VERSAEUMNISSE, QStringLiteral("   3"));

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +171,51 @@ private slots:
             QVERIFY(datei.open(QIODevice::ReadOnly));
             QCOMPARE(datei.readAll(), vorherDatei);
             QCOMPARE(u.dzsn(), vorherDaten);
+            f->dritteBem()->control()->setText(alt);
+        });
+    }
+
+    // Finn Arnold with a report form of no upper remark lines: the card would print one of his
+    // two modules. Leaving the key box says so, and a save is refused like that of an
+    // over-full field: the window, the pupil and the data stay.
+    void modulesPastTheFormsLinesNamed()
+    {
+        Umgebung u;
+        QVERIFY(u.bereit);
+        QFile form(DateiPfad(u.g.DatPfad + QStringLiteral("ZForm.DAT")));
+        QVERIFY(form.open(QIODevice::ReadWrite));
+        QByteArray alle = form.readAll();
+        bool gefunden = false;
+        for (qsizetype i = 0; (i + 1) * ZFormSatz::Laenge <= alle.size(); ++i) {
+            ZFormSatz z;
+            z.setRoh(alle.mid(i * ZFormSatz::Laenge, ZFormSatz::Laenge));
+            if (z.text(ZFormSatz::ZF_FORMULARNAME).trimmed() != QStringLiteral("SV_LJ"))
+                continue;
+            z.setZahl(ZFormSatz::ZF_BEM_OBEN, 0);
+            alle.replace(i * ZFormSatz::Laenge, ZFormSatz::Laenge, z.roh());
+            gefunden = true;
+        }
+        QVERIFY(gefunden);
+        QVERIFY(form.seek(0) && form.write(alle) == alle.size());
+        form.close();
+        imFenster(u, QStringLiteral("L5"), 1, [&](ZeugnJFenster* f) {
+            const QByteArray vorher = u.dzsn();
+            const qint16 pos = u.g.KlSchuelerPos;
+            u.dialoge->clear();
+            QFocusEvent verlassen(QEvent::FocusOut);
+            QCoreApplication::sendEvent(f->standNum(), &verlassen);
+            QCOMPARE(u.dialoge->messages().size(), 1);
+            const QString meldung = u.dialoge->messages().first().text;
+            QVERIFY2(meldung.contains(utf("der ersten 1 Zeilen")) && meldung.contains(utf("der Textbaustein SV1")),
+                     qPrintable(meldung));
+            const QString alt = f->dritteBem()->control()->text();
+            f->dritteBem()->control()->setText(QStringLiteral("Finn las im Förderunterricht Sachtexte."));
+            QTest::mouseClick(kind<QPushButton>(f, "NextButton"), Qt::LeftButton);
+            QVERIFY(f->isVisible());
+            QCOMPARE(u.g.KlSchuelerPos, pos);
+            QCOMPARE(u.dialoge->messages().size(), 2);
+            QCOMPARE(u.dialoge->messages().last().text, meldung);
+            QCOMPARE(u.dzsn(), vorher);
             f->dritteBem()->control()->setText(alt);
         });
     }

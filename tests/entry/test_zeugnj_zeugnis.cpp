@@ -17,6 +17,28 @@ namespace {
 
 class ZeugnJFixture : public velto::testing::DatensatzFixture {
 protected:
+    // The first pupil with a leaving report of the Realschule form whose remark lines hold
+    // `zeichen` characters.
+    void abschlussMitZeilen(int zeichen)
+    {
+        QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+        zd[0] = QLatin1Char('A');
+        schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+        ZFormSatz& z = b.formular("RS_A_", "Abschluss");
+        z.setText(ZFormSatz::ZF_STATUS, " ");
+        z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, zeichen);
+        schueler[0]->setText(SchuelerSatz::FORMULAR, QStringLiteral("RS_A_"));
+    }
+    // The leaving fields with the English remark as the window hands them over.
+    static ZeugnJZeugnis::Eingaben englisch(const QString& bemerkung)
+    {
+        ZeugnJZeugnis::Eingaben e;
+        e.editBemrkg2 = false;
+        e.vermerk = 2;
+        e.englischBemerkung = bemerkung;
+        return e;
+    }
+
     void SetUp() override
     {
         DatensatzFixture::SetUp();
@@ -210,22 +232,13 @@ TEST_F(ZeugnJFixture, OldPersonalRemarkLinesAreShownAndFreedBySaving)
 
 TEST_F(ZeugnJFixture, EnglishRemarkBeyondFourLinesIsRefused)
 {
-    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
-    zd[0] = QLatin1Char('A');
-    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
-    ZFormSatz& z = b.formular("RS_A_", "Abschluss");
-    z.setText(ZFormSatz::ZF_STATUS, " ");
-    z.setZahl(ZFormSatz::ZF_BEM_ZEICHEN, 20);
-    schueler[0]->setText(SchuelerSatz::FORMULAR, QStringLiteral("RS_A_"));
+    abschlussMitZeilen(20);
     laden();
     const QByteArray vorher = satzVon(1);
     ZeugnJZeugnis zj(g);
     ASSERT_TRUE(zj.oeffnen());
     ASSERT_TRUE(zj.datensatzLaden());
-    ZeugnJZeugnis::Eingaben e;
-    e.editBemrkg2 = false;
-    e.vermerk = 2;
-    e.englischBemerkung = QString("Wort ").repeated(17); // four words a line of 20: five lines
+    ZeugnJZeugnis::Eingaben e = englisch(QString("Wort ").repeated(17)); // four words a line of 20: five lines
     EXPECT_EQ(zj.englischZeilen(e.englischBemerkung), 5);
     QString fehler;
     EXPECT_FALSE(zj.speichern(e, &fehler));
@@ -237,6 +250,33 @@ TEST_F(ZeugnJFixture, EnglishRemarkBeyondFourLinesIsRefused)
     ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).at(0), QChar(4));
     EXPECT_EQ(LadeBempers(g).simplified(), QString("Wort ").repeated(16).simplified());
+}
+
+// A form wider than a personal remark line: the English remark is wrapped at the line's 74
+// characters, so a 75-character remark keeps its last word through every save.
+TEST_F(ZeugnJFixture, EnglishRemarkWrapsAtTheRemarkLine)
+{
+    abschlussMitZeilen(80);
+    laden();
+    const QString zeile = QString::fromUtf8("Sie verständigt sich in einfachen Alltagssituationen über vertraute Themen.");
+    ASSERT_EQ(zeile.size(), 75);
+    const QString zweiZeilen = QString::fromUtf8("Die Schülerin verständigt sich sicher in Alltagssituationen über vertraute Themen.");
+    for (const QString& text : {zeile, zweiZeilen}) {
+        SCOPED_TRACE(text.toStdString());
+        ZeugnJZeugnis zj(g);
+        ASSERT_TRUE(zj.oeffnen());
+        ASSERT_TRUE(zj.datensatzLaden());
+        ZeugnJZeugnis::Eingaben e = englisch(text);
+        QString fehler;
+        ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+        EXPECT_EQ(LadeBempers(g).trimmed().toStdString(), text.toStdString());
+        // The window shows what was stored; an edit elsewhere saves it again unchanged.
+        e.englischBemerkung = LadeBempers(g);
+        e.englischNote = QStringLiteral("2");
+        ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+        EXPECT_EQ(LadeBempers(g).trimmed().toStdString(), text.toStdString());
+        EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).at(0), QChar(2));
+    }
 }
 
 // A leaving report in a window that did not show the leaving fields: they keep what is stored.

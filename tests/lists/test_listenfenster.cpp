@@ -25,6 +25,7 @@
 #include "records/testing/DemoDatensatz.h"
 #include "records/ui/Drckwahl.h"
 #include "records/ui/DrckScr.h"
+#include "render/ZeugnisDrucken.h"
 #include "records/testing/DatensatzBauer.h"
 #include "shell/Register.h"
 #include "app/MDIZeugn.h"
@@ -132,6 +133,12 @@ class TestListenfenster : public QObject {
         QTimer wieder;
         QObject::connect(&wieder, &QTimer::timeout, [&] {
             QWidget* m = QApplication::activeModalWidget();
+            // The list of the cards not made, at the end of the class run.
+            if (auto* d = qobject_cast<DrckScr*>(m); d && d->isVisible() && d->windowTitle() == "Zeugnis") {
+                lauf.meldungen << d->Bild->toPlainText();
+                d->close();
+                return;
+            }
             if (!lauf.gelaufen || !m || !m->isVisible())
                 return;
             if (auto* k = qobject_cast<KlLstA*>(m); k && !lauf.abgebrochen) {
@@ -454,6 +461,11 @@ private slots:
         QVERIFY2(ueberZander[0].contains("5/1 Zander, Ida"), qPrintable(ueberZander[0]));
         QVERIFY2(ueberZander[0].contains("Z_VSNJ5B.rtf"), qPrintable(ueberZander[0]));
         QVERIFY2(ueberZander[0].contains("„Deutsch“ (D)"), qPrintable(ueberZander[0]));
+        // The list names its text file, which holds it beside the folders of the PDFs.
+        QVERIFY2(ueberZander[0].contains(QDir::toNativeSeparators(render::NichtErstelltDatei(u.g))), qPrintable(ueberZander[0]));
+        QFile datei(render::NichtErstelltDatei(u.g));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(datei.readAll()).contains("5/1 Zander, Ida: kein Zeugnis mit der Vorlage Z_VSNJ5B.rtf"));
         QVERIFY(!u.g.zustand<Stapeldruck>().PdfListe.contains("Zander"));
     }
 

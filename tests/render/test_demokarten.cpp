@@ -3,7 +3,9 @@
 // stand-in that runs the class, and the renderer's card job. Per class: no error box, a PDF
 // for every pupil with a report kind that names the pupil, no mark name of the template
 // left in the card's text, a German caption where the card reads one, and on the cards with
-// fixed subject lines every graded subject on a line of its own name with its grade.
+// fixed subject lines every graded subject on a line of its own name with its grade, and every
+// text module of an upper remark made of modules. A pupil with more modules than his report
+// form's lines gets no card and is named at the end of the class run.
 #include "GuiUmgebung.h"
 #include "entry/DemoUmgebung.h"
 
@@ -46,6 +48,7 @@ struct Karte {
     QString vorlage;
     QStringList deutsch; // the text each place of the German subject's name got
     QString schulart, faecherspiegel;
+    QString text; // the filled card's text
 };
 
 // Pupils of the demo sets whose report kind no template serves at their school type and grade
@@ -95,7 +98,8 @@ public:
         };
         const auto ausgabe = s.ausgabe;
         s.ausgabe = [&](render::ZeugnisKontext& k, qint16& a) {
-            Karte karte{k.teil(1), k.Vorlagenname(), {}, k.Schulart.trimmed(), k.teil(2).trimmed()};
+            Karte karte{k.teil(1), k.Vorlagenname(), {}, k.Schulart.trimmed(), k.teil(2).trimmed(),
+                        k.dok.dokument().body().text()};
             for (int id : deutsch)
                 karte.deutsch << k.dok.dokument().body().FeldText(id);
             karten[pos] = karte;
@@ -164,8 +168,10 @@ const FachZeile fachZeilen[] = {
     {"Demodaten", "7M", "Wagner", "Religionslehre (rk) *", "2"},
     {"Demodaten", "7M", "Schulz", "Religionslehre (--) *", "-+"},
     {"Demodaten", "7M", "Schulz", "Ethik", "ausreichend"},
-    // Grade 4: the one religion/ethics grade box holds the ethics pupil's grade.
-    {"Demodaten", "4a", "Yilmaz", "Religionslehre/Ethik", "3"},
+    // Grade 4: the one religion/ethics grade line holds the ethics pupil's grade, named Ethik.
+    {"Demodaten", "4a", "Yilmaz", "Ethik", "3"},
+    {"Demodaten", "4a", "Yilmaz", "Deutsch", "3"},
+    {"Demodaten", "4a", "Yilmaz", "Sport", "3"},
 };
 
 // Whether a line of the card (laid out) shows the subject with the grade beside it.
@@ -245,11 +251,52 @@ QStringList fachzeilenFehler(VlGlobal& g, const render::Vorlage& v, const QStrin
                 fehler << zeile + u(" fehlt");
         } else if (i == 1 && name != u("Religionslehre") && name != u("Ethik")) {
             fehler << u("Religionszeile trägt ") + name;
-        } else if (!steht(name.section(QLatin1Char('/'), 0, 0))) {
+        } else if (i == 1 && !steht(u("Religionslehre")) && !steht(u("Ethik"))) {
+            fehler << u("Religionszeile fehlt");
+        } else if (i > 1 && !steht(name.section(QLatin1Char('/'), 0, 0))) {
             fehler << name + u(" fehlt");
         }
     }
     return fehler;
+}
+
+// "Zeugnisse als PDF" for all pupils of class `klasse` (its place in the class directory)
+// through the menu command's batch: the class selection's first showing runs the class, the
+// next one is left with "Abbrechen". The run's end and the closing list of the cards made.
+std::pair<LaufEnde, QString> pdfLauf(VlGlobal& g, int klasse)
+{
+    LaufEnde ende = LaufEnde::Fertig;
+    FensterRegister fenster;
+    fenster.anmelden(FensterKlLstA, [&](VlGlobal& gl, const FensterAufruf& a) {
+        FensterAntwort antwort;
+        if (klasse == 0) {
+            AusgabeAbschliessen(gl);
+            antwort.abgebrochen = true;
+            return antwort;
+        }
+        LaufAuswahl wahl;
+        wahl.modus = a.werte.value(u("AlleSchueler")).toInt();
+        wahl.klassen = {klasse};
+        const auto job = JobFuer(KlassenJobNr(a.werte.value(u("Etik")).toInt()), kartenDienst());
+        qint16 abbruch = 0;
+        ende = job ? KlassenLauf(gl, wahl, *job, abbruch) : LaufEnde::Fehler;
+        klasse = 0;
+        antwort.abgebrochen = job ? abbruch == -1 : false;
+        return antwort;
+    });
+    MenueUmgebung umgebung;
+    umgebung.fenster = &fenster;
+    QString liste;
+    ZeugnisStapelDrucken(g, Stapel::PdfAlle, umgebung, [&liste](VlGlobal&, const QString& t) { liste = t; });
+    return {ende, liste};
+}
+
+// A text as the card's text compares: without soft hyphens, white space made single.
+QString flach(QString t)
+{
+    t.remove(QChar(0x00AD));
+    t.remove(QChar(31));
+    return t.simplified();
 }
 
 class DemoKarten : public ::testing::TestWithParam<const char*> {};
@@ -280,44 +327,18 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     setKartenDienst(dienst);
     const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
 
-    // The class selection: its first showing runs the class chosen below over all its
-    // pupils with the job it was set up for, the next one is left with "Abbrechen".
-    int klasse = 0;
-    LaufEnde ende = LaufEnde::Fertig;
-    FensterRegister fenster;
-    fenster.anmelden(FensterKlLstA, [&](VlGlobal& gl, const FensterAufruf& a) {
-        FensterAntwort antwort;
-        if (klasse == 0) {
-            AusgabeAbschliessen(gl);
-            antwort.abgebrochen = true;
-            return antwort;
-        }
-        LaufAuswahl wahl;
-        wahl.modus = a.werte.value(u("AlleSchueler")).toInt();
-        wahl.klassen = {klasse};
-        const auto job = JobFuer(KlassenJobNr(a.werte.value(u("Etik")).toInt()), kartenDienst());
-        qint16 abbruch = 0;
-        ende = job ? KlassenLauf(gl, wahl, *job, abbruch) : LaufEnde::Fehler;
-        klasse = 0;
-        antwort.abgebrochen = job ? abbruch == -1 : false;
-        return antwort;
-    });
-    MenueUmgebung umgebung;
-    umgebung.fenster = &fenster;
-
     int mitKarte = 0;
+    int mitBausteinen = 0; // pupils whose upper remark is made of text modules
     int fachZeilenGeprueft = 0;
     int festeKarten = 0; // cards with fixed subject lines checked line by line
     for (int i = 1; i <= g.KlVerzAnzahl; ++i) {
         const QString kl = g.KlVerzName[size_t(i)].trimmed();
         SCOPED_TRACE(QString(u(GetParam()) + u(" ") + kl).toStdString());
-        klasse = i;
         dienst->karten.clear();
         dienst->meldungen.clear();
         dienst->inKarten.clear();
         d.dialoge->clear();
-        QString liste;
-        ZeugnisStapelDrucken(g, Stapel::PdfAlle, umgebung, [&liste](VlGlobal&, const QString& t) { liste = t; });
+        const auto [ende, liste] = pdfLauf(g, i);
         // Failures the run told outside every card; those of a card are told with its pupil.
         QStringList ausserhalb;
         const QList<MessageRequest> alle = d.dialoge->messages();
@@ -369,6 +390,17 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
             EXPECT_FALSE(text.contains(QRegularExpression(u("Klasse \\S+( \\S+)? – –")))) << wer << ": an empty place between two dashes";
+            // Every text module of the upper remark is on the card, however many there are.
+            if (g.ZeugnisTeile[8] == u("N")) {
+                QString module;
+                int anzahl = 0;
+                render::BausteineZuText(g, g.ZeugnisTeile[10], 35, module, anzahl);
+                if (anzahl > 0 && !flach(module).isEmpty()) {
+                    ++mitBausteinen;
+                    EXPECT_TRUE(flach(karte.text).contains(flach(module)))
+                        << wer << ": " << module.toStdString() << " in " << karte.text.toStdString();
+                }
+            }
             const render::Vorlage* vorlage = tabelle->finde(karte.vorlage);
             ASSERT_NE(vorlage, nullptr) << wer << " " << karte.vorlage.toStdString();
             if (!vorlage->fachcodes.isEmpty()) {
@@ -393,6 +425,9 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     }
     EXPECT_GT(mitKarte, 0);
     const char* satz = GetParam();
+    if (QLatin1String(satz) != QLatin1String("Demodaten_VS_2013")) {
+        EXPECT_GT(mitBausteinen, 0);
+    }
     if (QLatin1String(satz) == QLatin1String("Demodaten") || QLatin1String(satz) == QLatin1String("Demodaten_RS")
         || QLatin1String(satz) == QLatin1String("Demodaten_GY")) {
         EXPECT_GT(festeKarten, 0);
@@ -409,3 +444,55 @@ INSTANTIATE_TEST_SUITE_P(Demodaten, DemoKarten,
                          ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
                                            "Demodaten_GY"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// The special-school demo set with a report form that gives its annual report no upper remark
+// lines: the card of Finn Arnold, whose upper remark is two text modules, would print one. The
+// class run makes the others' cards and names him once at its end, with the module left out.
+TEST(DemoKartenBausteine, ZuVieleBausteineNenntDerKlassenlauf)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    velto::testing::DemoUmgebung d(u("Demodaten_SVS"));
+    ASSERT_TRUE(d.bereit);
+    VlGlobal& g = d.g;
+    RecordingPrinterGuard drucker;
+    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    QFile form(DateiPfad(g.DatPfad + u("ZForm.DAT")));
+    ASSERT_TRUE(form.open(QIODevice::ReadWrite));
+    QByteArray alle = form.readAll();
+    for (qsizetype i = 0; (i + 1) * ZFormSatz::Laenge <= alle.size(); ++i) {
+        ZFormSatz z;
+        z.setRoh(alle.mid(i * ZFormSatz::Laenge, ZFormSatz::Laenge));
+        if (z.text(ZFormSatz::ZF_FORMULARNAME).trimmed() == u("SV_LJ")) {
+            z.setZahl(ZFormSatz::ZF_BEM_OBEN, 0);
+            alle.replace(i * ZFormSatz::Laenge, ZFormSatz::Laenge, z.roh());
+        }
+    }
+    ASSERT_TRUE(form.seek(0) && form.write(alle) == alle.size());
+    form.close();
+
+    auto dienst = std::make_shared<BeobachteterKartenDienst>(*d.dialoge);
+    setKartenDienst(dienst);
+    const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
+    int l5 = 0;
+    for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+        if (g.KlVerzName[size_t(i)].trimmed() == u("L5"))
+            l5 = i;
+    ASSERT_GT(l5, 0);
+    const auto [ende, liste] = pdfLauf(g, l5);
+    // Busch's card is made; Arnold's is not, and the end of the run names him.
+    EXPECT_TRUE(liste.contains(u("L5 Busch\r\n"))) << liste.toStdString();
+    EXPECT_FALSE(liste.contains(u("Arnold"))) << liste.toStdString();
+    QStringList ueberArnold;
+    for (const MessageRequest& m : d.dialoge->messages())
+        if (m.text.contains(u("Arnold")))
+            ueberArnold << m.text;
+    ASSERT_EQ(ueberArnold.size(), 1);
+    EXPECT_TRUE(ueberArnold[0].startsWith(u("Diese Zeugnisse wurden nicht erstellt:"))) << ueberArnold[0].toStdString();
+    EXPECT_TRUE(ueberArnold[0].contains(u("L5 Arnold, Finn: kein Zeugnis mit der Vorlage Z_SV_JL5.rtf")))
+        << ueberArnold[0].toStdString();
+    EXPECT_TRUE(ueberArnold[0].contains(u("der Textbaustein SV1"))) << ueberArnold[0].toStdString();
+}

@@ -295,7 +295,7 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     z.replace(27, 7, u("ABC-.DE"));
     s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
-    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "Sp", "Mu", "Ku", "WTG"});
+    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
     laden();
     waehlen(u("3s"));
     render::SpeicherDokument d;
@@ -333,6 +333,80 @@ TEST_F(Drucken, GrundschuleJahrgangsstufe3)
     EXPECT_FALSE(t.contains(u("Ethik **")));
     EXPECT_TRUE(t.contains(u("Jahrgangsstufe")));
     EXPECT_FALSE(t.contains(u("Eingangsstufe")));
+}
+
+// The transfer template of grade 4 serves a primary card with fields (earlier cohort) and a
+// special school's card with remark blocks: each card shows its own grades and places once,
+// nothing of the other's (no empty subject lines, no empty boxes, no second grade table).
+TEST_F(Drucken, UebertrittszeugnisZeigtNurSeineTeile)
+{
+    b.faecherspiegel(u("4RD"), u("GS 4"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    pupil("4a", 4, "", 'U', "4RD", "22312223");
+    laden();
+    waehlen(u("4a"));
+    render::SpeicherDokument vs;
+    ASSERT_EQ(drucken(vs), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(vs.titel(), u("TxWord-Editor (Formular: Z_VS_U4B.rtf)"));
+    const QString t = text(vs);
+    for (const char* da : {"Noten", "Sozialverhalten", "Fremdsprache", "Religionslehre (rk)"})
+        EXPECT_TRUE(t.contains(u(da))) << da;
+    for (const char* weg : {"Leistungen in den einzelnen Fächern", "Bemerkungen über Anlagen", "Weitere Bemerkungen",
+                            "Ergänzende Bemerkungen", "*"})
+        EXPECT_FALSE(t.contains(u(weg))) << weg;
+
+    b.schule().setText(SchulSatz::S_SCHULART, u("SVS"));
+    laden();
+    waehlen(u("4a"));
+    render::SpeicherDokument svs;
+    ASSERT_EQ(drucken(svs), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(svs.titel(), u("TxWord-Editor (Formular: Z_VS_U4B.rtf)"));
+    const QString s2 = text(svs);
+    for (const char* da : {"Leistungen in den einzelnen Fächern", "Religionslehre (rk) *", "Bemerkungen über Anlagen",
+                           "Ergänzende Bemerkungen"})
+        EXPECT_TRUE(s2.contains(u(da))) << da;
+    for (const char* weg : {"Noten", "Sozialverhalten", "Sozial- und Lernverhalten", "Fremdsprache", "Geometrie"})
+        EXPECT_FALSE(s2.contains(u(weg))) << weg;
+}
+
+// The grade-3 card of the earlier cohort captions its German fields with the sub-points of
+// German; German as a second language has one sub-point fewer, and its window no fifth
+// German field: the card then has no box for it either.
+TEST_F(Drucken, DeutschAlsZweitspracheOhneFuenftesFeld)
+{
+    b.schule().setText(SchulSatz::S_SCHULJAHR, u("2013/14"));
+    b.faecherspiegel(u("3RD"), u("GS 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    b.faecherspiegel(u("3RZ"), u("GS 3 DaZ"), {"R/E", "DZ", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    SchuelerSatz* s = pupil("3a", 3, "", 'J', "3RD", "22312223");
+    laden();
+    waehlen(u("3a"));
+    render::SpeicherDokument regel;
+    ASSERT_EQ(drucken(regel), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(regel.titel(), u("TxWord-Editor (Formular: Z_VS_J3B.rtf)"));
+    const int felder = bemerkPlaetze;
+    EXPECT_TRUE(text(regel).contains(u("Sprache untersuchen")));
+
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("3RZ"), u("22312223")));
+    laden();
+    waehlen(u("3a"));
+    render::SpeicherDokument daz;
+    ASSERT_EQ(drucken(daz), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_TRUE(text(daz).contains(u("Hörverstehen und Sprechen")));
+    EXPECT_EQ(bemerkPlaetze, felder - 1);
+    EXPECT_EQ(geleert, QStringList());
+}
+
+// The religion line of the secondary cards: a table without a subject on line 1 gets a filler
+// there, and the confession and its footnote mark stand beside no filler.
+TEST_F(Drucken, ReligionszeileOhneFachOhneBekenntnis)
+{
+    pupil("5a", 5, "", 'J', "V05", "-2233", "");
+    b.faecherspiegel(u("V05"), u("5"), {"   ", "D", "M", "E"});
+    laden();
+    waehlen(u("5a"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_FALSE(text(d).contains(u("(rk)"))) << text(d).toStdString();
+    EXPECT_FALSE(text(d).contains(u(") *"))) << text(d).toStdString();
 }
 
 // A Gymnasium pupil of grade 10: the report form gives the subject lines, the last two are the

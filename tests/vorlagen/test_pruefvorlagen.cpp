@@ -79,3 +79,23 @@ TEST(Pruefvorlagen, NamesTheBrokenTemplateAndFails)
     EXPECT_TRUE(l.ausgabe.contains(QStringLiteral("2 Vorlagen geprüft, 1 fehlerhaft"))) << l.ausgabe.toStdString();
     EXPECT_EQ(pruefe({o.tabelle}).code, 2);
 }
+
+// A template that puts grades beside subject names of its own without naming their subjects
+// is refused, the file itself being sound.
+TEST(Pruefvorlagen, RefusesFixedLinesWithoutSubjectCodes)
+{
+    Ordner o;
+    QFile f(o.tabelle);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QString text = QString::fromUtf8(f.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("fachcodes=Rel,Eth,R/E\n")));
+    text.remove(QStringLiteral("fachcodes=Rel,Eth,R/E\n"));
+    f.resize(0);
+    f.write(text.toUtf8());
+    f.close();
+    const Lauf l = pruefe({o.tabelle, o.dir.path()});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(l.ausgabe.contains(QString::fromUtf8("Z_VSNZ5B.rtf: die Vorlage setzt Noten neben feste Fächernamen "
+                                                     "und nennt keine fachcodes")))
+        << l.ausgabe.toStdString();
+}

@@ -150,6 +150,9 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         {"[Abschnitt X]\nfeld=1|rechts|x\n", "feld="},
         {"[A.rtf]\nfaecher=Deutsch|Englisch\nfachcodes=D\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},
         {"[A.rtf]\nfachcodes=Rel|D|E\nzeile=VS|Z|-|bloecke|-|2/0/0|-\n", "fachcodes"},
+        // The grade table of a per-field card has eight lines.
+        {"[A.rtf]\nfachcodes=Rel|D|M|HSU|WTG|KU|MU|SP|E\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "fachcodes"},
+        {"[A.rtf]\nnotentabelle=ja\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "notentabelle"},
     };
     for (const auto& f : faelle) {
         QString fehler;

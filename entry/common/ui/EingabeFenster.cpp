@@ -1309,6 +1309,10 @@ bool EingabeFenster::PruefeAllePlaetze()
         msgBox(UeberfuelltMeldung(), UeberfuelltTitel(), MsgIcon::Critical);
         return false;
     }
+    if (const QString fehler = kartenPlatzFehler(); !fehler.isEmpty()) {
+        msgBox(fehler, UeberfuelltTitel(), MsgIcon::Critical);
+        return false;
+    }
     return true;
 }
 

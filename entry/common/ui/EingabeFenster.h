@@ -157,6 +157,10 @@ protected:
     // The control that Tab pressed `schritte` times from `w` reaches, moved on to the first that
     // takes input; nullptr when there is none.
     QWidget* naechsteEingabe(QWidget* w, int schritte = 0) const;
+    // What the window holds beyond the fields that the card could not print all of (text
+    // modules past the form's lines): its message, refused like an over-full field; empty
+    // when everything reaches the card.
+    virtual QString kartenPlatzFehler() { return {}; }
 
     VlGlobal& m_g;
     QWidget* seite(int n) const;

@@ -498,6 +498,11 @@ bool ZeugnJFenster::platzPruefen(int feld) const
     return feld != 1 || m_eigeneBem->isChecked();
 }
 
+QString ZeugnJFenster::kartenPlatzFehler()
+{
+    return m_eigeneBem->isChecked() ? QString() : logik().bausteinUeberzahlText();
+}
+
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
     if (o == faecherspiegelFeld()) {
@@ -582,6 +587,8 @@ void ZeugnJFenster::schluesselBoxVerlassen()
     }
     if (l.berichtsZeilen(z.layout().zeichenProZeile).size() > z.layout().zeilenObereBem)
         msgBox(QStringLiteral("Zu viele Bemerkungszeilen!"), TitelBemerkungen);
+    else if (const QString fehler = z.bausteinUeberzahlText(); !fehler.isEmpty())
+        msgBox(fehler, TitelBemerkungen);
 }
 
 void ZeugnJFenster::anschauen()

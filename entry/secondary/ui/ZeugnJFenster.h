@@ -57,6 +57,7 @@ protected:
     void kopfErgaenzen() override;
     void vorSpeichern() override;
     bool platzPruefen(int feld) const override;
+    QString kartenPlatzFehler() override;
     void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
     void vorschauVorbereiten(VorschauAuftrag& a) override;
     bool eventFilter(QObject* o, QEvent* e) override;
