@@ -151,9 +151,13 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         j.neu = e.neu.isEmpty() ? QString() : relativ(m_ordner, e.neu);
         j.alt = relativ(m_ordner, e.alt);
         j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
-        // What the load may put in the file's place.
-        if (e.art == JournalEintrag::Ersetzen)
-            j.neuSumme = e.schreiben ? JournalPruefsummeVon(e.inhalt) : JournalPruefsummeDatei(e.neu);
+        // What the load may put in the file's place: the checksum of the content written here;
+        // a file taken over from staging (thousands of an archive) is known by its number,
+        // which it keeps in its place, so that taking the change back removes only that file.
+        if (e.art == JournalEintrag::Ersetzen && e.schreiben)
+            j.neuSumme = JournalPruefsummeVon(e.inhalt);
+        else if (e.art == JournalEintrag::Ersetzen && !j.hatteAlt)
+            j.angelegt = JournalDateiNummer(e.neu);
         // A folder where a file belongs is the user's, never moved aside or deleted.
         if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
             if (fehler)

@@ -712,15 +712,6 @@ std::optional<JournalPruefsumme> summeDerDatei(const QString& pfad, qint64 ab, q
     return JournalPruefsumme{f.size(), h.result().toHex()};
 }
 
-} // namespace
-
-JournalPruefsumme JournalPruefsummeDatei(const QString& pfad)
-{
-    return summeDerDatei(pfad, -1, 0).value_or(JournalPruefsumme());
-}
-
-namespace {
-
 // Whether the file (or its part from `ab` on) holds what `summe` says; true when the journal
 // kept no checksum.
 bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
@@ -817,15 +808,21 @@ QList<GefundenesJournal> journaleIn(const QString& ordner)
     return out;
 }
 
-// The writer as the journal's text names it (computer and process), when it can be read.
+// The writer as the journal's text names it (computer and process). The line is taken from a
+// damaged journal too: whether its program is gone decides only whether the load looks at it
+// (and then refuses it), never what is done to the files.
 void besitzerLesen(const QString& pfad, JournalBesitzer& b)
 {
     QFile f(pfad);
-    JournalPlan plan;
-    if (f.open(QIODevice::ReadOnly) && JournalLesen(f.read(kMaxJournal), plan)
-        && plan.besitzer.kennung == b.kennung) {
-        b.rechner = plan.besitzer.rechner;
-        b.pid = plan.besitzer.pid;
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& z : f.read(kMaxJournal).split('\n')) {
+        const QList<QByteArray> teile = z.split('\t');
+        if (teile.size() == 4 && teile.first() == "w" && QString::fromUtf8(teile.at(1)) == b.kennung) {
+            b.rechner = QString::fromUtf8(teile.at(2));
+            b.pid = teile.at(3).toLongLong();
+            return;
+        }
     }
 }
 
@@ -1013,10 +1010,12 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                               "beschädigt oder passt nicht zu den Dateien des Ordners:")
                    .arg(QDir::toNativeSeparators(ordner), b.journal, was)
             + kCrLf + b.fehler + kCrLf
-            + QStringLiteral("Damit nichts verloren geht, wurde nichts geändert, und die Daten werden nicht geöffnet. "
-                             "Legen Sie eine Kopie des ganzen Ordners an und lassen Sie die Daten prüfen: Sind sie in "
-                             "Ordnung, löschen Sie die Datei %1; sonst holen Sie die letzte Datensicherung zurück. "
-                             "Öffnen Sie die Daten danach erneut.")
+            + QStringLiteral("Nach ihm wurde nichts geändert; die Daten können daher noch teilweise geändert sein und "
+                             "werden nicht geöffnet.")
+            + kCrLf
+            + QStringLiteral("Legen Sie eine Kopie des ganzen Ordners an und lassen Sie die Daten prüfen: Sind sie in "
+                             "Ordnung, löschen Sie die (versteckte) Datei %1; sonst holen Sie die letzte Datensicherung "
+                             "zurück. Öffnen Sie die Daten danach erneut.")
                   .arg(b.journal);
     case JournalBericht::Fehler:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 konnte nicht abgeschlossen werden:")

@@ -129,8 +129,6 @@ struct JournalPruefsumme {
     bool operator==(const JournalPruefsumme&) const = default;
 };
 JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt);
-// Of a file's content; none when it cannot be read.
-JournalPruefsumme JournalPruefsummeDatei(const QString& pfad);
 
 // One file of a change.
 struct JournalEintrag {
@@ -145,8 +143,8 @@ struct JournalEintrag {
                            // holds only the old bytes there (a record), not the whole file
     JournalPruefsumme altSumme; // of the copy at `alt`, when the change wrote one
     JournalPruefsumme neuSumme; // of the new content at `neu`
-    qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it (from `neu`,
-                           // empty) as this file number; only that file is removed by the taking back
+    qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it from `neu`,
+                           // whose file number this is; only that file is removed by the taking back
 };
 
 // The file number (inode) of the file at `pfad`, not following a link; -1 when there is none.
