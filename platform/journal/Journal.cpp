@@ -906,7 +906,7 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
     if (!abgelehnt.isEmpty()) {
         // Nothing is changed: not the other journals, not a side file.
         b = abgelehnt.takeFirst();
-        b.weitere = abgelehnt;
+        b.weitere = abgelehnt + berichte;
         return b;
     }
     for (const Vorhaben& v : std::as_const(vorhaben)) {
