@@ -353,6 +353,23 @@ TEST_F(Journal, AJournalRemovingAFileItDidNotCreateIsRefused)
     }
 }
 
+// A journal of the previous version, without checksums, is still taken back where it only
+// puts kept copies back; one that would remove a data file is refused (above).
+TEST_F(Journal, APreviousVersionsJournalIsTakenBackWhereItOnlyPutsCopiesBack)
+{
+    schreiben("DZSN.DAT", "AAAAneuBBBB");
+    schreiben(".velto-tmp-1-0-DZSN.DAT.alt", "alt");
+    schreiben(".velto-tmp-1-1-Eins.DAT.alt", "ganz alt");
+    schreiben(JournalZurueckName, "velto-journal 1\nb\tZeugnis speichern\n"
+                                  "e\tE\t1\tDZSN.DAT\t\t.velto-tmp-1-0-DZSN.DAT.alt\t\t4\n"
+                                  "e\tE\t1\tEins.DAT\t\t.velto-tmp-1-1-Eins.DAT.alt\t\nende\n");
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, ordner));
+    const Abbild erwartet{{"DZSN.DAT", "AAAAaltBBBB"}, {"Eins.DAT", "ganz alt"}, {"zwei.pnt", "alt zwei"},
+                          {"Vier.DAT", "alt vier"}, {"Eins.DAT.bak", "noch aelter"}};
+    EXPECT_EQ(abbild(), erwartet);
+}
+
 TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
 {
     schreiben(AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.neu"), "halb");
