@@ -35,6 +35,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 // More than the plan of the largest archive takes; a longer file is no journal of ours.
 constexpr qint64 kMaxJournal = qint64(64) << 20;
 
+// The text of an open journal file; a longer one is read no further than the limit (and then
+// fails its check). Read by its size, not into a buffer of the limit's size.
+QByteArray journalInhalt(QFile& f) { return f.read(std::min(f.size(), kMaxJournal)); }
+
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
 // A name relative to the journal's folder that stays inside it: no empty, "." or ".." part,
@@ -816,7 +820,7 @@ void besitzerLesen(const QString& pfad, JournalBesitzer& b)
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    for (const QByteArray& z : f.read(kMaxJournal).split('\n')) {
+    for (const QByteArray& z : journalInhalt(f).split('\n')) {
         const QList<QByteArray> teile = z.split('\t');
         if (teile.size() == 4 && teile.first() == "w" && QString::fromUtf8(teile.at(1)) == b.kennung) {
             b.rechner = QString::fromUtf8(teile.at(2));
@@ -891,7 +895,7 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
         }
         Vorhaben v{j, {}};
         QString grund;
-        if (!JournalLesen(f.read(kMaxJournal), v.plan)) {
+        if (!JournalLesen(journalInhalt(f), v.plan)) {
             grund = QStringLiteral("Die Datei ist beschädigt.");
         } else if (!JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
             e.beschreibung = v.plan.beschreibung;
