@@ -1,6 +1,7 @@
 // The settings-driven entry window on a pupil whose eleven remark fields are filled: opening,
 // moving to the next pupil (save, then open), and one keystroke in a field of 1,500
-// characters with its space label refreshed.
+// characters with its space label refreshed. The moves report the syncs of each save
+// ("Syncs"): every wait for the disk, whoever asks for it (our file access or Qt's).
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -15,10 +16,45 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <memory>
 
 using namespace velto;
+
+// Every sync of the process passes here on its way to the C library: the executable's
+// definitions come before the library's for our code and for Qt's alike.
+namespace {
+std::atomic<long> syncs{0};
+
+template <typename F>
+F echt(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fsync");
+    ++syncs;
+    return f(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fdatasync");
+    ++syncs;
+    return f(fd);
+}
+
+extern "C" int syncfs(int fd)
+{
+    static const auto f = echt<int (*)(int)>("syncfs");
+    ++syncs;
+    return f(fd);
+}
 
 namespace {
 
@@ -95,31 +131,10 @@ void BM_FensterOeffnen(benchmark::State& state)
 }
 BENCHMARK(BM_FensterOeffnen)->Unit(benchmark::kMillisecond);
 
-void BM_NaechsterSchueler(benchmark::State& state)
-{
-    Umgebung& u = umgebung();
-    u.g.KlSchuelerPos = 1;
-    auto f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
-    f->laden(0, QString::fromLatin1(Abschnitt));
-    f->show();
-    int pos = 1;
-    for (auto _ : state) {
-        const int naechster = pos == 3 ? 1 : pos + 1;
-        // Save and close this pupil, then open the window on the next one, as the dispatcher does.
-        f->GeheZuSchueler(naechster);
-        u.g.KlSchuelerPos = qint16(naechster);
-        f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
-        f->laden(0, QString::fromLatin1(Abschnitt));
-        f->show();
-        QApplication::processEvents();
-        pos = naechster;
-    }
-}
-BENCHMARK(BM_NaechsterSchueler)->Unit(benchmark::kMillisecond);
-
-// Next pupil after an edit of every field: the save replaces all eleven remark files of the
-// pupil as one journalled change before the next window opens.
-void BM_NaechsterSchuelerElfDateien(benchmark::State& state)
+// Moves to the next pupil (save and close this one, then open the window on the next one, as
+// the dispatcher does) after `geaendert` of the eleven filled fields were edited; the syncs of
+// the saves are counted.
+void weiter(benchmark::State& state, int geaendert)
 {
     Umgebung& u = umgebung();
     u.g.KlSchuelerPos = 1;
@@ -128,14 +143,20 @@ void BM_NaechsterSchuelerElfDateien(benchmark::State& state)
     f->show();
     int pos = 1;
     int runde = 0;
+    long gezaehlt = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        ++runde;
-        for (int i = 0; i < 11; ++i)
-            f->feld(i)->control()->setText(QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(runde).repeated(3));
-        state.ResumeTiming();
+        if (geaendert > 0) {
+            state.PauseTiming();
+            ++runde;
+            for (int i = 0; i < geaendert; ++i)
+                f->feld(i)->control()->setText(
+                    QStringLiteral("Runde %1: Sie arbeitet sorgfältig. ").arg(runde).repeated(3));
+            state.ResumeTiming();
+        }
         const int naechster = pos == 3 ? 1 : pos + 1;
+        const long vor = syncs;
         f->GeheZuSchueler(naechster);
+        gezaehlt += syncs - vor;
         u.g.KlSchuelerPos = qint16(naechster);
         f = std::make_unique<EinstellungsFenster>(u.g, ZeugnisFenster::Zeugnis_G_ZZ3_JZ34);
         f->laden(0, QString::fromLatin1(Abschnitt));
@@ -143,7 +164,21 @@ void BM_NaechsterSchuelerElfDateien(benchmark::State& state)
         QApplication::processEvents();
         pos = naechster;
     }
+    state.counters["Syncs"] = benchmark::Counter(double(gezaehlt), benchmark::Counter::kAvgIterations);
 }
+
+// Next pupil without an edit: nothing differs, nothing is written.
+void BM_NaechsterSchueler(benchmark::State& state) { weiter(state, 0); }
+BENCHMARK(BM_NaechsterSchueler)->Unit(benchmark::kMillisecond);
+
+// Next pupil after an edit of one field: its remark file and the record change, the ten other
+// remark files stay as they are.
+void BM_NaechsterSchuelerEinFeld(benchmark::State& state) { weiter(state, 1); }
+BENCHMARK(BM_NaechsterSchuelerEinFeld)->Unit(benchmark::kMillisecond);
+
+// Next pupil after an edit of every field: the save replaces all eleven remark files of the
+// pupil as one journalled change before the next window opens.
+void BM_NaechsterSchuelerElfDateien(benchmark::State& state) { weiter(state, 11); }
 BENCHMARK(BM_NaechsterSchuelerElfDateien)->Unit(benchmark::kMillisecond);
 
 void BM_Tastendruck(benchmark::State& state)

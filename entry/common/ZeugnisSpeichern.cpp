@@ -38,7 +38,6 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         e.stand = SpeicherStand::Fehler;
         return e;
     };
-    Dateizugriff& zugriff = fs ? *fs : StandardDateizugriff();
     const QString pfad = DateiPfad(s.schuelerDatei);
     const QString ordner = QFileInfo(pfad).absolutePath();
     if (!DateiVorhanden(pfad))
@@ -94,11 +93,17 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
         if (s.formular)
             satz.setText(SchuelerSatz::FORMULAR, *s.formular);
     };
-    // Nothing to change (a move to the next pupil without an edit): no change is begun.
-    if (dateien.isEmpty() && !s.vorDemSatz && !s.nachDemSatz) {
+    // The record is part of the change when the join changes it or the window's steps may (they
+    // write before the record is read again); a save that changes only remark files leaves the
+    // record alone. Nothing to change at all (a move to the next pupil without an edit): no
+    // change is begun.
+    const bool schritte = s.vorDemSatz || s.nachDemSatz;
+    bool mitSatz = schritte;
+    if (!schritte) {
         SchuelerSatz probe = satz;
         fuegen(probe);
-        if (probe.roh() == satz.roh()) {
+        mitSatz = probe.roh() != satz.roh();
+        if (!mitSatz && dateien.isEmpty()) {
             gespeichert = satz;
             e.stand = SpeicherStand::Gespeichert;
             return e;
@@ -106,7 +111,8 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     }
     QList<KlammerTeil> teile;
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
-    teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
+    if (mitSatz)
+        teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
     for (const auto& [ziel, inhalt] : std::as_const(dateien))
         teile << KlammerTeil{ziel, -1, 0};
     for (const QString& w : s.weitereDateien)
@@ -130,14 +136,15 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     // 3. The window's own files, then the record read fresh and joined, then the remark files.
     if (s.vorDemSatz && !s.vorDemSatz(&f))
         return zurueck(f);
-    if (!satzLesen(satz, &f))
-        return zurueck(f);
-    fuegen(satz);
-    if (!zugriff.schreibenAn(pfad, ab, satz.roh(), &f))
-        return zurueck(f);
-    for (const auto& [ziel, inhalt] : std::as_const(dateien))
-        if (!zugriff.schreiben(ziel, inhalt, &f))
+    if (mitSatz) {
+        if (!satzLesen(satz, &f))
             return zurueck(f);
+        fuegen(satz);
+        if (!klammer.schreibenAn(pfad, ab, satz.roh(), &f))
+            return zurueck(f);
+    }
+    if (!dateien.isEmpty() && !klammer.schreibenAlle(dateien, &f))
+        return zurueck(f);
     if (s.nachDemSatz)
         s.nachDemSatz();
 

@@ -589,6 +589,12 @@ bool ZeugnJZeugnis::speichern(const QList<QByteArray>& rtf, const QList<bool>& u
         obenFrei = m_alteOben.anzahl > 0 && BempersFreigeben(m_g, m_alteOben.anzahl, m_alteOben.liste);
         untenFrei = m_alteUnten.anzahl > 0 && BempersFreigeben(m_g, m_alteUnten.anzahl, m_alteUnten.liste);
     };
+    // When neither step writes BEMPERS.DAT, the save neither keeps nor syncs it.
+    if (!(abschluss && !e.englischBemerkung.trimmed().isEmpty()) && m_alteOben.anzahl <= 0 && m_alteUnten.anzahl <= 0) {
+        if (abschluss)
+            engl[0] = QChar(0);
+        schritte = {};
+    }
 
     const bool bgj = eigeneFelder && (klassenArt() == QLatin1String("BVJ") || klassenArt() == QLatin1String("BGJ"));
     auto felder = [&](SchuelerSatz& satz) {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace velto {
@@ -63,12 +65,14 @@ JournalPlan mitBesitzer(JournalPlan plan)
 }
 
 // Writes the journal under a side name and renames it into place, so that a journal is
-// either absent or complete.
+// either absent or complete. `mit`: side files the journal names, written and synced together
+// with it, before it takes its name.
 bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
-                      QString* fehler)
+                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {})
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
-    if (!fs.schreiben(tmp, JournalText(mitBesitzer(plan)), fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
+    mit.append({tmp, JournalText(mitBesitzer(plan))});
+    if (!fs.schreibenAlle(mit, fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
         fs.entfernen(tmp);
         return false;
     }
@@ -147,6 +151,13 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         j.neu = e.neu.isEmpty() ? QString() : relativ(m_ordner, e.neu);
         j.alt = relativ(m_ordner, e.alt);
         j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
+        // What the load may put in the file's place: the checksum of the content written here;
+        // a file taken over from staging (thousands of an archive) is known by its number,
+        // which it keeps in its place, so that taking the change back removes only that file.
+        if (e.art == JournalEintrag::Ersetzen && e.schreiben)
+            j.neuSumme = JournalPruefsummeVon(e.inhalt);
+        else if (e.art == JournalEintrag::Ersetzen && !j.hatteAlt)
+            j.angelegt = JournalDateiNummer(e.neu);
         // A folder where a file belongs is the user's, never moved aside or deleted.
         if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
             if (fehler)
@@ -321,7 +332,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         return false;
     }
     m_plan.eintraege.clear();
+    m_gesichert.clear();
     QStringList kopien;
+    QList<std::pair<QString, QByteArray>> inhalte;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
@@ -353,13 +366,31 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 f.seek(teil.ab);
             }
             const QByteArray inhalt = teil.ab >= 0 ? f.read(teil.laenge) : f.readAll();
-            kopien << alt;
-            if (f.error() != QFileDevice::NoError || !m_fs.schreiben(alt, inhalt, fehler)) {
-                if (fehler && fehler->isEmpty())
+            if (f.error() != QFileDevice::NoError) {
+                if (fehler)
                     *fehler = QStringLiteral("%1: %2").arg(ziel, f.errorString());
                 weg();
                 return false;
             }
+            j.altSumme = JournalPruefsummeVon(inhalt);
+            kopien << alt;
+            inhalte.append({alt, inhalt});
+        } else {
+            // A file that does not exist yet is created by the change itself, empty, under a
+            // side name first: the journal knows it by its number, so that taking the change
+            // back removes that file and never one that stood there otherwise.
+            const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
+            const int fd = ::open(QFile::encodeName(leer).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (fehler)
+                    *fehler = OrdnerFehlerText(m_ordner, errno);
+                weg();
+                return false;
+            }
+            ::close(fd);
+            kopien << leer;
+            j.neu = relativ(m_ordner, leer);
+            j.angelegt = JournalDateiNummer(leer);
         }
         m_plan.eintraege << j;
     }
@@ -370,11 +401,45 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         weg();
         return false;
     }
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler)) {
+    // The copies and the journal, synced together; the journal takes its name after them.
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte)) {
         weg();
         return false;
     }
     m_offen = true;
+    // The created files into their places.
+    for (const JournalEintrag& j : std::as_const(m_plan.eintraege)) {
+        if (j.angelegt >= 0
+            && !m_fs.umbenennen(QDir(m_ordner).filePath(j.neu), QDir(m_ordner).filePath(j.ziel), fehler)) {
+            zuruecknehmen();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString AenderungsKlammer::name(const QString& pfad) const { return relativ(m_ordner, vorhanden(pfad)).toCaseFolded(); }
+
+bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    return schreibenAlle({{pfad, inhalt}}, fehler);
+}
+
+bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    if (!m_fs.schreibenAn(pfad, ab, inhalt, fehler))
+        return false;
+    m_gesichert.insert(name(pfad));
+    return true;
+}
+
+bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
+{
+    if (dateien.size() == 1 ? !m_fs.schreiben(dateien.first().first, dateien.first().second, fehler)
+                            : !m_fs.schreibenAlle(dateien, fehler))
+        return false;
+    for (const auto& [pfad, inhalt] : dateien)
+        m_gesichert.insert(name(pfad));
     return true;
 }
 
@@ -383,8 +448,11 @@ bool AenderungsKlammer::abschliessen()
     if (!m_offen)
         return true;
     m_offen = false;
-    // The files changed in place must be on the disk before the way back goes.
+    // The files changed in place must be on the disk before the way back goes; those written
+    // through the change are already.
     for (const JournalEintrag& e : m_plan.eintraege) {
+        if (m_gesichert.contains(e.ziel.toCaseFolded()))
+            continue;
         QFile f(QDir(m_ordner).filePath(e.ziel));
         if (f.open(QIODevice::ReadOnly))
             ::fsync(f.handle());

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,12 @@ public:
     // copies or the journal could not be written; nothing has been changed then.
     bool beginnen(const QStringList& dateien, QString* fehler = nullptr);
     bool beginnen(const QList<KlammerTeil>& teile, QString* fehler = nullptr);
+    // Writes into files of the change through its file access (whole, in place from byte `ab`
+    // on, or several at once), each synced to the disk; abschliessen then need not wait for
+    // them again. A file the caller writes otherwise is synced by abschliessen.
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
+    bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler = nullptr);
+    bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler = nullptr);
     // The change is complete: the journal goes first, then the copies. False when the journal
     // could not be removed: the change is then still open (a load would take it back).
     bool abschliessen();
@@ -126,9 +133,12 @@ public:
     bool zuruecknehmen(QString* fehler = nullptr);
 
 private:
+    QString name(const QString& pfad) const;
+
     Dateizugriff& m_fs;
     QString m_ordner;
     JournalPlan m_plan;
+    QSet<QString> m_gesichert; // files of the change written and synced through it
     bool m_offen = false;
 };
 

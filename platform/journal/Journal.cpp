@@ -1,6 +1,7 @@
 #include "platform/journal/Journal.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +11,14 @@
 #include <QSysInfo>
 #include <QUuid>
 #include <csignal>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -23,11 +27,17 @@ namespace velto {
 
 namespace {
 
-const QByteArray kKopf = QByteArrayLiteral("velto-journal 1");
+const QByteArray kKopf = QByteArrayLiteral("velto-journal 2");
+// The journals of earlier versions: no checksums.
+const QByteArray kKopfAlt = QByteArrayLiteral("velto-journal 1");
 const QByteArray kEnde = QByteArrayLiteral("ende");
 const QString kCrLf = QStringLiteral("\r\n");
 // More than the plan of the largest archive takes; a longer file is no journal of ours.
 constexpr qint64 kMaxJournal = qint64(64) << 20;
+
+// The text of an open journal file; a longer one is read no further than the limit (and then
+// fails its check). Read by its size, not into a buffer of the limit's size.
+QByteArray journalInhalt(QFile& f) { return f.read(std::min(f.size(), kMaxJournal)); }
 
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
@@ -87,6 +97,14 @@ bool ordnerEntfernen(Dateizugriff& fs, const QString& pfad, QString* fehler)
 }
 
 } // namespace
+
+qint64 JournalDateiNummer(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_ino);
+}
 
 bool AustauschPfadDa(const QString& pfad)
 {
@@ -391,6 +409,40 @@ Dateizugriff& StandardDateizugriff()
 
 // --- The journal's text -------------------------------------------------------------------
 
+JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt)
+{
+    return {inhalt.size(), QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex()};
+}
+
+namespace {
+
+QByteArray summeText(const JournalPruefsumme& p)
+{
+    return p.da() ? QByteArray::number(p.groesse) + ':' + p.summe : QByteArray();
+}
+
+bool summeLesen(const QByteArray& t, JournalPruefsumme& p)
+{
+    p = JournalPruefsumme();
+    if (t.isEmpty())
+        return true;
+    const qsizetype doppel = t.indexOf(':');
+    if (doppel <= 0)
+        return false;
+    bool zahl = false;
+    p.groesse = t.left(doppel).toLongLong(&zahl);
+    p.summe = t.mid(doppel + 1);
+    return zahl && p.groesse >= 0 && p.summe.size() == 64
+        && std::all_of(p.summe.cbegin(), p.summe.cend(), [](char c) { return std::isxdigit(uchar(c)) && !std::isupper(uchar(c)); });
+}
+
+QByteArray textSumme(QByteArrayView text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
+
 QByteArray JournalText(const JournalPlan& plan)
 {
     QByteArray t = kKopf + '\n';
@@ -408,23 +460,54 @@ QByteArray JournalText(const JournalPlan& plan)
     }
     for (const JournalEintrag& e : plan.eintraege) {
         t += "e\t" + QByteArray(1, char(e.art)) + '\t' + (e.hatteAlt ? "1" : "0") + '\t' + e.ziel.toUtf8() + '\t'
-            + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8();
-        if (e.ab >= 0)
-            t += '\t' + QByteArray::number(e.ab);
-        t += '\n';
+            + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8() + '\t'
+            + (e.ab >= 0 ? QByteArray::number(e.ab) : QByteArray()) + '\t' + summeText(e.altSumme) + '\t'
+            + summeText(e.neuSumme) + '\t' + (e.angelegt >= 0 ? QByteArray::number(e.angelegt) : QByteArray())
+            + '\n';
     }
     for (const QString& o : plan.ordner)
         t += "o\t" + o.toUtf8() + '\n';
-    t += kEnde + '\n';
+    // The checksum covers every byte before it: a journal with one byte changed is refused.
+    t += kEnde + '\t' + textSumme(t) + '\n';
     return t;
 }
 
 bool JournalLesen(const QByteArray& text, JournalPlan& plan)
 {
     plan = JournalPlan();
-    const QList<QByteArray> zeilen = text.split('\n');
-    if (zeilen.size() < 3 || zeilen.first() != kKopf)
+    QList<QByteArray> zeilen = text.split('\n');
+    if (zeilen.size() < 3)
         return false;
+    if (zeilen.first() == kKopfAlt) {
+        plan.mitPruefsumme = false;
+    } else if (zeilen.first() == kKopf) {
+        // The last line ends the text: "ende", a tab and the checksum of all before it.
+        if (!zeilen.last().isEmpty())
+            return false;
+        zeilen.removeLast();
+        const QByteArray& schluss = zeilen.last();
+        const QByteArray praefix = kEnde + '\t';
+        if (!schluss.startsWith(praefix))
+            return false;
+        const qsizetype bis = text.size() - 1 - schluss.size();
+        if (schluss.mid(praefix.size()) != textSumme(QByteArrayView(text).first(bis)))
+            return false;
+        zeilen.last() = kEnde;
+        zeilen << QByteArray();
+    } else {
+        return false;
+    }
+    QSet<QString> namen;
+    // Every file and side file once: two entries on one name would undo each other.
+    const auto einmal = [&namen](const QString& name) {
+        if (name.isEmpty())
+            return true;
+        const QString n = name.toCaseFolded();
+        if (namen.contains(n))
+            return false;
+        namen.insert(n);
+        return true;
+    };
     bool ende = false;
     for (qsizetype i = 1; i < zeilen.size(); ++i) {
         const QByteArray& z = zeilen.at(i);
@@ -443,14 +526,15 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
         } else if (teile.first() == "o" && teile.size() == 2) {
             const QString o = QString::fromUtf8(teile.at(1));
             // Only a staging folder of a change may be removed as a whole.
-            if (!innerhalb(o) || o.contains(QLatin1Char('/')) || !o.startsWith(AustauschNebenPraefix))
+            if (!innerhalb(o) || o.contains(QLatin1Char('/')) || !o.startsWith(AustauschNebenPraefix) || !einmal(o))
                 return false;
             plan.ordner << o;
         } else if (teile.first() == "w" && teile.size() == 4) {
             plan.besitzer.kennung = QString::fromUtf8(teile.at(1));
             plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
             plan.besitzer.pid = teile.at(3).toLongLong();
-        } else if (teile.first() == "e" && (teile.size() == 7 || teile.size() == 8)) {
+        } else if (teile.first() == "e"
+                   && (plan.mitPruefsumme ? teile.size() == 11 : (teile.size() == 7 || teile.size() == 8))) {
             JournalEintrag e;
             if (teile.at(1) == "E")
                 e.art = JournalEintrag::Ersetzen;
@@ -465,12 +549,24 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
             e.neu = QString::fromUtf8(teile.at(4));
             e.alt = QString::fromUtf8(teile.at(5));
             e.sicherung = QString::fromUtf8(teile.at(6));
-            if (teile.size() == 8) {
+            if (plan.mitPruefsumme
+                && (!summeLesen(teile.at(8), e.altSumme) || !summeLesen(teile.at(9), e.neuSumme)))
+                return false;
+            if (plan.mitPruefsumme && !teile.at(10).isEmpty()) {
+                bool zahl = false;
+                e.angelegt = teile.at(10).toLongLong(&zahl);
+                // Only a file that did not exist is created, from an empty side file.
+                if (!zahl || e.angelegt < 0 || e.hatteAlt || e.neu.isEmpty() || e.art != JournalEintrag::Ersetzen)
+                    return false;
+            }
+            if (teile.size() > 7 && !teile.at(7).isEmpty()) {
                 bool zahl = false;
                 e.ab = teile.at(7).toLongLong(&zahl);
                 // A part of a file is only ever kept for a change in place.
                 if (!zahl || e.ab < 0 || e.art != JournalEintrag::Ersetzen || !e.neu.isEmpty() || !e.hatteAlt)
                     return false;
+            } else if (teile.size() == 8) {
+                return false;
             }
             if (!innerhalb(e.ziel) || !innerhalb(e.alt) || IstAustauschDatei(QFileInfo(e.ziel).fileName()))
                 return false;
@@ -485,6 +581,8 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
                 return false;
             if (!e.sicherung.isEmpty()
                 && (!innerhalb(e.sicherung) || !e.sicherung.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive)))
+                return false;
+            if (!einmal(e.ziel) || !einmal(e.alt) || !einmal(e.neu) || !einmal(e.sicherung))
                 return false;
             plan.eintraege << e;
         } else {
@@ -593,6 +691,99 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
     return true;
 }
 
+// --- The check before a recovery ---------------------------------------------------------
+
+namespace {
+
+// The size and checksum of a file's content, or of `laenge` bytes from `ab` on; nullopt when
+// it cannot be read (or is shorter).
+std::optional<JournalPruefsumme> summeDerDatei(const QString& pfad, qint64 ab, qint64 laenge)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (ab >= 0) {
+        if (f.size() < ab + laenge || !f.seek(ab))
+            return std::nullopt;
+        const QByteArray teil = f.read(laenge);
+        if (teil.size() != laenge)
+            return std::nullopt;
+        return JournalPruefsummeVon(teil);
+    }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return std::nullopt;
+    return JournalPruefsumme{f.size(), h.result().toHex()};
+}
+
+// Whether the file (or its part from `ab` on) holds what `summe` says; true when the journal
+// kept no checksum.
+bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
+{
+    if (!summe.da())
+        return true;
+    const QFileInfo fi(pfad);
+    if (fi.isSymLink() || !fi.isFile() || (ab < 0 && fi.size() != summe.groesse))
+        return false;
+    const std::optional<JournalPruefsumme> s = summeDerDatei(pfad, ab, summe.groesse);
+    return s && *s == summe;
+}
+
+} // namespace
+
+bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund)
+{
+    const auto nein = [grund](const QString& text) {
+        if (grund)
+            *grund = text;
+        return false;
+    };
+    for (const JournalEintrag& e : plan.eintraege) {
+        const QString ziel = voll(ordner, e.ziel);
+        const QString alt = voll(ordner, e.alt);
+        const QString neu = e.neu.isEmpty() ? QString() : voll(ordner, e.neu);
+        const bool neuDa = !neu.isEmpty() && da(neu);
+        if (zurueck) {
+            if (e.hatteAlt) {
+                if (da(alt)) {
+                    // The copy goes back in the file's place: it must be what the change kept,
+                    // and a part must fall inside the file it came from.
+                    if (!passt(alt, e.altSumme))
+                        return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
+                    if (e.ab >= 0 && (!QFileInfo(ziel).isFile() || QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size()))
+                        return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
+                } else if (e.altSumme.da() && !passt(ziel, e.altSumme, e.ab)) {
+                    // The copy is gone: right only when it is back in its place already.
+                    return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
+                }
+            } else if (e.art == JournalEintrag::Ersetzen && !neuDa && da(ziel)) {
+                // Removed as a file the change added: only when it is the one the change put
+                // there (the new content it kept the checksum of, or the file it created).
+                const bool eigene = e.neuSumme.da() ? passt(ziel, e.neuSumme)
+                                                    : e.angelegt >= 0 && QFileInfo(ziel).isFile()
+                                                          && !QFileInfo(ziel).isSymLink()
+                                                          && JournalDateiNummer(ziel) == e.angelegt;
+                if (!eigene)
+                    return nein(QStringLiteral("Es würde %1 löschen, eine Datei, die die Änderung nicht angelegt hat.")
+                                    .arg(e.ziel));
+            }
+            continue;
+        }
+        if (e.art == JournalEintrag::Entfernen) {
+            if (!plan.mitPruefsumme && e.hatteAlt && da(ziel))
+                return nein(QStringLiteral("Das Protokoll einer früheren Programmversion würde %1 löschen.").arg(e.ziel));
+        } else if (neuDa) {
+            // The new content goes in the file's place: it must be what the change wrote, and
+            // the file it replaces must be kept aside first.
+            if (!passt(neu, e.neuSumme))
+                return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
+            if (da(ziel) && (!e.hatteAlt || da(alt)))
+                return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
+        }
+    }
+    return true;
+}
+
 // --- Recovery -----------------------------------------------------------------------------
 
 namespace {
@@ -621,15 +812,21 @@ QList<GefundenesJournal> journaleIn(const QString& ordner)
     return out;
 }
 
-// The writer as the journal's text names it (computer and process), when it can be read.
+// The writer as the journal's text names it (computer and process). The line is taken from a
+// damaged journal too: whether its program is gone decides only whether the load looks at it
+// (and then refuses it), never what is done to the files.
 void besitzerLesen(const QString& pfad, JournalBesitzer& b)
 {
     QFile f(pfad);
-    JournalPlan plan;
-    if (f.open(QIODevice::ReadOnly) && JournalLesen(f.read(kMaxJournal), plan)
-        && plan.besitzer.kennung == b.kennung) {
-        b.rechner = plan.besitzer.rechner;
-        b.pid = plan.besitzer.pid;
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& z : journalInhalt(f).split('\n')) {
+        const QList<QByteArray> teile = z.split('\t');
+        if (teile.size() == 4 && teile.first() == "w" && QString::fromUtf8(teile.at(1)) == b.kennung) {
+            b.rechner = QString::fromUtf8(teile.at(2));
+            b.pid = teile.at(3).toLongLong();
+            return;
+        }
     }
 }
 
@@ -670,31 +867,63 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
     QList<JournalBericht> berichte;
     // Side files of programs still running stay; so do those a journal left here names.
     QSet<QString> lebend;
+    const auto behalten = [&lebend](const GefundenesJournal& j) {
+        lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+    };
+    // Every journal to act on is read and checked before the first of them is followed.
+    struct Vorhaben {
+        GefundenesJournal journal;
+        JournalPlan plan;
+    };
+    QList<Vorhaben> vorhaben;
+    QList<JournalBericht> abgelehnt;
     for (GefundenesJournal& j : journaleIn(ordner)) {
         if (nurNebendateien || !verwaist(ordner, j)) {
-            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+            behalten(j);
             continue;
         }
         const QString pfad = voll(ordner, j.name);
         JournalBericht e;
+        e.journal = j.name;
         QFile f(pfad);
-        JournalPlan plan;
-        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.read(kMaxJournal), plan)) {
+        if (!f.open(QIODevice::ReadOnly)) {
             e.ergebnis = JournalBericht::Fehler;
-            e.fehler = QStringLiteral("Die Datei %1 ist beschädigt oder nicht lesbar.").arg(pfad);
+            e.fehler = QStringLiteral("Die Datei %1 ist nicht lesbar: %2").arg(pfad, f.errorString());
             berichte << e;
-            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+            behalten(j);
             continue;
         }
-        f.close();
-        e.beschreibung = plan.beschreibung;
+        Vorhaben v{j, {}};
+        QString grund;
+        if (!JournalLesen(journalInhalt(f), v.plan)) {
+            grund = QStringLiteral("Die Datei ist beschädigt.");
+        } else if (!JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
+            e.beschreibung = v.plan.beschreibung;
+        } else {
+            vorhaben << v;
+            continue;
+        }
+        e.ergebnis = JournalBericht::Abgelehnt;
+        e.fehler = grund;
+        abgelehnt << e;
+    }
+    if (!abgelehnt.isEmpty()) {
+        // Nothing is changed: not the other journals, not a side file.
+        b = abgelehnt.takeFirst();
+        b.weitere = abgelehnt + berichte;
+        return b;
+    }
+    for (const Vorhaben& v : std::as_const(vorhaben)) {
+        const GefundenesJournal& j = v.journal;
+        JournalBericht e;
+        e.beschreibung = v.plan.beschreibung;
         QString fehler;
-        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, plan, &fehler) : JournalVorwaerts(fs, ordner, plan, &fehler);
-        if (!ok || !JournalAbschliessen(fs, ordner, plan, j.name, &fehler)) {
+        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler);
+        if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
             berichte << e;
-            lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
+            behalten(j);
             continue;
         }
         e.ergebnis = j.zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
@@ -780,6 +1009,18 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
     case JournalBericht::Verworfen:
         return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer abgebrochenen Änderung; sie wurden entfernt.").arg(ordner)
             + kCrLf + QStringLiteral("An den Daten selbst hat sich dadurch nichts geändert.");
+    case JournalBericht::Abgelehnt:
+        return QStringLiteral("Im Ordner %1 liegt das Protokoll %2 einer unterbrochenen Änderung der Daten%3. Es ist "
+                              "beschädigt oder passt nicht zu den Dateien des Ordners:")
+                   .arg(QDir::toNativeSeparators(ordner), b.journal, was)
+            + kCrLf + b.fehler + kCrLf
+            + QStringLiteral("Nach ihm wurde nichts geändert; die Daten können daher noch teilweise geändert sein und "
+                             "werden nicht geöffnet.")
+            + kCrLf
+            + QStringLiteral("Legen Sie eine Kopie des ganzen Ordners an und lassen Sie die Daten prüfen: Sind sie in "
+                             "Ordnung, löschen Sie die (versteckte) Datei %1; sonst holen Sie die letzte Datensicherung "
+                             "zurück. Öffnen Sie die Daten danach erneut.")
+                  .arg(b.journal);
     case JournalBericht::Fehler:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 konnte nicht abgeschlossen werden:")
                    .arg(was, ordner)

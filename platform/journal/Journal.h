@@ -25,7 +25,11 @@
 // writer of a side file (which names no computer) counts as gone.
 //
 // Every name in a journal is relative to its folder; a journal that names anything outside
-// the folder is not followed.
+// the folder is not followed. A journal ends in a checksum of its own text and keeps the size
+// and checksum of every side file whose content it would put in a data file's place (the
+// copies of a change in place, the new files of a swap). Before a load acts on a journal it
+// checks the whole of it against the folder: a journal that is damaged, or that would remove
+// or replace a file it did not create or copy itself, is refused and nothing is changed.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -117,6 +121,15 @@ public:
 // The file system.
 Dateizugriff& StandardDateizugriff();
 
+// The size and checksum of a side file's content, as the journal keeps them.
+struct JournalPruefsumme {
+    qint64 groesse = -1; // < 0: none kept
+    QByteArray summe;    // hex
+    bool da() const { return groesse >= 0; }
+    bool operator==(const JournalPruefsumme&) const = default;
+};
+JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt);
+
 // One file of a change.
 struct JournalEintrag {
     enum Art : char { Ersetzen = 'E', Entfernen = 'L' };
@@ -128,17 +141,26 @@ struct JournalEintrag {
     QString sicherung;     // where the old content stays after the change; usually empty
     qint64 ab = -1;        // >= 0: the file is changed in place from this byte on and `alt`
                            // holds only the old bytes there (a record), not the whole file
+    JournalPruefsumme altSumme; // of the copy at `alt`, when the change wrote one
+    JournalPruefsumme neuSumme; // of the new content at `neu`
+    qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it from `neu`,
+                           // whose file number this is; only that file is removed by the taking back
 };
+
+// The file number (inode) of the file at `pfad`, not following a link; -1 when there is none.
+qint64 JournalDateiNummer(const QString& pfad);
 
 struct JournalPlan {
     QString beschreibung; // what the change is, in the user's words
     QList<JournalEintrag> eintraege;
     QStringList ordner;   // staging folders removed with the change
     JournalBesitzer besitzer; // the program writing it (set by the writer)
+    bool mitPruefsumme = true; // read back: the text carried its checksum (journals of earlier
+                               // versions carry none)
 };
 
 // The journal's text, and the plan read back from it. False for a journal that is damaged
-// or names a path outside its folder.
+// (its checksum does not match), names a path outside its folder or a file twice.
 QByteArray JournalText(const JournalPlan& plan);
 bool JournalLesen(const QByteArray& text, JournalPlan& plan);
 
@@ -155,10 +177,13 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
 
 // What the load found.
 struct JournalBericht {
-    enum Ergebnis { Nichts, Vollendet, Zurueckgenommen, Verworfen, Fehler };
+    // Abgelehnt: a journal refused before anything was done (damaged, or it would remove or
+    // replace a file it did not create or copy); the data set must not be opened.
+    enum Ergebnis { Nichts, Vollendet, Zurueckgenommen, Verworfen, Fehler, Abgelehnt };
     Ergebnis ergebnis = Nichts;
     QString beschreibung; // the change, as its journal named it
-    QString fehler;       // why it could not be finished
+    QString fehler;       // why it could not be finished, or why it was refused
+    QString journal;      // Abgelehnt: the journal's file name
     QList<JournalBericht> weitere; // further journals of programs that are gone
 };
 
@@ -166,8 +191,16 @@ struct JournalBericht {
 // files of changes that never reached their journal; the journals and side files of programs
 // still running stay. nurNebendateien: journals stay too (a load without the data set to
 // itself). Nichts when there was nothing to do; Verworfen when only such side files were found
-// (the data had not been changed).
+// (the data had not been changed). Every journal to act on is checked first (JournalPruefen);
+// when one is refused, nothing in the folder is changed and the answer is Abgelehnt.
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr, bool nurNebendateien = false);
+
+// Whether the load may act on the journal `plan` of `ordner` (zurueck: one that takes its
+// change back) as the folder stands now. False, with *grund, when it would put a side file in
+// a data file's place whose content is not what the journal kept, remove a file the change
+// did not add, or replace a file without keeping it. A journal without checksum (an earlier
+// version's) is trusted only as far as it removes no file at all besides its side files.
+bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund);
 
 // The user's message about a recovery; empty for Nichts.
 QString JournalMeldung(const JournalBericht& bericht, const QString& ordner);

@@ -38,8 +38,9 @@ namespace {
 
 // A change of several files that a killed program left half done is finished (or taken
 // back) before anything is read, so that the set is wholly as before or wholly changed; the
-// user is told. The program folder holds record files of its own (SCHL).
-bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien)
+// user is told. The program folder holds record files of its own (SCHL). False when one could
+// not be finished; *abgelehnt when a journal was refused (the data set must not be opened).
+bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien, bool* abgelehnt)
 {
     QStringList ordner;
     for (const QString& o : {g.DatPfad, g.PrgPfad}) {
@@ -52,8 +53,11 @@ bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien)
         const QString text = JournalMeldung(b, o);
         if (text.isEmpty())
             continue;
-        ok = ok && b.ergebnis != JournalBericht::Fehler;
-        msgBox(text, AnwendungsTitel, b.ergebnis == JournalBericht::Fehler ? MsgIcon::Critical : MsgIcon::Information);
+        const bool fehler = b.ergebnis == JournalBericht::Fehler || b.ergebnis == JournalBericht::Abgelehnt;
+        ok = ok && !fehler;
+        if (b.ergebnis == JournalBericht::Abgelehnt && abgelehnt)
+            *abgelehnt = true;
+        msgBox(text, AnwendungsTitel, fehler ? MsgIcon::Critical : MsgIcon::Information);
     }
     return ok;
 }
@@ -78,17 +82,22 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     // When that is refused the journal stays for a later load.
     // Only the journals of programs that are gone are finished: every journal and side file
     // carries its program's token (platform/journal/Journal.h).
+    // A journal that is damaged or does not fit the folder is refused with nothing changed, and
+    // the data set is not opened: working on it would build on files half as they were.
     bool wiederhergestellt = false;
+    bool abgelehnt = false;
     MehrplatzJournalPruefungEinrichten(g);
     if (JournalDa(g)) {
         const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
         if (allein)
-            wiederhergestellt = AenderungenWiederherstellen(g, false);
+            wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
     } else {
         // Without the data set to itself a load only sweeps side files of programs that are gone.
         const Schreibsperre sperre(g);
-        wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true);
+        wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
     }
+    if (abgelehnt)
+        return LadeErgebnis::Beenden;
 
     // 1. The pupil selection box must not go on showing pupils of another data set.
     if (g.KlLstZSchliessen)

@@ -17,7 +17,8 @@ namespace velto {
 enum class LadeErgebnis {
     Geladen,   // everything loaded
     Fehler,    // loaded, but an index could not be loaded (its message was shown)
-    Beenden    // a kept-open file or the class directory cannot be opened: end the program
+    Beenden    // a kept-open file or the class directory cannot be opened, or a journal of an
+               // interrupted change was refused: end the program
 };
 
 LadeErgebnis LadeDaten(VlGlobal& g);

@@ -5,6 +5,7 @@
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/ZeugnisSpeichern.h"
 #include "journal/Absturz.h"
+#include "journal/Kippen.h"
 #include "platform/journal/Journal.h"
 #include "records/Dateien.h"
 
@@ -166,6 +167,52 @@ TEST_F(SpeichernTest, UnchangedFilesAreLeftAlone)
     EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 neu}");
 }
 
+// What a save waits for the disk for: the files it writes (the copy of each file it changes,
+// the journal, the changed files) and the folder twice, nothing for the files it leaves alone;
+// an unchanged pupil not even that.
+TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
+{
+    class Zaehler : public Dateizugriff {
+    public:
+        QStringList geschrieben;
+        int ordner = 0;
+        bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+        {
+            geschrieben << QFileInfo(pfad).fileName();
+            return Dateizugriff::schreiben(pfad, inhalt, fehler);
+        }
+        bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+        {
+            geschrieben << QFileInfo(pfad).fileName();
+            return Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler);
+        }
+        void ordnerSichern(const QString& o) override
+        {
+            ++ordner;
+            Dateizugriff::ordnerSichern(o);
+        }
+    };
+    SchuelerSatz neu;
+    ASSERT_TRUE(ZeugnisSpeichern(auftrag(), neu));
+    {
+        Zaehler z;
+        ASSERT_TRUE(ZeugnisSpeichern(auftrag(), neu, nullptr, &z));
+        EXPECT_TRUE(z.geschrieben.isEmpty()) << qPrintable(z.geschrieben.join(", "));
+        EXPECT_EQ(z.ordner, 0);
+    }
+    // One remark changed: its copy, the journal, the file; the record and the other file alone.
+    ZeugnisSpeicherung a = auftrag();
+    a.bemerkungen[1].second = "{\\rtf1 anders}";
+    Zaehler z;
+    ASSERT_TRUE(ZeugnisSpeichern(a, neu, nullptr, &z));
+    ASSERT_EQ(z.geschrieben.size(), 3) << qPrintable(z.geschrieben.join(", "));
+    EXPECT_TRUE(z.geschrieben[0].endsWith("J_3a_2_Schüler2_1.RTF.alt"));
+    EXPECT_TRUE(z.geschrieben[1].contains(JournalZurueckName)); // under a side name, then renamed
+    EXPECT_EQ(z.geschrieben[2], "J_3a_2_Schüler2_1.RTF");
+    EXPECT_EQ(z.ordner, 2);
+    EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 anders}");
+}
+
 // A kill at every file operation of the save (copies, journal, personal-remark lines before
 // the record, record, remark files, freed lines, closing): after the next load's recovery the
 // pupil is wholly as before or wholly saved, and what the load says is true.
@@ -245,6 +292,47 @@ TEST_F(SpeichernTest, AKillAtEveryStepLeavesThePupilWhollyOldOrWhollyNew)
         for (const QString& n : QDir(ordner()).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);
     }
+}
+
+// The journal a killed save leaves, damaged in any one byte: the next load refuses it and
+// changes nothing (no record half put back, no remark file removed); the sound journal takes
+// the save back.
+TEST_F(SpeichernTest, AKilledSavesJournalWithAnyByteFlippedIsRefused)
+{
+    QFile f(ordner() + "J_3a_2_Schüler2_0.RTF");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1 alt}");
+    f.close();
+    const test::OrdnerInhalt anfang = test::OrdnerLesen(dir.path());
+    ZeugnisSpeicherung a = auftrag();
+    a.formular = QStringLiteral("VS_U4");
+    int schritte = 0;
+    {
+        test::Absturz zaehlen;
+        SchuelerSatz s;
+        ASSERT_TRUE(ZeugnisSpeichern(a, s, nullptr, &zaehlen));
+        schritte = zaehlen.operationen;
+    }
+    // Killed after the record and the first remark file were written, before the second.
+    int bei = -1;
+    for (int k = 0; k < schritte && bei < 0; ++k) {
+        test::OrdnerSetzen(dir.path(), anfang);
+        test::Absturz tod(k);
+        SchuelerSatz s;
+        ZeugnisSpeichern(a, s, nullptr, &tod);
+        if (datei("J_3a_2_Schüler2_0.RTF") == "{\\rtf1 null}" && !AlleJournale(dir.path()).isEmpty())
+            bei = k;
+    }
+    ASSERT_GE(bei, 0);
+    const test::OrdnerInhalt lage = test::OrdnerLesen(dir.path());
+    ASSERT_NE(lage.value("DZSN.DAT"), anfang.value("DZSN.DAT"));
+    const QString journal = AlleJournale(dir.path()).first();
+    test::JedesByteKippen(dir.path(), lage, journal);
+
+    test::OrdnerSetzen(dir.path(), lage);
+    const JournalBericht b = JournalWiederherstellen(dir.path());
+    EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen);
+    EXPECT_EQ(test::OrdnerLesen(dir.path()), anfang);
 }
 
 TEST_F(SpeichernTest, APupilChangedSinceTheWindowLoadedItIsNotWrittenOver)

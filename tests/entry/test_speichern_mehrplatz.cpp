@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -214,6 +215,69 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
         }
         EXPECT_TRUE(AlleJournale(daten).isEmpty());
     }
+}
+
+// The journal of a save killed with SIGKILL, one byte of it damaged: the load refuses it,
+// says which journal in which folder and what to do, changes no file and does not open the
+// data set. Sound again, it is taken back as ever.
+TEST_F(SpeichernMehrplatz, TheLoadRefusesADamagedJournalOfAKilledSaveAndOpensNothing)
+{
+    QString journal;
+    for (int runde = 0; runde < 100 && journal.isEmpty(); ++runde) {
+        auto p = starten({QStringLiteral("endlos"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+        ASSERT_TRUE(lesenBis(*p, "bereit").contains("bereit")) << p->readAllStandardError().constData();
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        journal = AlleJournale(daten).value(0);
+    }
+    ASSERT_FALSE(journal.isEmpty()) << "no save was killed while its journal stood";
+    const QString pfad = daten + journal;
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray text = f.readAll();
+    QByteArray kaputt = text;
+    kaputt[kaputt.size() / 2] = char(kaputt[kaputt.size() / 2] ^ 0x04);
+    f.seek(0);
+    f.write(kaputt);
+    f.close();
+    const auto dateien = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden)) {
+            QFile d(daten + n);
+            // The killed program's lock and presence files go at the load, after a question.
+            const bool mehrplatz = n.endsWith(QLatin1String(".ANW"), Qt::CaseInsensitive)
+                || n.compare(QLatin1String("VELTO.LCK"), Qt::CaseInsensitive) == 0;
+            if (!mehrplatz && d.open(QIODevice::ReadOnly))
+                m.insert(n, d.readAll());
+        }
+        return m;
+    };
+    const QMap<QString, QByteArray> vorher = dateien();
+
+    dialoge->clear();
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    g.BasisPfad = prg;
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
+    EXPECT_EQ(dateien(), vorher);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    const QString meldung = dialoge->messages().last().text;
+    EXPECT_TRUE(meldung.contains(journal) && meldung.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+                && meldung.contains(QStringLiteral("nicht geöffnet")))
+        << qPrintable(meldung);
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    dialoge->clear();
+    auto h = laden();
+    const Stand s = stand(*h, 3);
+    const QString welche = s.noten.left(1);
+    EXPECT_EQ(s.noten, welche.repeated(30));
+    EXPECT_EQ(s.bem0, rtf(QStringLiteral("K") + welche, 0));
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
 }
 
 TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)

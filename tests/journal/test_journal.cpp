@@ -2,6 +2,7 @@
 // that the next recovery brings to wholly old or wholly new, with no side file left; a
 // journal that names anything outside its folder is not followed.
 #include "journal/Absturz.h"
+#include "journal/Kippen.h"
 #include "platform/journal/Austausch.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -208,14 +211,16 @@ TEST_F(Journal, AJournalNamingPathsOutsideItsFolderOrDataFilesAsSideFilesIsRefus
     QDir(ordner).mkpath(QStringLiteral("innen"));
     const QString innen = pfad(QStringLiteral("innen"));
     const char* faelle[] = {
-        {"e\tE\t1\t../Eins.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t"},
-        {"e\tE\t1\t/etc/passwd\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t"},
-        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\tY.DAT\t"},       // old copy is a data file
-        {"e\tE\t0\tX.DAT\tY.DAT\t.velto-tmp-1.alt\t"},       // new content is a data file
-        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\tY.DAT"}, // backup over a data file
-        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t..\\.velto-tmp-1.alt\t"},
-        {"o\t..\n"},
-        {"e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t\nkaputt"},
+        "e\tE\t1\t../Eins.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t",
+        "e\tE\t1\t/etc/passwd\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t",
+        "e\tE\t1\tX.DAT\t.velto-tmp-1.neu\tY.DAT\t",       // old copy is a data file
+        "e\tE\t0\tX.DAT\tY.DAT\t.velto-tmp-1.alt\t",       // new content is a data file
+        "e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\tY.DAT", // backup over a data file
+        "e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t..\\.velto-tmp-1.alt\t",
+        "o\t..\n",
+        "e\tE\t1\tX.DAT\t.velto-tmp-1.neu\t.velto-tmp-1.alt\t\nkaputt",
+        // one file twice
+        "e\tE\t1\tX.DAT\t\t.velto-tmp-1.alt\t\ne\tE\t1\tx.dat\t\t.velto-tmp-2.alt\t",
     };
     for (const char* fall : faelle) {
         SCOPED_TRACE(fall);
@@ -225,11 +230,144 @@ TEST_F(Journal, AJournalNamingPathsOutsideItsFolderOrDataFilesAsSideFilesIsRefus
         j.close();
         const Abbild vorher = abbild();
         const JournalBericht b = JournalWiederherstellen(innen);
-        EXPECT_EQ(b.ergebnis, JournalBericht::Fehler);
-        EXPECT_TRUE(JournalMeldung(b, innen).contains(QStringLiteral("nicht abgeschlossen")));
+        EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_TRUE(JournalMeldung(b, innen).contains(QStringLiteral("nicht geöffnet")));
         EXPECT_EQ(abbild(), vorher);
-        EXPECT_TRUE(QFile::exists(j.fileName())); // kept for the next attempt
+        EXPECT_TRUE(QFile::exists(j.fileName())); // kept for the user to act on
     }
+}
+
+// A journal damaged in any one byte, of a swap (finished by the load), of a swap being taken
+// back, and of a change in place (taken back): refused with the folder as it lay; the sound
+// journal is followed as ever.
+TEST_F(Journal, AJournalWithAnyByteFlippedIsRefusedAndTheSoundOneFollowed)
+{
+    const auto tauschen = [this](Dateizugriff& fs) {
+        DateiAustausch a(&fs, QStringLiteral("Probe"));
+        planen(a);
+        if (a.ausfuehren())
+            a.abschliessen();
+    };
+    const auto vorOrt = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen({pfad("Eins.DAT"), pfad("zwei.pnt"), pfad("Neu.PNT")}))
+            return;
+        k.schreiben(pfad("Eins.DAT"), "neu eins");
+        k.schreiben(pfad("Neu.PNT"), "neu");
+        k.schreibenAn(pfad("zwei.pnt"), 4, "NEU");
+        k.abschliessen();
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(Dateizugriff&)> aendern;
+        bool zurueckGenannt; // the swap's journal renamed as one being taken back
+    };
+    const Fall faelle[] = {{"Tausch", tauschen, false}, {"Tausch zurück", tauschen, true}, {"vor Ort", vorOrt, false}};
+    const test::OrdnerInhalt anfang = test::OrdnerLesen(ordner);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        test::OrdnerSetzen(ordner, anfang);
+        test::Absturz zaehlen;
+        fall.aendern(zaehlen);
+        const test::OrdnerInhalt nachher = test::OrdnerLesen(ordner);
+        ASSERT_NE(nachher, anfang);
+        // Killed half-way through the steps that leave a journal.
+        QList<int> mitJournal;
+        for (int k = 0; k < zaehlen.operationen; ++k) {
+            test::OrdnerSetzen(ordner, anfang);
+            test::Absturz tod(k);
+            fall.aendern(tod);
+            if (!AlleJournale(ordner).isEmpty())
+                mitJournal << k;
+        }
+        ASSERT_GT(mitJournal.size(), 2);
+        test::OrdnerSetzen(ordner, anfang);
+        {
+            test::Absturz tod(mitJournal.at(mitJournal.size() / 2));
+            fall.aendern(tod);
+        }
+        QString journal = AlleJournale(ordner).value(0);
+        if (fall.zurueckGenannt) {
+            ASSERT_TRUE(QFile::rename(pfad(journal), pfad(JournalName(true))));
+            journal = JournalName(true);
+        }
+        const test::OrdnerInhalt lage = test::OrdnerLesen(ordner);
+        ASSERT_NE(test::Datendateien(lage), anfang); // the change stands in part
+        test::JedesByteKippen(ordner, lage, journal);
+
+        test::OrdnerSetzen(ordner, lage);
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        const bool zurueck = journal == JournalName(true);
+        EXPECT_EQ(b.ergebnis, zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet)
+            << qPrintable(JournalMeldung(b, ordner));
+        EXPECT_EQ(test::OrdnerLesen(ordner), zurueck ? anfang : nachher);
+    }
+}
+
+// A journal that would remove a data file without showing that its change created it: the
+// previous version's journal, which carries no checksum, and a sound one alike.
+TEST_F(Journal, AJournalRemovingAFileItDidNotCreateIsRefused)
+{
+    schreiben("DZSN.DAT", "Schüler");
+    JournalPlan plan;
+    plan.beschreibung = QStringLiteral("Zeugnis speichern");
+    JournalEintrag e;
+    e.ziel = QStringLiteral("DZSN.DAT");
+    e.alt = AustauschNebenPraefix + QStringLiteral("1-0-DZSN.DAT.alt");
+    plan.eintraege << e;
+    const QByteArray alt = "velto-journal 1\nb\tZeugnis speichern\ne\tE\t0\tDZSN.DAT\t\t" + e.alt.toUtf8() + "\t\nende\n";
+    for (const QByteArray& text : {alt, JournalText(plan)}) {
+        schreiben(JournalZurueckName, text);
+        const Abbild vorher = abbild();
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(abbild(), vorher);
+        const QString meldung = JournalMeldung(b, ordner);
+        EXPECT_TRUE(meldung.contains(JournalZurueckName) && meldung.contains(ordner) && meldung.contains("DZSN.DAT"))
+            << qPrintable(meldung);
+    }
+    // A file of that name the change created (its number in the journal) goes with it; one put
+    // in its place since stays.
+    QFile::remove(pfad("DZSN.DAT"));
+    QFile::remove(pfad(JournalZurueckName));
+    for (const bool ersetzt : {true, false}) {
+        SCOPED_TRACE(ersetzt);
+        AenderungsKlammer k(ordner, QStringLiteral("Neu"));
+        ASSERT_TRUE(k.beginnen(QStringList{pfad("DZSN.DAT")}));
+        ASSERT_TRUE(k.schreiben(pfad("DZSN.DAT"), "neu"));
+        // Killed here.
+        const QString journal = JournalName(true);
+        ASSERT_TRUE(QFile::rename(pfad(journal), pfad(JournalZurueckName)));
+        if (ersetzt) {
+            schreiben("fremd", "fremd");
+            ASSERT_EQ(std::rename(QFile::encodeName(pfad("fremd")).constData(), QFile::encodeName(pfad("DZSN.DAT")).constData()), 0);
+        }
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_EQ(b.ergebnis, ersetzt ? JournalBericht::Abgelehnt : JournalBericht::Zurueckgenommen);
+        EXPECT_EQ(abbild().value("DZSN.DAT", "<fehlt>"), ersetzt ? QByteArray("fremd") : QByteArray("<fehlt>"));
+        QFile::remove(pfad(JournalZurueckName));
+        QFile::remove(pfad("DZSN.DAT"));
+        for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                QFile::remove(pfad(n));
+    }
+}
+
+// A journal of the previous version, without checksums, is still taken back where it only
+// puts kept copies back; one that would remove a data file is refused (above).
+TEST_F(Journal, APreviousVersionsJournalIsTakenBackWhereItOnlyPutsCopiesBack)
+{
+    schreiben("DZSN.DAT", "AAAAneuBBBB");
+    schreiben(".velto-tmp-1-0-DZSN.DAT.alt", "alt");
+    schreiben(".velto-tmp-1-1-Eins.DAT.alt", "ganz alt");
+    schreiben(JournalZurueckName, "velto-journal 1\nb\tZeugnis speichern\n"
+                                  "e\tE\t1\tDZSN.DAT\t\t.velto-tmp-1-0-DZSN.DAT.alt\t\t4\n"
+                                  "e\tE\t1\tEins.DAT\t\t.velto-tmp-1-1-Eins.DAT.alt\t\nende\n");
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, ordner));
+    const Abbild erwartet{{"DZSN.DAT", "AAAAaltBBBB"}, {"Eins.DAT", "ganz alt"}, {"zwei.pnt", "alt zwei"},
+                          {"Vier.DAT", "alt vier"}, {"Eins.DAT.bak", "noch aelter"}};
+    EXPECT_EQ(abbild(), erwartet);
 }
 
 TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
