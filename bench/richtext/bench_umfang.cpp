@@ -1,6 +1,6 @@
 // The length bound on texts a data folder may hold: one unbroken word of 20,000 characters,
 // 300,000 characters and 1 MB, a file of 5 MB (one unbroken word, and remark sentences),
-// tables of 5,000 and 20,000 rows. Each must be laid out or refused before the user waits
+// tables of 5,000 and 20,000 rows, and square tables of 400 x 400 and 1,000 x 1,000 cells. Each must be laid out or refused before the user waits
 // long; the label says which it was.
 #include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
@@ -47,6 +47,23 @@ QByteArray tabelle(int zeilen)
     return t + "\\pard}";
 }
 
+// A table of as many rows as columns, each cell a short number (400: 2.7 MB, 1,000: 16 MB).
+QByteArray quadrat(int n)
+{
+    QByteArray zeile = "\\trowd";
+    for (int c = 1; c <= n; ++c)
+        zeile += "\\cellx" + QByteArray::number(c * 20);
+    zeile += " \\intbl";
+    for (int c = 0; c < n; ++c)
+        zeile += " " + QByteArray::number(c % 10) + "\\cell";
+    zeile += "\\row ";
+    QByteArray t = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    t.reserve(t.size() + zeile.size() * n + 8);
+    for (int r = 0; r < n; ++r)
+        t += zeile;
+    return t + "\\pard}";
+}
+
 void laden(benchmark::State& state, const QByteArray& rtf)
 {
     ensureApplication();
@@ -71,6 +88,8 @@ void BM_UngebrochenesWort5MB(benchmark::State& s) { laden(s, wort(5'000'000)); }
 void BM_Saetze5MB(benchmark::State& s) { laden(s, saetze(5'000'000)); }
 void BM_Tabelle20000Zeilen(benchmark::State& s) { laden(s, tabelle(20000)); }
 void BM_Tabelle5000Zeilen(benchmark::State& s) { laden(s, tabelle(5000)); }
+void BM_Tabelle400x400(benchmark::State& s) { laden(s, quadrat(400)); }
+void BM_Tabelle1000x1000(benchmark::State& s) { laden(s, quadrat(1000)); }
 BENCHMARK(BM_UngebrochenesWort20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UngebrochenesWort300k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UngebrochenesWort1MB)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -78,5 +97,7 @@ BENCHMARK(BM_UngebrochenesWort5MB)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_Saetze5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tabelle5000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tabelle20000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Tabelle400x400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Tabelle1000x1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
