@@ -59,6 +59,12 @@ struct Result {
     explicit operator bool() const { return ok; }
 };
 
+// The refusal of tables with more than `most` cells in all. Not a length bound: the plain
+// text of the same content may well be taken.
+Result tooManyTableCells(qint64 most);
+// The refusal of a text of more than `most` paragraphs, a length bound.
+Result tooManyParagraphs(qint64 most);
+
 // Bounds for reading RTF from outside.
 struct ReadLimits {
     qint64 maxInputBytes = 64ll * 1024 * 1024;
@@ -68,7 +74,8 @@ struct ReadLimits {
     qint64 maxImagePixels = 40ll * 1000 * 1000;     // width times height
     qint64 maxTextCharacters = 16ll * 1024 * 1024;
     int maxTableColumns = 63;
-    qint64 maxTableCells = 200000;
+    qint64 maxTableCells = MaxTableCells; // of all tables together, as the file gives them and as built
+    qint64 maxParagraphs = MaxParagraphs; // of all flows together, cells included
 };
 
 // Page geometry of a document loaded whole: kept as it is, or taken from the values the file
@@ -198,11 +205,13 @@ public:
     // ---- length bound
     // Refuses a document whose pages would reach beyond the length bound (MaxFlowHeight
     // twips of pages, about 475 A4 pages): Qt could not lay its flows out. A far too long
-    // text is refused on an estimate, before any layout; otherwise the pages are laid out
-    // (once: counting the pages later takes that layout).
+    // text, and a flow of more than MaxTableCells table cells, is refused on an estimate,
+    // before any layout; otherwise the pages are laid out (once: counting the pages later
+    // takes that layout).
     Result pruefeUmfang() const;
-    // Refuses the body of `added` (itself within the bound) inserted into a flow of this
-    // document (the body or a header or footer) when this makes the document too long.
+    // Refuses the body of `added` (itself within the bounds) inserted into a flow of this
+    // document (the body or a header or footer) when this makes the document too long or
+    // gives the flow too many table cells.
     Result pruefeZuwachs(const TextFlow& flow, const Document& added) const;
     // The same for plain text.
     Result pruefeEinfuegen(const TextFlow& flow, const QString& plain) const;
