@@ -8,18 +8,14 @@
 // width (paper width less the left and right margins); pages add the paper height, the
 // margins and the header and footer space, and never change a line break.
 //
-// The editing control keeps the caret, the selection and the text being edited (body or a
-// header or footer) and maps its members onto this model: text and SelText onto
-// TextFlow::text, textRange and replaceRange; Suchen onto find; the formats of a selection
-// onto charAttributes and paraAttributes (std::nullopt is "mixed"); the field members onto
-// the Feld... functions; tables and cells onto tableAt, rowAt, columnAt, cellStart,
-// cellLength, cellText; ZeilenZahl, ZeilenAnfang, ZeilenAusdehnung and TextAusdehnung onto
-// the flow; EingabePosition onto eingabePosition and positionAus; DateiLaden, DatenLaden
-// and the insertion of RTF onto ladeRtf (insertAt for "at the caret"); DateiSpeichern,
-// DatenHolen and the content as RTF onto rtfOf(doc) and rtfOf(doc, start, length); SeitenZahl,
-// SeiteDrucken (with the control's Zoom and DruckerDC) and printing onto the page members.
-// A file loaded keeps the flow objects (contentReplaced tells that their Qt documents were
-// exchanged).
+// The editing control (platform/richtext/ui) holds the caret, the selection and which flow is
+// being edited (the body, a header or a footer); everything else it asks of this model: the
+// text of a flow and of a range and its replacement, search, the character and paragraph
+// formats of a range (std::nullopt where they differ), fields, tables and cells, lines and
+// their extents, positions as the user counts them, the pages and their drawing. Reading and
+// writing RTF (at the caret too) is DocumentFiles.h, printing the print library's drucke
+// (Drucken.h). A file loaded keeps the flow objects (contentReplaced tells that their Qt
+// documents were exchanged).
 #include "platform/richtext/TextFlow.h"
 
 #include <QObject>
@@ -29,7 +25,6 @@
 #include <memory>
 
 class QPainter;
-class QPrinter;
 
 namespace velto::richtext {
 
@@ -199,8 +194,6 @@ public:
     // A document of its own holding a range of the body (clamped to the body), with this
     // document's page, default tab, images and the empty fields within the range.
     std::unique_ptr<Document> excerpt(int start, int length) const;
-    // In the print library (velto_richtext_print, Drucken.cpp).
-    Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
     // ---- length bound
     // Refuses a document whose pages would reach beyond the length bound (MaxFlowHeight

@@ -7,8 +7,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
-#include "platform/richtext/RtfParse.h"
-#include "platform/richtext/RtfTokenizer.h"
+#include "platform/richtext/intern/RtfParse.h"
+#include "platform/richtext/intern/RtfTokenizer.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 

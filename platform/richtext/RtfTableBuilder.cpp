@@ -1,6 +1,6 @@
 // The building of a flow while RTF is read: paragraphs, and tables with their grid, merged
 // cells and cell formats.
-#include "platform/richtext/RtfParse.h"
+#include "platform/richtext/intern/RtfParse.h"
 
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/TextFlow.h"

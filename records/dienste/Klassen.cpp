@@ -7,7 +7,7 @@
 #include "records/Pruefung.h"
 #include "records/Texte.h"
 #include "records/dienste/Zeiger.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 
 #include <QFile>
 

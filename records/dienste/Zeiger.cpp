@@ -7,7 +7,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 
 #include <QFile>
 

@@ -8,6 +8,9 @@
 #   ui         unten, display-free, includes a header of its unten/ui: the build fails on it
 #   widgets    unten, display-free, includes <QtWidgets/QMessageBox>, which Qt's include root
 #              that Qt6::Core brings would find: the build fails on it; unten/ui may
+#   kopf       a header new in unten/, display-free, includes <QtWidgets/QMessageBox> and is
+#              included from unten/ui only (no source of unten compiles it): the build fails
+#              on it all the same, as every header is compiled on its own in its library
 cmake_minimum_required(VERSION 3.24)
 if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT OR NOT FALL)
   message(FATAL_ERROR "VELTO_SOURCE_DIR, ARBEIT and FALL are required")
@@ -90,6 +93,17 @@ elseif(FALL STREQUAL "widgets")
     message(FATAL_ERROR "the build failed, but not on QtWidgets/QMessageBox:\n${out}")
   endif()
   message(STATUS "refused as it should be: QtWidgets/QMessageBox in a display-free library")
+elseif(FALL STREQUAL "kopf")
+  file(WRITE "${quelle}/unten/NurFuerUi.h" "#pragma once\n#include <QtWidgets/QMessageBox>\ninline int nurFuerUi() { return 1; }\n")
+  pflanzen(unten/ui/Fenster.cpp unten/NurFuerUi.h)
+  bauen(rc out)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "the build passed with a widgets include in the display-free header unten/NurFuerUi.h:\n${out}")
+  endif()
+  if(NOT out MATCHES "QtWidgets/QMessageBox is a widgets header")
+    message(FATAL_ERROR "the build failed, but not on QtWidgets/QMessageBox in unten/NurFuerUi.h:\n${out}")
+  endif()
+  message(STATUS "refused as it should be: a display-free header with a widgets include, used from ui code only")
 else()
   message(FATAL_ERROR "unknown case ${FALL}")
 endif()

@@ -3,6 +3,7 @@
 #include "RichTextTestSupport.h"
 #include "common/Zeitgrenze.h"
 
+#include "platform/richtext/Drucken.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
@@ -175,7 +176,7 @@ QByteArray printToPdf(const Document& doc, const PrintOptions& options, QString*
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
-    const Result r = doc.drucke(printer, options);
+    const Result r = drucke(doc, printer, options);
     if (error)
         *error = r.error;
     if (!r.ok)
