@@ -390,4 +390,23 @@ TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
     EXPECT_GT(doc.body().length(), length);
 }
 
+// Tables: each within the cell bound, together beyond it; the refusal says so, and leaves the
+// plain text of the table to be taken (no length bound).
+TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
+{
+    QByteArray zeilen;
+    for (int r = 0; r < 2500; ++r)
+        zeilen += "\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl Fach\\cell gut\\cell 2\\cell\\row ";
+    const QByteArray tabelle = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + zeilen + "\\pard}";
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(ladeRtf(doc, tabelle).ok);
+    const int length = doc.body().length();
+    const Result r = ladeRtf(doc, tabelle, length - 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.sizeBound);
+    EXPECT_EQ(r.error, QStringLiteral("Die Tabellen des Dokuments sind zu groß: sie hätten zusammen mehr als 12000 Zellen."));
+    EXPECT_EQ(doc.body().length(), length);
+}
+
 } // namespace
