@@ -99,7 +99,7 @@ void MDIZeugn::statusVerbergen()
     Label3->clear();
 }
 
-bool MDIZeugn::MDIForm_Load(const QString& programmOrdner, const QStringList& argumente)
+bool MDIZeugn::starten(const QString& programmOrdner, const QStringList& argumente)
 {
     showMaximized();
     m_g.PrgPfad = PrgPfadAus(programmOrdner);

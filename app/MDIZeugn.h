@@ -1,8 +1,8 @@
 #pragma once
-// MDIZeugn, the main window: the one window that stays open for the whole run. Its load
-// (MDIForm_Load) brings the program up: caption, program and start folders, the data folder,
-// the data set and its password (shell/Start.h); its closing (MDIForm_Unload) backs the data
-// folder up and ends the run (shell/Sicherung.h). Every menu item runs the command registered
+// MDIZeugn, the main window: the one window that stays open for the whole run. Its start
+// (starten) brings the program up: caption, program and start folders, the data folder,
+// the data set and its password (shell/Start.h); its closing backs the data folder up and
+// ends the run (shell/Sicherung.h). Every menu item runs the command registered
 // under its item name in the command register (shell/Register.h).
 #include "records/VlGlobal.h"
 
@@ -24,7 +24,7 @@ public:
     // from the command-line arguments (without the program's own name), then finds, chooses,
     // loads and opens the data set. False when the program is to end; all files are closed
     // then and the window closes without a backup.
-    bool MDIForm_Load(const QString& programmOrdner, const QStringList& argumente);
+    bool starten(const QString& programmOrdner, const QStringList& argumente);
 
     // Runs the menu command registered under an item name; false when there is none.
     bool befehl(const QString& itemName);

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     velto::ProgrammDiensteEinrichten(g);
     velto::MDIZeugn w(g);
     QObject::connect(&instanz, &velto::EinzelInstanz::aktivieren, &w, &velto::MDIZeugn::nachVorn);
-    if (!w.MDIForm_Load(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1)))
+    if (!w.starten(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1)))
         return 0;
     const int rc = app.exec();
     g.Dateien.alleSchliessen();

@@ -26,7 +26,11 @@ function(velto_library name)
   if(NOT (rel MATCHES "(^|/)ui$" OR rel STREQUAL "app" OR name IN_LIST VELTO_QT_IMPLEMENTATIONS))
     _velto_ohne_widgets(ordner)
     target_include_directories(${name} BEFORE PRIVATE ${ordner})
+    set_property(TARGET ${name} PROPERTY VELTO_OHNE_WIDGETS ${ordner})
   endif()
+  # The headers of its intern/ folder are the library's own business: they are reached from
+  # its own sources only (include/NAME_intern, a private include folder).
+  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/include/${name}_intern)
   set(quellen "")
   foreach(q IN LISTS A_SOURCES)
     get_filename_component(q ${q} ABSOLUTE)
@@ -81,7 +85,9 @@ endfunction()
 # CMakeLists.txt of their own: ui/, testing/, ...) are theirs, not the directory's. Where a
 # directory holds two libraries (an interface and its Qt implementation), a header belongs to
 # the library that lists it or its source of the same name; a header no library lists belongs
-# to the directory's first library.
+# to the directory's first library. Headers in an intern/ folder go to the library's private
+# include folder. Every header of a library is then compiled on its own, in the library's
+# context (_velto_kopfproben).
 function(_velto_kopfdateien_verteilen)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   get_property(bibliotheken DIRECTORY PROPERTY VELTO_VERZEICHNIS_BIBLIOTHEKEN)
@@ -121,15 +127,58 @@ function(_velto_kopfdateien_verteilen)
   file(RELATIVE_PATH pfad ${CMAKE_SOURCE_DIR} ${dir})
   foreach(lib IN LISTS bibliotheken)
     # Made afresh each time, so a header that moved away leaves no link behind.
-    set(inc ${CMAKE_BINARY_DIR}/include/${lib})
-    file(REMOVE_RECURSE ${inc})
-    file(MAKE_DIRECTORY ${inc})
+    foreach(art "" _intern)
+      file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/include/${lib}${art})
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include/${lib}${art})
+    endforeach()
     foreach(h IN LISTS eigene_${lib})
+      if(h MATCHES "(^|/)intern/")
+        set(inc ${CMAKE_BINARY_DIR}/include/${lib}_intern)
+      else()
+        set(inc ${CMAKE_BINARY_DIR}/include/${lib})
+      endif()
       get_filename_component(hdir ${inc}/${pfad}/${h} DIRECTORY)
       file(MAKE_DIRECTORY ${hdir})
       file(CREATE_LINK ${dir}/${h} ${inc}/${pfad}/${h} SYMBOLIC)
     endforeach()
+    _velto_kopfproben(${lib} ${pfad} "${eigene_${lib}}")
   endforeach()
+endfunction()
+
+# Each header of a library compiled on its own, with the include folders, definitions and
+# links of the library (a display-free one with the folder that answers every widgets header
+# with an error): a header that leans on what its includers happened to include before it, or
+# a display-free header that reaches the widgets while only ui code includes it, fails the
+# build. The probes form an object library LIB_kopfproben, part of every build.
+function(_velto_kopfproben lib pfad koepfe)
+  set(ordner ${CMAKE_BINARY_DIR}/kopfproben/${lib})
+  set(proben "")
+  foreach(h IN LISTS koepfe)
+    string(MAKE_C_IDENTIFIER "${h}" id)
+    file(CONFIGURE OUTPUT ${ordner}/${id}.cpp CONTENT "#include \"${pfad}/${h}\"\n" @ONLY)
+    list(APPEND proben ${ordner}/${id}.cpp)
+  endforeach()
+  # A probe of a header that is gone goes too (the others keep their time stamps).
+  file(GLOB alte ${ordner}/*.cpp)
+  foreach(a IN LISTS alte)
+    if(NOT a IN_LIST proben)
+      file(REMOVE ${a})
+    endif()
+  endforeach()
+  if(NOT proben)
+    return()
+  endif()
+  set(probe ${lib}_kopfproben)
+  add_library(${probe} OBJECT ${proben})
+  get_target_property(ohne_widgets ${lib} VELTO_OHNE_WIDGETS)
+  if(ohne_widgets)
+    target_include_directories(${probe} BEFORE PRIVATE ${ohne_widgets})
+  endif()
+  target_include_directories(${probe} PRIVATE $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${probe} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
+  target_compile_options(${probe} PRIVATE ${VELTO_WARNINGS})
+  target_link_libraries(${probe} PRIVATE ${lib})
+  set_target_properties(${probe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
 # One test executable under CTest, run offscreen with the program folder at hand. A test that

@@ -5,14 +5,13 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/Texte.h"
 #include "records/dienste/Zeilenausgabe.h"
+#include "reporttext/Durchschnitt.h"
 
 #include <cmath>
 
 namespace velto {
 
 namespace {
-
-bool istNote(QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('6'); }
 
 int fuehrendeZahl(const QString& name)
 {
@@ -33,25 +32,16 @@ int fuehrendeZahl(const QString& name)
 
 double DurchschnittBerechnen(const QString& noten, const QString& wahlpflicht)
 {
-    int summe = 0;
-    int n = 0;
-    for (int i = 0; i < 17 && i < noten.size(); ++i) {
-        if (istNote(noten.at(i))) {
-            summe += noten.at(i).digitValue();
-            ++n;
-        }
-    }
+    Notenschnitt s;
+    for (int i = 0; i < 17 && i < noten.size(); ++i)
+        s.zaehle(noten.at(i));
     for (int k = 0; k < 3; ++k) {
         const QString code = wahlpflicht.mid(4 * k, 3);
         if (code.size() < 3 || code == QLatin1String("   ") || 4 * k + 3 >= wahlpflicht.size())
             continue;
-        const QChar c = wahlpflicht.at(4 * k + 3);
-        if (istNote(c)) {
-            summe += c.digitValue();
-            ++n;
-        }
+        s.zaehle(wahlpflicht.at(4 * k + 3));
     }
-    return n > 0 ? double(summe) / n : 0;
+    return s.wert();
 }
 
 void SchnittEinsortieren(Rangliste& r, double schnitt, int satzNr, const QString& name)
@@ -126,7 +116,7 @@ bool BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int
         || !text(QStringLiteral("Gesamtzahl ........................: ") + QString::number(gesamt))
         || !text(QStringLiteral("   davon 20 v.H. (rechnerisch) ....: ") + QString::number(e.marke) + QStringLiteral(" (aufgerundet)"))
         || !text(QStringLiteral("   Grenz-Notendurchnitt ...........: ")
-                 + (amStrich ? SchnittText(r.eintraege.at(e.marke - 1).schnitt) : QStringLiteral("---- ")))
+                 + (amStrich ? SchnittGerundet(r.eintraege.at(e.marke - 1).schnitt) : QStringLiteral("---- ")))
         || !text(QString::fromUtf8("   erste 20 v.H. (Berücks.v.Ranggl): ") + QString::number(e.mitGleichen))
         || !text(QStringLiteral("   Differenz wegen Ranggleichheit .: ") + QString::number(amStrich ? e.mitGleichen - e.marke : 0))
         || !aus() || !aus() || !aus())
@@ -145,7 +135,7 @@ bool BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int
             return false;
         Setzen(zeile, 1, QStringLiteral("%1").arg(i, 2));
         Setzen(zeile, 5, NameKuerzen(en.name, 23));
-        Setzen(zeile, 30, SchnittText(en.schnitt));
+        Setzen(zeile, 30, SchnittGerundet(en.schnitt));
         Setzen(zeile, 40, QString(30, QLatin1Char('_')));
         if (!aus())
             return false;

@@ -3,6 +3,7 @@
 #include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
 #include "records/dienste/Zeilenausgabe.h"
+#include "reporttext/Durchschnitt.h"
 
 namespace velto {
 
@@ -151,16 +152,14 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     QString zeile = blanks(120);
     notenSpalten(zeile, g, n, false);
     const QString& noten = g.ZeugnisTeile[3];
-    int summe = 0;
-    int anzahl = 0;
+    Notenschnitt s;
     for (int i = 1; i <= n; ++i) {
         const QChar c = zeichen(noten, i);
         if (!(i < n || schulart == QLatin1String("GY")) || !istNote(c))
             continue;
         if (ohneSport ? i == sport : (tabelle && g.AktFsp.gewicht(i).trimmed() == QLatin1String("0")))
             continue;
-        summe += c.digitValue();
-        ++anzahl;
+        s.zaehle(c);
     }
     QString block = QStringLiteral("....:....:....:");
     const QString& wpf = g.ZeugnisTeile[4];
@@ -169,14 +168,13 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
         const QChar note = zeichen(wpf, 4 * k);
         if (code.size() < 3 || code == blanks(3) || !istNote(note))
             continue;
-        summe += note.digitValue();
-        ++anzahl;
+        s.zaehle(note);
         Setzen(block, 5 * k - 4, code + note);
     }
     Setzen(zeile, 2 * n + 17, block);
-    if (anzahl > 0) {
-        schnitt = double(summe) / anzahl;
-        Setzen(zeile, 2 * n + 33, SchnittText(schnitt));
+    if (!s.leer()) {
+        schnitt = s.wert();
+        Setzen(zeile, 2 * n + 33, SchnittGerundet(schnitt));
     } else {
         Setzen(zeile, 2 * n + 33, QStringLiteral("---- "));
     }

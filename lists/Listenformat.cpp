@@ -23,20 +23,6 @@ QString NameKuerzen(const QString& name, int breite)
     return name.size() > breite ? name.left(breite - 1) + QLatin1Char('.') : name;
 }
 
-QString SchnittText(double wert)
-{
-    const bool negativ = wert < 0;
-    // A small nudge keeps values such as 2.125, held a hair below in binary, rounding up.
-    const long long hundertstel = std::llround(std::fabs(wert) * 100 + 1e-9);
-    // Without trailing zeros and without the leading zero: ",5", "2,", "2,25".
-    QString t = ZahlMitKomma(hundertstel / 100.0);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.startsWith(QLatin1String("0,")))
-        t.remove(0, 1);
-    return negativ && hundertstel != 0 ? QLatin1Char('-') + t : t;
-}
-
 QString ZeugnisartWort(const QString& art)
 {
     if (art == QLatin1String("Z"))

@@ -13,11 +13,6 @@ void Setzen(QString& zeile, int spalte, const QString& text);
 // characters and ".".
 QString NameKuerzen(const QString& name, int breite);
 
-// The average with the pattern "##.##": rounded to two decimals with halves away from zero,
-// trailing zeros dropped, the decimal comma kept when no decimals remain (2 gives "2,",
-// 2.125 gives "2,13", 2.5 gives "2,5"); no leading zero before the comma.
-QString SchnittText(double wert);
-
 // The report kind as the list head and the remark document name it: "Z" ZWISCHENZEUGNIS,
 // "J" JAHRESZEUGNIS, "A" ABSCHLUßZEUGNIS, "E" ENTLASSUNGZEUGNIS, anything else ZEUGNIS.
 QString ZeugnisartWort(const QString& art);

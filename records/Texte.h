@@ -12,6 +12,30 @@
 
 namespace velto {
 
+// --- Trimming: blanks only, as the program has always trimmed (line feeds, carriage returns
+// and tabs stay); the report-text layer and the indexes use them alike ---
+namespace textwerk {
+
+inline QString rtrim(const QString& s)
+{
+    qsizetype b = s.size();
+    while (b > 0 && s.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return s.left(b);
+}
+
+inline QString ltrim(const QString& s)
+{
+    qsizetype a = 0;
+    while (a < s.size() && s.at(a) == QLatin1Char(' '))
+        ++a;
+    return s.mid(a);
+}
+
+inline QString trim(const QString& s) { return ltrim(rtrim(s)); }
+
+} // namespace textwerk
+
 // --- Two-character integer: a 16-bit number as two characters, low byte first ---
 
 // The number held in the first two characters (16-bit signed: a high byte of 128 or more

@@ -1,25 +1,13 @@
 #include "reporttext/BausteinEditor.h"
 
 #include "records/dienste/Zeiger.h"
+#include "records/Texte.h"
 
 #include <utility>
 
 namespace velto {
 
-namespace {
-
-QString ohneBlanks(const QString& s)
-{
-    qsizetype a = 0;
-    qsizetype e = s.size();
-    while (a < e && s.at(a) == QLatin1Char(' '))
-        ++a;
-    while (e > a && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(a, e - a);
-}
-
-} // namespace
+using textwerk::trim;
 
 QString MaennlichZuWeiblich(const QString& maennlich1)
 {
@@ -28,7 +16,7 @@ QString MaennlichZuWeiblich(const QString& maennlich1)
         {"er", "sie"},    {"Er", "Sie"},    {"ihm", "ihr"},     {"Ihm", "Ihr"},           {"ihn", "sie"},
         {"sein", "ihr"},  {"Sein", "Ihr"},  {"seine", "ihre"},  {"Seine", "Ihre"},
     };
-    const QString m = ohneBlanks(maennlich1);
+    const QString m = trim(maennlich1);
     if (m.isEmpty())
         return QString();
     QStringList woerter = m.split(QLatin1Char(' '));
@@ -40,7 +28,7 @@ QString MaennlichZuWeiblich(const QString& maennlich1)
             }
         }
     }
-    return ohneBlanks(woerter.join(QLatin1Char(' ')));
+    return trim(woerter.join(QLatin1Char(' ')));
 }
 
 void SammleUnbekannteWoerter(const BemerkSatz& satz, const std::function<bool(const QString&)>& bekannt,
@@ -49,14 +37,14 @@ void SammleUnbekannteWoerter(const BemerkSatz& satz, const std::function<bool(co
     QStringList formen;
     for (int f : {BemerkSatz::BEM_MAENNLICH1, BemerkSatz::BEM_WEIBLICH1, BemerkSatz::BEM_MAENNLICH2,
                   BemerkSatz::BEM_WEIBLICH2}) {
-        QString t = ohneBlanks(satz.text(f));
+        QString t = trim(satz.text(f));
         if (t.endsWith(QLatin1Char('.')))
             t.chop(1);
         formen << t;
     }
     const QStringList woerter = (formen.join(QLatin1Char(' ')) + QLatin1Char(' ')).split(QLatin1Char(' '));
     for (const QString& w : woerter) {
-        if (ohneBlanks(w).isEmpty() || liste.contains(w))
+        if (trim(w).isEmpty() || liste.contains(w))
             continue;
         if (bekannt && bekannt(w))
             continue;

@@ -20,18 +20,7 @@ QString bemerkPfad(const VlGlobal& g) { return DateiImOrdner(g.DatPfad, QStringL
 Zeigerliste& liste(VlGlobal& g) { return ZeigerlisteVon(g, ZeigerArt::Bemerk); }
 Zeigerliste& slListe(VlGlobal& g) { return ZeigerlisteVon(g, ZeigerArt::BemerkSl); }
 
-QString ohneBlanks(const QString& s)
-{
-    qsizetype a = 0;
-    qsizetype e = s.size();
-    while (a < e && s.at(a) == QLatin1Char(' '))
-        ++a;
-    while (e > a && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(a, e - a);
-}
-
-QString form(const BemerkSatz& s, int feld) { return ohneBlanks(s.text(feld)); }
+QString form(const BemerkSatz& s, int feld) { return textwerk::trim(s.text(feld)); }
 
 QString auf6(const QString& schluessel) { return schluessel.leftJustified(6, QLatin1Char(' '), true); }
 
@@ -226,7 +215,7 @@ QString BZ2BS(VlGlobal& g, int position)
 {
     if (!BausteinLesen(g, position))
         return QString();
-    return ohneBlanks(g.AktBemerk.text(BemerkSatz::BEM_SCHLUESSEL));
+    return textwerk::trim(g.AktBemerk.text(BemerkSatz::BEM_SCHLUESSEL));
 }
 
 int BausteinPosition(VlGlobal& g, const QString& schluessel)

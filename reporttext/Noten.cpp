@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Texte.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "reporttext/Durchschnitt.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -115,8 +116,7 @@ QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
 {
     if (!IstNotenziffer(a) || !IstNotenziffer(b) || !IstNotenziffer(c))
         return QStringLiteral("---");
-    const int hundertstel = (a.toInt() + b.toInt() + c.toInt()) * 100 / 3;
-    return ZahlMitKomma(hundertstel / 100.0);
+    return SchnittAbgeschnitten(a.toInt() + b.toInt() + c.toInt(), 3);
 }
 
 } // namespace velto

@@ -1,27 +1,11 @@
 #pragma once
-// Small text helpers of the report-text layer. Trimming here removes blanks only, as the
-// program has always trimmed: line feeds, carriage returns and tabs stay.
+// Small text helpers of the report-text layer. Trimming (rtrim, ltrim, trim) removes blanks
+// only and lives with the record layer's text helpers (records/Texte.h).
+#include "records/Texte.h"
+
 #include <QString>
 
 namespace velto::textwerk {
-
-inline QString rtrim(const QString& s)
-{
-    qsizetype b = s.size();
-    while (b > 0 && s.at(b - 1) == QLatin1Char(' '))
-        --b;
-    return s.left(b);
-}
-
-inline QString ltrim(const QString& s)
-{
-    qsizetype a = 0;
-    while (a < s.size() && s.at(a) == QLatin1Char(' '))
-        ++a;
-    return s.mid(a);
-}
-
-inline QString trim(const QString& s) { return ltrim(rtrim(s)); }
 
 inline bool nurBlanks(const QString& s)
 {

@@ -5,6 +5,7 @@
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
 
 #include <QDir>
@@ -54,10 +55,8 @@ void dateienSchliessen(VlGlobal& g)
 
 QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute)
 {
-    const int m = heute.month();
-    const QString buchstabe = (m >= 10 || m <= 4) ? QStringLiteral("Z") : QStringLiteral("J");
     const QString jahr = schuljahr.right(2);
-    const QString name = buchstabe + jahr + QLatin1Char('_') + schulNummer + QLatin1Char('_')
+    const QString name = ZeugnisPeriode(heute) + jahr + QLatin1Char('_') + schulNummer + QLatin1Char('_')
                          + heute.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".ZIP");
     return SicherName(name);
 }

@@ -40,10 +40,10 @@ void LeereDateienLoeschen(VlGlobal& g);
 // The medium message of the closing steps.
 QString MediumFehltText(const QString& datPfad);
 
-// MDIForm_Unload: the backup when AutoSicherung is set, then the closing steps: the data
-// folder must be reachable (otherwise the medium message asks for it again; OK tries
-// again, Abbrechen gives up and only closes the files), all files are closed and the empty
-// data files deleted.
+// The end of a run, when the main window closes: the backup when AutoSicherung is set, then
+// the closing steps: the data folder must be reachable (otherwise the medium message asks for
+// it again; OK tries again, Abbrechen gives up and only closes the files), all files are
+// closed and the empty data files deleted.
 void Herunterfahren(VlGlobal& g);
 
 } // namespace velto

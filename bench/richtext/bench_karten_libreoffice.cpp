@@ -15,12 +15,14 @@
 //                                    within a round
 //   ours_cpu_ms, lo_cpu_ms, lo_one_cpu_ms, lo_card_cpu_ms   the same in CPU time (the
 //                                    machine may be shared and loaded)
-//   faster_total                     LibreOffice's 30 over ours (target: at least 10)
+//   faster_total                     LibreOffice's 30 over ours (bound: at least 25)
 //   faster_per_card                  LibreOffice per card after its start-up over ours per
-//                                    card (target: at least 5)
+//                                    card (bound: at least 12)
 //   faster_total_cpu, faster_per_card_cpu   the same in CPU time
 //   faster_total_best, faster_per_card_best the same from the best round of each side
 //   rounds                           the number of rounds
+//   within_bound                     1 when both median factors reach their bounds, else 0
+//                                    (the label then names the factor that fell short)
 // Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
 #include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
@@ -41,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace velto::richtext;
@@ -48,6 +51,9 @@ using namespace velto::richtext;
 namespace {
 
 constexpr int Karten = 30;
+// What ours must keep over LibreOffice: the lead it has, less what a loaded machine takes.
+constexpr double MindestensGesamt = 25;
+constexpr double MindestensProKarte = 12;
 
 void ensureApplication()
 {
@@ -258,6 +264,14 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     state.counters["lo_card_best_ms"] = best(loCard.wall);
     state.counters["faster_total_best"] = best(lo.wall) / best(ours.wall);
     state.counters["faster_per_card_best"] = best(loCard.wall) / (best(ours.wall) / Karten);
+    const double gesamt = median(lo.wall) / oursMs;
+    const double proKarte = median(loCard.wall) / (oursMs / Karten);
+    const bool gehalten = gesamt >= MindestensGesamt && proKarte >= MindestensProKarte;
+    state.counters["within_bound"] = gehalten ? 1 : 0;
+    if (!gehalten)
+        state.SetLabel("below the bound: " + std::to_string(gesamt) + "x total (at least "
+                       + std::to_string(int(MindestensGesamt)) + "), " + std::to_string(proKarte)
+                       + "x per card (at least " + std::to_string(int(MindestensProKarte)) + ")");
 }
 BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runden);
 

@@ -1,6 +1,8 @@
 // The length bound on texts a data folder may hold: one unbroken word of 20,000 characters,
 // 300,000 characters and 1 MB, a file of 5 MB (one unbroken word, and remark sentences),
-// tables of 5,000 and 20,000 rows. Each must be laid out or refused before the user waits
+// tables of 5,000 and 20,000 rows, square tables of 400 x 400 and 1,000 x 1,000 cells, a table
+// of 60 x 60 cells holding 100 paragraphs each, 300,000 paragraphs of a tiny font, and, just
+// within the bounds, a table of 3,990 rows of three cells. Each must be laid out or refused before the user waits
 // long; the label says which it was.
 #include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
@@ -8,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace velto::richtext;
 
@@ -47,6 +51,24 @@ QByteArray tabelle(int zeilen)
     return t + "\\pard}";
 }
 
+// A table of `zeilen` rows of `spalten` cells, each cell holding `inhalt` (400 x 400 cells of
+// one digit: 2.7 MB, 1,000 x 1,000: 16 MB).
+QByteArray gitter(int zeilen, int spalten, const QByteArray& inhalt)
+{
+    QByteArray zeile = "\\trowd";
+    for (int c = 1; c <= spalten; ++c)
+        zeile += "\\cellx" + QByteArray::number(c * std::max(20, 9000 / spalten));
+    zeile += " \\intbl";
+    for (int c = 0; c < spalten; ++c)
+        zeile += " " + inhalt + "\\cell";
+    zeile += "\\row ";
+    QByteArray t = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    t.reserve(t.size() + zeile.size() * zeilen + 8);
+    for (int r = 0; r < zeilen; ++r)
+        t += zeile;
+    return t + "\\pard}";
+}
+
 void laden(benchmark::State& state, const QByteArray& rtf)
 {
     ensureApplication();
@@ -71,6 +93,11 @@ void BM_UngebrochenesWort5MB(benchmark::State& s) { laden(s, wort(5'000'000)); }
 void BM_Saetze5MB(benchmark::State& s) { laden(s, saetze(5'000'000)); }
 void BM_Tabelle20000Zeilen(benchmark::State& s) { laden(s, tabelle(20000)); }
 void BM_Tabelle5000Zeilen(benchmark::State& s) { laden(s, tabelle(5000)); }
+void BM_Tabelle400x400(benchmark::State& s) { laden(s, gitter(400, 400, "7")); }
+void BM_Tabelle1000x1000(benchmark::State& s) { laden(s, gitter(1000, 1000, "7")); }
+void BM_Tabelle60x60Absaetze(benchmark::State& s) { laden(s, gitter(60, 60, QByteArray("x\\par ").repeated(100) + "x")); }
+void BM_Tabelle3990x3(benchmark::State& s) { laden(s, gitter(3990, 3, "Fach")); }
+void BM_KleineAbsaetze300k(benchmark::State& s) { laden(s, rtfMitText("\\fs2 " + QByteArray("x\\par ").repeated(300'000))); }
 BENCHMARK(BM_UngebrochenesWort20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UngebrochenesWort300k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UngebrochenesWort1MB)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -78,5 +105,10 @@ BENCHMARK(BM_UngebrochenesWort5MB)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_Saetze5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tabelle5000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tabelle20000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Tabelle400x400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Tabelle1000x1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Tabelle60x60Absaetze)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KleineAbsaetze300k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Tabelle3990x3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -110,7 +110,7 @@ void BM_StartGrosserDatensatz(benchmark::State& state)
         antworten.passwortMs = -1;
         antworten.uhr.start();
         MDIZeugn w(g);
-        const bool geladen = w.MDIForm_Load(ordner.prg, {});
+        const bool geladen = w.starten(ordner.prg, {});
         QApplication::processEvents();
         const double ms = double(antworten.uhr.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);

@@ -1,5 +1,7 @@
 #include "editor/ui/Druckdienst.h"
 
+#include "platform/richtext/Drucken.h"
+
 #include <QAbstractPrintDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -52,7 +54,7 @@ richtext::Result druckeDokument(const richtext::Document& dokument, QPrinter& dr
 {
     if (beobachter())
         beobachter()(optionen);
-    return dokument.drucke(drucker, optionen);
+    return richtext::drucke(dokument, drucker, optionen);
 }
 
 void setDruckDialog(DruckDialogFn f) { druckDialog() = std::move(f); }

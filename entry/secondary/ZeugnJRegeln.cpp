@@ -6,14 +6,6 @@
 
 namespace velto {
 
-QString SchnittText(int summe, int anzahl)
-{
-    if (anzahl <= 0)
-        return QString();
-    const int hundertstel = summe * 100 / anzahl; // integer division cuts
-    return ZahlMitKomma(hundertstel / 100.0);
-}
-
 std::optional<int> NotenWert(const QString& wert)
 {
     const QString w = wert.trimmed();
@@ -25,24 +17,19 @@ std::optional<int> NotenWert(const QString& wert)
 QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, bool mitPruefung,
                       const QString& pruefungsnote)
 {
-    int s = 0;
-    int n = 0;
+    Notenschnitt s;
     for (int k = 0; k < noten.size(); ++k) {
         if (gewichte.value(k).trimmed() == QLatin1String("0"))
             continue;
-        if (const auto w = NotenWert(noten.at(k))) {
-            s += *w;
-            ++n;
-        }
+        if (const auto w = NotenWert(noten.at(k)))
+            s.zaehle(*w);
     }
-    if (n == 0)
+    if (s.leer())
         return QString();
     if (mitPruefung)
-        if (const auto p = NotenWert(pruefungsnote)) {
-            s += 2 * *p;
-            n += 2;
-        }
-    return SchnittText(s, n);
+        if (const auto p = NotenWert(pruefungsnote))
+            s.zaehle(*p, 2);
+    return s.abgeschnitten();
 }
 
 QStringList FachGewichte(const QStringList& slotGewichte, const std::array<int, 31>& ohneNotenfeld, int slotAnzahl)
@@ -88,7 +75,7 @@ QString schnittAus(const NotenGitter& g, const QStringList& faecher)
             return QString();
         s += *w;
     }
-    return SchnittText(s, int(faecher.size()));
+    return SchnittAbgeschnitten(s, int(faecher.size()));
 }
 
 } // namespace
@@ -163,10 +150,7 @@ Wechselpruefung ZeugnJArtPruefen(const QString& alt, const QString& neu, const Q
     QStringList liste;
     for (QChar c : erlaubt)
         liste << QString(c);
-    w.titel = QString::fromUtf8("Ändern der Zeugnisart");
-    w.meldung = QStringLiteral("von Zeugnisart: ") + alt + QString::fromUtf8(" nur Änderung nach ") + QStringLiteral("\r\n")
-        + liste.join(QStringLiteral(", ")) + QStringLiteral(" erlaubt!");
-    return w;
+    return ZeugnisartAbgelehnt(QStringLiteral("von Zeugnisart: "), alt, liste.join(QStringLiteral(", ")));
 }
 
 std::optional<QString> FormularNachArtWechsel(const QString& schulart, const QString& art, int stufe)

@@ -4,6 +4,7 @@
 // normalisation, the report-kind change with the form code it brings, and the move of the
 // grades to a new subject table by subject code.
 #include "entry/common/Eingaberegeln.h"
+#include "reporttext/Durchschnitt.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,7 @@
 
 namespace velto {
 
-// --- Averages ---
-
-// sum / count as "d,dd", the hundredths cut, never rounded; empty when count is 0.
-QString SchnittText(int summe, int anzahl);
+// --- Averages (counted and written by reporttext/Durchschnitt.h, cut to hundredths) ---
 
 // A grade box's value as a grade 1-6; nullopt for "k", "-", ".", blank and anything else.
 std::optional<int> NotenWert(const QString& wert);

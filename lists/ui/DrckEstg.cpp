@@ -9,6 +9,7 @@
 #include "records/dienste/DruckEinst.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "lists/Listenformat.h"
+#include "reporttext/Durchschnitt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -214,7 +215,7 @@ void DrckEstg::felderFuellen()
     chkKWDruckVorschau->setChecked(f.keineVorschauWarnung);
     ChkTAutomatisch->setChecked(f.autoTrennung);
     CkSichAut->setChecked(f.autoSicherung);
-    Label13->setText(SchnittText(bedruckbarBreiteCm()) + QStringLiteral(" x ") + SchnittText(bedruckbarHoeheCm()));
+    Label13->setText(SchnittGerundet(bedruckbarBreiteCm()) + QStringLiteral(" x ") + SchnittGerundet(bedruckbarHoeheCm()));
     Label20->setText(ohneDrucker() ? QStringLiteral("kein Drucker: Ausgabe als PDF-Datei") : printer().deviceName());
     for (const Volume& v : volumes()) {
         if (v.type != VolumeType::Removable)

@@ -5,6 +5,7 @@
 #include "editor/ui/TxWord.h"
 #include "lists/BemerkDokument.h"
 #include "lists/Klassenlauf.h"
+#include "platform/richtext/Drucken.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "lists/ui/Begabtf.h"
@@ -148,7 +149,7 @@ public:
             QPrinter p;
             if (!ProgrammDrucker().isEmpty())
                 p.setPrinterName(ProgrammDrucker());
-            if (!m_dok.dokument().drucke(p)) {
+            if (!richtext::drucke(m_dok.dokument(), p)) {
                 msgBox(QStringLiteral("Fehler beim Druck"), QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
                 return false;
             }

@@ -943,12 +943,29 @@ double Document::pagedHeight() const
     return double(paged().pageCount) * paperHeight_;
 }
 
+Result tooManyTableCells(qint64 most)
+{
+    return Result::failure(
+        QStringLiteral("Die Tabellen des Dokuments sind zu groß: sie hätten zusammen mehr als %1 Zellen.").arg(most));
+}
+
+Result tooManyParagraphs(qint64 most)
+{
+    Result r = Result::failure(QStringLiteral("Der Text ist zu lang: er hätte mehr als %1 Absätze.").arg(most));
+    r.sizeBound = true;
+    return r;
+}
+
 Result Document::pruefeUmfang() const
 {
     for (const auto& [kind, flow] : headers_) {
+        if (tableCells(flow->qt()) > MaxTableCells)
+            return tooManyTableCells(MaxTableCells);
         if (estimateFlowHeight(flow->qt()) > MaxHeaderHeight)
             return tooLong();
     }
+    if (tableCells(body_->qt()) > MaxTableCells)
+        return tooManyTableCells(MaxTableCells);
     if (estimateFlowHeight(body_->qt()) > MaxFlowHeight)
         return tooLong();
     // In pages Qt's layout has a real page height and ends; the body, laid out without
@@ -960,6 +977,9 @@ Result Document::pruefeUmfang() const
 
 Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) const
 {
+    // Each part is within the cell bound; together they may not be.
+    if (tableCells(flow.qt()) + tableCells(added.body_->qt()) > MaxTableCells)
+        return tooManyTableCells(MaxTableCells);
     if (&flow != body_.get()) {
         const double h = estimateFlowHeight(flow.qt()) + estimateFlowHeight(added.body_->qt());
         return h > MaxHeaderHeight ? tooLong() : Result{};

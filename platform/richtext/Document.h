@@ -8,18 +8,14 @@
 // width (paper width less the left and right margins); pages add the paper height, the
 // margins and the header and footer space, and never change a line break.
 //
-// The editing control keeps the caret, the selection and the text being edited (body or a
-// header or footer) and maps its members onto this model: text and SelText onto
-// TextFlow::text, textRange and replaceRange; Suchen onto find; the formats of a selection
-// onto charAttributes and paraAttributes (std::nullopt is "mixed"); the field members onto
-// the Feld... functions; tables and cells onto tableAt, rowAt, columnAt, cellStart,
-// cellLength, cellText; ZeilenZahl, ZeilenAnfang, ZeilenAusdehnung and TextAusdehnung onto
-// the flow; EingabePosition onto eingabePosition and positionAus; DateiLaden, DatenLaden
-// and the insertion of RTF onto ladeRtf (insertAt for "at the caret"); DateiSpeichern,
-// DatenHolen and the content as RTF onto rtfOf(doc) and rtfOf(doc, start, length); SeitenZahl,
-// SeiteDrucken (with the control's Zoom and DruckerDC) and printing onto the page members.
-// A file loaded keeps the flow objects (contentReplaced tells that their Qt documents were
-// exchanged).
+// The editing control (platform/richtext/ui) holds the caret, the selection and which flow is
+// being edited (the body, a header or a footer); everything else it asks of this model: the
+// text of a flow and of a range and its replacement, search, the character and paragraph
+// formats of a range (std::nullopt where they differ), fields, tables and cells, lines and
+// their extents, positions as the user counts them, the pages and their drawing. Reading and
+// writing RTF (at the caret too) is DocumentFiles.h, printing the print library's drucke
+// (Drucken.h). A file loaded keeps the flow objects (contentReplaced tells that their Qt
+// documents were exchanged).
 #include "platform/richtext/TextFlow.h"
 
 #include <QObject>
@@ -29,7 +25,6 @@
 #include <memory>
 
 class QPainter;
-class QPrinter;
 
 namespace velto::richtext {
 
@@ -59,6 +54,12 @@ struct Result {
     explicit operator bool() const { return ok; }
 };
 
+// The refusal of tables with more than `most` cells in all. Not a length bound: the plain
+// text of the same content may well be taken.
+Result tooManyTableCells(qint64 most);
+// The refusal of a text of more than `most` paragraphs, a length bound.
+Result tooManyParagraphs(qint64 most);
+
 // Bounds for reading RTF from outside.
 struct ReadLimits {
     qint64 maxInputBytes = 64ll * 1024 * 1024;
@@ -68,7 +69,8 @@ struct ReadLimits {
     qint64 maxImagePixels = 40ll * 1000 * 1000;     // width times height
     qint64 maxTextCharacters = 16ll * 1024 * 1024;
     int maxTableColumns = 63;
-    qint64 maxTableCells = 200000;
+    qint64 maxTableCells = MaxTableCells; // of all tables together, as the file gives them and as built
+    qint64 maxParagraphs = MaxParagraphs; // of all flows together, cells included
 };
 
 // Page geometry of a document loaded whole: kept as it is, or taken from the values the file
@@ -192,17 +194,17 @@ public:
     // A document of its own holding a range of the body (clamped to the body), with this
     // document's page, default tab, images and the empty fields within the range.
     std::unique_ptr<Document> excerpt(int start, int length) const;
-    // In the print library (velto_richtext_print, Drucken.cpp).
-    Result drucke(QPrinter& printer, const PrintOptions& options = {}) const;
 
     // ---- length bound
     // Refuses a document whose pages would reach beyond the length bound (MaxFlowHeight
     // twips of pages, about 475 A4 pages): Qt could not lay its flows out. A far too long
-    // text is refused on an estimate, before any layout; otherwise the pages are laid out
-    // (once: counting the pages later takes that layout).
+    // text, and a flow of more than MaxTableCells table cells, is refused on an estimate,
+    // before any layout; otherwise the pages are laid out (once: counting the pages later
+    // takes that layout).
     Result pruefeUmfang() const;
-    // Refuses the body of `added` (itself within the bound) inserted into a flow of this
-    // document (the body or a header or footer) when this makes the document too long.
+    // Refuses the body of `added` (itself within the bounds) inserted into a flow of this
+    // document (the body or a header or footer) when this makes the document too long or
+    // gives the flow too many table cells.
     Result pruefeZuwachs(const TextFlow& flow, const Document& added) const;
     // The same for plain text.
     Result pruefeEinfuegen(const TextFlow& flow, const QString& plain) const;

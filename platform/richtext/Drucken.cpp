@@ -1,6 +1,4 @@
-// Printing a document on a QPrinter, apart from the document so that only the programs that
-// print need the print support (and the widgets it brings).
-#include "platform/richtext/Document.h"
+#include "platform/richtext/Drucken.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -8,9 +6,9 @@
 
 namespace velto::richtext {
 
-Result Document::drucke(QPrinter& printer, const PrintOptions& options) const
+Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options)
 {
-    const int pages = SeitenZahl();
+    const int pages = doc.SeitenZahl();
     const int from = std::max(1, options.fromPage);
     const int to = options.toPage <= 0 ? pages : std::min(pages, options.toPage);
     if (from > to)
@@ -18,7 +16,7 @@ Result Document::drucke(QPrinter& printer, const PrintOptions& options) const
     const int copies = std::clamp(options.copies, 1, 999);
     const int count = to - from + 1;
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(paperWidth_ / 20.0, paperHeight_ / 20.0), QPageSize::Point,
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), QPageSize::Point,
                                                 QString(), QPageSize::FuzzyMatch),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     const bool duplex = options.duplex && count > 1;
@@ -36,7 +34,7 @@ Result Document::drucke(QPrinter& printer, const PrintOptions& options) const
                 return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
             }
             first = false;
-            SeiteDrucken(&painter, p, 100);
+            doc.SeiteDrucken(&painter, p, 100);
         }
         // A new copy starts on a front side.
         if (duplex && (count % 2) == 1 && c + 1 < copies)

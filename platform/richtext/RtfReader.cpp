@@ -7,8 +7,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
-#include "platform/richtext/RtfParse.h"
-#include "platform/richtext/RtfTokenizer.h"
+#include "platform/richtext/intern/RtfParse.h"
+#include "platform/richtext/intern/RtfTokenizer.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
 
@@ -36,6 +36,7 @@ RtfParse::Builder& RtfParse::builderFor(int flow)
     if (!slot) {
         slot = std::make_unique<Builder>(limits_);
         slot->colors = &colors_;
+        slot->tableCells = &tableCells_;
     }
     return *slot;
 }
@@ -265,6 +266,12 @@ void RtfParse::textByte(unsigned char b)
 
 void RtfParse::endParagraph(bool cell)
 {
+    if (++paragraphs_ > limits_.maxParagraphs) {
+        const Result r = tooManyParagraphs(limits_.maxParagraphs);
+        fail(r.error);
+        sizeBound_ = true;
+        return;
+    }
     flushRun();
     Builder& b = builder();
     b.current.block = blockFormat(st_.para);
@@ -1082,7 +1089,8 @@ void RtfParse::rowWord()
         b.currentCell.push_back(std::move(b.current));
         b.current = Para{};
     }
-    b.endRow();
+    if (!b.endRow())
+        fail(b.error);
     b.lastEndedByPar = true;
 }
 
@@ -1236,8 +1244,11 @@ Result RtfParse::run(const QByteArray& data)
             break;
         }
     }
-    if (!error_.isEmpty())
-        return Result::failure(error_);
+    if (!error_.isEmpty()) {
+        Result r = Result::failure(error_);
+        r.sizeBound = sizeBound_;
+        return r;
+    }
     if (!closed)
         return Result::failure(QStringLiteral("Das RTF-Dokument ist unvollständig."));
 

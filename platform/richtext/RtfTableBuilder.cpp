@@ -1,6 +1,6 @@
 // The building of a flow while RTF is read: paragraphs, and tables with their grid, merged
 // cells and cell formats.
-#include "platform/richtext/RtfParse.h"
+#include "platform/richtext/intern/RtfParse.h"
 
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/TextFlow.h"
@@ -251,6 +251,8 @@ bool RtfParse::Builder::flushTable()
         currentCell.clear();
     }
     if (!pendingCells.empty()) {
+        if (!countRow(rowDef, pendingCells.size()))
+            return false;
         pendingRows.push_back({rowDef, std::move(pendingCells)});
         pendingCells.clear();
     }
@@ -259,11 +261,15 @@ bool RtfParse::Builder::flushTable()
     std::vector<TableRow> rows = std::move(pendingRows);
     pendingRows.clear();
 
+    // The rows were counted with the cells the file gives them, which is what gridOf gives
+    // each row; the table built has the grid's cells, more where rows have different
+    // boundaries, fewer where a grid too wide falls back to a plain one.
     TableGrid grid = gridOf(rows, limits);
-    if (qint64(grid.columns) * qint64(rows.size()) > limits.maxTableCells) {
-        error = QStringLiteral("Eine Tabelle des RTF-Dokuments ist zu groß.");
+    qint64 counted = 0;
+    for (const TableRow& row : rows)
+        counted += qint64(row.cells.size());
+    if (!countCells(qint64(grid.columns) * qint64(rows.size()) - counted))
         return false;
-    }
     placeCells(rows, grid);
     foldCollidingCells(rows, grid);
     const QTextTableFormat tf = tableFormat(grid);
@@ -363,6 +369,25 @@ void RtfParse::Builder::fillCell(QTextTableCell cell, const std::vector<Para>& p
     cursor = saved;
 }
 
+bool RtfParse::Builder::countCells(qint64 n)
+{
+    *tableCells += n;
+    if (*tableCells <= limits.maxTableCells)
+        return true;
+    error = tooManyTableCells(limits.maxTableCells).error;
+    return false;
+}
+
+// A row holds at least one cell and one for each cell definition; the cells ended before are
+// counted already.
+bool RtfParse::Builder::countRow(const RowDef& def, size_t cells)
+{
+    const qint64 n = qint64(std::max<size_t>(1, std::max(cells, def.cells.size())));
+    const qint64 more = std::max<qint64>(0, n - rowCellsCounted);
+    rowCellsCounted = 0;
+    return countCells(more);
+}
+
 bool RtfParse::Builder::addParagraph(Para&& p, bool inTable, bool cellEnd)
 {
     if (inTable || cellEnd) {
@@ -370,6 +395,8 @@ bool RtfParse::Builder::addParagraph(Para&& p, bool inTable, bool cellEnd)
         if (cellEnd) {
             pendingCells.push_back(std::move(currentCell));
             currentCell.clear();
+            ++rowCellsCounted;
+            return countCells(1);
         }
         return true;
     }
@@ -379,14 +406,16 @@ bool RtfParse::Builder::addParagraph(Para&& p, bool inTable, bool cellEnd)
     return true;
 }
 
-void RtfParse::Builder::endRow()
+bool RtfParse::Builder::endRow()
 {
     if (!currentCell.empty()) {
         pendingCells.push_back(std::move(currentCell));
         currentCell.clear();
     }
+    const bool within = countRow(rowDef, pendingCells.size());
     pendingRows.push_back({rowDef, std::move(pendingCells)});
     pendingCells.clear();
+    return within;
 }
 
 bool RtfParse::Builder::finish()

@@ -1,4 +1,4 @@
-#include "platform/richtext/RtfTokenizer.h"
+#include "platform/richtext/intern/RtfTokenizer.h"
 
 namespace velto::richtext::rtf {
 

@@ -141,11 +141,19 @@ struct LineMetrics {
 // Qt's line breaking scans a word to its end (or some 84,000 characters at twip scale)
 // before it breaks it inside, for every line the word fills: the layout of one word that
 // fills many lines grows with the square of its length, and Qt's table layout costs far more
-// per row than a paragraph does. Text beyond these bounds is refused like a text too long,
-// before any layout: no report text or template comes near them (50,000 characters are
-// some 600 lines of one word; 4,000 rows some 55 pages of table).
+// per row than a paragraph does (and per cell, see MaxTableCells). Text beyond these bounds
+// is refused like a text too long, before any layout: no report text or template comes near
+// them (50,000 characters are some 600 lines of one word; 4,000 rows some 55 pages of table).
 constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
+// What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15,
+// a line of it one more, a table cell some 50, however little it holds. Beside the height,
+// which bounds the body, this bounds what stands side by side: the paragraphs and lines of
+// the cells of one table row, or paragraphs of a tiny font. A flow whose layout would cost
+// more than a second is refused before any layout.
+constexpr double BlockWork = 15;
+constexpr double CellWork = 50;
+constexpr double MaxLayoutWork = 1'000'000;
 // From this length on a paragraph's width is measured rather than taken from the mean
 // advance, in pieces of this many characters (Qt shapes a measured string whole).
 constexpr int MeasuredFrom = 2'000;
@@ -166,7 +174,7 @@ private:
     double frame(QTextFrame::iterator it, double width)
     {
         double h = 0;
-        for (; !it.atEnd(); ++it) {
+        for (; !it.atEnd() && !beyondLayout_; ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 if (auto* table = qobject_cast<QTextTable*>(child))
                     h += this->table(table, width);
@@ -182,7 +190,8 @@ private:
     double table(QTextTable* t, double width)
     {
         rows_ += t->rows();
-        if (rows_ > MaxTableRows) {
+        work(CellWork * t->rows() * t->columns());
+        if (rows_ > MaxTableRows || beyondLayout_) {
             beyondLayout_ = true;
             return 0;
         }
@@ -237,9 +246,17 @@ private:
                 beyondLayout_ = true;
         }
         const double lines = std::max(1.0, std::floor(textWidth / std::max(1.0, width)));
+        work(BlockWork + lines);
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
+    }
+
+    void work(double units)
+    {
+        work_ += units;
+        if (work_ > MaxLayoutWork)
+            beyondLayout_ = true;
     }
 
     static double measuredWidth(const QTextBlock& b)
@@ -296,6 +313,7 @@ private:
     QHash<QString, LineMetrics> cache_;
     QHash<int, LineMetrics> byFormat_;
     int rows_ = 0;
+    double work_ = 0;
     bool beyondLayout_ = false; // a word or table Qt could not lay out in time
 };
 
@@ -728,6 +746,21 @@ void settleSpacing(QTextDocument* doc, int from, int to)
 double estimateFlowHeight(const QTextDocument* doc)
 {
     return HeightEstimate().flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
+}
+
+static qint64 tableCellsOf(const QTextFrame* frame)
+{
+    qint64 n = 0;
+    if (auto* t = qobject_cast<const QTextTable*>(frame))
+        n += qint64(t->rows()) * t->columns();
+    for (const QTextFrame* child : frame->childFrames())
+        n += tableCellsOf(child);
+    return n;
+}
+
+qint64 tableCells(const QTextDocument* doc)
+{
+    return tableCellsOf(doc->rootFrame());
 }
 
 // ---------------------------------------------------------------- TextFlow

@@ -51,6 +51,15 @@ inline constexpr int FlowPageHeight = 12'000'000;
 // The length bound: the tallest document allowed, in twips of pages (about 475 A4 pages).
 // Far beyond it Qt's fixed-point layout positions run out of range.
 inline constexpr double MaxFlowHeight = 8'000'000;
+// The most table cells (rows times columns, all tables of a flow together) laid out: Qt's
+// table layout costs some 50 microseconds per cell, however little the cell holds, so this
+// many take well under a second (4,000 rows of three columns). A document with more is
+// refused before any layout, and RTF with more while it is read.
+inline constexpr qint64 MaxTableCells = 12'000;
+// The most paragraphs RTF read may hold, cells' paragraphs included: Qt lays this many out
+// in under a second (body text this long is some 900 pages, beyond the length bound anyway;
+// in table cells side by side, or in a tiny font, it is not).
+inline constexpr qint64 MaxParagraphs = 60'000;
 // Default tab stops every half inch, unless a document says otherwise.
 inline constexpr int DefaultTabTwips = 720;
 
@@ -66,8 +75,11 @@ double flowWidth(const QTextDocument* doc);
 // laying it out: one line per paragraph (more for long ones, whose width is measured), the
 // tallest cell of a table row, inline images. It errs low, so that a refusal on it is always
 // right. A text Qt could not lay out in reasonable time (one word of more than 50,000
-// characters, tables of more than 4,000 rows in all) is given a height beyond every bound.
+// characters, tables of more than 4,000 rows in all, paragraphs, lines and table cells that
+// would take Qt more than a second) is given a height beyond every bound.
 double estimateFlowHeight(const QTextDocument* doc);
+// The cells of all tables of a Qt document (rows times columns, nested tables included).
+qint64 tableCells(const QTextDocument* doc);
 // The whole content of a Qt document, taken without laying it out (a cursor moved to the
 // end would lay the document out).
 QTextDocumentFragment wholeContent(const QTextDocument* doc);

@@ -3,7 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "records/Pruefung.h"
 #include "records/Texte.h"
 #include "records/dienste/Zeiger.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 
 #include <QFile>
 
@@ -174,15 +174,7 @@ bool KlVerzSchreiben(VlGlobal& g, const std::vector<QString>& namen, const std::
         KlVerzLaden(g);
         return !eigeneAenderung;
     }
-    for (;;) {
-        QString fehler;
-        if (DateiErsetzen(path, bytes, &fehler)) {
-            StandMerken(g, path, bytes);
-            return true;
-        }
-        if (!zeiger::SchreibfehlerWiederholen(path, fehler))
-            return false;
-    }
+    return zeiger::GanzErsetzen(g, path, bytes);
 }
 
 bool KlVerzAuffrischen(VlGlobal& g)

@@ -10,7 +10,7 @@
 #include "records/Maske.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Zeiger.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 #include "records/dienste/ZeugnisDienste.h"
 
 #include <QDir>

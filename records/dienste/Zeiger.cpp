@@ -7,7 +7,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/Pruefung.h"
 #include "records/Texte.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 
 #include <QFile>
 
@@ -46,15 +46,7 @@ QString feld(const char* satz, int f)
     return codepage::fromCp1252(satz + info.offset, info.width);
 }
 
-// VB's RTrim: trailing blanks only.
-QString rtrim(QString s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    s.truncate(n);
-    return s;
-}
+using textwerk::rtrim;
 
 QString gefaltet(QString s)
 {
@@ -194,12 +186,26 @@ void Datendatei::schliessen()
     m_datei = nullptr;
 }
 
-bool SchreibfehlerWiederholen(const QString& path, const QString& fehlerText)
+// The file-error box for a failed read or write of a whole file; true when the user chose Retry.
+static bool fehlerWiederholen(const QString& path, const QString& fehlerText)
 {
     DateiFehlerInfo f;
     f.code = FehlerUnbekannt;
     f.text = fehlerText;
     return DateiFehler(path, f) == 0;
+}
+
+bool GanzErsetzen(VlGlobal& g, const QString& path, const QByteArray& bytes)
+{
+    for (;;) {
+        QString fehler;
+        if (DateiErsetzen(path, bytes, &fehler)) {
+            StandMerken(g, path, bytes);
+            return true;
+        }
+        if (!fehlerWiederholen(path, fehler))
+            return false;
+    }
 }
 
 } // namespace zeiger
@@ -350,7 +356,7 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
             if (f.error() == QFileDevice::NoError)
                 break;
         }
-        if (!zeiger::SchreibfehlerWiederholen(path, f.errorString())) {
+        if (!zeiger::fehlerWiederholen(path, f.errorString())) {
             L.Gesperrt = true;
             return false;
         }
@@ -468,15 +474,7 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
         L.Pos = pos;
         return !eigeneAenderung;
     }
-    for (;;) {
-        QString fehler;
-        if (DateiErsetzen(path, bytes, &fehler)) {
-            StandMerken(g, path, bytes);
-            return true;
-        }
-        if (!zeiger::SchreibfehlerWiederholen(path, fehler))
-            return false;
-    }
+    return zeiger::GanzErsetzen(g, path, bytes);
 }
 
 // --- Searching --------------------------------------------------------------------------

@@ -12,7 +12,7 @@ TEST(ZeugnJRegeln, AverageTextCutsAfterTwoDecimals)
     const std::tuple<int, int, const char*> t[] = {{6, 3, "2,00"}, {7, 3, "2,33"}, {8, 3, "2,66"}, {5, 2, "2,50"},
                                                   {13, 6, "2,16"}, {11, 4, "2,75"}, {6, 1, "6,00"}, {3, 0, ""}};
     for (const auto& [s, n, text] : t)
-        EXPECT_EQ(SchnittText(s, n), QString::fromLatin1(text)) << s << "/" << n;
+        EXPECT_EQ(SchnittAbgeschnitten(s, n), QString::fromLatin1(text)) << s << "/" << n;
 }
 
 TEST(ZeugnJRegeln, OverallAverage)

@@ -8,6 +8,9 @@
 #   ui         unten, display-free, includes a header of its unten/ui: the build fails on it
 #   widgets    unten, display-free, includes <QtWidgets/QMessageBox>, which Qt's include root
 #              that Qt6::Core brings would find: the build fails on it; unten/ui may
+#   kopf       a header new in unten/, display-free, includes <QtWidgets/QMessageBox> and is
+#              included from unten/ui only (no source of unten compiles it): the build fails
+#              on it all the same, as every header is compiled on its own in its library
 cmake_minimum_required(VERSION 3.24)
 if(NOT VELTO_SOURCE_DIR OR NOT ARBEIT OR NOT FALL)
   message(FATAL_ERROR "VELTO_SOURCE_DIR, ARBEIT and FALL are required")
@@ -42,17 +45,28 @@ function(pflanzen datei kopf)
   file(WRITE "${quelle}/${datei}" "#include \"${kopf}\"\n${text}")
 endfunction()
 
-# The build must fail, and on the planted header, not on anything else.
-function(scheitern_an kopf)
+# The build must fail, and for the reason the output names (`muster`), not for any other:
+# `was` says what was planted.
+function(scheitern was muster)
   bauen(rc out)
-  string(REPLACE "." "\\." muster "${kopf}")
   if(rc EQUAL 0)
-    message(FATAL_ERROR "the build passed with the include of ${kopf}:\n${out}")
+    message(FATAL_ERROR "the build passed with ${was}:\n${out}")
   endif()
-  if(NOT out MATCHES "${muster}'?: No such file|'${muster}' file not found")
-    message(FATAL_ERROR "the build failed, but not for want of ${kopf}:\n${out}")
+  if(NOT out MATCHES "${muster}")
+    message(FATAL_ERROR "the build failed, but not on ${was}:\n${out}")
   endif()
-  message(STATUS "refused as it should be: ${kopf} is out of reach")
+  message(STATUS "refused as it should be: ${was}")
+endfunction()
+
+# The planted header must be out of reach.
+function(scheitern_an kopf)
+  string(REPLACE "." "\\." muster "${kopf}")
+  scheitern("the include of ${kopf}" "${muster}'?: No such file|'${muster}' file not found")
+endfunction()
+
+# The widgets include planted `wo` must be answered by the error header.
+function(scheitern_an_widgets wo)
+  scheitern("the include of QtWidgets/QMessageBox ${wo}" "QtWidgets/QMessageBox is a widgets header")
 endfunction()
 
 if(FALL STREQUAL "richtig")
@@ -82,14 +96,11 @@ elseif(FALL STREQUAL "widgets")
     message(FATAL_ERROR "unten/ui could not include QtWidgets/QMessageBox:\n${out}")
   endif()
   pflanzen(unten/Unten.cpp QtWidgets/QMessageBox)
-  bauen(rc out)
-  if(rc EQUAL 0)
-    message(FATAL_ERROR "the build passed with the include of QtWidgets/QMessageBox in unten:\n${out}")
-  endif()
-  if(NOT out MATCHES "QtWidgets/QMessageBox is a widgets header")
-    message(FATAL_ERROR "the build failed, but not on QtWidgets/QMessageBox:\n${out}")
-  endif()
-  message(STATUS "refused as it should be: QtWidgets/QMessageBox in a display-free library")
+  scheitern_an_widgets("in unten")
+elseif(FALL STREQUAL "kopf")
+  file(WRITE "${quelle}/unten/NurFuerUi.h" "#pragma once\n#include <QtWidgets/QMessageBox>\ninline int nurFuerUi() { return 1; }\n")
+  pflanzen(unten/ui/Fenster.cpp unten/NurFuerUi.h)
+  scheitern_an_widgets("in the display-free header unten/NurFuerUi.h, included from unten/ui only")
 else()
   message(FATAL_ERROR "unknown case ${FALL}")
 endif()

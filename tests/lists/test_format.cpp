@@ -4,6 +4,7 @@
 #include "lists/Begabte.h"
 #include "lists/DruckEinstLogik.h"
 #include "lists/Listenformat.h"
+#include "reporttext/Durchschnitt.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(Listenformat, AverageWithThePattern)
     } faelle[] = {{2, "2,"},        {17.0 / 8, "2,13"}, {2.5, "2,5"},  {2.125, "2,13"}, {2.124, "2,12"},
                   {1.005, "1,01"}, {6, "6,"},          {0.5, ",5"},   {10.0 / 3, "3,33"}, {2.999, "3,"}};
     for (const auto& f : faelle)
-        EXPECT_EQ(SchnittText(f.wert), QString::fromLatin1(f.text)) << f.wert;
+        EXPECT_EQ(SchnittGerundet(f.wert), QString::fromLatin1(f.text)) << f.wert;
 }
 
 TEST(Listenformat, OverwriteNeverLengthensAndNamesAreCut)

@@ -36,6 +36,7 @@ protected:
         b.schluessel("012", "X", "geloescht").setText(SchlSatz::Status, "*");
         b.schluessel("013", "A", "nicht 12");
         b.schluessel("021", "2", "mit gutem Erfolg");
+        b.schluessel("031", "12", "zwei Zeichen");
         b.schluessel("005", QString::fromUtf8("Ö"), QString::fromUtf8("Ökumenisch"));
         // Subjects: code, list name and the flags the lists ask for.
         FachSatz& e = b.fach("050", "E", "Englisch");
@@ -209,6 +210,18 @@ TEST_F(SchluesselTest, ValidationAgainstTheKeyFile)
     schlbox.antworten.push_back(std::nullopt);
     wert = "X";
     EXPECT_EQ(PruefeFeld(g, 2, wert), 1);
+
+    // A field of two characters: the whole key counts, a key beginning with the entry does
+    // not ("1" where only "12" exists goes to the pick list and is refused when declined).
+    maske(31, 2);
+    schlbox.aufrufe.clear();
+    wert = "12";
+    EXPECT_EQ(PruefeFeld(g, 2, wert), 0);
+    EXPECT_TRUE(schlbox.aufrufe.isEmpty());
+    schlbox.antworten.push_back(std::nullopt);
+    wert = "1";
+    EXPECT_EQ(PruefeFeld(g, 2, wert), 1);
+    EXPECT_EQ(schlbox.aufrufe.size(), 1);
 }
 
 TEST(Anrede, SalutationOfExactlyTheCode)

@@ -2,6 +2,7 @@
 // and the same line breaks on the screen, in a PDF and on a printer.
 #include "RichTextTestSupport.h"
 
+#include "platform/richtext/Drucken.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
@@ -300,7 +301,7 @@ TEST(RichTextLayout, SameLineBreaksOnScreenInPdfAndOnAPrinter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("druck.pdf")));
     printer.setResolution(600);
-    ASSERT_TRUE(doc.drucke(printer).ok);
+    ASSERT_TRUE(drucke(doc, printer).ok);
     EXPECT_EQ(lineStarts(doc.body()), before);
     QFile printed(dir.filePath(QStringLiteral("druck.pdf")));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

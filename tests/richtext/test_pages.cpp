@@ -3,6 +3,7 @@
 #include "RichTextTestSupport.h"
 #include "common/Zeitgrenze.h"
 
+#include "platform/richtext/Drucken.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
@@ -175,7 +176,7 @@ QByteArray printToPdf(const Document& doc, const PrintOptions& options, QString*
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
-    const Result r = doc.drucke(printer, options);
+    const Result r = drucke(doc, printer, options);
     if (error)
         *error = r.error;
     if (!r.ok)
@@ -289,9 +290,11 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
 }
 
 // Texts whose layout grows faster than their pages: one unbroken word (Qt scans it to its end
-// for every line it fills), a file of 5 MB, a table of 20,000 rows. Each is laid out or
-// refused within the same time as above, before any layout; a long word that stays within
-// reach is laid out and broken where the line ends, filling every line but its last.
+// for every line it fills), a file of 5 MB, a table of 20,000 rows, square tables of 400 and
+// 1,000 cells a side, the paragraphs of table cells side by side, paragraphs of a tiny font.
+// Each is laid out or refused within the same time as above, before any layout; a long word
+// that stays within reach is laid out and broken where the line ends, filling every line but
+// its last.
 TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
 {
     const auto rtf = [](const QByteArray& body) {
@@ -303,6 +306,19 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
     QByteArray saetze;
     while (saetze.size() < 5'000'000)
         saetze += "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+    // n rows of n cells, each cell holding `inhalt`.
+    const auto quadrat = [](int n, const QByteArray& inhalt) {
+        QByteArray zeile = "\\trowd";
+        for (int c = 1; c <= n; ++c)
+            zeile += "\\cellx" + QByteArray::number(c * 150);
+        zeile += " \\intbl";
+        for (int c = 0; c < n; ++c)
+            zeile += inhalt + "\\cell ";
+        return (zeile + "\\row ").repeated(n) + "\\pard ";
+    };
+    QByteArray absaetze;
+    for (int i = 0; i < 100; ++i)
+        absaetze += "x\\par ";
     struct Fall {
         const char* was;
         QByteArray rtf;
@@ -312,6 +328,10 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         {"5 MB word", rtf(QByteArray(5'000'000, 'x'))},
         {"5 MB of sentences", rtf(saetze)},
         {"20000 table rows", rtf(tabelle + "\\pard ")},
+        {"400 x 400 cells", rtf(quadrat(400, "7"))},
+        {"1000 x 1000 cells", rtf(quadrat(1000, "7"))},
+        {"60 x 60 cells of 100 paragraphs", rtf(quadrat(60, absaetze))},
+        {"300,000 paragraphs of a tiny font", rtf("\\fs2 " + QByteArray("x\\par ").repeated(300'000))},
     };
     const auto cpuMs = [] {
         timespec t{};
@@ -327,7 +347,8 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
         }
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
-        EXPECT_TRUE(r.ok || r.sizeBound) << f.was << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.ok || r.sizeBound || r.error == tooManyTableCells(MaxTableCells).error)
+            << f.was << ": " << r.error.toStdString();
     }
 
     Document doc;
@@ -367,6 +388,25 @@ TEST(RichTextLengthBound, InsertionBeyondTheBoundIsRefused)
     EXPECT_TRUE(doc.pruefeEinfuegen(doc.body(), QStringLiteral("Wort\n").repeated(100)).ok);
     EXPECT_TRUE(ladeRtf(doc, wordParagraphs(100), 0).ok);
     EXPECT_GT(doc.body().length(), length);
+}
+
+// Tables: each within the cell bound, together beyond it; the refusal says so, and leaves the
+// plain text of the table to be taken (no length bound).
+TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
+{
+    QByteArray zeilen;
+    for (int r = 0; r < 2500; ++r)
+        zeilen += "\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl Fach\\cell gut\\cell 2\\cell\\row ";
+    const QByteArray tabelle = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + zeilen + "\\pard}";
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(ladeRtf(doc, tabelle).ok);
+    const int length = doc.body().length();
+    const Result r = ladeRtf(doc, tabelle, length - 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.sizeBound);
+    EXPECT_EQ(r.error, QStringLiteral("Die Tabellen des Dokuments sind zu groß: sie hätten zusammen mehr als 12000 Zellen."));
+    EXPECT_EQ(doc.body().length(), length);
 }
 
 } // namespace

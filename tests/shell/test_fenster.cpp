@@ -332,7 +332,7 @@ private slots:
             });
             a->cmdOK->click();
         });
-        QVERIFY(w.MDIForm_Load(prg, {}));
+        QVERIFY(w.starten(prg, {}));
 
         QCOMPARE(gesehen, (QStringList{"frmKlAuswahl:" + daten.chopped(1), "Pwort:Datendateipfad: " + daten}));
         QVERIFY(w.windowTitle().endsWith(" - Externes Zeugnisprogramm"));
@@ -368,7 +368,7 @@ private slots:
             imDialog<Pwort>([](Pwort* p) { p->Befehl2->click(); });
             a->cmdOK->click();
         });
-        QVERIFY(!w.MDIForm_Load(prg, {}));
+        QVERIFY(!w.starten(prg, {}));
         QCOMPARE(g.Dateien.FreeFile(), qint16(1));
         // Ended without the shut-down: empty files stay.
         QVERIFY(QFileInfo::exists(daten + "ZForm.DAT"));

@@ -8,7 +8,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Klassen.h"
-#include "records/dienste/ZeigerIntern.h"
+#include "records/dienste/intern/ZeigerIntern.h"
 #include "shell/wartung/Reorganisation.h"
 
 using namespace velto;

@@ -114,6 +114,8 @@ ButtonBar::ButtonBar(QWidget* parent)
     setEnabled(false);
 }
 
+TextControl* ButtonBar::control() const { return control_; }
+
 void ButtonBar::verbinde(TextControl* c)
 {
     if (control_ == c)
@@ -219,6 +221,8 @@ QSize Ruler::sizeHint() const
 {
     return QSize(400, 25);
 }
+
+TextControl* Ruler::control() const { return control_; }
 
 void Ruler::verbinde(TextControl* c)
 {
@@ -389,6 +393,8 @@ StatusBar::StatusBar(QWidget* parent)
 {
     setMargin(3);
 }
+
+TextControl* StatusBar::control() const { return control_; }
 
 void StatusBar::verbinde(TextControl* c)
 {

@@ -19,7 +19,7 @@ public:
     explicit ButtonBar(QWidget* parent = nullptr);
     // Serves this control from now on.
     void verbinde(TextControl* control);
-    TextControl* control() const { return control_; }
+    TextControl* control() const;
 
     QComboBox* schrift = nullptr; // font name (empty when mixed)
     QComboBox* groesse = nullptr; // size in points (empty when mixed)
@@ -52,7 +52,7 @@ class Ruler : public QWidget {
 public:
     explicit Ruler(QWidget* parent = nullptr);
     void verbinde(TextControl* control);
-    TextControl* control() const { return control_; }
+    TextControl* control() const;
     QSize sizeHint() const override;
 
     // Ruler pixel of a horizontal place in the text (twips from the text's left edge), and back.
@@ -88,7 +88,7 @@ class StatusBar : public QLabel {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
     void verbinde(TextControl* control);
-    TextControl* control() const { return control_; }
+    TextControl* control() const;
 
 public slots:
     void aktualisiere();

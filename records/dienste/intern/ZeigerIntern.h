@@ -33,7 +33,9 @@ private:
     SatzDatei* m_datei = nullptr;
 };
 
-// The file-error box for a failed whole-file write; true when the user chose Retry.
-bool SchreibfehlerWiederholen(const QString& path, const QString& fehlerText);
+// Replaces the whole file at path with bytes (under the caller's write lock) and remembers
+// what this program wrote; a failure shows the file-error box, whose Retry writes again.
+// False after Cancel.
+bool GanzErsetzen(VlGlobal& g, const QString& path, const QByteArray& bytes);
 
 } // namespace velto::zeiger

@@ -306,6 +306,8 @@ private:
     std::set<int> usedFieldIds_;
     qint64 imageBytes_ = 0;
     qint64 textChars_ = 0;
+    qint64 paragraphs_ = 0;
+    bool sizeBound_ = false; // the error is a length bound
     // run collection
     QString runText_;
     rtf::CharState runChar_;
@@ -319,6 +321,7 @@ private:
     std::set<int> headersSeen_;
     int headerKinds_ = 0;
     std::map<int, std::unique_ptr<Builder>> builders_;
+    qint64 tableCells_ = 0; // of all flows, counted as the cells are read and as they are built
     QString propName_;
     QString propValue_;
     int objectDepth_ = 0;
@@ -345,6 +348,8 @@ struct RtfParse::Builder {
     std::vector<rtf::FixedAnchor> fixed;
     QString error;
     const QList<QColor>* colors = nullptr;
+    qint64* tableCells = nullptr; // the count of the whole document
+    qint64 rowCellsCounted = 0;
 
     void insertRuns(const rtf::Para& p);
     void emitPara(const rtf::Para& p);
@@ -353,7 +358,11 @@ struct RtfParse::Builder {
     QTextTableCellFormat cellFormat(QTextTableCellFormat cf, const rtf::RowDef& def, const rtf::CellDef& d) const;
     void fillCell(QTextTableCell cell, const std::vector<rtf::Para>& paras);
     bool addParagraph(rtf::Para&& p, bool inTable, bool cellEnd);
-    void endRow();
+    bool endRow();
+    // Counts cells against the bound of the document; false (with the error) beyond it. So a
+    // file of far too many cells is refused while it is read, not once it is read whole.
+    bool countCells(qint64 n);
+    bool countRow(const rtf::RowDef& def, size_t cells);
     // At the end of the flow (current.block and current.mark hold the formats in force): text
     // after the last paragraph mark is a paragraph of its own; the last mark itself ends the
     // last paragraph, as in every word processor.
