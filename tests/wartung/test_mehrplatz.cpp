@@ -360,6 +360,8 @@ TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
         Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
         ASSERT_TRUE(allein.erteilt());
         dialogs->clear();
+        // The load waits twice (for what was left and to register); waiting on is the default.
+        dialogs->answerMessage(MsgAnswer::Cancel);
         dialogs->answerMessage(MsgAnswer::Cancel);
         h = zweites();
         EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
@@ -499,17 +501,22 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
         QFile::remove(dat(mehrplatz::SperrDatei));
     }
 
-    // A presence file left behind does not keep the rebuild out once the user removed it.
-    const QString anw = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
-    eintrag(anw, hier(), tot);
+    // A presence file left behind does not keep the rebuild out: one of an ended process of
+    // this computer goes without a question, one of another computer after the user's Yes.
+    const QString weg = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
+    const QString fern = mehrplatz::AnwesenheitPraefix + QStringLiteral("FERN") + mehrplatz::AnwesenheitEndung;
+    eintrag(weg, hier(), tot);
+    eintrag(fern, "anderer-pc", 4242, QDateTime::currentDateTime().addDays(-2));
     dialogs->clear();
     dialogs->answerMessage(MsgAnswer::Yes);
     {
         Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
         EXPECT_TRUE(allein.erteilt());
     }
-    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf " + hier()));
-    EXPECT_FALSE(QFile::exists(dat(anw)));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf anderer-pc"));
+    EXPECT_FALSE(QFile::exists(dat(weg)));
+    EXPECT_FALSE(QFile::exists(dat(fern)));
 }
 
 TEST_F(Mehrplatz, BookkeepingFilesAreNoData)
