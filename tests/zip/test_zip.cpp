@@ -352,7 +352,7 @@ TEST_F(ZipTest, ExtractionReplacesALinkInsteadOfFollowingIt)
 }
 
 // An unpacked file takes the umask's rights and is never more open than the file it replaces
-// or, when new, than the files the folder already holds.
+// or, when new, than the files the folder already holds; an archive takes the umask's rights.
 TEST_F(ZipTest, UnpackedFilesFollowTheUmaskAndTheFolder)
 {
     const struct {
@@ -380,8 +380,14 @@ TEST_F(ZipTest, UnpackedFilesFollowTheUmaskAndTheFolder)
         const mode_t vorher = ::umask(f.umaske);
         ZipArchiv z;
         const int rc = unpack(z, archive, ziel);
+        const QString gepackt = ziel + ".ZIP";
+        const int rcPack = pack(z, gepackt, ziel, {"ALDATZ.DAT"});
         ::umask(vorher);
         ASSERT_EQ(rc, ZipOk);
+        ASSERT_EQ(rcPack, ZipOk);
+        struct stat za {};
+        ASSERT_EQ(::stat(QFile::encodeName(gepackt).constData(), &za), 0);
+        EXPECT_EQ(za.st_mode & 07777, 0666 & ~f.umaske) << "archive " << std::oct << (za.st_mode & 07777);
         for (const char* n : {"ALDATZ.DAT", "DZSN.DAT", "sub/A.rtf"}) {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(ziel + "/" + n).constData(), &st), 0) << n;
