@@ -2,11 +2,13 @@
 // pupils stand in the order of the class's pupil list (the read-back matches them by their
 // place there), and the pupil index is in name order, as every index of a data set is (the
 // teacher's program finds a pupil by name by halving the index).
+#include "entry/ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 #include "transport/Klassenauszug.h"
 
@@ -15,19 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
-
-namespace {
-
-class Namen : public ListenZiel {
-public:
-    void leeren() override { namen.clear(); }
-    void hinzufuegen(const QString& s) override { namen << s.simplified(); }
-    int anzahl() const override { return int(namen.size()); }
-    void auswaehlen(int) override {}
-    QStringList namen;
-};
-
-} // namespace
 
 TEST(KlassenauszugOrdnung, PupilsInListOrderFoundByNameInTheTeachersProgram)
 {
@@ -65,11 +54,14 @@ TEST(KlassenauszugOrdnung, PupilsInListOrderFoundByNameInTheTeachersProgram)
     t.DatPfad = lehrer;
     t.PrgPfad = prg;
     ASSERT_EQ(LadeDaten(t), LadeErgebnis::Geladen);
-    Namen klasse;
+    velto::testing::StilleListe klasse;
     ASSERT_TRUE(SchuelerInListe(t, 1, klasse));
-    EXPECT_EQ(klasse.namen, liste);
-    for (int j = 1; j <= int(liste.size()); ++j)
+    ASSERT_EQ(t.KlSchuelerAnz, liste.size());
+    for (int j = 1; j <= int(liste.size()); ++j) {
         EXPECT_EQ(t.KlSchuelerSatzNr[size_t(j)], j);
+        ASSERT_TRUE(SchuelerLesen(t, qint16(j)));
+        EXPECT_EQ(t.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed(), liste.at(j - 1).section(' ', 0, 0));
+    }
     for (const QString& n : liste) {
         QString suche = n.section(' ', 0, 0);
         const int s = SucheDZSN(t, suche);

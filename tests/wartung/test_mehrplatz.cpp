@@ -4,6 +4,7 @@
 // the bookkeeping files stay out of the data.
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
+#include "common/Prozessausgabe.h"
 
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
@@ -425,19 +426,16 @@ TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
     for (const char* praefix : {"P", "Q"}) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
-                 {g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix), QString::number(proProzess), ende});
+                 {QStringLiteral("ablegen"), g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix),
+                  QString::number(proProzess), ende});
         ASSERT_TRUE(p->waitForStarted());
         helfer.push_back(std::move(p));
     }
     MehrplatzEinstellungen(g).wartezeitMs = 5000;
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "5a" : "6b"));
-    for (auto& p : helfer) {
-        QByteArray aus;
-        while (!aus.contains("fertig") && p->state() == QProcess::Running && p->waitForReadyRead(60000))
-            aus += p->readAllStandardOutput();
-        ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
-    }
+    for (auto& p : helfer)
+        ASSERT_TRUE(velto::test::AusgabeBis(*p, "fertig").contains("fertig")) << p->readAllStandardError().constData();
     EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 
     // Both still have it open: the rebuild is refused and names them.

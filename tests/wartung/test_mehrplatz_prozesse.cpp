@@ -3,6 +3,9 @@
 // waits for it in first; of three saving at once none is refused or held up by a question,
 // every save stands, and a program killed while it has the data set open is not named at the
 // next start, nor asked about by a maintenance.
+#include "common/Prozessausgabe.h"
+#include "common/Zeitgrenze.h"
+#include "entry/EntryFixture.h"
 #include "entry/ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
@@ -31,42 +34,36 @@ constexpr int kProgramme = 3;
 constexpr int kSpeicherungen = 40;
 constexpr int kRunden = 10;
 
-class MehrplatzProzesse : public ::testing::Test {
+class MehrplatzProzesse : public velto::testing::DatensatzFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        daten = dir.path() + QStringLiteral("/daten/");
-        prg = dir.path() + QStringLiteral("/prg/");
+        DatensatzFixture::SetUp();
+        // On a memory file system where there is one: the test is about taking turns, and
+        // every save waits for the disk several times.
+        ASSERT_TRUE(schnell.isValid());
+        daten = schnell.path() + QStringLiteral("/daten/");
+        prg = schnell.path() + QStringLiteral("/prg/");
         QDir().mkpath(daten);
         QDir().mkpath(prg);
-        DatensatzBauer b;
         b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
         b.klasse(QStringLiteral("3a"), 3);
         for (int i = 1; i <= kProgramme * kSpeicherungen; ++i)
             b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i, 3, 10, QLatin1Char('0')),
                        QStringLiteral("Kim"), QStringLiteral("W"))
                 ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
-        QString fehler;
-        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+        schreiben();
     }
 
+    // Another teacher's program saving pupils erster..erster+anzahl-1 once `los` appears.
     std::unique_ptr<QProcess> starten(const QString& text, int erster, int anzahl, const QString& los)
     {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(VELTO_SPEICHER_WETTLAUF), {daten, prg, text, QString::number(erster),
-                                                           QString::number(anzahl), los, los + QStringLiteral(".ende")});
+        p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
+                 {QStringLiteral("speichern"), daten, prg, text, QString::number(erster), QString::number(anzahl), los,
+                  los + QStringLiteral(".ende")});
         EXPECT_TRUE(p->waitForStarted());
         return p;
-    }
-
-    static QByteArray lesenBis(QProcess& p, const QByteArray& bis)
-    {
-        QByteArray aus;
-        while (!aus.contains(bis) && p.state() == QProcess::Running && p.waitForReadyRead(60000))
-            aus += p.readAllStandardOutput();
-        p.waitForReadyRead(50);
-        return aus + p.readAllStandardOutput();
     }
 
     static void anlegen(const QString& pfad)
@@ -75,31 +72,20 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
-    // On a memory file system where there is one: the test is about taking turns, and every
-    // save waits for the disk several times.
-    static QString ablage()
-    {
-        const QFileInfo shm(QStringLiteral("/dev/shm"));
-        return shm.isDir() && shm.isWritable() ? QStringLiteral("/dev/shm/velto-mehrplatz-XXXXXX")
-                                              : QDir::tempPath() + QStringLiteral("/velto-mehrplatz-XXXXXX");
-    }
-
-    QTemporaryDir dir{ablage()};
-    QString daten, prg;
-    ScriptedDialogsGuard dialoge;
+    QTemporaryDir schnell{(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                               : QDir::tempPath())
+                          + QStringLiteral("/velto-mehrplatz-XXXXXX")};
 };
 
 } // namespace
 
 TEST_F(MehrplatzProzesse, AProgramTakingTheLockAgainAndAgainLetsTheWaitingOneIn)
 {
-    const QString los = dir.path() + QStringLiteral("/los");
+    const QString los = schnell.path() + QStringLiteral("/los");
     auto p = starten(QStringLiteral("W1"), 7, 1, los);
-    ASSERT_TRUE(lesenBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
-    VlGlobal g;
+    ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
     g.DatPfad = daten;
     g.PrgPfad = prg;
-    g.BasisPfad = prg;
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
 
     // This program holds the lock a moment, gives it back and takes it again at once, over and
@@ -116,14 +102,14 @@ TEST_F(MehrplatzProzesse, AProgramTakingTheLockAgainAndAgainLetsTheWaitingOneIn)
     // Taken in turn, the other one is in within a few rounds; taken by whoever comes first,
     // it would hit the moment between two rounds only by chance.
     int runden = 0;
-    while (!aus.contains("fertig") && uhr.elapsed() < 4000) {
+    while (!aus.contains("fertig") && uhr.elapsed() < 4000 * velto::test::kZeitFaktor) {
         const Schreibsperre sperre(g);
         ASSERT_TRUE(sperre.gehalten());
         ++runden;
         p->waitForReadyRead(10);
         aus += p->readAllStandardOutput();
     }
-    EXPECT_LE(runden, 20);
+    EXPECT_LE(runden, 20 * velto::test::kZeitFaktor);
     anlegen(los + QStringLiteral(".ende"));
     ASSERT_TRUE(p->waitForFinished(60000));
     aus += p->readAllStandardOutput();
@@ -136,16 +122,16 @@ TEST_F(MehrplatzProzesse, ThreeProgramsSavingBackToBackAreNeverRefusedAndAKilled
 {
     for (int runde = 0; runde < kRunden; ++runde) {
         SCOPED_TRACE(runde);
-        const QString los = dir.path() + QStringLiteral("/los%1").arg(runde);
+        const QString los = schnell.path() + QStringLiteral("/los%1").arg(runde);
         std::vector<std::unique_ptr<QProcess>> programme;
         for (int k = 0; k < kProgramme; ++k)
             programme.push_back(
                 starten(QStringLiteral("%1%2").arg(QChar(u'A' + k)).arg(runde), 1 + k * kSpeicherungen, kSpeicherungen, los));
         for (auto& p : programme)
-            ASSERT_TRUE(lesenBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+            ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
         anlegen(los);
         for (auto& p : programme) {
-            const QByteArray aus = lesenBis(*p, "fertig");
+            const QByteArray aus = velto::test::AusgabeBis(*p, "fertig");
             EXPECT_TRUE(aus.contains("fertig " + QByteArray::number(kSpeicherungen) + " 0\n")) << aus.constData();
             EXPECT_FALSE(aus.contains("box ")) << aus.constData() << p->readAllStandardError().constData();
         }
@@ -161,7 +147,6 @@ TEST_F(MehrplatzProzesse, ThreeProgramsSavingBackToBackAreNeverRefusedAndAKilled
         VlGlobal g;
         g.DatPfad = daten;
         g.PrgPfad = prg;
-        g.BasisPfad = prg;
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         AndereTeilnehmerMelden(g);
         EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
