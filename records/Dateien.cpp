@@ -1,6 +1,7 @@
 #include "records/Dateien.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/journal/Journal.h"
 #include "records/Dateinamen.h"
 
 #include <QFile>
@@ -135,13 +136,19 @@ DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe)
     return f;
 }
 
+DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel)
+{
+    return layerError(FehlerUnbekannt, LinkAusserhalbGrund(path, ziel));
+}
+
 // ---------------------------------------------------------------------------------------
 // SatzDatei
 
 SatzDatei::~SatzDatei() { schliessen(); }
 
 SatzDatei::SatzDatei(SatzDatei&& o) noexcept
-    : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_error(std::move(o.m_error))
+    : m_fd(o.m_fd), m_len(o.m_len), m_path(std::move(o.m_path)), m_linkZiel(std::move(o.m_linkZiel)),
+      m_error(std::move(o.m_error))
 {
     o.m_fd = -1;
 }
@@ -153,6 +160,7 @@ SatzDatei& SatzDatei::operator=(SatzDatei&& o) noexcept
         m_fd = o.m_fd;
         m_len = o.m_len;
         m_path = std::move(o.m_path);
+        m_linkZiel = std::move(o.m_linkZiel);
         m_error = std::move(o.m_error);
         o.m_fd = -1;
     }
@@ -172,15 +180,17 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
         return false;
     }
     const QString resolved = DateiPfad(path);
+    const QString linkZiel = nurLesen ? QString() : LinkZielAusserhalb(resolved);
     int err = 0;
-    const int fd = openFile(resolved, nurLesen ? O_RDONLY : (O_RDWR | O_CREAT), err);
+    const int fd = openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), err);
     if (fd < 0) {
-        m_error = DateiFehlerAusSystem(err, resolved, nurLesen);
+        m_error = linkZiel.isEmpty() ? DateiFehlerAusSystem(err, resolved, nurLesen) : LinkAusserhalbFehler(resolved, linkZiel);
         return false;
     }
     m_fd = fd;
     m_len = satzLaenge;
     m_path = resolved;
+    m_linkZiel = linkZiel;
     return true;
 }
 
@@ -240,6 +250,10 @@ bool SatzDatei::schreiben(qint64 n, const QByteArray& satz)
 {
     if (!checkRecord(n, satz.size()))
         return false;
+    if (!m_linkZiel.isEmpty()) {
+        m_error = LinkAusserhalbFehler(m_path, m_linkZiel);
+        return false;
+    }
     int err = 0;
     if (!pwriteAll(m_fd, satz.constData(), m_len, (n - 1) * m_len, err)) {
         m_error = DateiFehlerAusSystem(err, m_path, false);
@@ -256,6 +270,7 @@ struct DateiTabelle::Eintrag {
     QString path;     // as opened (existing spelling)
     QString identity; // canonical path, to find the same file under another number
     int fd = -1;      // modes 1, 3, 5
+    QString linkZiel; // mode 5: a link out of the folder, read only
     SatzDatei satz;   // modes 4, 6
     ListenLeser leser; // mode 2
     qint64 inputSize = 0;
@@ -364,12 +379,19 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
     case ModusAusgabe:
     case ModusAnhaengen:
     case ModusBinaer: {
-        const int flags = modus == ModusAusgabe ? (O_WRONLY | O_CREAT | O_TRUNC)
+        e->linkZiel = LinkZielAusserhalb(e->path);
+        if (!e->linkZiel.isEmpty() && modus != ModusBinaer) {
+            m_error = LinkAusserhalbFehler(e->path, e->linkZiel);
+            return false;
+        }
+        const int flags = !e->linkZiel.isEmpty()     ? O_RDONLY
+                          : modus == ModusAusgabe   ? (O_WRONLY | O_CREAT | O_TRUNC)
                           : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND)
                                                     : (O_RDWR | O_CREAT);
         e->fd = openFile(e->path, flags, err);
         if (e->fd < 0) {
-            m_error = DateiFehlerAusSystem(err, e->path, false);
+            m_error = e->linkZiel.isEmpty() ? DateiFehlerAusSystem(err, e->path, false)
+                                            : LinkAusserhalbFehler(e->path, e->linkZiel);
             return false;
         }
         break;
@@ -482,6 +504,10 @@ bool DateiTabelle::schreibeBytes(int nr, qint64 pos, const QByteArray& bytes)
     Eintrag* e = eintrag(nr);
     if (!e || e->modus != ModusBinaer || pos < 1) {
         m_error = layerError(FehlerModus, QStringLiteral("Datei %1 ist nicht binär geöffnet").arg(nr));
+        return false;
+    }
+    if (!e->linkZiel.isEmpty()) {
+        m_error = LinkAusserhalbFehler(e->path, e->linkZiel);
         return false;
     }
     int err = 0;

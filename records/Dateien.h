@@ -48,12 +48,17 @@ int FehlerCodeAusSystemfehler(int err, bool eingabe, bool ordnerVorhanden);
 // The classified failure of an open of `path` that failed with errno `err`.
 DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe);
 
+// The failure of a write refused because `path` is a link out of its folder
+// (LinkZielAusserhalb, platform/journal/Journal.h).
+DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel);
+
 // --- Record files ---
 
 // A file of fixed-length records, numbered from 1; record n starts at byte (n - 1) * length.
 // Reads past the end give no record (the typed overload gives the blank record of the
 // layout); a write past the end extends the file. The file name is found without regard to
-// case; a missing file is created under the name as given.
+// case; a missing file is created under the name as given. A link out of the folder is
+// opened for reading only, and each write to it fails with the reason.
 class SatzDatei {
 public:
     SatzDatei() = default;
@@ -105,6 +110,7 @@ private:
     int m_fd = -1;
     int m_len = 0;
     QString m_path;
+    QString m_linkZiel; // where a link out of the folder leads; empty: writable as usual
     DateiFehlerInfo m_error;
 };
 
@@ -133,7 +139,8 @@ public:
     // The lowest free number, 0 when all are in use.
     qint16 FreeFile() const;
     // Opens path under nr in the given mode (satzLaenge for modes 4 and 6). False on
-    // failure, with letzterFehler() set; nothing is open under nr then.
+    // failure, with letzterFehler() set; nothing is open under nr then. A link out of the
+    // folder is refused for output and append and read only in the other modes.
     bool oeffnen(int nr, const QString& path, int modus, int satzLaenge = 0);
     void schliessen(int nr);
     void alleSchliessen();

@@ -1,6 +1,8 @@
 #include "records/Dateinamen.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/journal/Journal.h"
+#include "records/Dateien.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +84,14 @@ QString SicherName(const QString& name)
 
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error)
 {
-    QSaveFile f(DateiPfad(path));
+    const QString pfad = DateiPfad(path);
+    const QString linkZiel = LinkZielAusserhalb(pfad);
+    if (!linkZiel.isEmpty()) {
+        if (error)
+            *error = LinkAusserhalbFehler(pfad, linkZiel).text;
+        return false;
+    }
+    QSaveFile f(pfad);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();

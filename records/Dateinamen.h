@@ -38,7 +38,8 @@ inline QString StrichName(const QString& name) { return SicherName(name); }
 // Writes `content` as the file `path` (its existing spelling is kept when one exists in
 // another case): into a temporary file of the same folder that is renamed over the old
 // file only when complete, so the old file survives any failure. On failure *error holds
-// the system's description.
+// the system's description. A link out of the folder is not written through: refused, with
+// the reason in *error.
 bool DateiErsetzen(const QString& path, const QByteArray& content, QString* error = nullptr);
 
 // Text files of the program are Windows-1252 with CR LF line ends.

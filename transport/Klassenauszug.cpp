@@ -110,7 +110,10 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
     e.setZahl(KlVerzEintrag::KlVerzSatzNr, 1);
     e.setZahl(KlVerzEintrag::KlVerzPos, 1);
 
-    // The index in name order, as the program's own index of a data set is.
+    // The index in name order, as every index of a data set is, not in the order of the
+    // class list: the teacher's program finds a pupil by name by halving the index, and in
+    // list order (pupils who joined during the year at its end) it would miss some. The
+    // records themselves keep the list order, by which the read-back matches them.
     QByteArray index;
     const QVector<int> ordnung = SchluesselOrdnung(
         schueler, SchuelerSatz::Laenge, [](const QByteArray& s) { return ZeigerSchluessel(ZeigerArt::DZSN, s); });

@@ -352,6 +352,13 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             weg();
             return false;
         }
+        // Refused before anything is begun: the change could be neither made nor taken back.
+        if (const QString linkZiel = LinkZielAusserhalb(ziel); !linkZiel.isEmpty()) {
+            if (fehler)
+                *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), LinkAusserhalbGrund(ziel, linkZiel));
+            weg();
+            return false;
+        }
         if (j.hatteAlt) {
             QFile f(ziel);
             if (!f.open(QIODevice::ReadOnly)) {

@@ -270,6 +270,12 @@ namespace {
 // syncs it to the disk; a failure is told by the folder.
 bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
+    const QString linkZiel = LinkZielAusserhalb(pfad);
+    if (!linkZiel.isEmpty()) {
+        if (fehler)
+            *fehler = LinkAusserhalbGrund(pfad, linkZiel);
+        return false;
+    }
     const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return schreibFehler(pfad, errno, fehler);
@@ -284,6 +290,29 @@ bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& 
 }
 
 } // namespace
+
+QString LinkZielAusserhalb(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    if (!fi.isSymLink())
+        return QString();
+    const QString ordner = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    // A link to nothing: where a create would put the file.
+    const QString ziel = fi.exists() ? fi.canonicalFilePath() : fi.symLinkTarget();
+    const QString zielOrdner = QFileInfo(QFileInfo(ziel).absolutePath()).canonicalFilePath();
+    if (ordner.isEmpty() || zielOrdner.isEmpty())
+        return ziel.isEmpty() ? fi.symLinkTarget() : ziel;
+    if (zielOrdner == ordner || zielOrdner.startsWith(ordner + QLatin1Char('/')))
+        return QString();
+    return ziel;
+}
+
+QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel)
+{
+    return QStringLiteral("Die Datei ist eine Verknüpfung auf %1 außerhalb ihres Ordners %2 und wird nicht "
+                          "beschrieben. Bitte ersetzen Sie die Verknüpfung durch die Datei selbst.")
+        .arg(ziel, QFileInfo(pfad).absolutePath());
+}
 
 bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {

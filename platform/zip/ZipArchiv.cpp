@@ -771,6 +771,30 @@ bool ZipArchiv::entpacktesSichern(const Entpacken& e)
     return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr);
 }
 
+namespace {
+
+// The rights of a file (0 when it cannot be read), by its mode bits.
+mode_t rechte(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The most open rights among the files a folder already holds: every right when it holds
+// none (the umask alone decides then).
+mode_t eigeneRechte(const QString& ordner)
+{
+    const QFileInfoList dateien = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    if (dateien.isEmpty())
+        return 0777;
+    mode_t r = 0;
+    for (const QFileInfo& fi : dateien)
+        r |= rechte(fi.filePath());
+    return r;
+}
+
+} // namespace
+
 // Swaps the unpacked files in, as one journalled change.
 int ZipArchiv::entpacktesAustauschen(Entpacken& e)
 {
@@ -792,11 +816,11 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
             result = ZipFehlerZiel;
             break;
         }
-        QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        // The unpacked file was made with the umask's rights; it is never more open than the
+        // file it replaces or, for a new one, than the folder's own files.
         const QFileInfo alt(zielPfad);
-        if (alt.exists() && alt.isFile() && !alt.isSymLink())
-            perm = alt.permissions();
-        QFile::setPermissions(b.quelle, perm);
+        const mode_t grenze = alt.exists() && alt.isFile() && !alt.isSymLink() ? rechte(zielPfad) : eigeneRechte(e.basis);
+        ::chmod(QFile::encodeName(b.quelle).constData(), rechte(b.quelle) & grenze);
         austausch.uebernehmen(zielPfad, b.quelle);
     }
     if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren())

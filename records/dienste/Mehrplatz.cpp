@@ -82,6 +82,17 @@ QString rechnerName() { return JournalRechnerName(); }
 
 bool prozessLaeuft(qint64 pid) { return JournalProzessLaeuft(pid); }
 
+// The run of this computer's system: a file written in another run was written by a process
+// that ended when the computer stopped, whatever process has its number now.
+QString bootKennung()
+{
+    static const QString kennung = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    }();
+    return kennung;
+}
+
 // The contents of a lock or presence file: one "key=value" line each; a presence file also
 // names what the program changed last ("geaendert=<time> <what>", newest first).
 QByteArray eintragText(const QString& token, const QDateTime& start, const QStringList& geaendert = {})
@@ -90,6 +101,8 @@ QByteArray eintragText(const QString& token, const QDateTime& start, const QStri
     z << QStringLiteral("rechner=") + rechnerName() << QStringLiteral("benutzer=") + benutzerName()
       << QStringLiteral("pid=") + QString::number(QCoreApplication::applicationPid())
       << QStringLiteral("start=") + start.toUTC().toString(Qt::ISODate) << QStringLiteral("token=") + token;
+    if (!bootKennung().isEmpty())
+        z << QStringLiteral("boot=") + bootKennung();
     for (const QString& a : geaendert)
         z << QStringLiteral("geaendert=") + a;
     return z.join(QLatin1Char('\n')).toUtf8() + '\n';
@@ -120,6 +133,8 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
             t.start = QDateTime::fromString(v, Qt::ISODate);
         else if (k == "token")
             t.token = v;
+        else if (k == "boot")
+            t.boot = v;
         else if (k == "geaendert")
             t.geaendert << v;
     }
@@ -223,8 +238,7 @@ bool leer(const Teilnehmer& t) { return t.token.isEmpty() && t.rechner.isEmpty()
 bool verwaistFragen(const Teilnehmer& t, const QString& was)
 {
     // Yes is the default only where the process is known to be gone (this computer).
-    const bool sicher = !t.rechner.isEmpty() && t.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0 &&
-                        !prozessLaeuft(t.pid);
+    const bool sicher = t.beendetHier();
     return msgBox(QStringLiteral("%1 von %2 stammt von einem Programm, das nicht mehr läuft.").arg(was, t.beschreibung()) +
                       kCrLf + QStringLiteral("Soll der Eintrag entfernt werden?"),
                   kTitel, MsgIcon::Question, MsgButtons::YesNo, sicher ? 1 : 2) == MsgAnswer::Yes;
@@ -239,6 +253,7 @@ const QStringList& mehrplatz::VerwaltungsMuster()
     static const QStringList muster = {
         SperrDatei,
         AnwesenheitPraefix + QLatin1Char('*') + AnwesenheitEndung,
+        WartePraefix + QLatin1Char('*') + WarteEndung,
     };
     return muster;
 }
@@ -283,8 +298,17 @@ bool Teilnehmer::verwaist(double ohneLebenszeichenStunden) const
     // On this computer a process that is gone tells at once; the age also catches a process
     // id the system has given to another program since.
     if (rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
-        return !prozessLaeuft(pid) || still;
+        return beendetHier() || still;
     return still;
+}
+
+bool Teilnehmer::beendetHier() const
+{
+    if (rechner.isEmpty() || rechner.compare(rechnerName(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!boot.isEmpty() && !bootKennung().isEmpty() && boot != bootKennung())
+        return true;
+    return !prozessLaeuft(pid);
 }
 
 QString Teilnehmer::beschreibung() const
@@ -309,8 +333,9 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
         const bool gelesen = eintragLesen(ordner.filePath(n), t);
         if (gelesen && t.token == eigen)
             continue;
-        // An empty or unreadable presence file names nobody who could be asked or waited for.
-        if (!gelesen || leer(t)) {
+        // An empty or unreadable presence file names nobody who could be asked or waited for;
+        // one of a process of this computer that has ended names nobody who is still there.
+        if (!gelesen || leer(t) || t.beendetHier()) {
             QFile::remove(ordner.filePath(n));
             continue;
         }
@@ -343,6 +368,9 @@ void AnwesenheitMelden(VlGlobal& g)
         s.anwesenheitsDatei = pfad;
     else
         s.anwesenheitsDatei.clear();
+    // Presence files of programs of this computer that ended without removing theirs (a
+    // crash, a kill) go now: nobody is told they have the data set open.
+    AndereTeilnehmer(g);
 }
 
 void AnwesenheitAbmelden(VlGlobal& g)
@@ -376,6 +404,144 @@ void AndereTeilnehmerMelden(VlGlobal& g)
 
 // --- Write lock -------------------------------------------------------------------------
 
+namespace {
+
+// The places of the programs waiting for the write lock of one folder: numbered files beside
+// the lock, taken in the order of their numbers. A program takes a place when it finds the
+// lock taken or others waiting, keeps it fresh while it waits, and gives it up once it holds
+// the lock or asks its user (a box left open must not keep the others waiting).
+class Warteschlange {
+public:
+    Warteschlange(const QString& ordner, const MehrplatzEinstellung& e)
+        : m_ordner(MitSchraegstrich(ordner)), m_e(e)
+    {
+        m_uhr.start();
+    }
+    ~Warteschlange() { verlassen(); }
+    Warteschlange(const Warteschlange&) = delete;
+    Warteschlange& operator=(const Warteschlange&) = delete;
+
+    // True when this program may take the lock now: nobody waits, or its place is the first
+    // (or no place can be made here, and it tries as it comes).
+    bool dran()
+    {
+        const QStringList plaetze = lebende();
+        if (!m_platz.isEmpty() && !plaetze.contains(m_platz)) {
+            // Taken for left behind by another program: this one stood still too long.
+            m_platz.clear();
+        }
+        if (m_platz.isEmpty())
+            return plaetze.isEmpty() || !anstellen(plaetze);
+        erneuern();
+        return plaetze.first() == m_platz;
+    }
+
+    // Takes a place behind those waiting, unless it holds one.
+    void anstellen()
+    {
+        if (m_platz.isEmpty())
+            anstellen(lebende());
+    }
+
+    void verlassen()
+    {
+        if (!m_platz.isEmpty())
+            QFile::remove(m_platz);
+        m_platz.clear();
+    }
+
+    // The first place as last seen, empty when nobody waits.
+    QString erster() const { return m_erster; }
+    // The place just before this program's as last seen, empty when it has none or is first.
+    QString vorgaenger() const { return m_vorgaenger; }
+
+private:
+    // The places in order; those left behind are removed.
+    QStringList lebende()
+    {
+        const QStringList namen = QDir(m_ordner).entryList(
+            {mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files | QDir::Hidden,
+            QDir::Name);
+        QStringList out;
+        for (const QString& n : namen) {
+            const QString pfad = m_ordner + n;
+            if (pfad != m_platz && zurueckgelassen(pfad)) {
+                QFile::remove(pfad);
+                m_gesehen.remove(pfad);
+                continue;
+            }
+            out << pfad;
+        }
+        m_erster = out.value(0);
+        const qsizetype eigen = m_platz.isEmpty() ? -1 : out.indexOf(m_platz);
+        m_vorgaenger = eigen > 0 ? out.at(eigen - 1) : QString();
+        return out;
+    }
+
+    // A place of this program left from before, of an ended process of this computer, or one
+    // its program has not refreshed for a while (stopped, or on a computer that went away).
+    bool zurueckgelassen(const QString& pfad)
+    {
+        Teilnehmer t;
+        if (eintragLesen(pfad, t) && (t.token == m_e.token || t.beendetHier()))
+            return true;
+        const QDateTime geaendert = QFileInfo(pfad).lastModified();
+        const auto it = m_gesehen.constFind(pfad);
+        if (it == m_gesehen.constEnd() || it->first != geaendert) {
+            m_gesehen.insert(pfad, {geaendert, m_uhr.elapsed()});
+            return false;
+        }
+        return m_uhr.elapsed() - it->second > m_e.platzStillMs;
+    }
+
+    bool anstellen(const QStringList& plaetze)
+    {
+        qint64 nr = 0;
+        for (const QString& p : plaetze)
+            nr = qMax(nr, QFileInfo(p).completeBaseName().mid(mehrplatz::WartePraefix.size()).toLongLong());
+        // Two programs taking the same number: one gets it, the other the next.
+        for (int versuch = 0; versuch < 50; ++versuch) {
+            const QString pfad = m_ordner + mehrplatz::WartePraefix
+                + QString::number(++nr).rightJustified(8, QLatin1Char('0')) + mehrplatz::WarteEndung;
+            const Anlegen a = sperreAnlegen(pfad, m_e.token, eintragText(m_e.token, QDateTime::currentDateTimeUtc()));
+            if (a == Anlegen::Unmoeglich)
+                return false;
+            if (a == Anlegen::Ja) {
+                m_platz = pfad;
+                m_vorgaenger = plaetze.isEmpty() ? QString() : plaetze.last();
+                m_erneuert = m_uhr.elapsed();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Shows the others that this program still waits.
+    void erneuern()
+    {
+        if (m_uhr.elapsed() - m_erneuert < qMin(1000, m_e.platzStillMs / 4))
+            return;
+        m_erneuert = m_uhr.elapsed();
+        QFile f(m_platz);
+        if (f.open(QIODevice::Append))
+            f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
+
+    QString m_ordner;
+    const MehrplatzEinstellung& m_e;
+    QString m_platz; // this program's place, empty: none
+    QString m_erster;
+    QString m_vorgaenger;
+    QElapsedTimer m_uhr;
+    qint64 m_erneuert = 0;
+    QHash<QString, std::pair<QDateTime, qint64>> m_gesehen; // per place: its time, when that was first seen
+};
+
+// How often a waiting program looks again.
+constexpr int WarteTaktMs = 10;
+
+} // namespace
+
 Schreibsperre::Schreibsperre(VlGlobal& g)
     : m_g(g)
 {
@@ -396,78 +562,115 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
         m_ohneDatei = true;
         return;
     }
-    QElapsedTimer uhr;
+    Warteschlange schlange(g.DatPfad, s.einstellung);
+    QElapsedTimer uhr; // since the lock last changed hands (or the user chose to wait on)
     uhr.start();
+    QString zuletzt;
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     for (;;) {
-        const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
-                                        eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()));
-        if (a == Anlegen::Ja) {
-            s.sperrPfad = pfad;
-            s.tiefe = 1;
-            m_gehalten = true;
-            lebenszeichen(s);
-            return;
-        }
-        if (a == Anlegen::Unmoeglich || !QFileInfo::exists(pfad)) {
-            // Removed by its holder just now, or no file can be made here (a read-only
-            // folder): after a few tries the change goes on and meets the same refusal
-            // itself, which reports it.
-            const QFileInfo ordner(g.DatPfad);
-            if (ordner.isDir() && ordner.isWritable() && ++versuche < 10) {
-                QThread::msleep(10);
-                continue;
-            }
-            m_gehalten = true;
-            m_ohneDatei = true;
-            return;
-        }
-        Teilnehmer t;
-        const bool gelesen = eintragLesen(pfad, t);
-        const QFileInfo sperrInfo(pfad);
-        if (!sperrInfo.exists()) {
-            QThread::msleep(5); // removed by its holder just now
-            continue;
-        }
-        if (!gelesen || !t.lebenszeichen.isValid())
-            t.lebenszeichen = sperrInfo.lastModified();
-        if (gelesen && t.token == s.einstellung.token) {
-            // Our own lock, left by a run that ended without removing it.
-            QFile::remove(pfad);
-            continue;
-        }
-        if (!gelesen || leer(t)) {
-            // Empty or unreadable: left by a program killed while creating it, or by a full
-            // disk. It names nobody to ask about or wait for. Where the file system has no
-            // links, a lock is empty for the moment between its create and its write, so it
-            // is taken for left behind only once it has stayed empty a little while.
-            if (!leerSeit.isValid())
-                leerSeit.start();
-            if (leerSeit.elapsed() < LeereSperreMs) {
-                QThread::msleep(20);
-                continue;
-            }
-            QFile::remove(pfad);
-            leerSeit.invalidate();
-            continue;
-        }
-        leerSeit.invalidate();
-        if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
-            if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands")))
+        const bool dran = schlange.dran();
+        if (dran && !QFileInfo::exists(pfad)) {
+            const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
+                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()));
+            if (a == Anlegen::Ja) {
+                schlange.verlassen();
+                s.sperrPfad = pfad;
+                s.tiefe = 1;
+                m_gehalten = true;
+                lebenszeichen(s);
                 return;
-            QFile::remove(pfad);
-            continue;
+            }
+            if (a == Anlegen::Unmoeglich) {
+                // No file can be made here (a read-only folder): after a few tries the change
+                // goes on and meets the same refusal itself, which reports it. A lock taken
+                // by another just now is waited for below.
+                const QFileInfo ordner(g.DatPfad);
+                if (ordner.isDir() && ordner.isWritable() && ++versuche < 10) {
+                    QThread::msleep(10);
+                    continue;
+                }
+                m_gehalten = true;
+                m_ohneDatei = true;
+                return;
+            }
+        }
+        // Waiting from here on: in turn with the others.
+        schlange.anstellen();
+        Teilnehmer t;
+        const QFileInfo sperrInfo(pfad);
+        const bool belegt = sperrInfo.exists();
+        const bool gelesen = belegt && eintragLesen(pfad, t);
+        if (belegt) {
+            if (!QFileInfo::exists(pfad)) {
+                QThread::msleep(2); // removed by its holder just now
+                continue;
+            }
+            if (!gelesen || !t.lebenszeichen.isValid())
+                t.lebenszeichen = sperrInfo.lastModified();
+            if (gelesen && t.token == s.einstellung.token) {
+                // Our own lock, left by a run that ended without removing it.
+                QFile::remove(pfad);
+                continue;
+            }
+            if (!gelesen || leer(t)) {
+                // Empty or unreadable: left by a program killed while creating it, or by a
+                // full disk. It names nobody to ask about or wait for. Where the file system
+                // has no links, a lock is empty for the moment between its create and its
+                // write, so it is taken for left behind only once it has stayed empty a
+                // little while.
+                if (!leerSeit.isValid())
+                    leerSeit.start();
+                if (leerSeit.elapsed() < LeereSperreMs) {
+                    QThread::msleep(20);
+                    continue;
+                }
+                QFile::remove(pfad);
+                leerSeit.invalidate();
+                continue;
+            }
+            leerSeit.invalidate();
+            if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
+                schlange.verlassen();
+                if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands")))
+                    return;
+                QFile::remove(pfad);
+                continue;
+            }
+        }
+        // The lock changing hands, or the first waiter changing, is progress: the wait
+        // starts again, so that a save in a busy data set is never given up on.
+        const QString stand = (belegt ? t.token + QLatin1Char(' ') + QString::number(sperrInfo.lastModified().toMSecsSinceEpoch())
+                                      : QString()) + QLatin1Char('|') + schlange.erster();
+        if (stand != zuletzt) {
+            zuletzt = stand;
+            uhr.restart();
         }
         if (uhr.elapsed() < s.einstellung.wartezeitMs) {
-            QThread::msleep(20);
+            // The first in line watches the lock closely: a lock handed over at once keeps
+            // saves of several programs going at the pace of one.
+            // The others watch the place before theirs, to be first in line at once.
+            const QString beobachtet = dran ? (belegt ? pfad : QString()) : schlange.vorgaenger();
+            if (!beobachtet.isEmpty()) {
+                for (int i = 0; i < WarteTaktMs && QFileInfo::exists(beobachtet); ++i)
+                    QThread::usleep(1000);
+            } else {
+                QThread::msleep(WarteTaktMs);
+            }
             continue;
         }
+        // Nothing moved for a while: the user decides. Waiting on is the default, as it keeps
+        // what the user is saving; the place is given up meanwhile, so that a box left open
+        // keeps nobody else waiting.
+        if (!belegt && !eintragLesen(schlange.erster(), t))
+            t = Teilnehmer();
+        schlange.verlassen();
         if (msgBox(QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung()) + kCrLf +
                        QStringLiteral("Bitte versuchen Sie es gleich noch einmal."),
-                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry)
+                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry)
             return;
         uhr.restart();
+        zuletzt.clear();
     }
 }
 
@@ -633,9 +836,12 @@ void MehrplatzJournalPruefungEinrichten(VlGlobal& g)
             return prozessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
         // A side file names no computer, and a program writes its first ones (of its lock and
         // of its presence file) before its presence file is there: a fresh one may belong to a
-        // program that is just opening the data set, so it is left to a later sweep.
-        if (b.rechner.isEmpty() && b.lebenszeichen.isValid())
-            return b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < mehrplatz::NebendateiSchonzeitSekunden;
+        // program that is just opening the data set, so it is left to a later sweep. One gone
+        // since it was listed (its program renamed or removed it just now) is left as well:
+        // there is nothing to sweep.
+        if (b.rechner.isEmpty())
+            return !b.lebenszeichen.isValid()
+                || b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < mehrplatz::NebendateiSchonzeitSekunden;
         return false;
     });
 }

@@ -7,6 +7,8 @@
 //   user, process, start time); opening tells the user who else is there;
 // - one short write lock ("VELTO.LCK"), created exclusively (O_CREAT|O_EXCL), taken by every
 //   change that takes a record slot or saves an index, a class list or the class directory.
+//   Programs waiting for it take a numbered place beside it ("VELTO-W<n>.LCK") and take it in
+//   the order of their places, so that one that saves back to back never keeps another out;
 //   Under the lock an index or the directory that another program changed since this one read
 //   it is read again before the change is applied; a save that would overwrite such a change
 //   is refused;
@@ -18,7 +20,8 @@
 // (the presence file) into place. An empty or unreadable one was left by a program killed
 // while creating it and is removed at once. One left by a program that died (same computer:
 // its process is gone; another computer: no sign of life for a long time) is shown with who
-// left it, and removed after a question. The presence token is also the token of the
+// left it, and removed after a question; a presence file of a program of this computer whose
+// process is gone is removed without one and never named as open. The presence token is also the token of the
 // program's journals (platform/journal/Journal.h): a journal is finished by another program
 // only when its writer is gone by these signs.
 //
@@ -43,6 +46,9 @@ inline const QString SperrDatei = QStringLiteral("VELTO.LCK");
 // Presence files: prefix + token + suffix.
 inline const QString AnwesenheitPraefix = QStringLiteral("VELTO-");
 inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
+// Places of the programs waiting for the write lock: prefix + number + suffix.
+inline const QString WartePraefix = QStringLiteral("VELTO-W");
+inline const QString WarteEndung = QStringLiteral(".LCK");
 // A side file of a program without a presence file is left this long: the program may be
 // opening the data set, which writes its first side files before its presence file.
 constexpr qint64 NebendateiSchonzeitSekunden = 120;
@@ -72,6 +78,7 @@ struct Teilnehmer {
     QDateTime start;       // when the program opened the data set
     QDateTime lebenszeichen; // last modification of its file
     QString token;         // unique per program run and data set
+    QString boot;          // the run of its computer's system it was written in (empty: unknown)
     QString datei;         // the presence or lock file it came from
     QStringList geaendert; // what it changed last ("<UTC time> <what>", newest first)
 
@@ -81,13 +88,17 @@ struct Teilnehmer {
     // `ohneLebenszeichenStunden` (a program refreshes its files whenever it takes the write
     // lock or loads the data set).
     bool verwaist(double ohneLebenszeichenStunden) const;
+    // Written on this computer by a process that is no longer running (or before the
+    // computer was started again).
+    bool beendetHier() const;
     // "user auf computer (seit dd.MM.yyyy hh:mm)".
     QString beschreibung() const;
 };
 
 // The programs other than this one that have the data folder of g open, by their presence
-// files (orphaned ones included; see Teilnehmer::verwaist). Empty or unreadable presence
-// files name nobody and are removed.
+// files (orphaned ones of other computers included; see Teilnehmer::verwaist). Empty or
+// unreadable presence files name nobody, and those of ended processes of this computer name
+// nobody who is there: both are removed.
 QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g);
 
 // Registers this program as a user of g.DatPfad (replacing a registration in another data
@@ -107,8 +118,9 @@ void AndereTeilnehmerMelden(VlGlobal& g);
 // --- The write lock -----------------------------------------------------------------------
 
 // Takes the write lock of g.DatPfad for its lifetime. Nested locks of one program share the
-// file. While another program holds it, the lock is waited for (a few seconds), then the user
-// is asked (Retry / Cancel). A lock left by a program that is no longer running is shown with
+// file. While other programs hold it or wait for it, this one waits for its turn; when the
+// lock has not changed hands for a few seconds the user is asked (Retry, the default, or
+// Cancel). A lock left by a program that is no longer running is shown with
 // who left it, and removed after a question. When it was refused, gehalten() is false and the
 // change must not be made.
 class Schreibsperre {
@@ -172,7 +184,8 @@ void MeldeFremdeAenderung(const QString& dateiName);
 // --- Settings (tests shorten them) --------------------------------------------------------
 
 struct MehrplatzEinstellung {
-    int wartezeitMs = 5000;               // how long a held write lock is waited for
+    int wartezeitMs = 5000;               // how long a write lock that does not change hands is waited for
+    int platzStillMs = 10000;             // a waiting place of another computer not refreshed this long is left behind
     double sperreVerwaistStunden = 0.5;   // write lock of another computer without sign of life
     double anwesenheitVerwaistStunden = 24; // presence of another computer without sign of life
     QString token;                        // this program's token; set on first use

@@ -5,6 +5,7 @@
 // files left empty do not hold a save up.
 #include "EntryFixture.h"
 #include "ZweiFelder.h"
+#include "common/Prozessausgabe.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
@@ -57,15 +58,7 @@ protected:
         return p;
     }
 
-    // Reads the process's output until a line holding `bis` (at most a minute).
-    static QByteArray lesenBis(QProcess& p, const QByteArray& bis)
-    {
-        QByteArray aus;
-        while (!aus.contains(bis) && p.state() == QProcess::Running && p.waitForReadyRead(60000))
-            aus += p.readAllStandardOutput();
-        aus += p.readAllStandardOutput();
-        return aus;
-    }
+    static QByteArray lesenBis(QProcess& p, const QByteArray& bis) { return test::AusgabeBis(p, bis); }
 
     // A program's state on the data set, loaded, with the class list current.
     std::unique_ptr<VlGlobal> laden()

@@ -1,5 +1,6 @@
 // The file layer: record files, the numbered file table, case-insensitive names, safe
 // names, replace-by-rename writes and the list-input reader.
+#include "platform/journal/Journal.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
@@ -296,4 +297,70 @@ TEST(DateiTabelle, AllNumbersInUse)
     for (int nr = 1; nr <= DateiTabelle::HoechsteNummer; ++nr)
         ASSERT_TRUE(t.oeffnen(nr, dir.filePath("f.dat"), ModusWahlfrei, 1)) << nr;
     EXPECT_EQ(t.FreeFile(), 0);
+}
+
+// A file of the folder that is a link to a file elsewhere is read, never written through;
+// a link to a file of the same folder is an ordinary file.
+TEST(Verknuepfung, ALinkOutOfTheFolderIsReadButNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString ordner = dir.filePath("daten");
+    const QString aussen = dir.filePath("woanders");
+    QDir().mkpath(ordner);
+    QDir().mkpath(aussen);
+    writeAll(aussen + "/ziel.DAT", "abcdefgh");
+    writeAll(ordner + "/echt.DAT", "ABCDEFGH");
+    ASSERT_TRUE(QFile::link(aussen + "/ziel.DAT", ordner + "/DZSN.DAT"));
+    ASSERT_TRUE(QFile::link(aussen + "/fehlt.DAT", ordner + "/ZForm.DAT")); // leads nowhere yet
+    ASSERT_TRUE(QFile::link("echt.DAT", ordner + "/FTEXTE.DAT"));
+    EXPECT_EQ(LinkZielAusserhalb(ordner + "/DZSN.DAT"), QFileInfo(aussen + "/ziel.DAT").canonicalFilePath());
+    EXPECT_FALSE(LinkZielAusserhalb(ordner + "/ZForm.DAT").isEmpty());
+    EXPECT_TRUE(LinkZielAusserhalb(ordner + "/FTEXTE.DAT").isEmpty());
+    EXPECT_TRUE(LinkZielAusserhalb(ordner + "/echt.DAT").isEmpty());
+
+    // Records: read through the link, each write refused with the reason.
+    SatzDatei d;
+    ASSERT_TRUE(d.oeffnen(ordner + "/dzsn.dat", 4));
+    QByteArray satz;
+    ASSERT_TRUE(d.lesen(2, satz));
+    EXPECT_EQ(satz, "efgh");
+    EXPECT_FALSE(d.schreiben(1, QByteArray("XXXX")));
+    EXPECT_TRUE(d.fehler().text.contains("Verknüpfung")) << qPrintable(d.fehler().text);
+    EXPECT_TRUE(d.fehler().text.contains(aussen)) << qPrintable(d.fehler().text);
+    SatzDatei nirgends;
+    EXPECT_FALSE(nirgends.oeffnen(ordner + "/ZForm.DAT", 4));
+    EXPECT_TRUE(nirgends.fehler().text.contains("Verknüpfung"));
+
+    // The numbered files: output and append refused, binary read only.
+    DateiTabelle t;
+    for (const int modus : {int(ModusAusgabe), int(ModusAnhaengen)}) {
+        EXPECT_FALSE(t.oeffnen(1, ordner + "/DZSN.DAT", modus)) << modus;
+        EXPECT_TRUE(t.letzterFehler().text.contains("Verknüpfung")) << modus;
+    }
+    ASSERT_TRUE(t.oeffnen(1, ordner + "/DZSN.DAT", ModusBinaer));
+    QByteArray teil;
+    EXPECT_TRUE(t.liesBytes(1, 3, 2, teil));
+    EXPECT_EQ(teil, "cd");
+    EXPECT_FALSE(t.schreibeBytes(1, 1, "X"));
+    t.schliessen(1);
+    ASSERT_TRUE(t.oeffnen(1, ordner + "/DZSN.DAT", ModusWahlfrei, 4));
+    EXPECT_FALSE(t.satzDatei(1)->schreiben(1, QByteArray("YYYY")));
+    t.schliessen(1);
+
+    // Replacing the whole file.
+    QString fehler;
+    EXPECT_FALSE(DateiErsetzen(ordner + "/DZSN.DAT", "neu", &fehler));
+    EXPECT_TRUE(fehler.contains("Verknüpfung")) << qPrintable(fehler);
+    EXPECT_FALSE(DateiErsetzen(ordner + "/ZForm.DAT", "neu"));
+
+    EXPECT_EQ(readAll(aussen + "/ziel.DAT"), "abcdefgh");
+    EXPECT_FALSE(QFile::exists(aussen + "/fehlt.DAT"));
+    EXPECT_TRUE(QFileInfo(ordner + "/DZSN.DAT").isSymLink());
+
+    // A link inside the folder is written as the file it names.
+    SatzDatei innen;
+    ASSERT_TRUE(innen.oeffnen(ordner + "/FTEXTE.DAT", 4));
+    EXPECT_TRUE(innen.schreiben(2, QByteArray("wxyz")));
+    innen.schliessen();
+    EXPECT_EQ(readAll(ordner + "/echt.DAT"), "ABCDwxyz");
 }

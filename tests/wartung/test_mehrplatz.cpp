@@ -4,6 +4,7 @@
 // the bookkeeping files stay out of the data.
 #include "SchuelerAblegen.h"
 #include "WartungTest.h"
+#include "common/Prozessausgabe.h"
 
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
@@ -360,6 +361,8 @@ TEST_F(Mehrplatz, TheRebuildWaitsUntilItHasTheDataSetToItself)
         Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
         ASSERT_TRUE(allein.erteilt());
         dialogs->clear();
+        // The load waits twice (for what was left and to register); waiting on is the default.
+        dialogs->answerMessage(MsgAnswer::Cancel);
         dialogs->answerMessage(MsgAnswer::Cancel);
         h = zweites();
         EXPECT_TRUE(dialogs->lastMessage().text.contains("wird gerade von")) << qPrintable(dialogs->lastMessage().text);
@@ -423,19 +426,16 @@ TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
     for (const char* praefix : {"P", "Q"}) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
-                 {g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix), QString::number(proProzess), ende});
+                 {QStringLiteral("ablegen"), g.DatPfad, g.PrgPfad, QString::fromLatin1(praefix),
+                  QString::number(proProzess), ende});
         ASSERT_TRUE(p->waitForStarted());
         helfer.push_back(std::move(p));
     }
     MehrplatzEinstellungen(g).wartezeitMs = 5000;
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(SchuelerAblegen(g, QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? "5a" : "6b"));
-    for (auto& p : helfer) {
-        QByteArray aus;
-        while (!aus.contains("fertig") && p->state() == QProcess::Running && p->waitForReadyRead(60000))
-            aus += p->readAllStandardOutput();
-        ASSERT_TRUE(aus.contains("fertig")) << p->readAllStandardError().constData();
-    }
+    for (auto& p : helfer)
+        ASSERT_TRUE(velto::test::AusgabeBis(*p, "fertig").contains("fertig")) << p->readAllStandardError().constData();
     EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
 
     // Both still have it open: the rebuild is refused and names them.
@@ -499,17 +499,22 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
         QFile::remove(dat(mehrplatz::SperrDatei));
     }
 
-    // A presence file left behind does not keep the rebuild out once the user removed it.
-    const QString anw = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
-    eintrag(anw, hier(), tot);
+    // A presence file left behind does not keep the rebuild out: one of an ended process of
+    // this computer goes without a question, one of another computer after the user's Yes.
+    const QString weg = mehrplatz::AnwesenheitPraefix + QStringLiteral("TOT") + mehrplatz::AnwesenheitEndung;
+    const QString fern = mehrplatz::AnwesenheitPraefix + QStringLiteral("FERN") + mehrplatz::AnwesenheitEndung;
+    eintrag(weg, hier(), tot);
+    eintrag(fern, "anderer-pc", 4242, QDateTime::currentDateTime().addDays(-2));
     dialogs->clear();
     dialogs->answerMessage(MsgAnswer::Yes);
     {
         Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
         EXPECT_TRUE(allein.erteilt());
     }
-    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf " + hier()));
-    EXPECT_FALSE(QFile::exists(dat(anw)));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("Die Anmeldung von frau.alt auf anderer-pc"));
+    EXPECT_FALSE(QFile::exists(dat(weg)));
+    EXPECT_FALSE(QFile::exists(dat(fern)));
 }
 
 TEST_F(Mehrplatz, BookkeepingFilesAreNoData)

@@ -351,6 +351,51 @@ TEST_F(ZipTest, ExtractionReplacesALinkInsteadOfFollowingIt)
     EXPECT_EQ(readFile(dst + "/A.DAT"), "neu");
 }
 
+// An unpacked file takes the umask's rights and is never more open than the file it replaces
+// or, when new, than the files the folder already holds; an archive takes the umask's rights.
+TEST_F(ZipTest, UnpackedFilesFollowTheUmaskAndTheFolder)
+{
+    const struct {
+        const char* fall;
+        mode_t umaske;
+        mode_t vorhanden; // rights of ALDATZ.DAT already in the target, 0: a new folder
+        mode_t erwartet;
+    } faelle[] = {
+        {"umask 077, new folder", 077, 0, 0600},
+        {"umask 077, replacing files of 0644", 077, 0644, 0600},
+        {"umask 022, new folder", 022, 0, 0644},
+        {"umask 022, into a folder of 0600 files", 022, 0600, 0600},
+        {"umask 002, replacing a read-only file", 002, 0444, 0444},
+    };
+    writeRawArchive(archive, {{"ALDATZ.DAT", "schule"}, {"DZSN.DAT", "schueler"}, {"sub/A.rtf", "{\\rtf1 x}"}});
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const QString ziel = tmp.filePath(QStringLiteral("ziel-%1").arg(f.erwartet, 0, 8) + QString::number(f.umaske, 8));
+        QDir(ziel).removeRecursively();
+        QDir().mkpath(ziel);
+        if (f.vorhanden) {
+            writeFile(ziel + "/ALDATZ.DAT", "alt");
+            ASSERT_EQ(::chmod(QFile::encodeName(ziel + "/ALDATZ.DAT").constData(), f.vorhanden), 0);
+        }
+        const mode_t vorher = ::umask(f.umaske);
+        ZipArchiv z;
+        const int rc = unpack(z, archive, ziel);
+        const QString gepackt = ziel + ".ZIP";
+        const int rcPack = pack(z, gepackt, ziel, {"ALDATZ.DAT"});
+        ::umask(vorher);
+        ASSERT_EQ(rc, ZipOk);
+        ASSERT_EQ(rcPack, ZipOk);
+        struct stat za {};
+        ASSERT_EQ(::stat(QFile::encodeName(gepackt).constData(), &za), 0);
+        EXPECT_EQ(za.st_mode & 07777, 0666 & ~f.umaske) << "archive " << std::oct << (za.st_mode & 07777);
+        for (const char* n : {"ALDATZ.DAT", "DZSN.DAT", "sub/A.rtf"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(ziel + "/" + n).constData(), &st), 0) << n;
+            EXPECT_EQ(st.st_mode & 07777, f.erwartet) << n << " " << std::oct << (st.st_mode & 07777);
+        }
+    }
+}
+
 TEST_F(ZipTest, DamagedOrMissingArchives)
 {
     ZipArchiv z;

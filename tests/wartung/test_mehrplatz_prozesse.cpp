@@ -1,0 +1,173 @@
+// Teacher's programs, each a process of its own, saving reports of different pupils of one
+// data set back to back: a program that takes the write lock again and again lets one that
+// waits for it in first; of three saving at once none is refused or held up by a question,
+// every save stands, and a program killed while it has the data set open is not named at the
+// next start, nor asked about by a maintenance.
+#include "common/Prozessausgabe.h"
+#include "common/Zeitgrenze.h"
+#include "entry/EntryFixture.h"
+#include "entry/ZweiFelder.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/dienste/ZeugnisDienste.h"
+#include "records/testing/DatensatzBauer.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace velto;
+
+namespace {
+
+constexpr int kProgramme = 3;
+constexpr int kSpeicherungen = 40;
+constexpr int kRunden = 10;
+
+class MehrplatzProzesse : public velto::testing::DatensatzFixture {
+protected:
+    void SetUp() override
+    {
+        DatensatzFixture::SetUp();
+        // On a memory file system where there is one: the test is about taking turns, and
+        // every save waits for the disk several times.
+        ASSERT_TRUE(schnell.isValid());
+        daten = schnell.path() + QStringLiteral("/daten/");
+        prg = schnell.path() + QStringLiteral("/prg/");
+        QDir().mkpath(daten);
+        QDir().mkpath(prg);
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (int i = 1; i <= kProgramme * kSpeicherungen; ++i)
+            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        schreiben();
+    }
+
+    // Another teacher's program saving pupils erster..erster+anzahl-1 once `los` appears.
+    std::unique_ptr<QProcess> starten(const QString& text, int erster, int anzahl, const QString& los)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER),
+                 {QStringLiteral("speichern"), daten, prg, text, QString::number(erster), QString::number(anzahl), los,
+                  los + QStringLiteral(".ende")});
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    static void anlegen(const QString& pfad)
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QTemporaryDir schnell{(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                               : QDir::tempPath())
+                          + QStringLiteral("/velto-mehrplatz-XXXXXX")};
+};
+
+} // namespace
+
+TEST_F(MehrplatzProzesse, AProgramTakingTheLockAgainAndAgainLetsTheWaitingOneIn)
+{
+    const QString los = schnell.path() + QStringLiteral("/los");
+    auto p = starten(QStringLiteral("W1"), 7, 1, los);
+    ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+
+    // This program holds the lock a moment, gives it back and takes it again at once, over and
+    // over; the other one's save, started meanwhile, still gets its turn.
+    QByteArray aus;
+    QElapsedTimer uhr;
+    uhr.start();
+    {
+        const Schreibsperre erste(g);
+        ASSERT_TRUE(erste.gehalten());
+        anlegen(los);
+        p->waitForReadyRead(100);
+    }
+    // Taken in turn, the other one is in within a few rounds; taken by whoever comes first,
+    // it would hit the moment between two rounds only by chance.
+    int runden = 0;
+    while (!aus.contains("fertig") && uhr.elapsed() < 4000 * velto::test::kZeitFaktor) {
+        const Schreibsperre sperre(g);
+        ASSERT_TRUE(sperre.gehalten());
+        ++runden;
+        p->waitForReadyRead(10);
+        aus += p->readAllStandardOutput();
+    }
+    EXPECT_LE(runden, 20 * velto::test::kZeitFaktor);
+    anlegen(los + QStringLiteral(".ende"));
+    ASSERT_TRUE(p->waitForFinished(60000));
+    aus += p->readAllStandardOutput();
+    EXPECT_TRUE(aus.contains("fertig 1 0\n")) << aus.constData();
+    EXPECT_FALSE(aus.contains("box ")) << aus.constData();
+    EXPECT_TRUE(dialoge->messages().isEmpty()) << qPrintable(dialoge->lastMessage().text);
+}
+
+TEST_F(MehrplatzProzesse, ThreeProgramsSavingBackToBackAreNeverRefusedAndAKilledOneIsNotNamed)
+{
+    for (int runde = 0; runde < kRunden; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString los = schnell.path() + QStringLiteral("/los%1").arg(runde);
+        std::vector<std::unique_ptr<QProcess>> programme;
+        for (int k = 0; k < kProgramme; ++k)
+            programme.push_back(
+                starten(QStringLiteral("%1%2").arg(QChar(u'A' + k)).arg(runde), 1 + k * kSpeicherungen, kSpeicherungen, los));
+        for (auto& p : programme)
+            ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+        anlegen(los);
+        for (auto& p : programme) {
+            const QByteArray aus = velto::test::AusgabeBis(*p, "fertig");
+            EXPECT_TRUE(aus.contains("fertig " + QByteArray::number(kSpeicherungen) + " 0\n")) << aus.constData();
+            EXPECT_FALSE(aus.contains("box ")) << aus.constData() << p->readAllStandardError().constData();
+        }
+
+        // The last one is killed with the data set open; the others end as usual.
+        programme.back()->kill();
+        anlegen(los + QStringLiteral(".ende"));
+        for (auto& p : programme)
+            ASSERT_TRUE(p->waitForFinished(60000));
+
+        // The next start names nobody, and a maintenance asks nothing.
+        dialoge->clear();
+        VlGlobal g;
+        g.DatPfad = daten;
+        g.PrgPfad = prg;
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        AndereTeilnehmerMelden(g);
+        EXPECT_TRUE(AndereTeilnehmer(g).isEmpty());
+        {
+            const Alleinnutzung allein(g, QStringLiteral("Die Reorganisation"));
+            EXPECT_TRUE(allein.erteilt());
+        }
+        EXPECT_TRUE(dialoge->messages().isEmpty()) << qPrintable(dialoge->lastMessage().text);
+        EXPECT_EQ(QDir(daten).entryList({QStringLiteral("VELTO*")}, QDir::Files | QDir::Hidden).size(), 1)
+            << qPrintable(QDir(daten).entryList({QStringLiteral("VELTO*")}, QDir::Files | QDir::Hidden).join(' '));
+
+        // Every save stands.
+        velto::testing::StilleListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+        for (int pos = 1; pos <= kProgramme * kSpeicherungen; ++pos) {
+            const QString text = QStringLiteral("%1%2").arg(QChar(u'A' + (pos - 1) / kSpeicherungen)).arg(runde);
+            ASSERT_TRUE(SchuelerLesen(g, qint16(pos)));
+            EXPECT_EQ(g.ZeugnisTeile[3].left(30), text.right(1).repeated(30)) << pos;
+            QFile f(DateiPfad(BemerkungsdateiPfad(g, pos, 1)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pos;
+            EXPECT_EQ(f.readAll(), QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(pos) + '}') << pos;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// A data set whose pupil file and report-form file are links to files outside the data folder:
+// the data set opens and shows them, but saving a report, filing a pupil or changing a report
+// form is refused with a message that names the link, and the files the links lead to stay as
+// they were.
+#include "SchuelerAblegen.h"
+#include "WartungTest.h"
+
+#include "entry/ZweiFelder.h"
+#include "entry/common/EingabeZeugnis.h"
+#include "masterdata/Satznavigator.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/ZeugnisDienste.h"
+
+using namespace velto;
+using velto::test::SchuelerAblegen;
+using velto::test::WartungTest;
+
+namespace {
+
+class Verknuepfung : public WartungTest {
+protected:
+    void SetUp() override
+    {
+        WartungTest::SetUp();
+        DatensatzBauer b;
+        b.klasse("5a", 5);
+        b.schueler("5a", "Adler", "Eva", "W");
+        b.formular("B", "Beiblatt");
+        ASSERT_TRUE(b.schreiben(g.DatPfad, g.PrgPfad));
+        aussen = tmp.path() + QStringLiteral("/woanders/");
+        QDir().mkpath(aussen);
+        for (const char* n : {"DZSN.DAT", "ZForm.DAT"}) {
+            ASSERT_TRUE(QFile::rename(dat(n), aussen + n));
+            ASSERT_TRUE(QFile::link(aussen + n, dat(n)));
+        }
+        vorher = abbild(aussen);
+        laden();
+    }
+
+    // The last box names the link and what to do.
+    void abgelehnt(const char* name)
+    {
+        ASSERT_FALSE(dialogs->messages().isEmpty()) << name;
+        const QString text = dialogs->lastMessage().text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Verknüpfung auf ") + QFileInfo(aussen).canonicalFilePath()))
+            << qPrintable(text);
+        EXPECT_EQ(abbild(aussen), vorher);
+        EXPECT_TRUE(QFileInfo(dat(name)).isSymLink());
+    }
+
+    QString aussen;
+    QMap<QString, QByteArray> vorher;
+};
+
+} // namespace
+
+TEST_F(Verknuepfung, SavingAReportIsRefusedAndTheFileElsewhereStays)
+{
+    velto::testing::StilleListe liste;
+    ASSERT_TRUE(SchuelerInListe(g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+    g.KlSchuelerPos = 1;
+    const FensterBeschreibung b = velto::testing::ZweiFelder();
+    EingabeZeugnis z(g, b);
+    z.standMerken();
+    z.feldStart(0);
+    z.feldStart(1);
+    g.ZeugnisTeile[3] = QString(30, QLatin1Char('2'));
+    dialogs->clear();
+    QString fehler;
+    EXPECT_FALSE(z.speichern({"{\\rtf1 a}", "{\\rtf1 b}"}, {false, false}, {}, &fehler));
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Verknüpfung auf ") + QFileInfo(aussen).canonicalFilePath()))
+        << qPrintable(fehler);
+    EXPECT_EQ(abbild(aussen), vorher);
+    EXPECT_TRUE(AlleJournale(g.DatPfad).isEmpty());
+}
+
+TEST_F(Verknuepfung, FilingAPupilIsRefusedAndTheFileElsewhereStays)
+{
+    EXPECT_EQ(g.DZSN.Anzahl, 1);
+    dialogs->clear();
+    EXPECT_FALSE(SchuelerAblegen(g, QStringLiteral("Berg"), QStringLiteral("5a")));
+    abgelehnt("DZSN.DAT");
+}
+
+TEST_F(Verknuepfung, ChangingAReportFormIsRefusedAndTheFileElsewhereStays)
+{
+    Satznavigator<ZFormSatz> nav(g, ZeigerArt::ZForm, g.AktZForm);
+    nav.setPos(1);
+    ASSERT_TRUE(nav.lesen());
+    EXPECT_EQ(nav.satz().text(ZFormSatz::ZF_FORMULARNAME).trimmed(), QStringLiteral("B"));
+    nav.satz().setText(ZFormSatz::ZF_KURZBESCHREIBUNG, QStringLiteral("geändert"));
+    dialogs->clear();
+    EXPECT_FALSE(nav.schreiben());
+    abgelehnt("ZForm.DAT");
+}
