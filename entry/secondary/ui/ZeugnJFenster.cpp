@@ -3,6 +3,7 @@
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/Eingabezeile.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -106,8 +107,10 @@ void ZeugnJFenster::obererBlockVerbinden()
     ueberschrift(1)->setText(m_ansicht.obereUeberschrift);
     m_eigeneBem = element<QCheckBox>(QStringLiteral("eigeneBem"));
     m_standNumLbl = element<QLabel>(QStringLiteral("StandNumLbl"));
-    m_standNum = element<QLineEdit>(QStringLiteral("StandNum"));
+    auto* standNum = element<Eingabezeile>(QStringLiteral("StandNum"));
+    m_standNum = standNum;
     m_standNum->installEventFilter(this);
+    connect(standNum, &Eingabezeile::verlassen, this, &ZeugnJFenster::schluesselBoxVerlassen);
     m_liste = element<QListWidget>(QStringLiteral("StNumBemList"));
     m_liste->setFont(QFont(QStringLiteral("Courier New"), 8));
     m_anschauen = element<QPushButton>(QStringLiteral("anschauButton"));
@@ -205,8 +208,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
             e->setText(gross ? t.right(1).toUpper() : t.right(1));
             focusNextChild();
         });
-        connect(e, &QLineEdit::editingFinished, this,
-                [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
+        Eingabezeile::BeiEingabeEnde(e, this, [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
         hilfeAnmelden(e, feld);
         m_returnWeiter.insert(e);
         m_entscheidungen << Entscheidung{e, feld, teil, schl};
@@ -501,7 +503,8 @@ bool ZeugnJFenster::platzPruefen(int feld) const
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
     if (o == faecherspiegelFeld()) {
-        const bool verlassen = e->type() == QEvent::FocusOut
+        const bool verlassen =
+            (e->type() == QEvent::FocusOut && !FensterDarueber(static_cast<QFocusEvent*>(e)->reason()))
             || (e->type() == QEvent::KeyPress
                 && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return
                     || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter));
@@ -536,8 +539,6 @@ bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
             }
         } else if (e->type() == QEvent::FocusIn) {
             m_standNum->setText(logik().liste().schluesselText());
-        } else if (e->type() == QEvent::FocusOut) {
-            schluesselBoxVerlassen();
         }
     }
     return EingabeFenster::eventFilter(o, e);
