@@ -6,6 +6,7 @@
 #include "reporttext/Bausteine.h"
 #include "reporttext/ui/BmBox.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,35 @@ private slots:
         zu.show();
         zu.close();
         QCOMPARE(zu.rueckgabe(), 1);
+    }
+
+    // Return presses the button that has the focus, "&Abbruch" as well; elsewhere the default
+    // button "&Ok".
+    void returnAufKnopf_data()
+    {
+        QTest::addColumn<bool>("abbruch");
+        QTest::newRow("Abbruch") << true;
+        QTest::newRow("Liste") << false;
+    }
+
+    void returnAufKnopf()
+    {
+        QFETCH(bool, abbruch);
+        ScriptedDialogsGuard d;
+        ModulDaten m;
+        m.baustein("A", "1G", "a");
+        QVERIFY(m.schreiben());
+        m.g.zustand<BausteinWahl>().KatalogNr = 0;
+        m.g.zustand<BausteinWahl>().BmAufruf = 0;
+        BemerkPos(m.g) = 1;
+        BmBox box(m.g);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QWidget* ziel = abbruch ? static_cast<QWidget*>(box.Command2) : box.List1;
+        ziel->setFocus();
+        QTest::keyClick(ziel, Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.rueckgabe(), abbruch ? 1 : 0);
     }
 
     // Multiple choice: the chosen list, its keys, moves, deletion, dragging and "übernehmen".
