@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -86,7 +87,8 @@ public:
 };
 
 // Answers every message box that comes up by Return (its default button) and keeps its text,
-// while the object lives; real boxes, shown by the program's own dialogs.
+// while the object lives; real boxes, shown by the program's own dialogs. As the window system
+// does, the window under the box is active again once the box has closed.
 class EchteMeldungen {
 public:
     EchteMeldungen()
@@ -98,7 +100,10 @@ public:
                 return;
             box->setProperty("beantwortet", true);
             texte << box->text();
+            const QPointer<QWidget> darunter = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             QTest::keyClick(box, Qt::Key_Return);
+            if (darunter && !box->isVisible())
+                QApplication::setActiveWindow(darunter);
         });
         m_wache.start(10);
     }
@@ -239,6 +244,116 @@ private slots:
             for (const QString& f : it.value())
                 fehler << it.key() + QStringLiteral(": ") + f;
         QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+    }
+
+    // A code typed into the subject-table box and not yet confirmed; "Vorgänger" on the first
+    // pupil brings a warning over the window. That is no leaving of the box: the code is
+    // neither checked nor put back meanwhile; it is checked when the teacher moves on.
+    void warnungUeberFaecherspiegel()
+    {
+        Umgebung u(QStringLiteral("Demodaten"));
+        QVERIFY(u.bereit);
+        QStringList waehrend, danach;
+        QString getippt, zurueck, gespeichert;
+        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+            QLineEdit* fsp = f->faecherspiegelFeld();
+            gespeichert = fsp->text();
+            fsp->setFocus();
+            fsp->selectAll();
+            QTest::keyClicks(fsp, "XYZ");
+            QAction* vorgaenger = nullptr;
+            for (QAction* a : f->findChild<QMenuBar*>()->findChildren<QAction*>())
+                if (a->text() == QStringLiteral("&Vorgänger"))
+                    vorgaenger = a;
+            QVERIFY(vorgaenger);
+            {
+                EchteMeldungen m;
+                vorgaenger->trigger();
+                waehrend = m.texte;
+                getippt = fsp->text();
+                QTest::keyClick(fsp, Qt::Key_Tab);
+                danach = m.texte.mid(waehrend.size());
+                zurueck = fsp->text();
+            }
+            f->beenden();
+        });
+        QCOMPARE(waehrend, QStringList{QStringLiteral("Erster Datensatz!")});
+        QCOMPARE(getippt, QStringLiteral("XYZ"));
+        QCOMPARE(danach.size(), 1);
+        QCOMPARE(zurueck, gespeichert);
+    }
+
+    // An unknown key typed into the key box of the key list, then Return: the one message
+    // about it, not a second one from the box's leave check.
+    void unbekannterSchluesselEinmal()
+    {
+        Umgebung u(QStringLiteral("Demodaten_SVS"));
+        QVERIFY(u.bereit);
+        QStringList meldungen;
+        QString danach, schluessel;
+        bool gefunden = false;
+        TextListe klassen;
+        KlassenInListe(u.g, klassen);
+        for (int k = 1; k <= klassen.anzahl() && !gefunden; ++k) {
+            TextListe liste;
+            QVERIFY(SchuelerInListe(u.g, k, liste));
+            for (int pos = 1; pos <= liste.anzahl() && !gefunden; ++pos)
+                velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
+                    auto* j = qobject_cast<ZeugnJFenster*>(f);
+                    if (j && f->objectName() == QLatin1String("ZeugnLB57") && j->standNum()->isEnabled()) {
+                        gefunden = true;
+                        QLineEdit* box = j->standNum();
+                        schluessel = box->text();
+                        box->setFocus();
+                        box->selectAll();
+                        QTest::keyClicks(box, "QQ");
+                        EchteMeldungen m;
+                        QTest::keyClick(box, Qt::Key_Return);
+                        meldungen = m.texte;
+                        danach = box->text();
+                    }
+                    f->beenden();
+                });
+        }
+        QVERIFY(gefunden);
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(danach, schluessel);
+    }
+
+    // The course-data window refuses a wrong code with a real message box: the box gets back
+    // the code it held when the teacher entered it, not that of the box the Tab went to.
+    void kursdatenNachMeldung()
+    {
+        Umgebung u(QStringLiteral("Demodaten_RS"));
+        QVERIFY(u.bereit);
+        QStringList meldungen;
+        QString vorher, danach, naechsterVorher, naechsterDanach;
+        velto::testing::ImFensterDesSchuelers(u, 1, 1, [&](EingabeFenster* f) {
+            imDialog<UpDUdat>([&](UpDUdat* d) {
+                QApplication::setActiveWindow(d);
+                int i = 0;
+                while (d->feld(i + 1) && d->feld(i)->text() == d->feld(i + 1)->text())
+                    ++i;
+                QVERIFY2(d->feld(i + 1), "two neighbouring boxes with different codes");
+                QLineEdit* box = d->feld(i);
+                vorher = box->text();
+                naechsterVorher = d->feld(i + 1)->text();
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, "XX");
+                EchteMeldungen m;
+                QTest::keyClick(box, Qt::Key_Tab);
+                meldungen = m.texte;
+                danach = box->text();
+                naechsterDanach = d->feld(i + 1)->text();
+            });
+            UpDUdat::Zeigen(u.g, f);
+            f->beenden();
+        });
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen.first().startsWith(QString::fromUtf8("Falscher Schlüssel: XX")), qPrintable(meldungen.first()));
+        QCOMPARE(danach, vorher);
+        QCOMPARE(naechsterDanach, naechsterVorher);
     }
 };
 
