@@ -16,7 +16,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const bool eingabe = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (eingabe && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             click();
             e->accept();
             return;

@@ -63,17 +63,6 @@ struct Umgebung : velto::testing::DemoUmgebung {
     }
 };
 
-// The position of class `name` in the class list (from 1), 0 when the set has none.
-int klasse(VlGlobal& g, const QString& name)
-{
-    TextListe klassen;
-    KlassenInListe(g, klassen);
-    for (int k = 1; k <= klassen.anzahl(); ++k)
-        if (klassen.zeilen.at(k - 1).trimmed() == name)
-            return k;
-    return 0;
-}
-
 // The class of a window without its namespace.
 QString typ(const QObject* o) { return QString::fromLatin1(o->metaObject()->className()).section(QLatin1String("::"), -1); }
 
@@ -203,7 +192,8 @@ private slots:
         {
             Umgebung u(QStringLiteral("Demodaten"));
             QVERIFY(u.bereit);
-            velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+            const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
+            velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
                 TextControl* tc = f->feld(0)->control();
                 tc->setFocus();
                 tc->setText(QStringLiteral("Ein Fehlerwort steht hier."));
@@ -255,7 +245,8 @@ private slots:
         QVERIFY(u.bereit);
         QStringList waehrend, danach;
         QString getippt, zurueck, gespeichert;
-        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+        const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
+        velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
             QLineEdit* fsp = f->faecherspiegelFeld();
             gespeichert = fsp->text();
             fsp->setFocus();

@@ -159,35 +159,19 @@ private slots:
         zu.show();
         zu.close();
         QCOMPARE(zu.rueckgabe(), 1);
-    }
 
-    // Return presses the button that has the focus, "&Abbruch" as well; elsewhere the default
-    // button "&Ok".
-    void returnAufKnopf_data()
-    {
-        QTest::addColumn<bool>("abbruch");
-        QTest::newRow("Abbruch") << true;
-        QTest::newRow("Liste") << false;
-    }
-
-    void returnAufKnopf()
-    {
-        QFETCH(bool, abbruch);
-        ScriptedDialogsGuard d;
-        ModulDaten m;
-        m.baustein("A", "1G", "a");
-        QVERIFY(m.schreiben());
-        m.g.zustand<BausteinWahl>().KatalogNr = 0;
-        m.g.zustand<BausteinWahl>().BmAufruf = 0;
-        BemerkPos(m.g) = 1;
-        BmBox box(m.g);
-        box.show();
-        QApplication::setActiveWindow(&box);
-        QWidget* ziel = abbruch ? static_cast<QWidget*>(box.Command2) : box.List1;
-        ziel->setFocus();
-        QTest::keyClick(ziel, Qt::Key_Return);
-        QVERIFY(!box.isVisible());
-        QCOMPARE(box.rueckgabe(), abbruch ? 1 : 0);
+        // Return presses the button that has the focus, "&Abbruch" as well; elsewhere the
+        // default button "&Ok".
+        for (const bool abbruch : {true, false}) {
+            BmBox r(m.g);
+            r.show();
+            QApplication::setActiveWindow(&r);
+            QWidget* ziel = abbruch ? static_cast<QWidget*>(r.Command2) : r.List1;
+            ziel->setFocus();
+            QTest::keyClick(ziel, Qt::Key_Return);
+            QVERIFY(!r.isVisible());
+            QCOMPARE(r.rueckgabe(), abbruch ? 1 : 0);
+        }
     }
 
     // Multiple choice: the chosen list, its keys, moves, deletion, dragging and "übernehmen".
