@@ -21,7 +21,8 @@ Eingabezeile::Eingabezeile(QWidget* parent) : QLineEdit(parent)
 void Eingabezeile::BeiEingabeEnde(QLineEdit* box, const QObject* kontext, std::function<void()> pruefung)
 {
     auto* zeile = qobject_cast<Eingabezeile*>(box);
-    Q_ASSERT(zeile);
+    if (!zeile)
+        qFatal("%s is no Eingabezeile", qPrintable(box->objectName()));
     connect(zeile, &Eingabezeile::eingabeBeendet, kontext, std::move(pruefung));
 }
 

@@ -188,7 +188,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
         QLineEdit* n = notenbox(notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
         const int feld = ersteMaske + 2 * r;
         hilfeAnmelden(name, feld);
-        connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
+        Eingabezeile::BeiEingabeEnde(name, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
         namen << name;
         noten << n;
     };
@@ -237,7 +237,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
                 box->setText(ziffern);
         });
         hilfeAnmelden(box, f);
-        connect(box, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
+        Eingabezeile::BeiEingabeEnde(box, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 }
 
@@ -251,7 +251,7 @@ void ZeugnJFenster::beruflichVerbinden()
     m_txtPGN = element<QLineEdit>(QStringLiteral("txtPGN"));
     m_ckPN = element<QCheckBox>(QStringLiteral("CkPN"));
     m_txtDSN = element<QLineEdit>(QStringLiteral("txtDSN"));
-    connect(m_txtDSN, &QLineEdit::editingFinished, this, &ZeugnJFenster::durchschnittVerlassen);
+    Eingabezeile::BeiEingabeEnde(m_txtDSN, this, [this] { durchschnittVerlassen(); });
     connect(m_ckPN, &QCheckBox::clicked, this, [this] {
         if (m_txtDSN->text().trimmed().isEmpty())
             gesamtschnittZeigen();
