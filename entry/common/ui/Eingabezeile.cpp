@@ -21,9 +21,11 @@ Eingabezeile::Eingabezeile(QWidget* parent) : QLineEdit(parent)
 void Eingabezeile::BeiEingabeEnde(QLineEdit* box, const QObject* kontext, std::function<void()> pruefung)
 {
     auto* zeile = qobject_cast<Eingabezeile*>(box);
-    if (!zeile)
-        qFatal("%s is no Eingabezeile", qPrintable(box->objectName()));
-    connect(zeile, &Eingabezeile::eingabeBeendet, kontext, std::move(pruefung));
+    Q_ASSERT(zeile);
+    if (zeile)
+        connect(zeile, &Eingabezeile::eingabeBeendet, kontext, std::move(pruefung));
+    else // a plain box keeps its check, at Qt's end of an input
+        connect(box, &QLineEdit::editingFinished, kontext, std::move(pruefung));
 }
 
 void Eingabezeile::eingabeEnde()
