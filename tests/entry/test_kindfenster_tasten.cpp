@@ -5,7 +5,8 @@
 //   default are default; Return on a check box, option button or list presses no other button
 //   and leaves the window open, the box as it was.
 // - A box the program shows over a key box is no leaving of it: with real message boxes, the
-//   box's check neither runs a second time nor takes the value on entry from the message.
+//   box's check runs once, when the teacher leaves the box, and the box keeps its own value
+//   on entry.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoUmgebung.h"
