@@ -98,7 +98,7 @@ frmInsertdlg::frmInsertdlg(richtext::TextControl& control, QWidget* eltern)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label1->setBuddy(Text1);
-    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdOK->setEnabled(false);
     cmdCancel = DialogKnopf(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
 
@@ -153,7 +153,7 @@ frmMarkenDlg::frmMarkenDlg(richtext::TextControl& control, bool loeschen, QWidge
         ok();
     });
 
-    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
+    cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
     cmdCancel = DialogKnopf(this, QStringLiteral("Cancel"), QStringLiteral("cmdCancel"));
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(cmdOK);

@@ -68,9 +68,6 @@ frmCheck::frmCheck(QWidget* callerForm, richtext::TextControl& feld, const QStri
     cmdReady = DialogKnopf(this, QStringLiteral("Fertig"));
     cmdReady->setGeometry(tw(4440, 4440, 1455, 375));
     cmdReady->setEnabled(false);
-    // No button takes Return unasked: the window names no default.
-    for (QPushButton* k : {cmdChange[0], cmdChange[1], cmdIgnore[0], cmdIgnore[1], cmdAbort, cmdReady})
-        k->setAutoDefault(false);
 
     // Loading: the caption of the field, the progress at 0.
     setWindowTitle(caption);

@@ -1,25 +1,42 @@
 #include "platform/ui/Knopf.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 
 namespace velto {
 
+namespace {
+
+// Qt lets a focused button take Return only as an auto-default button; this one takes it
+// while it has the focus without being one.
+class FokusKnopf : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool eingabe = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (eingabe && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            e->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
 QPushButton* DialogKnopf(QWidget* eltern, const QString& text, const QString& name, Eingabetaste taste,
                          QLayout* zeile)
 {
-    auto* k = new QPushButton(text, eltern);
+    QPushButton* k = taste == Eingabetaste::Frei ? new FokusKnopf(text, eltern) : new QPushButton(text, eltern);
     if (!name.isEmpty())
         k->setObjectName(name);
-    switch (taste) {
-    case Eingabetaste::Frei:
-        break;
-    case Eingabetaste::Standard:
+    k->setAutoDefault(false);
+    if (taste == Eingabetaste::Standard)
         k->setDefault(true);
-        break;
-    case Eingabetaste::Nie:
-        k->setAutoDefault(false);
-        break;
-    }
     if (zeile)
         zeile->addWidget(k);
     return k;

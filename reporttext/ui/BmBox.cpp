@@ -60,7 +60,7 @@ BmBox::BmBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     listeZeile->addWidget(VScroll1);
 
     Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
-    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"), Eingabetaste::Nie);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbruch"), QStringLiteral("Command2"));
 
     QVBoxLayout* rechts = gewaehltAufbauen();
 

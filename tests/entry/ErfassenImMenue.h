@@ -6,12 +6,24 @@
 #include "DemoUmgebung.h"
 #include "EinmalAuswahl.h"
 #include "entry/common/ui/EingabeFenster.h"
+#include "records/dienste/Klassen.h"
 #include "reporttext/ZeigeZeugnis.h"
 #include "shell/menue/Menuebefehle.h"
 
 #include <functional>
 
 namespace velto::testing {
+
+// The position of class `name` in the class list (from 1), 0 when the set has none.
+inline int KlasseNr(VlGlobal& g, const QString& name)
+{
+    TextListe klassen;
+    KlassenInListe(g, klassen);
+    for (int k = 1; k <= klassen.anzahl(); ++k)
+        if (klassen.zeilen.at(k - 1).trimmed() == name)
+            return k;
+    return 0;
+}
 
 inline bool ErfassenImMenue(VlGlobal& g, MenueUmgebung& menue)
 {

@@ -128,17 +128,6 @@ void naechsteMeldungBestaetigen(QString* text)
     wache->start(10);
 }
 
-// The position of class `name` in the class list (from 1), 0 when the set has none.
-int klasse(VlGlobal& g, const QString& name)
-{
-    TextListe klassen;
-    KlassenInListe(g, klassen);
-    for (int k = 1; k <= klassen.anzahl(); ++k)
-        if (klassen.zeilen.at(k - 1).trimmed() == name)
-            return k;
-    return 0;
-}
-
 void tippe(QWidget* w, const QString& text)
 {
     for (QChar c : text)
@@ -338,7 +327,8 @@ private slots:
         Umgebung u(QStringLiteral("Demodaten"));
         QVERIFY(u.bereit);
         QString erwartet, meldung, text;
-        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+        const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
+        velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
             TextControl* tc = f->feld(1)->control();
             QVERIFY(!tc->text().trimmed().isEmpty());
             tc->setFocus();
@@ -376,7 +366,8 @@ private slots:
         Umgebung u(QStringLiteral("Demodaten"));
         QVERIFY(u.bereit);
         QString text, erwartet;
-        velto::testing::ImFensterDesSchuelers(u, klasse(u.g, QStringLiteral("3a")), 1, [&](EingabeFenster* f) {
+        const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
+        velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
             TextControl* tc = nullptr;
             for (int i = 0; f->feld(i) && !tc; ++i)
                 if (f->feld(i)->control()->text().trimmed() == QLatin1String("-/-") && f->feld(i)->control()->isVisible())

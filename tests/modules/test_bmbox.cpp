@@ -6,6 +6,7 @@
 #include "reporttext/Bausteine.h"
 #include "reporttext/ui/BmBox.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,19 @@ private slots:
         zu.show();
         zu.close();
         QCOMPARE(zu.rueckgabe(), 1);
+
+        // Return presses the button that has the focus, "&Abbruch" as well; elsewhere the
+        // default button "&Ok".
+        for (const bool abbruch : {true, false}) {
+            BmBox r(m.g);
+            r.show();
+            QApplication::setActiveWindow(&r);
+            QWidget* ziel = abbruch ? static_cast<QWidget*>(r.Command2) : r.List1;
+            ziel->setFocus();
+            QTest::keyClick(ziel, Qt::Key_Return);
+            QVERIFY(!r.isVisible());
+            QCOMPARE(r.rueckgabe(), abbruch ? 1 : 0);
+        }
     }
 
     // Multiple choice: the chosen list, its keys, moves, deletion, dragging and "übernehmen".

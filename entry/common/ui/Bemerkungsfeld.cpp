@@ -1,4 +1,5 @@
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/Eingabezeile.h"
 
 #include <QTimer>
 
@@ -27,13 +28,6 @@ Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel,
     connect(control, &TextControl::FokusErhalten, this, &Bemerkungsfeld::fokusErhalten_);
     connect(control, &TextControl::FokusVerloren, this, &Bemerkungsfeld::fokusVerloren);
     connect(control, &TextControl::Aenderung, this, [this] { emit platzGeaendert(platzAnzeigen()); });
-}
-
-bool Bemerkungsfeld::FensterDarueber(Qt::FocusReason grund)
-{
-    // A box, dialog or menu that opens over the window takes the focus with these reasons,
-    // and gives it back with them when it closes.
-    return grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason;
 }
 
 void Bemerkungsfeld::fokusErhalten_()

@@ -55,10 +55,6 @@ public:
     // Applies an engine answer to the control.
     void anwenden(const TastenAktion& a);
 
-    // Whether a focus change for this reason comes from a box or menu opening over the window
-    // (or closing again) rather than from the teacher moving on.
-    static bool FensterDarueber(Qt::FocusReason grund);
-
 signals:
     // F1 outside key mode: the window opens the picker for this field.
     void bausteinwahl(int caret);

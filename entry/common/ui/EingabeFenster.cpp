@@ -6,6 +6,7 @@
 #include "editor/ui/frmCheck.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/ui/Datensatzmenue.h"
+#include "entry/common/ui/Eingabezeile.h"
 #include "entry/common/EingabeZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/Leisten.h"
@@ -280,11 +281,11 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
     m_klasse->setObjectName(QStringLiteral("LblKlasse"));
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("LblName"));
-    m_tzart = new QLineEdit(this);
+    m_tzart = new Eingabezeile(this);
     m_tzart->setObjectName(QStringLiteral("TZart"));
     m_tzart->setFixedWidth(30);
     m_tzart->setReadOnly(!ZeugnisartEingebbar(m_logik->schulart()));
-    m_fspgl = new QLineEdit(this);
+    m_fspgl = new Eingabezeile(this);
     m_fspgl->setObjectName(QStringLiteral("FSpgl"));
     m_fspgl->setMaxLength(3);
     m_fspgl->setFixedWidth(50);
@@ -320,8 +321,8 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
         m_tzart->setText(QString(getippt(m_tzart, t)).toUpper());
         focusNextChild();
     });
-    connect(m_tzart, &QLineEdit::editingFinished, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
-    connect(m_fspgl, &QLineEdit::editingFinished, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
+    Eingabezeile::BeiEingabeEnde(m_tzart, this, [this] { verlassen([this] { zeugnisartVerlassen(); }); });
+    Eingabezeile::BeiEingabeEnde(m_fspgl, this, [this] { verlassen([this] { faecherspiegelVerlassen(); }); });
     m_fspgl->installEventFilter(this);
     m_tzart->installEventFilter(this);
 }
@@ -539,7 +540,7 @@ QWidget* EingabeFenster::elementAufbauen(const ElementBeschreibung& e, QWidget* 
         break;
     case A::Kurzfeld:
     case A::Textfeld: {
-        auto* box = new QLineEdit(tafel);
+        auto* box = new Eingabezeile(tafel);
         if (e.breite > 0)
             box->setFixedWidth(e.breite);
         if (e.maxLaenge > 0)
@@ -617,7 +618,7 @@ void EingabeFenster::notenAufbauen()
     const QList<NotenfeldBeschreibung>& noten = m_logik->beschreibung().noten;
     for (int k = 0; k < noten.size(); ++k) {
         const NotenfeldBeschreibung& nb = noten.at(k);
-        auto* n = new QLineEdit(seite(nb.seite));
+        auto* n = new Eingabezeile(seite(nb.seite));
         n->setObjectName(QStringLiteral("Note%1").arg(k));
         // Beside fields that end at one edge the boxes move with the caption column.
         const int versatz = m_logik->beschreibung().rechtsbuendig ? m_spalte - px(2000) : 0;
@@ -641,7 +642,7 @@ void EingabeFenster::notenAufbauen()
                 focusNextChild(); // leaving stores the grade
             }
         });
-        connect(n, &QLineEdit::editingFinished, this, [this, k] { verlassen([this, k] { notenfeldVerlassen(k); }); });
+        Eingabezeile::BeiEingabeEnde(n, this, [this, k] { verlassen([this, k] { notenfeldVerlassen(k); }); });
         connect(n, &QLineEdit::textChanged, this, [this, k] { noteGeaendert(k); });
         n->installEventFilter(this);
         m_noten << n;
@@ -684,7 +685,7 @@ void EingabeFenster::schluesselAufbauen()
             else
                 titel->setGeometry(px(sb.ort.left()), px(std::max(0, sb.ort.top() - 255)), px(2400), 17);
         }
-        auto* box = new QLineEdit(p);
+        auto* box = new Eingabezeile(p);
         box->setObjectName(sb.name);
         box->setGeometry(px(sb.ort.left()), px(sb.ort.top()), px(sb.ort.width()), px(sb.ort.height()));
         auto* text = new QLabel(p);
@@ -714,7 +715,7 @@ void EingabeFenster::schluesselAufbauen()
             box->setText(QString(*c));
             focusNextChild();
         });
-        connect(box, &QLineEdit::editingFinished, this, [this, i] { verlassen([this, i] { schluesselVerlassen(i); }); });
+        Eingabezeile::BeiEingabeEnde(box, this, [this, i] { verlassen([this, i] { schluesselVerlassen(i); }); });
         box->installEventFilter(this);
         m_schluessel << box;
     }
@@ -788,8 +789,6 @@ bool EingabeFenster::eventFilter(QObject* o, QEvent* e)
 
 void EingabeFenster::notenfeldVerlassen(int k)
 {
-    if (m_notenWahlAktiv)
-        return;
     const NotenfeldBeschreibung& nb = m_logik->beschreibung().noten.at(k);
     QLineEdit* n = m_noten.at(k);
     QString& noten = m_g.ZeugnisTeile[3];
@@ -822,10 +821,7 @@ void EingabeFenster::notenfeldHilfe(int k)
         return;
     m_g.AktFeldNr = qint16(nb.maskenFeld);
     QString wert = gespeichert.isEmpty() ? QStringLiteral(" ") : gespeichert.left(1);
-    // The list takes the focus; the grade box's own leave check waits until it is back.
-    m_notenWahlAktiv = true;
     const qint16 rueckgabe = m_g.SchlboxZeigen ? m_g.SchlboxZeigen(m_g, wert) : qint16(1);
-    m_notenWahlAktiv = false;
     if (rueckgabe != 0 || wert.isEmpty())
         return;
     if (m_g.ZeugnisTeile[3].size() <= nb.pos)

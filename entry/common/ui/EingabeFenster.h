@@ -270,7 +270,6 @@ private:
     QString m_hilfeName;
     bool m_pruefungLaeuft = false;
     bool m_fokusZurueck = false;
-    bool m_notenWahlAktiv = false;
     bool m_kindGeschlossen = false;
     bool m_tabReihenfolgeGesetzt = false;
     richtext::ButtonBar* m_leiste = nullptr;

@@ -1,5 +1,6 @@
 #include "entry/secondary/ui/UpDUdat.h"
 
+#include "entry/common/ui/Eingabezeile.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "records/Maske.h"
@@ -25,13 +26,17 @@ UpDUdat::UpDUdat(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_date
     auto* raster = new QGridLayout;
     const char* titel[] = {"Ausbildungs- richtung", "Rel/Ethik"};
     for (int i = 0; i < Unterrichtsdaten::Anzahl; ++i) {
-        auto* e = new QLineEdit(this);
+        auto* e = new Eingabezeile(this);
         e->setObjectName(QStringLiteral("cFieldD_%1").arg(i));
         e->setMaxLength(3);
         e->setFixedWidth(50);
         e->setText(m_daten.code(i));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this] { m_geaendert = true; });
+        // The message about a wrong key, or the key list, is no leaving or entering of the box:
+        // the value on entry stays the one the teacher found there.
+        connect(e, &Eingabezeile::betreten, this, [this, e] { m_beimEintritt = e->text(); });
+        connect(e, &Eingabezeile::verlassen, this, [this, i] { verlassen(i); });
         QString beschriftung = i < 2 ? QString::fromUtf8(titel[i])
             : i < 6                  ? QStringLiteral("Fremdsprache %1.").arg(i - 1)
                                      : QString::fromUtf8("Wahlpflichtfach %1.").arg(i - 5);
@@ -100,11 +105,7 @@ bool UpDUdat::eventFilter(QObject* o, QEvent* e)
 {
     const int i = int(m_felder.indexOf(static_cast<QLineEdit*>(o)));
     if (i >= 0) {
-        if (e->type() == QEvent::FocusIn) {
-            m_beimEintritt = m_felder[i]->text();
-        } else if (e->type() == QEvent::FocusOut) {
-            verlassen(i);
-        } else if (e->type() == QEvent::KeyPress) {
+        if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 // From the last box back to the first, never to the buttons.

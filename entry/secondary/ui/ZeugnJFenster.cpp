@@ -3,6 +3,7 @@
 #include "entry/common/Eingaberegeln.h"
 #include "entry/common/Vorschau.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/common/ui/Eingabezeile.h"
 #include "entry/secondary/ui/UpDUdat.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/ui/TextControl.h"
@@ -106,8 +107,10 @@ void ZeugnJFenster::obererBlockVerbinden()
     ueberschrift(1)->setText(m_ansicht.obereUeberschrift);
     m_eigeneBem = element<QCheckBox>(QStringLiteral("eigeneBem"));
     m_standNumLbl = element<QLabel>(QStringLiteral("StandNumLbl"));
-    m_standNum = element<QLineEdit>(QStringLiteral("StandNum"));
+    auto* standNum = element<Eingabezeile>(QStringLiteral("StandNum"));
+    m_standNum = standNum;
     m_standNum->installEventFilter(this);
+    connect(standNum, &Eingabezeile::verlassen, this, &ZeugnJFenster::schluesselBoxVerlassen);
     m_liste = element<QListWidget>(QStringLiteral("StNumBemList"));
     m_liste->setFont(QFont(QStringLiteral("Courier New"), 8));
     m_anschauen = element<QPushButton>(QStringLiteral("anschauButton"));
@@ -185,7 +188,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
         QLineEdit* n = notenbox(notePrefix + QString::number(r), ersteMaske + 2 * r + 1);
         const int feld = ersteMaske + 2 * r;
         hilfeAnmelden(name, feld);
-        connect(name, &QLineEdit::editingFinished, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
+        Eingabezeile::BeiEingabeEnde(name, this, [this, name, n, feld] { kursVerlassen(name, n, feld); });
         namen << name;
         noten << n;
     };
@@ -205,8 +208,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
             e->setText(gross ? t.right(1).toUpper() : t.right(1));
             focusNextChild();
         });
-        connect(e, &QLineEdit::editingFinished, this,
-                [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
+        Eingabezeile::BeiEingabeEnde(e, this, [this, e, feld, teil, schl] { entscheidungVerlassen(e, feld, teil, schl); });
         hilfeAnmelden(e, feld);
         m_returnWeiter.insert(e);
         m_entscheidungen << Entscheidung{e, feld, teil, schl};
@@ -235,7 +237,7 @@ void ZeugnJFenster::weitereFelderVerbinden()
                 box->setText(ziffern);
         });
         hilfeAnmelden(box, f);
-        connect(box, &QLineEdit::editingFinished, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
+        Eingabezeile::BeiEingabeEnde(box, this, [this, box, f, tl] { versaeumnisVerlassen(box, f, tl); });
     }
 }
 
@@ -249,7 +251,7 @@ void ZeugnJFenster::beruflichVerbinden()
     m_txtPGN = element<QLineEdit>(QStringLiteral("txtPGN"));
     m_ckPN = element<QCheckBox>(QStringLiteral("CkPN"));
     m_txtDSN = element<QLineEdit>(QStringLiteral("txtDSN"));
-    connect(m_txtDSN, &QLineEdit::editingFinished, this, &ZeugnJFenster::durchschnittVerlassen);
+    Eingabezeile::BeiEingabeEnde(m_txtDSN, this, [this] { durchschnittVerlassen(); });
     connect(m_ckPN, &QCheckBox::clicked, this, [this] {
         if (m_txtDSN->text().trimmed().isEmpty())
             gesamtschnittZeigen();
@@ -506,7 +508,8 @@ QString ZeugnJFenster::kartenPlatzFehler()
 bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
 {
     if (o == faecherspiegelFeld()) {
-        const bool verlassen = e->type() == QEvent::FocusOut
+        const bool verlassen =
+            (e->type() == QEvent::FocusOut && !FensterDarueber(static_cast<QFocusEvent*>(e)->reason()))
             || (e->type() == QEvent::KeyPress
                 && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return
                     || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter));
@@ -541,8 +544,6 @@ bool ZeugnJFenster::eventFilter(QObject* o, QEvent* e)
             }
         } else if (e->type() == QEvent::FocusIn) {
             m_standNum->setText(logik().liste().schluesselText());
-        } else if (e->type() == QEvent::FocusOut) {
-            schluesselBoxVerlassen();
         }
     }
     return EingabeFenster::eventFilter(o, e);
