@@ -202,13 +202,16 @@ private slots:
             const QByteArray vorher = u.dzsn();
             const qint16 pos = u.g.KlSchuelerPos;
             u.dialoge->clear();
-            QFocusEvent verlassen(QEvent::FocusOut);
-            QCoreApplication::sendEvent(f->standNum(), &verlassen);
+            // The teacher leaves the key box with Tab.
+            QApplication::setActiveWindow(f);
+            f->standNum()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f->standNum(), Qt::Key_Tab);
             QCOMPARE(u.dialoge->messages().size(), 1);
             const QString meldung = u.dialoge->messages().first().text;
             QVERIFY2(meldung.contains(utf("der ersten 1 Zeilen")) && meldung.contains(utf("der Textbaustein SV1")),
                      qPrintable(meldung));
             const QString alt = f->dritteBem()->control()->text();
+            f->dritteBem()->control()->setFocus(Qt::MouseFocusReason);
             f->dritteBem()->control()->setText(QStringLiteral("Finn las im Förderunterricht Sachtexte."));
             QTest::mouseClick(kind<QPushButton>(f, "NextButton"), Qt::LeftButton);
             QVERIFY(f->isVisible());

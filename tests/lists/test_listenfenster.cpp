@@ -129,6 +129,11 @@ class TestListenfenster : public QObject {
             lauf.gelaufen = true;
             lauf.offenNachLauf = k->isVisible();
             lauf.zeileNachLauf = k->Label3->text();
+            // A window left open after its run is left with "&Abbrechen", as the coordinator does.
+            if (k->isVisible()) {
+                lauf.abgebrochen = true;
+                k->Command2->click();
+            }
         });
         QTimer wieder;
         QObject::connect(&wieder, &QTimer::timeout, [&] {
@@ -144,7 +149,7 @@ class TestListenfenster : public QObject {
             if (auto* k = qobject_cast<KlLstA*>(m); k && !lauf.abgebrochen) {
                 lauf.abgebrochen = true;
                 k->Command2->click();
-            } else if (lauf.abgebrochen && !qobject_cast<KlLstA*>(m)) {
+            } else if (!qobject_cast<KlLstA*>(m)) {
                 wieder.stop();
                 lauf.liste = m->windowTitle();
                 if (auto* d = qobject_cast<DrckScr*>(m)) {
