@@ -73,7 +73,7 @@ FTxtSuchForm::FTxtSuchForm(VlGlobal& g, NavigatorBasis& nav, QWidget* parent)
     l->addLayout(listen);
     auto* k = new QHBoxLayout;
     Command1 = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Standard);
-    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Nie);
+    Command2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Command2"), Eingabetaste::Frei);
     k->addStretch(1);
     k->addWidget(Command1);
     k->addWidget(Command2);

@@ -62,11 +62,11 @@ KlLstZ::KlLstZ(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_modell
     List2->setMinimumSize(qMax(tw(5535), festMass.horizontalAdvance(QString(51, QLatin1Char('W'))) + listenRand),
                           tw(3210));
     OK = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("OK"), Eingabetaste::Standard);
-    Abbrechen = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Frei);
     Label3 = new QLabel(QStringLiteral("Namensanfang eingeben:"), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    sucheButton = DialogKnopf(this, QStringLiteral("&suche"), QStringLiteral("sucheButton"), Eingabetaste::Nie);
+    sucheButton = DialogKnopf(this, QStringLiteral("&suche"), QStringLiteral("sucheButton"), Eingabetaste::Frei);
     for (QPushButton* b : {OK, Abbrechen, sucheButton})
         b->setMinimumWidth(tw(1215));
 

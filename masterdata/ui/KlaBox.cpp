@@ -23,7 +23,7 @@ KlaBox::KlaBox(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     l->addWidget(List1);
     auto* k = new QHBoxLayout;
     Ok = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Ok"), Eingabetaste::Standard);
-    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Frei);
     k->addWidget(Ok);
     k->addWidget(Abbrechen);
     l->addLayout(k);

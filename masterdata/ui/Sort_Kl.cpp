@@ -72,8 +72,8 @@ Sort_Kl::Sort_Kl(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     rechts->addWidget(Label4);
     rechts->addStretch(1);
     OK = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("OK"), Eingabetaste::Standard);
-    Schliessen = DialogKnopf(this, QStringLiteral("&schließen"), QStringLiteral("Schliessen"), Eingabetaste::Nie);
-    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Nie);
+    Schliessen = DialogKnopf(this, QStringLiteral("&schließen"), QStringLiteral("Schliessen"), Eingabetaste::Frei);
+    Abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Abbrechen"), Eingabetaste::Frei);
     rechts->addWidget(OK);
     rechts->addWidget(Schliessen);
     rechts->addWidget(Abbrechen);

@@ -34,7 +34,7 @@ SuchForm::SuchForm(VlGlobal& g, NavigatorBasis& nav, const QStringList& zeilen, 
     l->addWidget(Liste_Namen);
     auto* k = new QHBoxLayout;
     Command1 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Command1"), Eingabetaste::Standard);
-    Bef_Abb = DialogKnopf(this, e.abbrechen, QStringLiteral("Bef_Abb"), Eingabetaste::Nie);
+    Bef_Abb = DialogKnopf(this, e.abbrechen, QStringLiteral("Bef_Abb"), Eingabetaste::Frei);
     k->addWidget(Command1);
     k->addWidget(Bef_Abb);
     l->addLayout(k);

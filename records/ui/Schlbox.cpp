@@ -55,7 +55,7 @@ Schlbox::Schlbox(VlGlobal& g, const QString& wert, QWidget* parent) : QDialog(pa
 
     Command1 = DialogKnopf(this, QStringLiteral("&Auswählen"), QStringLiteral("Command1"), Eingabetaste::Standard);
     Command1->setGeometry(px(120), px(3000), px(1935), px(375));
-    Command2 = DialogKnopf(this, QStringLiteral("&Nicht auswählen"), QStringLiteral("Command2"), Eingabetaste::Nie);
+    Command2 = DialogKnopf(this, QStringLiteral("&Nicht auswählen"), QStringLiteral("Command2"), Eingabetaste::Frei);
     Command2->setGeometry(px(3600), px(3000), px(1935), px(375));
 
     connect(Command1, &QPushButton::clicked, this, &Schlbox::auswaehlen);

@@ -27,10 +27,10 @@ frmKlAuswahl::frmKlAuswahl(VlGlobal& g, QWidget* parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdOK = DialogKnopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"), Eingabetaste::Standard);
-    cmdAbbrechen = DialogKnopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"), Eingabetaste::Nie);
+    cmdAbbrechen = DialogKnopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"), Eingabetaste::Frei);
     lblSpeicherort = new QLabel(QStringLiteral("Anderen Speicherort wählen:"), this);
     lblSpeicherort->setObjectName(QStringLiteral("lblSpeicherort"));
-    cmdSpeicherort = DialogKnopf(this, QStringLiteral("Durchsuchen"), QStringLiteral("cmdSpeicherort"), Eingabetaste::Nie);
+    cmdSpeicherort = DialogKnopf(this, QStringLiteral("Durchsuchen"), QStringLiteral("cmdSpeicherort"), Eingabetaste::Frei);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

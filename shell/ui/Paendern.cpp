@@ -80,7 +80,7 @@ Paendern::Paendern(VlGlobal& g, QWidget* parent)
     cFieldData0->setContextMenuPolicy(Qt::NoContextMenu);
     cFieldData0->setAttribute(Qt::WA_InputMethodEnabled, false);
     Befehl1_0 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Befehl1_0"), Eingabetaste::Standard);
-    Befehl1_1 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl1_1"), Eingabetaste::Nie);
+    Befehl1_1 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl1_1"), Eingabetaste::Frei);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

@@ -35,7 +35,7 @@ Pwort::Pwort(VlGlobal& g, QWidget* parent)
     Text1->setContextMenuPolicy(Qt::NoContextMenu);
     Text1->setAttribute(Qt::WA_InputMethodEnabled, false);
     Befehl1 = DialogKnopf(this, QStringLiteral("&OK"), QStringLiteral("Befehl1"), Eingabetaste::Standard);
-    Befehl2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl2"), Eingabetaste::Nie);
+    Befehl2 = DialogKnopf(this, QStringLiteral("&Abbrechen"), QStringLiteral("Befehl2"), Eingabetaste::Frei);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);

@@ -81,6 +81,22 @@ private slots:
             QTest::mouseClick(b->Abbrechen, Qt::LeftButton);
         });
         QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 2);
+        // Return presses the button that has the focus, as on Windows: on "&Abbrechen" it
+        // cancels, it does not take the pupil through the default "&OK".
+        imDialog<KlLstZ>([](KlLstZ* b) {
+            b->List2->setCurrentRow(0);
+            b->Abbrechen->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b->Abbrechen, Qt::Key_Return);
+            QVERIFY(!b->isVisible());
+        });
+        QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 2);
+        imDialog<KlLstZ>([](KlLstZ* b) {
+            b->List2->setCurrentRow(0);
+            b->List2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b->List2, Qt::Key_Return);
+            QVERIFY(!b->isVisible());
+        });
+        QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 1);
         KlLstZ::Entladen(t.g);
     }
 
