@@ -83,20 +83,21 @@ private slots:
         QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 2);
         // Return presses the button that has the focus, as on Windows: on "&Abbrechen" it
         // cancels, it does not take the pupil through the default "&OK".
-        imDialog<KlLstZ>([](KlLstZ* b) {
-            b->List2->setCurrentRow(0);
-            b->Abbrechen->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(b->Abbrechen, Qt::Key_Return);
-            QVERIFY(!b->isVisible());
-        });
-        QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 2);
-        imDialog<KlLstZ>([](KlLstZ* b) {
-            b->List2->setCurrentRow(0);
-            b->List2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(b->List2, Qt::Key_Return);
-            QVERIFY(!b->isVisible());
-        });
-        QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), 1);
+        const struct {
+            QWidget* (*fokus)(KlLstZ*);
+            int ergebnis;
+        } returnAuf[] = {{[](KlLstZ* b) -> QWidget* { return b->Abbrechen; }, 2},
+                         {[](KlLstZ* b) -> QWidget* { return b->List2; }, 1}};
+        for (const auto& fall : returnAuf) {
+            imDialog<KlLstZ>([&fall](KlLstZ* b) {
+                b->List2->setCurrentRow(0);
+                QWidget* w = fall.fokus(b);
+                w->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(w, Qt::Key_Return);
+                QVERIFY(!b->isVisible());
+            });
+            QCOMPARE(KlLstZ::Zeigen(t.g, QStringLiteral("Beginn bei Schüler:")), fall.ergebnis);
+        }
         KlLstZ::Entladen(t.g);
     }
 
