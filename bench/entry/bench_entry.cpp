@@ -2,6 +2,7 @@
 // moving to the next pupil (save, then open), and one keystroke in a field of 1,500
 // characters with its space label refreshed. The moves report the syncs of each save
 // ("Syncs"): every wait for the disk, whoever asks for it (our file access or Qt's).
+#include "bench/common/BenchAnwendung.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/settings/ui/EinstellungsFenster.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -63,11 +64,7 @@ const char* const Abschnitt = "Zeugnis_G_ZZ3_JZ34";
 struct Umgebung {
     Umgebung()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        bench::benchAnwendung<QApplication>("bench_entry");
         const QString daten = dir.path() + QStringLiteral("/daten/");
         const QString prg = dir.path() + QStringLiteral("/prg/");
         QDir().mkpath(daten);
