@@ -97,6 +97,41 @@ void ZeugnisKontext::UnbesetzteLeeren()
                 }
 }
 
+void ZeugnisKontext::ListenTrennerBereinigen()
+{
+    richtext::TextFlow& f = dok.dokument().body();
+    // The template's marks where they stand now, in document order, emptied ones included.
+    struct Platz {
+        int anfang, ende;
+        bool leer;
+    };
+    QList<Platz> plaetze;
+    for (const richtext::TextFlow::FieldSpan& s : f.fields())
+        if (m_marken.contains(s.id))
+            plaetze.append({s.start, s.start + s.length, f.FeldText(s.id).trimmed().isEmpty()});
+
+    const QTextDocument* qt = f.qt();
+    QList<QPair<int, int>> weg; // separators to take out, in document order
+    bool textDavor = false;     // a mark of the list before the separator has text
+    for (qsizetype i = 0; i + 1 < plaetze.size(); ++i) {
+        const Platz& p = plaetze.at(i);
+        const Platz& n = plaetze.at(i + 1);
+        textDavor = textDavor || !p.leer;
+        const int zwischen = n.anfang - p.ende;
+        const QString trenner = zwischen > 0 ? f.textRange(p.ende, zwischen).trimmed() : QString();
+        const bool verbunden = (trenner == QLatin1String(";") || trenner == QLatin1String(","))
+                               && qt->findBlock(p.ende) == qt->findBlock(n.anfang);
+        if (!verbunden) {
+            textDavor = false;
+            continue;
+        }
+        if (!textDavor || n.leer)
+            weg.append({p.ende, zwischen});
+    }
+    for (qsizetype i = weg.size() - 1; i >= 0; --i)
+        f.replaceRange(weg.at(i).first, weg.at(i).second, QString());
+}
+
 void ZeugnisKontext::UngenutzteTabellenEntfernen()
 {
     richtext::TextFlow& f = dok.dokument().body();
@@ -456,6 +491,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         FaecherMarken(k);
         k.UngenutzteTabellenEntfernen();
         k.UnbesetzteLeeren();
+        k.ListenTrennerBereinigen();
     }
     if (!k.hinweise.isEmpty()) {
         const QString wer = SchuelerBezeichnung(g) + QStringLiteral(": ");

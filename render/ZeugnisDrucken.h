@@ -89,6 +89,11 @@ struct ZeugnisKontext {
     // card), none of its marks was filled and none of the remarks placed in it has text.
     // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
     void UngenutzteTabellenEntfernen();
+    // Marks that the template joins into a list by a separator of their own ("«Rel»;
+    // «Deutsch_Zweit»", "«DUP1», «DUP2»"): a separator stays only between two marks that have
+    // text, so that a card without one of them prints no list that ends, starts or stutters in
+    // a separator. Call after UnbesetzteLeeren.
+    void ListenTrennerBereinigen();
     // Remembers the marks of the freshly loaded template, by name.
     void MarkenMerken();
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.

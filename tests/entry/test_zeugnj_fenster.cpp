@@ -364,6 +364,44 @@ TEST_F(ZeugnJDemo, LeavingOwnTextAsksFirst)
         EXPECT_TRUE(m.text.startsWith("Sie haben bereits eigene Bemerkungen erfasst!"));
 }
 
+// The pre-filled lower block is out of the tab order and locked; the teacher's click into it
+// ticks "selber erstellen", which unlocks it and makes it a tab stop, and the teacher types
+// there. The program putting the focus there, or a box over the
+// window handing it back, leaves the block as it is.
+TEST_F(ZeugnJDemo, ClickIntoThePrefilledBlockMakesItOwnText)
+{
+    erfassen(QStringLiteral("7a"), 1, [&](ZeugnJFenster& f) {
+        QApplication::setActiveWindow(&f);
+        TextControl* tc = f.untereBem()->control();
+        const QString vorbelegt = tc->text();
+        ASSERT_FALSE(f.editBemrkg2()->isChecked());
+        EXPECT_TRUE(tc->Sperre());
+        EXPECT_FALSE(tc->focusPolicy() & Qt::TabFocus);
+
+        for (Qt::FocusReason grund : {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            f.faecherspiegelFeld()->setFocus();
+            tc->setFocus(grund);
+            ASSERT_TRUE(tc->hasFocus());
+            EXPECT_FALSE(f.editBemrkg2()->isChecked()) << grund;
+            EXPECT_TRUE(tc->Sperre()) << grund;
+        }
+
+        f.faecherspiegelFeld()->setFocus();
+        QTest::mouseClick(tc->viewport(), Qt::LeftButton, {}, tc->viewport()->rect().bottomRight() - QPoint(4, 4));
+        ASSERT_TRUE(tc->hasFocus());
+        EXPECT_TRUE(f.editBemrkg2()->isChecked());
+        EXPECT_FALSE(tc->Sperre());
+        EXPECT_TRUE(tc->focusPolicy() & Qt::TabFocus);
+        EXPECT_EQ(tc->text(), vorbelegt);
+        // The pupil has no electives: what the teacher types replaces the empty-field mark.
+        ASSERT_EQ(vorbelegt.trimmed(), "-/-");
+        tippe(tc, "Gut.");
+        EXPECT_EQ(tc->text(), "Gut.");
+        EXPECT_TRUE(f.geaendert());
+    });
+    EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
 // An elective typed into its row: checked against the mask, kept in memory and in the
 // pre-filled lower block; a compulsory elective is not written before the save.
 TEST_F(ZeugnJDemo, ElectiveRowsRenewThePrefill)

@@ -8,6 +8,8 @@
 #include "reporttext/Stapeldruck.h"
 #include "reporttext/Textwerk.h"
 
+#include <QRegularExpression>
+
 using namespace velto;
 using namespace velto::testing;
 using render::ZeugnisKontext;
@@ -225,6 +227,56 @@ TEST_F(Marken, UnbesetzteMarkenWerdenGeleert)
     EXPECT_EQ(l["Eingangsstufe"], u("Eingangsstufe"));
     EXPECT_EQ(l["Rel"], u("Rel")); // set to its own name: the value stays
     EXPECT_EQ(l.k.geleert(), (QStringList{"SchulTyp1", "Fach10"}));
+}
+
+// Marks that a template line joins into a list: a separator stands only between two with
+// text, whether a mark was set empty or left to the clean-up; separators in wording stay.
+TEST_F(Marken, ListentrennerNurZwischenMarkenMitText)
+{
+    const QString unterricht = u("Unterricht in: «Rel»; «Deutsch_Zweit»");
+    const QString dup = u("Teilbereiche im Fach Deutsch: «DUP1», «DUP2», «DUP3»");
+    const QString rel = u("Religionslehre (rk) **");
+    struct Fall {
+        QString zeile;
+        QList<QPair<QString, QString>> werte;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {unterricht, {}, u("Unterricht in: ")},
+        {unterricht, {{u("Rel"), QString()}, {u("Deutsch_Zweit"), QString()}}, u("Unterricht in: ")},
+        {unterricht, {{u("Rel"), QString()}, {u("Deutsch_Zweit"), u("Deutsch")}}, u("Unterricht in: Deutsch")},
+        {unterricht, {{u("Rel"), rel}, {u("Deutsch_Zweit"), QString()}}, u("Unterricht in: ") + rel},
+        {unterricht, {{u("Rel"), rel}}, u("Unterricht in: ") + rel},
+        {unterricht, {{u("Rel"), rel}, {u("Deutsch_Zweit"), u("Deutsch als Zweitsprache")}},
+         u("Unterricht in: ") + rel + u("; Deutsch als Zweitsprache")},
+        {dup, {{u("DUP1"), u("Lesen")}, {u("DUP3"), u("Schreiben")}}, u("Teilbereiche im Fach Deutsch: Lesen, Schreiben")},
+        {dup, {{u("DUP1"), u("Lesen")}, {u("DUP2"), u("Schreiben")}}, u("Teilbereiche im Fach Deutsch: Lesen, Schreiben")},
+        {dup, {{u("DUP2"), u("Lesen")}}, u("Teilbereiche im Fach Deutsch: Lesen")},
+        // Wording between marks is no separator; nor is one across paragraphs.
+        {u("«Schulort», den «Datum»"), {{u("Datum"), u("29. Juli 2016")}}, u(", den 29. Juli 2016")},
+        {u("«Rel»;\n«Deutsch_Zweit»"), {{u("Rel"), rel}}, rel + u(";\n")},
+    };
+    for (const Fall& fall : faelle) {
+        render::SpeicherDokument dok;
+        richtext::TextFlow& f = dok.dokument().body();
+        // «Name» in the line is a mark.
+        static const QRegularExpression marke(QStringLiteral("«([^»]+)»"));
+        QString text = fall.zeile;
+        text.remove(u("«")).remove(u("»"));
+        f.setText(text);
+        int weg = 0;
+        for (const QRegularExpressionMatch& m : marke.globalMatch(fall.zeile)) {
+            ASSERT_GT(f.FeldEinfuegen(int(m.capturedStart()) - weg, int(m.capturedLength(1)), QString()), 0);
+            weg += 2;
+        }
+        ZeugnisKontext k(g, dok);
+        k.MarkenMerken();
+        for (const auto& [name, wert] : fall.werte)
+            k.TextMarkeSetzen(name, wert);
+        k.UnbesetzteLeeren();
+        k.ListenTrennerBereinigen();
+        EXPECT_EQ(f.text(), fall.erwartet) << fall.zeile.toStdString() << " " << fall.werte.size();
+    }
 }
 
 // Marks are the template's fields, taken in field order: text the run puts in never counts

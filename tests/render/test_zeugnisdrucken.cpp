@@ -395,6 +395,22 @@ TEST_F(Drucken, DeutschAlsZweitspracheOhneFuenftesFeld)
     EXPECT_EQ(geleert, QStringList());
 }
 
+// The verbal report of a pupil without a subject table names the subjects taught: with no
+// German subject, religion stands alone on the line, with no separator after it.
+TEST_F(Drucken, WortgutachtenOhneDeutschEndetOhneTrenner)
+{
+    pupil("5a", 5, "", 'J', "000", "");
+    laden();
+    waehlen(u("5a"));
+    render::SpeicherDokument d;
+    ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_VS_JWG.rtf)"));
+    const QStringList zeilen = text(d).split(QLatin1Char('\n'));
+    const QStringList unterricht = zeilen.filter(u("Unterricht in:"));
+    ASSERT_EQ(unterricht.size(), 1) << text(d).toStdString();
+    EXPECT_EQ(unterricht.first(), u("Unterricht in: Religionslehre (rk) **"));
+}
+
 // The religion line of the secondary cards: a table without a subject on line 1 gets a filler
 // there, and the confession and its footnote mark stand beside no filler.
 TEST_F(Drucken, ReligionszeileOhneFachOhneBekenntnis)

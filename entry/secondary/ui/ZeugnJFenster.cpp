@@ -293,6 +293,21 @@ void ZeugnJFenster::untererBlockVerbinden()
     if (dritteBem())
         ueberschrift(2)->setText(m_ansicht.dritteUeberschrift);
     connect(m_editBem2, &QCheckBox::toggled, this, &ZeugnJFenster::editBem2Umschalten);
+    connect(untereBem(), &Bemerkungsfeld::fokusErhalten, this, &ZeugnJFenster::untereBetreten);
+}
+
+void ZeugnJFenster::untereBetreten()
+{
+    // The teacher who clicks into the pre-filled block means to write there: "selber
+    // erstellen" is ticked with all it does (the block unlocked and a tab stop), and the click
+    // places the caret. The program putting the focus there, or a box over the window handing
+    // it back, leaves the block pre-filled. A block whose file could not be loaded stays as it is.
+    if (m_editBem2->isChecked() || untereBem()->gesperrt())
+        return;
+    const Qt::FocusReason grund = untereBem()->control()->FokusGrund();
+    if (grund == Qt::OtherFocusReason || FensterDarueber(grund))
+        return;
+    m_editBem2->setChecked(true);
 }
 
 // The panels one below the other in the order of the arrangement.

@@ -88,6 +88,8 @@ private:
     void obereModusZeigen();
     void bausteinwahlListe();
     void editBem2Umschalten(bool an);
+    // The lower block got the focus.
+    void untereBetreten();
     void durchschnittVerlassen();
     // Vocational leaving reports: the overall average follows the grades.
     void gesamtschnittZeigen();
