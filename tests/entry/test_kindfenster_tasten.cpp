@@ -347,6 +347,37 @@ private slots:
         QCOMPARE(danach, vorher);
         QCOMPARE(naechsterDanach, naechsterVorher);
     }
+
+    // The spelling check locks the field it checks while it runs; the pre-filled lower block
+    // of the secondary window, which the teacher has not taken over, is still locked after
+    // it, so a later pre-fill cannot overwrite anything typed there.
+    void rechtschreibungLaesstGesperrtesFeldGesperrt()
+    {
+        EinWortFalsch pruefer;
+        spell::setChecker(&pruefer);
+        const auto zurueck = qScopeGuard([] { spell::setChecker(nullptr); });
+        Umgebung u(QStringLiteral("Demodaten_RS"));
+        QVERIFY(u.bereit);
+        bool geprueft = false, danachGesperrt = false;
+        velto::testing::ImFensterDesSchuelers(u, 1, 1, [&](EingabeFenster* f) {
+            auto* j = qobject_cast<ZeugnJFenster*>(f);
+            QVERIFY(j);
+            TextControl* tc = j->untereBem()->control();
+            QVERIFY(tc->Sperre());
+            tc->setText(QStringLiteral("Ein Fehlerwort steht hier."));
+            tc->setFocus(); // the program's own move: the block stays the window's
+            QVERIFY(tc->Sperre());
+            imDialog<frmCheck>([&](frmCheck* d) {
+                geprueft = true;
+                d->close();
+            });
+            f->Rechtschreibung();
+            danachGesperrt = tc->Sperre();
+            f->beenden();
+        });
+        QVERIFY(geprueft);
+        QVERIFY(danachGesperrt);
+    }
 };
 
 // On the screen of a small laptop.

@@ -1179,10 +1179,13 @@ void EingabeFenster::Rechtschreibung()
         }
         if (f->gesperrt() || !WordVorhanden())
             return;
+        // The check locks the field while it runs; a field the window keeps locked (a
+        // pre-filled block the teacher has not taken over) stays locked afterwards.
+        const bool warGesperrt = tc->Sperre();
         tc->setSperre(true);
         qint16 abbruch = 0; // one field: a stop needs no further handling
         frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
-        tc->setSperre(false);
+        tc->setSperre(warGesperrt);
         tc->setFocus();
         tc->setSelStart(0);
         tc->setSelLength(0);
@@ -1198,10 +1201,11 @@ void EingabeFenster::Rechtschreibung()
         if (f->gesperrt() || t.isEmpty() || t == QLatin1String("-/-"))
             continue;
         TextControl* tc = f->control();
+        const bool warGesperrt = tc->Sperre();
         tc->setSperre(true);
         qint16 abbruch = 0;
         frmCheck::RCheck(this, *tc, m_logik->beschreibung().felder.at(f->nr()).pruefName, abbruch);
-        tc->setSperre(false);
+        tc->setSperre(warGesperrt);
         tc->setSelStart(0);
         tc->setSelLength(0);
         if (abbruch == -1)
