@@ -186,7 +186,8 @@ QStringList ZeugnJTabReihenfolge(const QString& s, const QString& k)
     const bool rs = s == QLatin1String("RS");
     const bool u = k == QLatin1String("U");
     const QStringList oben = {QStringLiteral("eigeneBem"), QStringLiteral("Bemerkung2_1"), QStringLiteral("StandNum")};
-    const QStringList unten = {QStringLiteral("EditBemrkg2"), QStringLiteral("Bemerkung2_0")};
+    // The special school's third block (only there) stands above the lower one.
+    const QStringList unten = {QStringLiteral("Bemerkung2_2"), QStringLiteral("EditBemrkg2"), QStringLiteral("Bemerkung2_0")};
 
     QStringList l = {QStringLiteral("FSpgl")};
     if (!bf && !u && !bs && !rs)

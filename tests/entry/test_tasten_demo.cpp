@@ -208,6 +208,12 @@ class TestTastenDemo : public QObject {
                     pruefe(ziel->mapTo(f, QPoint()).y() >= tc->mapTo(f, QPoint()).y() - 8 || !seite,
                            QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück nach oben zu ") + name(ziel));
                 }
+                // Nor back up into the window's head, past controls of the page still to come.
+                if (!eigeneReihenfolge(fenster) && seiteVon(f, ziel) < 0) {
+                    const auto* seiten = f->findChild<QStackedWidget*>();
+                    pruefe(!seiten || ziel->mapTo(f, QPoint()).y() >= seiten->mapTo(f, QPoint()).y(),
+                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück in den Kopf zu ") + name(ziel));
+                }
                 QTest::keyClick(ziel, Qt::Key_Backtab);
                 QApplication::processEvents();
                 pruefe(f->focusWidget() == tc && texte(f) == vorher,

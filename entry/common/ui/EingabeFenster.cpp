@@ -1556,9 +1556,10 @@ void EingabeFenster::tabReihenfolgeSetzen()
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
             continue;
+        // The inner parts of a remark field take no place of their own; the field does.
         bool imFeld = false;
         for (const Bemerkungsfeld* f : m_felder)
-            imFeld = imFeld || f->control()->isAncestorOf(w);
+            imFeld = imFeld || (f->control() != w && f->control()->isAncestorOf(w));
         if (imFeld)
             continue;
         if (m_leiste && m_leiste->isAncestorOf(w)) {
@@ -1576,14 +1577,26 @@ void EingabeFenster::tabReihenfolgeSetzen()
         else
             fuss << w;
     }
-    // Rows of controls whose tops lie close together, each left to right.
+    // Rows of controls, each left to right: a control belongs to the row of the topmost one
+    // when their tops lie close together, and a one-line box left of a remark field belongs
+    // to the field's row when it stands beside it for at least half its height (a grade box
+    // set a little lower than the field it belongs to).
     auto lesefolge = [](QList<QWidget*> l, QWidget* bezug) {
         auto ort = [bezug](QWidget* w) { return w->mapTo(bezug, QPoint(0, 0)); };
         std::stable_sort(l.begin(), l.end(), [&](QWidget* a, QWidget* b) { return ort(a).y() < ort(b).y(); });
         constexpr int Zeilenhoehe = 8;
+        auto inZeile = [&](QWidget* erster, QWidget* w) {
+            const QPoint o = ort(erster), wo = ort(w);
+            if (wo.y() - o.y() <= Zeilenhoehe)
+                return true;
+            if (!qobject_cast<TextControl*>(erster) || !qobject_cast<QLineEdit*>(w) || wo.x() >= o.x())
+                return false;
+            const int ueberlappung = std::min(o.y() + erster->height(), wo.y() + w->height()) - wo.y();
+            return 2 * ueberlappung >= w->height();
+        };
         for (qsizetype i = 0; i < l.size();) {
             qsizetype j = i + 1;
-            while (j < l.size() && ort(l.at(j)).y() - ort(l.at(i)).y() <= Zeilenhoehe)
+            while (j < l.size() && inZeile(l.at(i), l.at(j)))
                 ++j;
             std::stable_sort(l.begin() + i, l.begin() + j, [&](QWidget* a, QWidget* b) { return ort(a).x() < ort(b).x(); });
             i = j;
