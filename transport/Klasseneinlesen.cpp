@@ -15,6 +15,8 @@
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -413,6 +415,25 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
     }
 }
 
+namespace {
+
+// The archives read back in this run of the program, by their content (the same archive under
+// another name or on another medium is still the same), and when.
+struct EingeleseneArchive {
+    QHash<QByteArray, QDateTime> wann;
+};
+
+QByteArray fingerabdruck(const QString& pfad)
+{
+    QFile f(pfad);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return QByteArray();
+    return h.result();
+}
+
+} // namespace
+
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
     if (!DatensatzGemeldet(g))
@@ -435,6 +456,20 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                       + QStringLiteral(" (") + DatenInhaltText(inhalt) + QStringLiteral(").") + Crlf
                       + QStringLiteral("Sollen sie in die Klasse ") + inhalt.klasse
                       + QStringLiteral(" der Zentraldatei eingelesen werden?"),
+                  TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
+               != MsgAnswer::Yes)
+        return false;
+    // The same archive a second time would overwrite what was changed since in the central
+    // data set with the old data: only when the user says so.
+    QHash<QByteArray, QDateTime>& eingelesen = g.zustand<EingeleseneArchive>().wann;
+    const QByteArray abdruck = fingerabdruck(archivPfad);
+    if (!abdruck.isEmpty() && eingelesen.contains(abdruck)
+        && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
+                      + QStringLiteral(") wurde am ") + eingelesen.value(abdruck).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
+                      + QStringLiteral(" Uhr schon eingelesen.") + Crlf + Crlf
+                      + QStringLiteral("Was seitdem in der Zentraldatei an dieser Klasse geändert wurde, würde mit den "
+                                       "Daten des Archivs überschrieben.")
+                      + Crlf + Crlf + QStringLiteral("Soll es noch einmal eingelesen werden?"),
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
@@ -475,7 +510,11 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
-    return KlasseEinlesen(g, arbeit, u);
+    if (!KlasseEinlesen(g, arbeit, u))
+        return false;
+    if (!abdruck.isEmpty())
+        eingelesen.insert(abdruck, QDateTime::currentDateTime());
+    return true;
 }
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)

@@ -1,4 +1,5 @@
 #include "transport/ui/Klassenfenster.h"
+#include "transport/ui/OrdnerWahl.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
@@ -13,7 +14,6 @@
 #include "transport/Transportnamen.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -60,10 +60,7 @@ KlassenAusgabeFenster::KlassenAusgabeFenster(VlGlobal& g, const QString& name, Q
     m_zielZeile = new QHBoxLayout;
     m_zielZeile->addWidget(Label2, 1);
     l->addLayout(m_zielZeile);
-    LabelOhneMedium = new QLabel(OhneMediumHinweis(), this);
-    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
-    LabelOhneMedium->setWordWrap(true);
-    LabelOhneMedium->hide();
+    LabelOhneMedium = OhneMediumZeile(this);
     l->addWidget(LabelOhneMedium);
     l->addWidget(Label3);
     l->addWidget(Label4);
@@ -231,10 +228,7 @@ KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, c
     new QVBoxLayout(Frame3);
     Label5 = rahmenLabel(Frame3);
     l->addWidget(Frame3, 1);
-    LabelOhneMedium = new QLabel(OhneMediumHinweis(), this);
-    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
-    LabelOhneMedium->setWordWrap(true);
-    LabelOhneMedium->hide();
+    LabelOhneMedium = OhneMediumZeile(this);
     l->addWidget(LabelOhneMedium);
     Label4 = new QLabel(this);
     Label3 = new QLabel(this);
@@ -341,39 +335,8 @@ void ErzDZS1::pfadAendern()
     archivZeigen(pfad);
 }
 
-namespace {
-
-// An archive by its content: the same archive under another name or on another medium is
-// still the same.
-QByteArray fingerabdruck(const QString& pfad)
-{
-    QFile f(pfad);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
-        return QByteArray();
-    return h.result();
-}
-
-} // namespace
-
 void ErzDZS1::einlesen()
 {
-    // The same archive a second time would overwrite what was changed since in the central
-    // data set with the old data: only when the user says so.
-    KlassenTransportZustand& zustand = m_g.zustand<KlassenTransportZustand>();
-    const QByteArray abdruck = QFileInfo(quelle()).isFile() ? fingerabdruck(quelle()) : QByteArray();
-    if (!abdruck.isEmpty() && zustand.eingelesen.contains(abdruck)
-        && msgBox(QStringLiteral("Das Archiv ") + quelle() + QStringLiteral(" (") + ArchivBeschreibung(quelle())
-                      + QStringLiteral(") wurde am ")
-                      + zustand.eingelesen.value(abdruck).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
-                      + QStringLiteral(" Uhr schon eingelesen.\r\n\r\nWas seitdem in der Zentraldatei an dieser Klasse geändert "
-                                       "wurde, würde mit den Daten des Archivs überschrieben.\r\n\r\nSoll es noch einmal "
-                                       "eingelesen werden?"),
-                  TitelEinlesen, MsgIcon::Question, MsgButtons::YesNo, 2)
-               != MsgAnswer::Yes) {
-        nachDemEinlesen(false);
-        return;
-    }
     TransportUmgebung u;
     u.fortschritt = [this](ZipArchiv& z) {
         Label4->setText(z.ProcessingFile());
@@ -388,8 +351,6 @@ void ErzDZS1::einlesen()
     m_abbrechen = false;
     const bool eingelesen = KlassenArchivEinlesen(m_g, quelle(), u);
     m_laeuft = false;
-    if (eingelesen && !abdruck.isEmpty())
-        zustand.eingelesen.insert(abdruck, QDateTime::currentDateTime());
     ProgressBar1->hide();
     Label3->clear();
     Label4->clear();

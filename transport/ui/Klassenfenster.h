@@ -2,9 +2,7 @@
 // The report coordinator's windows: a class handed to its teacher as an archive (ZurueckS) or
 // into the teacher's network folder (frmVertN), and read back from a returned archive
 // (ErzDZS1) or from the network folder (frmZholN).
-#include <QDateTime>
 #include <QDialog>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -23,8 +21,6 @@ struct KlassenTransportZustand {
     QString ausgabeLaufwerk; // the medium the export proposes (remembered after a choice)
     QString archivPfad;      // the archive the read-back last offered or was given
     QString einleseLaufwerk;
-    // The archives read back in this run (by their content) and when.
-    QHash<QByteArray, QDateTime> eingelesen;
 };
 
 // The two export windows: a class list, the destination and the export button.

@@ -102,6 +102,15 @@ void OrdnerWahl::neuesVerzeichnis()
                MsgIcon::Critical);
 }
 
+QLabel* OhneMediumZeile(QWidget* eltern)
+{
+    auto* l = new QLabel(OhneMediumHinweis(), eltern);
+    l->setObjectName(QStringLiteral("LabelOhneMedium"));
+    l->setWordWrap(true);
+    l->hide();
+    return l;
+}
+
 TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);
@@ -128,10 +137,7 @@ TransportFenster::TransportFenster(const QString& name, QWidget* parent) : QDial
     fest.setStyleHint(QFont::Monospace);
     fest.setBold(true);
     Label4->setFont(fest);
-    LabelOhneMedium = new QLabel(OhneMediumHinweis(), linkerRahmen);
-    LabelOhneMedium->setObjectName(QStringLiteral("LabelOhneMedium"));
-    LabelOhneMedium->setWordWrap(true);
-    LabelOhneMedium->setVisible(false);
+    LabelOhneMedium = OhneMediumZeile(linkerRahmen);
     links->addWidget(Label3);
     links->addWidget(Label4);
     links->addWidget(LabelOhneMedium);

@@ -50,6 +50,10 @@ private:
 // question (Label7) above the chosen folder (Label1), the drive and folder lists and the green
 // action button (Befehl1, hidden until set up), and at the bottom the progress bar and
 // "&Abbrechen" (Befehl2). links, rechts and unten take what a window adds.
+// The line of a transport window that says no removable medium is mounted and the own report
+// folder stands in for it; hidden until a window shows it.
+QLabel* OhneMediumZeile(QWidget* eltern);
+
 class TransportFenster : public QDialog {
     Q_OBJECT
 public:
