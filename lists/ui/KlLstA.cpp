@@ -25,8 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -51,48 +49,6 @@ public:
 
 private:
     QListWidget* m_l;
-};
-
-// The pages of several documents, one after the other, in one PDF file.
-class PdfSammlung {
-public:
-    // Appends every page of the document; the first call starts the file.
-    bool seiten(const QString& pfad, const richtext::Document& dok)
-    {
-        if (!m_maler.isActive()) {
-            m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            m_drucker->setOutputFormat(QPrinter::PdfFormat);
-            m_drucker->setOutputFileName(pfad);
-            m_drucker->setFullPage(true);
-            m_drucker->setPageLayout(QPageLayout(QPageSize(QSizeF(dok.PapierBreite() / 20.0, dok.PapierHoehe() / 20.0),
-                                                           QPageSize::Point, QString(), QPageSize::FuzzyMatch),
-                                                 QPageLayout::Portrait, QMarginsF()));
-            if (!m_maler.begin(m_drucker.get()))
-                return false;
-        } else if (!m_drucker->newPage()) {
-            return false;
-        }
-        for (int s = 1; s <= dok.SeitenZahl(); ++s) {
-            if (s > 1 && !m_drucker->newPage())
-                return false;
-            dok.SeiteDrucken(&m_maler, s, 100);
-        }
-        m_geschrieben = true;
-        return true;
-    }
-    // Ends the file; true when pages went into it.
-    bool beenden()
-    {
-        if (m_maler.isActive())
-            m_maler.end();
-        m_drucker.reset();
-        return std::exchange(m_geschrieben, false);
-    }
-
-private:
-    std::unique_ptr<QPrinter> m_drucker;
-    QPainter m_maler;
-    bool m_geschrieben = false;
 };
 
 // The class remark document: built per class, then shown in the editor window (the run
@@ -139,7 +95,7 @@ public:
             const QString pdf = printer().pdfOutput();
             if (!pdf.isEmpty()) {
                 // No printer: every class of the run into the one PDF file that stands in.
-                if (!m_pdf.seiten(pdf, m_dok.dokument())) {
+                if (!m_pdf.anhaengen(pdf, m_dok.dokument())) {
                     msgBox(QStringLiteral("Fehler beim Druck\r\n") + QDir::toNativeSeparators(pdf),
                            QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
                     return false;
@@ -168,7 +124,7 @@ private:
     QWidget* m_eltern;
     std::function<void(VlGlobal&, richtext::Document&)> m_zeigen;
     BemerkDokument m_dok;
-    PdfSammlung m_pdf;
+    richtext::PdfSammlung m_pdf;
     bool m_begonnen = false;
     bool m_beendet = false;
 };

@@ -3,8 +3,21 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <utility>
 
 namespace velto::richtext {
+
+namespace {
+
+// The document's paper size without margins.
+QPageLayout papier(const Document& doc)
+{
+    return QPageLayout(QPageSize(QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), QPageSize::Point,
+                                 QString(), QPageSize::FuzzyMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
 
 Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options)
 {
@@ -16,9 +29,7 @@ Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& option
     const int copies = std::clamp(options.copies, 1, 999);
     const int count = to - from + 1;
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(doc.PapierBreite() / 20.0, doc.PapierHoehe() / 20.0), QPageSize::Point,
-                                                QString(), QPageSize::FuzzyMatch),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(papier(doc));
     const bool duplex = options.duplex && count > 1;
     if (duplex)
         printer.setDuplex(QPrinter::DuplexLongSide);
@@ -43,6 +54,48 @@ Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& option
     if (!painter.end())
         return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
     return {};
+}
+
+struct PdfSammlung::Offen {
+    QPrinter drucker{QPrinter::HighResolution};
+    QPainter maler;
+};
+
+PdfSammlung::PdfSammlung() = default;
+PdfSammlung::~PdfSammlung() { beenden(); }
+
+bool PdfSammlung::anhaengen(const QString& pfad, const Document& doc)
+{
+    if (!m_offen) {
+        m_offen = std::make_unique<Offen>();
+        m_offen->drucker.setOutputFormat(QPrinter::PdfFormat);
+        m_offen->drucker.setOutputFileName(pfad);
+        m_offen->drucker.setFullPage(true);
+        m_offen->drucker.setPageLayout(papier(doc));
+        if (!m_offen->maler.begin(&m_offen->drucker)) {
+            m_offen.reset();
+            return false;
+        }
+    } else {
+        m_offen->drucker.setPageLayout(papier(doc));
+        if (!m_offen->drucker.newPage())
+            return false;
+    }
+    for (int s = 1; s <= doc.SeitenZahl(); ++s) {
+        if (s > 1 && !m_offen->drucker.newPage())
+            return false;
+        doc.SeiteDrucken(&m_offen->maler, s, 100);
+    }
+    m_geschrieben = true;
+    return true;
+}
+
+bool PdfSammlung::beenden()
+{
+    if (m_offen && m_offen->maler.isActive())
+        m_offen->maler.end();
+    m_offen.reset();
+    return std::exchange(m_geschrieben, false);
 }
 
 } // namespace velto::richtext
