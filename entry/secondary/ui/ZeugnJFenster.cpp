@@ -75,15 +75,9 @@ QWidget* ZeugnJFenster::ersterFokus()
     // The window opens in the subject-table box, and a Tab moves on from it where the
     // arrangement says so (a second one in the grades 5-9 window, except where the upper
     // block comes later in the order).
-    const QString s = logik().schulart();
-    const QString art = m_g.ZeugnisTeile[1];
     int tabs = m_ansicht.fokusWeiter ? 1 : 0;
     if (m_zweiterTab)
-        tabs = 1
-            + ((s.startsWith(QLatin1String("BF")) || art == QLatin1String("U") || s == QLatin1String("BS")
-                || s == QLatin1String("RS"))
-                   ? 0
-                   : 1);
+        tabs = tabReihenfolge().value(1) == QLatin1String("eigeneBem") ? 2 : 1;
     return naechsteEingabe(faecherspiegelFeld(), tabs);
 }
 
