@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace velto::richtext {
+class TextFlow;
+}
+
 namespace velto::render {
 
 struct Vorlage;
@@ -24,5 +28,35 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v);
 
 // A grade character that prints as a grade (a digit 1 to 6, "keine Note", "i.L.").
 bool IstBenotet(QChar c);
+
+// Whether a slot code is one of a line's codes: whole codes only, compared trimmed and
+// case-insensitive. Real codes are prefixes of each other (G and GEO, D and DZ, M and M2).
+bool FachcodePasst(const QStringList& codes, const QString& code);
+
+// The printed names of the grade table's lines 3 to 8 of the per-field cards; lines 1 and 2
+// name the pupil's religion or ethics and German subject.
+const QStringList& NotenTabellenNamen();
+
+// The subject codes of the pupil's table by slot (slot k at k-1) and the last used slot, as
+// the card reads them: the start data's table, or on the cards of grades 1 and 2, whose start
+// data leave it unread, the table of the report parts.
+QStringList KartenFaecher(ZeugnisKontext& k, int* anzahl = nullptr);
+
+// The first report-name line of a subject code for the card's kind, trimmed; empty when the
+// subject file lacks the code or leaves the line blank.
+QString Berichtsname(ZeugnisKontext& k, const QString& code);
+
+// The subject code of the card's German line and captions, and its printed name, never blank:
+// on a card with a grade table the subject of its German slot, otherwise German or German as
+// a second language as the subject table's code or the pupil's track says, else German.
+QString DeutschFach(ZeugnisKontext& k);
+QString DeutschName(ZeugnisKontext& k);
+// The printed name of the pupil's religion or ethics subject, without confession: the
+// subject file's report name, else the name of the table's first slot, else the word itself.
+QString ReligionName(ZeugnisKontext& k);
+
+// Whether the card carries the note that a mark of `sterne` stars (1 or 2) points to: a
+// paragraph beginning with that many stars and ")" ("*) ...", "**) ...").
+bool TraegtFussnote(const richtext::TextFlow& text, int sterne);
 
 } // namespace velto::render

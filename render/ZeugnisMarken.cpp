@@ -3,6 +3,7 @@
 #include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "render/Fachzeilen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"
@@ -12,7 +13,6 @@
 
 #include <QDate>
 #include <cmath>
-#include <optional>
 
 namespace velto::render {
 
@@ -31,6 +31,25 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 QString noteText(const ZeugnisKontext& k, const QString& zeichen, bool ziffer)
 {
     return NotenTextAus(k.g.NotenWorte, zeichen, k.teil(1), ziffer);
+}
+
+// Sets a mark that the template writes between two blanks ("Klasse «Klasse» «MKlasse» – ...");
+// left empty, it takes the blank after it along, so that the line reads with one blank.
+void markeZwischenBlanks(ZeugnisKontext& k, const QString& name, const QString& text)
+{
+    richtext::TextFlow& f = k.dok.dokument().body();
+    int id = 0;
+    for (const richtext::TextFlow::FieldSpan& s : f.fields())
+        if (f.FeldText(s.id) == name) {
+            id = s.id;
+            break;
+        }
+    k.TextMarkeSetzen(name, text);
+    if (id == 0 || !text.isEmpty() || f.FeldText(id) != QString())
+        return;
+    const int hinter = f.FeldAnfang(id) - 1; // the first character after an empty field
+    if (hinter >= 1 && f.textRange(hinter - 1, 1) == QLatin1String(" ") && f.textRange(hinter, 1) == QLatin1String(" "))
+        f.replaceRange(hinter, 1, QString());
 }
 
 } // namespace
@@ -59,7 +78,11 @@ void KopfMarken(ZeugnisKontext& k)
         k.TextMarkeSetzen(QStringLiteral("Ausbild_Richt"), k.DenDieSchueler + QStringLiteral("des ")
                                                                + GymZweigText(feld(k, SchuelerSatz::AUSBILDUNGSR)));
     if (ist(k.Schulart, "RS"))
-        k.TextMarkeSetzen(QStringLiteral("WPF"), StufenText(feld(k, SchuelerSatz::AUSBILDUNGSR)));
+    {
+        // A pupil without a group gets no line of dashes under the school's name.
+        const QString gruppe = StufenText(feld(k, SchuelerSatz::AUSBILDUNGSR));
+        k.TextMarkeSetzen(QStringLiteral("WPF"), gruppe == QLatin1String("--") ? QString() : gruppe);
+    }
     const QString name = NamenszeileBilden(g.AktSchueler, k.NurRufname, k.NameGesperrt);
     k.TextMarkeSetzen(QStringLiteral("NameVorname"), name);
     k.TextMarkeSetzen(QStringLiteral("NameVorname2"), name);
@@ -70,10 +93,12 @@ void KopfMarken(ZeugnisKontext& k)
     k.TextMarkeSetzen(QStringLiteral("Schuljahr"), schuljahr);
     k.TextMarkeSetzen(QStringLiteral("Schuljahr2"), schuljahr);
     k.TextMarkeSetzen(QStringLiteral("GeburtsOrt"), trim(feld(k, SchuelerSatz::GEBURTSORT)));
-    k.TextMarkeSetzen(QStringLiteral("MKlasse"), ist(klassenart(k), "MK") ? u("Mittlere - Reife - Zug") : QString());
-    if (svs)
-        k.TextMarkeSetzen(QStringLiteral("SchulStufe"), stufe(k) >= 1 && stufe(k) <= 4 ? u("Grundschulstufe")
-                                                                                         : u("Hauptschulstufe"));
+    markeZwischenBlanks(k, QStringLiteral("MKlasse"), ist(klassenart(k), "MK") ? u("Mittlere - Reife - Zug") : QString());
+    // A template shared with the special school carries its school stage, empty on other cards.
+    markeZwischenBlanks(k, QStringLiteral("SchulStufe"),
+                        !svs                                ? QString()
+                        : stufe(k) >= 1 && stufe(k) <= 4 ? u("Grundschulstufe")
+                                                            : u("Hauptschulstufe"));
     QString legas;
     if (val(k.teil(25)) == 1)
         legas = u("Die Rechtschreibleistungen wurden nicht bewertet.");
@@ -190,15 +215,17 @@ void WortMarken(ZeugnisKontext& k)
 
 namespace {
 
-// The first report-name line of a subject code, trimmed; nothing when the code is unknown.
-std::optional<QString> berichtsName(ZeugnisKontext& k, const QString& code)
+// The notes a template carries for the marks "*" (religion) and "**" (religion on the
+// per-field cards, the vocational branches): a mark goes on the card only with its note.
+struct Fussnoten {
+    bool eins = false, zwei = false;
+};
+
+// The confession in brackets after the religion subject.
+QString bekenntnis(const ZeugnisKontext& k)
 {
-    const int pos = FachIndex(k.g, code);
-    if (pos < 1)
-        return std::nullopt;
-    QString z1, z2;
-    FachBezeichnung(k.g, pos, k.teil(1), z1, z2);
-    return trim(z1);
+    return QStringLiteral(" (") + RelKuerzel(feld(k, SchuelerSatz::RELIGION_ETHIK), feld(k, SchuelerSatz::BEKENNTNIS))
+           + QLatin1Char(')');
 }
 
 void zeile(ZeugnisKontext& k, int i, const QString& fach, const QString& note)
@@ -207,7 +234,9 @@ void zeile(ZeugnisKontext& k, int i, const QString& fach, const QString& note)
     k.TextMarkeSetzen(QStringLiteral("Note%1").arg(i), note);
 }
 
-QString leereNote(const ZeugnisKontext& k) { return QString(qMax(0, k.ZeichenNoten), QLatin1Char('-')); }
+// A line without a grade prints the dashes of a grade not given ("-"), so that every empty
+// grade of a card has the same length whatever the form's grade width.
+QString leereNote(const ZeugnisKontext& k) { return noteText(k, QStringLiteral("-"), false); }
 
 QString slot(const ZeugnisKontext& k, int i) { return i >= 1 && i <= k.FspFaecher.size() ? k.FspFaecher.at(i - 1) : QString(); }
 
@@ -233,7 +262,7 @@ void notenzeilenGyRs(ZeugnisKontext& k, int n)
 void wahlpflichtZeile(ZeugnisKontext& k, int zeilenNr, int start, int breite)
 {
     QString fach, note;
-    FachUndNote(k.g, k.teile[4], k.teil(1), start, breite, k.ZeichenNoten, fach, note);
+    FachUndNote(k.g, k.teile[4], k.teil(1), start, breite, fach, note);
     zeile(k, zeilenNr, fach, note);
 }
 
@@ -281,15 +310,14 @@ void realschule(ZeugnisKontext& k)
 }
 
 // A: religion, German and the primary grade and letter marks of the per-field cards.
-void grundschulMarken(ZeugnisKontext& k)
+void grundschulMarken(ZeugnisKontext& k, const Fussnoten& noten)
 {
     const bool ethik = ist(trim(feld(k, SchuelerSatz::RELIGION_ETHIK)), "Eth");
-    QString rel = berichtsName(k, ethik ? u("Eth") : u("Rel")).value_or(QString());
+    QString rel = ReligionName(k);
     if (!ethik)
-        rel += QStringLiteral(" (") + RelKuerzel(feld(k, SchuelerSatz::RELIGION_ETHIK), feld(k, SchuelerSatz::BEKENNTNIS))
-               + QLatin1Char(')');
+        rel += bekenntnis(k);
     const QString vorlage = trim(k.Vorlagenname());
-    if (vorlage.left(5) != QLatin1String("Z_GS_") && vorlage != QLatin1String("Z_VS_U4B.rtf")
+    if (noten.zwei && vorlage.left(5) != QLatin1String("Z_GS_") && vorlage != QLatin1String("Z_VS_U4B.rtf")
         && vorlage != QLatin1String("Z_VS_J3B.rtf"))
         rel += QStringLiteral(" **");
     // A field caption and the grade table may both name religion and German: each place gets
@@ -297,33 +325,28 @@ void grundschulMarken(ZeugnisKontext& k)
     k.TextMarkeSetzen(QStringLiteral("Rel"), rel);
     k.TextMarkeSetzen(QStringLiteral("Rel"), rel);
 
-    QString deutsch;
-    if (ist(k.Schulart, "VS")) {
-        const QString c = Zeichen(trim(k.teil(2)), 3);
-        deutsch = c == QLatin1String("D") ? u("D") : c == QLatin1String("Z") ? u("DZ") : QString();
-    } else {
-        const int l = int(trim(feld(k, SchuelerSatz::AUSBILDUNGSR)).size());
-        deutsch = l == 2 ? u("D") : l == 3 ? u("DZ") : QString();
-    }
-    const QString deutschName = deutsch.isEmpty() ? QString() : berichtsName(k, deutsch).value_or(QString());
+    const QString deutschName = DeutschName(k);
     k.TextMarkeSetzen(QStringLiteral("Deutsch_Zweit"), deutschName);
     k.TextMarkeSetzen(QStringLiteral("Deutsch_Zweit"), deutschName);
 
     if (!k.wahl.notenMarken)
         return;
     const bool ziffer = vorlage.left(4) == QLatin1String("Z_GS");
-    const QString noten = k.teil(3);
+    const QString zeichen = k.teil(3);
     for (int i = 1; i <= 8; ++i)
-        k.TextMarkeSetzen(QStringLiteral("N%1").arg(i), noteText(k, Zeichen(noten, i), ziffer));
+        k.TextMarkeSetzen(QStringLiteral("N%1").arg(i), noteText(k, Zeichen(zeichen, i), ziffer));
+    // A letter mark not given prints as nothing, as a grade not given does; "-" is the dash.
     for (int i = 1; i <= 7; ++i) {
-        const QString a = Zeichen(noten, 23 + i);
-        k.TextMarkeSetzen(QStringLiteral("A%1").arg(i), a == QLatin1String("-") ? u("---") : a);
+        const QString a = Zeichen(zeichen, 23 + i);
+        k.TextMarkeSetzen(QStringLiteral("A%1").arg(i), a == QLatin1String("-")                                ? u("---")
+                                                         : a == QLatin1String(".") || a == QLatin1String("?") ? QString()
+                                                                                                                : a);
     }
     UnterpunkteEinfuegen(k, k.Feldlayout);
 }
 
 // B: the subject lines of the subject table.
-int fachzeilen(ZeugnisKontext& k)
+int fachzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 {
     int anzahl = k.FspAnzahl;
     if (ist(k.teil(1), "U") && stufe(k) == 4)
@@ -339,18 +362,20 @@ int fachzeilen(ZeugnisKontext& k)
             QString suche = code;
             if (i == 1 && code == QLatin1String("R/E"))
                 suche = relEth == QLatin1String("Eth") ? u("Eth") : u("Rel");
-            fach = berichtsName(k, suche).value_or(trim(code));
+            fach = Berichtsname(k, suche);
+            if (fach.isEmpty())
+                fach = trim(code);
             note = noteText(k, Zeichen(noten, i), false);
         }
         if (i == 1) {
             // The confession and its footnote mark belong beside a subject, never beside the
             // dashes of a line the table leaves empty.
+            // The footnote mark only where the card carries its note.
+            const QString stern = fussnoten.eins ? u(" *") : QString();
             if (fach != fueller && code == QLatin1String("R/E") && relEth == QLatin1String("Eth"))
-                fach += QStringLiteral(" *");
+                fach += stern;
             else if (fach != fueller)
-                fach += QStringLiteral(" (") + RelKuerzel(feld(k, SchuelerSatz::RELIGION_ETHIK),
-                                                           feld(k, SchuelerSatz::BEKENNTNIS))
-                        + QStringLiteral(") *");
+                fach += bekenntnis(k) + stern;
             const bool nurStriche = !note.isEmpty() && note.count(QLatin1Char('-')) == note.size();
             if (!note.isEmpty() && !nurStriche)
                 relOhneNote = false;
@@ -366,8 +391,9 @@ bool kuMu(const QString& s) { return s.startsWith(QLatin1String("Ku ")) || s.sta
 bool leer(const QString& s) { return s.left(3) == QLatin1String("   "); }
 
 // C: the branch lines of the compulsory electives, with their caption and average grade.
-void zweigzeilen(ZeugnisKontext& k)
+void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 {
+    const QString stern = fussnoten.zwei ? u(" **") : QString();
     const QString gesichert = k.teile[4];
     QString t4 = textwerk::aufBreite(k.teile[4], 16);
     QList<QString> plaetze;
@@ -408,11 +434,11 @@ void zweigzeilen(ZeugnisKontext& k)
         QString titel, note;
         if (n == 0) {
             note = leereNote(k);
-            titel = u("Berufsorientierende(r) Zweig(e) **");
+            titel = u("Berufsorientierende(r) Zweig(e)") + stern;
         } else {
             const double a = double(summe) / n;
             int g = std::floor(a) + 0.5 == a ? int(std::floor(a)) : int(std::lround(a));
-            titel = n > 1 ? u("Berufsorientierende Zweige **") : u("Berufsorientierender Zweig **");
+            titel = (n > 1 ? u("Berufsorientierende Zweige") : u("Berufsorientierender Zweig")) + stern;
             // Grade characters above 6 can average past the grade words; such a value gets
             // the dash entry rather than a look-up past the table.
             if (g < 0 || g > 8)
@@ -454,6 +480,8 @@ void zusatzzeilen(ZeugnisKontext& k)
                     fach = trim(k.g.AktFach.text(FachSatz::F_ZZ_ZEILE1));
                 else if (ist(art, "J") || ist(art, "A") || ist(art, "E"))
                     fach = trim(k.g.AktFach.text(FachSatz::F_JZ_ZEILE1));
+                if (fach.isEmpty())
+                    fach = trim(code);
             }
         }
         zeile(k, z + 17, fach, note);
@@ -487,11 +515,13 @@ void FaecherMarken(ZeugnisKontext& k)
     }
     if (!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS"))
         return;
+    // Which notes the template carries, read before any grade text ("*) keine Note") is in.
+    const Fussnoten fussnoten{TraegtFussnote(k.dok.dokument().body(), 1), TraegtFussnote(k.dok.dokument().body(), 2)};
     if (!k.wahl.dreiBemerkBloecke)
-        grundschulMarken(k);
-    const int anzahl = fachzeilen(k);
+        grundschulMarken(k, fussnoten);
+    const int anzahl = fachzeilen(k, fussnoten);
     if (k.wahl.zweigzeilen > 0)
-        zweigzeilen(k);
+        zweigzeilen(k, fussnoten);
     if (k.wahl.zusatzzeilen > 0)
         zusatzzeilen(k);
     if (ist(k.teil(1), "U")) {

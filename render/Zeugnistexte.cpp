@@ -97,22 +97,17 @@ void FachBezeichnung(VlGlobal& g, int pos, const QString& art, QString& zeile1, 
     zeile2 = g.AktFach.text(zwischen ? FachSatz::F_ZZ_ZEILE2 : FachSatz::F_JZ_ZEILE2);
 }
 
-void FachUndNote(VlGlobal& g, QString& teil4, const QString& art, int start, int breite, int notenbreite,
-                 QString& fach, QString& note)
+void FachUndNote(VlGlobal& g, QString& teil4, const QString& art, int start, int breite, QString& fach, QString& note)
 {
     teil4 = textwerk::aufBreite(teil4, 16);
     const QString code = teil4.mid(start - 1, 3);
     const QString fueller = StrichFueller(breite);
-    if (code == QLatin1String("   ")) {
-        fach = fueller;
-        note = QString(qMax(0, notenbreite), QLatin1Char('-'));
-        return;
-    }
-    const int pos = FachIndex(g, code);
+    const int pos = code == QLatin1String("   ") ? 0 : FachIndex(g, code);
     if (pos < 1)
         fach = fueller;
     else if (SatzAnStelle(g, ZeigerArt::Faecher, pos, g.AktFach))
-        fach = trim(g.AktFach.text(FachSatz::F_ZZ_ZEILE1));
+        fach = trim(g.AktFach.text(FachSatz::F_ZZ_ZEILE1)).isEmpty() ? trim(code) // never a grade beside no name
+                                                                    : trim(g.AktFach.text(FachSatz::F_ZZ_ZEILE1));
     else
         fach = fueller;
     QString zeichen = teil4.mid(start + 2, 1);
@@ -190,7 +185,9 @@ QString RelKuerzel(const QString& religionEthik, const QString& bekenntnis)
         k += gross ? QChar(c + 32) : ch;
     }
     k = trim(k);
-    return k;
+    // Neither a subject nor a confession recorded: the same short form as "-", never the
+    // empty brackets of "Religionslehre ()".
+    return k.isEmpty() ? QStringLiteral("--") : k;
 }
 
 QString SprachfolgeBilden(const QStringList& fremdsprachen)

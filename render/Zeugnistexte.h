@@ -42,16 +42,16 @@ QString StrichFueller(int n);
 // the outputs as they are.
 void FachBezeichnung(VlGlobal& g, int pos, const QString& art, QString& zeile1, QString& zeile2);
 // The subject and grade text of the compulsory-elective slot that starts at `start` (1, 5, 9,
-// 13) of `teil4`, which is padded or cut to 16 characters first. notenWorte/art as NotenText.
-void FachUndNote(VlGlobal& g, QString& teil4, const QString& art, int start, int breite, int notenbreite,
-                 QString& fach, QString& note);
+// 13) of `teil4`, which is padded or cut to 16 characters first. notenWorte/art as NotenText;
+// an empty slot or an unknown subject gets a filler of `breite` and the dashes of grade "-".
+void FachUndNote(VlGlobal& g, QString& teil4, const QString& art, int start, int breite, QString& fach, QString& note);
 
 // Gymnasium branch in the genitive ("Humanistischen Gymnasiums").
 QString GymZweigText(const QString& ausbildungsr);
 // Realschule group numeral with a trailing blank ("II "), or "--".
 QString StufenText(const QString& ausbildungsr);
 // Short form of the religion or ethics subject; for a code outside the table the confession
-// in small letters.
+// in small letters; "--" when neither is recorded.
 QString RelKuerzel(const QString& religionEthik, const QString& bekenntnis);
 // Language order: "--------" with ".i" at the places of L, Gr, E and F for the i-th foreign
 // language that is that language.

@@ -1,0 +1,300 @@
+#pragma once
+// Generated one-pupil data sets for every template that puts grades beside subject names of
+// its own, and what a rendering of that pupil's card gave: shared by the tests of the fixed
+// subject lines.
+#include "GuiUmgebung.h"
+#include "render/Fachzeilen.h"
+#include "entry/DemoUmgebung.h"
+
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/Klassen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/testing/DatensatzBauer.h"
+#include "records/VlGlobal.h"
+#include "render/ZeugnisDrucken.h"
+#include "records/dienste/Zeiger.h"
+#include "records/dienste/ZeugnisDienste.h"
+#include "records/Texte.h"
+#include "render/Vorlagen.h"
+#include "render/Zeugnistexte.h"
+#include "reporttext/Nachschlagen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <map>
+
+namespace velto::testing::festezeilen {
+
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+inline const render::VorlagenTabelle& tabelle()
+{
+    static const auto t = render::ladeVorlagenTabelle(qEnvironmentVariable("VELTO_SOURCE_DIR")
+                                                       + u("/data/program/Zeugnisse/Vorlagen.txt"));
+    return *t;
+}
+
+// The card's wording of the grade table of the per-field cards, lines 3 to 8.
+const QStringList notenTabellenNamen = {u("Mathematik"), u("Heimat- und Sachunterricht"), u("Werken und Gestalten"),
+                                        u("Kunst"), u("Musik"), u("Sport")};
+
+// A printed subject name without the confession and footnote marks beside it.
+inline QString ohneZusatz(QString s)
+{
+    static const QRegularExpression zusatz(QStringLiteral("\\s*(\\([^)]*\\)|\\*+)\\s*$"));
+    s = s.trimmed();
+    for (QString vorher; vorher != s;) {
+        vorher = s;
+        s.remove(zusatz);
+    }
+    return s.trimmed();
+}
+
+// The subject and grade pairs of the card's grade tables (rows of two pairs each).
+inline QList<QPair<QString, QString>> kartenPaare(const richtext::TextFlow& f)
+{
+    QList<QPair<QString, QString>> paare;
+    for (int t = 1; t <= f.tableCount(); ++t) {
+        if (f.tableColumns(t) != 4)
+            continue;
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c <= 3; c += 2)
+                paare << qMakePair(ohneZusatz(f.cellText(t, r, c)), f.cellText(t, r, c + 1).trimmed());
+    }
+    return paare;
+}
+
+inline QString notenWort(QChar n)
+{
+    static const char* const worte[] = {"sehr gut", "gut", "befriedigend", "ausreichend", "mangelhaft", "ungenügend"};
+    return u(worte[n.digitValue() - 1]);
+}
+
+// What one rendering of the current pupil gave.
+struct Ergebnis {
+    render::ZeugnisStatus status = render::ZeugnisStatus::Abgebrochen;
+    render::VorlagenWahlErgebnis wahl;
+    QList<QPair<QString, QString>> paare;
+    QString text; // the filled card's text
+    QStringList nichtErstellt;
+};
+
+inline Ergebnis rendern(VlGlobal& g, qint16 pos)
+{
+    Ergebnis e;
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte s;
+    s.nichtErstellt = &e.nichtErstellt;
+    QStringList hinweise;
+    s.hinweisSammlung = &hinweise;
+    s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        e.paare = kartenPaare(k.dok.dokument().body());
+        e.text = k.dok.dokument().body().text();
+        return true;
+    };
+    qint16 abbruch = 0;
+    e.status = render::ZeugnisDrucken(g, 2, pos, abbruch, dok, s);
+    e.wahl = render::VorlagenWahl(render::VorlagenEingabe{
+                                      g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), g.AktSchueler.wert(SchuelerSatz::FORMULAR),
+                                      g.ZeugnisTeile[1], g.ZeugnisTeile[2], g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE),
+                                      g.AktSchueler.text(SchuelerSatz::EIGNUNG5), g.AktKlasse.text(KlassenSatz::K_ART),
+                                      g.AktSchule.text(SchulSatz::S_SCHULJAHR)})
+                     .value_or(render::VorlagenWahlErgebnis{});
+    return e;
+}
+
+inline QString berichtsName(VlGlobal& g, const QString& code)
+{
+    const int pos = FachIndex(g, code);
+    if (pos < 1)
+        return code.trimmed();
+    QString z1, z2;
+    render::FachBezeichnung(g, pos, g.ZeugnisTeile[1], z1, z2);
+    return z1.trimmed();
+}
+
+// The fixed lines of the chosen card: per line from 1 on, the name the card prints there for
+// a pupil whose subject table has `codes` (empty where the line takes its name from the table,
+// which the card then prints). Empty when the card has no fixed lines.
+inline QStringList festeZeilen(VlGlobal& g, const render::Vorlage& v, const render::VorlagenWahlErgebnis& w,
+                        const QStringList& codes)
+{
+    const bool eth = g.AktSchueler.text(SchuelerSatz::RELIGION_ETHIK).trimmed() == u("Eth");
+    const QString religion = berichtsName(g, eth ? u("Eth") : u("Rel"));
+    QStringList namen;
+    if (!v.faecher.isEmpty()) {
+        for (const QString& f : v.faecher)
+            namen << ohneZusatz(QString(f).remove(QRegularExpression(u("«[^»]*»"))));
+    } else if (!w.dreiBemerkBloecke && w.notenMarken && !v.ohneNoten) {
+        // The German line names the subject of the table's German slot.
+        namen << religion << berichtsName(g, codes.value(1)) << notenTabellenNamen;
+    } else if (w.dreiBemerkBloecke && w.fachzeilen > 0) {
+        const QString c1 = codes.value(0).trimmed();
+        namen << (c1 == u("R/E") ? religion : berichtsName(g, c1));
+        for (int i = 2; i <= w.fachzeilen; ++i)
+            namen << berichtsName(g, codes.value(i - 1));
+    }
+    return namen;
+}
+
+// The failures of a card against the pupil's table and grades, empty when each graded subject
+// of a fixed line stands beside its own name with its grade.
+inline QStringList paarFehler(VlGlobal& g, const render::Vorlage& v, const Ergebnis& e, const QStringList& codes)
+{
+    QStringList fehler;
+    const QStringList namen = festeZeilen(g, v, e.wahl, codes);
+    const QString noten = g.ZeugnisTeile[3];
+    for (int i = 1; i <= namen.size() && i <= codes.size(); ++i) {
+        const QChar n = i <= noten.size() ? noten.at(i - 1) : QChar();
+        if (codes.at(i - 1).trimmed().isEmpty() || n < QLatin1Char('1') || n > QLatin1Char('6'))
+            continue;
+        const QString fach = namen.at(i - 1);
+        bool gefunden = false;
+        for (const auto& [name, note] : e.paare)
+            gefunden = gefunden || (name == fach && (note == QString(n) || note == notenWort(n)));
+        if (!gefunden) {
+            QStringList neben;
+            for (const auto& [name, note] : e.paare)
+                if (name == fach)
+                    neben << note;
+            fehler << QStringLiteral("%1 (%2, Platz %3) ohne die Note %4; daneben steht: %5")
+                          .arg(fach, codes.at(i - 1).trimmed())
+                          .arg(i)
+                          .arg(n)
+                          .arg(neben.isEmpty() ? u("keine Zeile") : neben.join(u(", ")));
+        }
+    }
+    return fehler;
+}
+
+// ---------------------------------------------------------------- generated classes
+
+// One choice of the template table for every template with fixed lines and every kind of row
+// leading to it (lines of its own, grade table or not).
+inline std::map<QString, render::VorlagenEingabe> jedeFesteVorlage(bool nurFeste = true)
+{
+    std::map<QString, render::VorlagenEingabe> faelle;
+    const QStringList gyFormen = {u("GYNJ_"), u("GYNZ_"), u("GY_Z_"), u("GY_J_")};
+    for (const QString& schulart : {u("GY"), u("RS"), u("VS"), u("SVS")})
+        for (const QString& art : {u("J"), u("Z"), u("U"), u("A"), u("E")})
+            for (const QString& code : {u("3RD"), u("3RZ"), u("SLB"), u("SSB"), u("SSH"), u("SKB"), u("SGB"), u("SGW")})
+                for (int stufe = 10; stufe >= 1; --stufe) // the highest grade a row takes first
+                    for (const QString& e5 : {u("0"), u("1")})
+                        for (const QString& kart : {u(""), u("MK"), u("PK"), u("UE"), u("EX")})
+                            for (const QString& jahr : {u("2024/25"), u("2013/14")})
+                                for (const QString& form : schulart == u("GY") ? gyFormen : QStringList{u("FORM_")}) {
+                                    const render::VorlagenEingabe e{schulart, form, art, code, stufe, e5, kart, jahr};
+                                    const auto w = render::VorlagenWahl(e);
+                                    if (!w)
+                                        continue;
+                                    const render::Vorlage* v = tabelle().finde(w->vorlagenname);
+                                    if (!v || (nurFeste && !render::hatFesteFachzeilen(*v)))
+                                        continue;
+                                    const QString schluessel = QStringLiteral("%1 %2%3 %4").arg(w->vorlagenname)
+                                                                   .arg(w->dreiBemerkBloecke ? 'B' : 'F')
+                                                                   .arg(w->notenMarken ? 'N' : '-')
+                                                                   .arg(w->fachzeilen);
+                                    faelle.emplace(schluessel, e);
+                                }
+    return faelle;
+}
+
+// The pupil's table in the card's order: the first code each fixed line names; the lines that
+// take their names from the table get subjects of their own. A transfer report of grade 4
+// prints the first eight slots. `namen`: the subject file's names of the codes.
+struct KartenOrdnung {
+    QStringList codes;
+    QMap<QString, QString> namen;
+    int zeilen = 0;
+};
+
+inline KartenOrdnung inKartenOrdnung(const render::Vorlage& v, const render::VorlagenWahlErgebnis& w,
+                                     const render::VorlagenEingabe& e)
+{
+    KartenOrdnung o;
+    const bool notenTabelle = !w.dreiBemerkBloecke && w.notenMarken;
+    o.zeilen = !v.faecher.isEmpty() ? int(v.faecher.size()) : notenTabelle ? 8 : w.fachzeilen;
+    if (e.art == u("U") && e.stufe == 4)
+        o.zeilen = std::min(o.zeilen, 8);
+    const QStringList weitere = {u("D"), u("M"), u("E"), u("GPG"), u("NT"), u("WIB"), u("SP"), u("MU"), u("KU"),
+                                 u("INF"), u("F"), u("WTG"), u("HSU")};
+    o.namen = {{u("Eth"), u("Ethik")}, {u("DZ"), u("Deutsch als Zweitsprache")}};
+    for (int i = 1; i <= o.zeilen; ++i) {
+        const QString c = i <= v.fachcodes.size() && !v.fachcodes.at(i - 1).isEmpty() ? v.fachcodes.at(i - 1).first()
+                                                                                       : weitere.value(i - 2);
+        o.codes << c;
+        QString name = !v.faecher.isEmpty() ? ohneZusatz(QString(v.faecher.at(i - 1)).remove(QRegularExpression(u("«[^»]*»"))))
+                       : notenTabelle && i >= 3 ? notenTabellenNamen.at(i - 3)
+                                                : u("Fach ") + c;
+        if (c == u("Rel"))
+            name = u("Religionslehre");
+        else if (c == u("D"))
+            name = u("Deutsch");
+        o.namen.insert(c, name);
+    }
+    return o;
+}
+
+// A data set of one class with one pupil for the choice, written through the fixture builder
+// and loaded; the subject table lists `codes` by slot, each with a grade of its own.
+struct Fall {
+    QTemporaryDir dir;
+    VlGlobal g;
+    bool bereit = false;
+
+    // `noten`: the grade characters by slot; null: a grade of its own for every listed slot.
+    Fall(const render::VorlagenEingabe& e, const QStringList& codes, const QMap<QString, QString>& namen,
+         const QString& noten = QString(), const QString& religion = QStringLiteral("RK"))
+    {
+        DatensatzBauer b;
+        SchulSatz& s = b.schule();
+        s.setText(SchulSatz::S_SCHULART, e.schulart);
+        s.setText(SchulSatz::S_SCHULJAHR, e.schuljahr);
+        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072025"));
+        s.setText(SchulSatz::S_AMTL_BEZ1, u("Schule am Anger"));
+        int nr = 10;
+        for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+            b.fach(QString::number(nr++), it.key(), it.value());
+        b.faecherspiegel(u("000"), u("ohne Fächer"), {});
+        b.faecherspiegel(e.code, u("Tabelle"), codes);
+        ZFormSatz& f = b.formular(e.formular, u("Formular"));
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, e.schulart == u("GY") ? 18 : 28);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
+        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
+        f.setZahl(ZFormSatz::ZF_BEM_OBEN, 4);
+        f.setZahl(ZFormSatz::ZF_BEM_UNTEN, 3);
+        KlassenSatz* k = b.klasse(u("K1"), e.stufe);
+        k->setText(KlassenSatz::K_ART, e.klassenart);
+        k->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        SchuelerSatz* p = b.schueler(u("K1"), u("Ott"), u("Jonas"), u("M"));
+        p->setText(SchuelerSatz::FORMULAR, e.formular);
+        p->setText(SchuelerSatz::RELIGION_ETHIK, religion);
+        p->setText(SchuelerSatz::BEKENNTNIS, religion);
+        p->setText(SchuelerSatz::EIGNUNG5, e.eignung5);
+        p->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
+        p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
+        QString z = DatensatzBauer::leereZeugnisdaten(e.art.at(0), e.code);
+        for (int i = 0; i < codes.size() && i < 30; ++i)
+            z[4 + i] = noten.isNull() ? QChar(u'1' + i % 6) : (i < noten.size() ? noten.at(i) : QLatin1Char(' '));
+        p->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        const QString daten = dir.path() + u("/daten/");
+        QDir().mkpath(daten);
+        if (!b.schreiben(daten, QString(), nullptr))
+            return;
+        g.DatPfad = daten;
+        g.PrgPfad = dir.path() + u("/");
+        if (LadeDaten(g) != LadeErgebnis::Geladen || !LadeFaecher(g))
+            return;
+        g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        TextListe liste;
+        bereit = SchuelerInListe(g, 1, liste) && g.KlSchuelerAnz == 1 && SchuelerLesen(g, 1);
+        g.KlSchuelerPos = 1;
+    }
+};
+
+
+} // namespace velto::testing::festezeilen

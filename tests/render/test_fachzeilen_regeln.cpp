@@ -1,0 +1,370 @@
+// What a card with grades must hold before it is made, on every template that prints grades:
+// every graded subject of the pupil on a line of its own (a transfer report of grade 4 prints
+// eight plaetze), every grade beside a name (the German line whatever the school codes German
+// as), line codes compared whole, a subject known by its name where the school codes it
+// otherwise; and on every card of the demo sets and of a generated set per school type, no
+// footnote mark without its note, no empty brackets, no bare dash line, one blank between
+// words of the head and one length of dashes for a grade not given.
+#include "FesteZeilenFall.h"
+#include "RenderFixture.h"
+
+#include <QRegularExpression>
+
+using namespace velto;
+using namespace velto::testing::festezeilen;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+// Codes of real subject files that are prefixes of each other: a line stands for its codes
+// whole, never for a code that begins or ends like one of them.
+TEST(Fachcodes, NurGanzeKuerzelPassen)
+{
+    struct Fall {
+        QStringList zeile;
+        const char* code;
+        bool passt;
+    };
+    const Fall faelle[] = {
+        {{u("G")}, "GEO", false}, {{u("GEO")}, "G", false},   {{u("D")}, "DZ", false},  {{u("DZ")}, "D", false},
+        {{u("E")}, "Eth", false}, {{u("Eth")}, "E", false},   {{u("M")}, "M1", false},  {{u("M1")}, "M", false},
+        {{u("M")}, "M2", false},  {{u("M2")}, "M1", false},   {{u("S")}, "SPA", false}, {{u("SPA")}, "S", false},
+        {{u("M"), u("M1")}, "M2", false}, {{u("GEO"), u("EK")}, "G", false},
+        // Whole codes: trimmed, either case, any code of the line.
+        {{u("GEO"), u("EK")}, "EK ", true}, {{u("SP")}, "sp", true}, {{u("Rel"), u("Eth"), u("R/E")}, "R/E", true},
+        {{u("G")}, "G", true},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(render::FachcodePasst(f.zeile, u(f.code)), f.passt) << f.zeile.join(u(",")).toStdString() << " / " << f.code;
+}
+
+// The graded subjects a refusal names: each extra slot's subject by name and slot.
+QString extraName(int slot) { return QStringLiteral("Zusatzfach %1").arg(slot); }
+QString extraCode(int slot) { return QStringLiteral("X%1").arg(slot); }
+
+// A graded subject in a slot beyond the card's lines keeps the card from being made, on every
+// template that prints grades and every kind of row leading to it (the transfer report of
+// grade 4 included), and the refusal names the subject, its slot and why; the same subjects
+// without a grade leave the card as it is.
+TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
+{
+    ScriptedDialogsGuard dialoge;
+    const auto faelle = jedeFesteVorlage();
+    bool uebertritt4 = false;
+    for (const auto& [schluessel, e] : faelle) {
+        SCOPED_TRACE(schluessel.toStdString());
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        const bool u4 = e.art == u("U") && e.stufe == 4;
+        uebertritt4 = uebertritt4 || (u4 && !w->dreiBemerkBloecke);
+        // A primary school's table has 23 plaetze; its grade characters 24 to 30 are letter marks.
+        const int plaetze = e.schulart == u("VS") ? 23 : 30;
+        QString noten;
+        for (int i = 1; i <= o.zeilen; ++i)
+            noten += QChar(u'1' + i % 6);
+        for (int i = o.zeilen + 1; i <= plaetze; ++i) {
+            o.codes << extraCode(i);
+            o.namen.insert(extraCode(i), extraName(i));
+        }
+        const auto mitNoten = [&](const QString& extra) { return noten + extra; };
+        const QString ohne(plaetze - o.zeilen, QLatin1Char('-'));
+
+        {   // Beyond the lines without grades: the card is made.
+            Fall fall(e, o.codes, o.namen, mitNoten(ohne));
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis ok = rendern(fall.g, 1);
+            EXPECT_EQ(int(ok.status), int(render::ZeugnisStatus::Gefuellt)) << ok.nichtErstellt.join(u(" | ")).toStdString();
+        }
+        {   // Every slot beyond graded: every one named.
+            Fall fall(e, o.codes, o.namen, mitNoten(QString(plaetze - o.zeilen, QLatin1Char('2'))));
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis nein = rendern(fall.g, 1);
+            EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
+            ASSERT_EQ(nein.nichtErstellt.size(), 1);
+            const QString m = nein.nichtErstellt.first();
+            for (int i = o.zeilen + 1; i <= plaetze; ++i)
+                EXPECT_TRUE(m.contains(u("„%1“ (%2)").arg(extraName(i), extraCode(i))) && m.contains(u("Platz %1 ").arg(i)))
+                    << i << ": " << m.toStdString();
+            EXPECT_TRUE(m.contains(u4 ? u("nur die ersten 8 Plätze") : u("die Vorlage hat %1 Fächerzeilen").arg(o.zeilen)))
+                << m.toStdString();
+        }
+        {   // Only the first slot beyond the lines graded: named alone.
+            QString eins = ohne;
+            eins[0] = QLatin1Char('k');
+            Fall fall(e, o.codes, o.namen, mitNoten(eins));
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis nein = rendern(fall.g, 1);
+            EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
+            const QString m = nein.nichtErstellt.value(0);
+            EXPECT_TRUE(m.contains(extraName(o.zeilen + 1)) && !m.contains(extraName(o.zeilen + 2))) << m.toStdString();
+        }
+    }
+    // The grade-4 transfer report with its grade table is among the cases.
+    EXPECT_TRUE(uebertritt4);
+}
+
+// The German line of a grade table names the subject of the table's German slot whatever the
+// school codes it as and whatever the table's key says; a code the subject file does not know
+// under a German name gives no card and a refusal naming it. No grade stands beside an empty
+// name and no caption of the German field is left without its name.
+TEST(Fachzeilen, DeutschNieOhneNamen)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Deutsch {
+        const char *code, *name;
+        bool karte;
+    };
+    const Deutsch arten[] = {
+        {"D", "Deutsch", true},
+        {"DZ", "Deutsch als Zweitsprache", true},
+        {"DaZ", "Deutsch als Zweitsprache", true}, // a school's own code, known by its name
+        {"DE", "Deutsch", true},
+        {"DX", "Sprachförderung", false},
+    };
+    int karten = 0;
+    for (const auto& [schluessel, e0] : jedeFesteVorlage()) {
+        const auto w = render::VorlagenWahl(e0);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        if (w->dreiBemerkBloecke || !w->notenMarken || v.ohneNoten)
+            continue;
+        for (const char* schluesselCode : {"G34", "3RD"}) {
+            render::VorlagenEingabe e = e0;
+            e.code = u(schluesselCode); // "G34": the key's third character names no German subject
+            if (!render::VorlagenWahl(e) || render::VorlagenWahl(e)->vorlagenname != w->vorlagenname)
+                continue;
+            for (const Deutsch& d : arten) {
+                SCOPED_TRACE((schluessel + u(" ") + e.code + u(" ") + u(d.code)).toStdString());
+                KartenOrdnung o = inKartenOrdnung(v, *w, e);
+                o.codes[1] = u(d.code);
+                o.namen.insert(u(d.code), u(d.name));
+                Fall fall(e, o.codes, o.namen);
+                ASSERT_TRUE(fall.bereit);
+                const Ergebnis r = rendern(fall.g, 1);
+                if (!d.karte) {
+                    EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+                    EXPECT_TRUE(r.nichtErstellt.value(0).contains(u("„%1“ (%2)").arg(u(d.name), u(d.code))))
+                        << r.nichtErstellt.value(0).toStdString();
+                    continue;
+                }
+                ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+                ++karten;
+                const QString note = notenWort(QChar(u'2')); // slot 2's grade in the generated set
+                bool gefunden = false;
+                for (const auto& [name, n] : r.paare) {
+                    EXPECT_FALSE(name.isEmpty() && !n.isEmpty()) << "a grade beside no name: " << n.toStdString();
+                    gefunden = gefunden || (name == u(d.name) && (n == u("2") || n == note));
+                }
+                EXPECT_TRUE(gefunden) << r.text.toStdString();
+                static const QRegularExpression leereBeschriftung(u("(^|\\n)[ \\t]*:"));
+                EXPECT_FALSE(r.text.contains(leereBeschriftung)) << r.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(karten, 0);
+}
+
+// The lines of a card's text that break one of the rules of its marks: a footnote mark ("*",
+// "**") without a paragraph of its note ("*) ...", "**) ..."; a grade "*) keine Note" is no
+// note), empty brackets, a line of two dashes alone, two blanks in the class line, and
+// grades not given printed as dashes of more than one length (a grade cell holds nothing else).
+QStringList markenFehler(const QString& text)
+{
+    QStringList fehler;
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
+    static const QRegularExpression stern(u("(?<![*\\S])(\\*{1,2})(?![*)\\S])"));
+    for (auto it = stern.globalMatch(text); it.hasNext();) {
+        const QString sterne = it.next().captured(1);
+        bool note = false;
+        for (const QString& z : zeilen) {
+            const QString t = z.trimmed();
+            note = note || (t.startsWith(sterne + u(")")) && !t.startsWith(sterne + u("*"))
+                            && !t.contains(u("keine Note")));
+        }
+        if (!note)
+            fehler << u("„%1“ ohne Anmerkung").arg(sterne);
+    }
+    if (text.contains(u("()")))
+        fehler << u("leere Klammern");
+    QMap<int, QString> laengen; // length -> a line that shows it
+    for (const QString& z : zeilen) {
+        if (z.trimmed() == u("--"))
+            fehler << u("eine Zeile „--“");
+        if (z.startsWith(u("Klasse ")) && z.contains(u("  ")))
+            fehler << u("zwei Leerzeichen: ") + z;
+        if (z.trimmed().size() >= 3 && z.trimmed().count(QLatin1Char('-')) == z.trimmed().size())
+            laengen.insert(int(z.trimmed().size()), z); // a grade cell of dashes
+    }
+    if (laengen.size() > 1)
+        fehler << u("Striche verschiedener Länge: ") + QStringList(laengen.values()).join(u(" | "));
+    return fehler;
+}
+
+TEST(Fussnoten, MarkenFehlerErkennt)
+{
+    EXPECT_EQ(markenFehler(u("Religionslehre (rk) *\nDeutsch\n*) Ethik statt Religionslehre")), QStringList());
+    EXPECT_EQ(markenFehler(u("Religionslehre (rk) *\nkeine Note:\n*) keine Note")).size(), 1);
+    EXPECT_EQ(markenFehler(u("Zweige **\n*) nur eine")).size(), 1);
+    EXPECT_EQ(markenFehler(u("*** Zweitschrift ***\n---\n---")), QStringList());
+    EXPECT_EQ(markenFehler(u("Religionslehre ()")).size(), 1);
+    EXPECT_EQ(markenFehler(u("der Realschule\n--")).size(), 1);
+    EXPECT_EQ(markenFehler(u("Klasse 9a  – Jahrgangsstufe 9")).size(), 1);
+    EXPECT_EQ(markenFehler(u("Sport\n---\nKunst\n------------")).size(), 1);
+}
+
+// Every card of a generated data set for every template of each school type: a pupil with no
+// religion or confession recorded, no group, one grade not given.
+TEST(Fussnoten, ErzeugteSaetzeJederSchulart)
+{
+    ScriptedDialogsGuard dialoge;
+    QSet<QString> schularten;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        SCOPED_TRACE(schluessel.toStdString());
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        const KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        QString noten;
+        for (int i = 1; i <= o.codes.size(); ++i)
+            noten += i == 3 ? QChar(u'-') : QChar(u'1' + i % 6);
+        Fall fall(e, o.codes, o.namen, noten, QString());
+        ASSERT_TRUE(fall.bereit);
+        const Ergebnis r = rendern(fall.g, 1);
+        if (r.status != render::ZeugnisStatus::Gefuellt)
+            continue;
+        schularten.insert(e.schulart);
+        const QStringList f = markenFehler(r.text);
+        EXPECT_TRUE(f.isEmpty()) << f.join(u("; ")).toStdString() << "\n" << r.text.toStdString();
+    }
+    EXPECT_EQ(schularten, (QSet<QString>{u("GY"), u("RS"), u("VS"), u("SVS")}));
+}
+
+class DemoMarken : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoMarken, JedesZeugnis)
+{
+    velto::testing::DemoUmgebung d(u(GetParam()));
+    ASSERT_TRUE(d.bereit);
+    VlGlobal& g = d.g;
+    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    int karten = 0;
+    for (int kl = 1; kl <= g.KlVerzAnzahl; ++kl) {
+        TextListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, kl, liste));
+        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+            ASSERT_TRUE(SchuelerLesen(g, pos));
+            if (g.ZeugnisTeile[1].trimmed().isEmpty() || g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
+                continue;
+            const QString wer = g.KlVerzName[size_t(kl)].trimmed() + u(" ") + g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+            SCOPED_TRACE(wer.toStdString());
+            d.dialoge->clear();
+            const Ergebnis r = rendern(g, pos);
+            if (r.status != render::ZeugnisStatus::Gefuellt)
+                continue;
+            ++karten;
+            const QStringList f = markenFehler(r.text);
+            EXPECT_TRUE(f.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << f.join(u("; ")).toStdString();
+            for (const auto& [name, n] : r.paare)
+                EXPECT_FALSE(name.isEmpty() && !n.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << n.toStdString();
+        }
+    }
+    EXPECT_GT(karten, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demodaten, DemoMarken,
+                         ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
+                                           "Demodaten_GY"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// The marks themselves on a document in memory: the religion line and the branch caption
+// carry their footnote mark exactly when the template carries its note; a religion without
+// a recorded confession gets the short form of none; a letter mark not given prints nothing.
+class MarkenMitAnmerkung : public velto::testing::RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        b.klasse(velto::testing::u("7a"), 7);
+        SchuelerSatz* s = b.schueler(velto::testing::u("7a"), velto::testing::u("Ott"), velto::testing::u("Anna"),
+                                     velto::testing::u("W"));
+        s->setText(SchuelerSatz::RELIGION_ETHIK, QString());
+        s->setText(SchuelerSatz::BEKENNTNIS, QString());
+        laden();
+        waehlen(velto::testing::u("7a"));
+    }
+
+    // FaecherMarken on a document of the marks, followed by a paragraph for each note.
+    QMap<QString, QString> lauf(const QStringList& marken, const QStringList& anmerkungen, bool bloecke)
+    {
+        velto::testing::MarkenDokument dok(marken);
+        richtext::TextFlow& f = dok.dokument().body();
+        for (const QString& a : anmerkungen)
+            f.replaceRange(f.length(), 0, u("\n") + a + u(" Anmerkung"));
+        render::ZeugnisKontext k(g, dok);
+        k.teile = g.ZeugnisTeile;
+        k.Schulart = u("VS");
+        k.ZeichenFaecher = 10;
+        k.ZeichenNoten = 4;
+        k.FspFaecher = QStringList{u("R/E"), u("D  "), u("M  ")};
+        k.FspAnzahl = 3;
+        k.wahl.dreiBemerkBloecke = bloecke;
+        k.wahl.notenMarken = !bloecke;
+        k.wahl.fachzeilen = 3;
+        k.wahl.zweigzeilen = bloecke ? 1 : 0;
+        k.wahl.vorlagenname = u("Z_VS_Z3B.rtf");
+        k.MarkenMerken();
+        render::FaecherMarken(k);
+        QMap<QString, QString> werte;
+        for (const QString& m : marken)
+            werte.insert(m, dok.wert(m));
+        return werte;
+    }
+};
+
+TEST_F(MarkenMitAnmerkung, SternNurMitSeinerAnmerkung)
+{
+    g.ZeugnisTeile[1] = u("J");
+    g.ZeugnisTeile[3] = u("223").leftJustified(23, QLatin1Char(' ')) + u("A.?-B  ");
+    g.ZeugnisTeile[4] = u("Tec2");
+    const QStringList bloecke = {u("Fach1"), u("Note1"), u("Fach2"), u("Note2"), u("Fach3"), u("Note3"), u("BoZ_E"),
+                                 u("Fach14"), u("Note14")};
+    const QStringList felder = {u("Rel"), u("Deutsch_Zweit"), u("N1"), u("A1"), u("A2"), u("A3"), u("A4")};
+    struct Fall {
+        QStringList anmerkungen;
+        const char *fach1, *zweig, *rel;
+    };
+    const Fall faelle[] = {
+        {{}, "Religionslehre (--)", "Berufsorientierender Zweig", "Religionslehre (--)"},
+        {{u("*)")}, "Religionslehre (--) *", "Berufsorientierender Zweig", "Religionslehre (--)"},
+        {{u("**)")}, "Religionslehre (--)", "Berufsorientierender Zweig **", "Religionslehre (--) **"},
+        {{u("**)"), u("*)")}, "Religionslehre (--) *", "Berufsorientierender Zweig **", "Religionslehre (--) **"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.anmerkungen.join(u(" ")).toStdString());
+        const QMap<QString, QString> b = lauf(bloecke, f.anmerkungen, true);
+        EXPECT_EQ(b.value(u("Fach1")), u(f.fach1));
+        EXPECT_EQ(b.value(u("BoZ_E")), u(f.zweig));
+        EXPECT_EQ(b.value(u("Note2")), u("gut"));
+        // A line without a grade prints the dashes of a grade not given.
+        EXPECT_EQ(b.value(u("Note14")).size(), u("------------").size());
+        const QMap<QString, QString> fe = lauf(felder, f.anmerkungen, false);
+        EXPECT_EQ(fe.value(u("Rel")), u(f.rel));
+        EXPECT_EQ(fe.value(u("Deutsch_Zweit")), u("Deutsch"));
+        EXPECT_EQ(fe.value(u("A1")), u("A"));
+        EXPECT_EQ(fe.value(u("A2")), QString());
+        EXPECT_EQ(fe.value(u("A3")), QString());
+        EXPECT_EQ(fe.value(u("A4")), u("---"));
+    }
+}
+
+TEST(Religionskuerzel, OhneAngabeNieLeer)
+{
+    for (const auto& [rel, bek] : QList<QPair<const char*, const char*>>{{"", ""}, {"   ", "  "}, {"XX", ""}, {"-", ""}})
+        EXPECT_EQ(render::RelKuerzel(u(rel), u(bek)), u("--")) << rel << "/" << bek;
+    EXPECT_EQ(render::RelKuerzel(u(""), u("RK")), u("rk"));
+}
+
+} // namespace
