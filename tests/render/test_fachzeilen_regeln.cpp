@@ -39,6 +39,61 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
         EXPECT_EQ(render::FachcodePasst(f.zeile, u(f.code)), f.passt) << f.zeile.join(u(",")).toStdString() << " / " << f.code;
 }
 
+// A school that codes a subject otherwise than the template table: a slot whose subject the
+// subject file names as the line prints it is that line's subject; under another name the
+// card is refused, the refusal quotes the line's printed name and, where the order is right,
+// says that only the codes differ. A slot holding another line's subject is an order fault.
+TEST(Fachzeilen, EigeneKuerzelDerSchule)
+{
+    ScriptedDialogsGuard dialoge;
+    int geprueft = 0;
+    for (const auto& [schluessel, e] : jedeFesteVorlage()) {
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        const KartenOrdnung o0 = inKartenOrdnung(v, *w, e);
+        // The sport line of the named subjects and of the grade table.
+        const int zeile = int(o0.codes.indexOf(u("SP"))) + 1;
+        const bool fest = !v.faecher.isEmpty() || (!w->dreiBemerkBloecke && w->notenMarken);
+        if (!fest || zeile < 2 || v.fachcodes.value(zeile - 1).value(0) != u("SP"))
+            continue;
+        SCOPED_TRACE(schluessel.toStdString());
+        ++geprueft;
+        const QString gedruckt = u("Sport");
+        struct Fall {
+            const char *code, *name;
+            bool karte, nurKuerzel;
+        };
+        for (const Fall& f : {Fall{"S", "Sport", true, false}, Fall{"SPO", "sport", true, false},
+                              Fall{"SPT", "Sporterziehung", false, true}}) {
+            KartenOrdnung o = o0;
+            o.codes[zeile - 1] = u(f.code);
+            o.namen.remove(u("SP"));
+            o.namen.insert(u(f.code), u(f.name));
+            velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis r = rendern(fall.g, 1);
+            if (f.karte) {
+                EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << f.code << " " << r.nichtErstellt.join(u(" | ")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+            const QString m = r.nichtErstellt.value(0);
+            EXPECT_TRUE(m.contains(u("Zeile %1 der Vorlage („%2“").arg(zeile).arg(gedruckt))) << m.toStdString();
+            EXPECT_TRUE(m.contains(u("„%1“ (%2)").arg(u(f.name), u(f.code)))) << m.toStdString();
+            EXPECT_EQ(m.contains(u("nur die Kürzel weichen ab")), f.nurKuerzel) << m.toStdString();
+        }
+        // Sport and the line before it swapped: the order, not the codes.
+        KartenOrdnung o = o0;
+        o.codes.swapItemsAt(zeile - 1, zeile - 2);
+        velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        const Ergebnis r = rendern(fall.g, 1);
+        EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+        EXPECT_FALSE(r.nichtErstellt.value(0).contains(u("nur die Kürzel weichen ab"))) << r.nichtErstellt.value(0).toStdString();
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
 // The graded subjects a refusal names: each extra slot's subject by name and slot.
 QString extraName(int slot) { return QStringLiteral("Zusatzfach %1").arg(slot); }
 QString extraCode(int slot) { return QStringLiteral("X%1").arg(slot); }
