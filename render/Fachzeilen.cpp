@@ -72,10 +72,10 @@ QStringList KartenFaecher(ZeugnisKontext& k, int* anzahl)
 {
     if (anzahl)
         *anzahl = k.FspAnzahl;
-    if (!k.FspFaecher.isEmpty() || !k.wahl.notenMarken || k.wahl.dreiBemerkBloecke)
+    if (!k.FspFaecher.isEmpty())
         return k.FspFaecher;
     // The start data of grades 1 and 2 leave the subject table unread; their grade table
-    // takes the grades by slot all the same.
+    // takes the grades by slot all the same, and their captions name its German subject.
     QString code = k.teil(2);
     const int pos = SucheFspSt(k.g, code);
     FspSatz fsp;
@@ -197,19 +197,27 @@ QString DeutschFach(ZeugnisKontext& k)
     }
     if (k.Schulart == QLatin1String("VS")) {
         const QString c = Zeichen(trim(k.teil(2)), 3);
-        if (c == QLatin1String("Z"))
-            return QStringLiteral("DZ");
-    } else if (trim(k.g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR)).size() == 3) {
-        return QStringLiteral("DZ");
+        if (c == QLatin1String("D") || c == QLatin1String("Z"))
+            return c == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("DZ");
+    } else {
+        const qsizetype l = trim(k.g.AktSchueler.text(SchuelerSatz::AUSBILDUNGSR)).size();
+        if (l == 2 || l == 3)
+            return l == 2 ? QStringLiteral("D") : QStringLiteral("DZ");
     }
-    return QStringLiteral("D");
+    // Neither the table's key nor the track says: the German subject the table holds, if any.
+    int anzahl = 0;
+    const QStringList faecher = KartenFaecher(k, &anzahl);
+    for (int i = 1; i <= anzahl && i <= faecher.size(); ++i)
+        if (FachcodePasst({QStringLiteral("D"), QStringLiteral("DZ")}, faecher.at(i - 1)))
+            return trim(faecher.at(i - 1));
+    return QString();
 }
 
 QString DeutschName(ZeugnisKontext& k)
 {
     const QString code = DeutschFach(k);
-    const QString name = Berichtsname(k, code);
-    if (!name.isEmpty())
+    const QString name = code.isEmpty() ? QString() : Berichtsname(k, code);
+    if (!name.isEmpty() || code.isEmpty())
         return name;
     return code == QLatin1String("D") ? QStringLiteral("Deutsch")
            : code == QLatin1String("DZ") ? QStringLiteral("Deutsch als Zweitsprache")

@@ -46,9 +46,11 @@ QStringList KartenFaecher(ZeugnisKontext& k, int* anzahl = nullptr);
 // subject file lacks the code or leaves the line blank.
 QString Berichtsname(ZeugnisKontext& k, const QString& code);
 
-// The subject code of the card's German line and captions, and its printed name, never blank:
-// on a card with a grade table the subject of its German slot, otherwise German or German as
-// a second language as the subject table's code or the pupil's track says, else German.
+// The subject code of the card's German line and captions, and its printed name: on a card
+// with a grade table the subject of its German slot, so that its grade never stands beside
+// another or no name; otherwise German or German as a second language as the subject
+// table's key or the pupil's track says, else the one of them the table holds. Empty when
+// the pupil has no German subject; a known code's name is never blank.
 QString DeutschFach(ZeugnisKontext& k);
 QString DeutschName(ZeugnisKontext& k);
 // The printed name of the pupil's religion or ethics subject, without confession: the

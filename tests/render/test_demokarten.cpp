@@ -163,10 +163,11 @@ const FachZeile fachZeilen[] = {
     {"Demodaten_RS", "7a", "Demir", "Ethik", "3"},
     {"Demodaten_RS", "7a", "Demir", "Sport", "2"},
     // Middle school: a religion pupil's line carries the short form of the confession, an
-    // ethics pupil's "--" and no grade, his grade stands on the ethics line.
-    {"Demodaten", "5/1", "Fischer", "Religionslehre (ev) *", "gut"},
-    {"Demodaten", "7M", "Wagner", "Religionslehre (rk) *", "2"},
-    {"Demodaten", "7M", "Schulz", "Religionslehre (--) *", "-+"},
+    // ethics pupil's "--" and no grade, his grade stands on the ethics line; the sample
+    // templates carry no footnote, so no footnote mark.
+    {"Demodaten", "5/1", "Fischer", "Religionslehre (ev)", "gut"},
+    {"Demodaten", "7M", "Wagner", "Religionslehre (rk)", "2"},
+    {"Demodaten", "7M", "Schulz", "Religionslehre (--)", "-+"},
     {"Demodaten", "7M", "Schulz", "Ethik", "ausreichend"},
     // Grade 4: the one religion/ethics grade line holds the ethics pupil's grade, named Ethik.
     {"Demodaten", "4a", "Yilmaz", "Ethik", "3"},
@@ -177,8 +178,8 @@ const FachZeile fachZeilen[] = {
 // Whether a line of the card (laid out) shows the subject with the grade beside it.
 bool zeigtFachMitNote(const QString& layoutText, const FachZeile& z)
 {
-    const QRegularExpression zeile(u("(^|\\s{2,})") + QRegularExpression::escape(u(z.fach)) + u("\\s+(") + u(z.note)
-                                   + u(")(\\s{2,}|$)"));
+    const QRegularExpression zeile(u("(^|\\s)") + QRegularExpression::escape(u(z.fach)) + u("\\s+(") + u(z.note)
+                                   + u(")(\\s|$)")); // a grade as wide as its column ends next to the column beside
     for (const QString& l : layoutText.split(QLatin1Char('\n')))
         if (zeile.match(l.trimmed()).hasMatch())
             return true;

@@ -85,7 +85,7 @@ TEST_F(Marken, KopfFuerJedeSchulart)
           {"SchulTyp1", "SchulTyp1"}, {"Schulort", "Beispielstadt"}, {"Ausbild_Richt", "Ausbild_Richt"},
           {"WPF", "WPF"}, {"NameVorname", "Anna Maria Ott"}, {"NameVorname2", "Anna Maria Ott"},
           {"GeburtsDatum", u("5. März 2002")}, {"Geburtsdatum2", u("5. März 2002")}, {"Schuljahr", "2015/16"},
-          {"GeburtsOrt", "Neustadt"}, {"MKlasse", "Mittlere - Reife - Zug"}, {"SchulStufe", "SchulStufe"},
+          {"GeburtsOrt", "Neustadt"}, {"MKlasse", "Mittlere - Reife - Zug"}, {"SchulStufe", ""},
           {"Legas", ""}, {"Jahr", "2016"}, {"Klasse", "8a"}, {"Jahrgangsstufe", "Jahrgangsstufe"}, {"Jg", "8"},
           {"Eingangsstufe", ""}}},
         {"VS", "FLEX", "Z", "", true,
@@ -323,9 +323,9 @@ TEST_F(Marken, Zweigzeilen)
         // 2 and 3 average 2.5: the better grade. No art or music slot, not a UE class: an empty
         // first line.
         {"Tec2Wi 3", "", "", "J", "0",
-         {{"BoZ_E", "Berufsorientierende Zweige **"}, {"BoZ", "gut"}, {"Fach14", f7}, {"Note14", "----"},
+         {{"BoZ_E", "Berufsorientierende Zweige **"}, {"BoZ", "gut"}, {"Fach14", f7}, {"Note14", "------------"},
           {"Fach15", "Technik"}, {"Note15", "gut"}, {"Fach16", "Wirtschaft"}, {"Note16", "befriedigend"},
-          {"Fach17", f7}, {"Note17", "----"}},
+          {"Fach17", f7}, {"Note17", "------------"}},
          ""},
         {"Tec2Wi 3Soz3", "", "", "Z", "0", {{"BoZ", " 3 "}, {"Note15", "2"}}, ""},
         // A UE class starts with the first used slot; 3, 4, 4, 4 average 3.75.
@@ -335,7 +335,7 @@ TEST_F(Marken, Zweigzeilen)
         {"Tec1Ku 5", "", "", "J", "0",
          {{"BoZ_E", "Berufsorientierender Zweig **"}, {"BoZ", "sehr gut"}, {"Fach14", "Kunst"}, {"Note14", "mangelhaft"},
           {"Fach15", "Technik"}}, ""},
-        {"Ku 2Mu 3", "", "", "J", "0", {{"BoZ_E", "Berufsorientierende(r) Zweig(e) **"}, {"BoZ", "----"}}, ""},
+        {"Ku 2Mu 3", "", "", "J", "0", {{"BoZ_E", "Berufsorientierende(r) Zweig(e) **"}, {"BoZ", "------------"}}, ""},
         // Grade characters above 6 average past the grade words: the dash entry.
         {"Tec9Wi 9", "", "", "J", "0", {{"BoZ", "------------"}}, ""},
         // Four used slots and the empty first line: the fourth is told once, not printed.
@@ -353,7 +353,8 @@ TEST_F(Marken, Zweigzeilen)
         setze(SchuelerSatz::WAHLPFLICHTF4, f.wpf4);
         setze(SchuelerSatz::EIGNUNG5, f.eignung5);
         g.ZeugnisTeile[4] = u(f.teil4);
-        Lauf l(g, QStringList{"BoZ_E", "BoZ"} + zeilenMarken(14, 17));
+        // The template carries the note the branch caption's mark points to.
+        Lauf l(g, QStringList{"**)", "BoZ_E", "BoZ"} + zeilenMarken(14, 17));
         l.k.wahl.dreiBemerkBloecke = true;
         l.k.wahl.zweigzeilen = 4;
         render::FaecherMarken(l.k);
@@ -381,7 +382,7 @@ TEST_F(Marken, GymnasiumUndRealschule)
     const QString f10 = render::StrichFueller(10);
     const Fall faelle[] = {
         {"Inf2Tec3", "J", "-", 10,
-         {{"Rel", "rk"}, {"Note1", "sehr gut"}, {"Note2", "------------"}, {"Note3", "*) keine Note"}, {"Note4", "----"},
+         {{"Rel", "rk"}, {"Note1", "sehr gut"}, {"Note2", "------------"}, {"Note3", "*) keine Note"}, {"Note4", "------------"},
           {"Fach5", "Informatik"}, {"Note5", "gut"}, {"Fach6", "Technik"}, {"Note6", "befriedigend"},
           {"F1", ".2"}, {"F2", "--"}, {"F3", ".1"}, {"F4", "--"},
           {"Oberstufenreife1", u("Die Schülerin ist damit zum Eintritt in die Qualifikationsphase der Oberstufe des "
@@ -390,7 +391,7 @@ TEST_F(Marken, GymnasiumUndRealschule)
         {"G+S1Inf2Tec3", "Z", "N", 10,
          {{"Note2", "---"}, {"Fach5", "Informatik"}, {"Note5", "2"}, {"Fach6", "Technik"}, {"F1", "F1"},
           {"Oberstufenreife1", ""}, {"Oberstufenreife2", ""}}},
-        {"Inf2G+S1", "J", "P", 10, {{"Fach5", "Informatik"}, {"Fach6", f10}, {"Note6", "----"}, {"Oberstufenreife1", ""}}},
+        {"Inf2G+S1", "J", "P", 10, {{"Fach5", "Informatik"}, {"Fach6", f10}, {"Note6", "------------"}, {"Oberstufenreife1", ""}}},
         {"G+S1G+S2Tec3", "J", "-", 9,
          {{"Fach5", f10}, {"Note5", "------------"}, {"Fach6", "Technik"}, {"Oberstufenreife1", ""}}},
     };
@@ -440,7 +441,7 @@ TEST_F(Marken, UebertrittUndReligionszeile)
              {"2", "einer Mittelschule, einer Realschule und eines Gymnasiums"},
              {"5", ""}}) {
         setze(SchuelerSatz::EIGNUNG1, eignung);
-        Lauf l(g, QStringList{"G_D_S", "H_R_G"} + zeilenMarken(1, 10));
+        Lauf l(g, QStringList{"*)", "G_D_S", "H_R_G"} + zeilenMarken(1, 10));
         l.k.FspFaecher = faecher;
         l.k.FspAnzahl = 10;
         l.k.wahl.fachzeilen = 10;
@@ -453,7 +454,7 @@ TEST_F(Marken, UebertrittUndReligionszeile)
         EXPECT_EQ(l["Note1"], u("---"));
         EXPECT_EQ(l["Fach5"], u("Ethik"));
         EXPECT_EQ(l["Fach9"], render::StrichFueller(7));
-        EXPECT_EQ(l["Note9"], u("----"));
+        EXPECT_EQ(l["Note9"], u("---"));
     }
     // A real religion grade blanks the name of the ethics line, not its grade.
     g.ZeugnisTeile[3] = u("22132");

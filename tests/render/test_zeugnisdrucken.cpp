@@ -275,8 +275,8 @@ TEST_F(Drucken, MittelschuleJahrgangsstufe8)
 
     const QString t = text(d);
     for (const char* teil : {"Jonas Paul Ott", "15. Dezember 2003", "Neustadt", "Beispielstadt, 29. Juli 2016",
-                             "Religionslehre (rk) *", "gut", "befriedigend", "mangelhaft", "*) keine Note",
-                             "Mathematik", "Physik/Chemie/Biologie", "Berufsorientierende Zweige **",
+                             "Religionslehre (rk)", "gut", "befriedigend", "mangelhaft", "*) keine Note",
+                             "Mathematik", "Physik/Chemie/Biologie", "Berufsorientierende Zweige",
                              "Technik", "Wirtschaft", "Soziales", "Chor", "gez. Berger", "nicht "})
         EXPECT_TRUE(t.contains(u(teil))) << teil;
     // A real religion grade blanks the name of the later ethics line; the slot of three blanks
@@ -306,7 +306,7 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     EXPECT_GT(bemerkPlaetze, 0);
     const QString t = text(d);
     for (const char* teil : {"Jonas Paul Ott", "Sonderpädagogisches Förderzentrum Nord", "Grundschulstufe",
-                             "Religionslehre (rk) **", "Deutsch", "sehr gut", "ausreichend", "---", "Heimat- und Sachunterricht"})
+                             "Religionslehre (rk)", "Deutsch", "sehr gut", "ausreichend", "---", "Heimat- und Sachunterricht"})
         EXPECT_TRUE(t.contains(u(teil))) << teil;
 }
 
@@ -361,7 +361,7 @@ TEST_F(Drucken, UebertrittszeugnisZeigtNurSeineTeile)
     ASSERT_EQ(drucken(svs), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
     EXPECT_EQ(svs.titel(), u("TxWord-Editor (Formular: Z_VS_U4B.rtf)"));
     const QString s2 = text(svs);
-    for (const char* da : {"Leistungen in den einzelnen Fächern", "Religionslehre (rk) *", "Bemerkungen über Anlagen",
+    for (const char* da : {"Leistungen in den einzelnen Fächern", "Religionslehre (rk)", "Bemerkungen über Anlagen",
                            "Ergänzende Bemerkungen"})
         EXPECT_TRUE(s2.contains(u(da))) << da;
     for (const char* weg : {"Noten", "Sozialverhalten", "Sozial- und Lernverhalten", "Fremdsprache", "Geometrie"})
@@ -408,7 +408,8 @@ TEST_F(Drucken, WortgutachtenOhneDeutschEndetOhneTrenner)
     const QStringList zeilen = text(d).split(QLatin1Char('\n'));
     const QStringList unterricht = zeilen.filter(u("Unterricht in:"));
     ASSERT_EQ(unterricht.size(), 1) << text(d).toStdString();
-    EXPECT_EQ(unterricht.first(), u("Unterricht in: Religionslehre (rk) **"));
+    // The sample template carries no footnote: no footnote mark.
+    EXPECT_EQ(unterricht.first(), u("Unterricht in: Religionslehre (rk)"));
 }
 
 // The religion line of the secondary cards: a table without a subject on line 1 gets a filler

@@ -113,7 +113,7 @@ TEST(Zeugnistexte, WorteFuerSchluessel)
     };
     const R rel[] = {{"Eth", "RK", "--"}, {"-", "", "--"},   {"RK", "", "rk"},   {"EvR", "", "ev"},
                      {"GO", "", "GO"},    {"IL", "", "isl"}, {"SY", "", "SY"},   {"XX", "AL", "al"},
-                     {"XX", "IL", "isl"}, {"", "EV", "ev"},  {"", "  ", ""},
+                     {"XX", "IL", "isl"}, {"", "EV", "ev"},  {"", "  ", "--"},
                      {"XX", "Ö1", "ö1"}};
     for (const R& r : rel)
         EXPECT_EQ(RelKuerzel(u(r.rel), u(r.bek)), u(r.text)) << r.rel << " " << r.bek;
