@@ -429,6 +429,8 @@ TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
     e.ziel = QStringLiteral("Eins.DAT");
     e.neu = AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu");
     e.alt = AustauschNebenPraefix + fremd + QStringLiteral("-1-Eins.DAT.alt");
+    e.neuSumme = JournalPruefsummeVon("fremd neu");
+    e.altSumme = JournalPruefsummeVon("alt eins");
     plan.eintraege << e;
     plan.besitzer = {fremd, JournalRechnerName(), qint64(::getppid()), {}};
     schreiben(JournalName(false, fremd), JournalText(plan));
