@@ -1187,6 +1187,16 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         b.fehler = fehler;
         return b;
     }
+    // What else its program left of this change (a journal being rewritten, new content not
+    // yet in place) belongs to nothing now.
+    if (!kennung.isEmpty()) {
+        const QDir d(ordner);
+        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fi.fileName().startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'), Qt::CaseInsensitive))
+                ordnerEntfernen(fs, fi.filePath(), nullptr);
+        }
+        fs.ordnerSichern(ordner);
+    }
     for (const JournalEintrag& e : std::as_const(plan.eintraege))
         b.dateien << e.ziel;
     b.ergebnis = JournalBericht::Zurueckgenommen;
