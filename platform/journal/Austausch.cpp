@@ -52,10 +52,12 @@ QString unfertigText(const QString& ordner)
 // The running changes of other programs are theirs (each writes under its own names).
 bool journalDa(const QString& ordner, const QString& ausser = QString())
 {
-    QStringList verwaist = VerwaisteJournale(ordner);
-    verwaist.removeAll(ausser);
-    return da(QDir(ordner).filePath(JournalName(false))) || da(QDir(ordner).filePath(JournalName(true)))
-        || !verwaist.isEmpty();
+    QStringList offen = VerwaisteJournale(ordner);
+    for (const bool zurueck : {false, true})
+        if (da(QDir(ordner).filePath(JournalName(zurueck))))
+            offen << JournalName(zurueck);
+    offen.removeAll(ausser);
+    return !offen.isEmpty();
 }
 
 // The size and checksum of a whole file; false (*fehler) when it cannot be read.
