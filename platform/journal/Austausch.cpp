@@ -1,4 +1,5 @@
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -91,13 +91,6 @@ bool IstAustauschDatei(const QString& name);
 // Whether a file, folder or link stands at `pfad` (a link is not followed).
 bool AustauschPfadDa(const QString& pfad);
 
-// Where `pfad` leads when it is a symbolic link to a file outside the folder that holds it
-// (the data folder, for a data file); empty for any other path. Such a file is read, but
-// never written through: an odd data set must not change a file elsewhere.
-QString LinkZielAusserhalb(const QString& pfad);
-// Why a write through such a link is refused, and what to do.
-QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel);
-
 // The file operations of a change. The standard one works on the file system; tests derive
 // from it to make an operation fail or to stop every operation from a given one on, as a
 // killed program would.

@@ -4,6 +4,7 @@
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QDir>
 #include <QFile>
@@ -726,4 +727,37 @@ TEST_F(Journal, AJournalNamingAFileThroughALinkIsRefusedAndTheOutsideFileUnchang
     o.close();
     ASSERT_TRUE(o.open(QIODevice::ReadOnly));
     EXPECT_EQ(o.readAll(), "opfer");
+}
+
+// Where a data file that is a link leads, by whole folder names: the program itself makes
+// sibling folders "<folder>_<date>", whose names start with the data folder's, and a file
+// there is outside; a file in the folder or below it is inside.
+TEST(Verknuepfung, ALinkIntoASiblingFolderWhoseNameStartsWithTheFoldersIsOutside)
+{
+    QTemporaryDir tmp;
+    const QString daten = tmp.path() + QStringLiteral("/Daten");
+    struct Fall {
+        const char* ziel; // relative to tmp
+        bool ausserhalb;
+    };
+    const Fall faelle[] = {
+        {"Daten_20261213/DZSN.DAT", true},
+        {"Daten2/DZSN.DAT", true},
+        {"DZSN.DAT", true},
+        {"Daten/echt.DAT", false},
+        {"Daten/unter/DZSN.DAT", false},
+    };
+    for (const char* o : {"Daten/unter", "Daten_20261213", "Daten2"})
+        ASSERT_TRUE(QDir().mkpath(tmp.path() + QLatin1Char('/') + QLatin1String(o)));
+    int i = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        const QString ziel = tmp.path() + QLatin1Char('/') + QLatin1String(f.ziel);
+        QFile z(ziel);
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.close();
+        const QString link = daten + QStringLiteral("/L%1.DAT").arg(i++);
+        ASSERT_TRUE(QFile::link(ziel, link));
+        EXPECT_EQ(!LinkZielAusserhalb(link).isEmpty(), f.ausserhalb) << qPrintable(LinkZielAusserhalb(link));
+    }
 }
