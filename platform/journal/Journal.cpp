@@ -64,6 +64,19 @@ bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
 // Whether a name of a journal passes through a symbolic link on its way from the folder
 // (any of its parts, the last one included). The text of a name says nothing about where a
 // link leads: "link/datei" may be a file of another folder, so no such name is followed.
+bool linkImPfad(const QString& ordner, const QString& rel);
+
+// The same for the folders on the way to a file only: a data file that is itself a link is
+// moved aside or replaced as the link (a rename never follows it), and never written through
+// (Dateizugriff refuses that); a side file must be no link at all.
+bool linkImWeg(const QString& ordner, const QString& rel, bool istZiel)
+{
+    if (!istZiel)
+        return linkImPfad(ordner, rel);
+    const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+    return schnitt > 0 && linkImPfad(ordner, rel.left(schnitt));
+}
+
 bool linkImPfad(const QString& ordner, const QString& rel)
 {
     if (rel.isEmpty())
@@ -668,7 +681,7 @@ bool ohneLinks(const QString& ordner, const JournalPlan& plan, QString* fehler)
 {
     for (const JournalEintrag& e : plan.eintraege) {
         for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
-            if (linkImPfad(ordner, *rel)) {
+            if (linkImWeg(ordner, *rel, rel == &e.ziel)) {
                 if (fehler)
                     *fehler = QStringLiteral("%1 führt über eine Verknüpfung und wird nicht verändert.").arg(*rel);
                 return false;
@@ -852,7 +865,7 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
     };
     for (const JournalEintrag& e : plan.eintraege) {
         for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
-            if (linkImPfad(ordner, *rel))
+            if (linkImWeg(ordner, *rel, rel == &e.ziel))
                 return nein(QStringLiteral("%1 ist eine Verknüpfung oder liegt hinter einer; das Protokoll wird nicht "
                                            "befolgt.")
                                 .arg(*rel));

@@ -6,6 +6,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Verknuepfung.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -629,6 +630,12 @@ TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
 TEST_F(Journal, EveryDeletingOrReplacingEntryIsBoundToItsRecordedChecksum)
 {
     schreiben("DZSN.DAT", "Schüler");
+    {
+        // Written well before any journal naming it (file times are coarser than a test).
+        QFile d(pfad("DZSN.DAT"));
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     const QString neben = AustauschNebenPraefix + QStringLiteral("F-0-");
     schreiben(neben + "Eins.DAT.neu", "neu eins");
     QTemporaryDir draussen;
