@@ -1,4 +1,5 @@
 #include "records/Dateien.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include "platform/codepage/CodePage.h"
 #include "platform/journal/Journal.h"

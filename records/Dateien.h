@@ -49,7 +49,7 @@ int FehlerCodeAusSystemfehler(int err, bool eingabe, bool ordnerVorhanden);
 DateiFehlerInfo DateiFehlerAusSystem(int err, const QString& path, bool eingabe);
 
 // The failure of a write refused because `path` is a link out of its folder
-// (LinkZielAusserhalb, platform/journal/Journal.h).
+// (LinkZielAusserhalb, platform/journal/Verknuepfung.h).
 DateiFehlerInfo LinkAusserhalbFehler(const QString& path, const QString& ziel);
 
 // --- Record files ---

@@ -1,8 +1,10 @@
 #include "shell/Sicherung.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
 #include "records/dienste/ZeugnisDienste.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdio>
 
@@ -52,6 +55,117 @@ void dateienSchliessen(VlGlobal& g)
 }
 
 } // namespace
+
+QString NeuesteSicherung(const QString& ordner)
+{
+    const QDir d(QDir(ordner).filePath(QStringLiteral("sicherungen")));
+    const QFileInfoList archive = d.entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& fi : archive) {
+        if (!fi.isSymLink())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+namespace {
+
+QString sicherungBeschreibung(const QString& ordner)
+{
+    const QString archiv = NeuesteSicherung(ordner);
+    if (archiv.isEmpty())
+        return QString();
+    return QStringLiteral("%1 vom %2").arg(QFileInfo(archiv).fileName(),
+                                            QFileInfo(archiv).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+}
+
+// The refused journal, then every side file of its program, into `ziel`: renamed, never
+// deleted. The journal goes first: side files without it are only ever copies.
+bool abgelehntesBeiseite(const QString& ordner, const QString& journal, const QString& ziel, QString* fehler)
+{
+    if (!QDir().mkpath(ziel)) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ziel);
+        return false;
+    }
+    Dateizugriff& fs = StandardDateizugriff();
+    const QDir d(ordner);
+    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler))
+        return false;
+    fs.ordnerSichern(ordner);
+    const QString kennung = journal.section(QLatin1Char('.'), -1);
+    if (journal.count(QLatin1Char('.')) < 2 || kennung.isEmpty())
+        return true; // a journal of an earlier version names no program: its side files are not told apart
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fi.fileName().startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'))
+            && !fs.umbenennen(fi.absoluteFilePath(), QDir(ziel).filePath(fi.fileName()), fehler))
+            return false;
+    }
+    fs.ordnerSichern(ordner);
+    return true;
+}
+
+} // namespace
+
+bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung)
+{
+    const QString archiv = NeuesteSicherung(ordner);
+    const auto nein = [&](const QString& grund) {
+        if (meldung)
+            *meldung = QStringLiteral("Die Sicherung wurde nicht zurückgeholt: ") + grund + Crlf
+                + QStringLiteral("Es wurde nichts verändert.");
+        return false;
+    };
+    if (archiv.isEmpty())
+        return nein(QStringLiteral("Im Ordner %1 liegt keine Sicherung.")
+                        .arg(QDir::toNativeSeparators(QDir(ordner).filePath(QStringLiteral("sicherungen")))));
+    ZipArchiv z;
+    if (z.ArchivOeffnen(archiv) != ZipOk)
+        return nein(QStringLiteral("Die Sicherung %1 kann nicht geöffnet werden.").arg(archiv));
+    QList<std::pair<QString, QByteArray>> dateien;
+    QSet<QString> namen;
+    for (const ZipEintrag& e : z.Eintraege()) {
+        if (e.ordner || e.dateiName.isEmpty() || e.dateiName.contains(QLatin1Char('/')) || IstVerwaltungsdatei(e.dateiName))
+            continue;
+        QByteArray inhalt;
+        if (z.EintragLesen(e.dateiName, inhalt, z.maxGesamtGroesse) != ZipOk)
+            return nein(QStringLiteral("Die Datei %1 der Sicherung %2 ist beschädigt.").arg(e.dateiName, archiv));
+        dateien.append({e.dateiName, inhalt});
+        namen.insert(e.dateiName.toLower());
+    }
+    z.ArchivSchliessen();
+    if (dateien.isEmpty())
+        return nein(QStringLiteral("Die Sicherung %1 enthält keine Dateien.").arg(archiv));
+
+    DateiAustausch a(nullptr, QStringLiteral("Sicherung zurückholen"));
+    a.setOrdner(ordner);
+    for (const auto& [name, inhalt] : std::as_const(dateien))
+        a.ersetzen(QDir(ordner).filePath(name), inhalt);
+    // A data file the backup does not hold would mix two states of the data set.
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName()))
+            a.entfernen(fi.absoluteFilePath());
+    }
+    const QString beiseite = QDir(ordner).filePath(
+        QStringLiteral("sicherungen/Abgelehnte_Aenderung_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(ordner, journal, beiseite, f); });
+    QString fehler;
+    if (!a.ausfuehren(&fehler))
+        return nein(fehler);
+    a.abschliessen();
+    if (meldung)
+        *meldung = QStringLiteral("Die Sicherung %1 wurde in den Ordner %2 zurückgeholt (%3 Dateien).")
+                       .arg(archiv, QDir::toNativeSeparators(ordner))
+                       .arg(dateien.size())
+            + Crlf
+            + QStringLiteral("Das Protokoll der abgelehnten Änderung und ihre aufbewahrten Fassungen liegen im Ordner %1.")
+                  .arg(QDir::toNativeSeparators(beiseite));
+    return true;
+}
+
+void SicherungsAuswegEinrichten()
+{
+    setSicherungsAusweg({sicherungBeschreibung, SicherungStattAenderung});
+}
 
 QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute)
 {

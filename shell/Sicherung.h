@@ -37,6 +37,18 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute);
 // whatever the case of its name) with 0 bytes. Nothing else is deleted.
 void LeereDateienLoeschen(VlGlobal& g);
 
+// The newest backup archive (by the time it was written) in the "sicherungen" folder of the
+// data folder `ordner`; empty when there is none.
+QString NeuesteSicherung(const QString& ordner);
+// The way out of a refused journal `journal` of `ordner` through the newest backup: its files
+// replace the data files of the folder as one change (a data file it does not hold goes), and
+// the refused journal and its side files are moved, not deleted, into
+// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>". False, with nothing changed, when
+// there is no backup or it cannot be read. *meldung says what was done or why not.
+bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung);
+// Installs that way out for the data-set load (records/dienste/LadeDaten.h).
+void SicherungsAuswegEinrichten();
+
 // The medium message of the closing steps.
 QString MediumFehltText(const QString& datPfad);
 

@@ -1,4 +1,5 @@
 #include "shell/Start.h"
+#include "shell/Sicherung.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/DateiOeffnen.h"
@@ -254,6 +255,8 @@ void StartAbschluss(VlGlobal& g, const StartFenster& f)
 
 StartErgebnis Startvorgang(VlGlobal& g, const StartFenster& f)
 {
+    // A refused journal at load offers the last backup as one way out.
+    SicherungsAuswegEinrichten();
     const FensterRegister& fenster = f.fenster ? *f.fenster : fensterRegister();
 
     if (StartmodusVon(g.BasisPfad) == Startmodus::Lokal) {

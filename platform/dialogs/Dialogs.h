@@ -21,6 +21,8 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     int defaultButton = 1; // 1-based position among the buttons
+    QStringList captions;  // the buttons' own captions in their order, where a box names its
+                           // choices itself; empty: the standard ones ("OK", "Ja", ...)
 };
 
 struct FileRequest {

@@ -103,10 +103,11 @@ MsgAnswer QtDialogs::message(const MessageRequest& request)
     box.setText(displayText(request.text));
 
     QList<QPushButton*> buttons;
-    for (MsgAnswer a : answers)
+    for (qsizetype i = 0; i < answers.size(); ++i)
         // One role for all keeps the buttons in the program's order on every platform;
         // default and Escape are set explicitly below.
-        buttons.append(box.addButton(buttonText(a), QMessageBox::ActionRole));
+        buttons.append(box.addButton(i < request.captions.size() ? request.captions.at(i) : buttonText(answers.at(i)),
+                                     QMessageBox::ActionRole));
     const int def = (request.defaultButton >= 1 && request.defaultButton <= answers.size())
                         ? request.defaultButton - 1 : 0;
     box.setDefaultButton(buttons.at(def));

@@ -1,4 +1,5 @@
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,10 +51,32 @@ QString unfertigText(const QString& ordner)
 
 // A change left unfinished in the folder: one of this program, or of a program that is gone.
 // The running changes of other programs are theirs (each writes under its own names).
-bool journalDa(const QString& ordner)
+bool journalDa(const QString& ordner, const QString& ausser = QString())
 {
-    return da(QDir(ordner).filePath(JournalName(false))) || da(QDir(ordner).filePath(JournalName(true)))
-        || !VerwaisteJournale(ordner).isEmpty();
+    QStringList offen = VerwaisteJournale(ordner);
+    for (const bool zurueck : {false, true})
+        if (da(QDir(ordner).filePath(JournalName(zurueck))))
+            offen << JournalName(zurueck);
+    offen.removeAll(ausser);
+    return !offen.isEmpty();
+}
+
+// The size and checksum of a whole file; false (*fehler) when it cannot be read.
+bool dateiSumme(const QString& pfad, JournalPruefsumme& summe, QString* fehler)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (fehler)
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), f.errorString());
+        return false;
+    }
+    summe = JournalPruefsummeVon(f.readAll());
+    if (f.error() != QFileDevice::NoError) {
+        if (fehler)
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), f.errorString());
+        return false;
+    }
+    return true;
 }
 
 JournalPlan mitBesitzer(JournalPlan plan)
@@ -151,13 +174,21 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         j.neu = e.neu.isEmpty() ? QString() : relativ(m_ordner, e.neu);
         j.alt = relativ(m_ordner, e.alt);
         j.sicherung = e.sicherung.isEmpty() ? QString() : relativ(m_ordner, e.sicherung);
-        // What the load may put in the file's place: the checksum of the content written here;
-        // a file taken over from staging (thousands of an archive) is known by its number,
-        // which it keeps in its place, so that taking the change back removes only that file.
-        if (e.art == JournalEintrag::Ersetzen && e.schreiben)
+        // What the load may put in the file's place, and what taking the change back may
+        // remove: the checksum of the new content (a copied or restored folder keeps it, where
+        // file numbers change). A file taken over from staging is read once for it.
+        if (e.art == JournalEintrag::Ersetzen && e.schreiben) {
             j.neuSumme = JournalPruefsummeVon(e.inhalt);
-        else if (e.art == JournalEintrag::Ersetzen && !j.hatteAlt)
-            j.angelegt = JournalDateiNummer(e.neu);
+        } else if (e.art == JournalEintrag::Ersetzen) {
+            if (!dateiSumme(e.neu, j.neuSumme, fehler))
+                return false;
+            if (!j.hatteAlt)
+                j.angelegt = JournalDateiNummer(e.neu);
+        }
+        // The file the change replaces or deletes is bound to its checksum: a load deletes
+        // only that very file.
+        if (j.hatteAlt && !QFileInfo(e.ziel).isDir() && !dateiSumme(e.ziel, j.altSumme, fehler))
+            return false;
         // A folder where a file belongs is the user's, never moved aside or deleted.
         if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
             if (fehler)
@@ -203,7 +234,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return true;
     if (!planen(m_plan, fehler))
         return false;
-    if (journalDa(m_ordner)) {
+    if (journalDa(m_ordner, m_abgelehnt)) {
         if (fehler)
             *fehler = unfertigText(m_ordner);
         return false;
@@ -211,7 +242,8 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     // One file without a backup needs no journal: the rename replaces it in one step. (So a
     // single file written to a folder of the user's choice leaves no journal there either.)
     const Eintrag& erster = m_eintraege.first();
-    if (m_eintraege.size() == 1 && m_staging.isEmpty() && erster.schreiben && erster.sicherung.isEmpty()) {
+    if (m_eintraege.size() == 1 && m_staging.isEmpty() && erster.schreiben && erster.sicherung.isEmpty()
+        && !m_beiseite) {
         Eintrag& e = m_eintraege.first();
         e.geschrieben = true;
         if (!m_fs.schreiben(e.neu, e.inhalt, fehler) || !m_fs.umbenennen(e.neu, e.ziel, fehler)) {
@@ -244,6 +276,12 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
         aufraeumen();
         staginWeg();
+        return false;
+    }
+    // The refused change this one replaces goes out of the way: from now on this change's
+    // journal tells what the folder is to hold.
+    if (m_beiseite && !m_beiseite(fehler)) {
+        rueckgaengig(nullptr);
         return false;
     }
     // 3. Into place, one after the other; a failure takes back the ones before.
@@ -398,6 +436,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             kopien << leer;
             j.neu = relativ(m_ordner, leer);
             j.angelegt = JournalDateiNummer(leer);
+            j.neuSumme = JournalPruefsummeVon(QByteArray());
         }
         m_plan.eintraege << j;
     }
@@ -440,8 +479,31 @@ bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteA
     return true;
 }
 
+bool AenderungsKlammer::angelegteVermerken(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
+{
+    // A file the change created is known by what the change writes into it, so that a copy
+    // of the folder (other file numbers) can still take the change back. The journal learns
+    // it before the write: a kill in between leaves the file empty or cut short.
+    bool neu = false;
+    for (const auto& [pfad, inhalt] : dateien) {
+        const QString n = name(pfad);
+        for (JournalEintrag& e : m_plan.eintraege) {
+            if (e.angelegt < 0 || e.ziel.toCaseFolded() != n)
+                continue;
+            const JournalPruefsumme s = JournalPruefsummeVon(inhalt);
+            if (!(e.neuSumme == s)) {
+                e.neuSumme = s;
+                neu = true;
+            }
+        }
+    }
+    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler);
+}
+
 bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
 {
+    if (!angelegteVermerken(dateien, fehler))
+        return false;
     if (dateien.size() == 1 ? !m_fs.schreiben(dateien.first().first, dateien.first().second, fehler)
                             : !m_fs.schreibenAlle(dateien, fehler))
         return false;

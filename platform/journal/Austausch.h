@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace velto {
 
@@ -47,6 +48,17 @@ public:
     // A folder of the change's folder, named with AustauschNebenPraefix, that holds the
     // files `uebernehmen` takes; it is removed with the change, whatever its end.
     void stagingOrdner(const QString& ordner);
+
+    // The change takes the place of the refused change whose journal `journal` lies in the
+    // folder (a backup restored instead of it): that journal does not hold this change up, and
+    // `beiseite` moves it and its side files out of the way once this change's own journal is
+    // written and before the first file is renamed, so that the folder never holds that
+    // journal beside files this change put in place.
+    void ersetztAbgelehntes(const QString& journal, std::function<bool(QString* fehler)> beiseite)
+    {
+        m_abgelehnt = journal;
+        m_beiseite = std::move(beiseite);
+    }
 
     // All targets lie in the change's folder (see setOrdner), where the journal goes.
     // Writes every new file beside its old one, then the journal, then puts them in place.
@@ -91,6 +103,8 @@ private:
     JournalPlan m_plan;
     bool m_ausgefuehrt = false;
     bool m_einfach = false; // one file renamed over its old one, without a journal
+    QString m_abgelehnt;
+    std::function<bool(QString*)> m_beiseite;
 };
 
 // A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
@@ -134,6 +148,7 @@ public:
 
 private:
     QString name(const QString& pfad) const;
+    bool angelegteVermerken(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
 
     Dateizugriff& m_fs;
     QString m_ordner;

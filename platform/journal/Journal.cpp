@@ -1,4 +1,5 @@
 #include "platform/journal/Journal.h"
+#include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -59,6 +60,38 @@ bool innerhalb(const QString& rel)
 }
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
+
+// Whether a name of a journal passes through a symbolic link on its way from the folder
+// (any of its parts, the last one included). The text of a name says nothing about where a
+// link leads: "link/datei" may be a file of another folder, so no such name is followed.
+bool linkImPfad(const QString& ordner, const QString& rel);
+
+// The same for the folders on the way to a file only: a data file that is itself a link is
+// moved aside or replaced as the link (a rename never follows it), and never written through
+// (Dateizugriff refuses that); a side file must be no link at all.
+bool linkImWeg(const QString& ordner, const QString& rel, bool istZiel)
+{
+    if (!istZiel)
+        return linkImPfad(ordner, rel);
+    const qsizetype schnitt = rel.lastIndexOf(QLatin1Char('/'));
+    return schnitt > 0 && linkImPfad(ordner, rel.left(schnitt));
+}
+
+bool linkImPfad(const QString& ordner, const QString& rel)
+{
+    if (rel.isEmpty())
+        return false;
+    QString pfad = ordner.endsWith(QLatin1Char('/')) ? ordner.chopped(1) : ordner;
+    for (const QString& teil : rel.split(QLatin1Char('/'))) {
+        pfad += QLatin1Char('/') + teil;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+            return false; // nothing there: nothing further down either
+        if (S_ISLNK(st.st_mode))
+            return true;
+    }
+    return false;
+}
 
 QString voll(const QString& ordner, const QString& rel)
 {
@@ -291,29 +324,6 @@ bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& 
 
 } // namespace
 
-QString LinkZielAusserhalb(const QString& pfad)
-{
-    const QFileInfo fi(pfad);
-    if (!fi.isSymLink())
-        return QString();
-    const QString ordner = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    // A link to nothing: where a create would put the file.
-    const QString ziel = fi.exists() ? fi.canonicalFilePath() : fi.symLinkTarget();
-    const QString zielOrdner = QFileInfo(QFileInfo(ziel).absolutePath()).canonicalFilePath();
-    if (ordner.isEmpty() || zielOrdner.isEmpty())
-        return ziel.isEmpty() ? fi.symLinkTarget() : ziel;
-    if (zielOrdner == ordner || zielOrdner.startsWith(ordner + QLatin1Char('/')))
-        return QString();
-    return ziel;
-}
-
-QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel)
-{
-    return QStringLiteral("Die Datei ist eine Verknüpfung auf %1 außerhalb ihres Ordners %2 und wird nicht "
-                          "beschrieben. Bitte ersetzen Sie die Verknüpfung durch die Datei selbst.")
-        .arg(ziel, QFileInfo(pfad).absolutePath());
-}
-
 bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
     // The old file is deleted once this one stands; it must be on the disk by then.
@@ -501,31 +511,13 @@ QByteArray JournalText(const JournalPlan& plan)
     return t;
 }
 
-bool JournalLesen(const QByteArray& text, JournalPlan& plan)
+namespace {
+
+// The lines of a journal into `plan`. Strict (unlesbar == nullptr): false at the first line
+// that is not as the writer writes it. Otherwise such lines are listed in *unlesbar and the
+// others taken, for a damaged journal whose readable lines name the files of its change.
+bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByteArray>* unlesbar)
 {
-    plan = JournalPlan();
-    QList<QByteArray> zeilen = text.split('\n');
-    if (zeilen.size() < 3)
-        return false;
-    if (zeilen.first() == kKopfAlt) {
-        plan.mitPruefsumme = false;
-    } else if (zeilen.first() == kKopf) {
-        // The last line ends the text: "ende", a tab and the checksum of all before it.
-        if (!zeilen.last().isEmpty())
-            return false;
-        zeilen.removeLast();
-        const QByteArray& schluss = zeilen.last();
-        const QByteArray praefix = kEnde + '\t';
-        if (!schluss.startsWith(praefix))
-            return false;
-        const qsizetype bis = text.size() - 1 - schluss.size();
-        if (schluss.mid(praefix.size()) != textSumme(QByteArrayView(text).first(bis)))
-            return false;
-        zeilen.last() = kEnde;
-        zeilen << QByteArray();
-    } else {
-        return false;
-    }
     QSet<QString> namen;
     // Every file and side file once: two entries on one name would undo each other.
     const auto einmal = [&namen](const QString& name) {
@@ -537,18 +529,7 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
         namen.insert(n);
         return true;
     };
-    bool ende = false;
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        const QByteArray& z = zeilen.at(i);
-        if (ende) {
-            if (!z.isEmpty())
-                return false;
-            continue;
-        }
-        if (z == kEnde) {
-            ende = true;
-            continue;
-        }
+    const auto zeileLesen = [&](const QByteArray& z) -> bool {
         const QList<QByteArray> teile = z.split('\t');
         if (teile.first() == "b" && teile.size() == 2) {
             plan.beschreibung = QString::fromUtf8(teile.at(1));
@@ -617,14 +598,105 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan)
         } else {
             return false;
         }
+        return true;
+    };
+    bool ende = false;
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        const QByteArray& z = zeilen.at(i);
+        if (ende) {
+            if (!z.isEmpty() && !unlesbar)
+                return false;
+            continue;
+        }
+        if (z == kEnde) {
+            ende = true;
+            continue;
+        }
+        if (unlesbar && z.isEmpty())
+            continue;
+        if (!zeileLesen(z)) {
+            if (!unlesbar)
+                return false;
+            *unlesbar << z;
+        }
     }
-    return ende;
+    return ende || unlesbar;
+}
+
+} // namespace
+
+bool JournalLesen(const QByteArray& text, JournalPlan& plan)
+{
+    plan = JournalPlan();
+    QList<QByteArray> zeilen = text.split('\n');
+    if (zeilen.size() < 3)
+        return false;
+    if (zeilen.first() == kKopfAlt) {
+        plan.mitPruefsumme = false;
+    } else if (zeilen.first() == kKopf) {
+        // The last line ends the text: "ende", a tab and the checksum of all before it.
+        if (!zeilen.last().isEmpty())
+            return false;
+        zeilen.removeLast();
+        const QByteArray& schluss = zeilen.last();
+        const QByteArray praefix = kEnde + '\t';
+        if (!schluss.startsWith(praefix))
+            return false;
+        const qsizetype bis = text.size() - 1 - schluss.size();
+        if (schluss.mid(praefix.size()) != textSumme(QByteArrayView(text).first(bis)))
+            return false;
+        zeilen.last() = kEnde;
+        zeilen << QByteArray();
+    } else {
+        return false;
+    }
+    return zeilenLesen(zeilen, plan, nullptr);
+}
+
+bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByteArray>& unlesbar)
+{
+    plan = JournalPlan();
+    unlesbar.clear();
+    QList<QByteArray> zeilen = text.split('\n');
+    if (zeilen.first() == kKopfAlt)
+        plan.mitPruefsumme = false;
+    else if (zeilen.first() != kKopf)
+        return false;
+    // The checksum line and whatever follows it are not the plan.
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        if (zeilen.at(i).startsWith(kEnde)) {
+            zeilen.resize(i);
+            break;
+        }
+    }
+    return zeilenLesen(zeilen, plan, &unlesbar);
 }
 
 // --- The steps ----------------------------------------------------------------------------
 
+namespace {
+
+// A step never renames onto or from a path that a link leads elsewhere.
+bool ohneLinks(const QString& ordner, const JournalPlan& plan, QString* fehler)
+{
+    for (const JournalEintrag& e : plan.eintraege) {
+        for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
+            if (linkImWeg(ordner, *rel, rel == &e.ziel)) {
+                if (fehler)
+                    *fehler = QStringLiteral("%1 führt über eine Verknüpfung und wird nicht verändert.").arg(*rel);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool JournalVorwaerts(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler)
 {
+    if (!ohneLinks(ordner, plan, fehler))
+        return false;
     for (const JournalEintrag& e : plan.eintraege) {
         const QString ziel = voll(ordner, e.ziel);
         const QString alt = voll(ordner, e.alt);
@@ -642,6 +714,8 @@ bool JournalVorwaerts(Dateizugriff& fs, const QString& ordner, const JournalPlan
 
 bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler)
 {
+    if (!ohneLinks(ordner, plan, fehler))
+        return false;
     for (qsizetype i = plan.eintraege.size() - 1; i >= 0; --i) {
         const JournalEintrag& e = plan.eintraege.at(i);
         const QString ziel = voll(ordner, e.ziel);
@@ -758,6 +832,28 @@ bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
     return s && *s == summe;
 }
 
+// Whether the file at `ziel` is the one the change created (entry `e` of `plan`): it holds
+// what the change wrote into it, or is still empty as the change made it, or it is that very
+// file (its number) cut short by a kill while the change wrote it, or written since the
+// journal by code that writes the file itself. A copy of the folder keeps the first two; the
+// number alone never makes a file the change's own.
+bool angelegteDatei(const QString& ziel, const JournalEintrag& e, const JournalPlan& plan)
+{
+    const QFileInfo fi(ziel);
+    if (fi.isSymLink() || !fi.isFile())
+        return false;
+    if (e.neuSumme.da() && passt(ziel, e.neuSumme))
+        return true;
+    if (e.angelegt < 0)
+        return false;
+    if (fi.size() == 0)
+        return true;
+    if (JournalDateiNummer(ziel) != e.angelegt)
+        return false;
+    return (e.neuSumme.da() && fi.size() < e.neuSumme.groesse)
+        || (plan.geschrieben.isValid() && fi.lastModified() >= plan.geschrieben);
+}
+
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund)
@@ -768,6 +864,12 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
         return false;
     };
     for (const JournalEintrag& e : plan.eintraege) {
+        for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
+            if (linkImWeg(ordner, *rel, rel == &e.ziel))
+                return nein(QStringLiteral("%1 ist eine Verknüpfung oder liegt hinter einer; das Protokoll wird nicht "
+                                           "befolgt.")
+                                .arg(*rel));
+        }
         const QString ziel = voll(ordner, e.ziel);
         const QString alt = voll(ordner, e.alt);
         const QString neu = e.neu.isEmpty() ? QString() : voll(ordner, e.neu);
@@ -777,7 +879,9 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 if (da(alt)) {
                     // The copy goes back in the file's place: it must be what the change kept,
                     // and a part must fall inside the file it came from.
-                    if (!passt(alt, e.altSumme))
+                    // A copy that is a link is no copy the change wrote, checksum or not.
+                    const QFileInfo kopie(alt);
+                    if (kopie.isSymLink() || !kopie.isFile() || !passt(alt, e.altSumme))
                         return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
                     if (e.ab >= 0 && (!QFileInfo(ziel).isFile() || QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size()))
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
@@ -787,24 +891,28 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 }
             } else if (e.art == JournalEintrag::Ersetzen && !neuDa && da(ziel)) {
                 // Removed as a file the change added: only when it is the one the change put
-                // there (the new content it kept the checksum of, or the file it created).
-                const bool eigene = e.neuSumme.da() ? passt(ziel, e.neuSumme)
-                                                    : e.angelegt >= 0 && QFileInfo(ziel).isFile()
-                                                          && !QFileInfo(ziel).isSymLink()
-                                                          && JournalDateiNummer(ziel) == e.angelegt;
-                if (!eigene)
+                // there.
+                if (!angelegteDatei(ziel, e, plan))
                     return nein(QStringLiteral("Es würde %1 löschen, eine Datei, die die Änderung nicht angelegt hat.")
                                     .arg(e.ziel));
             }
             continue;
         }
-        if (e.art == JournalEintrag::Entfernen) {
-            if (!plan.mitPruefsumme && e.hatteAlt && da(ziel))
-                return nein(QStringLiteral("Das Protokoll einer früheren Programmversion würde %1 löschen.").arg(e.ziel));
-        } else if (neuDa) {
+        // Forward: a file still in its place is moved aside and deleted with the change (or
+        // replaced): only the very file the change found there, by its recorded checksum.
+        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)
+            && (!e.altSumme.da() || !passt(ziel, e.altSumme)))
+            return nein(e.art == JournalEintrag::Entfernen
+                            ? QStringLiteral("Es würde %1 löschen, eine Datei, die nicht mehr die ist, die die Änderung "
+                                             "vorgefunden hat.")
+                                  .arg(e.ziel)
+                            : QStringLiteral("Es würde %1 ersetzen, eine Datei, die nicht mehr die ist, die die Änderung "
+                                             "vorgefunden hat.")
+                                  .arg(e.ziel));
+        if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
             // the file it replaces must be kept aside first.
-            if (!passt(neu, e.neuSumme))
+            if (!e.neuSumme.da() || !passt(neu, e.neuSumme))
                 return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
             if (da(ziel) && (!e.hatteAlt || da(alt)))
                 return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
@@ -924,14 +1032,21 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
         }
         Vorhaben v{j, {}};
         QString grund;
-        if (!JournalLesen(journalInhalt(f), v.plan)) {
+        const QByteArray text = journalInhalt(f);
+        const bool gelesen = JournalLesen(text, v.plan);
+        v.plan.geschrieben = QFileInfo(pfad).lastModified();
+        if (!gelesen) {
             grund = QStringLiteral("Die Datei ist beschädigt.");
-        } else if (!JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
-            e.beschreibung = v.plan.beschreibung;
-        } else {
+            // What it names as far as it can be read, so that the user knows which change it was.
+            QList<QByteArray> unlesbar;
+            JournalLesenTeilweise(text, v.plan, unlesbar);
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
             vorhaben << v;
             continue;
         }
+        e.beschreibung = v.plan.beschreibung;
+        for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
+            e.dateien << x.ziel;
         e.ergebnis = JournalBericht::Abgelehnt;
         e.fehler = grund;
         abgelehnt << e;
@@ -977,6 +1092,7 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
             JournalBesitzer w;
             w.kennung = kennung;
             w.lebenszeichen = fi.lastModified();
+            w.nebendatei = true;
             it = lebtCache.insert(kennung, JournalBesitzerLebt(ordner, w));
         }
         if (it.value())
@@ -1007,6 +1123,77 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
     return b;
 }
 
+JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
+{
+    Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
+    JournalBericht b;
+    b.journal = journal;
+    const auto nein = [&b](const QString& grund) {
+        b.ergebnis = JournalBericht::Abgelehnt;
+        b.fehler = grund + kCrLf + QStringLiteral("Es wurde nichts verändert.");
+        return b;
+    };
+    bool zurueck = false;
+    QString kennung;
+    if (!journalName(journal, zurueck, kennung) || linkImPfad(ordner, journal))
+        return nein(QStringLiteral("%1 ist kein Protokoll einer Änderung.").arg(journal));
+    QFile f(voll(ordner, journal));
+    if (!f.open(QIODevice::ReadOnly))
+        return nein(QStringLiteral("Das Protokoll %1 ist nicht lesbar: %2").arg(journal, f.errorString()));
+    JournalPlan plan;
+    QList<QByteArray> unlesbar;
+    if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))
+        return nein(QStringLiteral("Das Protokoll ist so beschädigt, dass seine Dateien nicht zu erkennen sind."));
+    f.close();
+    plan.geschrieben = QFileInfo(voll(ordner, journal)).lastModified();
+    b.beschreibung = plan.beschreibung;
+    // A damaged line may have named a file: then it is not known what its copy would go back to.
+    for (const QByteArray& z : std::as_const(unlesbar)) {
+        if (!z.startsWith("b\t"))
+            return nein(QStringLiteral("Eine Zeile des Protokolls, die eine Datei nennen kann, ist beschädigt."));
+    }
+    for (const JournalEintrag& e : std::as_const(plan.eintraege)) {
+        // The side files carry the name of the file they belong to, and a part of a record
+        // file starts at a record: a damaged line that passed its own form still shows here.
+        const QString name = QFileInfo(e.ziel).fileName();
+        const QString alt = voll(ordner, e.alt);
+        const bool altPasst = e.alt.endsWith(QLatin1Char('-') + name + QLatin1String(".alt"));
+        const bool neuPasst = e.neu.isEmpty() || e.neu.endsWith(QLatin1Char('-') + name + QLatin1String(".neu"));
+        const qint64 teil = QFileInfo(alt).size();
+        if (!altPasst || !neuPasst || (e.ab >= 0 && da(alt) && (teil <= 0 || e.ab % teil != 0)))
+            return nein(QStringLiteral("Die Zeile des Protokolls zu %1 ist beschädigt.").arg(e.ziel));
+        if (e.hatteAlt && !e.altSumme.da())
+            return nein(QStringLiteral("Für die aufbewahrte Fassung von %1 ist keine Prüfsumme verzeichnet.").arg(e.ziel));
+    }
+    QString grund;
+    if (!JournalPruefen(ordner, plan, true, &grund))
+        return nein(grund);
+    QString fehler;
+    if (!JournalZurueck(fs, ordner, plan, &fehler))
+        return nein(fehler);
+    // Every file stands as before the change (made durable by JournalZurueck): only now do
+    // the copies and the journal go.
+    if (!JournalAbschliessen(fs, ordner, plan, journal, &fehler)) {
+        b.ergebnis = JournalBericht::Fehler;
+        b.fehler = fehler;
+        return b;
+    }
+    // What else its program left of this change (a journal being rewritten, new content not
+    // yet in place) belongs to nothing now.
+    if (!kennung.isEmpty()) {
+        const QDir d(ordner);
+        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fi.fileName().startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'), Qt::CaseInsensitive))
+                ordnerEntfernen(fs, fi.filePath(), nullptr);
+        }
+        fs.ordnerSichern(ordner);
+    }
+    for (const JournalEintrag& e : std::as_const(plan.eintraege))
+        b.dateien << e.ziel;
+    b.ergebnis = JournalBericht::Zurueckgenommen;
+    return b;
+}
+
 namespace {
 QString eineMeldung(const JournalBericht& b, const QString& ordner);
 } // namespace
@@ -1034,22 +1221,27 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
             + kCrLf + QStringLiteral("Die Daten sind vollständig geändert.");
     case JournalBericht::Zurueckgenommen:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
-            + kCrLf + QStringLiteral("Die Daten sind wie vor dieser Änderung.");
-    case JournalBericht::Verworfen:
-        return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer abgebrochenen Änderung; sie wurden entfernt.").arg(ordner)
-            + kCrLf + QStringLiteral("An den Daten selbst hat sich dadurch nichts geändert.");
-    case JournalBericht::Abgelehnt:
-        return QStringLiteral("Im Ordner %1 liegt das Protokoll %2 einer unterbrochenen Änderung der Daten%3. Es ist "
-                              "beschädigt oder passt nicht zu den Dateien des Ordners:")
-                   .arg(QDir::toNativeSeparators(ordner), b.journal, was)
-            + kCrLf + b.fehler + kCrLf
-            + QStringLiteral("Nach ihm wurde nichts geändert; die Daten können daher noch teilweise geändert sein und "
-                             "werden nicht geöffnet.")
             + kCrLf
-            + QStringLiteral("Legen Sie eine Kopie des ganzen Ordners an und lassen Sie die Daten prüfen: Sind sie in "
-                             "Ordnung, löschen Sie die (versteckte) Datei %1; sonst holen Sie die letzte Datensicherung "
-                             "zurück. Öffnen Sie die Daten danach erneut.")
-                  .arg(b.journal);
+            + (b.dateien.isEmpty() ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
+                                   : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
+                                         .arg(b.dateien.join(QStringLiteral(", "))));
+    case JournalBericht::Verworfen:
+        // Only what was done: without a journal nothing tells whether these were the first
+        // files of a change that never began or the last ones of one that ended.
+        return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer Änderung, zu der kein Protokoll vorliegt; sie "
+                              "wurden entfernt.")
+            .arg(ordner);
+    case JournalBericht::Abgelehnt: {
+        QString text = QStringLiteral("Im Ordner %1 liegt das Protokoll %2 einer unterbrochenen Änderung der Daten%3. Es "
+                                      "ist beschädigt oder passt nicht zu den Dateien des Ordners:")
+                           .arg(QDir::toNativeSeparators(ordner), b.journal, was)
+            + kCrLf + b.fehler + kCrLf;
+        if (!b.dateien.isEmpty())
+            text += QStringLiteral("Die Änderung betrifft: %1").arg(b.dateien.join(QStringLiteral(", "))) + kCrLf;
+        return text
+            + QStringLiteral("Nach dem Protokoll wurde nichts geändert; die Daten können daher noch teilweise geändert "
+                             "sein und werden nicht geöffnet. Alle Hilfsdateien der Änderung bleiben erhalten.");
+    }
     case JournalBericht::Fehler:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 konnte nicht abgeschlossen werden:")
                    .arg(was, ordner)

@@ -60,6 +60,8 @@ struct JournalBesitzer {
     QString rechner; // computer name (journals only)
     qint64 pid = 0;  // process on that computer (journals only)
     QDateTime lebenszeichen; // last modification of the journal or side file
+    bool nebendatei = false; // a side file, not a journal: its writer may be opening the data
+                             // set and have no presence file yet
 };
 // Whether the program that wrote a journal or side file in `ordner` is still running. The
 // program's own token counts as gone: its own leftovers are its to finish.
@@ -88,13 +90,6 @@ bool IstAustauschDatei(const QString& name);
 
 // Whether a file, folder or link stands at `pfad` (a link is not followed).
 bool AustauschPfadDa(const QString& pfad);
-
-// Where `pfad` leads when it is a symbolic link to a file outside the folder that holds it
-// (the data folder, for a data file); empty for any other path. Such a file is read, but
-// never written through: an odd data set must not change a file elsewhere.
-QString LinkZielAusserhalb(const QString& pfad);
-// Why a write through such a link is refused, and what to do.
-QString LinkAusserhalbGrund(const QString& pfad, const QString& ziel);
 
 // The file operations of a change. The standard one works on the file system; tests derive
 // from it to make an operation fail or to stop every operation from a given one on, as a
@@ -151,7 +146,9 @@ struct JournalEintrag {
     JournalPruefsumme altSumme; // of the copy at `alt`, when the change wrote one
     JournalPruefsumme neuSumme; // of the new content at `neu`
     qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it from `neu`,
-                           // whose file number this is; only that file is removed by the taking back
+                           // whose file number this is. The taking back removes it only when it
+                           // holds what the change wrote into it (neuSumme), is still empty, or
+                           // is that very file cut short by a kill while it was written.
 };
 
 // The file number (inode) of the file at `pfad`, not following a link; -1 when there is none.
@@ -164,12 +161,18 @@ struct JournalPlan {
     JournalBesitzer besitzer; // the program writing it (set by the writer)
     bool mitPruefsumme = true; // read back: the text carried its checksum (journals of earlier
                                // versions carry none)
+    QDateTime geschrieben;     // read back: when the journal file was last written (invalid: unknown)
 };
 
 // The journal's text, and the plan read back from it. False for a journal that is damaged
 // (its checksum does not match), names a path outside its folder or a file twice.
 QByteArray JournalText(const JournalPlan& plan);
 bool JournalLesen(const QByteArray& text, JournalPlan& plan);
+// A damaged journal as far as its lines can be read, whatever its checksum: the lines that
+// are not as the writer writes them go to `unlesbar`. False when it is no journal at all.
+// Only for naming a refused change and for putting its kept copies back, each of which
+// carries its own checksum.
+bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByteArray>& unlesbar);
 
 // The steps of a change on the folder `ordner`, each safe to repeat after an interruption
 // at any point:
@@ -191,6 +194,7 @@ struct JournalBericht {
     QString beschreibung; // the change, as its journal named it
     QString fehler;       // why it could not be finished, or why it was refused
     QString journal;      // Abgelehnt: the journal's file name
+    QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable
     QList<JournalBericht> weitere; // further journals of programs that are gone
 };
 
@@ -208,6 +212,14 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs =
 // did not add, or replace a file without keeping it. A journal without checksum (an earlier
 // version's) is trusted only as far as it removes no file at all besides its side files.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund);
+
+// The first way out of a refused journal `journal` of `ordner`: every file of its change
+// back as it was before the change, each kept copy checked against the checksum its journal
+// line recorded and every file the change created removed only when it is that file; the
+// copies and the journal go only once all of that stands. A journal damaged in a line that
+// names a file, or a copy or file that fails its check, is refused with nothing changed
+// (Abgelehnt, fehler: why). Zurueckgenommen: `dateien` lists what was put back or removed.
+JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* fs = nullptr);
 
 // The user's message about a recovery; empty for Nichts.
 QString JournalMeldung(const JournalBericht& bericht, const QString& ordner);

@@ -36,6 +36,60 @@ const std::array<QString, 9>& NotenWorteTexte()
 
 namespace {
 
+SicherungsAusweg& sicherungsAusweg()
+{
+    static SicherungsAusweg weg;
+    return weg;
+}
+
+// The refusal of a journal with its two ways out; true when one of them was taken and
+// the folder is to be looked at again, false when the user ends the program.
+bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOrdner)
+{
+    const SicherungsAusweg& weg = sicherungsAusweg();
+    for (;;) {
+        const QString sicherung = datenOrdner && weg.beschreibung && weg.zurueckholen ? weg.beschreibung(ordner)
+                                                                                         : QString();
+        MessageRequest r;
+        r.title = AnwendungsTitel;
+        r.icon = MsgIcon::Critical;
+        r.text = JournalMeldung(b, ordner) + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Sie können die Dateien der Änderung aus ihren aufbewahrten Fassungen zurücklegen "
+                             "(jede wird vorher an ihrer Prüfsumme geprüft)");
+        if (!sicherung.isEmpty())
+            r.text += QStringLiteral(" oder die letzte Sicherung %1 zurückholen").arg(sicherung);
+        r.text += QStringLiteral(". Mit \"Beenden\" bleibt alles, wie es ist.");
+        r.buttons = sicherung.isEmpty() ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
+        r.captions = {QStringLiteral("Aufbewahrte Fassungen zurücklegen")};
+        if (!sicherung.isEmpty())
+            r.captions << QStringLiteral("Letzte Sicherung zurückholen");
+        r.captions << QStringLiteral("Beenden");
+        // Ending changes nothing: the default.
+        r.defaultButton = int(r.captions.size());
+        const MsgAnswer a = dialogs().message(r);
+        if (a == MsgAnswer::Ok || a == MsgAnswer::Yes) {
+            const JournalBericht z = JournalKopienZuruecklegen(ordner, b.journal);
+            if (z.ergebnis == JournalBericht::Zurueckgenommen) {
+                msgBox(JournalMeldung(z, ordner), AnwendungsTitel, MsgIcon::Information);
+                return true;
+            }
+            msgBox(QStringLiteral("Die aufbewahrten Fassungen wurden nicht zurückgelegt:") + QStringLiteral("\r\n")
+                       + z.fehler,
+                   AnwendungsTitel, MsgIcon::Critical);
+            continue;
+        }
+        if (a == MsgAnswer::No) {
+            QString meldung;
+            const bool ok = weg.zurueckholen(ordner, b.journal, &meldung);
+            msgBox(meldung, AnwendungsTitel, ok ? MsgIcon::Information : MsgIcon::Critical);
+            if (ok)
+                return true;
+            continue;
+        }
+        return false;
+    }
+}
+
 // A change of several files that a killed program left half done is finished (or taken
 // back) before anything is read, so that the set is wholly as before or wholly changed; the
 // user is told. The program folder holds record files of its own (SCHL). False when one could
@@ -49,15 +103,24 @@ bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien, bool* 
     }
     bool ok = true;
     for (const QString& o : ordner) {
-        const JournalBericht b = JournalWiederherstellen(o, nullptr, nurNebendateien);
-        const QString text = JournalMeldung(b, o);
-        if (text.isEmpty())
-            continue;
-        const bool fehler = b.ergebnis == JournalBericht::Fehler || b.ergebnis == JournalBericht::Abgelehnt;
-        ok = ok && !fehler;
-        if (b.ergebnis == JournalBericht::Abgelehnt && abgelehnt)
-            *abgelehnt = true;
-        msgBox(text, AnwendungsTitel, fehler ? MsgIcon::Critical : MsgIcon::Information);
+        // A way out taken, the folder is looked at again: another journal may wait there.
+        for (;;) {
+            const JournalBericht b = JournalWiederherstellen(o, nullptr, nurNebendateien);
+            const QString text = JournalMeldung(b, o);
+            if (text.isEmpty())
+                break;
+            if (b.ergebnis == JournalBericht::Abgelehnt) {
+                if (AuswegAnbieten(o, b, o == QDir::cleanPath(g.DatPfad)))
+                    continue;
+                if (abgelehnt)
+                    *abgelehnt = true;
+                return false;
+            }
+            const bool fehler = b.ergebnis == JournalBericht::Fehler;
+            ok = ok && !fehler;
+            msgBox(text, AnwendungsTitel, fehler ? MsgIcon::Critical : MsgIcon::Information);
+            break;
+        }
     }
     return ok;
 }
@@ -73,6 +136,8 @@ bool JournalDa(const VlGlobal& g)
 }
 
 } // namespace
+
+void setSicherungsAusweg(SicherungsAusweg weg) { sicherungsAusweg() = std::move(weg); }
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {

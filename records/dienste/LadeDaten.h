@@ -11,6 +11,7 @@
 #include "records/VlGlobal.h"
 
 #include <array>
+#include <functional>
 
 namespace velto {
 
@@ -18,10 +19,25 @@ enum class LadeErgebnis {
     Geladen,   // everything loaded
     Fehler,    // loaded, but an index could not be loaded (its message was shown)
     Beenden    // a kept-open file or the class directory cannot be opened, or a journal of an
-               // interrupted change was refused: end the program
+               // interrupted change was refused and the user took neither way out: end the program
 };
 
 LadeErgebnis LadeDaten(VlGlobal& g);
+
+// A refused journal offers two ways out before the program ends: its kept copies put back
+// (JournalKopienZuruecklegen) or the data folder's last backup restored. The backup is the
+// start-up's (it knows the archives): it installs this way out; without one only the first
+// way is offered.
+struct SicherungsAusweg {
+    // The newest backup of the data folder `ordner`, in the user's words ("Z26_1234_151125.ZIP
+    // vom 15.11.2025 18:02"); empty when there is none.
+    std::function<QString(const QString& ordner)> beschreibung;
+    // Restores it in place of the data files of `ordner` as one change, with the refused
+    // journal `journal` and its side files kept aside; true when it stands. *meldung: what
+    // was done, or why nothing was.
+    std::function<bool(const QString& ordner, const QString& journal, QString* meldung)> zurueckholen;
+};
+void setSicherungsAusweg(SicherungsAusweg weg);
 
 // The grade words 0..8 ("---------------", " 1 sehr gut", ..., 16 blanks, "   *)keine Note").
 const std::array<QString, 9>& NotenWorteTexte();

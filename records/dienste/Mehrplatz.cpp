@@ -235,6 +235,21 @@ void lebenszeichen(DatensatzSitzung& s)
 // so it was left by a program killed while creating it (or by a full disk).
 bool leer(const Teilnehmer& t) { return t.token.isEmpty() && t.rechner.isEmpty() && t.pid <= 0; }
 
+// Whether a journal of the program whose presence file is `datei` waits in its folder: the
+// file is then what tells whether that program is gone, and stays until the journal is dealt
+// with (the token is the part of the name between prefix and suffix).
+bool journalWartet(const QString& datei)
+{
+    const QFileInfo fi(datei);
+    const QString name = fi.fileName();
+    const QString kennung = name.mid(mehrplatz::AnwesenheitPraefix.size(),
+                                     name.size() - mehrplatz::AnwesenheitPraefix.size() - mehrplatz::AnwesenheitEndung.size());
+    if (kennung.isEmpty())
+        return false;
+    const QDir d(fi.absolutePath());
+    return AustauschPfadDa(d.filePath(JournalName(false, kennung))) || AustauschPfadDa(d.filePath(JournalName(true, kennung)));
+}
+
 bool verwaistFragen(const Teilnehmer& t, const QString& was)
 {
     // Yes is the default only where the process is known to be gone (this computer).
@@ -336,7 +351,8 @@ QList<Teilnehmer> AndereTeilnehmer(VlGlobal& g)
         // An empty or unreadable presence file names nobody who could be asked or waited for;
         // one of a process of this computer that has ended names nobody who is still there.
         if (!gelesen || leer(t) || t.beendetHier()) {
-            QFile::remove(ordner.filePath(n));
+            if (!journalWartet(ordner.filePath(n)))
+                QFile::remove(ordner.filePath(n));
             continue;
         }
         out << t;
@@ -698,6 +714,8 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
         QList<Teilnehmer> andere = AndereTeilnehmer(g);
         QList<Teilnehmer> lebende;
         for (const Teilnehmer& t : std::as_const(andere)) {
+            if (t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden) && journalWartet(t.datei))
+                continue; // gone, and its journal is what the recovery now deals with
             if (t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden) &&
                 (leer(t) || verwaistFragen(t, QStringLiteral("Die Anmeldung")))) {
                 QFile::remove(t.datei);
@@ -838,8 +856,10 @@ void MehrplatzJournalPruefungEinrichten(VlGlobal& g)
         // of its presence file) before its presence file is there: a fresh one may belong to a
         // program that is just opening the data set, so it is left to a later sweep. One gone
         // since it was listed (its program renamed or removed it just now) is left as well:
-        // there is nothing to sweep.
-        if (b.rechner.isEmpty())
+        // there is nothing to sweep. A journal is written only by a program that has the data
+        // set open: one whose writer neither a presence file nor its own text shows alive is
+        // left over, and dealt with now.
+        if (b.rechner.isEmpty() && b.nebendatei)
             return !b.lebenszeichen.isValid()
                 || b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < mehrplatz::NebendateiSchonzeitSekunden;
         return false;

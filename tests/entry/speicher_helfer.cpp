@@ -13,6 +13,9 @@
 //       keeps the data set open until "<start file>.ende" appears.
 //   speicher_helfer <data folder> <program folder> endlos <text> <pos> -
 //       saves pupil pos again and again with alternating contents ("bereit" after the first).
+//   speicher_helfer <data folder> <program folder> anhalten <text> <pos> -
+//       as endlos, but once its own journal stands in the data folder the program stops itself
+//       (SIGSTOP) in the middle of that save, so that a test can kill it there.
 #include "ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -21,6 +24,7 @@
 #include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "platform/journal/Journal.h"
 #include "shell/wartung/Reorganisation.h"
 
 #include <QCoreApplication>
@@ -28,7 +32,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -130,6 +138,30 @@ int main(int argc, char** argv)
         while (!QFile::exists(a.at(6) + QStringLiteral(".ende")) && uhr.elapsed() < 60000)
             QThread::msleep(10);
         return 0;
+    }
+    if (modus == QLatin1String("anhalten")) {
+        const QString journal = QDir(g.DatPfad).filePath(JournalName(true));
+        std::atomic<bool> los{false};
+        // A watcher beside the saves: the first moment the journal of a save stands, the whole
+        // program stops where the save is.
+        std::thread waechter([&] {
+            while (!los.load())
+                std::this_thread::yield();
+            for (;;) {
+                if (AustauschPfadDa(journal))
+                    ::kill(::getpid(), SIGSTOP);
+            }
+        });
+        waechter.detach();
+        for (int i = 0;; ++i) {
+            zeigen(g, z, pos);
+            if (!speichern(g, z, text + QString::number(i % 2), &fehler))
+                return 6;
+            if (i == 0) {
+                sag("bereit");
+                los = true;
+            }
+        }
     }
     if (modus == QLatin1String("endlos")) {
         for (int i = 0;; ++i) {

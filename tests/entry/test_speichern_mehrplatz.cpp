@@ -210,67 +210,148 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
     }
 }
 
-// The journal of a save killed with SIGKILL, one byte of it damaged: the load refuses it,
-// says which journal in which folder and what to do, changes no file and does not open the
-// data set. Sound again, it is taken back as ever.
-TEST_F(SpeichernMehrplatz, TheLoadRefusesADamagedJournalOfAKilledSaveAndOpensNothing)
+namespace {
+
+bool angehalten(qint64 pid)
 {
-    QString journal;
-    for (int runde = 0; runde < 100 && journal.isEmpty(); ++runde) {
-        auto p = starten({QStringLiteral("endlos"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
-        ASSERT_TRUE(lesenBis(*p, "bereit").contains("bereit")) << p->readAllStandardError().constData();
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(10000));
-        journal = AlleJournale(daten).value(0);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray z = stat.readAll();
+    const qsizetype klammer = z.lastIndexOf(')');
+    return klammer > 0 && z.mid(klammer + 2, 1) == "T";
+}
+
+// The files of the data folder other than the multi-user files.
+QMap<QString, QByteArray> datenDateien(const QString& daten)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden)) {
+        QFile d(daten + n);
+        if (!IstMehrplatzDatei(n) && d.open(QIODevice::ReadOnly))
+            m.insert(n, d.readAll());
     }
-    ASSERT_FALSE(journal.isEmpty()) << "no save was killed while its journal stood";
-    const QString pfad = daten + journal;
+    return m;
+}
+
+// Flips one bit in the journal's line starting with `zeile` (its text, not its checksum).
+void zeileBeschaedigen(const QString& pfad, const QByteArray& zeile, int abstand)
+{
     QFile f(pfad);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const QByteArray text = f.readAll();
-    QByteArray kaputt = text;
-    kaputt[kaputt.size() / 2] = char(kaputt[kaputt.size() / 2] ^ 0x04);
+    QByteArray text = f.readAll();
+    const qsizetype i = text.indexOf("\n" + zeile);
+    ASSERT_GE(i, 0) << text.constData();
+    text[i + 1 + zeile.size() + abstand] = char(text[i + 1 + zeile.size() + abstand] ^ 0x04);
     f.seek(0);
-    f.write(kaputt);
-    f.close();
-    const auto dateien = [this] {
-        QMap<QString, QByteArray> m;
-        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden)) {
-            QFile d(daten + n);
-            // The killed program's lock and presence files go at the load, after a question.
-            const bool mehrplatz = n.endsWith(QLatin1String(".ANW"), Qt::CaseInsensitive)
-                || n.compare(QLatin1String("VELTO.LCK"), Qt::CaseInsensitive) == 0;
-            if (!mehrplatz && d.open(QIODevice::ReadOnly))
-                m.insert(n, d.readAll());
-        }
-        return m;
-    };
-    const QMap<QString, QByteArray> vorher = dateien();
-
-    dialoge->clear();
-    VlGlobal g;
-    g.DatPfad = daten;
-    g.PrgPfad = prg;
-    g.BasisPfad = prg;
-    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
-    EXPECT_EQ(dateien(), vorher);
-    ASSERT_FALSE(dialoge->messages().isEmpty());
-    const QString meldung = dialoge->messages().last().text;
-    EXPECT_TRUE(meldung.contains(journal) && meldung.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
-                && meldung.contains(QStringLiteral("nicht geöffnet")))
-        << qPrintable(meldung);
-
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
-    f.close();
+}
+
+class SpeichernGetoetet : public SpeichernMehrplatz {
+protected:
+    // Kills a saving program in the middle of a save of pupil 3, while its journal stands.
+    QString toeten()
+    {
+        for (int runde = 0; runde < 20; ++runde) {
+            auto p = starten({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+            if (!lesenBis(*p, "bereit").contains("bereit"))
+                return QString();
+            while (p->state() == QProcess::Running && !angehalten(p->processId()))
+                QThread::usleep(500);
+            p->kill();
+            p->waitForFinished(10000);
+            const QString journal = AlleJournale(daten).value(0);
+            if (!journal.isEmpty())
+                return journal;
+        }
+        return QString();
+    }
+    std::unique_ptr<VlGlobal> frischerStart()
+    {
+        auto g = std::make_unique<VlGlobal>();
+        g->DatPfad = daten;
+        g->PrgPfad = prg;
+        g->BasisPfad = prg;
+        return g;
+    }
+    // Pupil 3 wholly as the save before the killed one left it ("K0").
+    void ganzAlt()
+    {
+        auto h = laden();
+        const Stand s = stand(*h, 3);
+        EXPECT_EQ(s.noten, QString(30, QLatin1Char('0')));
+        EXPECT_EQ(s.bem0, rtf(QStringLiteral("K0"), 0));
+        EXPECT_EQ(s.bem1, rtf(QStringLiteral("K0"), 1));
+    }
+};
+
+} // namespace
+
+// A start right after the kill, the journal damaged in its text: the data set is not opened
+// (the program ends when the user takes no way out) and no file changes; the message names
+// the journal, the folder and the files of the change. Its first way out, the kept copies put
+// back, leaves the pupil wholly as before the killed save, and the journal and copies gone.
+TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsThePupilBackWhole)
+{
+    const QString journal = toeten();
+    ASSERT_FALSE(journal.isEmpty()) << "no save was stopped while its journal stood";
+    zeileBeschaedigen(daten + journal, "b\t", 2);
+    const QMap<QString, QByteArray> vorher = datenDateien(daten);
+
     dialoge->clear();
-    auto h = laden();
-    const Stand s = stand(*h, 3);
-    const QString welche = s.noten.left(1);
-    EXPECT_EQ(s.noten, welche.repeated(30));
-    EXPECT_EQ(s.bem0, rtf(QStringLiteral("K") + welche, 0));
+    auto g = frischerStart();
+    EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Beenden); // "Beenden" is the default
+    EXPECT_EQ(datenDateien(daten), vorher);
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    const MessageRequest frage = dialoge->messages().last();
+    EXPECT_TRUE(frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+                && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
+                && frage.text.contains(QStringLiteral("Kind003")))
+        << qPrintable(frage.text);
+    EXPECT_EQ(frage.captions.first(), QStringLiteral("Aufbewahrte Fassungen zurücklegen"));
+    EXPECT_EQ(frage.captions.last(), QStringLiteral("Beenden"));
+
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Ok); // the kept copies back
+    auto h = frischerStart();
+    EXPECT_EQ(LadeDaten(*h), LadeErgebnis::Geladen);
+    ASSERT_GE(dialoge->messages().size(), 2);
+    EXPECT_TRUE(dialoge->messages().at(1).text.contains(QStringLiteral("wie vor der Änderung")))
+        << qPrintable(dialoge->messages().at(1).text);
     EXPECT_TRUE(AlleJournale(daten).isEmpty());
+    for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);
+    ganzAlt();
+}
+
+// The chain of a start within two minutes of a kill: the journal damaged where it names its
+// writer (no computer, no process). The killed program's presence file is what shows it gone:
+// the load keeps it while the journal waits, and refuses the journal at once. Without the
+// presence file (as an earlier sweep left it) nothing shows the writer alive either: the
+// journal is refused again, never skipped with the data set opened half-saved.
+TEST_F(SpeichernGetoetet, AJournalWhoseWriterNothingShowsAliveIsDealtWithAtOnce)
+{
+    const QString journal = toeten();
+    ASSERT_FALSE(journal.isEmpty()) << "no save was stopped while its journal stood";
+    const QString kennung = journal.section(QLatin1Char('.'), -1);
+    const QString anwesenheit = daten + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung;
+    ASSERT_TRUE(QFile::exists(anwesenheit));
+    zeileBeschaedigen(daten + journal, "w\t", int(kennung.size()) + 2);
+    const QMap<QString, QByteArray> vorher = datenDateien(daten);
+
+    for (const bool ohneAnwesenheit : {false, true}) {
+        SCOPED_TRACE(ohneAnwesenheit);
+        if (ohneAnwesenheit)
+            ASSERT_TRUE(QFile::remove(anwesenheit));
+        dialoge->clear();
+        auto g = frischerStart();
+        EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Beenden);
+        EXPECT_EQ(datenDateien(daten), vorher);
+        ASSERT_FALSE(dialoge->messages().isEmpty());
+        EXPECT_TRUE(dialoge->messages().last().text.contains(journal)) << qPrintable(dialoge->messages().last().text);
+        if (!ohneAnwesenheit)
+            EXPECT_TRUE(QFile::exists(anwesenheit)) << "swept while its journal waits";
+    }
 }
 
 TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)

@@ -4,7 +4,9 @@
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Verknuepfung.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -429,6 +431,8 @@ TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
     e.ziel = QStringLiteral("Eins.DAT");
     e.neu = AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu");
     e.alt = AustauschNebenPraefix + fremd + QStringLiteral("-1-Eins.DAT.alt");
+    e.neuSumme = JournalPruefsummeVon("fremd neu");
+    e.altSumme = JournalPruefsummeVon("alt eins");
     plan.eintraege << e;
     plan.besitzer = {fremd, JournalRechnerName(), qint64(::getppid()), {}};
     schreiben(JournalName(false, fremd), JournalText(plan));
@@ -460,4 +464,307 @@ TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
     EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
     EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
     EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+}
+
+namespace {
+
+// The file operations as they happen, for the order of a recovery's steps.
+class Mitschrift : public Dateizugriff {
+public:
+    QStringList schritte; // "<art> <name>"
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        schritte << QStringLiteral("schreiben ") + QFileInfo(pfad).fileName();
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        schritte << QStringLiteral("schreiben ") + QFileInfo(pfad).fileName();
+        return Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler);
+    }
+    bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+    {
+        schritte << QStringLiteral("schreiben ") + QFileInfo(nach).fileName();
+        return Dateizugriff::umbenennen(von, nach, fehler);
+    }
+    bool entfernen(const QString& pfad) override
+    {
+        schritte << QStringLiteral("entfernen ") + QFileInfo(pfad).fileName();
+        return Dateizugriff::entfernen(pfad);
+    }
+};
+
+// A change in place as a save makes it: one record of a record file, a whole file, and a file
+// the change creates, each written through the change.
+void speichern(const QString& ordner, Dateizugriff& fs)
+{
+    AenderungsKlammer k(ordner, QStringLiteral("Zeugnis speichern (Kind003)"), &fs);
+    const QString d = ordner + QStringLiteral("/DZSN.DAT");
+    if (!k.beginnen(QList<KlammerTeil>{{d, 4, 4}, {ordner + QStringLiteral("/Eins.DAT"), -1, 0},
+                                        {ordner + QStringLiteral("/J_3a_3_0.RTF"), -1, 0}}))
+        return;
+    if (!k.schreibenAn(d, 4, "NEU!") || !k.schreiben(ordner + QStringLiteral("/Eins.DAT"), "neu eins")
+        || !k.schreiben(ordner + QStringLiteral("/J_3a_3_0.RTF"), "{\\rtf1 neu}"))
+        return;
+    k.abschliessen();
+}
+
+QStringList austauschDateien(const QString& ordner)
+{
+    QStringList out;
+    for (const QString& n : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (IstAustauschDatei(n))
+            out << n;
+    return out;
+}
+
+} // namespace
+
+// A folder copied (cp -a: every file a new number) while a killed change's journal stands
+// is taken back in the copy: the file the change created is known by what the change wrote.
+TEST_F(Journal, ACopiedFolderWithAPendingJournalTakesItsChangeBackInTheCopy)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    speichern(ordner, zaehlen);
+    const Abbild nachher = abbild();
+    ASSERT_EQ(nachher.value("J_3a_3_0.RTF"), "{\\rtf1 neu}");
+    QTemporaryDir kopien;
+    int mitJournal = 0;
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        speichern(ordner, tod);
+        if (AlleJournale(ordner).isEmpty())
+            continue;
+        ++mitJournal;
+        const QString kopie = kopien.path() + QStringLiteral("/k%1").arg(k);
+        QProcess cp;
+        cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), ordner, kopie});
+        ASSERT_TRUE(cp.waitForFinished() && cp.exitCode() == 0);
+        const JournalBericht b = JournalWiederherstellen(kopie);
+        EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, kopie));
+        const QString bisher = ordner;
+        ordner = kopie;
+        EXPECT_EQ(abbild(), vorher);
+        ordner = bisher;
+    }
+    EXPECT_GT(mitJournal, 3);
+}
+
+// The refusal's first way out, followed at every step a save can be killed at, the journal
+// damaged: every file of the change is back as before it, and no kept copy is deleted before
+// the last file stands back. A kept copy that fails its checksum stops the way out with
+// nothing changed.
+TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    speichern(ordner, zaehlen);
+    int gefolgt = 0;
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        speichern(ordner, tod);
+        const QStringList journale = AlleJournale(ordner);
+        if (journale.isEmpty())
+            continue;
+        // Damaged in its text: the description's line.
+        QFile j(pfad(journale.first()));
+        ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+        QByteArray text = j.readAll();
+        text[text.indexOf("\nb\t") + 4] ^= 0x04;
+        j.seek(0);
+        j.write(text);
+        j.close();
+        const Abbild getoetet = abbild();
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        ASSERT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(abbild(), getoetet);
+        EXPECT_TRUE(b.dateien.contains(QStringLiteral("DZSN.DAT"))) << qPrintable(b.dateien.join(','));
+
+        Mitschrift m;
+        const JournalBericht z = JournalKopienZuruecklegen(ordner, journale.first(), &m);
+        EXPECT_EQ(z.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(z.fehler);
+        EXPECT_EQ(abbild(), vorher);
+        EXPECT_TRUE(austauschDateien(ordner).isEmpty());
+        qsizetype letzteDatei = -1, ersteKopieWeg = m.schritte.size();
+        for (qsizetype i = 0; i < m.schritte.size(); ++i) {
+            const QString& s = m.schritte.at(i);
+            if (s.startsWith(QStringLiteral("schreiben ")) && !IstAustauschDatei(s.section(' ', 1)))
+                letzteDatei = i;
+            if (s.startsWith(QStringLiteral("entfernen ")) && s.endsWith(QStringLiteral(".alt")))
+                ersteKopieWeg = std::min(ersteKopieWeg, i);
+        }
+        EXPECT_LT(letzteDatei, ersteKopieWeg) << qPrintable(m.schritte.join(" | "));
+        ++gefolgt;
+    }
+    EXPECT_GT(gefolgt, 3);
+
+    // A kept copy changed since: the way out refuses and changes nothing.
+    QString kopie;
+    for (int k = zaehlen.operationen; k >= 0 && kopie.isEmpty(); --k) {
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        speichern(ordner, tod);
+        for (const QString& n : austauschDateien(ordner))
+            if (n.endsWith(QStringLiteral("Eins.DAT.alt")) && !AlleJournale(ordner).isEmpty())
+                kopie = n;
+    }
+    ASSERT_FALSE(kopie.isEmpty());
+    const QString journal = AlleJournale(ordner).value(0);
+    schreiben(kopie, "anders");
+    const Abbild davor = abbild();
+    const JournalBericht z = JournalKopienZuruecklegen(ordner, journal);
+    EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+    EXPECT_EQ(abbild(), davor);
+}
+
+// Every entry that deletes or replaces a file is bound to the checksum the journal recorded
+// of it, sealed journal or not; a file named as created by its number alone is not the
+// change's; a kept copy that is a link is refused with or without a checksum.
+TEST_F(Journal, EveryDeletingOrReplacingEntryIsBoundToItsRecordedChecksum)
+{
+    schreiben("DZSN.DAT", "Schüler");
+    {
+        // Written well before any journal naming it (file times are coarser than a test).
+        QFile d(pfad("DZSN.DAT"));
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString neben = AustauschNebenPraefix + QStringLiteral("F-0-");
+    schreiben(neben + "Eins.DAT.neu", "neu eins");
+    QTemporaryDir draussen;
+    QFile opfer(draussen.path() + QStringLiteral("/opfer.txt"));
+    ASSERT_TRUE(opfer.open(QIODevice::WriteOnly));
+    opfer.write("opfer");
+    opfer.close();
+    ASSERT_TRUE(QFile::link(opfer.fileName(), pfad(neben + "zwei.pnt.alt")));
+
+    struct Fall {
+        const char* was;
+        bool zurueck;
+        JournalEintrag e;
+        bool folgen; // followed (true) or refused
+    };
+    const auto eintrag = [&](JournalEintrag::Art art, const char* ziel, QString neu, QString alt) {
+        JournalEintrag e;
+        e.art = art;
+        e.hatteAlt = true;
+        e.ziel = QString::fromUtf8(ziel);
+        e.neu = neu;
+        e.alt = alt;
+        return e;
+    };
+    QList<Fall> faelle;
+    JournalEintrag loeschen = eintrag(JournalEintrag::Entfernen, "DZSN.DAT", {}, neben + "DZSN.DAT.alt");
+    faelle << Fall{"delete without checksum", false, loeschen, false};
+    loeschen.altSumme = JournalPruefsummeVon("anderer");
+    faelle << Fall{"delete of another content", false, loeschen, false};
+    loeschen.altSumme = JournalPruefsummeVon("Schüler");
+    faelle << Fall{"delete of the recorded file", false, loeschen, true};
+    JournalEintrag ersetzen = eintrag(JournalEintrag::Ersetzen, "Eins.DAT", neben + "Eins.DAT.neu", neben + "Eins.DAT.alt");
+    ersetzen.neuSumme = JournalPruefsummeVon("neu eins");
+    faelle << Fall{"replace without checksum of the old", false, ersetzen, false};
+    ersetzen.altSumme = JournalPruefsummeVon("alt eins");
+    faelle << Fall{"replace of the recorded file", false, ersetzen, true};
+    JournalEintrag angelegt = eintrag(JournalEintrag::Ersetzen, "DZSN.DAT", neben + "DZSN.DAT.neu", neben + "DZSN.DAT.alt");
+    angelegt.hatteAlt = false;
+    angelegt.angelegt = JournalDateiNummer(pfad("DZSN.DAT"));
+    angelegt.neuSumme = JournalPruefsummeVon("neu");
+    faelle << Fall{"created by its number alone", true, angelegt, false};
+    JournalEintrag link = eintrag(JournalEintrag::Ersetzen, "zwei.pnt", {}, neben + "zwei.pnt.alt");
+    faelle << Fall{"kept copy a link, no checksum", true, link, false};
+    link.altSumme = JournalPruefsummeVon("opfer");
+    faelle << Fall{"kept copy a link, its checksum", true, link, false};
+
+    for (const Fall& f : std::as_const(faelle)) {
+        SCOPED_TRACE(f.was);
+        JournalPlan plan;
+        plan.beschreibung = QStringLiteral("x");
+        plan.eintraege << f.e;
+        const QString name = f.zurueck ? JournalZurueckName : JournalDateiName;
+        schreiben(name, JournalText(plan));
+        QString grund;
+        plan.geschrieben = QFileInfo(pfad(name)).lastModified();
+        EXPECT_EQ(JournalPruefen(ordner, plan, f.zurueck, &grund), f.folgen) << qPrintable(grund);
+        QFile::remove(pfad(name));
+    }
+    EXPECT_EQ(QFile::exists(opfer.fileName()), true);
+}
+
+// Names resolved with their links (a shared folder lets any teacher plant one): a journal
+// naming a file through a link to another folder is refused and the file there unchanged, as
+// is its way out; a check of the name's text alone would let "link/opfer.txt" pass.
+TEST_F(Journal, AJournalNamingAFileThroughALinkIsRefusedAndTheOutsideFileUnchanged)
+{
+    QTemporaryDir draussen;
+    const QString opfer = draussen.path() + QStringLiteral("/opfer.txt");
+    QFile o(opfer);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("opfer");
+    o.close();
+    ASSERT_TRUE(QFile::link(draussen.path(), pfad("link")));
+    const QString alt = AustauschNebenPraefix + QStringLiteral("F-0-opfer.txt.alt");
+    schreiben(alt, "boese");
+    JournalPlan plan;
+    plan.beschreibung = QStringLiteral("Zeugnis speichern");
+    JournalEintrag e;
+    e.hatteAlt = true;
+    e.ziel = QStringLiteral("link/opfer.txt");
+    e.alt = alt;
+    e.altSumme = JournalPruefsummeVon("boese");
+    plan.eintraege << e;
+    schreiben(JournalZurueckName, JournalText(plan)); // sealed: its checksum is right
+    const Abbild vorher = abbild();
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+    EXPECT_TRUE(b.fehler.contains(QStringLiteral("Verknüpfung"))) << qPrintable(b.fehler);
+    EXPECT_EQ(JournalKopienZuruecklegen(ordner, JournalZurueckName).ergebnis, JournalBericht::Abgelehnt);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(o.readAll(), "opfer");
+    EXPECT_EQ(abbild(), vorher);
+    // The steps themselves never rename through it either.
+    QString fehler;
+    EXPECT_FALSE(JournalZurueck(StandardDateizugriff(), ordner, plan, &fehler));
+    o.close();
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(o.readAll(), "opfer");
+}
+
+// Where a data file that is a link leads, by whole folder names: the program itself makes
+// sibling folders "<folder>_<date>", whose names start with the data folder's, and a file
+// there is outside; a file in the folder or below it is inside.
+TEST(Verknuepfung, ALinkIntoASiblingFolderWhoseNameStartsWithTheFoldersIsOutside)
+{
+    QTemporaryDir tmp;
+    const QString daten = tmp.path() + QStringLiteral("/Daten");
+    struct Fall {
+        const char* ziel; // relative to tmp
+        bool ausserhalb;
+    };
+    const Fall faelle[] = {
+        {"Daten_20261213/DZSN.DAT", true},
+        {"Daten2/DZSN.DAT", true},
+        {"DZSN.DAT", true},
+        {"Daten/echt.DAT", false},
+        {"Daten/unter/DZSN.DAT", false},
+    };
+    for (const char* o : {"Daten/unter", "Daten_20261213", "Daten2"})
+        ASSERT_TRUE(QDir().mkpath(tmp.path() + QLatin1Char('/') + QLatin1String(o)));
+    int i = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        const QString ziel = tmp.path() + QLatin1Char('/') + QLatin1String(f.ziel);
+        QFile z(ziel);
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.close();
+        const QString link = daten + QStringLiteral("/L%1.DAT").arg(i++);
+        ASSERT_TRUE(QFile::link(ziel, link));
+        EXPECT_EQ(!LinkZielAusserhalb(link).isEmpty(), f.ausserhalb) << qPrintable(LinkZielAusserhalb(link));
+    }
 }

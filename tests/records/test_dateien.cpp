@@ -2,6 +2,7 @@
 // names, replace-by-rename writes and the list-input reader.
 #include "platform/journal/Journal.h"
 #include "records/Dateien.h"
+#include "platform/journal/Verknuepfung.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
 

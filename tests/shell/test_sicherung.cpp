@@ -1,6 +1,7 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
@@ -264,4 +265,74 @@ TEST_F(SicherungTest, MissingMediumCanBeGivenUp)
     EXPECT_FALSE(g.Dateien.istOffen(schule));
     // Given up: nothing was deleted.
     EXPECT_TRUE(QFileInfo::exists(weg + "/ZForm.DAT"));
+}
+
+// The refusal's second way out: the last backup restored in place of the data files as one
+// change, without the data set opened otherwise; the refused journal and its kept copies are
+// moved aside, not deleted, and the data set then opens as the backup holds it.
+TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    const auto inhalt = [this](const QString& name) {
+        QFile f(dat + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    };
+    const QByteArray aldatz = inhalt("ALDATZ.DAT");
+
+    // A change killed before its journal went: files new, journal and kept copies there,
+    // the journal damaged.
+    QMap<QString, QByteArray> reste;
+    {
+        AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern (Abel)"));
+        ASSERT_TRUE(k.beginnen(QStringList{dat + "J_4a_01_Abel_1.rtf", dat + "ALDATZ.DAT"}));
+        ASSERT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neu}"));
+        ASSERT_TRUE(k.schreiben(dat + "ALDATZ.DAT", QByteArray(aldatz.size(), 'x')));
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                reste.insert(n, inhalt(n));
+        ASSERT_TRUE(k.abschliessen());
+    }
+    // Left by another program run, which has ended.
+    ASSERT_TRUE(reste.contains(JournalName(true)));
+    const QByteArray eigen = JournalKennung().toUtf8();
+    QMap<QString, QByteArray> fremd;
+    for (auto it = reste.begin(); it != reste.end(); ++it)
+        fremd.insert(QString(it.key()).replace(JournalKennung(), "FREMD9"), QByteArray(it.value()).replace(eigen, "FREMD9"));
+    reste = fremd;
+    const QString journal = JournalName(true, "FREMD9");
+    reste[journal][reste[journal].indexOf("\nb\t") + 4] ^= 0x04;
+    for (auto it = reste.begin(); it != reste.end(); ++it)
+        ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+
+    SicherungsAuswegEinrichten();
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen"
+    VlGlobal h;
+    h.PrgPfad = prg;
+    h.BasisPfad = prg;
+    h.DatPfad = dat;
+    EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
+    const QList<MessageRequest> meldungen = dialoge->messages();
+    for (qsizetype i = 0; i < meldungen.size(); ++i)
+        EXPECT_EQ(meldungen.at(i).icon == MsgIcon::Critical, i == 0) << qPrintable(meldungen.at(i).text);
+    ASSERT_GE(dialoge->messages().size(), 2) << qPrintable(dialoge->lastMessage().text);
+    const MessageRequest frage = dialoge->messages().first();
+    EXPECT_EQ(frage.captions, (QStringList{"Aufbewahrte Fassungen zurücklegen", "Letzte Sicherung zurückholen", "Beenden"}));
+    EXPECT_TRUE(frage.text.contains("Z26_1234_151125.ZIP") && frage.text.contains("J_4a_01_Abel_1.rtf"))
+        << qPrintable(frage.text);
+    EXPECT_TRUE(dialoge->messages().at(1).text.contains("zurückgeholt")) << qPrintable(dialoge->messages().at(1).text);
+
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
+    EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
+    EXPECT_TRUE(AlleJournale(dat).isEmpty());
+    const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
+    ASSERT_EQ(beiseite.size(), 1);
+    const QStringList aufbewahrt =
+        QDir(dat + "sicherungen/" + beiseite.first()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList erwartet = reste.keys();
+    erwartet.sort();
+    EXPECT_EQ(aufbewahrt, erwartet);
 }

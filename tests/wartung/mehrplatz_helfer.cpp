@@ -10,6 +10,10 @@
 //       of the first class as an entry window does (record and two remark files). Says
 //       "fertig <saved> <refused>", then every box it was shown ("box <text>"), and keeps the
 //       data set open until the end file appears (or it is killed).
+//   mehrplatz_helfer sperre <data folder> <program folder> <name> <order file>
+//       says "geladen", waits for the file "<order file>.<name>", then for the write lock;
+//       holding it, appends its name as one line to the order file, says "drin", holds it a
+//       little longer and gives it back.
 //
 // It waits for a file at most a minute.
 #include "SchuelerAblegen.h"
@@ -19,6 +23,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
 #include "records/dienste/ZeugnisDienste.h"
 
 #include <QCoreApplication>
@@ -95,6 +100,26 @@ int speichern(VlGlobal& g, ScriptedDialogs& dialogs, const QStringList& a)
     return 0;
 }
 
+int sperre(VlGlobal& g, const QStringList& a)
+{
+    sag("geladen");
+    warteAuf(a.at(1) + QLatin1Char('.') + a.at(0));
+    {
+        const Schreibsperre s(g);
+        if (!s)
+            return 6;
+        QFile f(a.at(1));
+        if (!f.open(QIODevice::Append))
+            return 7;
+        f.write(a.at(0).toUtf8() + '\n');
+        f.close();
+        sag("drin");
+        // Long enough for every other waiter to look at the lock while it is held.
+        QThread::msleep(30);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,7 +127,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     const QString modus = a.value(1);
-    if (!(modus == QLatin1String("ablegen") && a.size() == 7) && !(modus == QLatin1String("speichern") && a.size() == 9))
+    if (!(modus == QLatin1String("ablegen") && a.size() == 7) && !(modus == QLatin1String("speichern") && a.size() == 9)
+        && !(modus == QLatin1String("sperre") && a.size() == 6))
         return 3;
     ScriptedDialogsGuard dialogs;
     VlGlobal g;
@@ -111,5 +137,10 @@ int main(int argc, char** argv)
     g.BasisPfad = g.PrgPfad;
     if (LadeDaten(g) != LadeErgebnis::Geladen)
         return 4;
+    if (modus == QLatin1String("sperre")) {
+        // Waiting is never given up on: the test releases the lock when every waiter stands in line.
+        MehrplatzEinstellungen(g).wartezeitMs = 60000;
+        return sperre(g, a.mid(4));
+    }
     return modus == QLatin1String("ablegen") ? ablegen(g, *dialogs, a.mid(4)) : speichern(g, *dialogs, a.mid(4));
 }

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -169,5 +170,53 @@ TEST_F(MehrplatzProzesse, ThreeProgramsSavingBackToBackAreNeverRefusedAndAKilled
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pos;
             EXPECT_EQ(f.readAll(), QByteArray("{\\rtf1 ") + text.toUtf8() + ' ' + QByteArray::number(pos) + '}') << pos;
         }
+    }
+}
+
+// The write lock's waiters get it in the order they came: five programs line up one after the
+// other while this one holds the lock; released, they take it in that order, round after round.
+// Taken by whichever waiter looks first, five would come in that order once in 120.
+TEST_F(MehrplatzProzesse, TheWriteLocksWaitersGetItInTheOrderTheyCame)
+{
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const auto plaetze = [this] {
+        return QDir(daten).entryList({mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files)
+            .size();
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString reihe = schnell.path() + QStringLiteral("/reihe%1").arg(runde);
+        std::vector<std::unique_ptr<QProcess>> programme;
+        QStringList erwartet;
+        for (int i = 0; i < 5; ++i) {
+            erwartet << QStringLiteral("P%1").arg(i);
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(VELTO_MEHRPLATZ_HELFER), {QStringLiteral("sperre"), daten, prg, erwartet.last(), reihe});
+            ASSERT_TRUE(p->waitForStarted());
+            ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+            programme.push_back(std::move(p));
+        }
+        {
+            const Schreibsperre sperre(g);
+            ASSERT_TRUE(sperre.gehalten());
+            for (int i = 0; i < 5; ++i) {
+                anlegen(reihe + QLatin1Char('.') + erwartet.at(i));
+                // In line before the next one comes.
+                QElapsedTimer uhr;
+                uhr.start();
+                while (plaetze() < i + 1 && uhr.elapsed() < 60000)
+                    QThread::msleep(1);
+                ASSERT_EQ(plaetze(), i + 1);
+            }
+        }
+        for (auto& p : programme) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        }
+        QFile f(reihe);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), erwartet);
     }
 }
