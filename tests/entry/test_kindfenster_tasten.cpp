@@ -264,6 +264,9 @@ private slots:
                 waehrend = m.texte;
                 getippt = fsp->text();
                 QTest::keyClick(fsp, Qt::Key_Tab);
+                // The check of the box being left answers with its box once the Tab is done:
+                // waited for, however busy the machine is.
+                QTest::qWaitFor([&] { return m.texte.size() > waehrend.size(); }, 60000);
                 danach = m.texte.mid(waehrend.size());
                 zurueck = fsp->text();
             }
