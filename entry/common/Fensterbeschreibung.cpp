@@ -63,7 +63,16 @@ QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage)
 {
     QStringList l;
     if (b.tabFolge) {
-        l = b.tabFolge(lage);
+        // A kind's order may name controls a window of the kind lacks (a third block, a fourth
+        // course row): only the window's own ones and the header's boxes count.
+        QStringList eigene = Eingabesteuerelemente(b) << QStringLiteral("FSpgl") << QStringLiteral("TZart");
+        for (const TafelBeschreibung& t : b.tafeln)
+            for (const ElementBeschreibung& e : t.elemente)
+                if (e.ohneTabStopp)
+                    eigene << e.name;
+        for (const QString& n : b.tabFolge(lage))
+            if (eigene.contains(n))
+                l << n;
     } else {
         QList<TabStopp> stopps;
         for (const BemerkungsfeldBeschreibung& fb : b.felder)

@@ -230,7 +230,7 @@ QStringList ZeugnJTabReihenfolge(const QString& s, const QString& k)
                                          QStringLiteral("txtPGN"), QStringLiteral("CkPN"), QStringLiteral("txtDSN"),
                                          QStringLiteral("Vermerk_0"), QStringLiteral("Vermerk_1"),
                                          QStringLiteral("Vermerk_2"), QStringLiteral("txtEnglN"), QStringLiteral("txtZBemE")}
-        + oben + eignung;
+        + oben + eignung + unten;
     for (const QString& r : rest)
         if (!l.contains(r))
             l << r;
