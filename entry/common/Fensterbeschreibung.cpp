@@ -235,6 +235,9 @@ FensterBeschreibung uz4()
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {120, 5760, 10290, 855}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen");
     f.mitUebertritt = true;
+    // The average and the recommendation list the window sets between fields 8 and 9.
+    f.weitereTabStopps = {{QStringLiteral("DurchschnittsNote"), QStringLiteral("Bemerkung2_8")},
+                          {QStringLiteral("Zielschulen"), QStringLiteral("DurchschnittsNote")}};
     return f;
 }
 

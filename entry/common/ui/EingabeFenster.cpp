@@ -1582,7 +1582,7 @@ void EingabeFenster::tabReihenfolgeSetzen()
             kopf << w;
     QList<QWidget*> leiste;
     for (QWidget* w : m_leiste->findChildren<QWidget*>())
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
             leiste << w;
     QList<QWidget*> folge = b.tabFolge ? seiten + kopf : kopf + seiten;
     folge << m_fussKnoepfe << leiste;

@@ -83,6 +83,8 @@ public:
     // The space check of all fields: the first over-full field is shown with the message.
     bool PruefeAllePlaetze();
     void ZeigeSeite(int n);
+    // What the window's keyboard order depends on (TabFolge of its description).
+    TabLage tabLage() const;
     void WechsleSeite(int n, bool erzwingen);
     // Leaves the pupil through the leave path: back to the selection. False (window stays)
     // when refused.
@@ -145,8 +147,6 @@ protected:
     // Whether the space check of the exits looks at field `feld` (a window may have a field
     // whose space only counts in one of its modes).
     virtual bool platzPruefen(int feld) const { return feld >= 0; }
-    // What the window's keyboard order depends on (TabFolge of its description).
-    TabLage tabLage() const;
     // The control that has the focus when the window opens: the first remark field of the
     // start page (or the next control after it that takes input).
     virtual QWidget* ersterFokus();
@@ -252,7 +252,7 @@ private:
     QScrollArea* m_rollbereich = nullptr;
     int m_spalte = 0; // pixels: the caption column of a window whose fields end at one edge
     QList<QPushButton*> m_seitenKnoepfe; // to page 2, to page 1
-    QList<QPushButton*> m_fussKnoepfe;
+    QList<QWidget*> m_fussKnoepfe;
     QList<QWidget*> m_seitenWidgets;
     QList<Bemerkungsfeld*> m_felder;
     // Per field the file it was shown from and the document as shown (empty: no file); what
