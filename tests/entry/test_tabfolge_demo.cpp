@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -294,6 +295,24 @@ class TestTabfolgeDemo : public QObject {
         }
     }
 
+    // With VELTO_BILDSCHIRMFOTOS naming a folder: the window as it opens, its first focus
+    // shown, and its second page as its page button brings it.
+    static void fotos(EingabeFenster* f, const QString& ordner)
+    {
+        const QString ziel = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        if (ziel.isEmpty())
+            return;
+        const QString stamm = QDir(ziel).filePath(ordner + QLatin1Char('_') + f->objectName());
+        f->grab().save(stamm + QStringLiteral("_Fokus.png"));
+        if (f->engine().beschreibung().seitenAnzahl() < 2)
+            return;
+        f->WechsleSeite(1, false);
+        QApplication::processEvents();
+        f->grab().save(stamm + QStringLiteral("_Seite2.png"));
+        f->WechsleSeite(0, false);
+        QApplication::processEvents();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -332,6 +351,7 @@ private slots:
                     if (!gesehen.contains(f->objectName())) {
                         gesehen << f->objectName();
                         QApplication::processEvents();
+                        fotos(f, ordner);
                         tabPruefen(f, fehler, wo);
                         // A pre-filled lower block, unlocked by a click, is in the round at once.
                         auto* unten = f->findChild<TextControl*>(QStringLiteral("Bemerkung2_0"));
