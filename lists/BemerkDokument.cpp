@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Feldpruefung.h"
+#include "reporttext/Leermarke.h"
 #include "records/dienste/Zeiger.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
@@ -42,7 +43,7 @@ void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
 void blockAusDatei(richtext::Document& block, const QString& pfad)
 {
     if (pfad.isEmpty() || !QFileInfo::exists(pfad) || !DateiLaden(block, pfad))
-        block.body().setText(QStringLiteral("-/-"));
+        block.body().setText(Leermarke);
 }
 
 } // namespace

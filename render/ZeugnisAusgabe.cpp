@@ -9,6 +9,7 @@
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
 #include "render/ZeugnisBemerkungen.h"
+#include "reporttext/Leermarke.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
 
@@ -42,7 +43,7 @@ void inPdfListe(VlGlobal& g, const QString& ordner = QString())
 void markenEntfernen(richtext::TextFlow& f)
 {
     const QString t = f.text();
-    if (t.trimmed() == QLatin1String("-/-")) {
+    if (IstLeermarke(t)) {
         f.setText(QString());
         return;
     }
@@ -52,7 +53,7 @@ void markenEntfernen(richtext::TextFlow& f)
     const QString marke = QStringLiteral(" -/-");
     if (t.left(ende).endsWith(marke))
         f.replaceRange(ende - int(marke.size()), int(marke.size()), QString());
-    else if (t.left(ende).endsWith(QStringLiteral("-/-")) && ende == 3)
+    else if (t.left(ende).endsWith(Leermarke) && ende == Leermarke.size())
         f.replaceRange(0, 3, QString());
 }
 

@@ -7,6 +7,7 @@
 #include "render/Zeugnistexte.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Leermarke.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
@@ -24,7 +25,6 @@ using textwerk::trim;
 
 namespace {
 
-const QString Leermarke = QStringLiteral("-/-");
 const QString Endmarke = QStringLiteral(" -/-");
 
 bool ist(const QString& a, const char* b) { return a == QLatin1String(b); }

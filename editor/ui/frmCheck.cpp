@@ -3,6 +3,7 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "platform/ui/Knopf.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ frmCheck::frmCheck(QWidget* callerForm, richtext::TextControl& feld, const QStri
     lblProgress->setText(QStringLiteral("0%"));
     knoepfe(false);
 
+    lstSuggestions->installEventFilter(this);
     connect(lstSuggestions, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewWord->setText(item->text()); });
     connect(cmdChange[0], &QPushButton::clicked, this, [this] {
@@ -196,6 +198,18 @@ void frmCheck::weiter()
             return;
         }
     }
+}
+
+bool frmCheck::eventFilter(QObject* o, QEvent* e)
+{
+    // The list shows that it has the focus, as a Windows list box does: a frame around its
+    // current line, the first one when none is chosen ("keine Vorschläge" too).
+    if (o == lstSuggestions && e->type() == QEvent::FocusIn) {
+        if (lstSuggestions->currentRow() < 0 && lstSuggestions->count() > 0)
+            lstSuggestions->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmCheck::zeigeFrage(const RCheckLauf::Schritt& s)

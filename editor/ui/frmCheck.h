@@ -65,6 +65,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override; // Escape stops the check like "Abbrechen"
 
 private:

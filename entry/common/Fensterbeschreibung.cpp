@@ -31,6 +31,87 @@ int FensterBeschreibung::seiteVon(int feld) const
     return 0;
 }
 
+QStringList Lesefolge(QList<TabStopp> l)
+{
+    std::stable_sort(l.begin(), l.end(), [](const TabStopp& a, const TabStopp& b) {
+        return a.seite != b.seite ? a.seite < b.seite : a.ort.top() < b.ort.top();
+    });
+    auto inZeile = [](const TabStopp& erster, const TabStopp& w) {
+        if (w.seite != erster.seite)
+            return false;
+        if (w.ort.top() - erster.ort.top() <= ZeilenToleranz)
+            return true;
+        if (!erster.bemerkungsfeld || w.bemerkungsfeld || w.ort.left() >= erster.ort.left())
+            return false;
+        const int ueberlappung = std::min(erster.ort.top() + erster.ort.height(), w.ort.top() + w.ort.height()) - w.ort.top();
+        return 2 * ueberlappung >= w.ort.height();
+    };
+    QStringList namen;
+    for (qsizetype i = 0; i < l.size();) {
+        qsizetype j = i + 1;
+        while (j < l.size() && inZeile(l.at(i), l.at(j)))
+            ++j;
+        std::stable_sort(l.begin() + i, l.begin() + j,
+                         [](const TabStopp& a, const TabStopp& b) { return a.ort.left() < b.ort.left(); });
+        for (; i < j; ++i)
+            namen << l.at(i).name;
+    }
+    return namen;
+}
+
+QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage)
+{
+    QStringList l;
+    if (b.tabFolge) {
+        // A kind's order may name controls a window of the kind lacks (a third block, a fourth
+        // course row): only the window's own ones and the header's boxes count.
+        QStringList eigene = Eingabesteuerelemente(b) << QStringLiteral("FSpgl") << QStringLiteral("TZart");
+        for (const TafelBeschreibung& t : b.tafeln)
+            for (const ElementBeschreibung& e : t.elemente)
+                if (e.ohneTabStopp)
+                    eigene << e.name;
+        for (const QString& n : b.tabFolge(lage))
+            if (eigene.contains(n))
+                l << n;
+    } else {
+        QList<TabStopp> stopps;
+        for (const BemerkungsfeldBeschreibung& fb : b.felder)
+            if (!fb.verborgen)
+                stopps << TabStopp{QStringLiteral("Bemerkung2_%1").arg(fb.nr), fb.seite, fb.entwurf, true};
+        for (int k = 0; k < b.noten.size(); ++k)
+            stopps << TabStopp{QStringLiteral("Note%1").arg(k), b.noten.at(k).seite, b.noten.at(k).ort, false};
+        for (const SchluesselfeldBeschreibung& sb : b.schluessel)
+            stopps << TabStopp{sb.name, sb.seite, sb.ort, false};
+        l = Lesefolge(stopps);
+    }
+    for (const WeitererTabStopp& w : b.weitereTabStopps) {
+        const qsizetype nach = l.indexOf(w.nach);
+        l.insert(nach < 0 ? l.size() : nach + 1, w.name);
+    }
+    return l;
+}
+
+QStringList Eingabesteuerelemente(const FensterBeschreibung& b)
+{
+    QStringList l;
+    for (const BemerkungsfeldBeschreibung& fb : b.felder)
+        if (!fb.verborgen)
+            l << QStringLiteral("Bemerkung2_%1").arg(fb.nr);
+    for (int k = 0; k < b.noten.size(); ++k)
+        l << QStringLiteral("Note%1").arg(k);
+    for (const SchluesselfeldBeschreibung& sb : b.schluessel)
+        l << sb.name;
+    using A = ElementBeschreibung::Art;
+    for (const TafelBeschreibung& t : b.tafeln)
+        for (const ElementBeschreibung& e : t.elemente)
+            if (e.art != A::Beschriftung && e.art != A::Vorhanden && !e.ohneTabStopp && !e.name.isEmpty())
+                l << e.name;
+    for (const WeitererTabStopp& w : b.weitereTabStopps)
+        l << w.name;
+    l.removeDuplicates();
+    return l;
+}
+
 namespace {
 
 BemerkungsfeldBeschreibung feld(int nr, QRect entwurf, const char* ueberschrift, const char* pruefName,
@@ -154,6 +235,9 @@ FensterBeschreibung uz4()
     f.felder << feld(8, {2040, 3720, 8370, 735}, "Englisch:", "Englisch");
     f.felder << feld(9, {120, 5760, 10290, 855}, "ggf. ergänzende Bemerkungen", "ggf. ergänzende Bemerkungen");
     f.mitUebertritt = true;
+    // The average and the recommendation list the window sets between fields 8 and 9.
+    f.weitereTabStopps = {{QStringLiteral("DurchschnittsNote"), QStringLiteral("Bemerkung2_8")},
+                          {QStringLiteral("Zielschulen"), QStringLiteral("DurchschnittsNote")}};
     return f;
 }
 

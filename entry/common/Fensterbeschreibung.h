@@ -77,7 +77,7 @@ struct SchluesselfeldBeschreibung {
 // takes in. The window wires them up by name (seiteErgaenzen).
 struct ElementBeschreibung {
     enum class Art { Beschriftung, Kurzfeld, Textfeld, Ankreuzfeld, Optionsfeld, Knopf, Liste, Vorhanden };
-    // A Knopf never takes Return: Return in an entry window belongs to its fields.
+    // A Knopf takes Return only while it has the focus; no button is the window's default.
     Art art = Art::Beschriftung;
     QString name;          // object name (Vorhanden: the control taken in)
     QString text;          // caption
@@ -116,6 +116,40 @@ struct WechselLage {
 };
 using WechselRegel = std::function<Wechselpruefung(const WechselLage&, const QString& alt, const QString& neu)>;
 
+// --- Keyboard order ---
+
+// A control that takes the keyboard, at its place: object name, page, place in twips inside the
+// page; a remark field takes the one-line boxes set a little lower beside it into its row.
+struct TabStopp {
+    QString name;
+    int seite = 0;
+    QRect ort;
+    bool bemerkungsfeld = false;
+};
+
+// Two controls whose tops lie this close (twips) stand in one row.
+inline constexpr int ZeilenToleranz = 120;
+
+// The reading order of controls: page by page, rows from top to bottom, each row left to right.
+// A control belongs to the row of the topmost one not yet placed when their tops lie within
+// ZeilenToleranz, and a one-line box left of a remark field belongs to the field's row when it
+// stands beside the field for at least half its own height (a grade box set a little lower
+// than its field comes first in the field's row).
+QStringList Lesefolge(QList<TabStopp> stopps);
+
+// What a window's keyboard order may depend on: the pupil's school type (trimmed) and report kind.
+struct TabLage {
+    QString schulart;
+    QString art;
+};
+
+// A control a window makes beyond the description: it takes its place in the keyboard order
+// after the control named `nach`.
+struct WeitererTabStopp {
+    QString name;
+    QString nach;
+};
+
 // How the space of a field is given in its settings line.
 enum class PlatzMass { Cm, Zeilen };
 
@@ -145,6 +179,13 @@ struct FensterBeschreibung {
     std::optional<QString> schluesselRahmen;
     // Panels of the window's own controls, made before the window places them.
     QList<TafelBeschreibung> tafeln;
+
+    // --- Keyboard order (TabFolge) ---
+    // The window's order of the controls on its pages by object name, where its kind gives
+    // one; empty: the reading order of its remark fields, grade and key boxes as designed.
+    std::function<QStringList(const TabLage&)> tabFolge;
+    // Controls the window makes beyond the description, each after the one it follows.
+    QList<WeitererTabStopp> weitereTabStopps;
 
     // --- Rules ---
     // Changes of report kind and subject table; an empty rule refuses nothing.
@@ -190,6 +231,16 @@ struct FensterBeschreibung {
     int ersterFeldAufSeite(int seite) const;
     int seiteVon(int feld) const;
 };
+
+// The keyboard order of a window's pages, by object name: every control of the description that
+// takes input (remark fields shown, grade and key boxes, the panels' boxes, check and option
+// boxes, lists and buttons that are tab stops) once, and the window's further controls. Header
+// and footer are the engine's and come before (header) and after (footer) in every window;
+// a window whose own order names header controls has them where it names them.
+QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage);
+// The controls of the description that take input, by object name (TabFolge's names, each
+// once, in the order the description makes them).
+QStringList Eingabesteuerelemente(const FensterBeschreibung& b);
 
 // The description of one of the settings-driven primary-school windows; nullptr for others.
 const FensterBeschreibung* EinstellungsFensterBeschreibung(ZeugnisFenster f);

@@ -114,6 +114,7 @@ const FensterBeschreibung& LB57Beschreibung()
         dritte.pruefName = u("Bemerkungen zum Förderunterricht");
         d.felder << dritte;
         d.tafeln = ZeugnJTafeln(true);
+        d.tabFolge = [](const TabLage& l) { return ZeugnJTabReihenfolge(l.schulart, l.art); };
         d.zeugnisartWechsel = [](const WechselLage&, const QString& alt, const QString& neu) {
             return LB57ArtPruefen(alt, neu);
         };

@@ -1,4 +1,5 @@
 #include "entry/primary/PrimaerRegeln.h"
+#include "reporttext/Leermarke.h"
 
 #include "reporttext/Textwerk.h"
 #include "reporttext/ZeigeZeugnis.h"
@@ -141,8 +142,7 @@ QString StandardSaetze(const QStringList& zeilen, const QString& teil25, const Q
 
 bool NurStrich(const QString& text)
 {
-    // Only blanks count around the dash: a line feed is more than the dash.
-    return textwerk::trim(text) == QLatin1String("-/-");
+    return IstLeermarke(text);
 }
 
 QString EignungZumSpeichern(int option, const QString& gespeichert)

@@ -153,6 +153,10 @@ FensterBeschreibung gu4()
     b.noten[2].ort.moveTop(300);
     for (int k = 4; k < 8; ++k)
         b.noten[k].ort.moveTop(4440);
+    // The suitability options the window sets below the key boxes, before the last field.
+    b.weitereTabStopps = {{QStringLiteral("OptEignung0"), QStringLiteral("Klassenziel")},
+                          {QStringLiteral("OptEignung1"), QStringLiteral("OptEignung0")},
+                          {QStringLiteral("OptEignung2"), QStringLiteral("OptEignung1")}};
     regeln(b, F::ZeugnGU4);
     return b;
 }

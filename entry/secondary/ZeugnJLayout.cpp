@@ -185,7 +185,12 @@ QStringList ZeugnJTabReihenfolge(const QString& s, const QString& k)
     const bool bs = s == QLatin1String("BS");
     const bool rs = s == QLatin1String("RS");
     const bool u = k == QLatin1String("U");
-    const QStringList oben = {QStringLiteral("eigeneBem"), QStringLiteral("Bemerkung2_1"), QStringLiteral("StandNum")};
+    // The key list's button and list follow its key box.
+    const QStringList oben = {QStringLiteral("eigeneBem"), QStringLiteral("Bemerkung2_1"), QStringLiteral("StandNum"),
+                              QStringLiteral("anschauButton"), QStringLiteral("StNumBemList")};
+    const QStringList eignung = {QStringLiteral("T_Z_Ankreuz1"), QStringLiteral("T_Z_Ankreuz2"),
+                                 QStringLiteral("T_Z_Ankreuz3"), QStringLiteral("T_Z_Ankreuz4"),
+                                 QStringLiteral("T_Z_Ankreuz5"), QStringLiteral("T_Z_Ankreuz6")};
     // The special school's third block (only there) stands above the lower one.
     const QStringList unten = {QStringLiteral("Bemerkung2_2"), QStringLiteral("EditBemrkg2"), QStringLiteral("Bemerkung2_0")};
 
@@ -199,14 +204,19 @@ QStringList ZeugnJTabReihenfolge(const QString& s, const QString& k)
     for (int r = 0; r < 4; ++r)
         l << QStringLiteral("WFachName_%1").arg(r) << QStringLiteral("WFachN_%1").arg(r);
     if (bs) {
-        l << QStringLiteral("Klassenziel") << QStringLiteral("Versaemnisse") << QStringLiteral("Unentschuld")
-          << QStringLiteral("txtPGN") << QStringLiteral("txtDSN") << QStringLiteral("txtEnglN")
+        // The BGJ/BVJ marks beside the class goal, each box of the leaving fields after the one
+        // it belongs to.
+        l << QStringLiteral("Klassenziel") << QStringLiteral("ckZhs") << QStringLiteral("ckZvrk")
+          << QStringLiteral("Versaemnisse") << QStringLiteral("Unentschuld") << QStringLiteral("txtPGN")
+          << QStringLiteral("CkPN") << QStringLiteral("txtDSN") << QStringLiteral("Vermerk_0")
+          << QStringLiteral("Vermerk_1") << QStringLiteral("Vermerk_2") << QStringLiteral("txtEnglN")
           << QStringLiteral("txtZBemE") << oben << QStringLiteral("TZart");
     } else {
         l << QStringLiteral("SportBefr") << QStringLiteral("Klassenziel") << QStringLiteral("Art32");
         if (u) {
             // The transfer report: the lower block after the decisions, the upper one last.
-            l << unten << QStringLiteral("TZart") << oben;
+            // The suitability options stand last on the page.
+            l << unten << QStringLiteral("TZart") << oben << eignung;
         } else {
             if (bf || rs)
                 l << oben;
@@ -214,13 +224,16 @@ QStringList ZeugnJTabReihenfolge(const QString& s, const QString& k)
         }
     }
     // Fields this school type does not show keep their places behind the others.
-    for (const QString& rest : {QStringLiteral("eigeneBem"), QStringLiteral("Bemerkung2_1"), QStringLiteral("StandNum"),
-                                QStringLiteral("SportBefr"), QStringLiteral("Art32"), QStringLiteral("EditBemrkg2"),
-                                QStringLiteral("Bemerkung2_0"), QStringLiteral("Versaemnisse"),
-                                QStringLiteral("Unentschuld"), QStringLiteral("txtPGN"), QStringLiteral("txtDSN"),
-                                QStringLiteral("txtEnglN"), QStringLiteral("txtZBemE")})
-        if (!l.contains(rest))
-            l << rest;
+    const QStringList rest = QStringList{QStringLiteral("SportBefr"), QStringLiteral("Art32"), QStringLiteral("EditBemrkg2"),
+                                         QStringLiteral("Bemerkung2_0"), QStringLiteral("ckZhs"), QStringLiteral("ckZvrk"),
+                                         QStringLiteral("Versaemnisse"), QStringLiteral("Unentschuld"),
+                                         QStringLiteral("txtPGN"), QStringLiteral("CkPN"), QStringLiteral("txtDSN"),
+                                         QStringLiteral("Vermerk_0"), QStringLiteral("Vermerk_1"),
+                                         QStringLiteral("Vermerk_2"), QStringLiteral("txtEnglN"), QStringLiteral("txtZBemE")}
+        + oben + eignung + unten;
+    for (const QString& r : rest)
+        if (!l.contains(r))
+            l << r;
     return l;
 }
 

@@ -93,6 +93,7 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.trennenMenue = true;
         d.rechtschreibungAktuellesFeld = true;
         d.tafeln = ZeugnJTafeln(false);
+        d.tabFolge = [](const TabLage& l) { return ZeugnJTabReihenfolge(l.schulart, l.art); };
         d.zeugnisartWechsel = [](const WechselLage& l, const QString& alt, const QString& neu) {
             return ZeugnJArtPruefen(alt, neu, l.schulart);
         };

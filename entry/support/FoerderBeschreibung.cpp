@@ -53,6 +53,15 @@ GenBBeschreibung lb3()
                         {1, {5880, 3360}, 2100, QStringLiteral("Musikerziehung")},
                         {1, {8040, 3360}, 2100, QStringLiteral("Sporterziehung")}};
     GenBSchluesselfelder(d, {10300, 3720}, {10300, 3120});
+    // The window's own order: the grades, then the two keys and the remark fields shown.
+    QStringList folge;
+    for (int k = 0; k < b.noten.size(); ++k)
+        folge << QStringLiteral("Note%1").arg(k);
+    folge << QStringLiteral("SportBefr") << QStringLiteral("Klassenziel");
+    for (const BemerkungsfeldBeschreibung& fb : b.felder)
+        if (!fb.verborgen)
+            folge << QStringLiteral("Bemerkung2_%1").arg(fb.nr);
+    b.tabFolge = [folge](const TabLage&) { return folge; };
     b.seiteMerken = false;
     d.abschnitt = d.abschnittSvs = QStringLiteral("ZeugnLB3");
     d.klassenzielZeichen = QStringLiteral("NG-");

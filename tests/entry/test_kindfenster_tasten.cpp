@@ -246,6 +246,7 @@ private slots:
         QVERIFY(u.bereit);
         QStringList waehrend, danach;
         QString getippt, zurueck, gespeichert;
+        bool gekommen = false;
         const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
         velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
             QLineEdit* fsp = f->faecherspiegelFeld();
@@ -264,6 +265,9 @@ private slots:
                 waehrend = m.texte;
                 getippt = fsp->text();
                 QTest::keyClick(fsp, Qt::Key_Tab);
+                // The check of the box being left answers with its box once the Tab is done:
+                // waited for, however busy the machine is.
+                gekommen = QTest::qWaitFor([&] { return m.texte.size() > waehrend.size(); }, 60000);
                 danach = m.texte.mid(waehrend.size());
                 zurueck = fsp->text();
             }
@@ -271,6 +275,7 @@ private slots:
         });
         QCOMPARE(waehrend, QStringList{QStringLiteral("Erster Datensatz!")});
         QCOMPARE(getippt, QStringLiteral("XYZ"));
+        QVERIFY(gekommen);
         QCOMPARE(danach.size(), 1);
         QCOMPARE(zurueck, gespeichert);
     }

@@ -186,8 +186,9 @@ private slots:
             p->beenden();
         });
         QCOMPARE(name, QStringLiteral("ZeugnGJ3"));
-        QVERIFY(!sportSatz.startsWith(QStringLiteral(" -/-"))); // the sport sentence came first
-        QVERIFY(sportSatz.endsWith(QStringLiteral(" -/-")));
+        // The sport sentence took the place of the empty-field mark the field held.
+        QVERIFY(sportSatz.size() > 5);
+        QVERIFY2(!sportSatz.contains(QStringLiteral("-/-")), qPrintable(sportSatz));
 
         const qint64 nr = u.g.KlSchuelerSatzNr[1];
         QCOMPARE(lesen(u.dzsn()), erwartet(vorher, nr, [](SchuelerSatz& s) {
@@ -341,7 +342,8 @@ private slots:
             taste(p->notenFeld(4), '2');
             taste(p->klassenzielFeld(), 's');
             text = p->feld(0)->control()->text();
-            QVERIFY(text.size() > 5 && text.endsWith(QStringLiteral(" -/-")));
+            // The sentence takes the place of the empty-field mark.
+            QVERIFY2(text.size() > 5 && !text.contains(QStringLiteral("-/-")), qPrintable(text));
             // Back to "-" and the same key again: no second copy of the sentence.
             taste(p->klassenzielFeld(), '-');
             taste(p->klassenzielFeld(), 's');

@@ -109,7 +109,7 @@ QString altBuchstabe(const QString& text)
 // The windows whose order their description names; the others go by reading order.
 bool eigeneReihenfolge(const QString& fenster)
 {
-    return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnGB", "ZeugnGW", "ZeugnLB3"}.contains(fenster);
+    return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnLB3"}.contains(fenster);
 }
 
 // Answers the next message box that comes up by Return (its default button), keeping its text.
@@ -268,18 +268,18 @@ private slots:
 
     // Per set its window types, each with the control it opens on for its first pupil: the
     // first remark field of the start page, the first of the window's own order that is in
-    // view (the grades of the grades 3-4 learning-support window; the keys of the other
-    // special-school windows where the pupil's kind shows them), and in the secondary windows
-    // the subject-table box with the Tabs that move on from it (none for RS, one to the upper
-    // block's switch, or to the first grade for BS; two in the grades 5-9 window, to the key
-    // box of a key-list pupil).
+    // view (the grades of the grades 3-4 learning-support window), and in the secondary windows
+    // the subject-table box with the Tabs that move on from it: one once the pupil is shown and
+    // one more except at a Realschule (RS: the first grade; the upper block's field of an
+    // own-text pupil, its key box of a key-list pupil; BS, without the upper block first: the
+    // second grade); two in the grades 5-9 window, to the key box of a key-list pupil.
     void jedesFenster_data()
     {
         QTest::addColumn<QString>("ordner");
         QTest::addColumn<QStringList>("fenster");
         const QString feld0 = QStringLiteral("Bemerkung2_0");
         QTest::newRow("Demodaten") << "Demodaten"
-                                   << QStringList{"ZeugnJ=eigeneBem", "Zeugnis_G_UZ4=" + feld0,
+                                   << QStringList{"ZeugnJ=Bemerkung2_1", "Zeugnis_G_UZ4=" + feld0,
                                                   "Zeugnis_G_ZZ12_JZ1=" + feld0, "Zeugnis_G_ZZ3_JZ34=" + feld0};
         QTest::newRow("VS_2013") << "Demodaten_VS_2013"
                                  << QStringList{"Info_4=" + feld0, "ZeugnGJ=" + feld0, "ZeugnGJ3=" + feld0,
@@ -287,9 +287,9 @@ private slots:
         QTest::newRow("SVS") << "Demodaten_SVS"
                              << QStringList{"ZeugnGB=" + feld0, "ZeugnGJ1=" + feld0, "ZeugnGW=" + feld0,
                                             "ZeugnLB3=Note0", "ZeugnLB57=StandNum"};
-        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ=FSpgl"};
-        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ=eigeneBem"};
-        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ=N0te_0"};
+        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ=N0te_0"};
+        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ=StandNum"};
+        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ=N0te_1"};
     }
 
     // One pupil of every window type of the set (the first that opens it).

@@ -151,7 +151,8 @@ TEST(ZeugnJLayout, KeyboardOrder)
     };
     // Standard: subject table, upper block, grades, course rows, decisions, lower block, kind.
     QStringList l = ZeugnJTabReihenfolge("VS", "J");
-    EXPECT_EQ(l.mid(0, 5), (QStringList{"FSpgl", "eigeneBem", "Bemerkung2_1", "StandNum", "N0te_0"}));
+    EXPECT_EQ(l.mid(0, 7), (QStringList{"FSpgl", "eigeneBem", "Bemerkung2_1", "StandNum", "anschauButton",
+                                        "StNumBemList", "N0te_0"}));
     EXPECT_TRUE(vor(l, "N0te_29", "WPflf_0"));
     EXPECT_TRUE(vor(l, "WPflf_3", "WFachN_0"));
     EXPECT_TRUE(vor(l, "WFachN_3", "SportBefr"));

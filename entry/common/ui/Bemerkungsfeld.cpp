@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/richtext/ui/TextControl.h"
+#include "reporttext/Leermarke.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,6 +29,17 @@ Bemerkungsfeld::Bemerkungsfeld(int nr, TextControl* control, QLabel* platzLabel,
     connect(control, &TextControl::FokusErhalten, this, &Bemerkungsfeld::fokusErhalten_);
     connect(control, &TextControl::FokusVerloren, this, &Bemerkungsfeld::fokusVerloren);
     connect(control, &TextControl::Aenderung, this, [this] { emit platzGeaendert(platzAnzeigen()); });
+    // Whatever goes into a field that holds only the empty-field mark replaces the mark: typed,
+    // pasted, dropped, taken over from the picker or put in front by the window.
+    control->vorEinfuegen = [this] { markeWaehlenZumErsetzen(); };
+}
+
+void Bemerkungsfeld::markeWaehlenZumErsetzen()
+{
+    if (!m_control || !nurFueller())
+        return;
+    m_control->setSelStart(0);
+    m_control->setSelLength(-1);
 }
 
 void Bemerkungsfeld::fokusErhalten_()
@@ -49,10 +61,8 @@ void Bemerkungsfeld::fokusErhalten_()
 
 void Bemerkungsfeld::markeWaehlen()
 {
-    if (!m_control || m_gesperrt || m_control->text().trimmed() != QLatin1String("-/-"))
-        return;
-    m_control->setSelStart(0);
-    m_control->setSelLength(-1);
+    if (!m_gesperrt)
+        markeWaehlenZumErsetzen();
 }
 
 int Bemerkungsfeld::genutztTwips() const { return m_control ? m_control->TextAusdehnung()[1] : 0; }
@@ -140,7 +150,7 @@ void Bemerkungsfeld::taste(int& code, int)
 
 bool Bemerkungsfeld::nurFueller() const
 {
-    return m_control && m_control->text().trimmed() == QLatin1String("-/-");
+    return m_control && IstLeermarke(m_control->text());
 }
 
 void Bemerkungsfeld::zeichen(int& code)
@@ -149,12 +159,14 @@ void Bemerkungsfeld::zeichen(int& code)
         return;
     // What the teacher types into a field that holds only the empty-field mark replaces the
     // mark, wherever the caret stands in it.
-    if (code != 8 && code != 9 && nurFueller() && !m_control->Sperre()) {
-        m_control->setSelStart(0);
-        m_control->setSelLength(-1);
+    // The engine sees the field without it (a "#" typed there starts a key at the start).
+    if (code != richtext::taste::Back && code != richtext::taste::Tab && nurFueller() && !m_control->Sperre()) {
+        markeWaehlenZumErsetzen();
         m_control->setSelText(QString());
     }
-    const QChar c = code == 13 ? QLatin1Char('\r') : code == 8 ? QLatin1Char('\b') : QChar(code);
+    const QChar c = code == richtext::taste::Return ? QLatin1Char('\r')
+                    : code == richtext::taste::Back ? QLatin1Char('\b')
+                                                    : QChar(code);
     const TastenAktion a = m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
     anwenden(a);
     if (a.verschlucken)
@@ -182,6 +194,13 @@ void Bemerkungsfeld::bausteineEinfuegen(int caret, const QString& bausteinEingab
 {
     if (m_gesperrt || !m_control)
         return;
+    // The engine places the modules in the field's text: the mark goes first, so that its
+    // places are those of the text without it.
+    if (nurFueller() && !bausteinEingabe.isEmpty()) {
+        markeWaehlenZumErsetzen();
+        m_control->setSelText(QString());
+        caret = 0;
+    }
     anwenden(m_tasten.bausteineEinfuegen(m_control->text(), caret, bausteinEingabe));
 }
 

@@ -71,6 +71,9 @@ private:
     // A field that holds only the empty-field mark "-/-" has it chosen, so that what the
     // teacher types replaces it.
     void markeWaehlen();
+    // Chooses the whole text when it is only the empty-field mark, so that what goes in next
+    // replaces it.
+    void markeWaehlenZumErsetzen();
 
     int m_nr;
     QPointer<TextControl> m_control;

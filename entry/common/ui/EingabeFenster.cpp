@@ -17,6 +17,7 @@
 #include "entry/common/Vorschau.h"
 #include "records/dienste/Feldpruefung.h"
 #include "reporttext/BausteinEditor.h"
+#include "reporttext/Leermarke.h"
 #include "reporttext/Stapeldruck.h"
 #include "records/Maske.h"
 #include "records/dienste/Schluessel.h"
@@ -290,7 +291,7 @@ void EingabeFenster::kopfAufbauen(QVBoxLayout* haupt)
     m_fspgl->setMaxLength(3);
     m_fspgl->setFixedWidth(50);
     // Its Alt letter is not the "D" of the "Datensatz" menu: one letter, one command.
-    m_vorschau = DialogKnopf(this, QStringLiteral("Druck&vorschau"), QStringLiteral("cmdDVorschau"), Eingabetaste::Nie);
+    m_vorschau = DialogKnopf(this, QStringLiteral("Druck&vorschau"), QStringLiteral("cmdDVorschau"));
     if (vorschauDienst()) {
         m_vorschau->setToolTip(QStringLiteral("Zeigt die Druckform des Zeugnisses an; Daten werden gespeichert"));
         connect(m_vorschau, &QPushButton::clicked, this, &EingabeFenster::Vorschau);
@@ -344,6 +345,8 @@ void EingabeFenster::seitenAufbauen(QVBoxLayout* haupt)
     m_rollbereich->setObjectName(QStringLiteral("Seitenbereich"));
     m_rollbereich->setFrameShape(QFrame::NoFrame);
     m_rollbereich->setWidgetResizable(true);
+    // Only what it holds takes the focus: no stop of its own after the last field.
+    m_rollbereich->setFocusPolicy(Qt::NoFocus);
     m_rollbereich->setWidget(m_seiten);
     haupt->addWidget(m_rollbereich, 1);
 }
@@ -450,10 +453,11 @@ void EingabeFenster::fussAufbauen(QVBoxLayout* haupt)
     const FensterBeschreibung& b = m_logik->beschreibung();
     auto* fuss = new QHBoxLayout;
     auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto slot) {
-        // No button takes Return: on a check box, list or option it would run a command the
-        // teacher never chose.
-        auto* k = DialogKnopf(this, text, name, Eingabetaste::Nie, fuss);
+        // A button takes Return only while it has the focus, as on Windows: no button is the
+        // window's default, so Return on a check box, list or option runs no command.
+        auto* k = DialogKnopf(this, text, name, Eingabetaste::Frei, fuss);
         k->setToolTip(tipp);
+        m_fussKnoepfe << k;
         connect(k, &QPushButton::clicked, this, slot);
         return k;
     };
@@ -558,7 +562,7 @@ QWidget* EingabeFenster::elementAufbauen(const ElementBeschreibung& e, QWidget* 
         w = new QRadioButton(e.text, tafel);
         break;
     case A::Knopf:
-        w = DialogKnopf(tafel, e.text, QString(), Eingabetaste::Nie);
+        w = DialogKnopf(tafel, e.text);
         break;
     case A::Liste:
         w = new QListWidget(tafel);
@@ -1197,8 +1201,8 @@ void EingabeFenster::Rechtschreibung()
     for (Bemerkungsfeld* f : m_felder) {
         if (f->nr() == m_logik->beschreibung().ersterFeldAufSeite(1))
             WechsleSeite(1, false);
-        const QString t = f->control()->text().trimmed();
-        if (f->gesperrt() || t.isEmpty() || t == QLatin1String("-/-"))
+        const QString t = f->control()->text();
+        if (f->gesperrt() || t.trimmed().isEmpty() || IstLeermarke(t))
             continue;
         TextControl* tc = f->control();
         const bool warGesperrt = tc->Sperre();
@@ -1491,7 +1495,8 @@ void EingabeFenster::showEvent(QShowEvent* e)
         tabReihenfolgeSetzen();
     }
     if (QWidget* w = ersterFokus()) {
-        w->setFocus();
+        // As the keyboard put it there: the control draws its focus frame from the start.
+        w->setFocus(Qt::TabFocusReason);
         if (auto* tc = qobject_cast<TextControl*>(w))
             tc->setSelStart(0);
         m_rollbereich->ensureWidgetVisible(w);
@@ -1537,6 +1542,14 @@ QWidget* EingabeFenster::naechsteEingabe(QWidget* w, int schritte) const
 
 QWidget* EingabeFenster::ersterFokus()
 {
+    // A window with an order of its own opens on the first control of it that is in view.
+    const FensterBeschreibung& b = m_logik->beschreibung();
+    if (b.tabFolge) {
+        const QStringList folge = TabFolge(b, tabLage());
+        if (QWidget* w = folge.isEmpty() ? nullptr : findChild<QWidget*>(folge.first()))
+            if (QWidget* z = nimmtEingabe(w) ? w : naechsteEingabe(w))
+                return z;
+    }
     const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
     Bemerkungsfeld* f = m_felder.value(erster);
     if (!f)
@@ -1544,102 +1557,35 @@ QWidget* EingabeFenster::ersterFokus()
     return nimmtEingabe(f->control()) ? f->control() : naechsteEingabe(f->control());
 }
 
-QStringList EingabeFenster::tabReihenfolge() { return {}; }
+TabLage EingabeFenster::tabLage() const { return {m_logik->schulart().trimmed(), m_g.ZeugnisTeile[1]}; }
 
 void EingabeFenster::tabReihenfolgeSetzen()
 {
-    // The window's order: the one a window names, else reading order: top to bottom, left to
-    // right, header, page by page, footer; the formatting bar last.
-    const QPoint seitenOben = m_rollbereich->mapTo(this, QPoint(0, 0));
-    QList<QWidget*> kopf, fuss, leiste;
-    QList<QList<QWidget*>> seiten(m_seitenWidgets.size());
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-            continue;
-        // The inner parts of a remark field take no place of their own; the field does.
-        bool imFeld = false;
-        for (const Bemerkungsfeld* f : m_felder)
-            imFeld = imFeld || (f->control() != w && f->control()->isAncestorOf(w));
-        if (imFeld)
-            continue;
-        if (m_leiste && m_leiste->isAncestorOf(w)) {
-            leiste << w;
-            continue;
-        }
-        int seite = -1;
-        for (int n = 0; n < m_seitenWidgets.size(); ++n)
-            if (m_seitenWidgets.at(n)->isAncestorOf(w))
-                seite = n;
-        if (seite >= 0)
-            seiten[seite] << w;
-        else if (w->mapTo(this, QPoint(0, 0)).y() < seitenOben.y())
+    // The pages' controls in the order of the window's description, every one of them, also
+    // those that take no focus now: a block a window unlocks later is then already in its
+    // place. The header comes first (a window whose own order names header boxes has the rest
+    // of the header after its pages), then the footer and the formatting bar.
+    const FensterBeschreibung& b = m_logik->beschreibung();
+    QList<QWidget*> seiten;
+    for (const QString& n : TabFolge(b, tabLage())) {
+        QWidget* w = n == m_fspgl->objectName() ? m_fspgl : n == m_tzart->objectName() ? m_tzart : nullptr;
+        for (QWidget* p : std::as_const(m_seitenWidgets))
+            if (!w)
+                w = p->findChild<QWidget*>(n);
+        if (w && !seiten.contains(w))
+            seiten << w;
+    }
+    QList<QWidget*> kopf;
+    for (QWidget* w : {static_cast<QWidget*>(m_tzart), static_cast<QWidget*>(m_fspgl), static_cast<QWidget*>(m_vorschau),
+                       static_cast<QWidget*>(m_zweitschrift)})
+        if (!seiten.contains(w))
             kopf << w;
-        else
-            fuss << w;
-    }
-    // Rows of controls, each left to right: a control belongs to the row of the topmost one
-    // when their tops lie close together, and a one-line box left of a remark field belongs
-    // to the field's row when it stands beside it for at least half its height (a grade box
-    // set a little lower than the field it belongs to).
-    auto lesefolge = [](QList<QWidget*> l, QWidget* bezug) {
-        auto ort = [bezug](QWidget* w) { return w->mapTo(bezug, QPoint(0, 0)); };
-        std::stable_sort(l.begin(), l.end(), [&](QWidget* a, QWidget* b) { return ort(a).y() < ort(b).y(); });
-        constexpr int Zeilenhoehe = 8;
-        auto inZeile = [&](QWidget* erster, QWidget* w) {
-            const QPoint o = ort(erster), wo = ort(w);
-            if (wo.y() - o.y() <= Zeilenhoehe)
-                return true;
-            if (!qobject_cast<TextControl*>(erster) || !qobject_cast<QLineEdit*>(w) || wo.x() >= o.x())
-                return false;
-            const int ueberlappung = std::min(o.y() + erster->height(), wo.y() + w->height()) - wo.y();
-            return 2 * ueberlappung >= w->height();
-        };
-        for (qsizetype i = 0; i < l.size();) {
-            qsizetype j = i + 1;
-            while (j < l.size() && inZeile(l.at(i), l.at(j)))
-                ++j;
-            std::stable_sort(l.begin() + i, l.begin() + j, [&](QWidget* a, QWidget* b) { return ort(a).x() < ort(b).x(); });
-            i = j;
-        }
-        return l;
-    };
-    QList<QWidget*> inhalt;
-    for (int n = 0; n < seiten.size(); ++n)
-        inhalt << lesefolge(seiten.at(n), m_seitenWidgets.at(n));
-    kopf = lesefolge(kopf, this);
-    fuss = lesefolge(fuss, this);
-
-    QList<QWidget*> folge;
-    const QStringList namen = tabReihenfolge();
-    if (namen.isEmpty()) {
-        folge << kopf << inhalt;
-    } else {
-        // The named controls in their order; every other control of the pages follows the
-        // named one it comes after in reading order (those before all of them go last), then
-        // the rest of the header.
-        QList<QWidget*> benannt;
-        for (const QString& n : namen)
-            if (QWidget* w = findChild<QWidget*>(n); w && !benannt.contains(w) && (w->focusPolicy() & Qt::TabFocus))
-                benannt << w;
-        QHash<QWidget*, QList<QWidget*>> danach;
-        QList<QWidget*> vorne;
-        QWidget* letzter = nullptr;
-        for (QWidget* w : std::as_const(inhalt)) {
-            if (benannt.contains(w))
-                letzter = w;
-            else if (letzter)
-                danach[letzter] << w;
-            else
-                vorne << w;
-        }
-        for (QWidget* w : std::as_const(benannt))
-            folge << w << danach.value(w);
-        folge << vorne;
-        for (QWidget* w : std::as_const(kopf))
-            if (!benannt.contains(w))
-                folge << w;
-    }
-    folge << fuss << leiste;
+    QList<QWidget*> leiste;
+    for (QWidget* w : m_leiste->findChildren<QWidget*>())
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            leiste << w;
+    QList<QWidget*> folge = b.tabFolge ? seiten + kopf : kopf + seiten;
+    folge << m_fussKnoepfe << leiste;
     for (qsizetype i = 1; i < folge.size(); ++i)
         setTabOrder(folge.at(i - 1), folge.at(i));
 }

@@ -83,6 +83,8 @@ public:
     // The space check of all fields: the first over-full field is shown with the message.
     bool PruefeAllePlaetze();
     void ZeigeSeite(int n);
+    // What the window's keyboard order depends on (TabFolge of its description).
+    TabLage tabLage() const;
     void WechsleSeite(int n, bool erzwingen);
     // Leaves the pupil through the leave path: back to the selection. False (window stays)
     // when refused.
@@ -145,9 +147,6 @@ protected:
     // Whether the space check of the exits looks at field `feld` (a window may have a field
     // whose space only counts in one of its modes).
     virtual bool platzPruefen(int feld) const { return feld >= 0; }
-    // The window's tab order by object names, where its description gives one; empty: reading
-    // order. Controls not named follow the named one they come after in reading order.
-    virtual QStringList tabReihenfolge();
     // The control that has the focus when the window opens: the first remark field of the
     // start page (or the next control after it that takes input).
     virtual QWidget* ersterFokus();
@@ -174,7 +173,7 @@ protected:
 
 private:
     void aufbauen();
-    // Puts the controls into the window's tab order (tabReihenfolge), once it is laid out.
+    // Puts the controls into the window's keyboard order (TabFolge of its description).
     void tabReihenfolgeSetzen();
     void menuesAufbauen(QVBoxLayout* haupt);
     void kopfAufbauen(QVBoxLayout* haupt);
@@ -253,6 +252,7 @@ private:
     QScrollArea* m_rollbereich = nullptr;
     int m_spalte = 0; // pixels: the caption column of a window whose fields end at one edge
     QList<QPushButton*> m_seitenKnoepfe; // to page 2, to page 1
+    QList<QWidget*> m_fussKnoepfe;
     QList<QWidget*> m_seitenWidgets;
     QList<Bemerkungsfeld*> m_felder;
     // Per field the file it was shown from and the document as shown (empty: no file); what

@@ -54,8 +54,8 @@ UpDUdat::UpDUdat(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g), m_date
     }
     haupt->addLayout(raster);
     auto* knoepfe = new QHBoxLayout;
-    auto* ok = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Nie, knoepfe);
-    auto* abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Command2"), Eingabetaste::Nie, knoepfe);
+    auto* ok = DialogKnopf(this, QStringLiteral("&Ok"), QStringLiteral("Command1"), Eingabetaste::Frei, knoepfe);
+    auto* abbrechen = DialogKnopf(this, QStringLiteral("&abbrechen"), QStringLiteral("Command2"), Eingabetaste::Frei, knoepfe);
     haupt->addLayout(knoepfe);
     connect(ok, &QPushButton::clicked, this, &UpDUdat::ok);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);

@@ -65,19 +65,15 @@ void ZeugnJFenster::seiteErgaenzen(int seite, QWidget* p)
     faecherspiegelFeld()->installEventFilter(this);
 }
 
-QStringList ZeugnJFenster::tabReihenfolge()
-{
-    return ZeugnJTabReihenfolge(logik().schulart(), m_g.ZeugnisTeile[1]);
-}
-
 QWidget* ZeugnJFenster::ersterFokus()
 {
-    // The window opens in the subject-table box, and a Tab moves on from it where the
-    // arrangement says so (a second one in the grades 5-9 window, except where the upper
-    // block comes later in the order).
-    int tabs = m_ansicht.fokusWeiter ? 1 : 0;
+    // The window opens in the subject-table box, the first of its order, and moves on by the
+    // Tabs the opening sends: one once the pupil is shown, and one more unless the pupil is in
+    // a practice class's leaving report or at a Realschule. The grades 5-9 window moves on
+    // twice, except where the upper block comes later in the order.
+    int tabs = 1 + (m_ansicht.fokusWeiter ? 1 : 0);
     if (m_zweiterTab)
-        tabs = tabReihenfolge().value(1) == QLatin1String("eigeneBem") ? 2 : 1;
+        tabs = TabFolge(engine().beschreibung(), tabLage()).value(1) == QLatin1String("eigeneBem") ? 2 : 1;
     return naechsteEingabe(faecherspiegelFeld(), tabs);
 }
 

@@ -61,7 +61,6 @@ protected:
     void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
     void vorschauVorbereiten(VorschauAuftrag& a) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    QStringList tabReihenfolge() override;
     QWidget* ersterFokus() override;
 
 public:

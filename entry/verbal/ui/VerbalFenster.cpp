@@ -92,38 +92,6 @@ void VerbalFenster::seiteErgaenzen(int seite, QWidget* p)
     }
 }
 
-QStringList VerbalFenster::tabReihenfolge()
-{
-    // The windows that set an order of their own: the grades 3-4 window takes the grades first,
-    // then the two keys and the remark fields; the others of the special-school track begin
-    // with the keys.
-    QStringList l;
-    switch (m_d.fenster) {
-    case ZeugnisFenster::ZeugnLB3:
-        for (int i = 0; i < m_d.beschreibung.noten.size(); ++i)
-            l << QStringLiteral("Note%1").arg(i);
-        [[fallthrough]];
-    case ZeugnisFenster::ZeugnGB:
-    case ZeugnisFenster::ZeugnGW:
-        l << QStringLiteral("SportBefr") << QStringLiteral("Klassenziel");
-        for (const BemerkungsfeldBeschreibung& fb : m_d.beschreibung.felder)
-            l << QStringLiteral("Bemerkung2_%1").arg(fb.nr);
-        return l;
-    default:
-        return l;
-    }
-}
-
-QWidget* VerbalFenster::ersterFokus()
-{
-    // A window with an order of its own opens on the first control of it that is in view.
-    const QStringList l = tabReihenfolge();
-    if (QWidget* w = l.isEmpty() ? nullptr : findChild<QWidget*>(l.first()))
-        if (QWidget* z = naechsteEingabe(w))
-            return z;
-    return EingabeFenster::ersterFokus();
-}
-
 void VerbalFenster::kopfErgaenzen()
 {
     const std::optional<QStringList> t = logik().teilbereiche();

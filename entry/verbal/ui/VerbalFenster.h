@@ -31,8 +31,6 @@ public:
 protected:
     void seiteErgaenzen(int seite, QWidget* p) override;
     void kopfErgaenzen() override;
-    QStringList tabReihenfolge() override;
-    QWidget* ersterFokus() override;
     bool zeugnisartBestaetigen(const QString& alt, const QString& neu) override;
     void zeugnisartAngenommen(const QString& alt, const QString& neu) override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "platform/ui/Knopf.h"
 
@@ -40,16 +41,6 @@ std::optional<double> zahl(QString t)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-QStringList schriftNamen()
-{
-    QStringList namen{QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};
-    for (const QString& f : QFontDatabase::families()) {
-        if (!namen.contains(f))
-            namen.append(f);
-    }
-    return namen;
 }
 
 void dreiwertig(QCheckBox* box, const std::optional<bool>& wert)
@@ -105,15 +96,8 @@ ZeichenDialogFenster::ZeichenDialogFenster(TextControl& control, QWidget* parent
 {
     setWindowTitle(QStringLiteral("Zeichen"));
     auto* form = new QFormLayout;
-    schrift = new QComboBox(this);
-    schrift->setEditable(true);
-    schrift->setInsertPolicy(QComboBox::NoInsert);
-    schrift->addItems(schriftNamen());
-    groesse = new QComboBox(this);
-    groesse->setEditable(true);
-    groesse->setInsertPolicy(QComboBox::NoInsert);
-    for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        groesse->addItem(QString::number(p));
+    schrift = SchriftAuswahl(this);
+    groesse = GroessenAuswahl(this);
     position = new QComboBox(this);
     position->addItems({QStringLiteral("Normal"), QStringLiteral("Hochgestellt"), QStringLiteral("Tiefgestellt")});
     form->addRow(QStringLiteral("&Schriftart:"), schrift);

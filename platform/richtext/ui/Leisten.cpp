@@ -3,6 +3,7 @@
 #include "platform/richtext/Units.h"
 #include "platform/richtext/ui/TextControl.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -40,7 +41,52 @@ double liesPunkte(QString t)
     return ok ? v : 0;
 }
 
+// Links bar `leiste` to control c in place of the one it served: its `slot` runs on every
+// change of c's state. False when it already served c.
+template <class Leiste, class Slot>
+bool umhaengen(Leiste* leiste, QPointer<TextControl>& control, QMetaObject::Connection& verbindung, TextControl* c,
+               Slot slot)
+{
+    if (control == c)
+        return false;
+    if (verbindung)
+        QObject::disconnect(verbindung);
+    control = c;
+    if (c)
+        verbindung = QObject::connect(c, &TextControl::StatusGeaendert, leiste, slot);
+    return true;
+}
+
 } // namespace
+
+QStringList SchriftNamen()
+{
+    QStringList namen{QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};
+    for (const QString& f : QFontDatabase::families()) {
+        if (!namen.contains(f))
+            namen.append(f);
+    }
+    return namen;
+}
+
+QComboBox* SchriftAuswahl(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(SchriftNamen());
+    return box;
+}
+
+QComboBox* GroessenAuswahl(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        box->addItem(QString::number(p));
+    return box;
+}
 
 // ---------------------------------------------------------------- ButtonBar
 
@@ -51,23 +97,11 @@ ButtonBar::ButtonBar(QWidget* parent)
     l->setContentsMargins(2, 1, 2, 1);
     l->setSpacing(2);
 
-    schrift = new QComboBox(this);
-    schrift->setEditable(true);
-    schrift->setInsertPolicy(QComboBox::NoInsert);
-    QStringList namen{QStringLiteral("Arial"), QStringLiteral("Courier New"), QStringLiteral("Times New Roman")};
-    for (const QString& f : QFontDatabase::families()) {
-        if (!namen.contains(f))
-            namen.append(f);
-    }
-    schrift->addItems(namen);
+    schrift = SchriftAuswahl(this);
     schrift->setMinimumContentsLength(14);
     schrift->setToolTip(QStringLiteral("Schriftart"));
 
-    groesse = new QComboBox(this);
-    groesse->setEditable(true);
-    groesse->setInsertPolicy(QComboBox::NoInsert);
-    for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        groesse->addItem(QString::number(p));
+    groesse = GroessenAuswahl(this);
     groesse->setMinimumContentsLength(4);
     groesse->setToolTip(QStringLiteral("Schriftgröße"));
 
@@ -118,14 +152,8 @@ TextControl* ButtonBar::control() const { return control_; }
 
 void ButtonBar::verbinde(TextControl* c)
 {
-    if (control_ == c)
-        return;
-    if (verbindung_)
-        disconnect(verbindung_);
-    control_ = c;
-    if (c)
-        verbindung_ = connect(c, &TextControl::StatusGeaendert, this, &ButtonBar::aktualisiere);
-    aktualisiere();
+    if (umhaengen(this, control_, verbindung_, c, &ButtonBar::aktualisiere))
+        aktualisiere();
 }
 
 void ButtonBar::aktualisiere()
@@ -151,7 +179,10 @@ void ButtonBar::aktualisiere()
 
 void ButtonBar::zurueck()
 {
-    if (control_)
+    // A choice made in the bar takes the teacher back to the text. A box that Tab has left
+    // gives up its text the same way, but the focus stays where the Tab put it.
+    QWidget* f = QApplication::focusWidget();
+    if (control_ && (!f || isAncestorOf(f)))
         control_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -226,14 +257,8 @@ TextControl* Ruler::control() const { return control_; }
 
 void Ruler::verbinde(TextControl* c)
 {
-    if (control_ == c)
-        return;
-    if (verbindung_)
-        disconnect(verbindung_);
-    control_ = c;
-    if (c)
-        verbindung_ = connect(c, &TextControl::StatusGeaendert, this, qOverload<>(&QWidget::update));
-    update();
+    if (umhaengen(this, control_, verbindung_, c, qOverload<>(&QWidget::update)))
+        update();
 }
 
 double Ruler::pixelVon(double twips) const
@@ -398,14 +423,8 @@ TextControl* StatusBar::control() const { return control_; }
 
 void StatusBar::verbinde(TextControl* c)
 {
-    if (control_ == c)
-        return;
-    if (verbindung_)
-        disconnect(verbindung_);
-    control_ = c;
-    if (c)
-        verbindung_ = connect(c, &TextControl::StatusGeaendert, this, &StatusBar::vormerken);
-    aktualisiere();
+    if (umhaengen(this, control_, verbindung_, c, &StatusBar::vormerken))
+        aktualisiere();
 }
 
 void StatusBar::vormerken()

@@ -13,6 +13,13 @@ namespace velto::richtext {
 
 class TextControl;
 
+// The fonts offered for choice: the three of the cards first, then those the system has.
+QStringList SchriftNamen();
+// The editable choice of a font name and of a size in points, as the bar and the character
+// dialog offer them.
+QComboBox* SchriftAuswahl(QWidget* parent);
+QComboBox* GroessenAuswahl(QWidget* parent);
+
 class ButtonBar : public QWidget {
     Q_OBJECT
 public:

@@ -55,6 +55,8 @@ TextControl::TextControl(QWidget* parent)
     cursor_ = QTextCursor(flow_->qt());
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -225,12 +227,20 @@ void TextControl::setSelText(const QString& t)
     ersetzeAuswahl(t, t.isEmpty() ? undoart::Loeschen : undoart::Eingabe);
 }
 
+void TextControl::vorDemEinfuegen()
+{
+    if (vorEinfuegen)
+        vorEinfuegen();
+}
+
 void TextControl::ersetzeAuswahl(const QString& t, int art)
 {
+    if (SelLength() == 0 && t.isEmpty())
+        return;
+    if (!t.isEmpty())
+        vorDemEinfuegen();
     const int s = SelStart();
     const int l = SelLength();
-    if (l == 0 && t.isEmpty())
-        return;
     // Long text (a paste, text set by the program) may not make the document too long.
     if (t.size() > LangerText) {
         if (const Result r = doc_->pruefeEinfuegen(*flow_, t); !r) {
@@ -252,6 +262,7 @@ void TextControl::tippe(const QString& t)
 {
     if (sperre_ || t.isEmpty())
         return;
+    vorDemEinfuegen();
     const int s = SelStart();
     const int l = SelLength();
     const std::optional<CharAttributes> format = tippFormat_;
@@ -384,6 +395,7 @@ Result TextControl::fuegeRtfEin(const QByteArray& rtf)
 
 Result TextControl::fuegeDokumentEin(Document& gelesen)
 {
+    vorDemEinfuegen();
     const int s = SelStart();
     const int l = SelLength();
     if (const Result r = doc_->pruefeZuwachs(*flow_, gelesen); !r)

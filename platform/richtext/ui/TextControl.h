@@ -305,6 +305,10 @@ public:
     // field of a form does.
     bool TabWechseltFeld() const { return tabWechseltFeld_; }
     void setTabWechseltFeld(bool on) { tabWechseltFeld_ = on; }
+    // Runs before text goes in where the selection stands, however it comes: typed, pasted,
+    // dropped or put in by the program. The owner may change the selection, which the text
+    // then replaces.
+    std::function<void()> vorEinfuegen;
     // Why the control last received or lost the focus (Qt::FocusReason): a window or popup
     // opening over the control is not the user leaving it.
     Qt::FocusReason FokusGrund() const { return fokusGrund_; }
@@ -367,6 +371,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // Text dropped from another program or control goes in where it is let go.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -413,6 +421,8 @@ private:
     void loescheZeichen(bool vorwaerts, bool wort);
     bool loeschbar(int von, int bis) const;
     void ersetzeAuswahl(const QString& text, int art);
+    void vorDemEinfuegen();
+    bool nimmtAbgelegtes(const QMimeData* daten) const;
     Result fuegeRtfEin(const QByteArray& rtf);
     Result fuegeDokumentEin(Document& gelesen);
     QByteArray rtfBereich(int start, int laenge) const;

@@ -4,7 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -389,6 +391,34 @@ void TextControl::mouseMoveEvent(QMouseEvent* e)
         setzeCursor(cursor_.anchor(), pos);
         sichtbarMachen();
     }
+}
+
+bool TextControl::nimmtAbgelegtes(const QMimeData* daten) const
+{
+    return !sperre_ && daten && (daten->hasText() || daten->hasFormat(QStringLiteral("text/rtf")));
+}
+
+void TextControl::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (nimmtAbgelegtes(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void TextControl::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (nimmtAbgelegtes(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void TextControl::dropEvent(QDropEvent* e)
+{
+    if (!nimmtAbgelegtes(e->mimeData()))
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const int pos = positionAt(e->position().toPoint());
+    setzeCursor(pos, pos);
+    fuegeEin(e->mimeData());
+    e->acceptProposedAction();
 }
 
 void TextControl::mouseReleaseEvent(QMouseEvent* e)
