@@ -242,6 +242,7 @@ DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
 {
     DatenInhalt i;
     ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
     i.fehler = z.ArchivOeffnen(archivPfad);
     if (i.fehler != ZipOk)
         return i;
@@ -417,7 +418,10 @@ static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPf
     // A backup of text modules or of the dictionary, or any other archive, is no data set.
     const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
     if (inhalt.fehler != ZipOk) {
+        // Opened again for the reason the archive was refused.
         ZipArchiv z;
+        z.maxEintraege = DatensatzHoechstEintraege;
+        z.ArchivOeffnen(archivPfad);
         msgBox(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
                    + EntpackFehlerGrund(z, inhalt.fehler, archivPfad, QString()) + Crlf + QStringLiteral("Nochmal versuchen!"),
                TitelTransport, MsgIcon::Critical);
@@ -567,6 +571,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
 
     ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
     z.dateizugriff = u.fs;
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };

@@ -13,6 +13,7 @@
 #include "platform/journal/Journal.h"
 #include "reporttext/BausteinRemap.h"
 #include "platform/zip/ZipArchiv.h"
+#include "records/Zeigerliste.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -52,6 +53,13 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
 QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
 
 // --- Archives ---
+
+// The most entries an archive of report data can hold: the data files (a few dozen; 64 leave
+// room), the two remark files of each pupil the pupil index can hold, and a quarter more for
+// the remark files a pupil keeps from a former report kind. An archive with more was not
+// packed from a data set and is refused before anything is unpacked.
+inline constexpr qint64 DatensatzHoechstDateien = 64;
+inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2 * qint64(Zeigerliste::Grenze)) * 5 / 4;
 
 // Writes the archive of the files (full paths) from `ordner`: into a side file beside the
 // archive, read back and compared, then renamed over an older archive of that name. Result as
