@@ -95,17 +95,32 @@ bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz
         frei.insert(n);
         n = StrZuInt(b.satz(n).mid(6, 2));
     }
-    // The pupil's central lines; those that came back unchanged at their number stay.
-    QSet<int> bisher, bleiben;
+    // The pupil's central lines; a returned line that one of them holds byte for byte stays
+    // there (at its own number when it can), so a second read-back moves nothing.
+    QList<int> bisher; // in slot order, so the choice among equal lines is always the same
+    QSet<int> bleiben;
     for (int slot : zentralSlots) {
         const int nr = leer(z.roh(), slot) ? 0 : nummer(z.roh(), slot);
-        if (eigen(b, nr, schuelerNr) && !frei.contains(nr))
-            bisher.insert(nr);
+        if (eigen(b, nr, schuelerNr) && !frei.contains(nr) && !bisher.contains(nr))
+            bisher << nr;
     }
+    QHash<int, int> ziel; // returned record -> central record (0: none)
+    auto gleicheZeile = [&](int alt) {
+        if (bisher.contains(alt) && !bleiben.contains(alt) && b.satz(alt) == rueck.satz(alt))
+            return alt;
+        for (int nr : std::as_const(bisher))
+            if (!bleiben.contains(nr) && b.satz(nr) == rueck.satz(alt))
+                return nr;
+        return 0;
+    };
     for (int slot : rueckSlots) {
-        const int nr = leer(neu, slot) ? 0 : nummer(neu, slot);
-        if (bisher.contains(nr) && eigen(rueck, nr, schuelerNr) && rueck.satz(nr) == b.satz(nr))
+        const int alt = leer(neu, slot) ? 0 : nummer(neu, slot);
+        if (ziel.contains(alt) || !eigen(rueck, alt, schuelerNr))
+            continue;
+        if (const int nr = gleicheZeile(alt)) {
             bleiben.insert(nr);
+            ziel.insert(alt, nr);
+        }
     }
     for (int slot : zentralSlots) {
         const int nr = leer(z.roh(), slot) ? 0 : nummer(z.roh(), slot);
@@ -124,11 +139,8 @@ bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz
         b.frei = nr;
     }
 
-    // Each returned line into a free record; a slot whose line is not the pupil's in the
-    // returned file points at nothing, as it did there.
-    QHash<int, int> ziel;
-    for (int nr : std::as_const(bleiben))
-        ziel.insert(nr, nr);
+    // Each further returned line into a free record; a slot whose line is not the pupil's in
+    // the returned file points at nothing, as it did there.
     for (int slot : rueckSlots) {
         if (leer(neu, slot))
             continue;

@@ -546,7 +546,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     if (frueher
         && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
                       + QStringLiteral(") wurde am ") + frueher->wann.toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
-                      + QStringLiteral(" Uhr schon in die Klasse ") + frueher->klasse + QStringLiteral(" eingelesen.")
+                      + QStringLiteral(" Uhr schon eingelesen (Klasse ") + frueher->klasse + QStringLiteral(").")
                       + Crlf + Crlf
                       + QStringLiteral("Was seitdem in der Zentraldatei an dieser Klasse geändert wurde, würde mit den "
                                        "Daten des Archivs überschrieben.")

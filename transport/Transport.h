@@ -76,7 +76,7 @@ struct DatenInhalt {
     QString klasse;         // trimmed; empty without a class directory
     int klassen = 0;
     int schueler = -1;      // -1 when the class record cannot be read
-    QDateTime stand;        // an archive: when its newest entry was written
+    QDateTime stand;        // an archive: when it was packed (ZipArchiv::Gepackt)
 };
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad);
 DatenInhalt OrdnerInhaltLesen(const QString& ordner);

@@ -24,6 +24,7 @@ namespace velto {
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+const QString KommentarPraefix = QStringLiteral("gepackt ");
 constexpr qsizetype kMaxNamenLaenge = 255; // bytes of one name part the file systems take
 // Below this unpacked size the packing ratio is not looked at.
 constexpr quint64 kVerhaeltnisAb = quint64(16) << 20;
@@ -294,6 +295,11 @@ int ZipArchiv::ArchivSchreiben()
     d->erledigt = 0;
     d->index = -1;
     const bool leer = d->quellen.empty();
+    // When the archive was made, in its comment: the entries' times are those of the files.
+    const QByteArray kommentar = (KommentarPraefix + (gepacktAm.isValid() ? gepacktAm : QDateTime::currentDateTime())
+                                                           .toOffsetFromUtc(0).toString(Qt::ISODate)).toLatin1();
+    if (!leer)
+        zip_set_archive_comment(d->za, kommentar.constData(), zip_uint16_t(kommentar.size()));
     const int rc = zip_close(d->za);
     int result = ZipOk;
     if (rc != 0) {
@@ -347,6 +353,13 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         return ZipFehlerOeffnen;
     d->archivPfad = archivPfad;
     d->modus = Impl::Modus::Lesen;
+    int laenge = 0;
+    const QString kommentar = QString::fromLatin1(zip_get_archive_comment(d->za, &laenge, ZIP_FL_ENC_RAW), laenge);
+    m_gepackt = kommentar.startsWith(KommentarPraefix)
+        ? QDateTime::fromString(kommentar.mid(KommentarPraefix.size()), Qt::ISODate).toLocalTime()
+        : QDateTime();
+    if (!m_gepackt.isValid())
+        m_gepackt = fi.lastModified();
     // Counted from the central directory before any entry is looked at.
     if (const zip_int64_t n = zip_get_num_entries(d->za, 0); n > maxEintraege) {
         reset();

@@ -104,6 +104,12 @@ public:
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
 
+    // When the archive is made, kept in its comment (empty: the time ArchivSchreiben runs).
+    QDateTime gepacktAm;
+    // After ArchivOeffnen: when the archive was made, from its comment; for an archive of
+    // another packer, when its file was last written.
+    QDateTime Gepackt() const { return m_gepackt; }
+
     // Starts a new, empty archive at path (replacing a file there). Fails at once when
     // the file cannot be created.
     int ArchivAnlegen(const QString& archivPfad);
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<Impl> d;
     QString m_processingFile;
     ZipAblehnung m_ablehnung;
+    QDateTime m_gepackt;
     int m_percentDone = 0;
     bool m_cancel = false;
     bool m_busy = false;
