@@ -354,7 +354,8 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     d->archivPfad = archivPfad;
     d->modus = Impl::Modus::Lesen;
     int laenge = 0;
-    const QString kommentar = QString::fromLatin1(zip_get_archive_comment(d->za, &laenge, ZIP_FL_ENC_RAW), laenge);
+    const char* roh = zip_get_archive_comment(d->za, &laenge, ZIP_FL_ENC_RAW);
+    const QString kommentar = QString::fromLatin1(roh, roh ? laenge : 0);
     m_gepackt = kommentar.startsWith(KommentarPraefix)
         ? QDateTime::fromString(kommentar.mid(KommentarPraefix.size()), Qt::ISODate).toLocalTime()
         : QDateTime();

@@ -495,6 +495,17 @@ private slots:
             QVERIFY(e->LabelWarnung->isVisible());
             QCOMPARE(e->LabelWarnung->text(), "Achtung: Der Dateiname nennt die Klasse " + andere
                                                   + ", das Archiv enthält aber die Klasse " + u.klasse() + "!");
+            // Every line of the warning shows, at the window's first width and when the window
+            // is narrowed and the archive chosen again.
+            auto ganz = [e] {
+                const QLabel* l = e->LabelWarnung;
+                return l->height() >= l->heightForWidth(l->width()) && l->geometry().bottom() < l->parentWidget()->height();
+            };
+            QTRY_VERIFY(ganz());
+            e->resize(e->minimumSizeHint().width(), e->minimumSizeHint().height());
+            u.dlg->answerFile(falsch);
+            e->Command2->click();
+            QTRY_VERIFY(ganz());
             u.dlg->answerMessage(MsgAnswer::No);
             e->Befehl1->click();
             QCOMPARE(u.dlg->messages().size(), 1);

@@ -516,6 +516,23 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
     EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Keine);
 }
 
+// When an archive was made: the time its packing gave it, not its newest entry's; for an
+// archive of another packer, when its file was written.
+TEST_F(ZipTest, ThePackingTimeIsKeptInTheArchive)
+{
+    writeFile(src + "/a.DAT", "a");
+    ZipArchiv z;
+    const QDateTime gepackt(QDate(2025, 9, 3), QTime(14, 5));
+    z.gepacktAm = gepackt;
+    ASSERT_EQ(pack(z, archive, src, {"a.DAT"}), ZipOk);
+    ZipArchiv r;
+    ASSERT_EQ(r.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(r.Gepackt(), gepackt);
+    writeRawArchive(archive, {{"a.DAT", "a"}});
+    ASSERT_EQ(r.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(r.Gepackt(), QFileInfo(archive).lastModified());
+}
+
 TEST_F(ZipTest, ProgressReportsFilesAndPercent)
 {
     QStringList names;
