@@ -116,7 +116,7 @@ private slots:
 
         QWidget eltern;
         QLabel* zeile = OhneMediumZeile(&eltern);
-        QVERIFY2(zeile->text().contains("<nobr>" + QDir::cleanPath(eigen).toHtmlEscaped() + "</nobr>"), qPrintable(zeile->text()));
+        QVERIFY2(zeile->text().contains("<br><nobr>" + QDir::cleanPath(eigen).toHtmlEscaped() + "</nobr><br>"), qPrintable(zeile->text()));
     }
 
     void packenEntpackenUndDaraufStarten()

@@ -127,10 +127,12 @@ void OrdnerWahl::neuesVerzeichnis()
 
 QLabel* OhneMediumZeile(QWidget* eltern)
 {
-    // The folder's path is never broken across lines (a break after its first "/" reads as
-    // two names).
+    // The folder's path stands on a line of its own, unbroken where it fits (a break after its
+    // first "/" reads as two names).
     const QString ordner = QDir::cleanPath(EigenerZeugnisOrdner()).toHtmlEscaped();
-    auto* l = new QLabel(OhneMediumHinweis().toHtmlEscaped().replace(ordner, QStringLiteral("<nobr>") + ordner + QStringLiteral("</nobr>")),
+    auto* l = new QLabel(OhneMediumHinweis().toHtmlEscaped().replace(
+                             QLatin1Char(' ') + ordner + QLatin1Char(' '),
+                             QStringLiteral("<br><nobr>") + ordner + QStringLiteral("</nobr><br>")),
                          eltern);
     l->setTextFormat(Qt::RichText);
     l->setObjectName(QStringLiteral("LabelOhneMedium"));
