@@ -10,7 +10,9 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
+#include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
+#include "transport/Bemerkungszeilen.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -34,6 +37,25 @@ const QString TitelVelto = QStringLiteral("Velto");
 const QString NichtsEingelesen = QStringLiteral("Es wurde nichts eingelesen.");
 
 QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDateTime::currentDateTime(); }
+
+// The data folder's list of the archives read back: one line per read-back, "checksum;class;
+// date". It lives with the data it describes, so every program on the folder sees it, and it
+// is written in the read-back's own change.
+const QString RueckspielListe = QStringLiteral("RUECKSPL.TXT");
+constexpr int RueckspielZeilen = 2000;        // the newest lines kept
+constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the program's
+
+const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
+
+QStringList rueckspielZeilen(const VlGlobal& g)
+{
+    const QString pfad = DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe);
+    QFile f(pfad);
+    if (!QFileInfo(pfad).isFile() || QFileInfo(pfad).size() > RueckspielGroesse || !f.open(QIODevice::ReadOnly))
+        return {};
+    return TextZeilenLesen(f.readAll());
+}
+
 
 // A file of the folder, found whatever the case of its name; only read, never created.
 bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt)
@@ -117,12 +139,13 @@ struct Paarung {
     QStringList ohneBaustein; // pupils whose records lost module references
     QByteArray neuSchueler;   // the central pupil file with the returned records
     bool namenGeaendert = false;
+    bool zeilenVoll = false;  // the central BEMPERS.DAT has no room for the returned lines
 };
 
 // Pairs the first `paare` places; abb (when the module orders differ) maps the returned
 // records' module references onto the central order.
 Paarung schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, const QByteArray& zentSchueler,
-                       const QByteArray& rueckSchueler, const PositionsAbbildung* abb)
+                       const QByteArray& rueckSchueler, const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen)
 {
     Paarung p;
     p.neuSchueler = zentSchueler;
@@ -151,6 +174,11 @@ Paarung schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, 
             if (VerloreneBausteinVerweise(r, *abb) > 0)
                 p.ohneBaustein << name(r);
             SchuelerVerweiseUmstellen(r, *abb);
+        }
+        // The personal remark lines written on the teacher's computer come along.
+        if (!zeilen.uebernehmen(z, r)) {
+            p.zeilenVoll = true;
+            continue;
         }
         if (SKeyDZSN(r) != SKeyDZSN(z))
             p.namenGeaendert = true;
@@ -209,7 +237,7 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
 
-bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u)
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck)
 {
     // The class directory of the returned data set: its first entry names the class.
     QByteArray verz;
@@ -277,12 +305,22 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     }
 
     // Pair by list position; every pair must be the same pupil.
-    const Paarung p = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, umstellen ? &abb : nullptr);
+    QByteArray zentZeilen, rueckZeilen;
+    const QString zeilenPfad = DateiImOrdner(g.DatPfad, QString::fromLatin1(BempersDateiName));
+    lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
+    if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, QString::fromLatin1(BempersDateiName), zentZeilen))
+        return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
+    BemerkungszeilenUebernahme zeilen(zentZeilen, rueckZeilen);
+    const Paarung p =
+        schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, umstellen ? &abb : nullptr, zeilen);
     const QStringList& abweichend = p.abweichend;
     const QByteArray& neuSchueler = p.neuSchueler;
     if (!abweichend.isEmpty())
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
+    if (p.zeilenVoll)
+        return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf
+                        + QStringLiteral("Bitte Reorganisieren!"));
 
     // Only the remark files named for this class.
     QList<QPair<QString, QByteArray>> bemerkungen;
@@ -303,6 +341,8 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     QFileInfoList alt{QFileInfo(schuelerPfad)};
     if (index != zentIndex)
         alt << QFileInfo(indexPfad);
+    if (zeilen.geaendert() && QFileInfo(zeilenPfad).isFile())
+        alt << QFileInfo(zeilenPfad);
     for (const auto& b : bemerkungen) {
         const QString ziel = DateiImOrdner(g.DatPfad, b.first);
         if (QFileInfo(ziel).isFile())
@@ -322,6 +362,15 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         aenderung.ersetzen(schuelerPfad, neuSchueler);
     if (index != zentIndex)
         aenderung.ersetzen(indexPfad, index);
+    if (zeilen.geaendert())
+        aenderung.ersetzen(zeilenPfad, zeilen.datei());
+    if (!archivAbdruck.isEmpty()) {
+        // The archive is remembered together with what it changed.
+        QStringList liste = rueckspielZeilen(g);
+        liste << QString::fromLatin1(archivAbdruck) + QLatin1Char(';') + klasse + QLatin1Char(';')
+                     + jetzt(u).toString(RueckspielDatum);
+        aenderung.ersetzen(DateiImOrdner(g.DatPfad, RueckspielListe), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
+    }
     for (const auto& b : bemerkungen)
         aenderung.ersetzen(DateiImOrdner(g.DatPfad, b.first), b.second);
     if (!aenderung.ziele().isEmpty()) {
@@ -374,21 +423,38 @@ QString ArchivBeschreibung(const QString& archivPfad)
 QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner)
 {
     const QString archiv = QStringLiteral("Das Archiv ") + archivPfad;
-    switch (fehler) {
-    case ZipFehlerDoppelt: {
-        // The names that collide, as the archive holds them.
-        QHash<QString, QStringList> gleich;
-        for (const ZipEintrag& e : z.Eintraege())
-            gleich[e.name.toLower()] << e.name;
-        QStringList paare;
-        for (const QStringList& namen : std::as_const(gleich))
-            if (namen.size() > 1)
-                paare << QStringLiteral("\"") + namen.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+    const ZipAblehnung& ab = z.Ablehnung();
+    auto namen = [&ab] { return QStringLiteral("\"") + ab.eintraege.join(QStringLiteral("\", \"")) + QLatin1Char('"'); };
+    switch (ab.grund) {
+    case ZipAblehnung::Gleich:
+        return archiv + QStringLiteral(" enthält den Eintrag \"") + ab.eintraege.value(0) + QStringLiteral("\" zweimal!");
+    case ZipAblehnung::Schreibweise:
         return archiv + QStringLiteral(" enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
-                                       "unterscheiden")
-               + (paare.isEmpty() ? QString() : QStringLiteral(": ") + paare.join(QStringLiteral("; ")))
-               + QStringLiteral("!");
+                                       "unterscheiden: ")
+               + namen() + QStringLiteral("!");
+    case ZipAblehnung::DateiUndOrdner:
+        return archiv + QStringLiteral(" enthält einen Namen zugleich als Datei und als Ordner: ") + namen() + QStringLiteral("!");
+    case ZipAblehnung::Verschluesselt:
+        return archiv + QStringLiteral(" enthält den verschlüsselten Eintrag ") + namen()
+               + QStringLiteral("; Zeugnisdaten werden unverschlüsselt gepackt!");
+    case ZipAblehnung::NameZuLang:
+        return archiv + QStringLiteral(" enthält einen Eintrag, dessen Name länger ist, als ein Dateiname sein kann: \"")
+               + ab.eintraege.value(0).left(60) + QStringLiteral("…\"!");
+    case ZipAblehnung::ZuVieleEintraege:
+        return archiv + QStringLiteral(" enthält %1 Einträge; Zeugnisdaten bestehen aus höchstens %2 Dateien (die "
+                                       "Datendateien und die Bemerkungsdateien der Schüler)!")
+                            .arg(QLocale(QLocale::German).toString(ab.anzahl))
+                            .arg(QLocale(QLocale::German).toString(DatensatzHoechstEintraege));
+    case ZipAblehnung::ZuGross:
+        return archiv + QStringLiteral(" ist zu groß: ausgepackt wäre es größer, als Zeugnisdaten je sein können!");
+    case ZipAblehnung::ZuDicht:
+        return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können!");
+    case ZipAblehnung::Unzulaessig:
+        return archiv + QStringLiteral(" enthält einen unzulässigen Eintrag!");
+    case ZipAblehnung::Keine:
+        break;
     }
+    switch (fehler) {
     case ZipFehlerZuGross:
         return archiv + QStringLiteral(" ist zu groß: es enthält mehr Einträge oder Daten oder ist dichter gepackt, "
                                        "als Zeugnisdaten je sein können!");
@@ -415,24 +481,38 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
     }
 }
 
-namespace {
-
-// The archives read back in this run of the program, by their content (the same archive under
-// another name or on another medium is still the same), and when.
-struct EingeleseneArchive {
-    QHash<QByteArray, QDateTime> wann;
-};
-
-QByteArray fingerabdruck(const QString& pfad)
+QByteArray ArchivAbdruck(const QString& archivPfad)
 {
-    QFile f(pfad);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+    ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
+    if (z.ArchivOeffnen(archivPfad) != ZipOk)
         return QByteArray();
-    return h.result();
+    QStringList zeilen;
+    for (const ZipEintrag& e : z.Eintraege())
+        if (!e.ordner)
+            zeilen << QStringLiteral("%1\t%2\t%3").arg(e.name.toCaseFolded()).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
+    z.ArchivSchliessen();
+    zeilen.sort();
+    return QCryptographicHash::hash(zeilen.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-} // namespace
+std::optional<Rueckspielung> FruehereRueckspielung(const VlGlobal& g, const QByteArray& abdruck)
+{
+    if (abdruck.isEmpty())
+        return std::nullopt;
+    std::optional<Rueckspielung> gefunden;
+    for (const QString& zeile : rueckspielZeilen(g)) {
+        // The class between the checksum and the date may hold a ";" itself.
+        const qsizetype erstes = zeile.indexOf(QLatin1Char(';'));
+        const qsizetype letztes = zeile.lastIndexOf(QLatin1Char(';'));
+        if (erstes < 0 || letztes <= erstes || zeile.left(erstes).toLatin1() != abdruck)
+            continue;
+        const QDateTime wann = QDateTime::fromString(zeile.mid(letztes + 1), RueckspielDatum);
+        if (wann.isValid())
+            gefunden = Rueckspielung{zeile.mid(erstes + 1, letztes - erstes - 1), wann};
+    }
+    return gefunden;
+}
 
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u)
 {
@@ -461,18 +541,26 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         return false;
     // The same archive a second time would overwrite what was changed since in the central
     // data set with the old data: only when the user says so.
-    QHash<QByteArray, QDateTime>& eingelesen = g.zustand<EingeleseneArchive>().wann;
-    const QByteArray abdruck = fingerabdruck(archivPfad);
-    if (!abdruck.isEmpty() && eingelesen.contains(abdruck)
+    const QByteArray abdruck = ArchivAbdruck(archivPfad);
+    const std::optional<Rueckspielung> frueher = FruehereRueckspielung(g, abdruck);
+    if (frueher
         && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
-                      + QStringLiteral(") wurde am ") + eingelesen.value(abdruck).toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
-                      + QStringLiteral(" Uhr schon eingelesen.") + Crlf + Crlf
+                      + QStringLiteral(") wurde am ") + frueher->wann.toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
+                      + QStringLiteral(" Uhr schon eingelesen (Klasse ") + frueher->klasse + QStringLiteral(").")
+                      + Crlf + Crlf
                       + QStringLiteral("Was seitdem in der Zentraldatei an dieser Klasse geändert wurde, würde mit den "
                                        "Daten des Archivs überschrieben.")
                       + Crlf + Crlf + QStringLiteral("Soll es noch einmal eingelesen werden?"),
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
+    ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
+        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!") + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
+               TitelVelto, MsgIcon::Critical);
+        return false;
+    }
     const QString arbeit = KlassenArbeitsordner(g);
     if (!arbeitsordnerLeeren(arbeit))
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!"));
@@ -481,11 +569,6 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         ~Leeren() { QDir(ordner).removeRecursively(); }
     } leeren{arbeit};
 
-    ZipArchiv z;
-    if (z.ArchivOeffnen(archivPfad) != ZipOk) {
-        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!"), TitelVelto, MsgIcon::Critical);
-        return false;
-    }
     // Names that would leave the work folder refuse the whole archive before anything is
     // written.
     for (const ZipEintrag& e : z.Eintraege()) {
@@ -510,11 +593,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
-    if (!KlasseEinlesen(g, arbeit, u))
-        return false;
-    if (!abdruck.isEmpty())
-        eingelesen.insert(abdruck, QDateTime::currentDateTime());
-    return true;
+    return KlasseEinlesen(g, arbeit, u, abdruck);
 }
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)

@@ -5,7 +5,9 @@
 // The returned pupils are paired with the central ones by their position in the class list,
 // and every pair must be the same pupil (pupil number and family name): one mismatch refuses
 // the whole read-back before anything is written. The class must be one of the central data
-// set. Only the remark files named for this class come in. The returned pupils' text-module
+// set. Only the remark files named for this class come in, and the personal remark lines
+// (BEMPERS.DAT) the returned pupils refer to, each into a free record of the central file
+// (transport/Bemerkungszeilen.h). The returned pupils' text-module
 // references name positions in the teacher's module list; they are moved by key onto the
 // central list, and pupils whose module the central list lacks are named. The pupil index is
 // sorted again when names changed. The replaced records and remark files are copied into a
@@ -13,7 +15,10 @@
 // change together through the folder's journal: either all of it stands or nothing.
 #include "transport/Transport.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace velto {
 
@@ -24,8 +29,22 @@ class ZipArchiv;
 QString KlassenArbeitsordner(const VlGlobal& g);
 
 // Reads the class data set in the folder `quelle` (which is only read) into g's data set and
-// tells the user the outcome. True when the class was read in.
-bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {});
+// tells the user the outcome. True when the class was read in. With an archive's checksum
+// (ArchivAbdruck) the data folder remembers, in the same change, that it was read back.
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {},
+                    const QByteArray& archivAbdruck = {});
+
+// An archive by its content: the names, sizes and checksums of its files, so the same data
+// under another name, on another medium or packed again is still the same. Empty when the
+// archive cannot be read.
+QByteArray ArchivAbdruck(const QString& archivPfad);
+// When and into which class an archive of that checksum was read back into g's data folder,
+// by any program: the latest time. The read-back asks before it reads it again.
+struct Rueckspielung {
+    QString klasse;
+    QDateTime wann;
+};
+std::optional<Rueckspielung> FruehereRueckspielung(const VlGlobal& g, const QByteArray& abdruck);
 
 // The archive window's read-back: the work folder is emptied, the archive's entries are
 // checked, it is extracted there, read in, and the work folder emptied again.

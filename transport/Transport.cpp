@@ -162,6 +162,7 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     auto weg = [&] { QFile::remove(neben); };
 
     ZipArchiv z;
+    z.gepacktAm = jetzt(u);
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     if (z.ArchivAnlegen(neben) != ZipOk) {
@@ -242,15 +243,15 @@ DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
 {
     DatenInhalt i;
     ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
     i.fehler = z.ArchivOeffnen(archivPfad);
     if (i.fehler != ZipOk)
         return i;
     for (const ZipEintrag& e : z.Eintraege()) {
         if (!e.ordner && e.dateiName.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0 && e.groesse > 0)
             i.datensatz = true;
-        if (e.geaendert.isValid() && (!i.stand.isValid() || e.geaendert > i.stand))
-            i.stand = e.geaendert;
     }
+    i.stand = z.Gepackt();
     // Both files are small in any data set; a larger one is not read for a description.
     constexpr quint64 grenze = quint64(4) << 20;
     QByteArray verz, klassen;
@@ -417,7 +418,10 @@ static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPf
     // A backup of text modules or of the dictionary, or any other archive, is no data set.
     const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
     if (inhalt.fehler != ZipOk) {
+        // Opened again for the reason the archive was refused.
         ZipArchiv z;
+        z.maxEintraege = DatensatzHoechstEintraege;
+        z.ArchivOeffnen(archivPfad);
         msgBox(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
                    + EntpackFehlerGrund(z, inhalt.fehler, archivPfad, QString()) + Crlf + QStringLiteral("Nochmal versuchen!"),
                TitelTransport, MsgIcon::Critical);
@@ -567,6 +571,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     }
 
     ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
     z.dateizugriff = u.fs;
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
@@ -929,8 +934,13 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
         return false;
     }
     fs.ordnerSichern(z);
-    msgBox(QStringLiteral("PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner auf den Wechselträger in den Ordner ")
-               + ziel + QStringLiteral(" kopiert!") + Crlf,
+    if (u.kopierFortschritt)
+        u.kopierFortschritt(QString(), 100);
+    // Named where the files went: the medium, or this computer's own folder standing in for it.
+    msgBox(QStringLiteral("PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner ")
+               + (ImEigenenOrdner(ziel) ? QString() : QStringLiteral("auf den Wechselträger ")) + QStringLiteral("in den Ordner ")
+               + ohneSchraegstrich(ziel) + (ImEigenenOrdner(ziel) ? QStringLiteral(" auf diesem Computer") : QString())
+               + QStringLiteral(" kopiert!") + Crlf,
            TitelTransport, MsgIcon::Information);
     return true;
 }

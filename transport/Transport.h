@@ -13,6 +13,7 @@
 #include "platform/journal/Journal.h"
 #include "reporttext/BausteinRemap.h"
 #include "platform/zip/ZipArchiv.h"
+#include "records/Zeigerliste.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,6 +54,13 @@ QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
 
 // --- Archives ---
 
+// The most entries an archive of report data can hold: the data files (a few dozen; 64 leave
+// room), the two remark files of each pupil the pupil index can hold, and a quarter more for
+// the remark files a pupil keeps from a former report kind. An archive with more was not
+// packed from a data set and is refused before anything is unpacked.
+inline constexpr qint64 DatensatzHoechstDateien = 64;
+inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2 * qint64(Zeigerliste::Grenze)) * 5 / 4;
+
 // Writes the archive of the files (full paths) from `ordner`: into a side file beside the
 // archive, read back and compared, then renamed over an older archive of that name. Result as
 // ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei; ZipFehlerAbbruch when cancelled).
@@ -68,7 +76,7 @@ struct DatenInhalt {
     QString klasse;         // trimmed; empty without a class directory
     int klassen = 0;
     int schueler = -1;      // -1 when the class record cannot be read
-    QDateTime stand;        // an archive: when its newest entry was written
+    QDateTime stand;        // an archive: when it was packed (ZipArchiv::Gepackt)
 };
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad);
 DatenInhalt OrdnerInhaltLesen(const QString& ordner);

@@ -24,6 +24,7 @@ namespace velto {
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+const QString KommentarPraefix = QStringLiteral("gepackt ");
 constexpr qsizetype kMaxNamenLaenge = 255; // bytes of one name part the file systems take
 // Below this unpacked size the packing ratio is not looked at.
 constexpr quint64 kVerhaeltnisAb = quint64(16) << 20;
@@ -294,6 +295,11 @@ int ZipArchiv::ArchivSchreiben()
     d->erledigt = 0;
     d->index = -1;
     const bool leer = d->quellen.empty();
+    // When the archive was made, in its comment: the entries' times are those of the files.
+    const QByteArray kommentar = (KommentarPraefix + (gepacktAm.isValid() ? gepacktAm : QDateTime::currentDateTime())
+                                                           .toOffsetFromUtc(0).toString(Qt::ISODate)).toLatin1();
+    if (!leer)
+        zip_set_archive_comment(d->za, kommentar.constData(), zip_uint16_t(kommentar.size()));
     const int rc = zip_close(d->za);
     int result = ZipOk;
     if (rc != 0) {
@@ -335,6 +341,7 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     m_cancel = false;
     m_processingFile.clear();
     m_percentDone = 0;
+    m_ablehnung = {};
     const QFileInfo fi(archivPfad);
     // An empty file is no archive (libzip would read it as one without entries, and the
     // unpack would report success having written nothing).
@@ -346,8 +353,18 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         return ZipFehlerOeffnen;
     d->archivPfad = archivPfad;
     d->modus = Impl::Modus::Lesen;
-    if (zip_get_num_entries(d->za, 0) > maxEintraege) {
+    int laenge = 0;
+    const char* roh = zip_get_archive_comment(d->za, &laenge, ZIP_FL_ENC_RAW);
+    const QString kommentar = QString::fromLatin1(roh, roh ? laenge : 0);
+    m_gepackt = kommentar.startsWith(KommentarPraefix)
+        ? QDateTime::fromString(kommentar.mid(KommentarPraefix.size()), Qt::ISODate).toLocalTime()
+        : QDateTime();
+    if (!m_gepackt.isValid())
+        m_gepackt = fi.lastModified();
+    // Counted from the central directory before any entry is looked at.
+    if (const zip_int64_t n = zip_get_num_entries(d->za, 0); n > maxEintraege) {
         reset();
+        m_ablehnung = {ZipAblehnung::ZuVieleEintraege, {}, qint64(n)};
         return ZipFehlerZuGross;
     }
     return ZipOk;
@@ -488,6 +505,8 @@ QList<ZipEintrag> ZipArchiv::Eintraege() const
         e.name = QString::fromUtf8(st.name);
         if (st.valid & ZIP_STAT_SIZE)
             e.groesse = st.size;
+        if (st.valid & ZIP_STAT_CRC)
+            e.crc = st.crc;
         if (st.valid & ZIP_STAT_MTIME)
             e.geaendert = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
         const ZipZiel z = zielVon(d->za, zip_uint64_t(i), e.name);
@@ -560,6 +579,7 @@ int ZipArchiv::AllesEntpacken()
     if (m_busy || d->modus != Impl::Modus::Lesen || !d->za)
         return ZipFehlerZustand;
     m_cancel = false;
+    m_ablehnung = {};
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -615,41 +635,57 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
     std::vector<Entpacken::Aufgabe>& aufgaben = e.aufgaben;
     quint64& gesamt = e.gesamt;
     quint64 gepackt = 0;
-    bool unzulaessig = false;
-    bool zuGross = false;
-    bool doppelt = false;
-    bool zuLang = false;
-    QHash<QString, bool> namen; // case-folded target path -> is a folder
+    // The first entry found against each rule; the most serious rule is reported.
+    QHash<int, ZipAblehnung> verstoesse;
+    auto verstoss = [&verstoesse](ZipAblehnung::Grund g, const QStringList& namen) {
+        if (!verstoesse.contains(g))
+            verstoesse.insert(g, ZipAblehnung{g, namen, 0});
+    };
+    struct Gesehen {
+        bool ordner;
+        QString name; // as the archive names it
+        QString pfad; // where it lands
+    };
+    QHash<QString, Gesehen> namen; // case-folded target path
     const zip_int64_t n = zip_get_num_entries(d->za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (zip_stat_index(d->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
             || !(st.valid & ZIP_STAT_SIZE))
             return ZipFehlerLesen;
-        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), QString::fromUtf8(st.name));
+        const QString name = QString::fromUtf8(st.name);
+        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), name);
         for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-            zuLang = zuLang || QFile::encodeName(teil).size() > kMaxNamenLaenge;
+            if (QFile::encodeName(teil).size() > kMaxNamenLaenge)
+                verstoss(ZipAblehnung::NameZuLang, {name});
         if (z.art == ZipZiel::Unzulaessig) {
-            unzulaessig = true;
+            verstoss(ZipAblehnung::Unzulaessig, {name});
             continue;
         }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            verstoss(ZipAblehnung::Verschluesselt, {name});
         if (!z.pfad.isEmpty()) {
-            // Two entries that differ only by case would land on one file; a file and a
-            // folder of one name cannot both exist.
+            // Two entries that land on one file; a file and a folder of one name cannot both
+            // exist. Two folder entries of one name are one folder.
+            const bool istOrdner = z.art == ZipZiel::Ordner;
             const QString schluessel = z.pfad.toCaseFolded();
             const auto it = namen.constFind(schluessel);
-            const bool istOrdner = z.art == ZipZiel::Ordner;
-            if (it != namen.constEnd() && !(istOrdner && it.value()))
-                doppelt = true;
-            namen.insert(schluessel, istOrdner);
+            if (it != namen.constEnd() && !(istOrdner && it->ordner)) {
+                if (istOrdner != it->ordner)
+                    verstoss(ZipAblehnung::DateiUndOrdner, {it->name, name});
+                else
+                    verstoss(it->pfad == z.pfad ? ZipAblehnung::Gleich : ZipAblehnung::Schreibweise, {it->name, name});
+            }
+            namen.insert(schluessel, Gesehen{istOrdner, name, z.pfad});
             // Every folder part of a file is a folder.
             const QStringList teile = schluessel.split(QLatin1Char('/'));
             for (qsizetype t = 1; t < teile.size(); ++t) {
                 const QString o = teile.mid(0, t).join(QLatin1Char('/'));
                 const auto jt = namen.constFind(o);
-                if (jt != namen.constEnd() && !jt.value())
-                    doppelt = true;
-                namen.insert(o, true);
+                if (jt != namen.constEnd() && !jt->ordner)
+                    verstoss(ZipAblehnung::DateiUndOrdner, {jt->name, name});
+                else if (jt == namen.constEnd())
+                    namen.insert(o, Gesehen{true, name, z.pfad.section(QLatin1Char('/'), 0, int(t) - 1)});
             }
         }
         if (z.art == ZipZiel::Ordner) {
@@ -658,7 +694,7 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
             continue;
         }
         if (st.size > maxGesamtGroesse - gesamt) {
-            zuGross = true;
+            verstoss(ZipAblehnung::ZuGross, {name});
             continue;
         }
         gesamt += st.size;
@@ -668,16 +704,22 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
                             (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
                                                         : QDateTime()});
     }
-    if (unzulaessig)
-        return ZipFehlerUnsicher;
-    if (doppelt)
-        return ZipFehlerDoppelt;
     // Record files are mostly blanks and pack well, but not a thousandfold: far beyond that
     // ratio an archive is built to fill the disk.
-    if (zuGross || (gesamt > kVerhaeltnisAb && gesamt / std::max<quint64>(gepackt, 1) > maxVerhaeltnis))
-        return ZipFehlerZuGross;
-    if (zuLang)
-        return ZipFehlerZiel;
+    if (gesamt > kVerhaeltnisAb && gesamt / std::max<quint64>(gepackt, 1) > maxVerhaeltnis)
+        verstoss(ZipAblehnung::ZuDicht, {});
+    static const std::pair<ZipAblehnung::Grund, int> rangfolge[] = {
+        {ZipAblehnung::Unzulaessig, ZipFehlerUnsicher},       {ZipAblehnung::Verschluesselt, ZipFehlerVerschluesselt},
+        {ZipAblehnung::Gleich, ZipFehlerDoppelt},             {ZipAblehnung::Schreibweise, ZipFehlerDoppelt},
+        {ZipAblehnung::DateiUndOrdner, ZipFehlerDoppelt},     {ZipAblehnung::ZuGross, ZipFehlerZuGross},
+        {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},
+    };
+    for (const auto& [grund, fehler] : rangfolge) {
+        if (verstoesse.contains(grund)) {
+            m_ablehnung = verstoesse.value(grund);
+            return fehler;
+        }
+    }
     return ZipOk;
 }
 

@@ -19,9 +19,10 @@
 // other entry lands below ArchivOrdner under its stored name: a plain name directly in it,
 // a name with folder parts ("/" or "\" between them) in those subfolders, which are made as
 // needed; a folder that is a link in ArchivOrdner is never followed. An entry named like the
-// journal or a side file of a change is refused as well. Entry count, total unpacked size and
-// packing ratio are bounded, and two entries that would land on one file (names differing only
-// by case) refuse the archive.
+// journal or a side file of a change is refused as well, as is an encrypted entry or a name
+// part too long for a file system. Entry count, total unpacked size and packing ratio are
+// bounded, and two entries that would land on one file (the same name twice, names differing
+// only by case, a file and a folder of one name) refuse the archive. Ablehnung() tells which.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -45,7 +46,29 @@ enum ZipFehler : int {
     ZipFehlerZuGross = 8,    // more entries or more data than an archive of this program holds
     ZipFehlerZustand = 9,    // no archive open for this step, or an operation is running
     ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner or is a link: nothing unpacked
-    ZipFehlerDoppelt = 11,   // two entries differ only by case (or a file and a folder share a name)
+    ZipFehlerDoppelt = 11,   // two entries land on one file or folder (see ZipAblehnung)
+    ZipFehlerVerschluesselt = 12, // an entry is encrypted: nothing unpacked
+    ZipFehlerNameZuLang = 13,     // a name part is longer than a file system takes: nothing unpacked
+};
+
+// Why ArchivOeffnen or AllesEntpacken refused an archive from outside, for the message: the
+// rule it broke and the entries concerned, as the archive names them.
+struct ZipAblehnung {
+    enum Grund {
+        Keine,
+        ZuVieleEintraege, // anzahl entries, more than maxEintraege
+        ZuGross,          // more unpacked data than maxGesamtGroesse
+        ZuDicht,          // packed more densely than maxVerhaeltnis
+        Unzulaessig,      // a name leaving the folder, a link, a file of the journal
+        Gleich,           // the same name twice
+        Schreibweise,     // names that differ only by case
+        DateiUndOrdner,   // one name as a file and as a folder
+        Verschluesselt,
+        NameZuLang,
+    };
+    Grund grund = Keine;
+    QStringList eintraege;
+    qint64 anzahl = 0;
 };
 
 struct ZipEintrag {
@@ -56,6 +79,7 @@ struct ZipEintrag {
     bool ordner = false;      // a folder entry: AllesEntpacken makes the folder
     bool unzulaessig = false; // this entry makes AllesEntpacken refuse the archive
     quint64 groesse = 0;
+    quint32 crc = 0;          // CRC-32 of the unpacked data, as the archive records it
     QDateTime geaendert;
 };
 
@@ -79,6 +103,12 @@ public:
     quint64 maxVerhaeltnis = 500;
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
+
+    // When the archive is made, kept in its comment (empty: the time ArchivSchreiben runs).
+    QDateTime gepacktAm;
+    // After ArchivOeffnen: when the archive was made, from its comment; for an archive of
+    // another packer, when its file was last written.
+    QDateTime Gepackt() const { return m_gepackt; }
 
     // Starts a new, empty archive at path (replacing a file there). Fails at once when
     // the file cannot be created.
@@ -108,6 +138,9 @@ public:
     // Ends the current archive. An archive created but never written is dropped.
     int ArchivSchliessen();
 
+    // Why the last ArchivOeffnen or AllesEntpacken refused the archive (Keine otherwise).
+    const ZipAblehnung& Ablehnung() const { return m_ablehnung; }
+
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
     QString ProcessingFile() const { return m_processingFile; }
@@ -129,6 +162,8 @@ private:
 
     std::unique_ptr<Impl> d;
     QString m_processingFile;
+    ZipAblehnung m_ablehnung;
+    QDateTime m_gepackt;
     int m_percentDone = 0;
     bool m_cancel = false;
     bool m_busy = false;

@@ -61,11 +61,11 @@ bool TclasszSchreiben(const QString& folder, const QString& datPfad, const QStri
     return TextDateiSchreiben(DateiImOrdner(folder, TclasszName), zeilen, fehler);
 }
 
-void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis)
+void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis, const QString& startOrdner)
 {
     for (;;) {
         FileRequest r;
-        r.directory = folder;
+        r.directory = startOrdner.isEmpty() ? folder : startOrdner;
         r.filter = QStringLiteral("Alle Datendateien (*.DAT *.dat)");
         const QString pfad = dialogs().openFile(r).trimmed();
         if (pfad.isEmpty()) {

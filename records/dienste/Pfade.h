@@ -23,12 +23,12 @@ bool TclasszSchreiben(const QString& folder, const QString& datPfad, const QStri
                       QString* fehler = nullptr);
 
 // The data-file change: the user picks the school-record file "ALDATZ.DAT" of another data
-// set (initial folder: folder); its folder becomes DatPfad and is written to TCLASSZ in
+// set (initial folder: startOrdner, or folder when empty); its folder becomes DatPfad and is written to TCLASSZ in
 // folder together with DokPfad. Result 0 on success, -1 when the user cancelled or TCLASSZ
 // could not be written ("Datei Tclassz ist schreibgeschützt. Datendatei wechseln nicht
 // möglich."); DatPfad then stays. A file of another name or an empty ALDATZ.DAT is refused
 // with its message and the dialog comes again.
-void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis);
+void DatendateiWechseln(VlGlobal& g, const QString& folder, qint16& ergebnis, const QString& startOrdner = QString());
 
 // Creates every folder of path that is missing (the current folder stays as it is). True
 // when the whole path exists afterwards; otherwise "Fehler bei Erstellen des Verzeichnisses

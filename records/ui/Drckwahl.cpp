@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -38,6 +39,10 @@ Drckwahl::Drckwahl(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(knoepfe);
+
+    // The window is as wide as its title needs, which the window manager would otherwise cut
+    // ("Ausg…ählen"): the title's text plus the title bar's icon and buttons.
+    setMinimumWidth(std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 140));
 
     connect(Command1, &QPushButton::clicked, this, &Drckwahl::ok);
     connect(Command2, &QPushButton::clicked, this, &Drckwahl::reject);

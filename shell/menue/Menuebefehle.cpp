@@ -14,7 +14,9 @@
 #include "shell/wartung/Bausteintextdatei.h"
 #include "shell/wartung/FspUmstellung.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace velto {
 
@@ -287,10 +289,17 @@ WechselErgebnis DatendateiWechselBefehl(VlGlobal& g, const std::function<bool(Vl
                                         const std::function<void(VlGlobal&)>& abschluss)
 {
     const QString start = g.BasisPfad.isEmpty() ? g.PrgPfad : g.BasisPfad;
+    // The dialog opens where the program keeps data sets: the own report folder, else beside
+    // the current data folder; the program folder only when neither exists.
+    QString dialogOrdner = EigenerZeugnisOrdner();
+    if (!QFileInfo(dialogOrdner).isDir())
+        dialogOrdner = g.DatPfad.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(g.DatPfad)).absolutePath();
+    if (dialogOrdner.isEmpty() || !QFileInfo(dialogOrdner).isDir())
+        dialogOrdner = start;
     const QString vorher = g.DatPfad;
     alleSchliessen(g);
     qint16 abbruch = 0;
-    DatendateiWechseln(g, start, abbruch);
+    DatendateiWechseln(g, start, abbruch, dialogOrdner);
     if (abbruch != 0) {
         g.DatPfad = vorher;
         return LadeDaten(g) == LadeErgebnis::Beenden ? WechselErgebnis::Beenden : WechselErgebnis::Zurueck;

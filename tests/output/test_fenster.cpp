@@ -41,6 +41,9 @@ private slots:
             QCOMPARE(w.Command1->text(), QStringLiteral("&Ok"));
             QCOMPARE(w.Command2->text(), QStringLiteral("&Abbruch"));
             QVERIFY(w.Command1->isDefault());
+            // Wide enough for its whole title beside the title bar's icon and buttons.
+            w.show();
+            QVERIFY(w.width() >= w.fontMetrics().horizontalAdvance(w.windowTitle()) + 120);
         }
         // Screen chosen and confirmed.
         imDialog<Drckwahl>([](Drckwahl* d) {

@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace velto;
 using velto::test::Absturz;
@@ -156,7 +157,8 @@ TEST_F(Transport, PacktNurDieDateienDesDatenordners)
     const MessageRequest frage = dlg->messages().first();
     EXPECT_EQ(frage.defaultButton, 2);
     EXPECT_TRUE(frage.text.contains("Die Datei " + archiv + " gibt es schon.")) << frage.text.toStdString();
-    EXPECT_TRUE(frage.text.contains("Sie enthält: Klasse 5a, 1 Schüler, gepackt am ")) << frage.text.toStdString();
+    // When it was packed, by the packing's clock, not when its newest file was written.
+    EXPECT_TRUE(frage.text.contains("Sie enthält: Klasse 5a, 1 Schüler, gepackt am 03.09.2025 14:05")) << frage.text.toStdString();
     EXPECT_TRUE(frage.text.contains("Neu gespeichert würde: Klasse 5a, 1 Schüler, Stand 03.09.2025 14:05"))
         << frage.text.toStdString();
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
@@ -524,6 +526,29 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_EQ(dlg->lastMessage().text, "Das Kopieren wurde abgebrochen: 1 von 2 Dateien sind nach " + stick + "halb kopiert.");
     EXPECT_EQ(stand(stick + "halb").size(), 1);
     u.kopierFortschritt = {};
+    // The success names where the files went, and the bar ends full.
+    int zuletzt = -1;
+    u.kopierFortschritt = [&zuletzt](const QString&, int prozent) {
+        zuletzt = prozent;
+        return true;
+    };
+    const QString eigen = heim + "/Zeugnisse/" + name;
+    struct Ziel {
+        QString ordner, meldung;
+    };
+    const Ziel ziele[] = {
+        {ziel, "PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner auf den Wechselträger in den Ordner " + ziel
+                   + " kopiert!\r\n"},
+        {eigen, "PDF-Zeugnisdaten wurden zur Weitergabe an den Zentralrechner in den Ordner " + eigen
+                    + " auf diesem Computer kopiert!\r\n"},
+    };
+    for (const Ziel& z : ziele) {
+        zuletzt = -1;
+        ASSERT_TRUE(DokumenteKopieren(g, DokumentQuelle(g), z.ordner, u));
+        EXPECT_EQ(dlg->lastMessage().text, z.meldung);
+        EXPECT_EQ(zuletzt, 100);
+    }
+    u.kopierFortschritt = {};
     // Every failed copy is named, never shown as success.
     Absturz fs(0);
     u.fs = &fs;
@@ -561,6 +586,33 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     ASSERT_TRUE(rohArchiv(unsicher, {{"ALDATZ.DAT", "x"}, {"../x", "fremd"}}));
     const QString gross = stick + "gross.zip";
     ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"gross.bin", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
+    const QString zweimal = stick + "zweimal.zip";
+    {
+        // Written as DZSN.DAX, renamed in the archive's bytes: libzip writes no name twice.
+        ASSERT_TRUE(rohArchiv(zweimal, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"DZSN.DAX", "zwei"}}));
+        QFile z(zweimal);
+        ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+        const QByteArray roh = z.readAll().replace("DZSN.DAX", "DZSN.DAT");
+        z.close();
+        datei(zweimal, roh);
+    }
+    const QString schreibweise = stick + "schreibweise.zip";
+    ASSERT_TRUE(rohArchiv(schreibweise, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}));
+    const QString dateiOrdner = stick + "dateiordner.zip";
+    ASSERT_TRUE(rohArchiv(dateiOrdner, {{"ALDATZ.DAT", "x"}, {"X", "datei"}, {"x/a.rtf", "a"}}));
+    const QString langName = stick + "lang.zip";
+    ASSERT_TRUE(rohArchiv(langName, {{"ALDATZ.DAT", "x"}, {QByteArray(4000, 'n'), "x"}}));
+    const QString geheim = stick + "geheim.zip";
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(geheim).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        ASSERT_GE(zip_file_add(za, "ALDATZ.DAT", zip_source_buffer(za, "x", 1, 0), 0), 0);
+        const zip_int64_t i = zip_file_add(za, "DZSN.DAT", zip_source_buffer(za, "geheim", 6, 0), 0);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "pw"), 0);
+        ASSERT_EQ(zip_close(za), 0);
+    }
 
     struct Fall {
         const char* name;
@@ -574,6 +626,15 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         {"beschädigt", beschaedigt, -1, false, false, "Das Archiv " + beschaedigt + " ist beschädigt"},
         {"unsicher", unsicher, -1, false, false, "Das Archiv " + unsicher + " enthält einen unzulässigen Eintrag!"},
         {"zu groß", gross, -1, false, false, "Das Archiv " + gross + " ist zu groß"},
+        {"derselbe Name zweimal", zweimal, -1, false, false, "Das Archiv " + zweimal + " enthält den Eintrag \"DZSN.DAT\" zweimal!"},
+        {"nur Groß/klein", schreibweise, -1, false, false,
+         "Das Archiv " + schreibweise + " enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
+                                        "unterscheiden: \"DZSN.DAT\", \"Dzsn.Dat\"!"},
+        {"Datei und Ordner", dateiOrdner, -1, false, false,
+         "Das Archiv " + dateiOrdner + " enthält einen Namen zugleich als Datei und als Ordner: \"X\", \"x/a.rtf\"!"},
+        {"verschlüsselt", geheim, -1, false, false, "Das Archiv " + geheim + " enthält den verschlüsselten Eintrag \"DZSN.DAT\""},
+        {"zu langer Name", langName, -1, false, false,
+         "Das Archiv " + langName + " enthält einen Eintrag, dessen Name länger ist, als ein Dateiname sein kann"},
         {"voll", archiv, 100, false, true, "Der Datenträger des Ordners " + ordner + " ist voll: frei sind 1 KB"},
         {"keine Rechte", archiv, -1, true, true, "Im Ordner " + ordner + " darf nicht geschrieben werden"},
     };

@@ -194,6 +194,12 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
                 }
             }
             EXPECT_FALSE(sicherOrdner.isEmpty());
+            // The data folder's list of the archives read back gains a line for this class's
+            // archive; the network read-back reads no archive.
+            const QByteArray liste = nachher.take(QStringLiteral("RUECKSPL.TXT"));
+            EXPECT_EQ(liste.contains(";" + klasse.toLatin1() + ";"), w.name == QLatin1String("Archiv"));
+            if (vorher.contains(QStringLiteral("RUECKSPL.TXT")))
+                nachher.insert(QStringLiteral("RUECKSPL.TXT"), vorher.value(QStringLiteral("RUECKSPL.TXT")));
             EXPECT_EQ(nachher.keys(), vorher.keys());
             for (auto it = vorher.begin(); it != vorher.end(); ++it)
                 EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();

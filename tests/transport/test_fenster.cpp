@@ -15,6 +15,7 @@
 #include "transport/Transport.h"
 #include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"
+#include "transport/ui/OrdnerWahl.h"
 #include "transport/ui/SichDZS1.h"
 #include "transport/ui/TransportAnmelden.h"
 
@@ -89,6 +90,33 @@ private slots:
             QVERIFY2(p && MenuePunktVerfuegbar(*p), name);
         }
         QVERIFY(fensterRegister().angemeldet("ErzWPfad"));
+    }
+
+    // The folder tree opens on its folder, the parents open and the row in view, however many
+    // folders stand before it; the no-medium line never breaks the own folder's path.
+    void ordnerbaumZeigtSeinenOrdner()
+    {
+        const QString eigen = heim + "/Zeugnisse";
+        for (int i = 0; i < 80; ++i)
+            QDir().mkpath(heim + QString("/A%1").arg(i, 2, 10, QChar('0')));
+        QDir().mkpath(eigen + "/Daten_J26_1234_5a");
+        OrdnerWahl w;
+        w.resize(300, 200);
+        w.setOrdner(eigen);
+        w.show();
+        QCOMPARE(w.ordner(), QDir::cleanPath(eigen));
+        auto imBlick = [&w] {
+            const QModelIndex i = w.Verzeichnis1->currentIndex();
+            const QRect r = w.Verzeichnis1->visualRect(i);
+            return i.isValid() && r.isValid() && w.Verzeichnis1->viewport()->rect().contains(r.center());
+        };
+        QTRY_VERIFY(imBlick());
+        QCOMPARE(QDir::cleanPath(static_cast<QFileSystemModel*>(w.Verzeichnis1->model())->filePath(w.Verzeichnis1->currentIndex())),
+                 QDir::cleanPath(eigen));
+
+        QWidget eltern;
+        QLabel* zeile = OhneMediumZeile(&eltern);
+        QVERIFY2(zeile->text().contains("<br><nobr>" + QDir::cleanPath(eigen).toHtmlEscaped() + "</nobr><br>"), qPrintable(zeile->text()));
     }
 
     void packenEntpackenUndDaraufStarten()

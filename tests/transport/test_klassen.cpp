@@ -11,14 +11,17 @@
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/VlGlobal.h"
+#include "records/Texte.h"
 #include "records/testing/DatensatzBauer.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
+#include "reporttext/Bempers.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -383,6 +386,137 @@ TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
     EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher["DZSN.DAT"]);
     EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_1_Zander_1.RTF"), "{\\rtf1 Zander alt}");
     EXPECT_FALSE(QFile::exists(daten + ".velto-journal"));
+}
+
+// --- Personal remark lines ---------------------------------------------------------------------
+
+namespace {
+
+// The English remark of record nr in the folder's data set, stored as the secondary window's
+// save stores it: the lines through BemerkSpalten, the count and slots into ENGLBEMERKUNG.
+void englischBemerkung(const QString& ordner, int nr, const QString& text)
+{
+    VlGlobal t;
+    t.DatPfad = ordner;
+    QByteArray dz = lesen(ordner + "DZSN.DAT");
+    ASSERT_TRUE(t.AktSchueler.setRoh(dz.mid((nr - 1) * 653, 653)));
+    const QString engl = t.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
+    int anzahl = std::min(int(engl.at(0).unicode()), 4);
+    QString liste = engl.mid(1, 12);
+    ASSERT_TRUE(BemerkSpalten(t, text, anzahl, liste, false, 74));
+    t.AktSchueler.setText(SchuelerSatz::ENGLBEMERKUNG, QString(QChar(anzahl)) + liste.left(12));
+    dz.replace((nr - 1) * 653, 653, t.AktSchueler.roh());
+    schreiben(ordner + "DZSN.DAT", dz);
+}
+
+// What the central program shows of record nr's English remark, and whether it said the file
+// was damaged.
+QString englischGelesen(VlGlobal& g, ScriptedDialogsGuard& dlg, int nr, bool* defekt)
+{
+    g.AktSchueler.setRoh(lesen(g.DatPfad + "DZSN.DAT").mid((nr - 1) * 653, 653));
+    dlg->clear();
+    const QString text = LadeBempers(g).trimmed();
+    *defekt = false;
+    for (const MessageRequest& m : dlg->messages())
+        *defekt = *defekt || m.text.contains("defekt");
+    return text;
+}
+
+// Every record of BEMPERS.DAT up to the highest is referred to by its owner's record or lies on
+// the free list: nothing lost, nothing leaked. The slots of record nr of each pupil in `dz`.
+void zeilenStimmen(const QByteArray& bempers, const QByteArray& dz)
+{
+    BempersSatz kopf;
+    ASSERT_TRUE(kopf.setRoh(bempers.left(80)));
+    const int hoechste = kopf.kopfHoechsteNr();
+    QSet<int> frei;
+    for (int n = kopf.kopfErsterFreier(); n >= 2 && !frei.contains(n);) {
+        frei.insert(n);
+        n = StrZuInt(bempers.mid((n - 1) * 80 + 6, 2));
+    }
+    QMap<int, qint32> verwiesen; // record -> pupil number of the record referring to it
+    for (int i = 0; i + 653 <= dz.size(); i += 653) {
+        SchuelerSatz s;
+        s.setRoh(dz.mid(i, 653));
+        const QString engl = s.text(SchuelerSatz::ENGLBEMERKUNG);
+        const int n = engl.isEmpty() ? 0 : engl.at(0).unicode();
+        for (int k = 0; n >= 1 && n <= 6 && k < std::min(n, 4); ++k)
+            verwiesen.insert(StrZuInt(engl.mid(1 + 3 * k, 2)), s.zahl(SchuelerSatz::SCHUELERNR));
+    }
+    for (int nr = 2; nr <= hoechste; ++nr) {
+        BempersSatz z;
+        ASSERT_TRUE(z.setRoh(bempers.mid((nr - 1) * 80, 80))) << nr;
+        if (frei.contains(nr)) {
+            EXPECT_FALSE(verwiesen.contains(nr)) << nr;
+            EXPECT_EQ(z.zahl(BempersSatz::SCHUELERNR), 0) << nr;
+        } else {
+            EXPECT_TRUE(verwiesen.contains(nr)) << "record " << nr << " neither referred to nor free";
+            EXPECT_EQ(verwiesen.value(nr), z.zahl(BempersSatz::SCHUELERNR)) << nr;
+        }
+    }
+}
+
+} // namespace
+
+// The lines a teacher writes on the laptop come back into free records of the central file,
+// over lines written centrally meanwhile at the same numbers; the lines a pupil had centrally
+// and no longer refers to are freed; a pupil whose lines did not change keeps them in place.
+TEST_F(KlasseZurueck, PersonalRemarkLinesComeBackIntoFreeRecords)
+{
+    // Central records: Otto 1, Zander 2, Berg 3, Adler 4, Meier 5; the teacher's: Zander 1,
+    // Adler 2, Meier 3.
+    englischBemerkung(daten, 2, "Zander zentral");
+    englischBemerkung(daten, 5, "Meier zentral");
+    ausgeben();
+    const QString lang = QString("Adler hat auf dem Laptop eine lange Bemerkung bekommen, die ueber mehr als eine "
+                                 "Zeile von vierundsiebzig Zeichen reicht.");
+    englischBemerkung(lehrer, 2, lang);
+    englischBemerkung(lehrer, 1, "Zander vom Laptop");
+    // Meanwhile the central computer writes a line for Otto, at the number Adler took on the laptop.
+    englischBemerkung(daten, 1, "Otto zentral");
+    const QByteArray meierVorher = lesen(daten + "BEMPERS.DAT").mid(80 * StrZuInt(zentralerSatz(5).mid(505, 2)) - 80, 80);
+
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    bool defekt = true;
+    EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), lang.simplified());
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(englischGelesen(g, dlg, 2, &defekt), "Zander vom Laptop");
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(englischGelesen(g, dlg, 1, &defekt), "Otto zentral");
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(englischGelesen(g, dlg, 5, &defekt), "Meier zentral");
+    EXPECT_FALSE(defekt);
+    const QByteArray bempers = lesen(daten + "BEMPERS.DAT");
+    zeilenStimmen(bempers, lesen(daten + "DZSN.DAT"));
+    // Meier's line stayed where it was; the file grew only by what came back (4 lines in all).
+    EXPECT_EQ(bempers.mid(80 * StrZuInt(zentralerSatz(5).mid(505, 2)) - 80, 80), meierVorher);
+    BempersSatz kopf;
+    kopf.setRoh(bempers.left(80));
+    EXPECT_EQ(kopf.kopfHoechsteNr(), 6);
+
+    // The same data read back again changes nothing and takes no further record.
+    const QMap<QString, QByteArray> einmal = stand(daten);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    EXPECT_EQ(stand(daten).value("BEMPERS.DAT"), einmal.value("BEMPERS.DAT"));
+    EXPECT_EQ(stand(daten).value("DZSN.DAT"), einmal.value("DZSN.DAT"));
+}
+
+// A central file that cannot take another line refuses the whole read-back.
+TEST_F(KlasseZurueck, AFullRemarkLineFileRefusesTheReadBack)
+{
+    ausgeben();
+    englischBemerkung(lehrer, 2, "Adler vom Laptop");
+    QByteArray bempers = lesen(daten + "BEMPERS.DAT");
+    BempersSatz kopf;
+    ASSERT_TRUE(kopf.setRoh(bempers.left(80)));
+    kopf.setKopf(BempersHoechsteNr, 0);
+    bempers.replace(0, 80, kopf.roh());
+    schreiben(daten + "BEMPERS.DAT", bempers);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer));
+    EXPECT_TRUE(dlg->lastMessage().text.startsWith("Datei der Persönlichen Bemerkungen ist voll!"))
+        << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(daten), vorher);
 }
 
 TEST_F(KlasseZurueck, AnyMismatchRefusesEverything)

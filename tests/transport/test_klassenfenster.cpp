@@ -19,6 +19,8 @@
 #include "shell/ui/Pwort.h"
 #include "transport/ui/SichDZS1.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Bempers.h"
+#include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/ui/Klassenfenster.h"
 #include "transport/ui/TransportAnmelden.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <zip.h>
 
 using namespace velto;
 using velto::test::abbestellen;
@@ -74,6 +77,48 @@ QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
         if (!IstVerwaltungsdatei(fi.fileName()))
             l << qMakePair(QFile::encodeName(fi.fileName()), lesen(fi.absoluteFilePath()));
     return l;
+}
+
+// The English remark of pupil k of class `klasse` (directory position) in t's data set, saved as the secondary window's
+// save stores it: inside the save's change, the lines into BEMPERS.DAT (BemerkSpalten, line
+// width of the form) before the record, the count and slots into ENGLBEMERKUNG.
+void englischSpeichern(VlGlobal& t, int klasse, int k, const QString& text)
+{
+    TextListe liste;
+    QVERIFY(SchuelerInListe(t, klasse, liste));
+    QVERIFY(SchuelerLesen(t, qint16(k)));
+    QString engl = t.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
+    ZeugnisSpeicherung s;
+    s.schuelerDatei = DateiImOrdner(t.DatPfad, "DZSN.DAT");
+    s.satzNr = t.KlSchuelerSatzNr[k];
+    s.teile = t.ZeugnisTeile;
+    s.weitereDateien << t.DatPfad + QString::fromLatin1(BempersDateiName);
+    s.vorDemSatz = [&](QString*) {
+        int anzahl = std::min(int(engl.at(0).unicode()), 4);
+        QString plaetze = engl.mid(1, 12);
+        if (!BemerkSpalten(t, text, anzahl, plaetze, false, 60))
+            return false;
+        engl = QString(QChar(anzahl)) + plaetze.left(12);
+        return true;
+    };
+    s.weitereFelder = [&](SchuelerSatz& satz) { satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl); };
+    SchuelerSatz gespeichert;
+    QString fehler;
+    QVERIFY2(ZeugnisSpeichern(s, gespeichert, &fehler), qPrintable(fehler));
+}
+
+// What the program shows of pupil k's English remark, and whether it called the file damaged.
+QString englischGezeigt(VlGlobal& g, ScriptedDialogsGuard& dlg, int klasse, int k, bool& defekt)
+{
+    TextListe liste;
+    SchuelerInListe(g, klasse, liste);
+    SchuelerLesen(g, qint16(k));
+    dlg->clear();
+    const QString text = LadeBempers(g).trimmed();
+    defekt = false;
+    for (const MessageRequest& m : dlg->messages())
+        defekt = defekt || m.text.contains("defekt");
+    return text;
 }
 
 } // namespace
@@ -222,7 +267,7 @@ private slots:
             if (it.key() != "DZSN.DAT")
                 QVERIFY2(nachher.value(it.key()) == it.value(), qPrintable(it.key()));
         for (const QString& k : nachher.keys())
-            QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_"), qPrintable(k));
+            QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_") || k == "RUECKSPL.TXT", qPrintable(k));
         QCOMPARE(nachher["ALDATZ.DAT"].mid(615, 5), QByteArray("abcde"));
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
     }
@@ -450,6 +495,17 @@ private slots:
             QVERIFY(e->LabelWarnung->isVisible());
             QCOMPARE(e->LabelWarnung->text(), "Achtung: Der Dateiname nennt die Klasse " + andere
                                                   + ", das Archiv enthält aber die Klasse " + u.klasse() + "!");
+            // Every line of the warning shows, at the window's first width and when the window
+            // is narrowed and the archive chosen again.
+            auto ganz = [e] {
+                const QLabel* l = e->LabelWarnung;
+                return l->height() >= l->heightForWidth(l->width()) && l->geometry().bottom() < l->parentWidget()->height();
+            };
+            QTRY_VERIFY(ganz());
+            e->resize(e->minimumSizeHint().width(), e->minimumSizeHint().height());
+            u.dlg->answerFile(falsch);
+            e->Command2->click();
+            QTRY_VERIFY(ganz());
             u.dlg->answerMessage(MsgAnswer::No);
             e->Befehl1->click();
             QCOMPARE(u.dlg->messages().size(), 1);
@@ -540,13 +596,19 @@ private slots:
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
             QCOMPARE(e->quelle(), fremd);
             QVERIFY2(e->LabelArchiv->text().contains("keine Zeugnisdaten"), qPrintable(e->LabelArchiv->text()));
-            e->Befehl1->click();
+            QTest::mouseClick(e->Befehl1, Qt::LeftButton); // the button has the focus now
             const qsizetype nachErstem = u.dlg->messages().size();
+            QVERIFY(nachErstem > 0);
             QVERIFY(e->isVisible());
-            QVERIFY(!e->Befehl1->isDefault());
-            QVERIFY(e->Befehl2->isDefault());
+            // No button was made the default by hand: Return, on the button or in the window,
+            // reads nothing a second time and leaves the window open.
+            for (QPushButton* k : {e->Befehl1, e->Befehl2})
+                QVERIFY(!k->isDefault() && !k->autoDefault());
+            QTest::keyClick(e->Befehl1, Qt::Key_Return);
             QTest::keyClick(e, Qt::Key_Return);
-            QCOMPARE(u.dlg->messages().size(), nachErstem); // nothing read in a second time
+            QCOMPARE(u.dlg->messages().size(), nachErstem);
+            QVERIFY(e->isVisible());
+            e->Befehl2->click();
             QVERIFY(!e->isVisible());
         });
         w.befehl("menuSystembRueck");
@@ -563,6 +625,99 @@ private slots:
         QCOMPARE(u.dlg->lastMessage().text,
                  "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
         QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
+    }
+
+    // A personal remark written on the laptop comes back with the class: the central pupil
+    // shows it without the "defekt" message, over a line the central computer wrote meanwhile
+    // at the same record; the archive read a second time, by a program started afresh, asks.
+    void persoenlicheBemerkungRundreise()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        const QString archiv = u.ausgeben(w);
+        ZipArchiv z;
+        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
+        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
+        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
+        z.ArchivSchliessen();
+
+        VlGlobal t;
+        t.PrgPfad = u.prg;
+        t.DatPfad = u.lehrer;
+        QCOMPARE(LadeDaten(t), LadeErgebnis::Geladen);
+        const QString bemerkung = "Die Englischnote beruht auf der muendlichen Pruefung vom Laptop, "
+                                  "die ueber eine Zeile hinausgeht.";
+        englischSpeichern(t, 1, 1, bemerkung);
+        if (QTest::currentTestFailed())
+            return;
+        QFile::remove(archiv);
+        QVERIFY(DatensatzPacken(t, archiv));
+        // Meanwhile the central computer gives a pupil of another class a remark of its own.
+        QVERIFY(u.g.KlVerzAnzahl >= 2);
+        englischSpeichern(u.g, 2, 1, "Zentral geschrieben");
+        if (QTest::currentTestFailed())
+            return;
+
+        u.dlg->clear();
+        u.einlesen(w, archiv);
+        QCOMPARE(u.dlg->lastMessage().text,
+                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        bool defekt = true;
+        QCOMPARE(englischGezeigt(u.g, u.dlg, 1, 1, defekt), bemerkung);
+        QVERIFY(!defekt);
+        QCOMPARE(englischGezeigt(u.g, u.dlg, 2, 1, defekt), QString("Zentral geschrieben"));
+        QVERIFY(!defekt);
+
+        // A program started afresh on the data folder: it asks before reading the archive again.
+        const QMap<QString, QByteArray> eingelesen = stand(u.g.DatPfad);
+        VlGlobal neu;
+        neu.PrgPfad = neu.BasisPfad = u.prg;
+        neu.DatPfad = u.g.DatPfad;
+        QCOMPARE(LadeDaten(neu), LadeErgebnis::Geladen);
+        u.dlg->clear();
+        u.dlg->answerMessage(MsgAnswer::No);
+        QVERIFY(!KlassenArchivEinlesen(neu, archiv));
+        QCOMPARE(u.dlg->messages().size(), 1);
+        QVERIFY2(u.dlg->lastMessage().text.contains("schon eingelesen (Klasse " + u.klasse() + ")"),
+                 qPrintable(u.dlg->lastMessage().text));
+        QCOMPARE(u.dlg->lastMessage().defaultButton, 2);
+        QCOMPARE(stand(u.g.DatPfad), eingelesen);
+    }
+
+    // An archive of 100,000 empty entries is no data set: the teacher's unpack and the
+    // read-back refuse it when they open it, naming the count, and write nothing.
+    void zuVieleEintraege()
+    {
+        Umgebung u;
+        const QString bombe = u.stick + "Aaa.zip";
+        {
+            int err = 0;
+            zip_t* za = zip_open(QFile::encodeName(bombe).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+            QVERIFY(za);
+            for (int i = 0; i < 100000; ++i) {
+                const QByteArray name = QByteArray::number(i) + ".RTF";
+                const zip_int64_t n = zip_file_add(za, name.constData(), zip_source_buffer(za, "", 0, 0), 0);
+                QVERIFY(n >= 0);
+                zip_set_file_compression(za, zip_uint64_t(n), ZIP_CM_STORE, 0);
+            }
+            QCOMPARE(zip_close(za), 0);
+        }
+        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        const QString grund = " enthält 100.000 Einträge; Zeugnisdaten bestehen aus höchstens ";
+
+        u.dlg->clear();
+        QVERIFY(!KlassenArchivEinlesen(u.g, bombe));
+        QVERIFY2(u.dlg->lastMessage().text.contains(grund), qPrintable(u.dlg->lastMessage().text));
+        QCOMPARE(stand(u.g.DatPfad), vorher);
+        QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
+
+        const QString ziel = u.tmp.filePath("leer");
+        QString ordner = ziel;
+        u.dlg->clear();
+        QCOMPARE(int(DatensatzEntpacken(u.g, bombe, ordner)), int(EntpackErgebnis::Fehler));
+        QVERIFY2(u.dlg->lastMessage().text.contains(grund), qPrintable(u.dlg->lastMessage().text));
+        QVERIFY(!QFileInfo::exists(ziel));
+        QCOMPARE(stand(u.g.DatPfad), vorher);
     }
 
     void netzVerteilenUndZurueckholen()

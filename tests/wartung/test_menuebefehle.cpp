@@ -350,7 +350,24 @@ TEST_F(Wechsel, CancelledDialogLoadsThePreviousDataSetWithoutPassword)
     EXPECT_EQ(abschluss, 0);
     EXPECT_GT(g.DateiNrALDATZ, 0);
     EXPECT_EQ(dialogs->fileRequests().size(), 1);
-    EXPECT_EQ(MitSchraegstrich(dialogs->fileRequests()[0].directory), g.PrgPfad); // the start folder
+}
+
+// The dialog opens where data sets are kept: the own report folder ~/Zeugnisse when there is
+// one, else the folder holding the current data folder.
+TEST_F(Wechsel, TheDialogOpensInTheOwnReportFolder)
+{
+    const QByteArray heimVorher = qgetenv("HOME");
+    const QString heim = tmp.path() + "/heim";
+    QDir().mkpath(heim);
+    qputenv("HOME", heim.toUtf8());
+    const QString neben = QFileInfo(QDir::cleanPath(g.DatPfad)).absolutePath();
+    EXPECT_EQ(wechseln(), WechselErgebnis::Zurueck);
+    QDir().mkpath(heim + "/Zeugnisse");
+    EXPECT_EQ(wechseln(), WechselErgebnis::Zurueck);
+    qputenv("HOME", heimVorher);
+    ASSERT_EQ(dialogs->fileRequests().size(), 2);
+    EXPECT_EQ(QDir::cleanPath(dialogs->fileRequests()[0].directory), neben);
+    EXPECT_EQ(QDir::cleanPath(dialogs->fileRequests()[1].directory), heim + "/Zeugnisse");
 }
 
 TEST_F(Wechsel, AnotherDataSetGetsPrintSettingsPasswordAndTheStartUpTail)

@@ -442,6 +442,97 @@ TEST_F(ZipTest, BoundsAgainstOversizedArchives)
     EXPECT_EQ(z.AllesEntpacken(), ZipOk);
 }
 
+// Each refusal names its own rule and the entries that broke it, found before anything is
+// written.
+TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
+{
+    const QByteArray lang(300, 'n');
+    struct Fall {
+        const char* was;
+        QList<RawEntry> eintraege;
+        int fehler;
+        ZipAblehnung::Grund grund;
+        QStringList namen;
+    };
+    const QList<Fall> faelle = {
+        // Written as DZSN.DAX, renamed in the archive's bytes below.
+        {"derselbe Name zweimal", {{"ALDATZ.DAT", "a"}, {"DZSN.DAT", "eins"}, {"DZSN.DAX", "zwei"}}, ZipFehlerDoppelt,
+         ZipAblehnung::Gleich, {"DZSN.DAT", "DZSN.DAT"}},
+        {"nur Groß/klein", {{"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}, ZipFehlerDoppelt, ZipAblehnung::Schreibweise,
+         {"DZSN.DAT", "Dzsn.Dat"}},
+        {"Datei, dann Ordner", {{"X", "datei"}, {"x/a.rtf", "a"}}, ZipFehlerDoppelt, ZipAblehnung::DateiUndOrdner,
+         {"X", "x/a.rtf"}},
+        {"Ordner, dann Datei", {{"x/a.rtf", "a"}, {"X", "datei"}}, ZipFehlerDoppelt, ZipAblehnung::DateiUndOrdner,
+         {"x/a.rtf", "X"}},
+        {"zu langer Name", {{"ALDATZ.DAT", "a"}, {lang + ".DAT", "x"}}, ZipFehlerNameZuLang, ZipAblehnung::NameZuLang,
+         {QString::fromLatin1(lang + ".DAT")}},
+        {"unzulässig", {{"ALDATZ.DAT", "a"}, {"../x", "x"}}, ZipFehlerUnsicher, ZipAblehnung::Unzulaessig, {"../x"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        writeRawArchive(archive, f.eintraege, true);
+        if (f.grund == ZipAblehnung::Gleich) {
+            QByteArray roh = readFile(archive);
+            roh.replace("DZSN.DAX", "DZSN.DAT");
+            writeFile(archive, roh);
+        }
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        EXPECT_EQ(z.AllesEntpacken(), f.fehler);
+        EXPECT_EQ(z.Ablehnung().grund, f.grund);
+        EXPECT_EQ(z.Ablehnung().eintraege, f.namen);
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+
+    // An encrypted entry is refused as such, not read as damaged.
+    if (zip_encryption_method_supported(ZIP_EM_AES_256, 1)) {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        static const char inhalt[] = "geheim";
+        const zip_int64_t i = zip_file_add(za, "DZSN.DAT", zip_source_buffer(za, inhalt, 6, 0), 0);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "pw"), 0);
+        ASSERT_EQ(zip_close(za), 0);
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        EXPECT_EQ(z.AllesEntpacken(), ZipFehlerVerschluesselt);
+        EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Verschluesselt);
+        EXPECT_EQ(z.Ablehnung().eintraege, QStringList{"DZSN.DAT"});
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+
+    // More entries than allowed: counted when the archive is opened.
+    writeRawArchive(archive, {{"a", "a"}, {"b", "b"}, {"c", "c"}}, true);
+    ZipArchiv z;
+    z.maxEintraege = 2;
+    EXPECT_EQ(z.ArchivOeffnen(archive), ZipFehlerZuGross);
+    EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::ZuVieleEintraege);
+    EXPECT_EQ(z.Ablehnung().anzahl, 3);
+    z.maxEintraege = 3;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Keine);
+}
+
+// When an archive was made: the time its packing gave it, not its newest entry's; for an
+// archive of another packer, when its file was written.
+TEST_F(ZipTest, ThePackingTimeIsKeptInTheArchive)
+{
+    writeFile(src + "/a.DAT", "a");
+    ZipArchiv z;
+    const QDateTime gepackt(QDate(2025, 9, 3), QTime(14, 5));
+    z.gepacktAm = gepackt;
+    ASSERT_EQ(pack(z, archive, src, {"a.DAT"}), ZipOk);
+    ZipArchiv r;
+    ASSERT_EQ(r.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(r.Gepackt(), gepackt);
+    writeRawArchive(archive, {{"a.DAT", "a"}});
+    ASSERT_EQ(r.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(r.Gepackt(), QFileInfo(archive).lastModified());
+}
+
 TEST_F(ZipTest, ProgressReportsFilesAndPercent)
 {
     QStringList names;
@@ -618,7 +709,7 @@ TEST_F(Alles, ADamagedArchiveLeavesTheTargetByteIdentical)
     const QList<Fall> faelle = {
         // A file entry whose place is taken by a folder, after a sound entry.
         {"Namenskonflikt", {{"ALDATZ.DAT", "neu"}, {"ordner", "datei statt ordner"}}, ZipFehlerZiel},
-        {"zu langer Name", {{"ALDATZ.DAT", "neu"}, {lang + ".DAT", "x"}}, ZipFehlerZiel},
+        {"zu langer Name", {{"ALDATZ.DAT", "neu"}, {lang + ".DAT", "x"}}, ZipFehlerNameZuLang},
         {"Gross/klein doppelt", {{"ALDATZ.DAT", "neu"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}, ZipFehlerDoppelt},
         {"Datei und Ordner gleich", {{"x/a.rtf", "a"}, {"X", "datei"}}, ZipFehlerDoppelt},
         {"Datei, dann Ordner gleichen Namens", {{"ALDATZ.DAT", "neu"}, {"X", "datei"}, {"x/a.rtf", "a"}}, ZipFehlerDoppelt},

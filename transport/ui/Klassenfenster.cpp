@@ -247,9 +247,7 @@ KlassenEinleseFenster::KlassenEinleseFenster(VlGlobal& g, const QString& name, c
 
 void KlassenEinleseFenster::nachDemEinlesen(bool eingelesen)
 {
-    Befehl1->setDefault(false);
-    Befehl1->setAutoDefault(false);
-    Befehl2->setDefault(true);
+    // Befehl1 never takes Return (its button maker says so), before a read-back or after one.
     if (eingelesen)
         accept();
 }
@@ -317,6 +315,25 @@ void ErzDZS1::archivZeigen(const QString& pfad)
     const QString warnung = QFileInfo(pfad).isFile() ? ArchivNamenAbweichung(pfad, ArchivInhaltLesen(pfad)) : QString();
     LabelWarnung->setText(warnung);
     LabelWarnung->setVisible(!warnung.isEmpty());
+    ganzZeigen();
+}
+
+// The window grows to show every line of its wrapped labels at its width: a top-level window
+// takes its layout's minimum, which is worked out without the lines a wrapped label needs.
+void ErzDZS1::ganzZeigen()
+{
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int noetig = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (height() < noetig)
+        resize(width(), noetig);
+}
+
+void ErzDZS1::showEvent(QShowEvent* e)
+{
+    KlassenEinleseFenster::showEvent(e);
+    ganzZeigen();
 }
 
 void ErzDZS1::pfadAendern()

@@ -99,8 +99,8 @@ public:
 protected:
     KlassenEinleseFenster(VlGlobal& g, const QString& name, const QString& rahmen, QWidget* parent);
     virtual void einlesen() = 0;
-    // After a read-back: the window closes when the class was read in; otherwise Return no
-    // longer reads the same data in again.
+    // After a read-back: the window closes when the class was read in; otherwise it stays,
+    // and Return still never reads (Befehl1 never takes it).
     void nachDemEinlesen(bool eingelesen);
     VlGlobal& m_g;
     QGroupBox* Frame3 = nullptr;
@@ -119,8 +119,10 @@ public:
 
 protected:
     void einlesen() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void ganzZeigen();
     bool m_laeuft = false;
     bool m_abbrechen = false;
 };

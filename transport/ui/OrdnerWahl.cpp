@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Knopf.h"
 #include "platform/volumes/Volumes.h"
+#include "records/dienste/Pfade.h"
 #include "transport/Laufwerke.h"
 
 #include <QDir>
@@ -32,6 +33,13 @@ OrdnerWahl::OrdnerWahl(QWidget* parent) : QWidget(parent)
     l->addWidget(Verzeichnis1, 1);
     laufwerkeFuellen();
     connect(Laufwerk1, &QComboBox::activated, this, &OrdnerWahl::laufwerkGewaehlt);
+    // The model reads folders in the background: the current folder's row exists only once its
+    // parents are read, and is brought into view then.
+    connect(m_modell, &QFileSystemModel::directoryLoaded, this, [this](const QString& geladen) {
+        const QString p = QDir::cleanPath(geladen);
+        if (m_ordner == p || m_ordner.startsWith(p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/')))
+            zeigen();
+    });
     connect(Verzeichnis1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) {
                 if (m_intern || !i.isValid())
@@ -61,12 +69,27 @@ void OrdnerWahl::setOrdner(const QString& ordner)
         if (i >= 0)
             Laufwerk1->setCurrentIndex(i);
     }
-    const QModelIndex index = m_modell->index(pfad);
+    zeigen();
+    emit ordnerGeaendert(m_ordner);
+}
+
+void OrdnerWahl::zeigen()
+{
+    const QModelIndex index = m_modell->index(m_ordner);
+    if (!index.isValid())
+        return;
     m_intern = true;
     Verzeichnis1->setCurrentIndex(index);
-    Verzeichnis1->scrollTo(index);
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        Verzeichnis1->expand(p);
+    Verzeichnis1->scrollTo(index, QAbstractItemView::PositionAtCenter);
     m_intern = false;
-    emit ordnerGeaendert(m_ordner);
+}
+
+void OrdnerWahl::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    zeigen();
 }
 
 void OrdnerWahl::laufwerkGewaehlt(int index)
@@ -104,7 +127,14 @@ void OrdnerWahl::neuesVerzeichnis()
 
 QLabel* OhneMediumZeile(QWidget* eltern)
 {
-    auto* l = new QLabel(OhneMediumHinweis(), eltern);
+    // The folder's path stands on a line of its own, unbroken where it fits (a break after its
+    // first "/" reads as two names).
+    const QString ordner = QDir::cleanPath(EigenerZeugnisOrdner()).toHtmlEscaped();
+    auto* l = new QLabel(OhneMediumHinweis().toHtmlEscaped().replace(
+                             QLatin1Char(' ') + ordner + QLatin1Char(' '),
+                             QStringLiteral("<br><nobr>") + ordner + QStringLiteral("</nobr><br>")),
+                         eltern);
+    l->setTextFormat(Qt::RichText);
     l->setObjectName(QStringLiteral("LabelOhneMedium"));
     l->setWordWrap(true);
     l->hide();

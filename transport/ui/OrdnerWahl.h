@@ -36,7 +36,12 @@ public:
 signals:
     void ordnerGeaendert(const QString& ordner);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Selects the current folder in the tree, its parents open, and scrolls it into view.
+    void zeigen();
     void laufwerkGewaehlt(int index);
     void laufwerkeFuellen();
 
