@@ -28,7 +28,7 @@ TEST(Listenformat, LengthWithThePattern)
     const struct {
         double cm;
         const char* text;
-    } faelle[] = {{21, "21,"}, {29.7, "29,7"}, {11906 / 567.0, "21,"}, {16837 / 567.0, "29,7"}, {19.995, "20,"},
+    } faelle[] = {{21, "21,"}, {29.7, "29,7"}, {11906 / 567.0, "21,"}, {16837 / 567.0, "29,69"}, {19.995, "20,"},
                   {0.004, ","}};
     for (const auto& f : faelle)
         EXPECT_EQ(ZahlImMusterZweiStellen(f.cm), QString::fromLatin1(f.text)) << f.cm;

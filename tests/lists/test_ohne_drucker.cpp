@@ -187,11 +187,11 @@ private slots:
         const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
         ProgrammDiensteEinrichten(g);
         MDIZeugn w(g);
-        const QString pdf = heim.pfad() + "/Zeugnisse/Bemerkungen_5-1_5-2.pdf";
+        const QString pdf = heim.pfad() + "/Zeugnisse/Bemerkungen_5-1_9a.pdf";
         d.dialoge->answerFile(pdf);
         d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?"
         imDialog<KlLstA>([&](KlLstA* k) {
-            for (const char* klasse : {"5/1", "5/2"}) {
+            for (const char* klasse : {"5/1", "9a"}) {
                 const QList<QListWidgetItem*> zeile = k->List1->findItems(klasse, Qt::MatchStartsWith);
                 QCOMPARE(zeile.size(), 1);
                 zeile[0]->setSelected(true);
@@ -200,9 +200,9 @@ private slots:
         });
         QVERIFY(w.befehl("menuDrBemerkungen"));
         QCOMPARE(d.dialoge->fileRequests().size(), 1);
-        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Bemerkungen_5-1_5-2.pdf"));
+        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Bemerkungen_5-1_9a.pdf"));
         const QString text = pdfText(pdf);
-        QVERIFY2(text.contains("Klasse 5/1") && text.contains("Klasse 5/2"), qPrintable(text));
+        QVERIFY2(text.contains("Klasse 5/1") && text.contains("Klasse 9a"), qPrintable(text));
         const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
         QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
     }
