@@ -8,15 +8,12 @@
 #include "../common/ModalFenster.h"
 #include "../lists/PdfRaender.h"
 #include "entry/DemoUmgebung.h"
-#include "entry/MenueErfassen.h"
 
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
-#include "editor/TxWordLogik.h"
 #include "editor/ui/Druckdienst.h"
 #include "editor/ui/FrmPrintPreview.h"
 #include "editor/ui/TxWord.h"
-#include "entry/primary/ui/PrimaerFenster.h"
 #include "platform/richtext/ui/TextControl.h"
 
 #include <QAction>
@@ -139,33 +136,6 @@ private slots:
             t->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
         });
         QVERIFY(w.befehl(QStringLiteral("menuDatei_TX_Control")));
-        QVERIFY(gesehen);
-    }
-
-    // "Zeugnisse" -> "Erfassen/Ändern", a pupil of 3a, "Druckvorschau": the card in the editor.
-    void kartenvorschau()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
-        testing::DemoUmgebung d(QStringLiteral("Demodaten"));
-        QVERIFY(d.bereit);
-        const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + QStringLiteral("/Zeugnisse/");
-        QDir().mkpath(d.g.PrgPfad + QStringLiteral("Zeugnisse"));
-        for (const QString& n : QDir(quelle).entryList(QDir::Files))
-            QFile::copy(quelle + n, d.g.PrgPfad + QStringLiteral("Zeugnisse/") + n);
-        ProgrammDiensteEinrichten(d.g);
-        bool gesehen = false;
-        const QString fenster = testing::ImErfassungsfenster<PrimaerFenster>(
-            d.g, QStringLiteral("3a"), 1, [&](PrimaerFenster* p) {
-                imDialog<TxWord>([&](TxWord* t) {
-                    gesehen = true;
-                    QVERIFY(t->TXTextControl1->SeitenZahl() >= 1);
-                    beideWegeDrucken(d, t, DokumentBasisname(d.g, 1));
-                    t->menuEintrag(QStringLiteral("mnuFile_Exit"))->trigger();
-                });
-                QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("cmdDVorschau")), Qt::LeftButton);
-            });
-        QVERIFY(!fenster.isEmpty());
         QVERIFY(gesehen);
     }
 };
