@@ -163,6 +163,15 @@ QString DateinameMitEndung(const QString& name, int format)
     return name + (format == richtext::FormatPdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
 }
 
+QString DokumentBasisname(const VlGlobal& g, qint16 druckPos)
+{
+    const QString klasse = g.AktKlasse.wert(KlassenSatz::K_NAME);
+    const QString art = g.ZeugnisTeile[1];
+    const QString familie = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
+    return SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(druckPos) + QLatin1Char('_')
+                      + familie);
+}
+
 std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos)
 {
     const QString klasse = g.AktKlasse.wert(KlassenSatz::K_NAME);
@@ -170,11 +179,7 @@ std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos)
                            + QLatin1Char('/');
     if (!PfadAnlegen(ordner))
         return std::nullopt;
-    const QString art = g.ZeugnisTeile[1];
-    const QString familie = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME);
-    return ordner
-           + SicherName(art + QLatin1Char('_') + klasse + QLatin1Char('_') + QString::number(druckPos)
-                        + QLatin1Char('_') + familie);
+    return ordner + DokumentBasisname(g, druckPos);
 }
 
 } // namespace velto

@@ -114,5 +114,7 @@ QString DateinameMitEndung(const QString& name, int format);
 // "/" becomes "-" and nothing leaves the data folder. The folder is created first (with
 // the message of PfadAnlegen on failure); nullopt when it cannot be made.
 std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos);
+// The file name of that proposal alone ("J_5-1_3_Muster"), made without creating anything.
+QString DokumentBasisname(const VlGlobal& g, qint16 druckPos);
 
 } // namespace velto

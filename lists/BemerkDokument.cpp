@@ -88,7 +88,8 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
         return;
     }
     m_dok = std::make_unique<richtext::Document>();
-    if (!DateiLaden(*m_dok, vorlage)) {
+    // The page with the template's margins: the names and remarks appended later take them.
+    if (!DateiLaden(*m_dok, vorlage, richtext::FormatRtf, -1, richtext::PageGeometry::Stored)) {
         msgBox(QStringLiteral("Zeugnisvorlage: ") + vorlage + QStringLiteral(" nicht lesbar! Abbruch!"),
                QStringLiteral("Daten nach Word"), MsgIcon::Critical);
         abbruch = -1;

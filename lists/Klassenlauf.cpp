@@ -182,6 +182,17 @@ QString ListenAuftrag(int job)
     }
 }
 
+QString LaufDateiname(const QString& auftrag, const QStringList& klassen)
+{
+    QStringList teile{auftrag};
+    if (klassen.size() > LaufNameKlassen)
+        teile << klassen.first().trimmed() << QStringLiteral("bis") << klassen.last().trimmed();
+    else
+        for (const QString& k : klassen)
+            teile << k.trimmed();
+    return teile.join(QLatin1Char('_'));
+}
+
 QString PdfLaufText(const QStringList& ordner)
 {
     QStringList folge;

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -126,6 +127,13 @@ QString FortschrittZeile(const VlGlobal& g);
 // What the class lists written on the printer are called in the names of their files
 // ("Leistungsbilanz"); empty for the jobs that do not print lines or documents there.
 QString ListenAuftrag(int job);
+
+// The name of the one PDF file that stands in for the printer in a run over the classes
+// (names as the class list shows them, in its order): the job and every class, "_" between
+// them ("Bemerkungen_5/1_5/2"); more than LaufNameKlassen classes are named by the first and
+// the last ("Bemerkungen_5/1_bis_9/2"). The file name is made safe where it is proposed.
+constexpr int LaufNameKlassen = 6;
+QString LaufDateiname(const QString& auftrag, const QStringList& klassen);
 
 // After a run of cards into PDF files: how many went into which folder, from the folder of
 // each card of the run (empty for a card that was not saved as a file).

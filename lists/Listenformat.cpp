@@ -1,6 +1,7 @@
 #include "lists/Listenformat.h"
 
 #include "records/Texte.h"
+#include "reporttext/Durchschnitt.h"
 
 #include <cmath>
 
@@ -34,6 +35,12 @@ QString ZeugnisartWort(const QString& art)
     if (art == QLatin1String("E"))
         return QStringLiteral("ENTLASSUNGZEUGNIS");
     return QStringLiteral("ZEUGNIS");
+}
+
+QString ZahlImMusterZweiStellen(double wert)
+{
+    // The one home of the pattern is the rounded average.
+    return SchnittGerundet(wert);
 }
 
 } // namespace velto

@@ -13,6 +13,11 @@ void Setzen(QString& zeile, int spalte, const QString& text);
 // characters and ".".
 QString NameKuerzen(const QString& name, int breite);
 
+// A number written with the lists' pattern "##.##": at most two decimals, halves away from
+// zero, no trailing zeros, the comma kept and no leading zero ("21," "29,7" ",5" "2,13"),
+// as the lists write their rounded averages.
+QString ZahlImMusterZweiStellen(double wert);
+
 // The report kind as the list head and the remark document name it: "Z" ZWISCHENZEUGNIS,
 // "J" JAHRESZEUGNIS, "A" ABSCHLUßZEUGNIS, "E" ENTLASSUNGZEUGNIS, anything else ZEUGNIS.
 QString ZeugnisartWort(const QString& art);

@@ -1,6 +1,7 @@
 #include "editor/ui/Druckdienst.h"
 
 #include "platform/richtext/Drucken.h"
+#include "records/dienste/Zeilenausgabe.h"
 
 #include <QAbstractPrintDialog>
 #include <QPrintDialog>
@@ -34,6 +35,35 @@ std::shared_ptr<QPrinter> neuerDrucker()
     if (fabrik())
         return fabrik()();
     return std::make_shared<QPrinter>(QPrinter::HighResolution);
+}
+
+bool keinDrucker(const QPrinter& drucker)
+{
+    return drucker.outputFormat() == QPrinter::PdfFormat && drucker.outputFileName().isEmpty();
+}
+
+Druckziel druckzielFuer(const QString& name)
+{
+    Druckziel z;
+    z.drucker = neuerDrucker();
+    if (!z.drucker || !keinDrucker(*z.drucker))
+        return z;
+    z.pdf = PdfStattDruckerErfragen(name);
+    if (z.pdf.isEmpty()) {
+        z.drucker.reset();
+        z.abgelehnt = true;
+        return z;
+    }
+    z.drucker->setOutputFileName(z.pdf);
+    return z;
+}
+
+void druckErgebnisMelden(const Druckziel& ziel, const richtext::Result& r, const QString& titel)
+{
+    if (!r)
+        msgBox(r.error, titel, MsgIcon::Warning, MsgButtons::Ok);
+    else if (!ziel.pdf.isEmpty())
+        PdfStattDruckerNennen(ziel.pdf);
 }
 
 bool kannDuplex(const QPrinter& drucker)

@@ -22,6 +22,22 @@ using DruckerFabrik = std::function<std::shared_ptr<QPrinter>()>;
 void setDruckerFabrik(DruckerFabrik fabrik); // empty: the default again
 std::shared_ptr<QPrinter> neuerDrucker();
 
+// Whether a printer of neuerDrucker is none at all: on a computer without a printer Qt makes
+// a PDF printer that has no file to write into.
+bool keinDrucker(const QPrinter& drucker);
+
+// The printer of one print job of the document called `name`. Where there is no printer, the
+// user is asked first for the PDF file that takes its place (proposed as
+// ~/Zeugnisse/<name>.pdf, as the lists ask) and the printer writes into that file.
+struct Druckziel {
+    std::shared_ptr<QPrinter> drucker; // null: none could be made, or the PDF file was declined
+    QString pdf;                       // the PDF file standing in for the missing printer
+    bool abgelehnt = false;            // the user declined the PDF file: the job ends silently
+};
+Druckziel druckzielFuer(const QString& name);
+// After the job: a failure in a message box, or the PDF file that stood in named to the user.
+void druckErgebnisMelden(const Druckziel& ziel, const richtext::Result& r, const QString& titel);
+
 // Whether the printer can print on both sides.
 bool kannDuplex(const QPrinter& drucker);
 

@@ -274,11 +274,11 @@ void frmPrintPreview::seiteGeklickt(int nummer, QPoint px, Qt::KeyboardModifiers
 void frmPrintPreview::drucken()
 {
     const int n = m_tx.SeitenZahl();
-    std::shared_ptr<QPrinter> drucker = neuerDrucker();
+    const Druckziel ziel = druckzielFuer(druckName);
     DruckWahl wahl;
     wahl.von = 1;
     wahl.bis = n;
-    if (!drucker || !zeigeDruckDialog(*drucker, wahl, n, this))
+    if (!ziel.drucker || (ziel.pdf.isEmpty() && !zeigeDruckDialog(*ziel.drucker, wahl, n, this)))
         return;
     int von = 1;
     int bis = n;
@@ -292,16 +292,15 @@ void frmPrintPreview::drucken()
     optionen.toPage = bis;
     optionen.copies = std::max(1, wahl.kopien);
     optionen.duplex = true; // report cards: double-sided along the long edge
-    const richtext::Result r = druckeDokument(m_tx.dokument(), *drucker, optionen);
-    if (!r)
-        msgBox(r.error, TxWordTitel, MsgIcon::Warning, MsgButtons::Ok);
+    druckErgebnisMelden(ziel, druckeDokument(m_tx.dokument(), *ziel.drucker, optionen), TxWordTitel);
     picPage1->update();
     picPage2->update();
 }
 
-void ShowPreview(richtext::TextControl& tx, QWidget* eltern)
+void ShowPreview(richtext::TextControl& tx, QWidget* eltern, const QString& druckName)
 {
     frmPrintPreview v(tx, eltern);
+    v.druckName = druckName;
     v.exec();
 }
 

@@ -68,8 +68,11 @@ public:
     QScrollBar* scrollH = nullptr;
 
     // "&Drucken": the print dialog, then the chosen pages in the chosen copies, double-sided
-    // along the long edge. A failure is told; a cancelled dialog prints nothing.
+    // along the long edge. A failure is told; a cancelled dialog prints nothing. Without a
+    // printer there is nothing to choose in the print dialog: every page goes once into the
+    // PDF file the user chooses, proposed under druckName.
     void drucken();
+    QString druckName = QStringLiteral("Dokument");
     // A click on a page picture (release of the left button), x and y in pixels.
     void seiteGeklickt(int nummer, QPoint pixel, Qt::KeyboardModifiers modifier);
     // Buttons, page label, geometry and pictures from the model.
@@ -91,7 +94,9 @@ private:
     bool m_setzt = false;
 };
 
-// Shows the preview of tx modally; returns when it is closed.
-void ShowPreview(richtext::TextControl& tx, QWidget* eltern = nullptr);
+// Shows the preview of tx modally; returns when it is closed. druckName: what a PDF file
+// standing in for a missing printer is called.
+void ShowPreview(richtext::TextControl& tx, QWidget* eltern = nullptr,
+                 const QString& druckName = QStringLiteral("Dokument"));
 
 } // namespace velto

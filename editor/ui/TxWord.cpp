@@ -12,6 +12,7 @@
 #include "platform/richtext/ui/TextControl.h"
 #include "platform/richtext/ui/Zwischenablage.h"
 #include "records/dienste/DruckEinst.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "records/VlGlobal.h"
 
 #include <QAction>
@@ -366,15 +367,29 @@ int TxWord::zeigeModal()
 
 richtext::Result TxWord::druckeSeiten(int von, int bis, bool duplex)
 {
-    std::shared_ptr<QPrinter> drucker = neuerDrucker();
-    if (!drucker)
+    const Druckziel ziel = druckzielFuer(druckName());
+    if (ziel.abgelehnt)
+        return richtext::Result::failure(QStringLiteral("Kein Drucker vorhanden und keine PDF-Datei gewählt."));
+    if (!ziel.drucker)
         return richtext::Result::failure(QStringLiteral("Es ist kein Drucker eingerichtet."));
     richtext::PrintOptions o;
     o.fromPage = von;
     o.toPage = bis;
     o.copies = 1;
     o.duplex = duplex;
-    return druckeDokument(TXTextControl1->dokument(), *drucker, o);
+    const richtext::Result r = druckeDokument(TXTextControl1->dokument(), *ziel.drucker, o);
+    if (r && !ziel.pdf.isEmpty())
+        PdfStattDruckerNennen(ziel.pdf);
+    return r;
+}
+
+QString TxWord::druckName() const
+{
+    if (!DokumentName.isEmpty())
+        return QFileInfo(DokumentName).completeBaseName();
+    if (m_druckPos)
+        return DokumentBasisname(m_g, *m_druckPos);
+    return QStringLiteral("Dokument");
 }
 
 // ---------------------------------------------------------------- commands
@@ -486,22 +501,23 @@ bool TxWord::speichernMitDialog()
 void TxWord::Drucken()
 {
     const int n = TXTextControl1->SeitenZahl();
-    std::shared_ptr<QPrinter> drucker = neuerDrucker();
+    const Druckziel ziel = druckzielFuer(druckName());
+    if (ziel.abgelehnt)
+        return;
     richtext::Result r = richtext::Result::failure(QStringLiteral("Es ist kein Drucker eingerichtet."));
-    if (drucker) {
+    if (ziel.drucker) {
         richtext::PrintOptions o;
         o.fromPage = 1;
         o.toPage = n;
-        o.duplex = n > 1 && kannDuplex(*drucker);
-        r = druckeDokument(TXTextControl1->dokument(), *drucker, o);
+        o.duplex = n > 1 && kannDuplex(*ziel.drucker);
+        r = druckeDokument(TXTextControl1->dokument(), *ziel.drucker, o);
     }
-    if (!r)
-        msgBox(r.error, TxWordTitel, MsgIcon::Warning, MsgButtons::Ok);
+    druckErgebnisMelden(ziel, r, TxWordTitel);
 }
 
 void TxWord::Seitenansicht()
 {
-    ShowPreview(*TXTextControl1, this);
+    ShowPreview(*TXTextControl1, this, druckName());
 }
 
 void TxWord::SeiteEinrichten()

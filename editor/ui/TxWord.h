@@ -108,8 +108,12 @@ public:
     int ergebnis() const { return m_ergebnis; }
     // Prints pages von..bis on the system's default printer (not changing that default),
     // double-sided along the long edge when duplex is asked for and the range has more than
-    // one page. The renderer's blank-form print; the result tells a failure.
+    // one page; without a printer into the PDF file the user chooses. The renderer's
+    // blank-form print; the result tells a failure.
     richtext::Result druckeSeiten(int von, int bis, bool duplex);
+    // What a PDF file standing in for a missing printer is called: the document's file, the
+    // previewed card's name, else "Dokument".
+    QString druckName() const;
 
     // ---- commands of the menus and the toolbar
     void Oeffnen();

@@ -9,7 +9,6 @@
 #include "records/dienste/DruckEinst.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "lists/Listenformat.h"
-#include "reporttext/Durchschnitt.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -91,9 +90,6 @@ DrckEstg::DrckEstg(VlGlobal& g, QWidget* parent) : QDialog(parent), m_g(g)
     connect(cmdSchrift, &QPushButton::clicked, this, &DrckEstg::schriftAendern);
     connect(Command1, &QPushButton::clicked, this, &DrckEstg::ok);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    // No button takes Return unasked.
-    for (QPushButton* k : findChildren<QPushButton*>())
-        k->setAutoDefault(false);
 
     felderFuellen();
 }
@@ -215,7 +211,8 @@ void DrckEstg::felderFuellen()
     chkKWDruckVorschau->setChecked(f.keineVorschauWarnung);
     ChkTAutomatisch->setChecked(f.autoTrennung);
     CkSichAut->setChecked(f.autoSicherung);
-    Label13->setText(SchnittGerundet(bedruckbarBreiteCm()) + QStringLiteral(" x ") + SchnittGerundet(bedruckbarHoeheCm()));
+    Label13->setText(ZahlImMusterZweiStellen(bedruckbarBreiteCm()) + QStringLiteral(" x ")
+                     + ZahlImMusterZweiStellen(bedruckbarHoeheCm()));
     Label20->setText(ohneDrucker() ? QStringLiteral("kein Drucker: Ausgabe als PDF-Datei") : printer().deviceName());
     for (const Volume& v : volumes()) {
         if (v.type != VolumeType::Removable)

@@ -2,6 +2,7 @@
 #include "platform/ui/Knopf.h"
 #include "reporttext/Stapeldruck.h"
 
+#include "editor/ui/Druckdienst.h"
 #include "editor/ui/TxWord.h"
 #include "lists/BemerkDokument.h"
 #include "lists/Klassenlauf.h"
@@ -84,7 +85,8 @@ public:
                 m_zeigen(g, m_dok.dokument());
             } else {
                 TxWord& w = TxWord::laden(g, m_eltern);
-                w.TXTextControl1->DatenLaden(rtfOf(m_dok.dokument()));
+                // With its page, so that a print from the window keeps the template's margins.
+                w.TXTextControl1->dokument().takeContent(m_dok.dokument(), true);
                 w.exec();
                 TxWord::entladen();
             }
@@ -95,7 +97,9 @@ public:
             const QString pdf = printer().pdfOutput();
             if (!pdf.isEmpty()) {
                 // No printer: every class of the run into the one PDF file that stands in.
-                if (!m_pdf.anhaengen(pdf, m_dok.dokument())) {
+                if (!m_pdf || m_pdf->pfad() != pdf)
+                    m_pdf = std::make_unique<richtext::PdfSammlung>(pdf);
+                if (!m_pdf->anhaengen(m_dok.dokument())) {
                     msgBox(QStringLiteral("Fehler beim Druck\r\n") + QDir::toNativeSeparators(pdf),
                            QStringLiteral("Druck der Bemerkungen"), MsgIcon::Critical);
                     return false;
@@ -114,7 +118,7 @@ public:
     }
     void laufende(VlGlobal& g) override
     {
-        if (m_pdf.beenden())
+        if (m_pdf && m_pdf->beenden())
             AusgabeZustand(g).PdfGeschrieben = true;
     }
     bool beendet() const override { return m_beendet; }
@@ -124,7 +128,7 @@ private:
     QWidget* m_eltern;
     std::function<void(VlGlobal&, richtext::Document&)> m_zeigen;
     BemerkDokument m_dok;
-    richtext::PdfSammlung m_pdf;
+    std::unique_ptr<richtext::PdfSammlung> m_pdf;
     bool m_begonnen = false;
     bool m_beendet = false;
 };
@@ -284,13 +288,40 @@ void KlLstA::drucken()
         msgBox(QString::fromUtf8("Kein Schüler ausgewählt!"), QStringLiteral("Zeugnis"), MsgIcon::None);
         return;
     }
+    LaufAuswahl a;
+    a.modus = AlleSchueler;
+    QStringList klassen;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->isSelected()) {
+            a.klassen << i + 1;
+            klassen << List1->item(i)->text();
+        }
+    // Without a printer the blank forms of the run go into one PDF file, asked for once
+    // before the run; declined, nothing runs and the window stays open.
+    std::shared_ptr<richtext::PdfSammlung> formularPdf;
+    if (KlassenJobNr(Etik) == KlassenJobNr::Blanko && !klassen.isEmpty()) {
+        const std::shared_ptr<QPrinter> drucker = neuerDrucker();
+        if (drucker && keinDrucker(*drucker)) {
+            const QString pfad = PdfStattDruckerErfragen(LaufDateiname(QStringLiteral("Zeugnisse"), klassen));
+            if (pfad.isEmpty())
+                return;
+            formularPdf = std::make_shared<richtext::PdfSammlung>(pfad);
+        }
+    }
     // Duplex is taken when the run starts; the duplicate mark and the page choice as they are
     // at each pupil.
     const bool duplex = Check2->isChecked();
     QPointer<KlLstA> fenster(this);
-    AuftragQuelle auftrag = [fenster, duplex](VlGlobal& g) {
+    AuftragQuelle auftrag = [fenster, duplex, formularPdf](VlGlobal& g) {
         render::DruckAuftrag a = fenster ? fenster->druckAuftrag() : render::DruckAuftrag{};
         a.duplex = duplex;
+        if (formularPdf)
+            a.drucker = [formularPdf](richtext::Document& karte, int von, int bis, bool) {
+                richtext::PrintOptions seiten;
+                seiten.fromPage = von;
+                seiten.toPage = bis;
+                return formularPdf->anhaengen(karte, seiten);
+            };
         if (fenster)
             g.zustand<Stapeldruck>().AlsZweitschrift = fenster->Check1->isChecked() ? -1 : 0;
         return a;
@@ -302,11 +333,6 @@ void KlLstA::drucken()
         msgBox(NichtVerfuegbarMeldung(), QStringLiteral("Klassenauswahl"), MsgIcon::Information);
         return;
     }
-    LaufAuswahl a;
-    a.modus = AlleSchueler;
-    for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->isSelected())
-            a.klassen << i + 1;
     a.startSchueler = qMax(0, List2->currentRow()) + 1;
     for (int i = 0; i < List2->count(); ++i)
         if (List2->item(i)->isSelected())
@@ -315,8 +341,7 @@ void KlLstA::drucken()
     // Without a printer the lists, labels and remark documents of the run go into one PDF
     // file, asked for once before the run; declined, nothing runs and the window stays open.
     if (!a.klassen.isEmpty() && a.modus == 1 && !ListenAuftrag(Etik).isEmpty()) {
-        const QString name = ListenAuftrag(Etik) + QLatin1Char('_') + List1->item(a.klassen.first() - 1)->text().trimmed();
-        if (!PdfStattDrucker(m_g, name, KlassenJobNr(Etik) == KlassenJobNr::Etiketten)) {
+        if (!PdfStattDrucker(m_g, LaufDateiname(ListenAuftrag(Etik), klassen), KlassenJobNr(Etik) == KlassenJobNr::Etiketten)) {
             AusgabeAbschliessen(m_g);
             return;
         }
@@ -342,6 +367,8 @@ void KlLstA::drucken()
             return selbst && !selbst->m_stopp;
         },
         [&anzeige](int erledigt, int gesamt) { anzeige.stand(erledigt, gesamt); });
+    if (formularPdf && formularPdf->beenden())
+        PdfStattDruckerNennen(formularPdf->pfad());
     if (!selbst)
         return;
     anzeige.nachtragen();

@@ -1,5 +1,6 @@
 #include "platform/richtext/Drucken.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -17,17 +18,32 @@ QPageLayout papier(const Document& doc)
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+struct Seiten {
+    int von = 1;
+    int bis = 0;
+    bool leer() const { return von > bis; }
+    int anzahl() const { return bis - von + 1; }
+};
+
+// The pages of the options that exist in the document.
+Seiten seitenbereich(const Document& doc, const PrintOptions& options)
+{
+    const int pages = doc.SeitenZahl();
+    return {std::max(1, options.fromPage), options.toPage <= 0 ? pages : std::min(pages, options.toPage)};
+}
+
+Result keineSeiten() { return Result::failure(QStringLiteral("Die gewählten Seiten gibt es nicht.")); }
+Result fehlgeschlagen() { return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen.")); }
+
 } // namespace
 
 Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options)
 {
-    const int pages = doc.SeitenZahl();
-    const int from = std::max(1, options.fromPage);
-    const int to = options.toPage <= 0 ? pages : std::min(pages, options.toPage);
-    if (from > to)
-        return Result::failure(QStringLiteral("Die gewählten Seiten gibt es nicht."));
+    const Seiten seiten = seitenbereich(doc, options);
+    if (seiten.leer())
+        return keineSeiten();
     const int copies = std::clamp(options.copies, 1, 999);
-    const int count = to - from + 1;
+    const int count = seiten.anzahl();
     printer.setFullPage(true);
     printer.setPageLayout(papier(doc));
     const bool duplex = options.duplex && count > 1;
@@ -39,10 +55,10 @@ Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& option
         return Result::failure(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
     bool first = true;
     for (int c = 0; c < copies; ++c) {
-        for (int p = from; p <= to; ++p) {
+        for (int p = seiten.von; p <= seiten.bis; ++p) {
             if (!first && !printer.newPage()) {
                 painter.end();
-                return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
+                return fehlgeschlagen();
             }
             first = false;
             doc.SeiteDrucken(&painter, p, 100);
@@ -52,7 +68,7 @@ Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& option
             printer.newPage();
     }
     if (!painter.end())
-        return Result::failure(QStringLiteral("Der Druck ist fehlgeschlagen."));
+        return fehlgeschlagen();
     return {};
 }
 
@@ -61,33 +77,36 @@ struct PdfSammlung::Offen {
     QPainter maler;
 };
 
-PdfSammlung::PdfSammlung() = default;
+PdfSammlung::PdfSammlung(const QString& pfad) : m_pfad(pfad) {}
 PdfSammlung::~PdfSammlung() { beenden(); }
 
-bool PdfSammlung::anhaengen(const QString& pfad, const Document& doc)
+Result PdfSammlung::anhaengen(const Document& doc, const PrintOptions& options)
 {
+    const Seiten seiten = seitenbereich(doc, options);
+    if (seiten.leer())
+        return keineSeiten();
     if (!m_offen) {
         m_offen = std::make_unique<Offen>();
         m_offen->drucker.setOutputFormat(QPrinter::PdfFormat);
-        m_offen->drucker.setOutputFileName(pfad);
+        m_offen->drucker.setOutputFileName(m_pfad);
         m_offen->drucker.setFullPage(true);
         m_offen->drucker.setPageLayout(papier(doc));
         if (!m_offen->maler.begin(&m_offen->drucker)) {
             m_offen.reset();
-            return false;
+            return Result::failure(QStringLiteral("Die PDF-Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(m_pfad)));
         }
     } else {
         m_offen->drucker.setPageLayout(papier(doc));
         if (!m_offen->drucker.newPage())
-            return false;
+            return fehlgeschlagen();
     }
-    for (int s = 1; s <= doc.SeitenZahl(); ++s) {
-        if (s > 1 && !m_offen->drucker.newPage())
-            return false;
+    for (int s = seiten.von; s <= seiten.bis; ++s) {
+        if (s > seiten.von && !m_offen->drucker.newPage())
+            return fehlgeschlagen();
         doc.SeiteDrucken(&m_offen->maler, s, 100);
     }
     m_geschrieben = true;
-    return true;
+    return {};
 }
 
 bool PdfSammlung::beenden()

@@ -15,19 +15,29 @@ namespace velto::richtext {
 // size without margins, each copy starting on a front side when printed on both sides.
 Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options = {});
 
-// The pages of several documents, one after the other, in one PDF file, each page at its
-// document's paper size (as `drucke` lays them out).
+// One PDF file at a path fixed when the collection is made, holding pages of several
+// documents one after the other, each page at its document's paper size (as `drucke` lays
+// them out). The file is begun by the first pages appended: a collection nothing went into
+// leaves no file behind.
 class PdfSammlung {
 public:
-    PdfSammlung();
-    ~PdfSammlung();
-    // Appends every page of doc; the first call starts the file at pfad.
-    bool anhaengen(const QString& pfad, const Document& doc);
-    // Ends the file; true when pages went into it.
+    explicit PdfSammlung(const QString& pfad);
+    ~PdfSammlung(); // ends the file
+    PdfSammlung(const PdfSammlung&) = delete;
+    PdfSammlung& operator=(const PdfSammlung&) = delete;
+
+    const QString& pfad() const { return m_pfad; }
+    // Appends the pages fromPage..toPage of doc (every page by default; copies and duplex
+    // are no matter for a file). Fails, with the message for the user, when the pages do
+    // not exist or the file cannot be written.
+    Result anhaengen(const Document& doc, const PrintOptions& seiten = {});
+    // Ends the file; true when pages went into it. Appending after the end starts the file
+    // anew.
     bool beenden();
 
 private:
     struct Offen;
+    QString m_pfad;
     std::unique_ptr<Offen> m_offen;
     bool m_geschrieben = false;
 };

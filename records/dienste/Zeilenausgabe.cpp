@@ -230,16 +230,8 @@ QString AusgabeVorschlag(const QString& auftrag, const QString& endung)
     return SicherName(name) + endung;
 }
 
-bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
+QString PdfStattDruckerErfragen(const QString& name)
 {
-    Ausgabestand& a = AusgabeZustand(g);
-    if (a.AusgabeGeraet[1] != EinheitDrucker)
-        return true;
-    LinePrinter& p = printer();
-    if (!p.deviceName().isEmpty())
-        return true; // a printer, or the PDF file of this run
-    if (a.PdfAbgelehnt)
-        return false;
     FileRequest r;
     r.title = QStringLiteral("Kein Drucker vorhanden: Ausgabe als PDF-Datei speichern");
     r.directory = EigenerZeugnisOrdner();
@@ -250,6 +242,26 @@ bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
     QString pfad = dialogs().saveFile(r).trimmed();
     if (!pfad.isEmpty() && !pfad.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         pfad += QStringLiteral(".pdf");
+    return pfad;
+}
+
+void PdfStattDruckerNennen(const QString& pfad)
+{
+    msgBox(QStringLiteral("Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n") + QDir::toNativeSeparators(pfad),
+           QStringLiteral("Ausgabe als PDF-Datei"), MsgIcon::Information);
+}
+
+bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
+{
+    Ausgabestand& a = AusgabeZustand(g);
+    if (a.AusgabeGeraet[1] != EinheitDrucker)
+        return true;
+    LinePrinter& p = printer();
+    if (!p.deviceName().isEmpty())
+        return true; // a printer, or the PDF file of this run
+    if (a.PdfAbgelehnt)
+        return false;
+    const QString pfad = PdfStattDruckerErfragen(name);
     if (pfad.isEmpty() || !p.setPdfOutput(pfad, ganzeSeite)) {
         if (!pfad.isEmpty())
             msgBox(QStringLiteral("Fehler beim Druck\r\nKein Drucker vorhanden"), QStringLiteral("Drucker"),
@@ -272,9 +284,7 @@ void pdfBeenden(LinePrinter& p, bool geschrieben)
         return;
     p.setPdfOutput(QString(), false);
     if (geschrieben)
-        msgBox(QStringLiteral("Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n")
-                   + QDir::toNativeSeparators(pdf),
-               QStringLiteral("Ausgabe als PDF-Datei"), MsgIcon::Information);
+        PdfStattDruckerNennen(pdf);
 }
 
 } // namespace

@@ -102,6 +102,12 @@ QString AusgabeVorschlag(const QString& auftrag, const QString& endung);
 // when a job did not ask before its first line.
 bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite);
 
+// The question of PdfStattDrucker, for every print that finds no printer: the PDF file
+// proposed as ~/Zeugnisse/<name>.pdf, its path ending in ".pdf"; empty when declined. And
+// the message at the end that names the file written.
+QString PdfStattDruckerErfragen(const QString& name);
+void PdfStattDruckerNennen(const QString& pfad);
+
 // Ends a job by its unit: the printer document is ended, the text file closed (and
 // AusgabeGeraet(3) set to 0), the screen pager closed. A PDF file that stood in for the
 // printer and a text file that holds the output are named to the user, where they lie.

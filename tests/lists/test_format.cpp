@@ -3,6 +3,7 @@
 #include "lists/BemerkDokument.h"
 #include "lists/Begabte.h"
 #include "lists/DruckEinstLogik.h"
+#include "lists/Klassenlauf.h"
 #include "lists/Listenformat.h"
 #include "reporttext/Durchschnitt.h"
 
@@ -19,6 +20,39 @@ TEST(Listenformat, AverageWithThePattern)
                   {1.005, "1,01"}, {6, "6,"},          {0.5, ",5"},   {10.0 / 3, "3,33"}, {2.999, "3,"}};
     for (const auto& f : faelle)
         EXPECT_EQ(SchnittGerundet(f.wert), QString::fromLatin1(f.text)) << f.wert;
+}
+
+// A paper size in cm as the print settings show it: the same pattern, for any length.
+TEST(Listenformat, LengthWithThePattern)
+{
+    const struct {
+        double cm;
+        const char* text;
+    } faelle[] = {{21, "21,"}, {29.7, "29,7"}, {11906 / 567.0, "21,"}, {16837 / 567.0, "29,69"}, {19.995, "20,"},
+                  {0.004, ","}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(ZahlImMusterZweiStellen(f.cm), QString::fromLatin1(f.text)) << f.cm;
+}
+
+// The PDF file of a run over classes is named after every class, up to the bound; beyond
+// it after the first and the last.
+TEST(Klassenlauf, RunFileNamedAfterItsClasses)
+{
+    QStringList sechs, sieben;
+    for (int i = 1; i <= LaufNameKlassen + 1; ++i)
+        (i <= LaufNameKlassen ? sechs : sieben) << QStringLiteral("%1a ").arg(i);
+    sieben = sechs + sieben;
+    const struct {
+        QStringList klassen;
+        const char* name;
+    } faelle[] = {
+        {{"5/1    "}, "Bemerkungen_5/1"},
+        {{"5/1", "5/2"}, "Bemerkungen_5/1_5/2"},
+        {sechs, "Bemerkungen_1a_2a_3a_4a_5a_6a"},
+        {sieben, "Bemerkungen_1a_bis_7a"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(LaufDateiname(QStringLiteral("Bemerkungen"), f.klassen), QString::fromLatin1(f.name)) << f.name;
 }
 
 TEST(Listenformat, OverwriteNeverLengthensAndNamesAreCut)

@@ -2,12 +2,16 @@
 // the class lists, the remark labels and the remark document of a demo class each go into one
 // PDF file, proposed in ~/Zeugnisse/ and named at the end of the run, one message a run; the
 // files hold every pupil of the class on A4 pages, the labels as the shipped label sheet
-// lays them out, and as the print settings show it. A list printed without the class
-// selection goes the same way.
+// lays them out, and as the print settings show it. A run over several classes names its
+// file after all of them. The remark document and the cards on blank forms keep their
+// templates' page margins in the file. A list printed without the class selection goes the
+// same way.
 #include "../common/Heimordner.h"
 #include "../common/ModalFenster.h"
+#include "PdfRaender.h"
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
+#include "editor/ui/Druckdienst.h"
 #include "entry/DemoUmgebung.h"
 #include "lists/Klassenlauf.h"
 #include "lists/ui/DrckEstg.h"
@@ -15,10 +19,13 @@
 #include "platform/printer/QtLinePrinter.h"
 #include "records/dienste/Zeilenausgabe.h"
 #include "records/ui/Drckwahl.h"
+#include "reporttext/Stapeldruck.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,12 +157,117 @@ private slots:
         const QString text = pdfText(pdf);
         for (const QString& n : erwartet.namen)
             QVERIFY2(text.contains(n.left(13)), qPrintable(datei + ": " + n + " missing in\n" + text));
+        if (befehl == "menuDrBemerkungen") {
+            // The template's margins (2 cm left, 1.5 cm top): nothing within 1 cm of an edge.
+            const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
+            QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
+        }
         if (befehl == "menuDrEtikettenA") {
             // Three labels side by side on the sheet: the first row holds three heads.
             const QStringList zeilen = pdfText(pdf, true).split('\n');
             QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
                      qPrintable(pdfText(pdf, true)));
         }
+    }
+
+    // The remark document of two classes in one run: one file named after both, holding
+    // both classes' pupils, with the template's margins on every page.
+    void bemerkungenZweierKlassenInEinerDatei()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
+        QDir(g.PrgPfad).mkpath("Zeugnisse");
+        QVERIFY(QFile::copy(prg + "Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        QtLinePrinter keiner(QtLinePrinter::Device::None);
+        setPrinter(&keiner);
+        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+        const QString pdf = heim.pfad() + "/Zeugnisse/Bemerkungen_5-1_9a.pdf";
+        d.dialoge->answerFile(pdf);
+        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?"
+        imDialog<KlLstA>([&](KlLstA* k) {
+            for (const char* klasse : {"5/1", "9a"}) {
+                const QList<QListWidgetItem*> zeile = k->List1->findItems(klasse, Qt::MatchStartsWith);
+                QCOMPARE(zeile.size(), 1);
+                zeile[0]->setSelected(true);
+            }
+            k->Command1->click();
+        });
+        QVERIFY(w.befehl("menuDrBemerkungen"));
+        QCOMPARE(d.dialoge->fileRequests().size(), 1);
+        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Bemerkungen_5-1_9a.pdf"));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("Klasse 5/1") && text.contains("Klasse 9a"), qPrintable(text));
+        const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
+        QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
+    }
+
+    // "Zeugnisse (Blanko)" over a whole class without a printer: one file asked for before the
+    // run, named after the class, holding every card's pages with the templates' margins, and
+    // one message naming it. Declining the file runs nothing and leaves the selection open.
+    void blankoformulareAlsPdf()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        // What Qt makes on a computer without a printer: a PDF printer with no file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            QVERIFY(keinDrucker(QPrinter(QPrinter::HighResolution)));
+        setDruckerFabrik([] {
+            auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            return p;
+        });
+        const auto zurueck = qScopeGuard([] { setDruckerFabrik({}); });
+        testing::DemoUmgebung d("Demodaten");
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        g.PrgPfad = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/"; // the shipped templates
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+
+        // Declined: nothing runs, the window stays open.
+        bool offen = false;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems("3a", Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            offen = k->isVisible();
+            k->Command2->click();
+        });
+        QVERIFY(w.befehl("menuZeugnDruckenWA"));
+        QVERIFY(offen);
+        QCOMPARE(d.dialoge->fileRequests().size(), 1);
+        QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Zeugnisse_3a.pdf"));
+        QVERIFY(d.dialoge->messages().isEmpty());
+        QVERIFY(g.zustand<Stapeldruck>().PdfListe.isEmpty());
+
+        const QString pdf = heim.pfad() + "/Zeugnisse/Zeugnisse_3a.pdf";
+        d.dialoge->answerFile(pdf);
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems("3a", Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            // The selection comes again for the next class: left.
+            imDialog<KlLstA>([](KlLstA* naechste) { naechste->Command2->click(); });
+        });
+        QVERIFY(w.befehl("menuZeugnDruckenWA"));
+        QCOMPARE(d.dialoge->fileRequests().size(), 2);
+        QStringList meldungen;
+        for (const MessageRequest& m : d.dialoge->messages())
+            meldungen << m.text;
+        QCOMPARE(meldungen, QStringList{"Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf});
+        const int karten = g.zustand<Stapeldruck>().PdfListe.count("3a ");
+        QVERIFY(karten >= 3);
+        const QList<velto::test::SeitenRaender> seiten = velto::test::pdfRaender(pdf);
+        QVERIFY2(seiten.size() >= karten, qPrintable(QString::number(seiten.size())));
+        const QString text = pdfText(pdf);
+        for (const QString& zeile : g.zustand<Stapeldruck>().PdfListe.split("\r\n", Qt::SkipEmptyParts))
+            QVERIFY2(text.contains(zeile.section(' ', 1)), qPrintable(zeile));
+        const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
+        QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
     }
 
     // The print settings without a printer show the PDF's sheet, on which the shipped label
