@@ -70,7 +70,56 @@ bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
     return true;
 }
 
+// A template shared by several report kinds names no kind in common: its title and closing
+// sentence are given per kind, for each kind it serves and no other; "ja_nein" is filled for
+// annual and leaving reports only, so it stands in no wording that another kind prints.
+QString artWortlautFehler(const Vorlage& v)
+{
+    const QString arten = zeugnisarten(v);
+    const QString jaNein = QStringLiteral("«ja_nein»");
+    if (!v.titelJeArt.isEmpty() && !v.titel.isEmpty())
+        return QStringLiteral("titel= und titel[Art]= schließen sich aus");
+    if (arten.size() > 1 && v.titelJeArt.isEmpty())
+        return QStringLiteral("die Vorlage dient den Zeugnisarten %1: ihr Titel steht je Art (titel[%2]=)")
+            .arg(arten, arten.left(1));
+    for (const QChar a : arten)
+        if (!v.titelJeArt.isEmpty() && !v.titelJeArt.contains(a))
+            return QStringLiteral("titel[%1]= fehlt").arg(a);
+    for (const auto* m : {&v.titelJeArt, &v.schlussJeArt})
+        for (auto it = m->cbegin(); it != m->cend(); ++it) {
+            if (!arten.contains(it.key()))
+                return QStringLiteral("Wortlaut für die Zeugnisart %1, die keine Zeile wählt").arg(it.key());
+            if (it.value().contains(jaNein) && it.key() != QLatin1Char('J') && it.key() != QLatin1Char('E'))
+                return QStringLiteral("«ja_nein» bleibt auf Zeugnissen der Art %1 leer").arg(it.key());
+        }
+    if (arten.size() > 1)
+        for (const QString& s : v.schluss)
+            if (s.contains(jaNein))
+                return QStringLiteral("ein Schlusssatz mit «ja_nein» gehört zu einer Zeugnisart (schluss[J]=)");
+    return QString();
+}
+
 } // namespace
+
+QString zeugnisarten(const Vorlage& v)
+{
+    QString out;
+    for (const VorlagenZeile& z : v.zeilen)
+        for (const QChar a : z.arten)
+            if (!out.contains(a))
+                out += a;
+    return out;
+}
+
+QString titelFuer(const Vorlage& v, QChar art)
+{
+    return v.titelJeArt.isEmpty() ? v.titel : v.titelJeArt.value(art);
+}
+
+QString schlussFuer(const Vorlage& v, QChar art)
+{
+    return v.schlussJeArt.value(art);
+}
 
 std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler)
 {
@@ -122,7 +171,14 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
         }
         if (!v)
             return fail(nr, QStringLiteral("Schlüssel vor der ersten Vorlage"));
-        if (key == QLatin1String("titel")) {
+        static const QRegularExpression jeArt(QStringLiteral("^(titel|schluss)\\[([A-Z])\\]$"));
+        if (const auto a = jeArt.match(key); a.hasMatch()) {
+            const QChar art = a.captured(2).at(0);
+            QMap<QChar, QString>& ziel = a.captured(1) == QLatin1String("titel") ? v->titelJeArt : v->schlussJeArt;
+            if (ziel.contains(art))
+                return fail(nr, key + QStringLiteral(" doppelt"));
+            ziel.insert(art, wert);
+        } else if (key == QLatin1String("titel")) {
             v->titel = wert;
         } else if (key == QLatin1String("kopf")) {
             v->kopf << wert;
@@ -169,6 +225,9 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
         }
     }
     for (const Vorlage& x : t.vorlagen) {
+        const QString fehlerArt = artWortlautFehler(x);
+        if (!fehlerArt.isEmpty())
+            return fail(0, x.datei + QStringLiteral(": ") + fehlerArt);
         for (const VorlagenZeile& z : x.zeilen) {
             if (z.schulart == QLatin1String("GY") && x.faecherzeilen == 0)
                 return fail(0, x.datei + QStringLiteral(": Gymnasialvorlagen brauchen faecherzeilen="));
@@ -369,7 +428,8 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                 mindestens(m, QStringLiteral("H_R_G"));
             }
         }
-        if (z.arten.contains(QLatin1Char('J')) || z.arten.contains(QLatin1Char('E')))
+        // Wording per report kind brings its "ja_nein" along in the closing sentence.
+        if ((z.arten.contains(QLatin1Char('J')) || z.arten.contains(QLatin1Char('E'))) && v.titelJeArt.isEmpty())
             mindestens(m, QStringLiteral("ja_nein"));
         if (z.klassenart == QLatin1String("MK"))
             mindestens(m, QStringLiteral("MKlasse"));
@@ -386,6 +446,13 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
     if (zweiSeiten)
         for (const char* n : {"Zusatz2", "NameVorname2", "Geburtsdatum2", "Schuljahr2"})
             mindestens(m, QString::fromLatin1(n));
+    if (!v.titelJeArt.isEmpty()) {
+        mindestens(m, QString::fromLatin1(ArtTitelMarke));
+        if (zweiSeiten)
+            mindestens(m, QString::fromLatin1(ArtTitelMarke2));
+    }
+    if (!v.schlussJeArt.isEmpty())
+        mindestens(m, QString::fromLatin1(ArtSchlussMarke));
     return m;
 }
 

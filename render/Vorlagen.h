@@ -39,6 +39,13 @@ struct VorlagenZeile {
 struct Vorlage {
     QString datei;               // file name in Zeugnisse/
     QString titel;               // "Jahreszeugnis", ...
+    // A template that the choice gives to cards of several report kinds has its title and
+    // closing sentence per kind (titel[J]=, schluss[J]=): the file then carries the marks
+    // ArtTitelMarke (and ArtTitelMarke2 on page 2) and ArtSchlussMarke, which the renderer
+    // fills with the wording of the kind it prints, the marks in that wording filled as on the
+    // card. A kind without a closing sentence gets none.
+    QMap<QChar, QString> titelJeArt;
+    QMap<QChar, QString> schlussJeArt;
     QStringList kopf;            // lines under the title (may hold marks)
     QStringList texte;           // paragraphs before the grades (may hold marks)
     QStringList schluss;         // paragraphs after the remarks (may hold marks)
@@ -58,6 +65,17 @@ struct Vorlage {
     QStringList pflicht;         // a file without rows: the marks it must carry
     double blockHoehe = 3.0;     // cm, height of each remark block cell
 };
+
+inline constexpr auto ArtTitelMarke = "Zeugnistitel";
+inline constexpr auto ArtTitelMarke2 = "Zeugnistitel2";
+inline constexpr auto ArtSchlussMarke = "Schlusssatz";
+
+// The report kinds of the rows that choose a template, in the order they first appear.
+QString zeugnisarten(const Vorlage& v);
+// The wording of a template for a report kind: the kind's own title and closing sentence where
+// the template has them per kind, else its one title and no closing sentence of a kind.
+QString titelFuer(const Vorlage& v, QChar art);
+QString schlussFuer(const Vorlage& v, QChar art);
 
 struct FeldBeschriftung {
     QString text;       // caption (may hold marks)

@@ -74,9 +74,18 @@ const Vorlage& vorlage(const char* datei)
 
 // ---- the table
 
-TEST(Vorlagentabelle, NamesSixtyFourCardsAndTheClassRemarkForm)
+// The table names the files the build writes, each card with the rows that choose it and
+// the class remark form without rows.
+TEST(Vorlagentabelle, NamesTheBuiltCardsAndTheClassRemarkForm)
 {
-    EXPECT_EQ(tabelle().vorlagen.size(), 65);
+    QStringList genannt;
+    for (const Vorlage& v : tabelle().vorlagen)
+        genannt << v.datei;
+    QStringList gebaut = QDir(programm(QStringLiteral("Zeugnisse"))).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    genannt.sort();
+    gebaut.sort();
+    EXPECT_EQ(genannt, gebaut);
+    EXPECT_GT(genannt.size(), 1);
     int ohneZeilen = 0;
     for (const Vorlage& v : tabelle().vorlagen)
         ohneZeilen += v.zeilen.isEmpty();
@@ -153,6 +162,16 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         // The grade table of a per-field card has eight lines.
         {"[A.rtf]\nfachcodes=Rel|D|M|HSU|WTG|KU|MU|SP|E\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "fachcodes"},
         {"[A.rtf]\nnotentabelle=ja\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "notentabelle"},
+        // A template of several report kinds words its title per kind, for each of them.
+        {"[A.rtf]\ntitel=Jahreszeugnis\nzeile=VS|JE|-|bloecke|-|9/4/2|-\n", "titel[J]="},
+        {"[A.rtf]\ntitel[J]=Jahreszeugnis\nzeile=VS|JE|-|bloecke|-|9/4/2|-\n", "titel[E]= fehlt"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "keine Zeile"},
+        {"[A.rtf]\ntitel=J\ntitel[J]=J\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "schließen sich aus"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[J]=J\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "doppelt"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nschluss[Z]=«Die_Der» «ja_nein»\nzeile=VS|ZJ|-|bloecke|-|9/4/2|-\n",
+         "bleibt auf Zeugnissen der Art Z leer"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nschluss=«Die_Der» «ja_nein»\nzeile=VS|ZJ|-|bloecke|-|9/4/2|-\n",
+         "schluss[J]="},
     };
     for (const auto& f : faelle) {
         QString fehler;
@@ -178,6 +197,28 @@ TEST(Vorlagentabelle, SubjectCodesOfTheFixedLines)
     EXPECT_TRUE(a->fachcodes[1].isEmpty());
     EXPECT_EQ(a->fachcodes[2], QStringList{"KU"});
     EXPECT_TRUE(t->finde(QStringLiteral("B.rtf"))->fachcodes.isEmpty());
+}
+
+// A template of several report kinds carries marks for its title and closing sentence in
+// place of any one kind's wording; one of a single kind its wording itself.
+TEST(Vorlagentabelle, WordingPerReportKindBecomesMarks)
+{
+    for (const Vorlage& v : tabelle().vorlagen) {
+        if (v.zeilen.isEmpty())
+            continue;
+        const bool geteilt = zeugnisarten(v).size() > 1;
+        const Erwartung x = erwartung(v, tabelle(), einstellungen());
+        EXPECT_EQ(x.marken.contains(QStringLiteral("Zeugnistitel")), geteilt) << v.datei.toStdString();
+        EXPECT_EQ(x.marken.contains(QStringLiteral("Schlusssatz")), !v.schlussJeArt.isEmpty()) << v.datei.toStdString();
+        if (geteilt)
+            EXPECT_FALSE(x.marken.contains(QStringLiteral("ja_nein"))) << v.datei.toStdString();
+        else
+            EXPECT_FALSE(v.titel.isEmpty()) << v.datei.toStdString();
+    }
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNE9B.rtf"), QLatin1Char('J')), QStringLiteral("Jahreszeugnis"));
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNE9B.rtf"), QLatin1Char('E')), QStringLiteral("Entlassungszeugnis"));
+    EXPECT_TRUE(schlussFuer(vorlage("Z_SV_03A.rtf"), QLatin1Char('Z')).isEmpty());
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNJ8B.rtf"), QLatin1Char('J')), QStringLiteral("Jahreszeugnis"));
 }
 
 // ---- settings sections
