@@ -225,7 +225,7 @@ QString m(const QString& name) { return QChar(0x00AB) + name + QChar(0x00BB); }
 bool hatSchulart(const Vorlage& v, const QString& s)
 {
     for (const VorlagenZeile& z : v.zeilen)
-        if (z.schulart == s)
+        if (z.bauart == s)
             return true;
     return false;
 }

@@ -343,7 +343,8 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     VlGlobal& g = k.g;
     DruckEinstLaden(g);
     k.wahl = VorlagenWahlErgebnis();
-    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k));
+    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad));
+    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
     if (!wahl) {
         msgBox(QStringLiteral("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"), QStringLiteral("Zeugnisdruck"),
                MsgIcon::Critical);
@@ -351,6 +352,10 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
         return false;
     }
     k.wahl = *wahl;
+    // A school type the template table adds is filled from here on like the program's own
+    // type its cards are built like.
+    if (tabelle && tabelle->schularten.contains(k.Schulart))
+        k.Schulart = tabelle->schularten.value(k.Schulart);
     const QString pfad = g.PrgPfad + QStringLiteral("Zeugnisse/") + k.wahl.vorlagenname;
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);

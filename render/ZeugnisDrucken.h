@@ -47,6 +47,8 @@ struct ZeugnisKontext {
     // Start data
     QString AktFormular;
     FormFlags FormularFlags;
+    // S_SCHULART trimmed; for a school type the template table adds, the program's own type
+    // whose cards its cards are like, once the template is chosen.
     QString Schulart;
     qint16 BemZeilenOben = 0, BemZeilenUnten = 0;
     int FaecherzeilenGesamt = 0, ZeichenFaecher = 0, ZeichenNoten = 0;

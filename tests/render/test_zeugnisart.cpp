@@ -4,7 +4,9 @@
 // not made keeps the day's runs.
 #include "RenderFixture.h"
 
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Formats.h"
+#include "render/VorlagenBau.h"
 #include "render/Vorlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -240,4 +242,65 @@ TEST_F(Zeugnisart, NichtErstelltDateiBehaeltDieLaeufeDesTages)
     EXPECT_TRUE(meldungen().at(1).contains(QDir::toNativeSeparators(datei)));
     render::StapelMeldungenZeigen(g, {}, {});
     EXPECT_EQ(inhalt(), nachZwei);
+}
+
+// ---- a school type the template table adds
+
+// A school whose type the program has no cards of its own for (a vocational school) adds a
+// card in the template table alone: the table declares the type like one of the program's
+// own, the template's row chooses it, the build lays it out, and the renderer fills it as it
+// fills that type's cards.
+TEST_F(Zeugnisart, NeueSchulartAusDerVorlagentabelle)
+{
+    const QString quelle = qEnvironmentVariable("VELTO_PROGRAM_DIR") + u("/");
+    const QString prg = dir.path() + u("/programm/");
+    ASSERT_TRUE(QDir().mkpath(prg + u("Zeugnisse")));
+    for (const char* datei : {"F_Einstellung.txt", "PCLASS"})
+        ASSERT_TRUE(QFile::copy(quelle + u(datei), prg + u(datei))) << datei;
+    QFile shipped(qEnvironmentVariable("VELTO_SOURCE_DIR") + u("/data/program/Zeugnisse/Vorlagen.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString tabellenText = u("schulart=BS|VS\n") + QString::fromUtf8(shipped.readAll())
+                                 + u("\n[Z_BS_J_B.rtf]\nfachcodes=Rel,Eth,R/E\ntitel=Jahreszeugnis\nkopf=der Berufsschule\n"
+                                     "schluss=«Die_Der» hat das Ziel der Jahrgangsstufe «ja_nein» erreicht.\n"
+                                     "zeile=BS|J|-|bloecke|-|9/0/0|-|10-13\n");
+    QString fehler;
+    const auto tabelle = render::leseVorlagenTabelle(tabellenText, &fehler);
+    ASSERT_TRUE(tabelle) << fehler.toStdString();
+    const auto einst = render::Einstellungen::lade(prg + u("F_Einstellung.txt"));
+    ASSERT_TRUE(einst);
+    const auto vorlage = render::baueVorlage(*tabelle->finde(u("Z_BS_J_B.rtf")), *tabelle, *einst, &fehler);
+    ASSERT_TRUE(vorlage) << fehler.toStdString();
+    ASSERT_TRUE(richtext::DateiSpeichern(*vorlage, prg + u("Zeugnisse/Z_BS_J_B.rtf")).ok);
+    QFile t(prg + u("Zeugnisse/Vorlagen.txt"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(tabellenText.toUtf8());
+    t.close();
+
+    b.schule().setText(SchulSatz::S_SCHULART, u("BS"));
+    pupil(11, "", 'J', "B11");
+    laden();
+    g.PrgPfad = prg;
+    waehlen(u("K1"));
+    render::SpeicherDokument d;
+    qint16 abbruch = 0;
+    ASSERT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, d), ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+    EXPECT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_BS_J_B.rtf)"));
+    const QString text = d.dokument().body().text();
+    for (const char* teil : {"Jahreszeugnis", "der Berufsschule", "Jonas Ott", "Deutsch", "befriedigend", "Englisch",
+                             "Der Schüler hat das Ziel der Jahrgangsstufe nicht  erreicht.", "Jahrgangsstufe 11"})
+        EXPECT_TRUE(text.contains(u(teil))) << teil << "\n" << text.toStdString();
+    for (const char* marke : {"Fach1", "Note1", "NameVorname", "Ort_Datum", "ObereBem"})
+        EXPECT_FALSE(text.contains(u(marke))) << marke;
+
+    // The program's own school types keep their choice; another grade finds no template.
+    b = DatensatzBauer();
+    SetUp();
+    b.schule().setText(SchulSatz::S_SCHULART, u("BS"));
+    pupil(9, "", 'J', "B09");
+    laden();
+    g.PrgPfad = prg;
+    waehlen(u("K1"));
+    render::SpeicherDokument ohne;
+    EXPECT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, ohne), ZeugnisStatus::Abgebrochen);
+    EXPECT_EQ(abbruch, -1);
 }
