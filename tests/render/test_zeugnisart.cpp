@@ -7,6 +7,8 @@
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Formats.h"
 #include "render/VorlagenBau.h"
+#include "render/ZeugnisBemerkungen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "render/Vorlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -303,4 +305,43 @@ TEST_F(Zeugnisart, NeueSchulartAusDerVorlagentabelle)
     render::SpeicherDokument ohne;
     EXPECT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, ohne), ZeugnisStatus::Abgebrochen);
     EXPECT_EQ(abbruch, -1);
+}
+
+// A long religion remark on the primary card of grades 3 and 4 (earlier cohorts) grows its
+// box past page 1: the head of page 2 follows on the page the text reached, and the card
+// keeps its two pages instead of a third one headed "Seite 2".
+TEST_F(Zeugnisart, LangeBemerkungGibtKeineDritteSeite)
+{
+    b.schule().setText(SchulSatz::S_SCHULJAHR, u("2014/15"));
+    b.klasse(u("3a"), 3);
+    SchuelerSatz* s = b.schueler(u("3a"), u("Ott"), u("Jonas"), u("M"));
+    s->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
+    QString z = DatensatzBauer::leereZeugnisdaten('J', u("G3B"));
+    z.replace(4, 8, u("23342233"));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    b.faecherspiegel(u("G3B"), u("GS 3"), {"Rel", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    laden();
+    waehlen(u("3a"));
+    QString lang;
+    while (lang.size() < 2256)
+        lang += u("Jonas arbeitet im Religionsunterricht aufmerksam mit. ");
+    lang.truncate(2256);
+    QFile f(BemerkungsdateiStamm(g, 1) + u("2.RTF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi " + lang.toLatin1() + "}");
+    f.close();
+    render::ZeugnisSchritte schritte;
+    schritte.bemerkungen = render::Bemerkungen;
+    render::SpeicherDokument d;
+    qint16 abbruch = 0;
+    ASSERT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, d, schritte), ZeugnisStatus::Gefuellt)
+        << meldungen().join(u(" | ")).toStdString();
+    ASSERT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_VS_J3B.rtf)"));
+    const QString text = d.dokument().body().text();
+    ASSERT_TRUE(text.contains(lang.left(200)));
+    const QTextCursor fund = d.dokument().body().qt()->find(u("Seite 2 zum Jahreszeugnis"));
+    ASSERT_FALSE(fund.isNull());
+    const int kopf = fund.position();
+    EXPECT_EQ(d.dokument().pageOfPosition(kopf), 2);
+    EXPECT_EQ(d.dokument().SeitenZahl(), 2);
 }
