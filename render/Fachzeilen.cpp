@@ -24,26 +24,8 @@ using textwerk::trim;
 
 const Vorlage* ProgrammVorlage(const QString& prgPfad, const QString& datei)
 {
-    struct Stand {
-        QString pfad;
-        QDateTime geaendert;
-        qint64 groesse = -1;
-        std::optional<VorlagenTabelle> tabelle;
-    };
-    static QMutex sperre;
-    static Stand stand;
-    const QMutexLocker halten(&sperre);
-    const QString pfad = prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
-    const QFileInfo info(pfad);
-    if (!info.isFile())
-        return nullptr;
-    if (stand.pfad != pfad || stand.geaendert != info.lastModified() || stand.groesse != info.size()) {
-        stand.pfad = pfad;
-        stand.geaendert = info.lastModified();
-        stand.groesse = info.size();
-        stand.tabelle = ladeVorlagenTabelle(pfad);
-    }
-    return stand.tabelle ? stand.tabelle->finde(datei) : nullptr;
+    const VorlagenTabelle* t = ProgrammVorlagenTabelle(prgPfad);
+    return t ? t->finde(datei) : nullptr;
 }
 
 bool IstBenotet(QChar c)

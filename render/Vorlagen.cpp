@@ -2,7 +2,10 @@
 
 #include "platform/codepage/CodePage.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -16,9 +19,54 @@ const Vorlage* VorlagenTabelle::finde(const QString& datei) const
     return nullptr;
 }
 
+QString VorlagenTabelle::bauart(const QString& schulart) const
+{
+    return EigeneSchularten().contains(schulart) ? schulart : schularten.value(schulart);
+}
+
+const VorlagenZeile* VorlagenTabelle::zeileFuer(const QString& schulart, const QString& art, const QString& klassenart,
+                                                int stufe, const Vorlage** vorlage) const
+{
+    if (art.size() != 1)
+        return nullptr;
+    for (const Vorlage& v : vorlagen)
+        for (const VorlagenZeile& z : v.zeilen)
+            if (z.schulart == schulart && z.arten.contains(art) && stufe >= z.stufeVon && stufe <= z.stufeBis
+                && (z.klassenart.isEmpty() || z.klassenart == klassenart.trimmed())) {
+                if (vorlage)
+                    *vorlage = &v;
+                return &z;
+            }
+    return nullptr;
+}
+
+const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad)
+{
+    struct Stand {
+        QString pfad;
+        QDateTime geaendert;
+        qint64 groesse = -1;
+        std::optional<VorlagenTabelle> tabelle;
+    };
+    static QMutex sperre;
+    static Stand stand;
+    const QMutexLocker halten(&sperre);
+    const QString pfad = prgPfad + QStringLiteral("Zeugnisse/Vorlagen.txt");
+    const QFileInfo info(pfad);
+    if (!info.isFile())
+        return nullptr;
+    if (stand.pfad != pfad || stand.geaendert != info.lastModified() || stand.groesse != info.size()) {
+        stand.pfad = pfad;
+        stand.geaendert = info.lastModified();
+        stand.groesse = info.size();
+        stand.tabelle = ladeVorlagenTabelle(pfad);
+    }
+    return stand.tabelle ? &*stand.tabelle : nullptr;
+}
+
 namespace {
 
-bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
+bool leseZeile(const QString& wert, const VorlagenTabelle& tabelle, VorlagenZeile& z, QString& fehler)
 {
     // Schulart|Arten|Abschnitt|bloecke or felder|noten or -|F/Z/Zus|Klassenart[|Stufen]
     const QStringList t = wert.split(QLatin1Char('|'));
@@ -58,9 +106,11 @@ bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
         return false;
     }
     z.klassenart = t[6].trimmed() == QLatin1String("-") ? QString() : t[6].trimmed();
-    if (!QStringList{QStringLiteral("GY"), QStringLiteral("RS"), QStringLiteral("VS"), QStringLiteral("SVS")}
-             .contains(z.schulart)) {
-        fehler = QStringLiteral("unbekannte Schulart ") + z.schulart;
+    z.bauart = tabelle.bauart(z.schulart);
+    if (z.bauart.isEmpty()) {
+        fehler = QStringLiteral("unbekannte Schulart %1 (eine neue Schulart erklärt vor der ersten Vorlage "
+                                "schulart=%1|VS, wie deren Zeugnisse gebaut und gefüllt werden)")
+                     .arg(z.schulart);
         return false;
     }
     if (!z.dreiBloecke && z.abschnitt.isEmpty()) {
@@ -70,7 +120,56 @@ bool leseZeile(const QString& wert, VorlagenZeile& z, QString& fehler)
     return true;
 }
 
+// A template shared by several report kinds names no kind in common: its title and closing
+// sentence are given per kind, for each kind it serves and no other; "ja_nein" is filled for
+// annual and leaving reports only, so it stands in no wording that another kind prints.
+QString artWortlautFehler(const Vorlage& v)
+{
+    const QString arten = zeugnisarten(v);
+    const QString jaNein = QStringLiteral("«ja_nein»");
+    if (!v.titelJeArt.isEmpty() && !v.titel.isEmpty())
+        return QStringLiteral("titel= und titel[Art]= schließen sich aus");
+    if (arten.size() > 1 && v.titelJeArt.isEmpty())
+        return QStringLiteral("die Vorlage dient den Zeugnisarten %1: ihr Titel steht je Art (titel[%2]=)")
+            .arg(arten, arten.left(1));
+    for (const QChar a : arten)
+        if (!v.titelJeArt.isEmpty() && !v.titelJeArt.contains(a))
+            return QStringLiteral("titel[%1]= fehlt").arg(a);
+    for (const auto* m : {&v.titelJeArt, &v.schlussJeArt})
+        for (auto it = m->cbegin(); it != m->cend(); ++it) {
+            if (!arten.contains(it.key()))
+                return QStringLiteral("Wortlaut für die Zeugnisart %1, die keine Zeile wählt").arg(it.key());
+            if (it.value().contains(jaNein) && it.key() != QLatin1Char('J') && it.key() != QLatin1Char('E'))
+                return QStringLiteral("«ja_nein» bleibt auf Zeugnissen der Art %1 leer").arg(it.key());
+        }
+    if (arten.size() > 1)
+        for (const QString& s : v.schluss)
+            if (s.contains(jaNein))
+                return QStringLiteral("ein Schlusssatz mit «ja_nein» gehört zu einer Zeugnisart (schluss[J]=)");
+    return QString();
+}
+
 } // namespace
+
+QString zeugnisarten(const Vorlage& v)
+{
+    QString out;
+    for (const VorlagenZeile& z : v.zeilen)
+        for (const QChar a : z.arten)
+            if (!out.contains(a))
+                out += a;
+    return out;
+}
+
+QString titelFuer(const Vorlage& v, QChar art)
+{
+    return v.titelJeArt.isEmpty() ? v.titel : v.titelJeArt.value(art);
+}
+
+QString schlussFuer(const Vorlage& v, QChar art)
+{
+    return v.schlussJeArt.value(art);
+}
 
 std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler)
 {
@@ -120,9 +219,26 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
             t.felder[abschnitt][idx] = FeldBeschriftung{t3[2].trimmed().replace(QStringLiteral("\\n"), QStringLiteral("\n")), t3[1] == QLatin1String("links")};
             continue;
         }
+        if (!v && key == QLatin1String("schulart")) {
+            const QStringList teile = wert.split(QLatin1Char('|'));
+            const QString neu = teile.value(0).trimmed();
+            if (teile.size() != 2 || neu.isEmpty() || EigeneSchularten().contains(neu)
+                || !EigeneSchularten().contains(teile[1].trimmed()))
+                return fail(nr, QStringLiteral("schulart=Kürzel|GY, RS, VS oder SVS erwartet (eine neue Schulart "
+                                               "und die eigene, wie deren Zeugnisse ihre gebaut und gefüllt werden)"));
+            t.schularten.insert(neu, teile[1].trimmed());
+            continue;
+        }
         if (!v)
             return fail(nr, QStringLiteral("Schlüssel vor der ersten Vorlage"));
-        if (key == QLatin1String("titel")) {
+        static const QRegularExpression jeArt(QStringLiteral("^(titel|schluss)\\[([A-Z])\\]$"));
+        if (const auto a = jeArt.match(key); a.hasMatch()) {
+            const QChar art = a.captured(2).at(0);
+            QMap<QChar, QString>& ziel = a.captured(1) == QLatin1String("titel") ? v->titelJeArt : v->schlussJeArt;
+            if (ziel.contains(art))
+                return fail(nr, key + QStringLiteral(" doppelt"));
+            ziel.insert(art, wert);
+        } else if (key == QLatin1String("titel")) {
             v->titel = wert;
         } else if (key == QLatin1String("kopf")) {
             v->kopf << wert;
@@ -161,7 +277,7 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
         } else if (key == QLatin1String("zeile")) {
             VorlagenZeile zeile;
             QString was;
-            if (!leseZeile(wert, zeile, was))
+            if (!leseZeile(wert, t, zeile, was))
                 return fail(nr, was);
             v->zeilen << zeile;
         } else {
@@ -169,12 +285,15 @@ std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString*
         }
     }
     for (const Vorlage& x : t.vorlagen) {
+        const QString fehlerArt = artWortlautFehler(x);
+        if (!fehlerArt.isEmpty())
+            return fail(0, x.datei + QStringLiteral(": ") + fehlerArt);
         for (const VorlagenZeile& z : x.zeilen) {
-            if (z.schulart == QLatin1String("GY") && x.faecherzeilen == 0)
+            if (z.bauart == QLatin1String("GY") && x.faecherzeilen == 0)
                 return fail(0, x.datei + QStringLiteral(": Gymnasialvorlagen brauchen faecherzeilen="));
-            if (z.schulart == QLatin1String("GY") && x.faecher.size() != x.faecherzeilen - 2)
+            if (z.bauart == QLatin1String("GY") && x.faecher.size() != x.faecherzeilen - 2)
                 return fail(0, x.datei + QStringLiteral(": faecher muss faecherzeilen - 2 Namen nennen"));
-            if (z.schulart == QLatin1String("RS") && x.faecher.size() != 27)
+            if (z.bauart == QLatin1String("RS") && x.faecher.size() != 27)
                 return fail(0, x.datei + QStringLiteral(": Realschulvorlagen nennen 27 Fächer"));
             if (!x.fachcodes.isEmpty() && !x.faecher.isEmpty() && x.fachcodes.size() != x.faecher.size())
                 return fail(0, x.datei + QStringLiteral(": fachcodes muss so viele Zeilen nennen wie faecher"));
@@ -290,19 +409,19 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                               "Schuljahr", "Klasse", "Legas", "Ort_Datum", "gezSL", "SL_UNTERZ", "SL_ER_IN",
                               "gezKL", "KL_UNTERZ", "KL_ER_IN"})
             mindestens(m, QString::fromLatin1(n));
-        const bool vs = z.schulart == QLatin1String("VS") || z.schulart == QLatin1String("SVS");
+        const bool vs = z.bauart == QLatin1String("VS") || z.bauart == QLatin1String("SVS");
         if (vs) {
             mindestens(m, QStringLiteral("Jahrgangsstufe"));
             mindestens(m, QStringLiteral("Jg"));
         }
-        if (z.schulart == QLatin1String("SVS")) {
+        if (z.bauart == QLatin1String("SVS")) {
             mindestens(m, QStringLiteral("SchulStufe"));
             if (z.arten.contains(QLatin1Char('A'))) {
                 mindestens(m, QStringLiteral("SchulTyp1"));
                 mindestens(m, QStringLiteral("SchulTYP2"));
             }
         }
-        if (z.schulart == QLatin1String("GY")) {
+        if (z.bauart == QLatin1String("GY")) {
             const int n = v.faecherzeilen;
             mindestens(m, QStringLiteral("Ausbild_Richt"));
             mindestens(m, QStringLiteral("Rel"));
@@ -316,7 +435,7 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                 for (int i = 1; i <= 4; ++i)
                     mindestens(m, QStringLiteral("F%1").arg(i));
         }
-        if (z.schulart == QLatin1String("RS")) {
+        if (z.bauart == QLatin1String("RS")) {
             mindestens(m, QStringLiteral("WPF"));
             mindestens(m, QStringLiteral("Rel"));
             for (int i = 1; i <= 28; ++i)
@@ -369,7 +488,8 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                 mindestens(m, QStringLiteral("H_R_G"));
             }
         }
-        if (z.arten.contains(QLatin1Char('J')) || z.arten.contains(QLatin1Char('E')))
+        // Wording per report kind brings its "ja_nein" along in the closing sentence.
+        if ((z.arten.contains(QLatin1Char('J')) || z.arten.contains(QLatin1Char('E'))) && v.titelJeArt.isEmpty())
             mindestens(m, QStringLiteral("ja_nein"));
         if (z.klassenart == QLatin1String("MK"))
             mindestens(m, QStringLiteral("MKlasse"));
@@ -386,12 +506,19 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
     if (zweiSeiten)
         for (const char* n : {"Zusatz2", "NameVorname2", "Geburtsdatum2", "Schuljahr2"})
             mindestens(m, QString::fromLatin1(n));
+    if (!v.titelJeArt.isEmpty()) {
+        mindestens(m, QString::fromLatin1(ArtTitelMarke));
+        if (zweiSeiten)
+            mindestens(m, QString::fromLatin1(ArtTitelMarke2));
+    }
+    if (!v.schlussJeArt.isEmpty())
+        mindestens(m, QString::fromLatin1(ArtSchlussMarke));
     return m;
 }
 
 bool hatNotenTabelle(const Vorlage& v, const VorlagenZeile& z)
 {
-    const bool vs = z.schulart == QLatin1String("VS") || z.schulart == QLatin1String("SVS");
+    const bool vs = z.bauart == QLatin1String("VS") || z.bauart == QLatin1String("SVS");
     return vs && !z.dreiBloecke && z.notenMarken && !v.ohneNoten;
 }
 
@@ -434,9 +561,9 @@ Erwartung erwartung(const Vorlage& v, const VorlagenTabelle& t, const Einstellun
     for (const VorlagenZeile& z : v.zeilen) {
         if (z.dreiBloecke) {
             bloecke = true;
-            if (z.schulart != QLatin1String("RS"))
+            if (z.bauart != QLatin1String("RS"))
                 obere = true;
-            if (z.schulart == QLatin1String("SVS"))
+            if (z.bauart == QLatin1String("SVS"))
                 dritte = true;
             continue;
         }

@@ -26,7 +26,8 @@ inline constexpr int BlockTextBreite = 9015;
 
 // One row of the template choice that leads to a file.
 struct VorlagenZeile {
-    QString schulart;        // "GY", "RS", "VS", "SVS"
+    QString schulart;        // "GY", "RS", "VS", "SVS" or one the table declares
+    QString bauart;          // the program's own school type whose cards this row's are like
     QString arten;           // report kinds of the row, e.g. "ZJ"
     QString abschnitt;       // Formularabschnitt; empty for block templates
     bool dreiBloecke = true; // remark blocks (true) or per-field cells B0..Bn
@@ -39,6 +40,13 @@ struct VorlagenZeile {
 struct Vorlage {
     QString datei;               // file name in Zeugnisse/
     QString titel;               // "Jahreszeugnis", ...
+    // A template that the choice gives to cards of several report kinds has its title and
+    // closing sentence per kind (titel[J]=, schluss[J]=): the file then carries the marks
+    // ArtTitelMarke (and ArtTitelMarke2 on page 2) and ArtSchlussMarke, which the renderer
+    // fills with the wording of the kind it prints, the marks in that wording filled as on the
+    // card. A kind without a closing sentence gets none.
+    QMap<QChar, QString> titelJeArt;
+    QMap<QChar, QString> schlussJeArt;
     QStringList kopf;            // lines under the title (may hold marks)
     QStringList texte;           // paragraphs before the grades (may hold marks)
     QStringList schluss;         // paragraphs after the remarks (may hold marks)
@@ -59,21 +67,53 @@ struct Vorlage {
     double blockHoehe = 3.0;     // cm, height of each remark block cell
 };
 
+inline constexpr auto ArtTitelMarke = "Zeugnistitel";
+inline constexpr auto ArtTitelMarke2 = "Zeugnistitel2";
+inline constexpr auto ArtSchlussMarke = "Schlusssatz";
+
+// The report kinds of the rows that choose a template, in the order they first appear.
+QString zeugnisarten(const Vorlage& v);
+// The wording of a template for a report kind: the kind's own title and closing sentence where
+// the template has them per kind, else its one title and no closing sentence of a kind.
+QString titelFuer(const Vorlage& v, QChar art);
+QString schlussFuer(const Vorlage& v, QChar art);
+
 struct FeldBeschriftung {
     QString text;       // caption (may hold marks)
     bool links = false; // beside the field (true) or above it
 };
 
+// The school types whose cards the program lays out and fills in a way of their own.
+inline const QStringList& EigeneSchularten()
+{
+    static const QStringList s{QStringLiteral("GY"), QStringLiteral("RS"), QStringLiteral("VS"), QStringLiteral("SVS")};
+    return s;
+}
+
 struct VorlagenTabelle {
     QList<Vorlage> vorlagen;
     QMap<QString, QMap<int, FeldBeschriftung>> felder; // section -> field -> caption
+    // School types the table adds (schulart=BS|VS): each is laid out and filled like one of
+    // the program's own.
+    QMap<QString, QString> schularten;
 
     const Vorlage* finde(const QString& datei) const;
+    // The program's own school type whose cards those of a school type are like: the type
+    // itself, the one the table declares it like, or empty for a type the table does not know.
+    QString bauart(const QString& schulart) const;
+    // The choice for a school type the table adds: the first row of its type whose report
+    // kinds hold the kind, whose class kind (if it names one) is the pupil's and whose grade
+    // levels hold the pupil's; nullptr when none does.
+    const VorlagenZeile* zeileFuer(const QString& schulart, const QString& art, const QString& klassenart, int stufe,
+                                   const Vorlage** vorlage = nullptr) const;
 };
 
 // Reads the table from its source text; on a fault the error names the line.
 std::optional<VorlagenTabelle> leseVorlagenTabelle(const QString& text, QString* fehler = nullptr);
 std::optional<VorlagenTabelle> ladeVorlagenTabelle(const QString& pfad, QString* fehler = nullptr);
+// The table shipped in the program folder (Zeugnisse/Vorlagen.txt), read again only when the
+// file changes; nullptr when the folder has none or it cannot be read.
+const VorlagenTabelle* ProgrammVorlagenTabelle(const QString& prgPfad);
 
 // The settings file as text (the UTF-8 source or the shipped Windows-1252 file), read
 // section by section as the program's settings reader does.

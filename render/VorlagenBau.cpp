@@ -225,7 +225,7 @@ QString m(const QString& name) { return QChar(0x00AB) + name + QChar(0x00BB); }
 bool hatSchulart(const Vorlage& v, const QString& s)
 {
     for (const VorlagenZeile& z : v.zeilen)
-        if (z.schulart == s)
+        if (z.bauart == s)
             return true;
     return false;
 }
@@ -319,7 +319,7 @@ void kopfBauen(Bau& b, const Vorlage& v, bool zeugnis)
     titel.groesse = 18;
     titel.davor = zeugnis ? 360 : 0;
     titel.danach = 120;
-    b.absatz(v.titel, titel);
+    b.absatz(v.titelJeArt.isEmpty() ? v.titel : m(QString::fromLatin1(ArtTitelMarke)), titel);
     for (const QString& k : v.kopf)
         b.absatz(k, zentriert);
     if (zeugnis) {
@@ -412,7 +412,9 @@ void feldBauen(Bau& b, const Vorlage& v, const VorlagenTabelle& t, const Erwartu
             Stil kopf2;
             kopf2.groesse = 9;
             b.absatz(m(QStringLiteral("Zusatz2")), rechts, true);
-            b.absatz(QStringLiteral("Seite 2 zum ") + v.titel + QStringLiteral(" für ") + m(QStringLiteral("NameVorname2"))
+            b.absatz(QStringLiteral("Seite 2 zum ")
+                         + (v.titelJeArt.isEmpty() ? v.titel : m(QString::fromLatin1(ArtTitelMarke2)))
+                         + QStringLiteral(" für ") + m(QStringLiteral("NameVorname2"))
                          + QStringLiteral(", geboren am ") + m(QStringLiteral("Geburtsdatum2"))
                          + QStringLiteral(", Schuljahr ") + m(QStringLiteral("Schuljahr2")),
                      kopf2);
@@ -494,6 +496,8 @@ void bloeckeBauen(Bau& b, const Vorlage& v, const Erwartung& x)
 
     if (b.erwartet(QStringLiteral("Legas")))
         b.absatz(m(QStringLiteral("Legas")), text);
+    if (!v.schlussJeArt.isEmpty())
+        b.absatz(m(QString::fromLatin1(ArtSchlussMarke)), text);
     for (const QString& k : v.schluss)
         b.absatz(k, text);
 }

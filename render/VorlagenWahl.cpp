@@ -1,5 +1,6 @@
 #include "render/VorlagenWahl.h"
 
+#include "render/Vorlagen.h"
 #include "reporttext/Textwerk.h"
 #include "reporttext/ZeigeZeugnis.h"
 
@@ -169,8 +170,16 @@ const std::vector<Tabelle>& tabellen()
 
 } // namespace
 
-std::optional<VorlagenWahlErgebnis> VorlagenWahl(const VorlagenEingabe& e)
+std::optional<VorlagenWahlErgebnis> VorlagenWahl(const VorlagenEingabe& e, const VorlagenTabelle* tabelle)
 {
+    if (tabelle && !EigeneSchularten().contains(e.schulart)) {
+        const Vorlage* v = nullptr;
+        const VorlagenZeile* z = tabelle->zeileFuer(e.schulart, e.art, e.klassenart, e.stufe, &v);
+        if (!z)
+            return std::nullopt;
+        return VorlagenWahlErgebnis{v->datei, z->abschnitt, z->dreiBloecke, z->notenMarken,
+                                    z->fachzeilen, z->zweigzeilen, z->zusatzzeilen};
+    }
     for (const Tabelle& t : tabellen()) {
         if (e.schulart != QLatin1String(t.schulart))
             continue;

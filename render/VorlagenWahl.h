@@ -33,9 +33,13 @@ struct VorlagenWahlErgebnis {
     bool operator==(const VorlagenWahlErgebnis&) const = default;
 };
 
+struct VorlagenTabelle;
+
 // The row that fits, or nothing: within the table of the school type the first group whose
-// test holds is entered, and only its rows are tried.
-std::optional<VorlagenWahlErgebnis> VorlagenWahl(const VorlagenEingabe& e);
+// test holds is entered, and only its rows are tried. A school type without a table of its
+// own here takes its templates from the template table, when one is given: the first of its
+// rows there that fits (VorlagenTabelle::zeileFuer) gives the file and the working values.
+std::optional<VorlagenWahlErgebnis> VorlagenWahl(const VorlagenEingabe& e, const VorlagenTabelle* tabelle = nullptr);
 
 // Every file name the table can choose (the program's catalogue of templates), in table order,
 // each once.

@@ -16,6 +16,7 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,8 @@ const QRegularExpression& bemerkPlatz()
 
 bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
+    if (!m_werte.contains(name))
+        m_werte.insert(name, text);
     const auto it = m_markenNachName.find(name);
     if (it == m_markenNachName.end())
         return true;
@@ -65,6 +68,7 @@ void ZeugnisKontext::MarkenMerken()
 {
     m_gesetzt.clear();
     m_marken.clear();
+    m_werte.clear();
     m_markenNachName.clear();
     const richtext::TextFlow& f = dok.dokument().body();
     for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
@@ -339,7 +343,8 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     VlGlobal& g = k.g;
     DruckEinstLaden(g);
     k.wahl = VorlagenWahlErgebnis();
-    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k));
+    const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad));
+    const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);
     if (!wahl) {
         msgBox(QStringLiteral("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"), QStringLiteral("Zeugnisdruck"),
                MsgIcon::Critical);
@@ -347,6 +352,10 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
         return false;
     }
     k.wahl = *wahl;
+    // A school type the template table adds is filled from here on like the program's own
+    // type its cards are built like.
+    if (tabelle && tabelle->schularten.contains(k.Schulart))
+        k.Schulart = tabelle->schularten.value(k.Schulart);
     const QString pfad = g.PrgPfad + QStringLiteral("Zeugnisse/") + k.wahl.vorlagenname;
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);
@@ -368,6 +377,45 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     RaenderVerschieben(k.dok.dokument(), g.ZgnRandOben, g.ZgnRandLinks);
     k.MarkenMerken();
     return true;
+}
+
+// ---------------------------------------------------------------- wording of the report kind
+
+void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v)
+{
+    if (v.titelJeArt.isEmpty() && v.schlussJeArt.isEmpty())
+        return;
+    const QString art = k.teil(1);
+    const QChar a = art.isEmpty() ? QChar() : art.at(0);
+    const QString titel = titelFuer(v, a);
+    k.TextMarkeSetzen(QString::fromLatin1(ArtTitelMarke), titel);
+    k.TextMarkeSetzen(QString::fromLatin1(ArtTitelMarke2), titel);
+    QString schluss = schlussFuer(v, a);
+    for (const QString& marke : markenImText(schluss))
+        schluss.replace(QChar(0x00AB) + marke + QChar(0x00BB), k.MarkenWert(marke));
+    k.TextMarkeSetzen(QString::fromLatin1(ArtSchlussMarke), schluss);
+}
+
+// ---------------------------------------------------------------- page 2
+
+void SeitenumbruchAnpassen(richtext::Document& d)
+{
+    QTextDocument* qt = d.body().qt();
+    int seite = 1; // the page on which the template's current page begins
+    for (QTextBlock b = qt->begin(); b.isValid(); b = b.next()) {
+        if (!b.blockFormat().boolProperty(richtext::prop::PageBreakBefore) || b.position() == 0)
+            continue;
+        // The page the text before the head ends on.
+        const int ende = d.pageOfPosition(b.position() - 1);
+        if (ende <= seite) {
+            seite = d.pageOfPosition(b.position());
+            continue;
+        }
+        QTextBlockFormat f = b.blockFormat();
+        f.clearProperty(richtext::prop::PageBreakBefore);
+        QTextCursor(b).setBlockFormat(f);
+        seite = ende;
+    }
 }
 
 // ---------------------------------------------------------------- the run
@@ -399,21 +447,90 @@ QString NichtErstelltDatei(const VlGlobal& g)
     return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_nicht_erstellt.txt");
 }
 
+namespace {
+
+const QString& nichtErstelltKopf()
+{
+    static const QString kopf = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:");
+    return kopf;
+}
+
+QString laufKopf(const QDateTime& lauf)
+{
+    return QStringLiteral("Lauf vom %1 um %2 Uhr").arg(lauf.toString(QStringLiteral("dd.MM.yyyy")),
+                                                      lauf.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// The class a refusal names first (SchuelerBezeichnung).
+QString klasseDerMeldung(const QString& meldung)
+{
+    return meldung.section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
+QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf)
+{
+    // The runs of the day so far: everything below the list's first line, as long as its
+    // newest run is of the same day. A list of another day (or of a form without run heads)
+    // is not carried on.
+    QString frueher = bisher;
+    frueher.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    frueher = frueher.section(QLatin1Char('\n'), 1).trimmed();
+    const QString heute = QStringLiteral("Lauf vom ") + lauf.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ');
+    if (!frueher.startsWith(heute))
+        frueher.clear();
+    QStringList bloecke;
+    QString klasse;
+    QStringList block;
+    const auto abschliessen = [&]() {
+        if (!block.isEmpty())
+            bloecke << laufKopf(lauf) + QStringLiteral(", Klasse ") + klasse + QLatin1Char(':') + QLatin1Char('\n')
+                           + block.join(QLatin1Char('\n'));
+        block.clear();
+    };
+    for (const QString& m : nichtErstellt) {
+        if (klasseDerMeldung(m) != klasse || block.isEmpty()) {
+            abschliessen();
+            klasse = klasseDerMeldung(m);
+        }
+        block << m;
+    }
+    abschliessen();
+    if (bloecke.isEmpty() && frueher.isEmpty())
+        return QString();
+    if (!frueher.isEmpty())
+        bloecke << frueher;
+    QString text = nichtErstelltKopf() + QStringLiteral("\n\n") + bloecke.join(QStringLiteral("\n\n")) + QLatin1Char('\n');
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
 void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise)
 {
     const QString datei = NichtErstelltDatei(g);
-    if (nichtErstellt.isEmpty()) {
-        // A list of an earlier run would tell of cards this run has made.
+    const QDateTime lauf(g.Heute ? g.Heute() : QDate::currentDate(), QTime::currentTime());
+    QString bisher;
+    if (QFile f(datei); f.open(QIODevice::ReadOnly))
+        bisher = QString::fromUtf8(f.readAll());
+    // The day's earlier runs stay in the file, the newest first, each under its time and
+    // class; a list of an earlier day goes when a run of this day has nothing to add.
+    const QString liste = NichtErstelltListe(bisher, nichtErstellt, lauf);
+    bool geschrieben = false;
+    if (liste.isEmpty()) {
         if (QFileInfo(datei).isFile())
             QFile::remove(datei);
+    } else if (liste != bisher) {
+        QSaveFile f(datei);
+        geschrieben = f.open(QIODevice::WriteOnly) && f.write(liste.toUtf8()) >= 0 && f.commit();
+    }
+    if (nichtErstellt.isEmpty()) {
         HinweiseZeigen(hinweise);
         return;
     }
-    const QString liste = QString::fromUtf8("Diese Zeugnisse wurden nicht erstellt:\r\n") + nichtErstellt.join(QStringLiteral("\r\n"));
-    QSaveFile f(datei);
-    const bool geschrieben = f.open(QIODevice::WriteOnly) && f.write((liste + QStringLiteral("\r\n")).toUtf8()) >= 0 && f.commit();
-    QString text = liste + QStringLiteral("\r\n\r\n")
-                   + (geschrieben ? QStringLiteral("Die Liste steht auch in der Datei %1.")
+    // The window shows this run's list; the file holds the day's runs.
+    QString text = NichtErstelltListe(QString(), nichtErstellt, lauf).trimmed() + QStringLiteral("\r\n\r\n")
+                   + (geschrieben ? QString::fromUtf8("Die Liste steht auch in der Datei %1, über den früheren Läufen des Tages.")
                                   : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
                          .arg(QDir::toNativeSeparators(datei));
     if (!hinweise.isEmpty())
@@ -462,7 +579,8 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
             msgBox(text, TitelZeugnis, MsgIcon::Warning);
         return ZeugnisStatus::FaecherUnpassend;
     };
-    if (const Vorlage* v = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname)) {
+    const Vorlage* vorlage = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
+    if (const Vorlage* v = vorlage) {
         const QStringList abweichungen = FachzeilenAbweichungen(k, *v);
         if (!abweichungen.isEmpty())
             return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
@@ -489,10 +607,13 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
             return ZeugnisStatus::Abgebrochen;
         WortMarken(k);
         FaecherMarken(k);
+        if (vorlage)
+            ArtWortlautMarken(k, *vorlage);
         k.UngenutzteTabellenEntfernen();
         k.UnbesetzteLeeren();
         k.ListenTrennerBereinigen();
     }
+    SeitenumbruchAnpassen(dok.dokument());
     if (!k.hinweise.isEmpty()) {
         const QString wer = SchuelerBezeichnung(g) + QStringLiteral(": ");
         QStringList l;

@@ -8,6 +8,7 @@
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -22,6 +23,8 @@ struct ZFormSatz;
 }
 
 namespace velto::render {
+
+struct Vorlage;
 
 // The working values of one run; they live until the renderer returns.
 struct ZeugnisKontext {
@@ -44,6 +47,8 @@ struct ZeugnisKontext {
     // Start data
     QString AktFormular;
     FormFlags FormularFlags;
+    // S_SCHULART trimmed; for a school type the template table adds, the program's own type
+    // whose cards its cards are like, once the template is chosen.
     QString Schulart;
     qint16 BemZeilenOben = 0, BemZeilenUnten = 0;
     int FaecherzeilenGesamt = 0, ZeichenFaecher = 0, ZeichenNoten = 0;
@@ -78,6 +83,9 @@ struct ZeugnisKontext {
     // name; a mark the template lacks is passed over, and text put in by the run never counts
     // as a mark. Always true.
     bool TextMarkeSetzen(const QString& name, const QString& text);
+    // The text the run first gave a mark, whether or not the template carries it; empty for
+    // a mark the run has not set.
+    QString MarkenWert(const QString& name) const { return m_werte.value(name); }
     // Empties every mark and remark place the run has left unfilled, so that no card prints
     // a mark name; "Jahrgangsstufe" and "Eingangsstufe" are words of the card and stay.
     void UnbesetzteLeeren();
@@ -106,6 +114,7 @@ private:
     // found once per card instead of searching every field for every mark. Field ids stay
     // the same while text goes in around them.
     QHash<QString, QList<int>> m_markenNachName;
+    QHash<QString, QString> m_werte;
     QStringList m_geleert;
 };
 
@@ -154,6 +163,15 @@ VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 void KopfMarken(ZeugnisKontext& k);
 void WortMarken(ZeugnisKontext& k);
 void FaecherMarken(ZeugnisKontext& k);
+// The title and closing sentence of a template that serves several report kinds, in the
+// wording of the kind printed; the marks within that wording get what the run gave them.
+// Call after the other mark steps.
+void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v);
+// A page-2 head that the template starts on a page of its own stays there only while the
+// first page's text ends on the first page: when a remark has run on past it, the head
+// follows on the page the text reached, so that no page holds only the rest of a remark.
+// Call once the card is filled.
+void SeitenumbruchAnpassen(richtext::Document& d);
 // Sets "DUP" & n from the sub-point section that the block names (key "unterpunkteBlock").
 void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
@@ -165,11 +183,18 @@ using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel,
 void StapelListeFensterSetzen(StapelListeFenster fenster);
 // The text file of that list in the data folder, beside the folders of the cards' PDFs.
 QString NichtErstelltDatei(const VlGlobal& g);
-// The end of a batch: the cards not made, written to NichtErstelltDatei (named in the list)
-// and shown in the list window, followed by the notes; or the notes alone in a message (a
-// list file of an earlier run is then removed); nothing when both are empty.
+// The text of that file after a run (lines end in CR LF): its first line, then the cards the
+// run did not make under a head of the run's date and time and the class, one head per
+// class in the run's order, then the runs of the same day the file had (`bisher`), the
+// newest first. A list of another day is dropped; empty when nothing is left to list.
+QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf);
+// The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
+// list) and shown in the list window, followed by the notes; or the notes alone in a
+// message (the day's earlier lists stay in the file, one of an earlier day is removed);
+// nothing when both are empty.
 void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
-// The pupil as messages name him: class, family name, call name.
+// The pupil as messages name him: class, family name, call name. The list of cards not made
+// groups its lines by their first word, the class.
 QString SchuelerBezeichnung(const VlGlobal& g);
 
 } // namespace velto::render

@@ -8,6 +8,7 @@
 #include "records/ListenLeser.h"
 #include "render/VorlagenBau.h"
 #include "render/VorlagenPruefung.h"
+#include "render/VorlagenWahl.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -74,9 +75,18 @@ const Vorlage& vorlage(const char* datei)
 
 // ---- the table
 
-TEST(Vorlagentabelle, NamesSixtyFourCardsAndTheClassRemarkForm)
+// The table names the files the build writes, each card with the rows that choose it and
+// the class remark form without rows.
+TEST(Vorlagentabelle, NamesTheBuiltCardsAndTheClassRemarkForm)
 {
-    EXPECT_EQ(tabelle().vorlagen.size(), 65);
+    QStringList genannt;
+    for (const Vorlage& v : tabelle().vorlagen)
+        genannt << v.datei;
+    QStringList gebaut = QDir(programm(QStringLiteral("Zeugnisse"))).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    genannt.sort();
+    gebaut.sort();
+    EXPECT_EQ(genannt, gebaut);
+    EXPECT_GT(genannt.size(), 1);
     int ohneZeilen = 0;
     for (const Vorlage& v : tabelle().vorlagen)
         ohneZeilen += v.zeilen.isEmpty();
@@ -153,6 +163,23 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         // The grade table of a per-field card has eight lines.
         {"[A.rtf]\nfachcodes=Rel|D|M|HSU|WTG|KU|MU|SP|E\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "fachcodes"},
         {"[A.rtf]\nnotentabelle=ja\nzeile=VS|J|X|felder|noten|0/0/0|-\n", "notentabelle"},
+        // A school type of its own is declared before the first template, like one of the
+        // program's own types.
+        {"schulart=BS|XX\n", "schulart=Kürzel"},
+        {"schulart=VS|GY\n", "schulart=Kürzel"},
+        {"schulart=BS\n", "schulart=Kürzel"},
+        {"[A.rtf]\nschulart=BS|VS\n", "unbekannter Schlüssel"},
+        {"schulart=BS|VS\n[A.rtf]\nzeile=BW|Z|-|bloecke|-|9/4/2|-\n", "unbekannte Schulart BW"},
+        // A template of several report kinds words its title per kind, for each of them.
+        {"[A.rtf]\ntitel=Jahreszeugnis\nzeile=VS|JE|-|bloecke|-|9/4/2|-\n", "titel[J]="},
+        {"[A.rtf]\ntitel[J]=Jahreszeugnis\nzeile=VS|JE|-|bloecke|-|9/4/2|-\n", "titel[E]= fehlt"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "keine Zeile"},
+        {"[A.rtf]\ntitel=J\ntitel[J]=J\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "schließen sich aus"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[J]=J\nzeile=VS|J|-|bloecke|-|9/4/2|-\n", "doppelt"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nschluss[Z]=«Die_Der» «ja_nein»\nzeile=VS|ZJ|-|bloecke|-|9/4/2|-\n",
+         "bleibt auf Zeugnissen der Art Z leer"},
+        {"[A.rtf]\ntitel[J]=J\ntitel[Z]=Z\nschluss=«Die_Der» «ja_nein»\nzeile=VS|ZJ|-|bloecke|-|9/4/2|-\n",
+         "schluss[J]="},
     };
     for (const auto& f : faelle) {
         QString fehler;
@@ -178,6 +205,99 @@ TEST(Vorlagentabelle, SubjectCodesOfTheFixedLines)
     EXPECT_TRUE(a->fachcodes[1].isEmpty());
     EXPECT_EQ(a->fachcodes[2], QStringList{"KU"});
     EXPECT_TRUE(t->finde(QStringLiteral("B.rtf"))->fachcodes.isEmpty());
+}
+
+// A template of several report kinds carries marks for its title and closing sentence in
+// place of any one kind's wording; one of a single kind its wording itself.
+TEST(Vorlagentabelle, WordingPerReportKindBecomesMarks)
+{
+    for (const Vorlage& v : tabelle().vorlagen) {
+        if (v.zeilen.isEmpty())
+            continue;
+        const bool geteilt = zeugnisarten(v).size() > 1;
+        const Erwartung x = erwartung(v, tabelle(), einstellungen());
+        EXPECT_EQ(x.marken.contains(QStringLiteral("Zeugnistitel")), geteilt) << v.datei.toStdString();
+        EXPECT_EQ(x.marken.contains(QStringLiteral("Schlusssatz")), !v.schlussJeArt.isEmpty()) << v.datei.toStdString();
+        if (geteilt)
+            EXPECT_FALSE(x.marken.contains(QStringLiteral("ja_nein"))) << v.datei.toStdString();
+        else
+            EXPECT_FALSE(v.titel.isEmpty()) << v.datei.toStdString();
+    }
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNE9B.rtf"), QLatin1Char('J')), QStringLiteral("Jahreszeugnis"));
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNE9B.rtf"), QLatin1Char('E')), QStringLiteral("Entlassungszeugnis"));
+    EXPECT_TRUE(schlussFuer(vorlage("Z_SV_03A.rtf"), QLatin1Char('Z')).isEmpty());
+    EXPECT_EQ(titelFuer(vorlage("Z_VSNJ8B.rtf"), QLatin1Char('J')), QStringLiteral("Jahreszeugnis"));
+}
+
+// A school type the table adds: its rows are checked and laid out like those of the
+// program's own type it is declared like, and the choice takes its templates from the table;
+// the program's own types keep their choice.
+TEST(Vorlagentabelle, AddedSchoolTypeIsBuiltAndChosenLikeItsOwnType)
+{
+    QString fehler;
+    const auto t = leseVorlagenTabelle(
+        QString::fromUtf8("schulart=BS|VS\nschulart=WS|GY\n"
+                          "[B.rtf]\nfachcodes=Rel\ntitel=Zwischenzeugnis\nzeile=BS|Z|-|bloecke|-|9/4/2|-|10-12\n"
+                          "[W.rtf]\ntitel=Jahreszeugnis\nzeile=WS|J|-|bloecke|-|0/0/0|-\n"),
+        &fehler);
+    EXPECT_FALSE(t.has_value());
+    EXPECT_TRUE(fehler.contains(QStringLiteral("faecherzeilen"))) << fehler.toStdString();
+
+    const auto tab = leseVorlagenTabelle(
+        QString::fromUtf8("schulart=BS|VS\n"
+                          "[B.rtf]\nfachcodes=Rel\ntitel=Jahreszeugnis\nschluss=«ja_nein»\n"
+                          "zeile=BS|J|-|bloecke|-|9/4/2|-|10-12\n"
+                          "[BM.rtf]\nfachcodes=Rel\ntitel[J]=Jahreszeugnis\ntitel[E]=Entlassungszeugnis\n"
+                          "zeile=BS|JE|-|bloecke|-|9/0/0|MK|10-12\n"
+                          "[V.rtf]\nfachcodes=Rel\ntitel=Jahreszeugnis\nschluss=«ja_nein»\n"
+                          "zeile=VS|J|-|bloecke|-|9/4/2|-|10-12\n"),
+        &fehler);
+    ASSERT_TRUE(tab.has_value()) << fehler.toStdString();
+    EXPECT_EQ(tab->bauart(QStringLiteral("BS")), QStringLiteral("VS"));
+    EXPECT_EQ(tab->bauart(QStringLiteral("RS")), QStringLiteral("RS"));
+    EXPECT_TRUE(tab->bauart(QStringLiteral("WS")).isEmpty());
+    EXPECT_EQ(erwartung(*tab->finde(QStringLiteral("B.rtf")), *tab, einstellungen()).marken,
+              erwartung(*tab->finde(QStringLiteral("V.rtf")), *tab, einstellungen()).marken);
+    ASSERT_TRUE(baueVorlage(*tab->finde(QStringLiteral("B.rtf")), *tab, einstellungen(), &fehler)) << fehler.toStdString();
+
+    struct Fall {
+        const char* schulart;
+        const char* art;
+        const char* klassenart;
+        int stufe;
+        const char* datei; // empty: no template
+    };
+    const Fall faelle[] = {
+        {"BS", "J", "", 11, "B.rtf"},   {"BS", "J", "MK", 11, "B.rtf"}, // the first row that fits
+        {"BS", "E", "MK", 12, "BM.rtf"}, {"BS", "E", "", 12, ""},       // a class kind the row names
+        {"BS", "J", "", 9, ""},         {"BS", "J", "", 13, ""},       // grade levels at their bounds
+        {"BS", "Z", "", 11, ""},        {"BS", "j", "", 11, ""},
+        {"WS", "J", "", 11, ""},                                        // not declared
+        {"VS", "J", "", 10, "Z_VS_J0B.rtf"},                            // the program's own choice
+    };
+    for (const Fall& f : faelle) {
+        VorlagenEingabe e;
+        e.schulart = QString::fromLatin1(f.schulart);
+        e.art = QString::fromLatin1(f.art);
+        e.klassenart = QString::fromLatin1(f.klassenart).leftJustified(5);
+        e.stufe = f.stufe;
+        e.code = QStringLiteral("V10");
+        e.eignung5 = QStringLiteral("0");
+        const auto w = VorlagenWahl(e, &*tab);
+        EXPECT_EQ(w ? w->vorlagenname : QString(), QString::fromLatin1(f.datei))
+            << f.schulart << " " << f.art << " " << f.klassenart << " " << f.stufe;
+    }
+    VorlagenEingabe bs;
+    bs.schulart = QStringLiteral("BS");
+    bs.art = QStringLiteral("E");
+    bs.klassenart = QStringLiteral("MK");
+    bs.stufe = 10;
+    const auto w = VorlagenWahl(bs, &*tab);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(*w, (VorlagenWahlErgebnis{QStringLiteral("BM.rtf"), QString(), true, false, 9, 0, 0}));
+    // Without the table (and so in the shipped program, whose table adds no type) a school type
+    // without a choice of its own finds no template.
+    EXPECT_FALSE(VorlagenWahl(bs));
 }
 
 // ---- settings sections
