@@ -1257,6 +1257,9 @@ Result RtfParse::run(const QByteArray& data)
         Builder& b = builderFor(0);
         b.current.block = blockFormat(st_.para);
         b.current.mark = charFormat(st_.chr);
+        // The last paragraph needs no \par of its own, and a page break before it stays.
+        if (pageBreakPending_ && !b.current.empty())
+            b.current.block.setProperty(prop::PageBreakBefore, true);
         if (!b.finish())
             return Result::failure(b.error);
     }

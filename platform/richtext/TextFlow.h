@@ -72,12 +72,16 @@ void setFlowWidth(QTextDocument* doc, double width);
 // The width a flow's Qt document is laid out at.
 double flowWidth(const QTextDocument* doc);
 // The height a Qt document will roughly take when laid out at its width, found without
-// laying it out: one line per paragraph (more for long ones, whose width is measured), the
-// tallest cell of a table row, inline images. It errs low, so that a refusal on it is always
-// right. A text Qt could not lay out in reasonable time (one word of more than 50,000
-// characters, tables of more than 4,000 rows in all, paragraphs, lines and table cells that
-// would take Qt more than a second) is given a height beyond every bound.
-double estimateFlowHeight(const QTextDocument* doc);
+// laying it out: one line per paragraph (more for long ones, whose width is measured, and
+// for paragraphs narrowed by their indents; each at its smallest font), the tallest cell of
+// a table row, each cell at its own width, inline images. With a page height the flow is
+// counted in whole pages, a page break starting a new one. It errs low, so that a refusal on
+// it is always right. A text Qt could not lay out in reasonable time (one word of more than
+// 50,000 characters, tables of more than 4,000 rows in all, paragraphs, lines, table cells,
+// images, fonts and words broken over many lines that would take Qt more than about half a
+// second) is given a height beyond every bound; the estimate itself stops there. The work
+// counted so far is carried in *work, so that the flows of one document share one bound.
+double estimateFlowHeight(const QTextDocument* doc, double pageHeight = 0, double* work = nullptr);
 // The cells of all tables of a Qt document (rows times columns, nested tables included).
 qint64 tableCells(const QTextDocument* doc);
 // The whole content of a Qt document, taken without laying it out (a cursor moved to the
