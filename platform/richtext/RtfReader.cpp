@@ -64,7 +64,7 @@ QTextCharFormat RtfParse::charFormat(const CharState& c) const
     const int font = c.font >= 0 ? c.font : defaultFont_;
     const auto it = fonts_.find(font);
     if (it != fonts_.end() && !it->second.name.isEmpty())
-        f.setFontFamilies(QStringList{it->second.name});
+        setFamily(f, it->second.name);
     f.setFontPointSize(c.halfPoints / 2.0);
     if (c.bold)
         f.setFontWeight(QFont::Bold);

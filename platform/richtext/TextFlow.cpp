@@ -148,7 +148,7 @@ constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
 // What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15,
 // a line of it one more, a table cell some 50 however little it holds, an image some 40, a
-// font loaded some 300 (Qt loads every font a text names, installed or not), and every
+// font loaded some 300 to 500 (Qt loads every font a text names, installed or not), and every
 // character a line break scans in a long word 1/150. Beside the height, which bounds the
 // body, this bounds what stands side by side: the paragraphs and lines of the cells of one
 // table row, paragraphs of a tiny font, words broken in narrow cells. A document whose
@@ -157,7 +157,7 @@ constexpr int MaxTableRows = 4'000;
 constexpr double BlockWork = 15;
 constexpr double CellWork = 50;
 constexpr double ImageWork = 40;
-constexpr double FontWork = 300;
+constexpr double FontWork = 500;
 constexpr double ScannedPerWork = 150;
 constexpr double MaxLayoutWork = 1'000'000;
 // From this length on a paragraph's width is measured rather than taken from the mean
@@ -555,7 +555,7 @@ CharAttributes charOf(const QTextCharFormat& f, const QFont& defaultFont)
 void applyChar(QTextCharFormat& f, const CharAttributes& a)
 {
     if (a.family)
-        f.setFontFamilies(QStringList{*a.family});
+        setFamily(f, *a.family);
     if (a.pointSize && *a.pointSize > 0)
         f.setFontPointSize(*a.pointSize);
     if (a.bold)
