@@ -322,6 +322,10 @@ void RtfParse::finishPict(Pict& p)
     }
     if (bytes.isEmpty())
         return;
+    if (++images_ > limits_.maxImages) {
+        fail(QStringLiteral("Das RTF-Dokument hat zu viele Bilder: mehr als %1.").arg(limits_.maxImages));
+        return;
+    }
     imageBytes_ += bytes.size();
     if (imageBytes_ > limits_.maxAllImageBytes) {
         fail(QStringLiteral("Die Bilder des RTF-Dokuments sind zu groß."));

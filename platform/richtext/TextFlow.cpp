@@ -147,15 +147,16 @@ struct LineMetrics {
 constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
 // What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15,
-// a line of it one more, a table cell some 50 however little it holds, an image some 40, a
-// font loaded some 300 to 500 (Qt loads every font a text names, installed or not), and every
-// character a line break scans in a long word 1/150. Beside the height, which bounds the
-// body, this bounds what stands side by side: the paragraphs and lines of the cells of one
-// table row, paragraphs of a tiny font, words broken in narrow cells. A document whose
-// layout would cost more than about a second is refused before any layout, and the
-// estimate stops counting there, so that it takes no longer itself.
+// a line of it one more and each character shaped half of one, a table cell some 100 however
+// little it holds, an image some 40, a font loaded some 300 to 500 (Qt loads every font a
+// text names, installed or not), and every character a line break scans in a long word
+// 1/150. Beside the height, which bounds the body, this bounds what stands side by side: the
+// paragraphs and lines of the cells of one table row, paragraphs of a tiny font, words broken
+// in narrow cells. A document whose layout would cost more than about a second is refused
+// before any layout, and the estimate stops counting there, so that it takes no longer itself.
 constexpr double BlockWork = 15;
-constexpr double CellWork = 50;
+constexpr double CellWork = 100;
+constexpr double CharWork = 0.5;
 constexpr double ImageWork = 40;
 constexpr double FontWork = 500;
 constexpr double ScannedPerWork = 150;
@@ -298,8 +299,7 @@ private:
                 beyondLayout_ = true;
         }
         // Indents narrow the lines; a line holds at least one character, however narrow.
-        const double room = width - std::max(0.0, fromQtLength(bf.leftMargin()))
-            - std::max(0.0, fromQtLength(bf.rightMargin()));
+        const double room = width - std::max(0.0, bf.leftMargin()) - std::max(0.0, bf.rightMargin());
         const double lines = std::clamp(std::floor(textWidth / std::max(1.0, room)), 1.0,
                                         std::max(1.0, double(characters)));
         double scanned = 0;
@@ -308,7 +308,7 @@ private:
             const double word = double(longestWord(b.text()));
             scanned = word * word / 2 / std::max(1.0, characters / lines);
         }
-        work(BlockWork + lines + scanned / ScannedPerWork);
+        work(BlockWork + lines + characters * CharWork + scanned / ScannedPerWork);
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));

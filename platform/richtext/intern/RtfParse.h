@@ -305,6 +305,7 @@ private:
     std::vector<rtf::Shape> shapes_;
     std::set<int> usedFieldIds_;
     qint64 imageBytes_ = 0;
+    int images_ = 0;
     qint64 textChars_ = 0;
     qint64 paragraphs_ = 0;
     bool sizeBound_ = false; // the error is a length bound
