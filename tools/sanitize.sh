@@ -8,9 +8,9 @@
 #   PART=2/4 bash tools/sanitize.sh     the second of four parts of the suite (ctest -I 2,,4)
 #
 # Only what the selected tests run is built: their programs (with the targets they depend on)
-# and the program folder they read, not the header probes, benches or fuzz binaries, so a
-# part of the suite builds only its own part. The ctest options choose the tests for the
-# build as well as for the run.
+# and the data of the program folder they read; not the program itself, the header probes,
+# benches or fuzz binaries. A part of the suite builds only its own part: the ctest options
+# choose the tests for the build as well as for the run.
 #
 # JOBS (default 4) builds and runs that many at a time; BUILD_DIR (default build-asan) moves
 # the build; BUILD_ONLY=1 stops after the build. Leaks inside Qt and the system libraries are
@@ -46,16 +46,20 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
   -DVELTO_TESTS=ON -DVELTO_FUZZ=OFF -DVELTO_BENCH=OFF "${launcher[@]}" >/dev/null
 
 # The build's targets: each file a test's command line names inside the build (its program, a
-# checker handed over as an argument) and every file of the program folder (bin/), which the
-# tests read as the installed program would. A test program's own target brings the targets it
+# checker handed over as an argument) and every data file of the program folder (bin/), which
+# the tests read as the installed program would. A test program's own target brings the targets it
 # depends on (masks, templates, helper programs) along.
 ziele=$(cd "$BUILD_DIR" && ctest --show-only=json-v1 "${auswahl[@]}" | python3 -c '
 import json, os, re, subprocess, sys
 bau = os.path.realpath(".")
 ausgaben = set()
+programme = set()
 for zeile in subprocess.run(["ninja", "-t", "targets", "all"], capture_output=True, text=True,
                             check=True).stdout.splitlines():
-    ausgaben.add(zeile.rsplit(": ", 1)[0])
+    ausgabe, regel = zeile.rsplit(": ", 1)
+    ausgaben.add(ausgabe)
+    if regel.startswith("CXX_EXECUTABLE_LINKER"):
+        programme.add(ausgabe)
 # CTest names a test program only once it is built; the command lines stand in the test files.
 befehle = {}
 for ordner, _, dateien in os.walk(bau):
@@ -71,8 +75,9 @@ for name in namen:
         pfad = os.path.realpath(teil.split("=", 1)[-1]) if teil else ""
         if pfad.startswith(bau + os.sep) and os.path.relpath(pfad, bau) in ausgaben:
             ziele.add(os.path.relpath(pfad, bau))
+# The files of the program folder, not its programs: no test starts them.
 if namen:
-    ziele.update(a for a in ausgaben if a.startswith("bin/"))
+    ziele.update(a for a in ausgaben if a.startswith("bin/") and a not in programme)
 print("\n".join(sorted(ziele)))
 ')
 if [[ -z $ziele ]]; then
