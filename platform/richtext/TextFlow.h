@@ -52,9 +52,10 @@ inline constexpr int FlowPageHeight = 12'000'000;
 // Far beyond it Qt's fixed-point layout positions run out of range.
 inline constexpr double MaxFlowHeight = 8'000'000;
 // The most table cells (rows times columns, all tables of a flow together) laid out: Qt's
-// table layout costs some 50 microseconds per cell, however little the cell holds, so this
-// many take well under a second (4,000 rows of three columns). A document with more is
-// refused before any layout, and RTF with more while it is read.
+// table layout costs some 100 microseconds per cell, however little the cell holds (4,000
+// rows of three columns). A document with more is refused before any layout, and RTF with
+// more while it is read; below it, the estimate of layout work refuses tables whose cells
+// hold too much to be laid out within a second.
 inline constexpr qint64 MaxTableCells = 12'000;
 // The most paragraphs RTF read may hold, cells' paragraphs included: Qt lays this many out
 // in under a second (body text this long is some 900 pages, beyond the length bound anyway;
