@@ -4,6 +4,7 @@
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

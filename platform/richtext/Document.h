@@ -67,9 +67,6 @@ struct ReadLimits {
     qint64 maxImageBytes = 16ll * 1024 * 1024;      // one image, decoded
     qint64 maxAllImageBytes = 64ll * 1024 * 1024;   // all images of the document
     qint64 maxImagePixels = 40ll * 1000 * 1000;     // width times height
-    // Images of the document: each is decoded while the file is read, some 20 microseconds
-    // even for a tiny one; a card holds a few (a logo, a signature).
-    int maxImages = 2'000;
     qint64 maxTextCharacters = 16ll * 1024 * 1024;
     int maxTableColumns = 63;
     qint64 maxTableCells = MaxTableCells; // of all tables together, as the file gives them and as built

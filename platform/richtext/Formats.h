@@ -34,19 +34,7 @@ inline constexpr int TableLeft = QTextFormat::UserProperty + 21;       // twips,
 // twips, block format: the space after of the paragraph before, held in this paragraph's top
 // margin. Qt puts the larger of the two spaces between paragraphs; RTF adds them.
 inline constexpr int SpaceCarried = QTextFormat::UserProperty + 22;
-// QString, char format: the font family once more (see setFamily).
-inline constexpr int FamilyKey = QTextFormat::UserProperty + 23;
 } // namespace prop
-
-// Sets a character format's font family. Qt hashes a list of families by its type alone, so
-// formats that differ only in their family would all share one bucket of a document's format
-// table, and text in thousands of fonts would take a time growing with their square to
-// insert; the family kept once more as a string is hashed by its value.
-inline void setFamily(QTextCharFormat& f, const QString& family)
-{
-    f.setFontFamilies(QStringList{family});
-    f.setProperty(prop::FamilyKey, family);
-}
 
 // Bits of a paragraph frame (the values the frame dialog works with).
 namespace frame {

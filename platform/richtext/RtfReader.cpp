@@ -322,8 +322,11 @@ void RtfParse::finishPict(Pict& p)
     }
     if (bytes.isEmpty())
         return;
-    if (++images_ > limits_.maxImages) {
-        fail(QStringLiteral("Das RTF-Dokument hat zu viele Bilder: mehr als %1.").arg(limits_.maxImages));
+    // Each image is decoded here, some 20 microseconds even for a tiny one; a card holds a
+    // few (a logo, a signature).
+    constexpr int MaxImages = 2'000;
+    if (++images_ > MaxImages) {
+        fail(QStringLiteral("Das RTF-Dokument hat zu viele Bilder: mehr als %1.").arg(MaxImages));
         return;
     }
     imageBytes_ += bytes.size();

@@ -3,6 +3,7 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -830,6 +831,11 @@ void settleSpacing(QTextDocument* doc, int from, int to)
 double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* work)
 {
     return HeightEstimate(pageHeight, work).flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
+}
+
+double estimateFlowHeight(const QTextDocument* doc)
+{
+    return estimateFlowHeight(doc, 0, nullptr);
 }
 
 static qint64 tableCellsOf(const QTextFrame* frame)

@@ -52,10 +52,9 @@ inline constexpr int FlowPageHeight = 12'000'000;
 // Far beyond it Qt's fixed-point layout positions run out of range.
 inline constexpr double MaxFlowHeight = 8'000'000;
 // The most table cells (rows times columns, all tables of a flow together) laid out: Qt's
-// table layout costs some 100 microseconds per cell, however little the cell holds (4,000
-// rows of three columns). A document with more is refused before any layout, and RTF with
-// more while it is read; below it, the estimate of layout work refuses tables whose cells
-// hold too much to be laid out within a second.
+// table layout costs some 50 microseconds per cell, however little the cell holds, so this
+// many take well under a second (4,000 rows of three columns). A document with more is
+// refused before any layout, and RTF with more while it is read.
 inline constexpr qint64 MaxTableCells = 12'000;
 // The most paragraphs RTF read may hold, cells' paragraphs included: Qt lays this many out
 // in under a second (body text this long is some 900 pages, beyond the length bound anyway;
@@ -73,16 +72,12 @@ void setFlowWidth(QTextDocument* doc, double width);
 // The width a flow's Qt document is laid out at.
 double flowWidth(const QTextDocument* doc);
 // The height a Qt document will roughly take when laid out at its width, found without
-// laying it out: one line per paragraph (more for long ones, whose width is measured, and
-// for paragraphs narrowed by their indents; each at its smallest font), the tallest cell of
-// a table row, each cell at its own width, inline images. With a page height the flow is
-// counted in whole pages, a page break starting a new one. It errs low, so that a refusal on
-// it is always right. A text Qt could not lay out in reasonable time (one word of more than
-// 50,000 characters, tables of more than 4,000 rows in all, paragraphs, lines, table cells,
-// images, fonts and words broken over many lines that would take Qt more than about half a
-// second) is given a height beyond every bound; the estimate itself stops there. The work
-// counted so far is carried in *work, so that the flows of one document share one bound.
-double estimateFlowHeight(const QTextDocument* doc, double pageHeight = 0, double* work = nullptr);
+// laying it out: one line per paragraph (more for long ones, whose width is measured), the
+// tallest cell of a table row, inline images. It errs low, so that a refusal on it is always
+// right. A text Qt could not lay out in reasonable time (one word of more than 50,000
+// characters, tables of more than 4,000 rows in all, paragraphs, lines and table cells that
+// would take Qt more than a second) is given a height beyond every bound.
+double estimateFlowHeight(const QTextDocument* doc);
 // The cells of all tables of a Qt document (rows times columns, nested tables included).
 qint64 tableCells(const QTextDocument* doc);
 // The whole content of a Qt document, taken without laying it out (a cursor moved to the

@@ -5,6 +5,7 @@
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QByteArray>
 #include <QColor>
