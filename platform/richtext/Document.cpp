@@ -4,6 +4,7 @@
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -20,12 +21,56 @@
 
 namespace velto::richtext {
 
+namespace {
+
+// Qt keeps layout positions as fixed-point numbers of 26 bits before the point: beyond some
+// 33 million twips (about 2,000 A4 pages) they wrap, and Qt's page count with them. The
+// pages are therefore counted here, from the places of the paragraphs and tables; a place
+// that goes back or lies beyond this range means the layout ran out of it, and gives 0.
+constexpr double QtPositionRange = 30'000'000;
+
+int pagesLaidOut(QTextDocument* doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    double top = 0;
+    double bottom = 0;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        QTextFrame* frame = it.currentFrame();
+        const QRectF r = frame ? layout->frameBoundingRect(frame) : layout->blockBoundingRect(it.currentBlock());
+        double end = r.bottom();
+        // Qt moves the lines of a paragraph that does not fit onto the next page inside the
+        // paragraph's own layout, beyond its bounding rectangle.
+        if (const QTextLayout* lines = frame ? nullptr : it.currentBlock().layout(); lines && lines->lineCount() > 0) {
+            const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+            end = std::max(end, r.top() + last.y() + last.height());
+        }
+        if (!(r.top() >= top - 1) || !(r.height() >= 0) || !(end <= QtPositionRange))
+            return 0;
+        top = r.top();
+        bottom = std::max(bottom, end);
+    }
+    // The page of the lowest line; a line ending exactly at a page's end stays on it.
+    return std::max(1, int(std::floor(std::max(0.0, bottom - 0.5) / pageHeight)) + 1);
+}
+
+} // namespace
+
 struct Document::Paged {
     std::vector<quint64> key;
     std::unique_ptr<SafeTextDocument> doc;
     int top = 0;
     int bottom = 0;
+    // Counted from the layout's positions (pagesLaidOut). A layout beyond the range Qt's
+    // positions hold, which no document allowed reaches, has no true count: it is refused.
     int pageCount = 1;
+    bool beyondRange = false;
+
+    void countPages(QTextDocument* laidOut, double pageHeight)
+    {
+        const int counted = pagesLaidOut(laidOut, pageHeight);
+        beyondRange = counted == 0;
+        pageCount = beyondRange ? std::max(1, laidOut->pageCount()) : counted;
+    }
 
     // The body's changes since the pages were laid out, to be carried over into them: the
     // first changed position and the number of unchanged characters at the end (max:
@@ -598,7 +643,7 @@ bool Document::updatePaged(Paged& pg) const
     c.endEditBlock();
     ensureLaidOut(dst);
     PageKeeper(dst, paperHeight_, paperHeight_ - pg.top - pg.bottom).run();
-    pg.pageCount = std::max(1, dst->pageCount());
+    pg.countPages(dst, paperHeight_);
     return true;
 }
 
@@ -653,7 +698,7 @@ const Document::Paged& Document::paged() const
     }
     ensureLaidOut(doc.get());
     PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom).run();
-    pg->pageCount = std::max(1, doc->pageCount());
+    pg->countPages(doc.get(), paperHeight_);
     pg->doc = std::move(doc);
     pg->watchBody(body_->qt());
     paged_ = std::move(pg);
@@ -940,7 +985,8 @@ Result Document::tooLong() const
 
 double Document::pagedHeight() const
 {
-    return double(paged().pageCount) * paperHeight_;
+    const Paged& pg = paged();
+    return pg.beyondRange ? std::numeric_limits<double>::infinity() : double(pg.pageCount) * paperHeight_;
 }
 
 Result tooManyTableCells(qint64 most)
@@ -958,15 +1004,17 @@ Result tooManyParagraphs(qint64 most)
 
 Result Document::pruefeUmfang() const
 {
+    // The flows of the document share one bound of layout work.
+    double work = 0;
     for (const auto& [kind, flow] : headers_) {
         if (tableCells(flow->qt()) > MaxTableCells)
             return tooManyTableCells(MaxTableCells);
-        if (estimateFlowHeight(flow->qt()) > MaxHeaderHeight)
+        if (estimateFlowHeight(flow->qt(), 0, &work) > MaxHeaderHeight)
             return tooLong();
     }
     if (tableCells(body_->qt()) > MaxTableCells)
         return tooManyTableCells(MaxTableCells);
-    if (estimateFlowHeight(body_->qt()) > MaxFlowHeight)
+    if (estimateFlowHeight(body_->qt(), paperHeight_, &work) > MaxFlowHeight)
         return tooLong();
     // In pages Qt's layout has a real page height and ends; the body, laid out without
     // pages, is never taller than its pages.

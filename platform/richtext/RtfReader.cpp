@@ -64,7 +64,7 @@ QTextCharFormat RtfParse::charFormat(const CharState& c) const
     const int font = c.font >= 0 ? c.font : defaultFont_;
     const auto it = fonts_.find(font);
     if (it != fonts_.end() && !it->second.name.isEmpty())
-        f.setFontFamilies(QStringList{it->second.name});
+        setFamily(f, it->second.name);
     f.setFontPointSize(c.halfPoints / 2.0);
     if (c.bold)
         f.setFontWeight(QFont::Bold);
@@ -322,6 +322,13 @@ void RtfParse::finishPict(Pict& p)
     }
     if (bytes.isEmpty())
         return;
+    // Each image is decoded here, some 20 microseconds even for a tiny one; a card holds a
+    // few (a logo, a signature).
+    constexpr int MaxImages = 2'000;
+    if (++images_ > MaxImages) {
+        fail(QStringLiteral("Das RTF-Dokument hat zu viele Bilder: mehr als %1.").arg(MaxImages));
+        return;
+    }
     imageBytes_ += bytes.size();
     if (imageBytes_ > limits_.maxAllImageBytes) {
         fail(QStringLiteral("Die Bilder des RTF-Dokuments sind zu groß."));
@@ -1257,6 +1264,9 @@ Result RtfParse::run(const QByteArray& data)
         Builder& b = builderFor(0);
         b.current.block = blockFormat(st_.para);
         b.current.mark = charFormat(st_.chr);
+        // The last paragraph needs no \par of its own, and a page break before it stays.
+        if (pageBreakPending_ && !b.current.empty())
+            b.current.block.setProperty(prop::PageBreakBefore, true);
         if (!b.finish())
             return Result::failure(b.error);
     }

@@ -20,8 +20,10 @@ namespace {
 QTextCharFormat withoutDefaultFont(QTextCharFormat f)
 {
     static const QFont base = defaultFont();
-    if (f.fontFamilies().toStringList() == QStringList{base.family()})
+    if (f.fontFamilies().toStringList() == QStringList{base.family()}) {
         f.clearProperty(QTextFormat::FontFamilies);
+        f.clearProperty(prop::FamilyKey);
+    }
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() == base.pointSizeF())
         f.clearProperty(QTextFormat::FontPointSize);
     return f;

@@ -3,6 +3,7 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -132,7 +133,7 @@ bool isAnchorBlock(const QTextBlock& b)
     return QTextCursor(b).currentTable() == nullptr;
 }
 
-// Height of one line of a paragraph's first characters, and their mean advance.
+// Height of one line of a font, and its mean advance.
 struct LineMetrics {
     double height = 0;
     double advance = 0;
@@ -147,31 +148,50 @@ struct LineMetrics {
 constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
 // What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15,
-// a line of it one more, a table cell some 50, however little it holds. Beside the height,
-// which bounds the body, this bounds what stands side by side: the paragraphs and lines of
-// the cells of one table row, or paragraphs of a tiny font. A flow whose layout would cost
-// more than a second is refused before any layout.
+// a line of it one more and each character shaped half of one, a table cell some 100 however
+// little it holds, an image some 40, a font loaded some 300 to 500 (Qt loads every font a
+// text names, installed or not), and every character a line break scans in a long word
+// 1/150. Beside the height, which bounds the body, this bounds what stands side by side: the
+// paragraphs and lines of the cells of one table row, paragraphs of a tiny font, words broken
+// in narrow cells. A document whose layout would cost more than about a second is refused
+// before any layout, and the estimate stops counting there, so that it takes no longer itself.
 constexpr double BlockWork = 15;
-constexpr double CellWork = 50;
+constexpr double CellWork = 100;
+constexpr double CharWork = 0.5;
+constexpr double ImageWork = 40;
+constexpr double FontWork = 500;
+constexpr double ScannedPerWork = 150;
 constexpr double MaxLayoutWork = 1'000'000;
 // From this length on a paragraph's width is measured rather than taken from the mean
 // advance, in pieces of this many characters (Qt shapes a measured string whole).
 constexpr int MeasuredFrom = 2'000;
 constexpr int MeasurePiece = 4'096;
+// From this many characters on a paragraph's longest word is looked for.
+constexpr int WordsFrom = 200;
 
 class HeightEstimate {
 public:
     // Above every bound: what the estimate gives a text that must be refused unlaid.
     static constexpr double Refused = 1e300;
 
+    HeightEstimate(double pageHeight, double* work)
+        : pageHeight_(pageHeight)
+        , work_(work ? work : &ownWork_)
+    {
+        beyondLayout_ = *work_ > MaxLayoutWork;
+    }
+
     double flow(QTextFrame::iterator it, double width)
     {
-        const double h = frame(it, width);
+        double h = frame(it, width, true);
+        // A page holds less text than its height: pages counted whole still err low.
+        if (pageHeight_ > 0)
+            h = std::ceil(h / pageHeight_) * pageHeight_;
         return beyondLayout_ ? Refused : h;
     }
 
 private:
-    double frame(QTextFrame::iterator it, double width)
+    double frame(QTextFrame::iterator it, double width, bool body = false)
     {
         double h = 0;
         for (; !it.atEnd() && !beyondLayout_; ++it) {
@@ -180,11 +200,30 @@ private:
                     h += this->table(table, width);
                 else
                     h += frame(child->begin(), width);
-            } else {
-                h += block(it.currentBlock(), width);
+                continue;
             }
+            const QTextBlock b = it.currentBlock();
+            // A page break puts the paragraph at the top of the next page.
+            if (body && pageHeight_ > 0 && h > 0 && b.blockFormat().boolProperty(prop::PageBreakBefore))
+                h = std::ceil(h / pageHeight_) * pageHeight_;
+            h += block(b, width);
         }
         return h;
+    }
+
+    // Width of each column: the table's own widths (RTF's \cellx), else an even share.
+    static std::vector<double> columnWidths(const QTextTable* t, double width)
+    {
+        const int columns = std::max(1, t->columns());
+        const QList<QTextLength> given = t->format().columnWidthConstraints();
+        std::vector<double> widths(size_t(columns), width / columns);
+        for (int c = 0; c < columns && c < given.size(); ++c) {
+            if (given[c].type() == QTextLength::FixedLength)
+                widths[size_t(c)] = fromQtLength(given[c].rawValue());
+            else if (given[c].type() == QTextLength::PercentageLength)
+                widths[size_t(c)] = width * given[c].rawValue() / 100;
+        }
+        return widths;
     }
 
     double table(QTextTable* t, double width)
@@ -195,15 +234,20 @@ private:
             beyondLayout_ = true;
             return 0;
         }
-        const double cellWidth = width / std::max(1, t->columns());
+        const std::vector<double> widths = columnWidths(t, width);
         double h = 0;
-        for (int r = 0; r < t->rows(); ++r) {
+        for (int r = 0; r < t->rows() && !beyondLayout_; ++r) {
             double row = 0;
             for (int c = 0; c < t->columns(); ++c) {
                 const QTextTableCell cell = t->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue;
-                const double cellHeight = frame(cell.begin(), cellWidth * cell.columnSpan());
+                double cellWidth = 0;
+                for (int s = c; s < c + cell.columnSpan() && s < t->columns(); ++s)
+                    cellWidth += widths[size_t(s)];
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cellWidth -= fromQtLength(cf.leftPadding() + cf.rightPadding());
+                const double cellHeight = frame(cell.begin(), cellWidth);
                 row = std::max(row, cellHeight / std::max(1, cell.rowSpan()));
             }
             h += row;
@@ -216,9 +260,27 @@ private:
         if (isAnchorBlock(b))
             return 0;
         const QTextBlockFormat bf = b.blockFormat();
-        const auto first = b.begin();
-        const LineMetrics m = lineMetrics(b, first);
-        double line = m.height;
+        // Line height from the smallest font of the paragraph, the text's width from each
+        // piece's own font; an inline image makes its line at least as tall as itself.
+        double line = 0;
+        double textWidth = 0;
+        double image = 0;
+        for (auto it = b.begin(); !it.atEnd() && !beyondLayout_; ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat()) {
+                work(ImageWork * f.length());
+                image = std::max(image, fromQtLength(cf.toImageFormat().height()));
+                continue;
+            }
+            const LineMetrics m = metricsOf(f.charFormatIndex(), cf);
+            line = line > 0 ? std::min(line, m.height) : m.height;
+            // Half the mean advance: wrapping at word ends and narrow letters never make
+            // fewer lines.
+            textWidth += f.length() * m.advance / 2;
+        }
+        if (line <= 0)
+            line = metricsOf(b.charFormatIndex(), b.charFormat()).height;
         switch (bf.lineHeightType()) {
         case QTextBlockFormat::FixedHeight:
             line = std::min(line, std::min(bf.lineHeight(), fromQtLength(bf.lineHeight())));
@@ -229,15 +291,7 @@ private:
         default:
             break;
         }
-        // An inline image makes its line at least as tall as itself.
-        double image = 0;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat())
-                image = std::max(image, fromQtLength(f.toImageFormat().height()));
-        }
-        // Half the mean advance: wrapping at word ends and narrow letters never make fewer lines.
-        double textWidth = (b.length() - 1) * m.advance / 2;
+        const int characters = b.length() - 1;
         if (b.length() > MeasuredFrom) {
             // A long paragraph (a very long line, one long word) is measured: no line holds
             // more than its width, however it wraps.
@@ -245,8 +299,17 @@ private:
             if (b.length() > MaxUnbrokenRun && longestUnbrokenRun(b.text()) > MaxUnbrokenRun)
                 beyondLayout_ = true;
         }
-        const double lines = std::max(1.0, std::floor(textWidth / std::max(1.0, width)));
-        work(BlockWork + lines);
+        // Indents narrow the lines; a line holds at least one character, however narrow.
+        const double room = width - std::max(0.0, bf.leftMargin()) - std::max(0.0, bf.rightMargin());
+        const double lines = std::clamp(std::floor(textWidth / std::max(1.0, room)), 1.0,
+                                        std::max(1.0, double(characters)));
+        double scanned = 0;
+        if (lines > 1 && characters >= WordsFrom) {
+            // A word filling many lines is scanned to its end for each of them.
+            const double word = double(longestWord(b.text()));
+            scanned = word * word / 2 / std::max(1.0, characters / lines);
+        }
+        work(BlockWork + lines + characters * CharWork + scanned / ScannedPerWork);
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
@@ -254,22 +317,24 @@ private:
 
     void work(double units)
     {
-        work_ += units;
-        if (work_ > MaxLayoutWork)
+        *work_ += units;
+        if (*work_ > MaxLayoutWork)
             beyondLayout_ = true;
     }
 
-    static double measuredWidth(const QTextBlock& b)
+    double measuredWidth(const QTextBlock& b)
     {
         double w = 0;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
+        for (auto it = b.begin(); !it.atEnd() && !beyondLayout_; ++it) {
             const QTextFragment f = it.fragment();
             if (f.charFormat().isImageFormat())
                 continue;
-            const QFontMetricsF fm(f.charFormat().font(), layoutDevice());
+            const QFontMetricsF* fm = fontOf(f.charFormat().font());
+            if (!fm)
+                break;
             const QString text = f.text();
             for (qsizetype at = 0; at < text.size(); at += MeasurePiece)
-                w += fm.horizontalAdvance(QStringView(text).mid(at, MeasurePiece).toString());
+                w += fm->horizontalAdvance(QStringView(text).mid(at, MeasurePiece).toString());
         }
         return w;
     }
@@ -287,34 +352,54 @@ private:
         return std::max(longest, text.size() - from);
     }
 
-    // Paragraphs mostly share a few formats: the metrics are kept by format too, so that the
-    // font is not built and named for every paragraph.
-    LineMetrics lineMetrics(const QTextBlock& b, const QTextBlock::iterator& first)
+    // The most characters between two spaces: quicker than the line breaks and never fewer.
+    static qsizetype longestWord(const QString& text)
     {
-        const int index = first.atEnd() ? b.charFormatIndex() : first.fragment().charFormatIndex();
-        auto it = byFormat_.constFind(index);
-        if (it == byFormat_.cend())
-            it = byFormat_.insert(index, metrics(first.atEnd() ? b.charFormat().font()
-                                                               : first.fragment().charFormat().font()));
-        return *it;
+        qsizetype longest = 0;
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
     }
 
-    LineMetrics metrics(const QFont& font)
+    // Paragraphs mostly share a few formats: the metrics are kept by format too, so that the
+    // font is not built and named for every piece of text.
+    LineMetrics metricsOf(int formatIndex, const QTextCharFormat& format)
     {
-        const QString key = font.key();
-        auto it = cache_.constFind(key);
-        if (it == cache_.cend()) {
-            const QFontMetricsF fm(font, layoutDevice());
-            it = cache_.insert(key, {fm.ascent() + fm.descent(), fm.averageCharWidth()});
+        auto it = byFormat_.constFind(formatIndex);
+        if (it == byFormat_.cend()) {
+            LineMetrics m;
+            if (const QFontMetricsF* fm = fontOf(format.font()))
+                m = {fm->ascent() + fm->descent(), fm->averageCharWidth()};
+            it = byFormat_.insert(formatIndex, m);
         }
         return *it;
     }
 
-    QHash<QString, LineMetrics> cache_;
+    // The font's metrics, loaded once; nullptr once the estimate is beyond its bound (no
+    // more fonts are loaded then).
+    const QFontMetricsF* fontOf(const QFont& font)
+    {
+        const QString key = font.key();
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            work(FontWork);
+            if (beyondLayout_)
+                return nullptr;
+            it = fonts_.insert(key, QFontMetricsF(font, layoutDevice()));
+        }
+        return &*it;
+    }
+
+    double pageHeight_;
+    double ownWork_ = 0;
+    double* work_;
+    QHash<QString, QFontMetricsF> fonts_;
     QHash<int, LineMetrics> byFormat_;
     int rows_ = 0;
-    double work_ = 0;
-    bool beyondLayout_ = false; // a word or table Qt could not lay out in time
+    bool beyondLayout_ = false; // a text Qt could not lay out in time
 };
 
 // Between two pieces of one field there may be paragraph breaks, empty paragraphs among them.
@@ -471,7 +556,7 @@ CharAttributes charOf(const QTextCharFormat& f, const QFont& defaultFont)
 void applyChar(QTextCharFormat& f, const CharAttributes& a)
 {
     if (a.family)
-        f.setFontFamilies(QStringList{*a.family});
+        setFamily(f, *a.family);
     if (a.pointSize && *a.pointSize > 0)
         f.setFontPointSize(*a.pointSize);
     if (a.bold)
@@ -743,9 +828,14 @@ void settleSpacing(QTextDocument* doc, int from, int to)
     c.endEditBlock();
 }
 
+double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* work)
+{
+    return HeightEstimate(pageHeight, work).flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
+}
+
 double estimateFlowHeight(const QTextDocument* doc)
 {
-    return HeightEstimate().flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
+    return estimateFlowHeight(doc, 0, nullptr);
 }
 
 static qint64 tableCellsOf(const QTextFrame* frame)

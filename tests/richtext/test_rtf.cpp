@@ -498,3 +498,46 @@ TEST(RichTextRtfUntrusted, OddButReadableInput)
 }
 
 } // namespace
+
+// A page break stands before the paragraph after it, also before a last paragraph that the
+// file ends without \par.
+TEST(RichTextRtf, APageBreakBeforeTheLastParagraphIsKept)
+{
+    struct Fall {
+        const char* body;
+        int pages;
+    };
+    const Fall faelle[] = {
+        {"AAA\\page BBB\\page CCC", 3},
+        {"AAA\\page BBB\\page CCC\\par", 3},
+        {"AAA\\par\\page BBB\\par\\page CCC", 3},
+        {"AAA\\page CCC", 2},
+        {"AAA BBB CCC", 1},
+    };
+    for (const Fall& f : faelle) {
+        Document doc;
+        const Result r = ladeRtf(doc, QByteArray("{\\rtf1\\ansi ") + f.body + "}");
+        ASSERT_TRUE(r.ok) << f.body;
+        EXPECT_EQ(doc.SeitenZahl(), f.pages) << f.body;
+        EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pages) << f.body;
+    }
+}
+
+// The table cell bound of RTF read: a file with exactly as many cells as allowed is read, one
+// cell more is refused with the reason.
+TEST(RichTextRtf, TableCellBoundHoldsAtTheBound)
+{
+    ReadLimits limits;
+    limits.maxTableCells = 6;
+    const QByteArray row = "\\trowd\\cellx2000\\cellx4000\\cellx6000 \\intbl a\\cell b\\cell c\\cell\\row ";
+    const QByteArray shortRow = "\\trowd\\cellx2000 \\intbl d\\cell\\row ";
+    const auto read = [&](const QByteArray& rows) {
+        Document doc;
+        return ladeRtf(doc, "{\\rtf1\\ansi " + rows + "\\pard Ende}", -1, limits);
+    };
+    EXPECT_TRUE(read(row + row).ok);
+    EXPECT_TRUE(read(row + shortRow).ok);
+    const Result r = read(row + row + shortRow);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("Die Tabellen des Dokuments sind zu groß: sie hätten zusammen mehr als 6 Zellen."));
+}

@@ -5,6 +5,7 @@
 #include "platform/richtext/Document.h"
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -305,6 +306,7 @@ private:
     std::vector<rtf::Shape> shapes_;
     std::set<int> usedFieldIds_;
     qint64 imageBytes_ = 0;
+    int images_ = 0;
     qint64 textChars_ = 0;
     qint64 paragraphs_ = 0;
     bool sizeBound_ = false; // the error is a length bound
