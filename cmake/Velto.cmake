@@ -191,23 +191,36 @@ function(_velto_test name libs)
   target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${libs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${_velto_test_argumente})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELTO_PROGRAM_DIR=${VELTO_BIN_DIR};VELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
 
-# velto_gtest(NAME SOURCES ... [LIBS ...]) - a GoogleTest executable for logic.
+# velto_gtest(NAME SOURCES ... [LIBS ...] [EIGENE_FAELLE Suite.Case ...]) - a GoogleTest
+# executable for logic. The cases named after EIGENE_FAELLE (those that skip where they cannot
+# run, as root) are CTest entries of their own, NAME.Suite.Case, and NAME runs the others: a
+# skip then shows for that case, not for the whole executable.
 function(velto_gtest name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;EIGENE_FAELLE" ${ARGN})
   if(NOT TARGET velto_gtest_main)
     add_library(velto_gtest_main STATIC ${CMAKE_SOURCE_DIR}/tests/common/GtestMain.cpp)
     target_include_directories(velto_gtest_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(velto_gtest_main PUBLIC GTest::gtest)
     set_target_properties(velto_gtest_main PROPERTIES AUTOMOC OFF)
   endif()
+  set(_velto_test_argumente "")
+  if(A_EIGENE_FAELLE)
+    list(JOIN A_EIGENE_FAELLE ":" _ohne)
+    set(_velto_test_argumente --gtest_filter=-${_ohne})
+  endif()
   _velto_test(${name} "${A_LIBS};GTest::gtest;velto_gtest_main" ${A_SOURCES})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  get_test_property(${name} ENVIRONMENT _umgebung)
+  foreach(fall IN LISTS A_EIGENE_FAELLE)
+    add_test(NAME ${name}.${fall} COMMAND ${name} --gtest_filter=${fall})
+    set_tests_properties(${name}.${fall} PROPERTIES ENVIRONMENT "${_umgebung}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endforeach()
 endfunction()
 
 # velto_qtest(NAME SOURCES ... [LIBS ...]) - a QtTest executable for widgets.

@@ -202,12 +202,19 @@ void BemerkFeldMasse(const QString& formular, qint16& oben, qint16& unten)
 {
     if (oben != 0 && unten != 0)
         return;
-    if (formular == QLatin1String("RS_J_") || formular == QLatin1String("RS_Z_") || formular == QLatin1String("BF_Z_")) {
+    // The same defaults as the secondary entry window's (whose module check reads these): a
+    // window that shows room for five lines must not refuse a second module.
+    static const QStringList bs = {"BS_Z", "BS_J", "BS_A", "BS_E", "BS_B", "BS_J_", "BS_Z_", "BS_A_", "BS_E_", "BS_B_"};
+    if (formular == QLatin1String("RS_J_") || formular == QLatin1String("RS_Z_") || formular == QLatin1String("BF_Z_")
+        || formular == QLatin1String("VSXA0")) {
         oben = 4;
         unten = 8;
     } else if (formular == QLatin1String("BF_A_") || formular == QLatin1String("RS_A_")) {
         oben = 9;
         unten = 9;
+    } else if (bs.contains(formular)) {
+        oben = 5;
+        unten = 5;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
+#include "reporttext/BausteinRemap.h"
 #include "reporttext/Bausteine.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
@@ -221,7 +222,7 @@ QStringList UeberzaehligeBausteine(VlGlobal& g, const QString& teil10, int plaet
     QStringList schluessel;
     for (int i = std::max(plaetze, 0) + 1; i <= 36 && 3 * i <= teil10.size(); ++i) {
         // A slot that names no live module (blanks, a deleted one) prints nothing anyway.
-        const int nr = int(StrZuInt(teil10.mid(3 * i - 3, 2)));
+        const int nr = VerweisPosition(teil10, i);
         if (nr > 0 && BausteinLesen(g, nr))
             schluessel << trim(g.AktBemerk.text(BemerkSatz::BEM_SCHLUESSEL));
     }
@@ -243,7 +244,7 @@ void BausteineZuText(VlGlobal& g, const QString& teil10, int slotAnzahl, QString
 {
     text.clear();
     anzahl = 0;
-    const auto nummer = [&](int i) { return int(StrZuInt(teil10.mid(3 * i - 3, 2))); };
+    const auto nummer = [&](int i) { return VerweisPosition(teil10, i); };
     for (int i = 1; i <= slotAnzahl + 1 && i <= 36 && 3 * i <= teil10.size(); ++i) {
         const int nr = nummer(i);
         if (nr <= 0)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 
 namespace velto {
 
@@ -26,13 +27,10 @@ bool slotsUmstellen(char* p, int laenge, const PositionsAbbildung& abb)
     bool geaendert = false;
     const int altAnzahl = int(abb.size()) - 1;
     for (int i = 0; i + 3 <= laenge; i += 3) {
-        // A list never written holds blanks, which name no module: the slot stays as it is
-        // (read as a number it would be position 8224, out of range, and be rewritten).
-        if (p[i] == ' ' && p[i + 1] == ' ')
-            continue;
-        const int n = qint16(quint8(p[i]) | (quint8(p[i + 1]) << 8));
+        // An empty slot and a blank one (a list never written) stay as they are.
+        const int n = VerweisPosition(p[i], p[i + 1]);
         if (n < 1)
-            continue; // an empty slot stays as it is
+            continue;
         const int neu = n <= altAnzahl ? abb[n] : 0;
         if (neu == n)
             continue;
@@ -50,6 +48,21 @@ bool slotsUmstellen(char* p, int laenge, const PositionsAbbildung& abb)
 }
 
 } // namespace
+
+int VerweisPosition(char lo, char hi)
+{
+    if (lo == ' ' && hi == ' ')
+        return 0;
+    return std::max(0, int(qint16(quint8(lo) | (quint8(hi) << 8))));
+}
+
+int VerweisPosition(const QString& liste, int slot)
+{
+    if (slot < 1 || 3 * slot - 1 > liste.size())
+        return 0;
+    const QByteArray b = codepage::toCp1252(liste.mid(3 * slot - 3, 2));
+    return b.size() < 2 ? 0 : VerweisPosition(b.at(0), b.at(1));
+}
 
 BemerkFolge BemerkFolge::aufnehmen(VlGlobal& g, bool mitSchluesseln)
 {

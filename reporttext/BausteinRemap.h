@@ -65,6 +65,15 @@ PositionsAbbildung PositionenNachSchluessel(const BemerkFolge& alt, const Bemerk
 // True when the mapping moves or empties nothing (every old position keeps its place).
 bool IstIdentitaet(const PositionsAbbildung& abb);
 
+// The list position a module reference names, from its two number bytes (low byte first); 0
+// for a slot that names no module: an empty reference (a number below 1) and two blanks, as a
+// list never written holds them (read as a number they would be position 8224, a live module
+// in a large library). Every reader of a reference list reads its slots through these.
+int VerweisPosition(char lo, char hi);
+// The same for slot `slot` (from 1) of a reference list as a report part holds it (characters
+// for Windows-1252 bytes); 0 past the list's end.
+int VerweisPosition(const QString& liste, int slot);
+
 // Rewrites one reference list (3-character slots) by the mapping; true when it changed.
 // An empty reference is two zero characters followed by "0".
 bool VerweiseUmstellen(QString& liste, const PositionsAbbildung& abb);

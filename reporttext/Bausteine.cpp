@@ -9,6 +9,8 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 
+#include <optional>
+
 namespace velto {
 
 namespace {
@@ -72,6 +74,16 @@ void slotEntfernen(Zeigerliste& L, int i)
     --L.Anzahl;
 }
 
+// Takes the module at `position` out of the list order: the later live slots move up; its
+// record number goes into the first slot behind the live part, so it is the first reused.
+void freigeben(Zeigerliste& L, int position)
+{
+    const int nr = L.slot(position);
+    const int letzter = L.Anzahl;
+    slotEntfernen(L, position);
+    L.Index[size_t(letzter)] = qint16(-nr);
+}
+
 // Gives up a change begun on the orders without saving them.
 void aenderungAufgeben(VlGlobal& g) { AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::Bemerk)); }
 
@@ -111,6 +123,30 @@ bool aenderungBeginnen(VlGlobal& g, int& position)
     return false;
 }
 
+// A change of both orders at the module at `position` (which follows it): begun on what is on
+// disk under the write lock, refused while either order is locked as damaged, with the order
+// before it kept so that abschliessen moves the pupils' references to the order after it.
+class Umordnung {
+public:
+    Umordnung(VlGlobal& g, int& position, Dateizugriff* fs)
+    {
+        if (!aenderungBeginnen(g, position))
+            return;
+        if (liste(g).Gesperrt || slListe(g).Gesperrt) {
+            aenderungAufgeben(g);
+            return;
+        }
+        m_vorher = BemerkFolge::aufnehmen(g);
+        m_aenderung.emplace(g, fs);
+    }
+    bool begonnen() const { return m_aenderung && m_aenderung->begonnen(); }
+    bool abschliessen(bool ok) { return m_aenderung->abschliessen(m_vorher, ok); }
+
+private:
+    BemerkFolge m_vorher;
+    std::optional<BausteinOrdnungsAenderung> m_aenderung;
+};
+
 // Saves both orders and loads them again; on a failure the lists are reloaded from the
 // files as they are, so memory never claims what the disk does not hold.
 bool beideSpeichern(VlGlobal& g)
@@ -140,10 +176,18 @@ bool IstMaennlich(const SchuelerSatz& schueler)
 QString BausteinForm(const BemerkSatz& s, bool maennlich, const QString& formZeichen, const QString& vorigesEnde)
 {
     const QString m1 = form(s, BemerkSatz::BEM_MAENNLICH1);
-    if (formZeichen == QLatin1String("<"))
-        return maennlich ? m1 : form(s, BemerkSatz::BEM_WEIBLICH1);
-    if (formZeichen == QLatin1String(">"))
-        return form(s, maennlich ? BemerkSatz::BEM_MAENNLICH2 : BemerkSatz::BEM_WEIBLICH2);
+    // A chosen form without text gives the module's other form of the sex, and a girl's
+    // module with neither the male form as below: a module the teacher put on the card never
+    // vanishes from it.
+    if (formZeichen == QLatin1String("<") || formZeichen == QLatin1String(">")) {
+        const QString erste = maennlich ? m1 : form(s, BemerkSatz::BEM_WEIBLICH1);
+        const QString zweite = form(s, maennlich ? BemerkSatz::BEM_MAENNLICH2 : BemerkSatz::BEM_WEIBLICH2);
+        const bool vorn = formZeichen == QLatin1String("<");
+        if (!(vorn ? erste : zweite).isEmpty())
+            return vorn ? erste : zweite;
+        if (!(vorn ? zweite : erste).isEmpty())
+            return vorn ? zweite : erste;
+    }
 
     const bool satzzeichen = vorigesEnde == QLatin1String(",") || vorigesEnde == QLatin1String(".")
         || vorigesEnde == QLatin1String(";") || vorigesEnde == QLatin1String("!");
@@ -348,14 +392,7 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
     Zeigerliste& S = slListe(g);
     if (position < 1 || position > L.Anzahl || L.Gesperrt || S.Gesperrt)
         return false;
-    if (!aenderungBeginnen(g, position))
-        return false;
-    if (L.Gesperrt || S.Gesperrt) {
-        aenderungAufgeben(g);
-        return false;
-    }
-    const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
-    BausteinOrdnungsAenderung aenderung(g, fs);
+    Umordnung aenderung(g, position, fs);
     if (!aenderung.begonnen())
         return false;
     const int nr = L.slot(position);
@@ -371,11 +408,7 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
             return false;
         }
     }
-    // List order: the later live slots move up; the freed number goes into the first slot
-    // behind the live part, so it is the first to be reused.
-    const int letzter = L.Anzahl;
-    slotEntfernen(L, position);
-    L.Index[size_t(letzter)] = qint16(-nr);
+    freigeben(L, position);
 
     // Key order: the module leaves it.
     int j = 0;
@@ -396,7 +429,7 @@ bool BausteinLoeschen(VlGlobal& g, int position, Dateizugriff* fs)
         BemZeigerLaden(g);
         ok = BemerkSlNeuAufbauen(g) && ok;
     }
-    return aenderung.abschliessen(vorher, ok);
+    return aenderung.abschliessen(ok);
 }
 
 bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateizugriff* fs)
@@ -435,19 +468,10 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateiz
 
     // A changed key or group: out of both orders, then in again where the new keys belong,
     // under the same record number.
-    if (!aenderungBeginnen(g, position))
-        return false;
-    if (L.Gesperrt || S.Gesperrt) {
-        aenderungAufgeben(g);
-        return false;
-    }
-    const BemerkFolge vorher = BemerkFolge::aufnehmen(g);
-    BausteinOrdnungsAenderung aenderung(g, fs);
+    Umordnung aenderung(g, position, fs);
     if (!aenderung.begonnen())
         return false;
-    const int letzter = L.Anzahl;
-    slotEntfernen(L, position);
-    L.Index[size_t(letzter)] = qint16(-nr);
+    freigeben(L, position);
     for (int i = 1; i <= S.Anzahl; ++i) {
         if (S.slot(i) == nr) {
             slotEntfernen(S, i);
@@ -476,7 +500,7 @@ bool BausteinSchreiben(VlGlobal& g, int position, const BemerkSatz& satz, Dateiz
         return false;
     }
     ok = beideSpeichern(g);
-    if (!aenderung.abschliessen(vorher, ok))
+    if (!aenderung.abschliessen(ok))
         return false;
     BemerkPos(g) = qint16(positionVonSatz(g, nr));
     g.AktBemerk = neu;

@@ -30,7 +30,9 @@ class Dateizugriff;
 bool IstMaennlich(const SchuelerSatz& schueler);
 
 // The form of module `s` for a pupil of that sex, trimmed of blanks:
-// - form character "<": form 1 of the sex, ">": form 2 of the sex; no fallback;
+// - form character "<": form 1 of the sex, ">": form 2 of the sex; when that form has no
+//   text the other form of the sex, with neither the automatic choice below (an entered
+//   module never drops off the card);
 // - any other form character, and `vorigesEnde` exactly one of "," "." ";" "!": form 2 of
 //   the sex, if empty form 1 of the sex, for a girl then male form 1;
 // - otherwise form 1 of the sex, for a girl if empty male form 1.

@@ -8,8 +8,14 @@
 //   5/2 "2,5", 2 "2,", 0,5 ",5".
 #include <QChar>
 #include <QString>
+#include <optional>
 
 namespace velto {
+
+// What counts as a grade, for every average and every "is this a grade" question: one
+// character "1" to "6", blanks around it ignored. Its value, or nothing for anything else.
+std::optional<int> Notenziffer(QChar zeichen);
+std::optional<int> Notenziffer(const QString& text);
 
 // A sum of grades and their count.
 struct Notenschnitt {
@@ -27,8 +33,8 @@ struct Notenschnitt {
     QString abgeschnitten() const;
 };
 
-// The mean summe / anzahl cut to hundredths, with two decimals ("2,33"); empty when anzahl
-// is 0 or less.
+// The mean summe / anzahl cut to hundredths, with two decimals ("2,33"), in integers: 23/5
+// is "4,60", never a hair below it. Empty when anzahl is 0 or less; summe is not negative.
 QString SchnittAbgeschnitten(int summe, int anzahl);
 // A mean with the lists' pattern "##.##" ("2,13", "2,5", "2,", ",5").
 QString SchnittGerundet(double wert);

@@ -107,10 +107,7 @@ void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten)
     }
 }
 
-bool IstNotenziffer(const QString& text)
-{
-    return text.size() == 1 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('6');
-}
+bool IstNotenziffer(const QString& text) { return Notenziffer(text).has_value(); }
 
 QString DreierSchnitt(const QString& a, const QString& b, const QString& c)
 {

@@ -44,7 +44,7 @@ void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer
 // and skipped.
 void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten);
 
-// Exactly one character from "1" to "6".
+// A grade as Notenziffer (Durchschnitt.h) reads one: "1" to "6", blanks around it ignored.
 bool IstNotenziffer(const QString& text);
 // The mean of three grades truncated (not rounded) to hundredths, with a decimal comma
 // ("2,33", and 8/3 gives "2,66"); "---" when one of them is not a grade digit. The one rule

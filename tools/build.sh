@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Velto into build/ (program folder: build/bin).
+#   JOBS=N      compile steps at a time (default: one per processor)
+#   TARGETS=... the targets to build, separated by blanks (default: all, tests included);
+#               TARGETS=velto builds the program and what fills its program folder only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -16,4 +19,8 @@ BUILD_TYPE=${BUILD_TYPE:-Release}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   "${launcher[@]}" "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+ziele=()
+for t in ${TARGETS:-}; do
+  ziele+=(--target "$t")
+done
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" "${ziele[@]}"

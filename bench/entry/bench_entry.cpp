@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <memory>
@@ -80,7 +82,13 @@ struct Umgebung {
         b.schreiben(daten, prg);
         for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT"}) {
             QFile::remove(prg + QLatin1String(n));
-            QFile::copy(QStringLiteral(VELTO_PROGRAMMORDNER) + QLatin1String(n), prg + QLatin1String(n));
+            const QString quelle = QStringLiteral(VELTO_PROGRAMMORDNER) + QLatin1String(n);
+            if (!QFile::copy(quelle, prg + QLatin1String(n))) {
+                // Without the masks the window has no fields: say so instead of crashing later.
+                std::fprintf(stderr, "bench_entry: %s cannot be copied (is the program folder built?)\n",
+                             qPrintable(quelle));
+                std::exit(1);
+            }
         }
         TextDateiSchreiben(prg + QStringLiteral("F_Einstellung.txt"),
                            QString::fromUtf8("[Zeugnis_G_ZZ3_JZ34]\n16.0,3.5\n16.0,3.0\n12.5,1.2\n12.5,3.0\n"

@@ -252,13 +252,16 @@ int klassenlaufPdf(VlGlobal& g, const QList<int>& klassen)
 }
 
 // Acts in the class selection as a coordinator does: at its first showing the rows of
-// `klassen` (all when empty) are chosen and the print button pressed; when it comes again
-// after the finished run, it is cancelled, which ends the batch.
+// `klassen` (all when empty) are chosen and the print button pressed; once the run is over
+// the window is cancelled, which ends the batch. A run of cards into PDF files keeps the
+// window open with where they went, so "cancel" follows the finished run in the window; a
+// window that closed after its run and comes again is cancelled at that showing.
 class Klassenauswahl : public QObject {
 public:
     explicit Klassenauswahl(QList<int> klassen) : m_klassen(std::move(klassen)) { qApp->installEventFilter(this); }
     ~Klassenauswahl() override { qApp->removeEventFilter(this); }
     int gezeigt = 0;
+    int laeufe = 0; // runs started with the print button
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -279,7 +282,10 @@ protected:
                 w->List1->selectAll();
             for (int zeile : m_klassen)
                 w->List1->item(zeile)->setSelected(true);
-            w->Command1->click();
+            ++laeufe;
+            w->Command1->click(); // returns when the run is over
+            if (w && w->isVisible())
+                w->Command2->click();
         });
         return false;
     }
@@ -305,7 +311,7 @@ int klassenauswahlPdf(VlGlobal& g, const QList<int>& klassen)
     RecordingPrinterGuard drucker;
     Klassenauswahl auswahl(klassen);
     ZeugnisStapelDrucken(g, Stapel::PdfAlle, MenueUmgebung{}, {});
-    if (auswahl.gezeigt != 2)
+    if (auswahl.laeufe != 1)
         return 0;
     return int(g.zustand<Stapeldruck>().PdfListe.count(QStringLiteral("\r\n")));
 }

@@ -20,6 +20,8 @@
 //                                    card (bound: at least 12)
 //   faster_total_cpu, faster_per_card_cpu   the same in CPU time
 //   faster_total_best, faster_per_card_best the same from the best round of each side
+//   lo_card_best_ms                  LibreOffice per card from its best 30-card and best
+//                                    one-card runs; left out when those differ by nothing
 //   rounds                           the number of rounds
 //   within_bound                     1 when both median factors reach their bounds, else 0
 //                                    (the label then names the factor that fell short)
@@ -261,9 +263,16 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
     state.counters["faster_per_card"] = median(loCard.wall) / (oursMs / Karten);
     state.counters["faster_total_cpu"] = median(lo.cpu) / oursCpu;
     state.counters["faster_per_card_cpu"] = median(loCard.cpu) / (oursCpu / Karten);
-    state.counters["lo_card_best_ms"] = best(loCard.wall);
+    // The best rounds' per card from the best 30-card and the best one-card run of LibreOffice,
+    // not the smallest difference within a round: a round whose one-card run happened to be
+    // slow gives a difference below zero. Where even the best runs differ by less than the
+    // noise, there is no per-card figure to give.
+    const double loCardBest = (best(lo.wall) - best(loOne.wall)) / (Karten - 1);
     state.counters["faster_total_best"] = best(lo.wall) / best(ours.wall);
-    state.counters["faster_per_card_best"] = best(loCard.wall) / (best(ours.wall) / Karten);
+    if (loCardBest > 0) {
+        state.counters["lo_card_best_ms"] = loCardBest;
+        state.counters["faster_per_card_best"] = loCardBest / (best(ours.wall) / Karten);
+    }
     const double gesamt = median(lo.wall) / oursMs;
     const double proKarte = median(loCard.wall) / (oursMs / Karten);
     const bool gehalten = gesamt >= MindestensGesamt && proKarte >= MindestensProKarte;

@@ -6,13 +6,7 @@
 
 namespace velto {
 
-std::optional<int> NotenWert(const QString& wert)
-{
-    const QString w = wert.trimmed();
-    if (w.size() == 1 && w.at(0) >= QLatin1Char('1') && w.at(0) <= QLatin1Char('6'))
-        return w.at(0).digitValue();
-    return std::nullopt;
-}
+std::optional<int> NotenWert(const QString& wert) { return Notenziffer(wert); }
 
 QString Gesamtschnitt(const QStringList& noten, const QStringList& gewichte, bool mitPruefung,
                       const QString& pruefungsnote)

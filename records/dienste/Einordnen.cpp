@@ -45,6 +45,27 @@ void einfuegen(Zeigerliste& L, int p, int U, qint16 n)
     a[p] = n;
 }
 
+// Binary search over the sorted slots 1..U (U at least 1): the first slot whose key, read by
+// `schluessel`, is not smaller than k; U when every slot before U is smaller (slot U itself is
+// not compared). Stops as soon as `schluessel` clears `ok`.
+template <typename Lesen>
+int ersteNichtKleinere(int U, const QString& k, Lesen& schluessel, const bool& ok)
+{
+    int low = 1;
+    int high = U;
+    while (low != high) {
+        const int middle = (low + high) / 2;
+        const bool kleiner = schluessel(middle) < k;
+        if (!ok)
+            return low;
+        if (kleiner)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace
 
 // --- Allocation -------------------------------------------------------------------------
@@ -155,23 +176,12 @@ bool ZeigerEinordnen(VlGlobal& g, ZeigerArt art)
         return true;
     }
 
-    // The first slot whose key is not smaller than the new key.
-    int low = 1;
-    int high = U;
-    do {
-        const int middle = (low + high) / 2;
-        const bool kleiner = schluessel(middle) < k;
-        if (!ok) {
-            NeuerSatzZuruecknehmen(g, art);
-            return false;
-        }
-        if (kleiner) {
-            if (U > 1)
-                low = middle + 1;
-        } else {
-            high = middle;
-        }
-    } while (low != high);
+    // The first slot whose key is not smaller than the new key (slot U's is not, see above).
+    const int low = ersteNichtKleinere(U, k, schluessel, ok);
+    if (!ok) {
+        NeuerSatzZuruecknehmen(g, art);
+        return false;
+    }
 
     einfuegen(L, low, U, n);
     L.Pos = qint16(low);
@@ -276,20 +286,9 @@ bool BemSlEinordnen(VlGlobal& g)
         return ZeigerSchluessel(ZeigerArt::BemerkSl, satz);
     };
 
-    int low = 1;
-    int high = U;
-    do {
-        const int middle = (low + high) / 2;
-        const bool kleiner = schluessel(middle) < k;
-        if (!ok)
-            return false;
-        if (kleiner) {
-            if (U > 1)
-                low = middle + 1;
-        } else {
-            high = middle;
-        }
-    } while (low != high);
+    const int low = ersteNichtKleinere(U, k, schluessel, ok);
+    if (!ok)
+        return false;
     const bool alleKleiner = schluessel(low) < k;
     if (!ok)
         return false;

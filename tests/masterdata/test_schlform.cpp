@@ -237,8 +237,18 @@ private slots:
         d->answerMessage(MsgAnswer::Retry);
         QVERIFY(SchlDateiFehler("SCHL.DAT", f));
         QCOMPARE(d->lastMessage().title, QStringLiteral("Disk Error"));
+    }
+};
 
-        // A real read-only key file (not for a user who may write anyway).
+// A real read-only key file: an executable of its own (the same source built with
+// SCHLFORM_SCHREIBSCHUTZ), since a user who may write anyway (root) skips it, and a skip
+// marks a whole QtTest executable as skipped.
+class TestSchlFormSchreibschutz : public QObject {
+    Q_OBJECT
+private slots:
+    void schreibgeschuetzteDatei()
+    {
+        ScriptedDialogsGuard d;
         StammDaten t;
         schluessel(t);
         QVERIFY(t.ladenMitSchluesseln());
@@ -264,5 +274,9 @@ private slots:
     }
 };
 
+#ifdef SCHLFORM_SCHREIBSCHUTZ
+QTEST_MAIN(TestSchlFormSchreibschutz)
+#else
 QTEST_MAIN(TestSchlForm)
+#endif
 #include "test_schlform.moc"

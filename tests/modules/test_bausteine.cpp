@@ -60,12 +60,15 @@ TEST(BausteinForm, Tabelle)
         {"W", &voll, " ", "", "w1"},
         {" ", &voll, " ", "", "w1"},
         {"m", &voll, " ", "", "w1"},
-        // "<" and ">" take that form of the sex and never fall back.
+        // "<" and ">" take that form of the sex; one without text gives the other form of
+        // the sex, a girl's module with neither the male form: a chosen module never vanishes.
         {"M", &voll, "<", ".", "m1"},
         {"W", &voll, ">", "", "w2"},
-        {"W", &ohneW1, "<", "", ""},
-        {"M", &ohneForm2, ">", ".", ""},
-        {"W", &ohneForm2, ">", ".", ""},
+        {"W", &ohneW1, "<", "", "w2"},
+        {"M", &ohneForm2, ">", ".", "m1"},
+        {"W", &ohneForm2, ">", ".", "w1"},
+        {"W", &nurM1, ">", "", "m1"},
+        {"W", &nurM1, "<", ".", "m1"},
         // Automatic: form 2 after "," "." ";" "!", else form 1.
         {"M", &voll, "", ".", "m2"},
         {"M", &voll, "", ",", "m2"},

@@ -250,7 +250,8 @@ TEST_F(Pclass, WholeNumbersOfTheLaterLinesReadOnlyThePoint)
     }
 }
 
-// A file that exists but cannot be read falls back on all defaults, and says so.
+// A file that exists but cannot be read falls back on all defaults, and says so (a CTest
+// entry of its own: root reads it all the same, so there this case alone skips).
 TEST_F(Pclass, AnUnreadableFileGivesAllDefaults)
 {
     if (::geteuid() == 0)
@@ -317,11 +318,19 @@ TEST_F(Pclass, MasterCopyWhereTheUserCanWrite)
     EXPECT_EQ(PclassVorlageLesen(g), QString()); // no master anywhere
     ASSERT_TRUE(DruckEinstSpeichern(g));
     EXPECT_EQ(PclassVorlageLesen(g), g.PrgPfad + "PCLASS");
+    qputenv("HOME", heim);
+}
 
-    if (geteuid() == 0) {
-        qputenv("HOME", heim);
+// The same with a program folder the user cannot write (a CTest entry of its own: root
+// writes everywhere, so there this case alone skips).
+TEST_F(Pclass, MasterCopyInTheUsersFolderBesideAReadOnlyProgramFolder)
+{
+    if (geteuid() == 0)
         GTEST_SKIP() << "root may write everywhere: a program folder without write access cannot be made here";
-    }
+    const QByteArray heim = qgetenv("HOME");
+    ASSERT_TRUE(qputenv("HOME", dir.filePath("heim").toUtf8()));
+    ASSERT_TRUE(DruckEinstSpeichern(g));
+    ASSERT_EQ(PclassVorlageLesen(g), g.PrgPfad + "PCLASS");
     QFile::setPermissions(g.PrgPfad, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString eigen = dir.filePath("heim") + "/Zeugnisse/PCLASS";
     EXPECT_EQ(PclassVorlageSchreiben(g), eigen);

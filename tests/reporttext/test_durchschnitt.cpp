@@ -1,6 +1,7 @@
 // Grade averages: the worked examples of the report cards, the entry windows and the class
 // lists, each through the counting and the policy its caller uses.
 #include "reporttext/Durchschnitt.h"
+#include "reporttext/Noten.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +59,50 @@ TEST(Durchschnitt, WorkedExamples)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(schnittVon(f), QString::fromLatin1(f.text)) << f.wo;
+}
+
+// Every sum a report of fewer than 40 grades can have, against the cut mean worked out by
+// long division in integers: a mean computed through a binary fraction lands a hair below
+// values such as 23/5 = 4.6 and would print "4,59".
+TEST(Durchschnitt, CutMeanOfEverySumBelowFortyGrades)
+{
+    int falsch = 0;
+    for (int anzahl = 1; anzahl < 40; ++anzahl) {
+        for (int summe = anzahl; summe <= 6 * anzahl; ++summe) {
+            const int ganz = summe / anzahl;
+            const int zehntel = summe % anzahl * 10 / anzahl;
+            const int hundertstel = summe % anzahl * 10 % anzahl * 10 / anzahl;
+            const QString erwartet = QString("%1,%2%3").arg(ganz).arg(zehntel).arg(hundertstel);
+            Notenschnitt s;
+            s.summe = summe;
+            s.anzahl = anzahl;
+            if (s.abgeschnitten() != erwartet && ++falsch <= 5)
+                ADD_FAILURE() << summe << "/" << anzahl << ": " << s.abgeschnitten().toStdString() << " statt "
+                              << erwartet.toStdString();
+        }
+    }
+    EXPECT_EQ(falsch, 0);
+    EXPECT_EQ(SchnittAbgeschnitten(23, 5), QStringLiteral("4,60"));
+}
+
+// One rule of what a grade is, for the counting of an average and the entry windows alike.
+TEST(Durchschnitt, WhatCountsAsAGrade)
+{
+    const struct {
+        const char* text;
+        int wert; // 0: no grade
+    } faelle[] = {
+        {"1", 1}, {"6", 6}, {" 3", 3}, {"4 ", 4}, {" 2 ", 2}, // blanks around a grade are no part of it
+        {"0", 0}, {"7", 0}, {"12", 0}, {"k", 0}, {"-", 0}, {".", 0}, {"", 0}, {" ", 0}, {"2,", 0}, {"1 2", 0},
+    };
+    for (const auto& f : faelle) {
+        const QString t = QString::fromLatin1(f.text);
+        EXPECT_EQ(Notenziffer(t).value_or(0), f.wert) << '"' << f.text << '"';
+        EXPECT_EQ(IstNotenziffer(t), f.wert > 0) << '"' << f.text << '"';
+        if (t.size() == 1) {
+            Notenschnitt s;
+            EXPECT_EQ(s.zaehle(t.at(0)), f.wert > 0) << '"' << f.text << '"';
+            EXPECT_EQ(s.summe, f.wert);
+        }
+    }
 }
