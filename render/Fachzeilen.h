@@ -26,6 +26,11 @@ const Vorlage* ProgrammVorlage(const QString& prgPfad, const QString& datei);
 // table. Needs the start data and the template choice of the context.
 QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v);
 
+// The same for the elective and branch lines that the card fills from the pupil's elective
+// grades (teile[4]): a graded elective whose code the subject file lacks (its line would print dashes in
+// place of name and grade), and a graded branch subject beyond the template's branch lines.
+QStringList WahlzeilenAbweichungen(ZeugnisKontext& k);
+
 // A grade character that prints as a grade (a digit 1 to 6, "keine Note", "i.L.").
 bool IstBenotet(QChar c);
 

@@ -587,8 +587,9 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return ZeugnisStatus::FaecherUnpassend;
     };
     const Vorlage* vorlage = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
-    if (const Vorlage* v = vorlage) {
-        const QStringList abweichungen = FachzeilenAbweichungen(k, *v);
+    {
+        QStringList abweichungen = vorlage ? FachzeilenAbweichungen(k, *vorlage) : QStringList();
+        abweichungen << WahlzeilenAbweichungen(k);
         if (!abweichungen.isEmpty())
             return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }

@@ -266,22 +266,27 @@ void wahlpflichtZeile(ZeugnisKontext& k, int zeilenNr, int start, int breite)
     zeile(k, zeilenNr, fach, note);
 }
 
+// The elective plaetze of teile[4] (from 1) whose subject the Gymnasium card prints on its two elective
+// lines: "G+S" first moves them on by one; "G+S" second leaves the last line empty.
+QList<int> gymWahlPlaetze(const ZeugnisKontext& k)
+{
+    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    const QString gs = QStringLiteral("G+S");
+    if (t4.mid(0, 3) == gs)
+        return {2, 3};
+    return t4.mid(4, 3) == gs ? QList<int>{1} : QList<int>{1, 2};
+}
+
 void gymnasium(ZeugnisKontext& k)
 {
     const int n = k.FaecherzeilenGesamt;
     notenzeilenGyRs(k, n - 2);
-    k.teile[4] = textwerk::aufBreite(k.teile[4], 16);
-    const QString gs = QStringLiteral("G+S");
-    if (k.teile[4].mid(0, 3) == gs) {
-        wahlpflichtZeile(k, n - 1, 5, k.ZeichenFaecher);
-        wahlpflichtZeile(k, n, 9, k.ZeichenFaecher);
-    } else {
-        wahlpflichtZeile(k, n - 1, 1, k.ZeichenFaecher);
-        if (k.teile[4].mid(4, 3) == gs)
-            zeile(k, n, StrichFueller(k.ZeichenFaecher), leereNote(k));
-        else
-            wahlpflichtZeile(k, n, 5, k.ZeichenFaecher);
-    }
+    const QList<int> wahl = gymWahlPlaetze(k);
+    wahlpflichtZeile(k, n - 1, 4 * wahl.first() - 3, k.ZeichenFaecher);
+    if (wahl.size() > 1)
+        wahlpflichtZeile(k, n, 4 * wahl.at(1) - 3, k.ZeichenFaecher);
+    else
+        zeile(k, n, StrichFueller(k.ZeichenFaecher), leereNote(k));
     if (ist(k.teil(1), "J")) {
         const QString folge = SprachfolgeBilden({feld(k, SchuelerSatz::FREMDSPRACHE1), feld(k, SchuelerSatz::FREMDSPRACHE2),
                                                  feld(k, SchuelerSatz::FREMDSPRACHE3), feld(k, SchuelerSatz::FREMDSPRACHE4)});
@@ -390,37 +395,59 @@ int fachzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 bool kuMu(const QString& s) { return s.startsWith(QLatin1String("Ku ")) || s.startsWith(QLatin1String("Mu ")); }
 bool leer(const QString& s) { return s.left(3) == QLatin1String("   "); }
 
+// The branch plaetze of teile[4] in the order the card prints them, each with its slot in the
+// pupil's list (0: the line kept free for art or music). Below grade 10, and unless the
+// pupil's fifth aptitude is 1, art or music comes first and the fourth slot is the pupil's
+// fourth compulsory elective; otherwise the used slots in their order. Lines beyond the
+// template's branch lines do not reach the card.
+struct ZweigPlatz {
+    int slot;
+    QString text;
+};
+
+bool mitZweigSchnitt(const ZeugnisKontext& k) { return val(feld(k, SchuelerSatz::EIGNUNG5)) != 1 && stufe(k) < 10; }
+
+QList<ZweigPlatz> zweigPlaetze(const ZeugnisKontext& k)
+{
+    QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    QList<ZweigPlatz> aus;
+    if (mitZweigSchnitt(k)) {
+        t4.replace(12, 3, textwerk::aufBreite(feld(k, SchuelerSatz::WAHLPFLICHTF4), 3));
+        bool mitKuMu = false;
+        for (int s = 0; s < 4; ++s)
+            if (kuMu(t4.mid(4 * s, 4))) {
+                aus << ZweigPlatz{s + 1, t4.mid(4 * s, 4)};
+                mitKuMu = true;
+            }
+        if (!mitKuMu && klassenart(k) != QLatin1String("UE"))
+            aus << ZweigPlatz{0, QStringLiteral("    ")};
+        for (int s = 0; s < 4; ++s)
+            if (!kuMu(t4.mid(4 * s, 4)) && !leer(t4.mid(4 * s, 4)))
+                aus << ZweigPlatz{s + 1, t4.mid(4 * s, 4)};
+    } else {
+        for (int s = 0; s < 4; ++s)
+            if (!leer(t4.mid(4 * s, 4)))
+                aus << ZweigPlatz{s + 1, t4.mid(4 * s, 4)};
+    }
+    return aus;
+}
+
 // C: the branch lines of the compulsory electives, with their caption and average grade.
 void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 {
     const QString stern = fussnoten.zwei ? u(" **") : QString();
     const QString gesichert = k.teile[4];
-    QString t4 = textwerk::aufBreite(k.teile[4], 16);
-    QList<QString> plaetze;
-    if (val(feld(k, SchuelerSatz::EIGNUNG5)) != 1 && stufe(k) < 10) {
-        t4.replace(12, 3, textwerk::aufBreite(feld(k, SchuelerSatz::WAHLPFLICHTF4), 3));
-        for (int s = 0; s < 4; ++s)
-            plaetze << t4.mid(4 * s, 4);
-        QString neu;
-        bool mitKuMu = false;
-        for (QString& s : plaetze) {
-            if (kuMu(s)) {
-                neu += s;
-                s = QStringLiteral("    ");
-                mitKuMu = true;
-            }
-        }
-        if (!mitKuMu && klassenart(k) != QLatin1String("UE"))
-            neu += QStringLiteral("    ");
-        for (const QString& s : std::as_const(plaetze))
-            if (!leer(s))
-                neu += s;
+    const QList<ZweigPlatz> plaetze = zweigPlaetze(k);
+    QString neu;
+    for (const ZweigPlatz& p : plaetze)
+        neu += p.text;
+    QString t4 = textwerk::aufBreite(neu, 16);
+    if (mitZweigSchnitt(k)) {
         // What the new order pushes past the four plaetze does not reach the card; say so.
         for (int p = 16; p + 3 <= neu.size(); p += 4)
             if (!leer(neu.mid(p, 4)))
                 k.hinweise << u("Das Wahlpflichtfach %1 findet auf dem Zeugnis keinen Platz und wird nicht gedruckt.")
                                   .arg(trim(neu.mid(p, 3)));
-        t4 = textwerk::aufBreite(neu, 16);
 
         int n = 0, summe = 0;
         for (int s = 0; s < 4; ++s) {
@@ -448,12 +475,6 @@ void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
         }
         k.TextMarkeSetzen(QStringLiteral("BoZ_E"), titel);
         k.TextMarkeSetzen(QStringLiteral("BoZ"), note);
-    } else {
-        QString neu;
-        for (int s = 0; s < 4; ++s)
-            if (!leer(t4.mid(4 * s, 4)))
-                neu += t4.mid(4 * s, 4);
-        t4 = textwerk::aufBreite(neu, 16);
     }
     k.teile[4] = t4;
     for (int z = 1; z <= k.wahl.zweigzeilen; ++z)
@@ -531,6 +552,52 @@ void FaecherMarken(ZeugnisKontext& k)
         const long long z = val(feld(k, SchuelerSatz::EIGNUNG1));
         k.TextMarkeSetzen(QStringLiteral("H_R_G"), z >= 0 && z <= 2 ? u(ziele[z]) : QString());
     }
+}
+
+QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
+{
+    QStringList aus;
+    const auto benotet = [](const QString& platz) { return platz.size() >= 4 && IstBenotet(platz.at(3)); };
+    // A printed line whose code the subject file lacks gets the dashes in place of name and grade.
+    const auto ohneName = [&](const QString& platz, const QString& wo) {
+        const QString code = trim(platz.left(3));
+        if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz) || FachIndex(k.g, code) >= 1)
+            return;
+        aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: %2 stünde ohne Namen und "
+                 "ohne Note auf dem Zeugnis")
+                   .arg(code, wo);
+    };
+    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
+        const QList<int> gedruckt = ist(k.Schulart, "GY") ? gymWahlPlaetze(k) : QList<int>{1};
+        for (int p : gedruckt)
+            ohneName(t4.mid(4 * p - 4, 4), u("das Wahlfach auf Platz %1").arg(p));
+        return aus;
+    }
+    if ((!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS")) || k.wahl.zweigzeilen <= 0)
+        return aus;
+    const QList<ZweigPlatz> plaetze = zweigPlaetze(k);
+    const int zeilen = std::min(k.wahl.zweigzeilen, 4);
+    const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;
+    for (int i = 0; i < plaetze.size(); ++i) {
+        const ZweigPlatz& p = plaetze.at(i);
+        const QString wo = u("der berufsorientierende Zweig auf Platz %1").arg(p.slot);
+        if (i < zeilen) {
+            ohneName(p.text, wo);
+            continue;
+        }
+        if (leer(p.text) || !benotet(p.text))
+            continue;
+        const QString code = trim(p.text.left(3));
+        const QString name = Berichtsname(k, code);
+        aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz %3 der "
+                 "berufsorientierenden Zweige, die Vorlage hat %4 Zweigzeilen%5")
+                   .arg(name.isEmpty() ? code : name, code)
+                   .arg(p.slot)
+                   .arg(zeilen)
+                   .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString());
+    }
+    return aus;
 }
 
 } // namespace velto::render

@@ -160,6 +160,74 @@ TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
     EXPECT_TRUE(uebertritt4);
 }
 
+// The elective and branch lines filled from the pupil's elective grades: a graded elective
+// whose code the subject file lacks, and a graded branch subject past the template's branch
+// lines, give no card and a refusal naming code, slot and why; the same subjects without a
+// grade leave the card as it is (a branch past the lines is then only mentioned).
+TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Teil4 {
+        const char *schulart, *teil4, *wpf4;
+        bool karte;
+        const char* grund; // what the refusal must hold
+    };
+    const Teil4 faelle[] = {
+        // A fourth branch behind the line kept free for art or music.
+        {"VS", "Tec2Wi 3Soz4Inf1", "Inf", false, "„Informatik“ (Inf) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 4 der berufsorientierenden Zweige"},
+        {"VS", "Tec2Wi 3Soz4Inf-", "Inf", true, ""},
+        {"VS", "Ku 2Wi 3Soz4Inf1", "Inf", true, ""},
+        // A branch the subject file does not know.
+        {"VS", "Tec2Xyz3", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: der berufsorientierende Zweig auf Platz 2"},
+        {"VS", "Tec2Xyz-", "", true, ""},
+        // The elective lines of the Gymnasium and Realschule cards.
+        {"GY", "Inf2Xyz3", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach auf Platz 2"},
+        {"GY", "G+S1Xyz2", "", false, "das Wahlfach auf Platz 2"},
+        {"GY", "Inf2Xyz-", "", true, ""},
+        {"GY", "Inf2G+S1", "", true, ""},
+        {"RS", "Xyz2", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach auf Platz 1"},
+        {"RS", "Xyz-", "", true, ""},
+        {"RS", "Inf2", "", true, ""},
+    };
+    QMap<QString, int> geprueft;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        // The branch cases assume four branch lines with the first kept free for art or music.
+        const bool zweige = e.schulart == u("VS") && w->zweigzeilen == 4 && e.eignung5 == u("0") && e.stufe < 10
+                            && e.klassenart != u("UE");
+        if (e.schulart == u("VS") && !zweige)
+            continue;
+        if (e.schulart == u("SVS"))
+            continue;
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"},
+                                         std::pair{"Soz", "Soziales"}, std::pair{"Inf", "Informatik"},
+                                         std::pair{"Ku", "Kunst"}})
+            o.namen.insert(u(code), u(name));
+        for (const Teil4& f : faelle) {
+            if (e.schulart != u(f.schulart))
+                continue;
+            SCOPED_TRACE((schluessel + u(" ") + u(f.teil4)).toStdString());
+            Fall fall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            fall.g.ZeugnisTeile[4] = u(f.teil4);
+            fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.wpf4));
+            const Ergebnis r = rendern(fall.g, 1);
+            ++geprueft[e.schulart];
+            if (f.karte) {
+                EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+            EXPECT_TRUE(r.nichtErstellt.value(0).contains(u(f.grund))) << r.nichtErstellt.value(0).toStdString();
+        }
+    }
+    EXPECT_GT(geprueft.value(u("VS")), 0);
+    EXPECT_GT(geprueft.value(u("GY")), 0);
+    EXPECT_GT(geprueft.value(u("RS")), 0);
+}
+
 // The German line of a grade table names the subject of the table's German slot whatever the
 // school codes it as and whatever the table's key says; a code the subject file does not know
 // under a German name gives no card and a refusal naming it. No grade stands beside an empty

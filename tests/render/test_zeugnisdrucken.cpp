@@ -236,11 +236,12 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
 }
 
 // A secondary pupil of grade 8: subject lines, branch lines with the average, the elective
-// line of a subject marked "N", the fourth compulsory elective that finds no line.
+// line of a subject marked "N", the fourth compulsory elective without a grade that finds no
+// line (with a grade it would keep the card from being made).
 TEST_F(Drucken, MittelschuleJahrgangsstufe8)
 {
     SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "2334512k3", "VSJ8");
-    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k23-"), u("Tec2Wi 3Soz4Inf1"),
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k23-"), u("Tec2Wi 3Soz4Inf-"),
                                                         u("2"), u("N")));
     s->setText(SchuelerSatz::WAHLFACH1, u("Chor"));
     s->setText(SchuelerSatz::WAHLPFLICHTF4, u("Fr"));
