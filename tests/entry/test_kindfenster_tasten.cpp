@@ -264,6 +264,9 @@ private slots:
                 vorgaenger->trigger();
                 waehrend = m.texte;
                 getippt = fsp->text();
+                // The box gets the focus back once the warning is gone and the window is active
+                // again, which a busy machine does late; a Tab before that leaves nothing.
+                QVERIFY(QTest::qWaitFor([&] { return fsp->hasFocus(); }, 60000));
                 QTest::keyClick(fsp, Qt::Key_Tab);
                 // The check of the box being left answers with its box once the Tab is done:
                 // waited for, however busy the machine is.
