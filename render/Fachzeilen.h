@@ -28,7 +28,9 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v);
 
 // The same for the elective and branch lines that the card fills from the pupil's elective
 // grades (teile[4]): a graded elective whose code the subject file lacks (its line would print dashes in
-// place of name and grade), and a graded branch subject beyond the template's branch lines.
+// place of name and grade), a graded elective in a slot the Gymnasium or Realschule card does not
+// print, a graded branch subject beyond the template's branch lines, and a graded additional
+// elective (WAHLFACH1 to 4) the subject file lacks or that comes after the additional lines.
 QStringList WahlzeilenAbweichungen(ZeugnisKontext& k);
 
 // A grade character that prints as a grade (a digit 1 to 6, "keine Note", "i.L.").

@@ -554,6 +554,47 @@ void FaecherMarken(ZeugnisKontext& k)
     }
 }
 
+namespace {
+
+// The additional electives (WAHLFACH1 to 4) the card prints on its additional lines: a graded one
+// the subject file lacks, or a graded one marked "N" past those lines, would not reach the card.
+QStringList zusatzAbweichungen(ZeugnisKontext& k)
+{
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    const QString noten = k.teil(5);
+    const int zeilen = std::min(k.wahl.zusatzzeilen, 2);
+    QStringList aus;
+    int gedruckt = 0;
+    for (int i = 1; i <= 4; ++i) {
+        if (k.g.AktSchueler.wert(wahlfach[i - 1]).isEmpty())
+            continue;
+        const QString code = trim(k.g.AktSchueler.text(wahlfach[i - 1]));
+        const bool benotet = i <= noten.size() && IstBenotet(noten.at(i - 1));
+        if (FachIndex(k.g, code) < 1) {
+            if (benotet)
+                aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach %2 stünde "
+                         "nicht auf dem Zeugnis")
+                           .arg(code)
+                           .arg(i);
+            continue;
+        }
+        if (FachLesen(k.g, code) < 1 || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
+            continue;
+        if (++gedruckt <= zeilen || !benotet)
+            continue;
+        const QString name = Berichtsname(k, code);
+        aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Fach ist das %3. Wahlfach mit "
+                 "eigener Zeile, die Vorlage hat %4 Wahlfachzeilen")
+                   .arg(name.isEmpty() ? code : name, code)
+                   .arg(gedruckt)
+                   .arg(zeilen);
+    }
+    return aus;
+}
+
+} // namespace
+
 QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
 {
     QStringList aus;
@@ -570,10 +611,27 @@ QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
     const QString t4 = textwerk::aufBreite(k.teile[4], 16);
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
         const QList<int> gedruckt = ist(k.Schulart, "GY") ? gymWahlPlaetze(k) : QList<int>{1};
-        for (int p : gedruckt)
-            ohneName(t4.mid(4 * p - 4, 4), u("das Wahlfach auf Platz %1").arg(p));
+        for (int p = 1; p <= 4; ++p) {
+            const QString platz = t4.mid(4 * p - 4, 4);
+            if (gedruckt.contains(p)) {
+                ohneName(platz, u("das Wahlfach auf Platz %1").arg(p));
+                continue;
+            }
+            const QString code = trim(platz.left(3));
+            if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz))
+                continue;
+            const QString name = Berichtsname(k, code);
+            aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz %3, "
+                     "das Zeugnis druckt nur %4")
+                       .arg(name.isEmpty() ? code : name, code)
+                       .arg(p)
+                       .arg(gedruckt.size() == 1 ? u("das Wahlfach auf Platz %1").arg(gedruckt.first())
+                                                 : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1)));
+        }
         return aus;
     }
+    if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zusatzzeilen > 0)
+        aus << zusatzAbweichungen(k);
     if ((!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS")) || k.wahl.zweigzeilen <= 0)
         return aus;
     const QList<ZweigPlatz> plaetze = zweigPlaetze(k);

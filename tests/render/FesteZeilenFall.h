@@ -247,8 +247,10 @@ struct Fall {
     bool bereit = false;
 
     // `noten`: the grade characters by slot; null: a grade of its own for every listed slot.
+    // `eigeneZeile`: the codes the subject file marks as electives with a line of their own.
     Fall(const render::VorlagenEingabe& e, const QStringList& codes, const QMap<QString, QString>& namen,
-         const QString& noten = QString(), const QString& religion = QStringLiteral("RK"))
+         const QString& noten = QString(), const QString& religion = QStringLiteral("RK"),
+         const QSet<QString>& eigeneZeile = {})
     {
         DatensatzBauer b;
         SchulSatz& s = b.schule();
@@ -258,7 +260,10 @@ struct Fall {
         s.setText(SchulSatz::S_AMTL_BEZ1, u("Schule am Anger"));
         int nr = 10;
         for (auto it = namen.cbegin(); it != namen.cend(); ++it)
-            b.fach(QString::number(nr++), it.key(), it.value());
+            if (eigeneZeile.contains(it.key()))
+                b.fach(QString::number(nr++), it.key(), it.value()).setText(FachSatz::F_BESONDERHEIT, u("N"));
+            else
+                b.fach(QString::number(nr++), it.key(), it.value());
         b.faecherspiegel(u("000"), u("ohne Fächer"), {});
         b.faecherspiegel(e.code, u("Tabelle"), codes);
         ZFormSatz& f = b.formular(e.formular, u("Formular"));

@@ -170,7 +170,9 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
     struct Teil4 {
         const char *schulart, *teil4, *wpf4;
         bool karte;
-        const char* grund; // what the refusal must hold
+        const char* grund;             // what the refusal must hold
+        const char* wahlfaecher = "";  // WAHLFACH1 to 4, three characters each
+        const char* wfNoten = "";      // their grades (report part 5)
     };
     const Teil4 faelle[] = {
         // A fourth branch behind the line kept free for art or music.
@@ -188,6 +190,23 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
         {"RS", "Xyz2", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach auf Platz 1"},
         {"RS", "Xyz-", "", true, ""},
         {"RS", "Inf2", "", true, ""},
+        // Elective slots the card does not print: the Realschule card prints the first, the
+        // Gymnasium card two (after or before "G+S").
+        {"GY", "Inf2Wi 3Soz4", "", false, "„Soziales“ (Soz) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz 3"},
+        {"GY", "Inf2G+S1Wi 3", "", false, "„Wirtschaft“ (Wi) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz 3"},
+        {"GY", "G+S1Inf2Wi 3Soz4", "", false, "das Wahlfach steht auf Platz 4"},
+        {"GY", "Inf2G+S1Wi -", "", true, ""},
+        {"GY", "G+S1Inf2Wi 3Soz-", "", true, ""},
+        {"RS", "Inf2Wi 3", "", false, "„Wirtschaft“ (Wi) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz 2"},
+        {"RS", "Inf2Wi k", "", false, "das Wahlfach steht auf Platz 2"},
+        {"RS", "Inf2Wi -", "", true, ""},
+        // The additional electives with a line of their own: two lines, a third graded one
+        // or a graded code the subject file lacks would not reach the card.
+        {"VS", "", "", false, "„Robotik“ (Rob) hat eine Note, aber keine Zeile auf der Vorlage: das Fach ist das 3. Wahlfach", "ChrSchRob", "123"},
+        {"VS", "", "", true, "", "ChrSchRob", "12-"},
+        {"VS", "", "", true, "", "ChrSch", "12"},
+        {"VS", "", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2", "ChrXyz", "12"},
+        {"VS", "", "", false, "das Wahlfach 2", "ChrXyz", "1i"},
     };
     QMap<QString, int> geprueft;
     for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
@@ -196,25 +215,35 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
         // The branch cases assume four branch lines with the first kept free for art or music.
         const bool zweige = e.schulart == u("VS") && w->zweigzeilen == 4 && e.eignung5 == u("0") && e.stufe < 10
                             && e.klassenart != u("UE");
-        if (e.schulart == u("VS") && !zweige)
+        // The additional elective cases assume two lines for them.
+        const bool zusatz = e.schulart == u("VS") && w->zusatzzeilen == 2;
+        if (e.schulart == u("VS") && !zweige && !zusatz)
             continue;
         if (e.schulart == u("SVS"))
             continue;
         KartenOrdnung o = inKartenOrdnung(v, *w, e);
         for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"},
                                          std::pair{"Soz", "Soziales"}, std::pair{"Inf", "Informatik"},
-                                         std::pair{"Ku", "Kunst"}})
+                                         std::pair{"Ku", "Kunst"}, std::pair{"Chr", "Chor"},
+                                         std::pair{"Sch", "Schach"}, std::pair{"Rob", "Robotik"}})
             o.namen.insert(u(code), u(name));
+        static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                       SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
         for (const Teil4& f : faelle) {
-            if (e.schulart != u(f.schulart))
+            const bool mitWahlfaechern = *f.wahlfaecher != '\0';
+            if (e.schulart != u(f.schulart) || (e.schulart == u("VS") && (mitWahlfaechern ? !zusatz : !zweige)))
                 continue;
-            SCOPED_TRACE((schluessel + u(" ") + u(f.teil4)).toStdString());
-            Fall fall(e, o.codes, o.namen);
+            SCOPED_TRACE((schluessel + u(" ") + u(f.teil4) + u(f.wahlfaecher)).toStdString());
+            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = u(f.teil4);
             fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.wpf4));
+            for (int i = 0; i < 4; ++i)
+                fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
+            if (mitWahlfaechern)
+                fall.g.ZeugnisTeile[5] = u(f.wfNoten);
             const Ergebnis r = rendern(fall.g, 1);
-            ++geprueft[e.schulart];
+            ++geprueft[mitWahlfaechern ? u("VS-Wahlfach") : e.schulart];
             if (f.karte) {
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
                 continue;
@@ -226,6 +255,7 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
     EXPECT_GT(geprueft.value(u("VS")), 0);
     EXPECT_GT(geprueft.value(u("GY")), 0);
     EXPECT_GT(geprueft.value(u("RS")), 0);
+    EXPECT_GT(geprueft.value(u("VS-Wahlfach")), 0);
 }
 
 // The German line of a grade table names the subject of the table's German slot whatever the
