@@ -556,6 +556,14 @@ void FaecherMarken(ZeugnisKontext& k)
 
 namespace {
 
+// The refusal of a graded subject the card has no line for: the subject by its report name (its
+// code where it has none) and code, then why.
+QString OhneZeile(ZeugnisKontext& k, const QString& code, const QString& warum)
+{
+    const QString name = Berichtsname(k, code);
+    return u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: ").arg(name.isEmpty() ? code : name, code) + warum;
+}
+
 // The additional electives (WAHLFACH1 to 4) the card prints on its additional lines: a graded one
 // the subject file lacks, or a graded one marked "N" past those lines, would not reach the card.
 QStringList zusatzAbweichungen(ZeugnisKontext& k)
@@ -583,12 +591,10 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k)
             continue;
         if (++gedruckt <= zeilen || !benotet)
             continue;
-        const QString name = Berichtsname(k, code);
-        aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Fach ist das %3. Wahlfach mit "
-                 "eigener Zeile, die Vorlage hat %4 Wahlfachzeilen")
-                   .arg(name.isEmpty() ? code : name, code)
-                   .arg(gedruckt)
-                   .arg(zeilen);
+        aus << OhneZeile(k, code,
+                         u("das Fach ist das %1. Wahlfach mit eigener Zeile, die Vorlage hat %2 Wahlfachzeilen")
+                             .arg(gedruckt)
+                             .arg(zeilen));
     }
     return aus;
 }
@@ -620,13 +626,11 @@ QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
             const QString code = trim(platz.left(3));
             if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz))
                 continue;
-            const QString name = Berichtsname(k, code);
-            aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz %3, "
-                     "das Zeugnis druckt nur %4")
-                       .arg(name.isEmpty() ? code : name, code)
-                       .arg(p)
-                       .arg(gedruckt.size() == 1 ? u("das Wahlfach auf Platz %1").arg(gedruckt.first())
-                                                 : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1)));
+            aus << OhneZeile(k, code,
+                             u("das Wahlfach steht auf Platz %1, das Zeugnis druckt nur %2")
+                                 .arg(p)
+                                 .arg(gedruckt.size() == 1 ? u("das Wahlfach auf Platz %1").arg(gedruckt.first())
+                                                 : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1))));
         }
         return aus;
     }
@@ -647,13 +651,12 @@ QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
         if (leer(p.text) || !benotet(p.text))
             continue;
         const QString code = trim(p.text.left(3));
-        const QString name = Berichtsname(k, code);
-        aus << u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz %3 der "
-                 "berufsorientierenden Zweige, die Vorlage hat %4 Zweigzeilen%5")
-                   .arg(name.isEmpty() ? code : name, code)
-                   .arg(p.slot)
-                   .arg(zeilen)
-                   .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString());
+        aus << OhneZeile(k, code,
+                         u("das Fach steht auf Platz %1 der berufsorientierenden Zweige, die Vorlage hat %2 "
+                           "Zweigzeilen%3")
+                             .arg(p.slot)
+                             .arg(zeilen)
+                             .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString()));
     }
     return aus;
 }
