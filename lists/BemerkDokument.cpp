@@ -9,9 +9,9 @@
 #include "records/dienste/Feldpruefung.h"
 #include "reporttext/Leermarke.h"
 #include "records/dienste/Zeiger.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
-#include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
@@ -151,13 +151,8 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
         blockAnhaengen(oben);
         richtext::Document unten;
         if (g.ZeugnisTeile[14] == QLatin1String("N")) {
-            QStringList zeilen;
-            int anzahl = 0;
-            QString wf = g.ZeugnisTeile[5];
-            BemerkZeilen(g, wf, zeilen, anzahl, true, true);
-            QString text;
-            for (int i = 0; i < anzahl && i < zeilen.size(); ++i)
-                text += zeilen.at(i).trimmed() + QLatin1Char(' ');
+            // As the card prints it: electives on lines of their own are not remarks.
+            const QString text = render::BerechneteUntereBemerkung(g, g.ZeugnisTeile[5], render::EigeneWahlfachZeilen(g));
             blockAusText(g, unten, text + QStringLiteral(" -/-"));
         } else {
             blockAusDatei(unten, BemerkungsdateiPfad(g, druckPos, 0));

@@ -151,7 +151,7 @@ QStringList ZeileUmbrechen(VlGlobal& g, int druckPos, int breite)
     if (g.ZeugnisTeile[14] == QLatin1String("N")) {
         QString wf = g.ZeugnisTeile[5];
         QString codes, notenAus;
-        PruefeFach(g, codes, notenAus, wf);
+        PruefeFach(g, codes, notenAus, wf, EigeneWahlfachZeilen(g));
         BemerkZeilen(g, wf, zeilen, n, true, true);
     } else {
         BempersRtf(g, druckPos, zeilen, n, RtfDateiKlartext);

@@ -91,23 +91,9 @@ void platzhalterMelden(ZeugnisKontext& k, const QStringList& ausserhalb)
                           + QStringLiteral("\" der Vorlage steht in keiner Tabellenzelle und bleibt leer.");
 }
 
-// The computed lower remark lines (electives, promotion, notes) joined as the card shows them.
 QString untereZeilen(VlGlobal& g, const ZeugnisKontext& k, bool& vorhanden)
 {
-    QString wf = k.teil(5);
-    QString codes, notenAus;
-    PruefeFach(g, codes, notenAus, wf);
-    QStringList zeilen;
-    int n = 0;
-    BemerkZeilen(g, wf, zeilen, n, true, true);
-    QString text;
-    for (int i = 1; i <= n && i < zeilen.size(); ++i) {
-        text += trim(zeilen[i]);
-        if (!text.endsWith(QLatin1Char('\n')))
-            text += QLatin1Char(' ');
-    }
-    vorhanden = n > 0;
-    return text;
+    return BerechneteUntereBemerkung(g, k.teil(5), k.wahl.zusatzzeilen, &vorhanden);
 }
 
 // Places a composed block into the cell found for it; a block without a cell is composed
@@ -123,6 +109,25 @@ void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const 
 }
 
 } // namespace
+
+QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigeneZeilen, bool* vorhanden)
+{
+    QString codes, notenAus;
+    PruefeFach(g, codes, notenAus, wahlfachNoten, eigeneZeilen);
+    QStringList zeilen;
+    int n = 0;
+    BemerkZeilen(g, wahlfachNoten, zeilen, n, true, true);
+    QString text;
+    for (int i = 1; i <= n && i < zeilen.size(); ++i) {
+        // Blanks go at both ends; a line feed stays and takes no blank after it.
+        text += trim(zeilen[i]);
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char(' ');
+    }
+    if (vorhanden)
+        *vorhanden = n > 0;
+    return text;
+}
 
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
 {

@@ -45,6 +45,13 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
 // The step as the run calls it: blocks or fields, as the template choice says.
 bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
 
+// The computed lower remark of the current pupil as a card prints it: the lines on electives,
+// promotion and the other notes, each without its outer blanks and joined by one blank (a line
+// feed stands alone). `wahlfachNoten` is report part 5; `eigeneZeilen` the card's lines for
+// electives marked "N", whose electives the text leaves out (EigeneWahlfachZeilen). *vorhanden:
+// whether there is any line.
+QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigeneZeilen, bool* vorhanden = nullptr);
+
 // The file of remark block or field `index` of the pupil the run renders (k.bemerkungsdateien).
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index);
 

@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
+
 namespace velto::render {
 
 using textwerk::rtrim;
@@ -330,19 +332,39 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
 
 // ---------------------------------------------------------------- template
 
-VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k)
+namespace {
+
+VorlagenEingabe eingabe(const VlGlobal& g, const QString& schulart, const QString& formular, const QString& art,
+                        const QString& code)
 {
-    const VlGlobal& g = k.g;
     VorlagenEingabe e;
-    e.schulart = k.Schulart;
-    e.formular = k.AktFormular;
-    e.art = k.teil(1);
-    e.code = k.teil(2);
+    e.schulart = schulart;
+    e.formular = formular;
+    e.art = art;
+    e.code = code;
     e.stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
     e.eignung5 = g.AktSchueler.text(SchuelerSatz::EIGNUNG5);
     e.klassenart = g.AktKlasse.text(KlassenSatz::K_ART);
     e.schuljahr = g.AktSchule.text(SchulSatz::S_SCHULJAHR);
     return e;
+}
+
+} // namespace
+
+VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k)
+{
+    return eingabe(k.g, k.Schulart, k.AktFormular, k.teil(1), k.teil(2));
+}
+
+int EigeneWahlfachZeilen(const VlGlobal& g)
+{
+    QString formular;
+    FormFlags flags;
+    ZFormName(g, formular, flags);
+    const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
+                                           g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
+                                   ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
+    return wahl ? std::clamp(wahl->zusatzzeilen, 0, 2) : 2;
 }
 
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)

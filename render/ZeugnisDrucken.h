@@ -160,6 +160,10 @@ int ObereBausteinPlaetze(VlGlobal& g);
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);         // choice, file check, load, margins
 VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
+// How many electives marked "N" the card of the current pupil (AktSchueler, report parts)
+// prints on lines of their own, two at most; the others reach the computed remark lines. Two,
+// as on a card with such lines, when no template fits the pupil.
+int EigeneWahlfachZeilen(const VlGlobal& g);
 void KopfMarken(ZeugnisKontext& k);
 void WortMarken(ZeugnisKontext& k);
 void FaecherMarken(ZeugnisKontext& k);

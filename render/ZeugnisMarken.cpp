@@ -1,17 +1,21 @@
 // The mark-filling steps of the renderer: the card's head, the wording and signatures, and
 // the subject and grade lines.
+#include "records/Dateinamen.h"
 #include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Fachzeilen.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
+#include "reporttext/Bempers.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Stapeldruck.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <cmath>
 
 namespace velto::render {
@@ -486,7 +490,7 @@ void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 void zusatzzeilen(ZeugnisKontext& k)
 {
     QString codes, noten, kopie = k.teil(5);
-    PruefeFach(k.g, codes, noten, kopie);
+    PruefeFach(k.g, codes, noten, kopie, k.wahl.zusatzzeilen);
     codes = textwerk::aufBreite(codes, 6);
     const QString art = k.teil(1);
     for (int z = 1; z <= k.wahl.zusatzzeilen; ++z) {
@@ -564,16 +568,49 @@ QString OhneZeile(ZeugnisKontext& k, const QString& code, const QString& warum)
     return u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: ").arg(name.isEmpty() ? code : name, code) + warum;
 }
 
-// The additional electives (WAHLFACH1 to 4) the card prints on its additional lines: a graded one
-// the subject file lacks, or a graded one marked "N" past those lines, would not reach the card.
+// Whether one of the card's remark texts of the teacher's own names the subject: a card reads
+// its remark files for the blocks or fields whose text is not computed.
+bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen)
+{
+    QList<int> dateien;
+    if (k.wahl.dreiBemerkBloecke) {
+        if (!ist(k.teil(14), "N"))
+            dateien << 0;
+        if (!ist(k.teil(8), "N"))
+            dateien << 1;
+        if (ist(k.Schulart, "SVS"))
+            dateien << 2;
+    } else {
+        for (int i = 0; i < int(k.Zellen.size()); ++i)
+            dateien << i;
+    }
+    for (const int i : std::as_const(dateien)) {
+        const QString pfad = DateiPfad(Bemerkungsdatei(k, i));
+        if (!QFileInfo(pfad).isFile())
+            continue;
+        const auto text = RtfDateiKlartext(pfad);
+        if (!text)
+            continue;
+        for (const QString& name : namen)
+            if (!name.isEmpty() && text->contains(name, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
+// The additional electives (WAHLFACH1 to 4). A graded one the subject file lacks reaches no
+// card. One marked "N" has a line of its own while the card has lines for them; a graded one
+// past those lines goes into the computed lower remark ("Wahlunterricht ...: Note ..."), and
+// where the remarks are the teacher's own texts, one of them has to name it.
 QStringList zusatzAbweichungen(ZeugnisKontext& k)
 {
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
                                                    SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
     const QString noten = k.teil(5);
-    const int zeilen = std::min(k.wahl.zusatzzeilen, 2);
+    const int zeilen = std::clamp(k.wahl.zusatzzeilen, 0, 2);
+    const bool berechnet = k.wahl.dreiBemerkBloecke && ist(k.teil(14), "N");
     QStringList aus;
-    int gedruckt = 0;
+    int eigene = 0;
     for (int i = 1; i <= 4; ++i) {
         if (k.g.AktSchueler.wert(wahlfach[i - 1]).isEmpty())
             continue;
@@ -589,12 +626,17 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k)
         }
         if (FachLesen(k.g, code) < 1 || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
             continue;
-        if (++gedruckt <= zeilen || !benotet)
+        if (++eigene <= zeilen || !benotet || berechnet)
             continue;
-        aus << OhneZeile(k, code,
-                         u("das Fach ist das %1. Wahlfach mit eigener Zeile, die Vorlage hat %2 Wahlfachzeilen")
-                             .arg(gedruckt)
-                             .arg(zeilen));
+        const QStringList namen{trim(k.g.AktFach.text(FachSatz::F_JZ_ZEILE1)), trim(k.g.AktFach.text(FachSatz::F_ZZ_ZEILE1))};
+        if (eigeneBemerkungNennt(k, namen))
+            continue;
+        const QString zeilenText = zeilen == 0 ? u("die Vorlage hat keine Wahlfachzeilen")
+                                               : u("das Fach ist das %1. Wahlfach mit eigener Zeile, die Vorlage hat %2 "
+                                                   "Wahlfachzeilen")
+                                                     .arg(eigene)
+                                                     .arg(zeilen);
+        aus << OhneZeile(k, code, zeilenText + u(", und keine eigene Bemerkung des Zeugnisses nennt das Fach"));
     }
     return aus;
 }
@@ -603,7 +645,7 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k)
 
 QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
 {
-    QStringList aus;
+    QStringList aus = zusatzAbweichungen(k);
     const auto benotet = [](const QString& platz) { return platz.size() >= 4 && IstBenotet(platz.at(3)); };
     // A printed line whose code the subject file lacks gets the dashes in place of name and grade.
     const auto ohneName = [&](const QString& platz, const QString& wo) {
@@ -634,8 +676,6 @@ QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
         }
         return aus;
     }
-    if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zusatzzeilen > 0)
-        aus << zusatzAbweichungen(k);
     if ((!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS")) || k.wahl.zweigzeilen <= 0)
         return aus;
     const QList<ZweigPlatz> plaetze = zweigPlaetze(k);

@@ -7,6 +7,8 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
+#include <algorithm>
+
 namespace velto {
 
 bool SchuelerFaecherspiegel(VlGlobal& g, FspFaecher& faecher)
@@ -80,10 +82,13 @@ void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer
     text = NotenTextAus(g.NotenWorte, code, Teil(g, 1), ziffer != 0);
 }
 
-void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten)
+void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, int eigeneZeilen)
 {
     codes.clear();
     notenAus.clear();
+    const int zeilen = std::clamp(eigeneZeilen, 0, 2);
+    if (zeilen == 0)
+        return;
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
                                                    SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
     for (int k = 1; k <= 4; ++k) {
@@ -102,7 +107,7 @@ void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten)
         notenAus += k <= noten.size() ? noten.mid(k - 1, 1) : QStringLiteral(" ");
         if (k <= noten.size())
             noten[k - 1] = QLatin1Char('9');
-        if (codes.size() >= 6)
+        if (codes.size() >= 3 * zeilen)
             break;
     }
 }

@@ -38,11 +38,13 @@ QString NotenTextAus(const std::array<QString, 9>& notenWorte, const QString& co
 void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer);
 
 // The electives of the pupil (WAHLFACH1..4) whose subject carries "N" as "Besonderheit im
-// Zeugnis", at most two: their codes (3 characters each) and their grade characters from
-// `noten` (a copy of report part 5); their places in `noten` become "9". An elective missing
-// from the subject file is reported ("Das Fach ... befindet sich nicht in der Fächerdatei!")
-// and skipped.
-void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten);
+// Zeugnis" and that the card prints on a line of their own, at most `eigeneZeilen` (the card's
+// additional elective lines, two at most): their codes (3 characters each) and their grade
+// characters from `noten` (a copy of report part 5); their places in `noten` become "9", so
+// that the computed remark lines leave them out. Further such electives keep their grade and
+// so reach the remark lines. An elective missing from the subject file is reported ("Das Fach
+// ... befindet sich nicht in der Fächerdatei!") and skipped.
+void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, int eigeneZeilen);
 
 // A grade as Notenziffer (Durchschnitt.h) reads one: "1" to "6", blanks around it ignored.
 bool IstNotenziffer(const QString& text);

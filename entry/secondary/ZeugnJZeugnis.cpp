@@ -8,10 +8,10 @@
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "render/ZeugnisDrucken.h"
 #include "render/Zeugnistexte.h"
 #include "platform/dialogs/Dialogs.h"
-#include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bempers.h"
 #include "reporttext/FaecherListe.h"
 #include "reporttext/Noten.h"
@@ -284,25 +284,8 @@ bool ZeugnJZeugnis::gitterBauen()
 
 QString ZeugnJZeugnis::vorbelegung()
 {
-    QString noten = m_g.ZeugnisTeile[5];
-    QString codes, notenAus;
-    PruefeFach(m_g, codes, notenAus, noten);
-    QStringList z;
-    int n = 0;
-    BemerkZeilen(m_g, noten, z, n, true, true);
-    QString text;
-    for (int i = 1; i <= n && i < z.size(); ++i) {
-        // Blanks go at both ends; a line feed stays and takes no blank after it.
-        QString zeile = z.at(i);
-        while (zeile.startsWith(QLatin1Char(' ')))
-            zeile.remove(0, 1);
-        while (zeile.endsWith(QLatin1Char(' ')))
-            zeile.chop(1);
-        text += zeile;
-        if (!zeile.endsWith(QLatin1Char('\n')))
-            text += QLatin1Char(' ');
-    }
-    return text + QStringLiteral(" -/-");
+    return render::BerechneteUntereBemerkung(m_g, m_g.ZeugnisTeile[5], render::EigeneWahlfachZeilen(m_g))
+           + QStringLiteral(" -/-");
 }
 
 NotenGitter ZeugnJZeugnis::gitter() const

@@ -16,6 +16,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeilenausgabe.h"
+#include "records/dienste/ZeugnisDienste.h"
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>
@@ -478,6 +479,42 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         EXPECT_EQ(text.contains("-/-"), QString(schulart) == "GY");
         EXPECT_EQ(d.zweiBloecke(), QString(schulart) == "GY");
     }
+}
+
+// The computed lower remark on the document is the card's: every line, the last included, and
+// an elective with a line of its own only where the card has no such line (the Gymnasium card
+// has none, so its grade stands in the remark).
+TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.fach("10", "Chr", "Chor").setText(FachSatz::F_BESONDERHEIT, "N");
+    b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+    SchuelerSatz* s = b.schueler("07a", "Meier", "Anna", "W");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "2", "", "1", 'A'));
+    s->setText(SchuelerSatz::WAHLFACH1, "Chr");
+    s->setText(SchuelerSatz::FORMULAR, "GY_J_");
+    laden(b);
+    ASSERT_TRUE(LadeFaecher(g));
+    qint16 n = 0;
+    KlOrdnung o;
+    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+    g.KlSchuelerAnz = n;
+    g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
+    ASSERT_TRUE(SchuelerLesen(g, 1));
+
+    BemerkDokument d;
+    bool erster = true;
+    qint16 abbruch = 0;
+    d.BemerkNachWord(g, 1, erster, abbruch);
+    ASSERT_EQ(abbruch, 0);
+    const QString text = d.dokument().body().text();
+    EXPECT_TRUE(text.contains("Wahlunterricht Chor : Note sehr gut.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Im nächsten Schuljahr kann Notenausgleich nicht mehr zugebilligt werden.")))
+        << text.toStdString();
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // footnote mark without its note, no empty brackets, no bare dash line, one blank between
 // words of the head and one length of dashes for a grade not given.
 #include "FesteZeilenFall.h"
+#include "render/ZeugnisBemerkungen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "RenderFixture.h"
 
 #include <QRegularExpression>
@@ -200,9 +202,9 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
         {"RS", "Inf2Wi 3", "", false, "„Wirtschaft“ (Wi) hat eine Note, aber keine Zeile auf der Vorlage: das Wahlfach steht auf Platz 2"},
         {"RS", "Inf2Wi k", "", false, "das Wahlfach steht auf Platz 2"},
         {"RS", "Inf2Wi -", "", true, ""},
-        // The additional electives with a line of their own: two lines, a third graded one
-        // or a graded code the subject file lacks would not reach the card.
-        {"VS", "", "", false, "„Robotik“ (Rob) hat eine Note, aber keine Zeile auf der Vorlage: das Fach ist das 3. Wahlfach", "ChrSchRob", "123"},
+        // The additional electives with a line of their own: two lines; a graded code the
+        // subject file lacks would not reach the card.
+        {"VS", "", "", true, "", "ChrSchRob", "123"}, // the third goes into the computed remark
         {"VS", "", "", true, "", "ChrSchRob", "12-"},
         {"VS", "", "", true, "", "ChrSch", "12"},
         {"VS", "", "", false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2", "ChrXyz", "12"},
@@ -521,3 +523,113 @@ TEST(Religionskuerzel, OhneAngabeNieLeer)
 }
 
 } // namespace
+
+
+// The additional electives the subject file marks "N" (a line of their own), on one template of
+// every kind: a card prints as many as it has lines for and puts every further graded one into
+// its computed lower remark with its grade; where the remarks are the teacher's own texts, one
+// of them has to name it, or there is no card. A graded code the subject file lacks gives no
+// card on any template.
+TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
+{
+    ScriptedDialogsGuard dialoge;
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    struct Zusatz {
+        const char* wahlfaecher; // WAHLFACH1 to 4, three characters each
+        const char* noten;       // report part 5
+        bool eigeneBemerkung;    // the remarks are the teacher's own texts
+        const char* bemerkung;   // their text ("": no files)
+        bool karteBloecke;       // a card is made: with remark blocks,
+        bool karteFelder;        // with per-field remarks (they compute no remark)
+        const char* grund;       // what the refusal holds
+    };
+    const char* ohneZeile = "„Robotik“ (Rob) hat eine Note, aber keine Zeile auf der Vorlage";
+    const Zusatz faelle[] = {
+        {"ChrSchRob", "123", false, "", true, false, ohneZeile},
+        {"ChrSchRob", "12-", false, "", true, false, "„Schach“ (Sch) hat eine Note"},
+        {"ChrSchRob", "---", false, "", true, true, ""},
+        {"ChrSchRob", "123", true, "Jonas singt gern.", false, false, ohneZeile},
+        {"ChrSchRob", "123", true, "Wahlunterricht Chor: sehr gut, Schach: gut, ROBOTIK: befriedigend.", true, true, ""},
+        {"ChrSchRob", "---", true, "", true, true, ""},
+        {"ChrXyz", "--", false, "", true, true, ""},
+        {"ChrXyz", "-2", false, "", false, false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht"},
+    };
+    const QMap<QString, QString> namen{{u("Chr"), u("Chor")}, {u("Sch"), u("Schach")}, {u("Rob"), u("Robotik")}};
+    QSet<QString> arten;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        // One template of each school type, number of elective lines and remark kind.
+        const QString art = u("%1 %2 %3").arg(e.schulart).arg(w->zusatzzeilen).arg(w->dreiBemerkBloecke ? u("Bloecke") : u("Felder"));
+        if (arten.contains(art))
+            continue;
+        arten.insert(art);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+            o.namen.insert(it.key(), it.value());
+        for (const Zusatz& f : faelle) {
+            SCOPED_TRACE((art + u(" ") + w->vorlagenname + u(" ") + u(f.wahlfaecher) + u(" ") + u(f.noten) + u(" ")
+                          + u(f.bemerkung))
+                             .toStdString());
+            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+            ASSERT_TRUE(fall.bereit);
+            for (int i = 0; i < 4; ++i)
+                fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
+            fall.g.ZeugnisTeile[5] = u(f.noten);
+            fall.g.ZeugnisTeile[8] = f.eigeneBemerkung ? u("J") : u("N");
+            fall.g.ZeugnisTeile[14] = f.eigeneBemerkung ? u("J") : u("N");
+            if (*f.bemerkung) {
+                const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+                QDir().mkpath(QFileInfo(stamm).path());
+                for (int i = 0; i < 16; ++i) {
+                    QFile datei(stamm + QString::number(i) + u(".RTF"));
+                    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+                    datei.write("{\\rtf1\\ansi " + QByteArray(f.bemerkung) + "}");
+                }
+            }
+            Ergebnis r;
+            {
+                render::SpeicherDokument dok;
+                render::ZeugnisSchritte s;
+                s.nichtErstellt = &r.nichtErstellt;
+                QStringList hinweise;
+                s.hinweisSammlung = &hinweise;
+                s.bemerkungen = render::Bemerkungen;
+                s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+                    r.text = k.dok.dokument().body().text();
+                    return true;
+                };
+                qint16 abbruch = 0;
+                r.status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, s);
+            }
+            if (!(w->dreiBemerkBloecke ? f.karteBloecke : f.karteFelder)) {
+                EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
+                const QString m = r.nichtErstellt.join(u(" | "));
+                EXPECT_TRUE(m.contains(u(f.grund))) << m.toStdString();
+                if (u(f.grund) == u(ohneZeile))
+                    EXPECT_TRUE(m.contains(u("keine eigene Bemerkung des Zeugnisses nennt das Fach"))) << m.toStdString();
+                continue;
+            }
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+            if (f.eigeneBemerkung || !w->dreiBemerkBloecke)
+                continue;
+            // Each graded one is on the card once: on its own line or in the remark with its grade.
+            for (int i = 0; i < u(f.noten).size(); ++i) {
+                const QString code = u(f.wahlfaecher).mid(3 * i, 3);
+                const QChar note = u(f.noten).at(i);
+                if (!namen.contains(code) || note == u'-')
+                    continue;
+                const bool eigeneZeile = i < w->zusatzzeilen;
+                const QString imText = u("Wahlunterricht %1 : Note").arg(namen.value(code));
+                EXPECT_EQ(r.text.count(imText), eigeneZeile ? 0 : 1) << r.text.toStdString();
+                if (eigeneZeile)
+                    EXPECT_TRUE(r.text.contains(namen.value(code))) << r.text.toStdString();
+                else
+                    EXPECT_TRUE(r.text.contains(imText + u(" ") + notenWort(note) + u("."))) << r.text.toStdString();
+            }
+        }
+    }
+    for (const char* art : {"GY 0 Bloecke", "RS 0 Bloecke", "VS 0 Bloecke", "VS 2 Bloecke", "VS 0 Felder", "SVS 0 Felder"})
+        EXPECT_TRUE(arten.contains(u(art))) << art;
+}

@@ -118,17 +118,27 @@ TEST_F(NotenTest, MissingSubjectTableUsesFallbackOnly)
     EXPECT_EQ(dialoge->messages().size(), 3); // once per call
 }
 
-TEST_F(NotenTest, PruefeFachTakesTwoMarkedElectives)
+// As many marked electives as the card has lines for them, two at most; the others keep their
+// grade for the remark lines.
+TEST_F(NotenTest, PruefeFachTakesTheMarkedElectivesTheCardHasLinesFor)
 {
     setze(SchuelerSatz::WAHLFACH1, "Thr");
     setze(SchuelerSatz::WAHLFACH2, "Inf");
     setze(SchuelerSatz::WAHLFACH3, "Chr");
     setze(SchuelerSatz::WAHLFACH4, "Ast");
-    QString codes, noten, wf = "1234";
-    PruefeFach(g, codes, noten, wf);
-    EXPECT_EQ(codes, "InfChr");
-    EXPECT_EQ(noten, "23");
-    EXPECT_EQ(wf, "1994");
+    struct Fall {
+        int zeilen;
+        const char *codes, *noten, *wf;
+    };
+    for (const Fall& f : {Fall{-1, "", "", "1234"}, Fall{0, "", "", "1234"}, Fall{1, "Inf", "2", "1934"},
+                          Fall{2, "InfChr", "23", "1994"}, Fall{3, "InfChr", "23", "1994"}}) {
+        SCOPED_TRACE(f.zeilen);
+        QString codes, noten, wf = "1234";
+        PruefeFach(g, codes, noten, wf, f.zeilen);
+        EXPECT_EQ(codes, f.codes);
+        EXPECT_EQ(noten, f.noten);
+        EXPECT_EQ(wf, f.wf);
+    }
     EXPECT_TRUE(dialoge->messages().isEmpty());
 }
 
@@ -137,7 +147,7 @@ TEST_F(NotenTest, PruefeFachReportsMissingElective)
     setze(SchuelerSatz::WAHLFACH1, "Xy");
     setze(SchuelerSatz::WAHLFACH2, "Inf");
     QString codes, noten, wf = "12";
-    PruefeFach(g, codes, noten, wf);
+    PruefeFach(g, codes, noten, wf, 2);
     EXPECT_EQ(codes, "Inf");
     EXPECT_EQ(noten, "2");
     EXPECT_EQ(wf, "19");
