@@ -18,6 +18,8 @@
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace velto {
 
@@ -26,14 +28,17 @@ namespace {
 void markeSetzen(richtext::Document& d, const QString& name, const QString& text)
 {
     const int id = SucheTextmarke(d.body(), name);
+    // Record fields come padded with blanks, which would push a centred line off the middle.
     if (id != 0)
-        d.body().setFeldText(id, text);
+        d.body().setFeldText(id, text.trimmed());
 }
 
-// A scratch block: the pupil's own remark file, or the text given, hyphenated and justified.
+// A scratch block: the pupil's own remark file, or the text given, hyphenated and justified;
+// the text closes with the empty-field mark, one blank after the text.
 void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
 {
-    block.body().setText(text);
+    const QString t = text.trimmed();
+    block.body().setText(t.isEmpty() ? QString(Leermarke) : t + QLatin1Char(' ') + Leermarke);
     TrenneText(g, block);
     richtext::ParaAttributes p;
     p.alignment = richtext::Alignment::Justify;
@@ -95,6 +100,11 @@ void BemerkDokument::klasseBeginnen(VlGlobal& g, qint16& abbruch)
         abbruch = -1;
         return;
     }
+    {
+        QTextCursor ende(m_dok->body().qt());
+        ende.movePosition(QTextCursor::End);
+        m_nameFormat = ende.charFormat();
+    }
     const SchulSatz& s = g.AktSchule;
     const KlassenSatz& k = g.AktKlasse;
     markeSetzen(*m_dok, QStringLiteral("Schulname"), s.text(SchulSatz::S_AMTL_BEZ1));
@@ -121,6 +131,13 @@ void BemerkDokument::anhaengen(const QString& text)
     f.replaceRange(f.length(), 0, text);
 }
 
+void BemerkDokument::nameAnhaengen(const QString& text)
+{
+    QTextCursor ende(m_dok->body().qt());
+    ende.movePosition(QTextCursor::End);
+    ende.insertText(text, m_nameFormat);
+}
+
 void BemerkDokument::blockAnhaengen(richtext::Document& block)
 {
     ladeRtf(*m_dok, rtfOf(block), m_dok->body().length());
@@ -136,15 +153,15 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
         erster = false;
     }
     const SchuelerSatz& s = g.AktSchueler;
-    anhaengen(BemerkName(s.text(SchuelerSatz::FAMILIENNAME), s.text(SchuelerSatz::RUFNAME)) + QLatin1Char('\n')
-              + QString(50, QLatin1Char('-')) + QLatin1Char('\n'));
+    nameAnhaengen(BemerkName(s.text(SchuelerSatz::FAMILIENNAME), s.text(SchuelerSatz::RUFNAME)) + QLatin1Char('\n')
+                  + QString(50, QLatin1Char('-')) + QLatin1Char('\n'));
     if (m_zweiBloecke) {
         richtext::Document oben;
         if (g.ZeugnisTeile[8] == QLatin1String("N")) {
             QString text;
             int anzahl = 0;
             render::BausteineZuText(g, g.ZeugnisTeile[10], m_oben, text, anzahl);
-            blockAusText(g, oben, text + QStringLiteral(" -/-"));
+            blockAusText(g, oben, text);
         } else {
             blockAusDatei(oben, BemerkungsdateiPfad(g, druckPos, 1));
         }
@@ -153,7 +170,7 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
         if (g.ZeugnisTeile[14] == QLatin1String("N")) {
             // As the card prints it: electives on lines of their own are not remarks.
             const QString text = render::BerechneteUntereBemerkung(g, g.ZeugnisTeile[5], render::EigeneWahlfachZeilen(g));
-            blockAusText(g, unten, text + QStringLiteral(" -/-"));
+            blockAusText(g, unten, text);
         } else {
             blockAusDatei(unten, BemerkungsdateiPfad(g, druckPos, 0));
         }

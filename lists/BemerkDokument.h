@@ -6,6 +6,8 @@
 #include "platform/richtext/Document.h"
 #include "records/VlGlobal.h"
 
+#include <QTextCharFormat>
+
 #include <memory>
 
 namespace velto {
@@ -32,6 +34,7 @@ public:
 private:
     void klasseBeginnen(VlGlobal& g, qint16& abbruch);
     void anhaengen(const QString& text);
+    void nameAnhaengen(const QString& text);
     void blockAnhaengen(richtext::Document& block);
 
     std::unique_ptr<richtext::Document> m_dok = std::make_unique<richtext::Document>();
@@ -39,6 +42,9 @@ private:
     bool m_zweiBloecke = false;
     qint16 m_oben = 0;
     qint16 m_unten = 0;
+    // The characters the template ends with: every pupil's name line takes them, so the first
+    // name looks like the others rather than like the template's last line or a remark.
+    QTextCharFormat m_nameFormat;
 };
 
 // The class mark of the template: the trimmed class name without a leading "0", lower case.

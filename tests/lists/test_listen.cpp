@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <tuple>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -470,6 +473,8 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         const QString text = d.dokument().body().text();
         EXPECT_TRUE(text.contains("Klassenleiterin"));
         EXPECT_TRUE(text.contains("Huber, StR"));
+        // The padded record field is trimmed, so the centred line sits in the middle.
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Staatliche Schule am Mühlbach\n"))) << text.toStdString();
         EXPECT_TRUE(text.contains("ZEUGNIS"));
         EXPECT_TRUE(text.contains("5a"));
         EXPECT_TRUE(text.contains("Meier Anna\n" + QString(50, '-')));
@@ -515,6 +520,50 @@ TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
     EXPECT_TRUE(text.contains("Wahlunterricht Chor : Note sehr gut.")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Im nächsten Schuljahr kann Notenausgleich nicht mehr zugebilligt werden.")))
         << text.toStdString();
+}
+
+// Every pupil's name line and dashes have the template's last characters, whatever stood
+// before them: the template's heading for the first pupil, a remark in a large font for the next.
+TEST_F(Listen, RemarkDocumentNamesAllLookAlike)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+    for (const char* name : {"Meier", "Zorn", "Abel"}) {
+        QString zdaten = zd('J', "000", "2");
+        zdaten[SchuelerSatz::Z_EIGENEBEM2.pos - 1] = 'J';
+        b.schueler("07a", name, "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
+    }
+    laden(b);
+    qint16 n = 0;
+    KlOrdnung o;
+    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+    ASSERT_EQ(n, 3);
+    g.KlSchuelerAnz = n;
+    BemerkDokument d;
+    bool erster = true;
+    for (qint16 pos = 1; pos <= n; ++pos) {
+        g.KlSchuelerSatzNr[pos] = g.KlListeCodes[pos];
+        ASSERT_TRUE(SchuelerLesen(g, pos));
+        bemerkungSchreiben(g, pos, 0, "{\\fs44\\b Gro\\'dfe Bemerkung}");
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, pos, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+    }
+    int zeilen = 0;
+    for (QTextBlock block = d.dokument().body().qt()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().endsWith(" Anna") && block.text() != QString(50, '-'))
+            continue;
+        ++zeilen;
+        const QTextCharFormat f = QTextCursor(block).charFormat();
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_EQ(f.fontPointSize(), 11.0);
+        EXPECT_FALSE(f.font().bold());
+    }
+    EXPECT_EQ(zeilen, 6);
 }
 
 namespace {
