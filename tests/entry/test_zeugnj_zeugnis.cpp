@@ -189,6 +189,23 @@ TEST_F(ZeugnJFixture, OwnTextFromFileOrDefault)
     EXPECT_EQ(z2.oben().datei.inhalt, e.rtfOben);
 }
 
+// The computed lower remark the window starts from is the card's: the Realschule card has no
+// line for an elective of its own, so its grade stands in the remark.
+TEST_F(ZeugnJFixture, ComputedLowerRemarkNamesAnElectiveTheCardHasNoLineFor)
+{
+    b.fach(QStringLiteral("90"), "Chr", QString::fromUtf8("Chor")).setText(FachSatz::F_BESONDERHEIT, QStringLiteral("N"));
+    QString zd = schueler[0]->text(SchuelerSatz::ZEUGNISDATEN);
+    zd[SchuelerSatz::Z_NOTEN_WF.pos - 1] = QLatin1Char('2');
+    schueler[0]->setText(SchuelerSatz::ZEUGNISDATEN, zd);
+    schueler[0]->setText(SchuelerSatz::WAHLFACH1, QStringLiteral("Chr"));
+    laden();
+    ZeugnJZeugnis z(g);
+    ASSERT_TRUE(z.oeffnen());
+    ASSERT_TRUE(z.datensatzLaden());
+    EXPECT_FALSE(z.unten().eigen);
+    EXPECT_TRUE(z.unten().text.contains(QStringLiteral("Wahlunterricht Chor : Note gut."))) << z.unten().text.toStdString();
+}
+
 TEST_F(ZeugnJFixture, OldPersonalRemarkLinesAreShownAndFreedBySaving)
 {
     const qint32 nr = schueler[0]->zahl(SchuelerSatz::SCHUELERNR);
