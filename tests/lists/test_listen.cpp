@@ -436,6 +436,28 @@ void bemerkungSchreiben(const VlGlobal& g, int pos, int feld, const QByteArray& 
     f.write("{\\rtf1\\ansi " + text + "\\par}");
 }
 
+// The remark document of the first class, its pupils in list order; `unten`: a lower remark
+// file written for each pupil first (none when empty).
+void bemerkDokumentBauen(VlGlobal& g, BemerkDokument& d, const QByteArray& unten = {})
+{
+    qint16 n = 0;
+    KlOrdnung o;
+    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+    ASSERT_GT(n, 0);
+    g.KlSchuelerAnz = n;
+    bool erster = true;
+    for (qint16 pos = 1; pos <= n; ++pos) {
+        g.KlSchuelerSatzNr[pos] = g.KlListeCodes[pos];
+        ASSERT_TRUE(SchuelerLesen(g, pos));
+        if (!unten.isEmpty())
+            bemerkungSchreiben(g, pos, 0, unten);
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, pos, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+    }
+    ASSERT_FALSE(erster);
+}
+
 } // namespace
 
 TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
@@ -455,21 +477,8 @@ TEST_F(Listen, RemarkDocumentOfTwoBlocksAndOfOneField)
         zdaten[SchuelerSatz::Z_EIGENEBEM2.pos - 1] = 'J';
         b.schueler("05a", "Meier", "Anna Lena", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten.replace(56, 1, "J"));
         laden(b);
-        g.KlSchuelerAnz = 0;
-        qint16 n = 0;
-        KlOrdnung o;
-        ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
-        g.KlSchuelerAnz = n;
-        g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
-        ASSERT_TRUE(SchuelerLesen(g, 1));
-        bemerkungSchreiben(g, 1, 0, "Untere Bemerkung");
-
         BemerkDokument d;
-        bool erster = true;
-        qint16 abbruch = 0;
-        d.BemerkNachWord(g, 1, erster, abbruch);
-        ASSERT_EQ(abbruch, 0);
-        EXPECT_FALSE(erster);
+        ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d, "Untere Bemerkung"));
         const QString text = d.dokument().body().text();
         EXPECT_TRUE(text.contains("Klassenleiterin"));
         EXPECT_TRUE(text.contains("Huber, StR"));
@@ -504,18 +513,8 @@ TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
     s->setText(SchuelerSatz::FORMULAR, "GY_J_");
     laden(b);
     ASSERT_TRUE(LadeFaecher(g));
-    qint16 n = 0;
-    KlOrdnung o;
-    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
-    g.KlSchuelerAnz = n;
-    g.KlSchuelerSatzNr[1] = g.KlListeCodes[1];
-    ASSERT_TRUE(SchuelerLesen(g, 1));
-
     BemerkDokument d;
-    bool erster = true;
-    qint16 abbruch = 0;
-    d.BemerkNachWord(g, 1, erster, abbruch);
-    ASSERT_EQ(abbruch, 0);
+    ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
     const QString text = d.dokument().body().text();
     EXPECT_TRUE(text.contains("Wahlunterricht Chor : Note sehr gut.")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Im nächsten Schuljahr kann Notenausgleich nicht mehr zugebilligt werden.")))
@@ -538,21 +537,8 @@ TEST_F(Listen, RemarkDocumentNamesAllLookAlike)
         b.schueler("07a", name, "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
     }
     laden(b);
-    qint16 n = 0;
-    KlOrdnung o;
-    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
-    ASSERT_EQ(n, 3);
-    g.KlSchuelerAnz = n;
     BemerkDokument d;
-    bool erster = true;
-    for (qint16 pos = 1; pos <= n; ++pos) {
-        g.KlSchuelerSatzNr[pos] = g.KlListeCodes[pos];
-        ASSERT_TRUE(SchuelerLesen(g, pos));
-        bemerkungSchreiben(g, pos, 0, "{\\fs44\\b Gro\\'dfe Bemerkung}");
-        qint16 abbruch = 0;
-        d.BemerkNachWord(g, pos, erster, abbruch);
-        ASSERT_EQ(abbruch, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d, "{\\fs44\\b Gro\\'dfe Bemerkung}"));
     int zeilen = 0;
     for (QTextBlock block = d.dokument().body().qt()->begin(); block.isValid(); block = block.next()) {
         if (!block.text().endsWith(" Anna") && block.text() != QString(50, '-'))

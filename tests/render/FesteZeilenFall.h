@@ -17,6 +17,7 @@
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/Texte.h"
 #include "render/Vorlagen.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Nachschlagen.h"
 
@@ -83,7 +84,9 @@ struct Ergebnis {
     QStringList nichtErstellt;
 };
 
-inline Ergebnis rendern(VlGlobal& g, qint16 pos)
+// One rendering of the current pupil; `mitBemerkungen`: with the remark step, so that the
+// card's remark texts are on it.
+inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false)
 {
     Ergebnis e;
     render::SpeicherDokument dok;
@@ -91,6 +94,8 @@ inline Ergebnis rendern(VlGlobal& g, qint16 pos)
     s.nichtErstellt = &e.nichtErstellt;
     QStringList hinweise;
     s.hinweisSammlung = &hinweise;
+    if (mitBemerkungen)
+        s.bemerkungen = render::Bemerkungen;
     s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         e.paare = kartenPaare(k.dok.dokument().body());
         e.text = k.dok.dokument().body().text();

@@ -6,7 +6,6 @@
 // footnote mark without its note, no empty brackets, no bare dash line, one blank between
 // words of the head and one length of dashes for a grade not given.
 #include "FesteZeilenFall.h"
-#include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "RenderFixture.h"
 
@@ -588,21 +587,7 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
                     datei.write("{\\rtf1\\ansi " + QByteArray(f.bemerkung) + "}");
                 }
             }
-            Ergebnis r;
-            {
-                render::SpeicherDokument dok;
-                render::ZeugnisSchritte s;
-                s.nichtErstellt = &r.nichtErstellt;
-                QStringList hinweise;
-                s.hinweisSammlung = &hinweise;
-                s.bemerkungen = render::Bemerkungen;
-                s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-                    r.text = k.dok.dokument().body().text();
-                    return true;
-                };
-                qint16 abbruch = 0;
-                r.status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, s);
-            }
+            const Ergebnis r = rendern(fall.g, 1, true);
             if (!(w->dreiBemerkBloecke ? f.karteBloecke : f.karteFelder)) {
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
                 const QString m = r.nichtErstellt.join(u(" | "));
