@@ -28,12 +28,15 @@ struct DemoUmgebung {
             QFile::copy(quelle + QLatin1String(n), prg + QLatin1String(n));
         const QString satz = ordner + QLatin1Char('/');
         QDir().mkpath(prg + satz);
-        for (const QString& n : QDir(quelle + satz).entryList(QDir::Files))
+        const QStringList dateien = QDir(quelle + satz).entryList(QDir::Files);
+        for (const QString& n : dateien)
             QFile::copy(quelle + satz + n, prg + satz + n);
         g.PrgPfad = prg;
         g.BasisPfad = prg;
         g.DatPfad = prg + satz;
-        bereit = LadeDaten(g) == LadeErgebnis::Geladen;
+        // Started outside ctest (no VELTO_PROGRAM_DIR) nothing is copied, and the load would
+        // start an empty data set without a single class.
+        bereit = !quelle.isEmpty() && !dateien.isEmpty() && LadeDaten(g) == LadeErgebnis::Geladen;
     }
     QString dzsn() const { return DateiPfad(g.DatPfad + QStringLiteral("DZSN.DAT")); }
 };

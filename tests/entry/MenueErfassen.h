@@ -21,6 +21,9 @@ inline void SchuelerWaehlen(KlLstZ* b, const QString& klasse, int pos)
     for (int i = 0; i < b->List1->count(); ++i)
         if (b->List1->item(i)->text().trimmed() == klasse)
             b->List1->setCurrentRow(i);
+    // A class the box does not list (a data set copied empty, say) fails here, not on an item
+    // that is not there.
+    QVERIFY2(b->List1->currentItem(), qPrintable(klasse + QStringLiteral(" is not in the class list")));
     QCOMPARE(b->List1->currentItem()->text().trimmed(), klasse);
     b->List2->setCurrentRow(pos - 1);
 }
@@ -36,6 +39,8 @@ QString ImErfassungsfenster(VlGlobal& g, const QString& klasse, int pos, const s
     MDIZeugn w(g);
     imDialog<KlLstZ>([&](KlLstZ* b) {
         SchuelerWaehlen(b, klasse, pos);
+        if (QTest::currentTestFailed())
+            return; // the box is closed for the test, which ends the command
         imDialog<W>([&](W* v) {
             geoeffnet = v->objectName();
             f(v);

@@ -1,10 +1,11 @@
 // Printing from the editor window on a computer without a printer, through the main menu on
-// the demo data set (offscreen): "Datei" -> "Drucken" and "Seitenansicht" -> "&Drucken", of a
-// document opened in the free editor and of a card in an entry window's preview, each ask
-// for a PDF file in ~/Zeugnisse/ named after the document, write every page into it with
-// the document's page margins, and name the file at the end. Declining the file prints
-// nothing and says nothing.
+// the demo data set (offscreen): "Datei" -> "Drucken" and "Seitenansicht" -> "&Drucken" of a
+// document opened in the free editor (a card in an entry window's preview has its own test
+// in tests/entry) each ask for a PDF file in ~/Zeugnisse/ named after the document, write
+// every page into it with the document's page margins, and name the file at the end.
+// Declining the file prints nothing and says nothing.
 #include "../common/Heimordner.h"
+#include "../common/KeinDrucker.h"
 #include "../common/ModalFenster.h"
 #include "../lists/PdfRaender.h"
 #include "entry/DemoUmgebung.h"
@@ -50,20 +51,6 @@ class TestTxWordOhneDrucker : public QObject {
 
     velto::test::Heimordner heim;
 
-    // The printer Qt makes where none is installed: a PDF printer without a file.
-    static void keinDruckerEinrichten()
-    {
-        setDruckerFabrik([] {
-            auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
-            p->setOutputFormat(QPrinter::PdfFormat);
-            return p;
-        });
-        setDruckDialog([](QPrinter&, DruckWahl&, int, QWidget*) {
-            QTest::qFail("the print dialog opened without a printer", __FILE__, __LINE__);
-            return false;
-        });
-    }
-
     // Prints the window's document through "Datei" -> "Drucken" and through the preview's
     // "&Drucken" without a printer: each writes every page into the file answered, with the
     // document's margins, and names it; a declined file prints nothing.
@@ -107,12 +94,8 @@ class TestTxWordOhneDrucker : public QObject {
     }
 
 private slots:
-    void init() { keinDruckerEinrichten(); }
-    void cleanup()
-    {
-        setDruckerFabrik({});
-        setDruckDialog({});
-    }
+    void init() { velto::test::keinDruckerEinrichten(); }
+    void cleanup() { velto::test::druckerZurueck(); }
 
     // "&TxWord-Editor" from the main menu with the program folder's sample document.
     void editorDesHauptmenues()
