@@ -25,7 +25,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace velto::testing::festezeilen {
 
@@ -301,5 +303,44 @@ struct Fall {
     }
 };
 
+// The demo sets whose cards these tests make, as parameters named after themselves.
+inline auto demoSaetze()
+{
+    return ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS", "Demodaten_GY");
+}
+inline std::string satzName(const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); }
+
+// The templates of the program folder as the build wrote them, copied into the set's program
+// folder (a fatal failure when one is not).
+inline void vorlagenKopieren(VlGlobal& g)
+{
+    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
+    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+}
+
+// Every pupil of the demo set who gets a card (a card type, not left), class by class, read as
+// the current pupil; `je` acts on him at his list position, what it finds traced with his class
+// and name. A fatal failure ends the walk.
+inline void jederSchuelerMitKarte(DemoUmgebung& d, const std::function<void(qint16)>& je)
+{
+    VlGlobal& g = d.g;
+    for (int kl = 1; kl <= g.KlVerzAnzahl; ++kl) {
+        TextListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, kl, liste));
+        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+            ASSERT_TRUE(SchuelerLesen(g, pos));
+            if (g.ZeugnisTeile[1].trimmed().isEmpty() || g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
+                continue;
+            const QString wer = g.KlVerzName[size_t(kl)].trimmed() + u(" ") + g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+            SCOPED_TRACE(wer.toStdString());
+            d.dialoge->clear();
+            je(pos);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
 
 } // namespace velto::testing::festezeilen
