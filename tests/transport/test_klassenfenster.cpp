@@ -4,6 +4,7 @@
 // refused leave the central data set as it was; the network distribution and collection.
 #include "../common/ModalFenster.h"
 #include "../common/RohArchiv.h"
+#include "Dateistand.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
 #include "entry/common/ZeugnisSpeichern.h"
@@ -39,15 +40,11 @@
 using namespace velto;
 using velto::test::abbestellen;
 using velto::test::imDialog;
+using velto::test::lesen;
 using velto::test::rohArchiv;
+using velto::test::stand;
 
 namespace {
-
-QByteArray lesen(const QString& p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void schreiben(const QString& p, const QByteArray& b)
 {
@@ -55,19 +52,6 @@ void schreiben(const QString& p, const QByteArray& b)
     QFile f(p);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
-}
-
-// Every file below a folder, byte for byte (bookkeeping files left out).
-QMap<QString, QByteArray> stand(const QString& ordner)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (!IstVerwaltungsdatei(QFileInfo(p).fileName()))
-            m.insert(QDir(ordner).relativeFilePath(p), lesen(p));
-    }
-    return m;
 }
 
 QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
