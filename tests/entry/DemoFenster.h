@@ -45,12 +45,19 @@ inline void DemoFensterZeilen()
     QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ"};
 }
 
-// Each window type opened once, for the first pupil (class by class) whose window it is:
-// `erstmals` acts in it, and the window is then left. Fails unless exactly the types
-// `fenster` came; the caller returns when QTest::currentTestFailed().
-inline void JedeFensterartEinmal(DemoUmgebung& u, QStringList fenster,
-                                 const std::function<void(EingabeFenster*)>& erstmals)
+// The test of a data row of DemoFensterZeilen: each window type of the row's set opened once,
+// for the first pupil (class by class) whose window it is, and left after `pruefen` has
+// collected its findings in `fehler`. Fails unless exactly the row's types came, and then
+// naming every finding.
+using FensterPruefung = std::function<void(DemoFensterUmgebung& u, EingabeFenster* f, const QString& ordner,
+                                           QStringList& fehler)>;
+inline void JedeFensterartPruefen(const FensterPruefung& pruefen)
 {
+    QFETCH(QString, ordner);
+    QFETCH(QStringList, fenster);
+    DemoFensterUmgebung u(ordner);
+    QVERIFY(u.bereit);
+    QStringList fehler;
     TextListe klassen;
     KlassenInListe(u.g, klassen);
     QStringList gesehen;
@@ -61,7 +68,7 @@ inline void JedeFensterartEinmal(DemoUmgebung& u, QStringList fenster,
             ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
                 if (!gesehen.contains(f->objectName())) {
                     gesehen << f->objectName();
-                    erstmals(f);
+                    pruefen(u, f, ordner, fehler);
                 }
                 f->beenden();
             });
@@ -69,6 +76,7 @@ inline void JedeFensterartEinmal(DemoUmgebung& u, QStringList fenster,
     gesehen.sort();
     fenster.sort();
     QCOMPARE(gesehen, fenster);
+    QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
 }
 
 // The screen these tests run on: a small laptop's.

@@ -293,12 +293,8 @@ private slots:
 
     void jedesFenster()
     {
-        QFETCH(QString, ordner);
-        QFETCH(QStringList, fenster);
-        Umgebung u(ordner);
-        QVERIFY(u.bereit);
-        QStringList fehler;
-        velto::testing::JedeFensterartEinmal(u, fenster, [&](EingabeFenster* f) {
+        velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString& ordner,
+                                                 QStringList& fehler) {
             const QString wo = ordner + QLatin1Char(' ') + f->objectName();
             QApplication::processEvents();
             fotos(f, ordner);
@@ -316,9 +312,6 @@ private slots:
             markePruefen(u, f, fehler, wo);
             knoepfePruefen(f, fehler, wo);
         });
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
     }
 };
 

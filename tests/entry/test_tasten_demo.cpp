@@ -259,17 +259,10 @@ private slots:
     // One pupil of every window type of the set (the first that opens it).
     void jedesFenster()
     {
-        QFETCH(QString, ordner);
-        QFETCH(QStringList, fenster);
-        Umgebung u(ordner);
-        QVERIFY(u.bereit);
-        QStringList fehler;
-        velto::testing::JedeFensterartEinmal(u, fenster, [&](EingabeFenster* f) {
+        velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString& ordner,
+                                                 QStringList& fehler) {
             fensterPruefen(u, f, ersterFokus(ordner, f->objectName()), fehler);
         });
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
     }
 
     // A blank typed after the key, as one types words, brings the key-mode warning as a real
