@@ -3,6 +3,7 @@
 // its own, and what a rendering of that pupil's card gave: shared by the tests of the fixed
 // subject lines.
 #include "GuiUmgebung.h"
+#include "Vorlagenordner.h"
 #include "render/Fachzeilen.h"
 #include "entry/DemoUmgebung.h"
 
@@ -30,6 +31,8 @@
 #include <string>
 
 namespace velto::testing::festezeilen {
+
+using velto::testing::vorlagenKopieren;
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -309,16 +312,6 @@ inline auto demoSaetze()
     return ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS", "Demodaten_GY");
 }
 inline std::string satzName(const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); }
-
-// The templates of the program folder as the build wrote them, copied into the set's program
-// folder (a fatal failure when one is not).
-inline void vorlagenKopieren(VlGlobal& g)
-{
-    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
-    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
-}
 
 // Every pupil of the demo set who gets a card (a card type, not left), class by class, read as
 // the current pupil; `je` acts on him at his list position, what it finds traced with his class
