@@ -2,6 +2,7 @@
 // The ground of the GoogleTest fixtures that work on a small data set on disk: a data folder
 // and a program folder in a temporary directory, a fresh shared state pointing at them,
 // scripted dialogs, and files and pointer slots read and written byte for byte.
+#include "PntSlots.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
@@ -43,10 +44,8 @@ public:
     // Slots as a .PNT file holds them: signed 16-bit, low byte first.
     static std::vector<int> slotsOf(const QByteArray& b)
     {
-        std::vector<int> out;
-        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-            out.push_back(StrZuInt(b.mid(i, 2)));
-        return out;
+        const QList<int> l = pntSlotsAus(b);
+        return std::vector<int>(l.begin(), l.end());
     }
 
 protected:
