@@ -10,15 +10,11 @@
 // - Return on each button of the footer (and the preview button) runs it.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
-#include "DemoUmgebung.h"
-#include "ErfassenImMenue.h"
-#include "app/Programm.h"
-#include "entry/common/Vorschau.h"
+#include "DemoFenster.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "platform/richtext/ui/Leisten.h"
 #include "platform/richtext/ui/TextControl.h"
-#include "records/dienste/Klassen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/ui/BmBox.h"
@@ -35,8 +31,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStackedWidget>
 #include <QTest>
 
 using namespace velto;
@@ -44,30 +38,9 @@ using richtext::TextControl;
 
 namespace {
 
-struct Umgebung : velto::testing::DemoUmgebung {
-    explicit Umgebung(const QString& ordner) : DemoUmgebung(ordner)
-    {
-        ProgrammDiensteEinrichten(g);
-        setVorschauDienst([](VlGlobal&, const VorschauAuftrag&) { return qint16(0); });
-    }
-};
-
-QString name(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("(keins)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The page of the window that holds `w`, -1 for the header and footer.
-int seiteVon(EingabeFenster* f, const QWidget* w)
-{
-    auto* seiten = f->findChild<QStackedWidget*>(QString(), Qt::FindChildrenRecursively);
-    for (int n = 0; seiten && n < seiten->count(); ++n)
-        if (seiten->widget(n)->isAncestorOf(w))
-            return n;
-    return -1;
-}
+using Umgebung = velto::testing::DemoFensterUmgebung;
+using velto::testing::SeiteVon;
+using velto::testing::FensterName;
 
 bool nimmtFokus(EingabeFenster* f, const QWidget* w)
 {
@@ -97,7 +70,7 @@ QList<QWidget*> erwarteteRunde(EingabeFenster* f, int s)
     QList<QWidget*> kopf, seite, fuss, leiste;
     const QStringList folge = TabFolge(b, f->tabLage());
     for (const QString& n : folge)
-        if (QWidget* w = f->findChild<QWidget*>(n); w && nimmtFokus(f, w) && (seiteVon(f, w) == s || kopfNamen.contains(n)))
+        if (QWidget* w = f->findChild<QWidget*>(n); w && nimmtFokus(f, w) && (SeiteVon(f, w) == s || kopfNamen.contains(n)))
             seite << w;
     for (const QString& n : kopfNamen)
         if (QWidget* w = f->findChild<QWidget*>(n); nimmtFokus(f, w) && !seite.contains(w) && !folge.contains(n))
@@ -139,7 +112,7 @@ QStringList namen(const QList<QWidget*>& l)
 {
     QStringList n;
     for (const QWidget* w : l)
-        n << name(w);
+        n << FensterName(w);
     return n;
 }
 
@@ -175,7 +148,7 @@ class TestTabfolgeDemo : public QObject {
             const QList<QWidget*> gesehen = runde(f, erwartet.first(), int(erwartet.size()) * 2);
             for (QWidget* w : gesehen)
                 if (!w || !w->isVisible() || !erwartet.contains(w))
-                    fehler << wo + QStringLiteral(" Seite %1: Halt auf %2").arg(s + 1).arg(name(w));
+                    fehler << wo + QStringLiteral(" Seite %1: Halt auf %2").arg(s + 1).arg(FensterName(w));
             if (gesehen != erwartet)
                 fehler << wo + QStringLiteral(" Seite %1: Tab %2\n  erwartet %3")
                                    .arg(s + 1)
@@ -191,7 +164,7 @@ class TestTabfolgeDemo : public QObject {
             Bemerkungsfeld* b = f->feld(i);
             TextControl* tc = b->control();
             if (tc->isVisibleTo(f) && !b->gesperrt() && !tc->Sperre() && (tc->focusPolicy() & Qt::TabFocus)
-                && seiteVon(f, tc) == 0 && (!mitKatalog || f->engine().katalog(b->nr())))
+                && SeiteVon(f, tc) == 0 && (!mitKatalog || f->engine().katalog(b->nr())))
                 return b;
         }
         return nullptr;
@@ -266,7 +239,7 @@ class TestTabfolgeDemo : public QObject {
             const QString text = tc->text();
             const bool gespeichertOk = f->speichern();
             const QByteArray datei = gespeichert(u.g, b->nr());
-            const QString was = wo + QStringLiteral(": %1 in \"%2\" (%3)").arg(weg, QString::fromLatin1(fall.anfang), name(tc));
+            const QString was = wo + QStringLiteral(": %1 in \"%2\" (%3)").arg(weg, QString::fromLatin1(fall.anfang), FensterName(tc));
             if (!gespeichertOk || datei.isEmpty())
                 fehler << was + QStringLiteral(" nicht gespeichert");
             if (text.contains(Leermarke) != fall.markeBleibt || datei.contains("-/-") != fall.markeBleibt)
@@ -314,65 +287,31 @@ class TestTabfolgeDemo : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest"));
-        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
-    }
+    void initTestCase() { velto::testing::LaptopBildschirmPruefen(); }
 
-    void jedesFenster_data()
-    {
-        QTest::addColumn<QString>("ordner");
-        QTest::addColumn<QStringList>("fenster");
-        QTest::newRow("Demodaten") << "Demodaten"
-                                   << QStringList{"ZeugnJ", "Zeugnis_G_UZ4", "Zeugnis_G_ZZ12_JZ1", "Zeugnis_G_ZZ3_JZ34"};
-        QTest::newRow("VS_2013") << "Demodaten_VS_2013" << QStringList{"Info_4", "ZeugnGJ", "ZeugnGJ3", "ZeugnGU4"};
-        QTest::newRow("SVS") << "Demodaten_SVS" << QStringList{"ZeugnGB", "ZeugnGJ1", "ZeugnGW", "ZeugnLB3", "ZeugnLB57"};
-        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ"};
-        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ"};
-        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ"};
-    }
+    void jedesFenster_data() { velto::testing::DemoFensterZeilen(); }
 
     void jedesFenster()
     {
-        QFETCH(QString, ordner);
-        QFETCH(QStringList, fenster);
-        Umgebung u(ordner);
-        QVERIFY(u.bereit);
-        TextListe klassen;
-        KlassenInListe(u.g, klassen);
-        QStringList gesehen, fehler;
-        for (int k = 1; k <= klassen.anzahl() && gesehen.size() < fenster.size(); ++k) {
-            TextListe liste;
-            QVERIFY(SchuelerInListe(u.g, k, liste));
-            for (int pos = 1; pos <= liste.anzahl() && gesehen.size() < fenster.size(); ++pos)
-                velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
-                    const QString wo = ordner + QLatin1Char(' ') + f->objectName();
-                    if (!gesehen.contains(f->objectName())) {
-                        gesehen << f->objectName();
-                        QApplication::processEvents();
-                        fotos(f, ordner);
-                        tabPruefen(f, fehler, wo);
-                        // A pre-filled lower block, unlocked by a click, is in the round at once.
-                        auto* unten = f->findChild<TextControl*>(QStringLiteral("Bemerkung2_0"));
-                        if (f->findChild<QCheckBox*>(QStringLiteral("EditBemrkg2")) && unten && unten->isVisibleTo(f)
-                            && !(unten->focusPolicy() & Qt::TabFocus)) {
-                            QTest::mouseClick(unten->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
-                            QApplication::processEvents();
-                            if (!(unten->focusPolicy() & Qt::TabFocus))
-                                fehler << wo + QStringLiteral(": unterer Block nach dem Klick kein Tab-Halt");
-                            tabPruefen(f, fehler, wo + QStringLiteral(" (unterer Block frei)"));
-                        }
-                        markePruefen(u, f, fehler, wo);
-                        knoepfePruefen(f, fehler, wo);
-                    }
-                    f->beenden();
-                });
-        }
-        gesehen.sort();
-        fenster.sort();
-        QCOMPARE(gesehen, fenster);
-        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+        velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString& ordner,
+                                                 QStringList& fehler) {
+            const QString wo = ordner + QLatin1Char(' ') + f->objectName();
+            QApplication::processEvents();
+            fotos(f, ordner);
+            tabPruefen(f, fehler, wo);
+            // A pre-filled lower block, unlocked by a click, is in the round at once.
+            auto* unten = f->findChild<TextControl*>(QStringLiteral("Bemerkung2_0"));
+            if (f->findChild<QCheckBox*>(QStringLiteral("EditBemrkg2")) && unten && unten->isVisibleTo(f)
+                && !(unten->focusPolicy() & Qt::TabFocus)) {
+                QTest::mouseClick(unten->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+                QApplication::processEvents();
+                if (!(unten->focusPolicy() & Qt::TabFocus))
+                    fehler << wo + QStringLiteral(": unterer Block nach dem Klick kein Tab-Halt");
+                tabPruefen(f, fehler, wo + QStringLiteral(" (unterer Block frei)"));
+            }
+            markePruefen(u, f, fehler, wo);
+            knoepfePruefen(f, fehler, wo);
+        });
     }
 };
 

@@ -12,15 +12,11 @@
 // - Typing into the empty-field mark replaces it, wherever the caret stands.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
-#include "DemoUmgebung.h"
-#include "ErfassenImMenue.h"
-#include "app/Programm.h"
-#include "entry/common/Vorschau.h"
+#include "DemoFenster.h"
 #include "entry/common/ui/Bemerkungsfeld.h"
 #include "entry/common/ui/EingabeFenster.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
-#include "records/dienste/Klassen.h"
 #include "records/testing/DemoDatensatz.h"
 #include "reporttext/Tastenmodus.h"
 
@@ -33,7 +29,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -43,18 +38,10 @@ using richtext::TextControl;
 
 namespace {
 
-struct Umgebung : velto::testing::DemoUmgebung {
-    explicit Umgebung(const QString& ordner) : DemoUmgebung(ordner)
-    {
-        ProgrammDiensteEinrichten(g);
-        // The preview only counted: no key may open it.
-        setVorschauDienst([this](VlGlobal&, const VorschauAuftrag&) {
-            ++vorschauen;
-            return qint16(0);
-        });
-    }
-    int vorschauen = 0;
-};
+// The previews counted: no key may open one.
+using Umgebung = velto::testing::DemoFensterUmgebung;
+using velto::testing::SeiteVon;
+using velto::testing::FensterName;
 
 QStringList texte(EingabeFenster* f)
 {
@@ -62,16 +49,6 @@ QStringList texte(EingabeFenster* f)
     for (int i = 0; f->feld(i); ++i)
         l << f->feld(i)->control()->text();
     return l;
-}
-
-// The page of the window that holds `w`, -1 for the header and footer.
-int seiteVon(EingabeFenster* f, const QWidget* w)
-{
-    auto* seiten = f->findChild<QStackedWidget*>();
-    for (int n = 0; seiten && n < seiten->count(); ++n)
-        if (seiten->widget(n)->isAncestorOf(w))
-            return n;
-    return -1;
 }
 
 // Where Tab from `w` goes: the next control of the window's order that takes the focus now.
@@ -82,13 +59,6 @@ QWidget* tabZiel(EingabeFenster* f, QWidget* w)
             && !n->focusProxy())
             return n;
     return nullptr;
-}
-
-QString name(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("(keins)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
 // The Alt letter of a caption ("&Datensatz" gives "d"), empty when it has none.
@@ -110,6 +80,28 @@ QString altBuchstabe(const QString& text)
 bool eigeneReihenfolge(const QString& fenster)
 {
     return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnLB3"}.contains(fenster);
+}
+
+// Per set the control each window type opens on for its first pupil: the first remark field
+// of the start page, the first of the window's own order that is in view (the grades of the
+// grades 3-4 learning-support window), and in the secondary windows the subject-table box with
+// the Tabs that move on from it: one once the pupil is shown and one more except at a
+// Realschule (RS: the first grade; the upper block's field of an own-text pupil, its key box of
+// a key-list pupil; BS, without the upper block first: the second grade); two in the grades 5-9
+// window, to the key box of a key-list pupil.
+QString ersterFokus(const QString& ordner, const QString& fenster)
+{
+    const QString feld0 = QStringLiteral("Bemerkung2_0");
+    const QMap<QString, QString> erster = {
+        {"Demodaten/ZeugnJ", "Bemerkung2_1"},     {"Demodaten/Zeugnis_G_UZ4", feld0},
+        {"Demodaten/Zeugnis_G_ZZ12_JZ1", feld0},  {"Demodaten/Zeugnis_G_ZZ3_JZ34", feld0},
+        {"Demodaten_VS_2013/Info_4", feld0},      {"Demodaten_VS_2013/ZeugnGJ", feld0},
+        {"Demodaten_VS_2013/ZeugnGJ3", feld0},    {"Demodaten_VS_2013/ZeugnGU4", feld0},
+        {"Demodaten_SVS/ZeugnGB", feld0},         {"Demodaten_SVS/ZeugnGJ1", feld0},
+        {"Demodaten_SVS/ZeugnGW", feld0},         {"Demodaten_SVS/ZeugnLB3", "Note0"},
+        {"Demodaten_SVS/ZeugnLB57", "StandNum"},  {"Demodaten_RS/ZeugnJ", "N0te_0"},
+        {"Demodaten_GY/ZeugnJ", "StandNum"},      {"Demodaten_BS/ZeugnJ", "N0te_1"}};
+    return erster.value(ordner + QLatin1Char('/') + fenster);
 }
 
 // Answers the next message box that comes up by Return (its default button), keeping its text.
@@ -158,8 +150,8 @@ class TestTastenDemo : public QObject {
         const auto* tc0 = qobject_cast<TextControl*>(erster);
         pruefe(erster && erster->isVisible() && erster->isEnabled() && !erster->visibleRegion().isEmpty()
                    && !(box && box->isReadOnly()) && !(tc0 && tc0->Sperre()),
-               QStringLiteral("erster Fokus ") + name(erster));
-        pruefe(name(erster) == ersterErwartet, QStringLiteral("erster Fokus ") + name(erster) + QStringLiteral(", erwartet ") + ersterErwartet);
+               QStringLiteral("erster Fokus ") + FensterName(erster));
+        pruefe(FensterName(erster) == ersterErwartet, QStringLiteral("erster Fokus ") + FensterName(erster) + QStringLiteral(", erwartet ") + ersterErwartet);
 
         // Saved once, so that whatever the window prepares on showing no longer counts as a
         // change: after the keys, nothing may differ from this.
@@ -175,7 +167,7 @@ class TestTastenDemo : public QObject {
             QList<QWidget*> waehler;
             for (QWidget* w : f->findChildren<QWidget*>())
                 if ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QListWidget*>(w))
-                    && w->isVisibleTo(f) && w->isEnabled() && (seiteVon(f, w) == s || seiteVon(f, w) < 0))
+                    && w->isVisibleTo(f) && w->isEnabled() && (SeiteVon(f, w) == s || SeiteVon(f, w) < 0))
                     waehler << w;
             for (QWidget* w : std::as_const(waehler)) {
                 w->setFocus();
@@ -185,40 +177,40 @@ class TestTastenDemo : public QObject {
                 QApplication::processEvents();
                 pruefe(f->isVisible() && texte(f) == vorher && u.vorschauen == 0 && f->engine().aktSeite == s
                            && (!k || k->isChecked() == an),
-                       QStringLiteral("Return auf ") + name(w) + wo);
+                       QStringLiteral("Return auf ") + FensterName(w) + wo);
             }
 
             // Tab in a remark field moves on in the window's order, Shift+Tab back.
             for (int i = 0; f->feld(i); ++i) {
                 TextControl* tc = f->feld(i)->control();
-                if (!tc->isVisibleTo(f) || seiteVon(f, tc) != s || !(tc->focusPolicy() & Qt::TabFocus))
+                if (!tc->isVisibleTo(f) || SeiteVon(f, tc) != s || !(tc->focusPolicy() & Qt::TabFocus))
                     continue;
                 tc->setFocus(Qt::TabFocusReason);
                 QWidget* ziel = tabZiel(f, tc);
                 QTest::keyClick(tc, Qt::Key_Tab);
                 QApplication::processEvents();
-                const QString feld = name(tc) + wo;
+                const QString feld = FensterName(tc) + wo;
                 pruefe(ziel && f->focusWidget() == ziel && texte(f) == vorher,
-                       QStringLiteral("Tab in ") + feld + QStringLiteral(" nach ") + name(f->focusWidget())
-                           + QStringLiteral(", erwartet ") + name(ziel));
+                       QStringLiteral("Tab in ") + feld + QStringLiteral(" nach ") + FensterName(f->focusWidget())
+                           + QStringLiteral(", erwartet ") + FensterName(ziel));
                 if (!ziel || f->focusWidget() != ziel)
                     continue;
-                if (!eigeneReihenfolge(fenster) && seiteVon(f, ziel) == s) {
+                if (!eigeneReihenfolge(fenster) && SeiteVon(f, ziel) == s) {
                     const QWidget* seite = tc->parentWidget();
                     pruefe(ziel->mapTo(f, QPoint()).y() >= tc->mapTo(f, QPoint()).y() - 8 || !seite,
-                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück nach oben zu ") + name(ziel));
+                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück nach oben zu ") + FensterName(ziel));
                 }
                 // Nor back up into the window's head, past controls of the page still to come.
-                if (!eigeneReihenfolge(fenster) && seiteVon(f, ziel) < 0) {
+                if (!eigeneReihenfolge(fenster) && SeiteVon(f, ziel) < 0) {
                     const auto* seiten = f->findChild<QStackedWidget*>();
                     pruefe(!seiten || ziel->mapTo(f, QPoint()).y() >= seiten->mapTo(f, QPoint()).y(),
-                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück in den Kopf zu ") + name(ziel));
+                           QStringLiteral("Tab in ") + feld + QStringLiteral(" zurück in den Kopf zu ") + FensterName(ziel));
                 }
                 QTest::keyClick(ziel, Qt::Key_Backtab);
                 QApplication::processEvents();
                 pruefe(f->focusWidget() == tc && texte(f) == vorher,
-                       QStringLiteral("Umschalt+Tab von ") + name(ziel) + QStringLiteral(" nach ")
-                           + name(f->focusWidget()) + QStringLiteral(", erwartet ") + feld);
+                       QStringLiteral("Umschalt+Tab von ") + FensterName(ziel) + QStringLiteral(" nach ")
+                           + FensterName(f->focusWidget()) + QStringLiteral(", erwartet ") + feld);
             }
 
             // One Alt letter per command.
@@ -228,7 +220,7 @@ class TestTastenDemo : public QObject {
                     if (a->isVisible() && !altBuchstabe(a->text()).isEmpty())
                         buchstaben[altBuchstabe(a->text())] << a->text();
             for (QAbstractButton* k : f->findChildren<QAbstractButton*>())
-                if (k->isVisibleTo(f) && (seiteVon(f, k) == s || seiteVon(f, k) < 0) && !altBuchstabe(k->text()).isEmpty())
+                if (k->isVisibleTo(f) && (SeiteVon(f, k) == s || SeiteVon(f, k) < 0) && !altBuchstabe(k->text()).isEmpty())
                     buchstaben[altBuchstabe(k->text())] << k->text();
             for (auto it = buchstaben.cbegin(); it != buchstaben.cend(); ++it)
                 pruefe(it.value().size() == 1, QStringLiteral("Alt+%1 für ").arg(it.key()) + it.value().join(QStringLiteral(", ")) + wo);
@@ -246,83 +238,31 @@ class TestTastenDemo : public QObject {
                 const bool schluessel = QStringList{"TZart", "Klassenziel", "SportBefr", "Art32"}.contains(n)
                     || n.startsWith(QLatin1String("Note")) || n.startsWith(QLatin1String("N0te_"));
                 if (!schluessel || !e->isVisibleTo(f) || !e->isEnabled() || e->isReadOnly()
-                    || (seiteVon(f, e) != s && seiteVon(f, e) >= 0))
+                    || (SeiteVon(f, e) != s && SeiteVon(f, e) >= 0))
                     continue;
                 e->setFocus();
                 QWidget* ziel = tabZiel(f, e);
                 QTest::keyClick(e, Qt::Key_Return);
                 QApplication::processEvents();
                 pruefe(f->focusWidget() == ziel && texte(f) == vorher && u.vorschauen == 0,
-                       QStringLiteral("Return in ") + n + wo + QStringLiteral(" nach ") + name(f->focusWidget())
-                           + QStringLiteral(", erwartet ") + name(ziel));
+                       QStringLiteral("Return in ") + n + wo + QStringLiteral(" nach ") + FensterName(f->focusWidget())
+                           + QStringLiteral(", erwartet ") + FensterName(ziel));
             }
         }
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("VeltoTest"));
-        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
-    }
+    void initTestCase() { velto::testing::LaptopBildschirmPruefen(); }
 
-    // Per set its window types, each with the control it opens on for its first pupil: the
-    // first remark field of the start page, the first of the window's own order that is in
-    // view (the grades of the grades 3-4 learning-support window), and in the secondary windows
-    // the subject-table box with the Tabs that move on from it: one once the pupil is shown and
-    // one more except at a Realschule (RS: the first grade; the upper block's field of an
-    // own-text pupil, its key box of a key-list pupil; BS, without the upper block first: the
-    // second grade); two in the grades 5-9 window, to the key box of a key-list pupil.
-    void jedesFenster_data()
-    {
-        QTest::addColumn<QString>("ordner");
-        QTest::addColumn<QStringList>("fenster");
-        const QString feld0 = QStringLiteral("Bemerkung2_0");
-        QTest::newRow("Demodaten") << "Demodaten"
-                                   << QStringList{"ZeugnJ=Bemerkung2_1", "Zeugnis_G_UZ4=" + feld0,
-                                                  "Zeugnis_G_ZZ12_JZ1=" + feld0, "Zeugnis_G_ZZ3_JZ34=" + feld0};
-        QTest::newRow("VS_2013") << "Demodaten_VS_2013"
-                                 << QStringList{"Info_4=" + feld0, "ZeugnGJ=" + feld0, "ZeugnGJ3=" + feld0,
-                                                "ZeugnGU4=" + feld0};
-        QTest::newRow("SVS") << "Demodaten_SVS"
-                             << QStringList{"ZeugnGB=" + feld0, "ZeugnGJ1=" + feld0, "ZeugnGW=" + feld0,
-                                            "ZeugnLB3=Note0", "ZeugnLB57=StandNum"};
-        QTest::newRow("RS") << "Demodaten_RS" << QStringList{"ZeugnJ=N0te_0"};
-        QTest::newRow("GY") << "Demodaten_GY" << QStringList{"ZeugnJ=StandNum"};
-        QTest::newRow("BS") << "Demodaten_BS" << QStringList{"ZeugnJ=N0te_1"};
-    }
+    void jedesFenster_data() { velto::testing::DemoFensterZeilen(); }
 
     // One pupil of every window type of the set (the first that opens it).
     void jedesFenster()
     {
-        QFETCH(QString, ordner);
-        QFETCH(QStringList, fenster);
-        QMap<QString, QString> ersterFokus;
-        for (QString& f : fenster) {
-            ersterFokus.insert(f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1));
-            f = f.section(QLatin1Char('='), 0, 0);
-        }
-        Umgebung u(ordner);
-        QVERIFY(u.bereit);
-        TextListe klassen;
-        KlassenInListe(u.g, klassen);
-        QStringList gesehen, fehler;
-        for (int k = 1; k <= klassen.anzahl() && gesehen.size() < fenster.size(); ++k) {
-            TextListe liste;
-            QVERIFY(SchuelerInListe(u.g, k, liste));
-            for (int pos = 1; pos <= liste.anzahl() && gesehen.size() < fenster.size(); ++pos)
-                velto::testing::ImFensterDesSchuelers(u, k, pos, [&](EingabeFenster* f) {
-                    if (!gesehen.contains(f->objectName())) {
-                        gesehen << f->objectName();
-                        fensterPruefen(u, f, ersterFokus.value(f->objectName()), fehler);
-                    }
-                    f->beenden();
-                });
-        }
-        gesehen.sort();
-        fenster.sort();
-        QCOMPARE(gesehen, fenster);
-        QVERIFY2(fehler.isEmpty(), qPrintable(QLatin1Char('\n') + fehler.join(QLatin1Char('\n'))));
+        velto::testing::JedeFensterartPruefen([](Umgebung& u, EingabeFenster* f, const QString& ordner,
+                                                 QStringList& fehler) {
+            fensterPruefen(u, f, ersterFokus(ordner, f->objectName()), fehler);
+        });
     }
 
     // A blank typed after the key, as one types words, brings the key-mode warning as a real

@@ -1,8 +1,7 @@
 #pragma once
-// A small data set on disk for the index tests: a data folder and a program folder in a
-// temporary directory, a fresh shared state pointing at them, scripted dialogs, and helpers
-// to write and read pointer indexes and records byte for byte.
-#include "platform/dialogs/ScriptedDialogs.h"
+// A small data set on disk for the index tests (DatenOrdnerTest), with helpers to write and
+// read pointer indexes and records byte for byte.
+#include "../common/DatenOrdnerTest.h"
 #include "records/Dateien.h"
 #include "records/Saetze.h"
 #include "records/Texte.h"
@@ -17,32 +16,9 @@
 
 namespace velto::test {
 
-class IndexTest : public ::testing::Test {
+class IndexTest : public DatenOrdnerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        QDir(tmp.path()).mkpath(QStringLiteral("daten"));
-        QDir(tmp.path()).mkpath(QStringLiteral("prg"));
-        g.DatPfad = tmp.path() + QStringLiteral("/daten/");
-        g.PrgPfad = tmp.path() + QStringLiteral("/prg/");
-        g.BasisPfad = g.PrgPfad;
-    }
-
-    QString dat(const QString& name) const { return g.DatPfad + name; }
-
-    static QByteArray bytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static bool exists(const QString& path) { return QFile::exists(path); }
-    static void writeBytes(const QString& path, const QByteArray& b)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-    }
 
     // Slots as the .PNT file holds them: signed 16-bit, low byte first.
     static QByteArray pnt(const std::vector<int>& sl)
@@ -52,13 +28,7 @@ protected:
             b += IntZuBytes(v);
         return b;
     }
-    static std::vector<int> slotsOf(const QByteArray& b)
-    {
-        std::vector<int> out;
-        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-            out.push_back(StrZuInt(b.mid(i, 2)));
-        return out;
-    }
+    using DatenOrdnerTest::slotsOf;
     // The in-memory slots 1..Max.
     static std::vector<int> slotsOf(const Zeigerliste& L)
     {
@@ -127,10 +97,6 @@ protected:
         b.setText(BemerkSatz::BEM_MAENNLICH1, QStringLiteral("Text ") + key);
         return b;
     }
-
-    QTemporaryDir tmp;
-    VlGlobal g;
-    ScriptedDialogsGuard dialogs;
 };
 
 } // namespace velto::test

@@ -67,6 +67,26 @@ QString pdfSeiten(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The demo data set on a computer without a printer: the line printer has no device.
+struct OhneDrucker : testing::DemoUmgebung {
+    QtLinePrinter keiner{QtLinePrinter::Device::None};
+    OhneDrucker() : DemoUmgebung(QStringLiteral("Demodaten")) { setPrinter(&keiner); }
+    ~OhneDrucker() { setPrinter(nullptr); }
+};
+
+// A file of the shipped program folder copied to `ziel`, its folder made.
+bool ausgeliefertKopieren(const QString& datei, const QString& ziel)
+{
+    QDir().mkpath(QFileInfo(ziel).absolutePath());
+    return QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/" + datei, ziel);
+}
+
+// The one message of a run without a printer.
+QString meldungPdf(const QString& pdf)
+{
+    return "Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf;
+}
+
 } // namespace
 
 class TestOhneDrucker : public QObject {
@@ -98,17 +118,12 @@ private slots:
         QFETCH(bool, ausgabewahl);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
             QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
-        testing::DemoUmgebung d("Demodaten");
+        OhneDrucker d;
         QVERIFY(d.bereit);
         VlGlobal& g = d.g;
-        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
         // The shipped print settings (the label sheet) and the remark document's template.
-        QVERIFY(QFile::copy(prg + "PCLASS", g.DatPfad + "PCLASS"));
-        QDir(g.PrgPfad).mkpath("Zeugnisse");
-        QVERIFY(QFile::copy(prg + "Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        QtLinePrinter keiner(QtLinePrinter::Device::None);
-        setPrinter(&keiner);
-        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        QVERIFY(ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS"));
+        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
         ProgrammDiensteEinrichten(g);
         MDIZeugn w(g);
 
@@ -150,8 +165,8 @@ private slots:
         for (const MessageRequest& m : d.dialoge->messages())
             if (m.text != "Nur Vorschau?")
                 meldungen << m.text;
-        QCOMPARE(meldungen, QStringList{"Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf});
-        QVERIFY(keiner.deviceName().isEmpty()); // the next run asks again
+        QCOMPARE(meldungen, QStringList{meldungPdf(pdf)});
+        QVERIFY(d.keiner.deviceName().isEmpty()); // the next run asks again
 
         QVERIFY2(pdfSeiten(pdf).contains("(A4)"), qPrintable(pdfSeiten(pdf)));
         const QString text = pdfText(pdf);
@@ -176,15 +191,10 @@ private slots:
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        testing::DemoUmgebung d("Demodaten");
+        OhneDrucker d;
         QVERIFY(d.bereit);
         VlGlobal& g = d.g;
-        const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
-        QDir(g.PrgPfad).mkpath("Zeugnisse");
-        QVERIFY(QFile::copy(prg + "Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        QtLinePrinter keiner(QtLinePrinter::Device::None);
-        setPrinter(&keiner);
-        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
         ProgrammDiensteEinrichten(g);
         MDIZeugn w(g);
         const QString pdf = heim.pfad() + "/Zeugnisse/Bemerkungen_5-1_9a.pdf";
@@ -258,7 +268,7 @@ private slots:
         QStringList meldungen;
         for (const MessageRequest& m : d.dialoge->messages())
             meldungen << m.text;
-        QCOMPARE(meldungen, QStringList{"Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf});
+        QCOMPARE(meldungen, QStringList{meldungPdf(pdf)});
         const int karten = g.zustand<Stapeldruck>().PdfListe.count("3a ");
         QVERIFY(karten >= 3);
         const QList<velto::test::SeitenRaender> seiten = velto::test::pdfRaender(pdf);
@@ -274,12 +284,9 @@ private slots:
     // sheet is three labels across and eight down, as the label job lays it out.
     void druckeinstellungenZeigenDenPdfBogen()
     {
-        testing::DemoUmgebung d("Demodaten");
+        OhneDrucker d;
         QVERIFY(d.bereit);
-        QVERIFY(QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/PCLASS", d.g.DatPfad + "PCLASS"));
-        QtLinePrinter keiner(QtLinePrinter::Device::None);
-        setPrinter(&keiner);
-        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
+        QVERIFY(ausgeliefertKopieren("PCLASS", d.g.DatPfad + "PCLASS"));
         imDialog<DrckEstg>([](DrckEstg* e) {
             QCOMPARE(e->Label20->text(), QString("kein Drucker: Ausgabe als PDF-Datei"));
             QCOMPARE(e->Label13->text(), QString("21, x 29,7"));
@@ -298,11 +305,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        testing::DemoUmgebung d("Demodaten");
+        OhneDrucker d;
         QVERIFY(d.bereit);
-        QtLinePrinter keiner(QtLinePrinter::Device::None);
-        setPrinter(&keiner);
-        const auto zurueck = qScopeGuard([] { setPrinter(nullptr); });
         ProgrammDiensteEinrichten(d.g);
         MDIZeugn w(d.g);
         const QString pdf = heim.pfad() + "/Zeugnisse/Textbausteine.pdf";
@@ -312,7 +316,7 @@ private slots:
         QCOMPARE(d.dialoge->fileRequests().size(), 1);
         QCOMPARE(d.dialoge->fileRequests()[0].fileName, QString("Textbausteine.pdf"));
         QCOMPARE(d.dialoge->messages().size(), 1);
-        QCOMPARE(d.dialoge->messages()[0].text, "Kein Drucker vorhanden: die Ausgabe steht in der PDF-Datei\r\n" + pdf);
+        QCOMPARE(d.dialoge->messages()[0].text, meldungPdf(pdf));
         QVERIFY(pdfText(pdf).contains("Z e u g n i s b e m e r k u n g e n"));
     }
 };

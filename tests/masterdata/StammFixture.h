@@ -2,6 +2,7 @@
 // A data set in a temporary directory for the master-data tests: a data folder built with
 // the fixture builder, a program folder with the program's MASKE, HMSK.dat and key file
 // (copied from the build's program folder), and a fresh shared state loaded from them.
+#include "../common/PntSlots.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/Maske.h"
@@ -79,13 +80,7 @@ struct StammDaten {
         return r;
     }
     // The slots of a .PNT file as numbers.
-    static QList<int> slotsVon(const QByteArray& pnt)
-    {
-        QList<int> l;
-        for (qsizetype i = 0; i + 1 < pnt.size(); i += 2)
-            l << int(qint16(quint16(quint8(pnt[i]) | (quint8(pnt[i + 1]) << 8))));
-        return l;
-    }
+    static QList<int> slotsVon(const QByteArray& pnt) { return pntSlotsAus(pnt); }
 };
 
 } // namespace velto::test

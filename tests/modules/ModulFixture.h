@@ -1,6 +1,7 @@
 #pragma once
 // A data set with text modules and pupils whose report data refer to them, for the module
 // tests: built through the fixture builder, indexes loaded into a fresh shared state.
+#include "../common/PntSlots.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 #include "records/Texte.h"
@@ -47,17 +48,7 @@ inline QList<int> verweise(const SchuelerSatz& s)
     return out;
 }
 
-inline QList<int> pntSlots(const QString& path)
-{
-    QFile f(DateiPfad(path));
-    QByteArray b;
-    if (f.open(QIODevice::ReadOnly))
-        b = f.readAll();
-    QList<int> out;
-    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-        out << StrZuInt(b.mid(i, 2));
-    return out;
-}
+inline QList<int> pntSlots(const QString& path) { return velto::test::pntSlotsVon(DateiPfad(path)); }
 
 template <class R>
 R satzLesen(const QString& path, int n)

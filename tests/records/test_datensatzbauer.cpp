@@ -1,5 +1,6 @@
 // The fixture builder writes a whole data set through the layouts: every record file,
 // every pointer index in key order, the class directory and the pupil lists.
+#include "../common/PntSlots.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
@@ -24,14 +25,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QList<int> pntSlots(const QString& path)
-{
-    const QByteArray b = readAll(path);
-    QList<int> out;
-    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-        out << StrZuInt(b.mid(i, 2));
-    return out;
-}
+QList<int> pntSlots(const QString& path) { return velto::test::pntSlotsAus(readAll(path)); }
 
 template <class R>
 R record(const QString& path, int n)

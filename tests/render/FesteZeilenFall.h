@@ -3,6 +3,7 @@
 // its own, and what a rendering of that pupil's card gave: shared by the tests of the fixed
 // subject lines.
 #include "GuiUmgebung.h"
+#include "Vorlagenordner.h"
 #include "render/Fachzeilen.h"
 #include "entry/DemoUmgebung.h"
 
@@ -26,9 +27,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace velto::testing::festezeilen {
+
+using velto::testing::vorlagenKopieren;
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -306,5 +311,34 @@ struct Fall {
     }
 };
 
+// The demo sets whose cards these tests make, as parameters named after themselves.
+inline auto demoSaetze()
+{
+    return ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS", "Demodaten_GY");
+}
+inline std::string satzName(const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); }
+
+// Every pupil of the demo set who gets a card (a card type, not left), class by class, read as
+// the current pupil; `je` acts on him at his list position, what it finds traced with his class
+// and name. A fatal failure ends the walk.
+inline void jederSchuelerMitKarte(DemoUmgebung& d, const std::function<void(qint16)>& je)
+{
+    VlGlobal& g = d.g;
+    for (int kl = 1; kl <= g.KlVerzAnzahl; ++kl) {
+        TextListe liste;
+        ASSERT_TRUE(SchuelerInListe(g, kl, liste));
+        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+            ASSERT_TRUE(SchuelerLesen(g, pos));
+            if (g.ZeugnisTeile[1].trimmed().isEmpty() || g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
+                continue;
+            const QString wer = g.KlVerzName[size_t(kl)].trimmed() + u(" ") + g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+            SCOPED_TRACE(wer.toStdString());
+            d.dialoge->clear();
+            je(pos);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
 
 } // namespace velto::testing::festezeilen

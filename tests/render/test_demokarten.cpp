@@ -7,6 +7,7 @@
 // text module of an upper remark made of modules. A pupil with more modules than his report
 // form's lines gets no card and is named at the end of the class run.
 #include "GuiUmgebung.h"
+#include "Vorlagenordner.h"
 #include "entry/DemoUmgebung.h"
 
 #include "lists/Klassenlauf.h"
@@ -313,10 +314,7 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
     VlGlobal& g = d.g;
     RecordingPrinterGuard drucker; // the run's closing steps end the printer's job
     // The templates of the program folder as the build wrote them.
-    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
-    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    ASSERT_NO_FATAL_FAILURE(velto::testing::vorlagenKopieren(g));
     QString fehler;
     const auto tabelle = render::ladeVorlagenTabelle(
         qEnvironmentVariable("VELTO_SOURCE_DIR") + u("/data/program/Zeugnisse/Vorlagen.txt"), &fehler);
@@ -457,10 +455,7 @@ TEST(DemoKartenBausteine, ZuVieleBausteineNenntDerKlassenlauf)
     ASSERT_TRUE(d.bereit);
     VlGlobal& g = d.g;
     RecordingPrinterGuard drucker;
-    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
-    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    ASSERT_NO_FATAL_FAILURE(velto::testing::vorlagenKopieren(g));
     QFile form(DateiPfad(g.DatPfad + u("ZForm.DAT")));
     ASSERT_TRUE(form.open(QIODevice::ReadWrite));
     QByteArray alle = form.readAll();

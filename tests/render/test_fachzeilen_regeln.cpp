@@ -400,38 +400,24 @@ TEST_P(DemoMarken, JedesZeugnis)
     velto::testing::DemoUmgebung d(u(GetParam()));
     ASSERT_TRUE(d.bereit);
     VlGlobal& g = d.g;
-    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
-    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    ASSERT_NO_FATAL_FAILURE(vorlagenKopieren(g));
     int karten = 0;
-    for (int kl = 1; kl <= g.KlVerzAnzahl; ++kl) {
-        TextListe liste;
-        ASSERT_TRUE(SchuelerInListe(g, kl, liste));
-        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
-            ASSERT_TRUE(SchuelerLesen(g, pos));
-            if (g.ZeugnisTeile[1].trimmed().isEmpty() || g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
-                continue;
-            const QString wer = g.KlVerzName[size_t(kl)].trimmed() + u(" ") + g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
-            SCOPED_TRACE(wer.toStdString());
-            d.dialoge->clear();
-            const Ergebnis r = rendern(g, pos);
-            if (r.status != render::ZeugnisStatus::Gefuellt)
-                continue;
-            ++karten;
-            const QStringList f = markenFehler(r.text);
-            EXPECT_TRUE(f.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << f.join(u("; ")).toStdString();
-            for (const auto& [name, n] : r.paare)
-                EXPECT_FALSE(name.isEmpty() && !n.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << n.toStdString();
-        }
-    }
+    jederSchuelerMitKarte(d, [&](qint16 pos) {
+        const Ergebnis r = rendern(g, pos);
+        if (r.status != render::ZeugnisStatus::Gefuellt)
+            return;
+        ++karten;
+        const QStringList f = markenFehler(r.text);
+        EXPECT_TRUE(f.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << f.join(u("; ")).toStdString();
+        for (const auto& [name, n] : r.paare)
+            EXPECT_FALSE(name.isEmpty() && !n.isEmpty()) << r.wahl.vorlagenname.toStdString() << ": " << n.toStdString();
+    });
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(karten, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demodaten, DemoMarken,
-                         ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
-                                           "Demodaten_GY"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Demodaten, DemoMarken, demoSaetze(), satzName);
 
 // The marks themselves on a document in memory: the religion line and the branch caption
 // carry their footnote mark exactly when the template carries its note; a religion without

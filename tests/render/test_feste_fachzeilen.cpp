@@ -113,57 +113,43 @@ TEST_P(DemoFachzeilen, JederSchuelerMitFestenZeilen)
     velto::testing::DemoUmgebung d(u(GetParam()));
     ASSERT_TRUE(d.bereit);
     VlGlobal& g = d.g;
-    const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(g.PrgPfad + u("Zeugnisse"));
-    for (const QString& n : QDir(quelle + u("Zeugnisse")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(quelle + u("Zeugnisse/") + n, g.PrgPfad + u("Zeugnisse/") + n));
+    ASSERT_NO_FATAL_FAILURE(vorlagenKopieren(g));
     const QString fspDatei = DateiPfad(g.DatPfad + u("FspSt.DAT"));
     int geprueft = 0;
-    for (int kl = 1; kl <= g.KlVerzAnzahl; ++kl) {
-        TextListe liste;
-        ASSERT_TRUE(SchuelerInListe(g, kl, liste));
-        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
-            ASSERT_TRUE(SchuelerLesen(g, pos));
-            if (g.ZeugnisTeile[1].trimmed().isEmpty() || g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) != 0)
-                continue;
-            const QString wer = g.KlVerzName[size_t(kl)].trimmed() + u(" ") + g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
-            SCOPED_TRACE(wer.toStdString());
-            d.dialoge->clear();
-            const Ergebnis ok = rendern(g, pos);
-            const render::Vorlage* v = tabelle().finde(ok.wahl.vorlagenname);
-            if (!v || !render::hatFesteFachzeilen(*v) || ok.status != render::ZeugnisStatus::Gefuellt)
-                continue;
-            FspSatz satz;
-            const qint64 nr = tabellenSatz(fspDatei, g.ZeugnisTeile[2], satz);
-            ASSERT_GE(nr, 0);
-            QStringList codes;
-            for (int k = 1; k <= FspSatz::Slots; ++k)
-                codes << satz.fach(k);
-            ++geprueft;
-            const QStringList f = paarFehler(g, *v, ok, codes);
-            EXPECT_TRUE(f.isEmpty()) << v->datei.toStdString() << ": " << f.join(u("; ")).toStdString();
+    jederSchuelerMitKarte(d, [&](qint16 pos) {
+        const Ergebnis ok = rendern(g, pos);
+        const render::Vorlage* v = tabelle().finde(ok.wahl.vorlagenname);
+        if (!v || !render::hatFesteFachzeilen(*v) || ok.status != render::ZeugnisStatus::Gefuellt)
+            return;
+        FspSatz satz;
+        const qint64 nr = tabellenSatz(fspDatei, g.ZeugnisTeile[2], satz);
+        ASSERT_GE(nr, 0);
+        QStringList codes;
+        for (int k = 1; k <= FspSatz::Slots; ++k)
+            codes << satz.fach(k);
+        ++geprueft;
+        const QStringList f = paarFehler(g, *v, ok, codes);
+        EXPECT_TRUE(f.isEmpty()) << v->datei.toStdString() << ": " << f.join(u("; ")).toStdString();
 
-            // The same pupil with two fixed lines of his table swapped.
-            const auto [a, z] = tausch(*v, ok.wahl, codes);
-            FspSatz getauscht = satz;
-            getauscht.setFach(a, satz.fach(z));
-            getauscht.setFach(z, satz.fach(a));
-            ASSERT_TRUE(satzSchreiben(fspDatei, nr, getauscht));
-            ASSERT_TRUE(SchuelerLesen(g, pos));
-            const Ergebnis nein = rendern(g, pos);
-            ASSERT_TRUE(satzSchreiben(fspDatei, nr, satz));
-            EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend)) << v->datei.toStdString();
-            const QString m = nein.nichtErstellt.value(0);
-            EXPECT_TRUE(m.contains(v->datei)
-                        && (m.contains(berichtsName(g, satz.fach(a))) || m.contains(berichtsName(g, satz.fach(z)))))
-                << m.toStdString();
-        }
-    }
+        // The same pupil with two fixed lines of his table swapped.
+        const auto [a, z] = tausch(*v, ok.wahl, codes);
+        FspSatz getauscht = satz;
+        getauscht.setFach(a, satz.fach(z));
+        getauscht.setFach(z, satz.fach(a));
+        ASSERT_TRUE(satzSchreiben(fspDatei, nr, getauscht));
+        ASSERT_TRUE(SchuelerLesen(g, pos));
+        const Ergebnis nein = rendern(g, pos);
+        ASSERT_TRUE(satzSchreiben(fspDatei, nr, satz));
+        EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend)) << v->datei.toStdString();
+        const QString m = nein.nichtErstellt.value(0);
+        EXPECT_TRUE(m.contains(v->datei)
+                    && (m.contains(berichtsName(g, satz.fach(a))) || m.contains(berichtsName(g, satz.fach(z)))))
+            << m.toStdString();
+    });
+    if (HasFatalFailure())
+        return;
     // The sets with grades on fixed lines have such pupils.
     EXPECT_GT(geprueft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demodaten, DemoFachzeilen,
-                         ::testing::Values("Demodaten", "Demodaten_VS_2013", "Demodaten_SVS", "Demodaten_RS",
-                                           "Demodaten_GY"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Demodaten, DemoFachzeilen, demoSaetze(), satzName);

@@ -1,4 +1,5 @@
 // Personal remark lines in BEMPERS.DAT.
+#include "../common/GuiAnwendung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateien.h"
 #include "records/Texte.h"
@@ -18,21 +19,7 @@ using namespace velto;
 namespace {
 
 // Fonts and layout of the rich-text documents need the application object.
-class GuiUmgebung : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            app = new QGuiApplication(argc, argv);
-        }
-    }
-    void TearDown() override { delete app; }
-    QGuiApplication* app = nullptr;
-};
-[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new velto::test::GuiAnwendung);
 
 class BempersTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
 #include "../common/RohArchiv.h"
+#include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
@@ -26,24 +27,9 @@
 using namespace velto;
 using velto::test::Absturz;
 using velto::test::rohArchiv;
+using velto::test::stand;
 
 namespace {
-
-// Every file below a folder with its content (the folder's state, byte for byte).
-QMap<QString, QByteArray> stand(const QString& ordner)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (IstVerwaltungsdatei(QFileInfo(p).fileName()))
-            continue; // the presence file of this program's reload
-        QFile f(p);
-        f.open(QIODevice::ReadOnly);
-        m.insert(QDir(ordner).relativeFilePath(p), f.readAll());
-    }
-    return m;
-}
 
 QStringList eintraege(const QString& archiv)
 {

@@ -2,6 +2,7 @@
 // network folder and as an archive: the teacher's program loads the class data set, it holds
 // exactly the class's pupils, and reading it back leaves the coordinator's data folder as it
 // was, apart from the dated copy the read-back keeps of what it replaces.
+#include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
 #include "records/dienste/Mehrplatz.h"
@@ -18,14 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
+using velto::test::lesen;
 
 namespace {
-
-QByteArray lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every file below the folder, hidden ones and subfolders included, by relative path; folders
 // as entries ending in "/".

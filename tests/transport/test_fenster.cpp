@@ -1,6 +1,7 @@
 // The transport windows offscreen on a scripted removable medium: the demo data set packed
 // onto the stick, unpacked by the first start of another installation, which then starts on
 // it; the text modules backed up and restored through the menu commands.
+#include "Dateistand.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
@@ -29,15 +30,9 @@
 #include <functional>
 
 using namespace velto;
+using velto::test::lesen;
 
 namespace {
-
-QByteArray lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // Runs `was` on the transport dialog as soon as it is shown modally.
 void imDialog(std::function<void(SichDZS1&)> was)

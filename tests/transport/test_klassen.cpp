@@ -3,6 +3,7 @@
 // offsets are those of the record layouts: pupil number at bytes 2-5 of a pupil record, the
 // pupil list at byte 117 of a class record (count, two order bytes, then two bytes per slot),
 // password and counter at bytes 616-622 of the school record.
+#include "Dateistand.h"
 #include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
@@ -26,14 +27,9 @@
 #include <gtest/gtest.h>
 
 using namespace velto;
+using velto::test::lesen;
 
 namespace {
-
-QByteArray lesen(const QString& pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void schreiben(const QString& pfad, const QByteArray& inhalt)
 {

@@ -4,6 +4,7 @@
 // refused leave the central data set as it was; the network distribution and collection.
 #include "../common/ModalFenster.h"
 #include "../common/RohArchiv.h"
+#include "Dateistand.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
 #include "entry/common/ZeugnisSpeichern.h"
@@ -39,15 +40,11 @@
 using namespace velto;
 using velto::test::abbestellen;
 using velto::test::imDialog;
+using velto::test::lesen;
 using velto::test::rohArchiv;
+using velto::test::stand;
 
 namespace {
-
-QByteArray lesen(const QString& p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void schreiben(const QString& p, const QByteArray& b)
 {
@@ -55,19 +52,6 @@ void schreiben(const QString& p, const QByteArray& b)
     QFile f(p);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
-}
-
-// Every file below a folder, byte for byte (bookkeeping files left out).
-QMap<QString, QByteArray> stand(const QString& ordner)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (!IstVerwaltungsdatei(QFileInfo(p).fileName()))
-            m.insert(QDir(ordner).relativeFilePath(p), lesen(p));
-    }
-    return m;
 }
 
 QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
@@ -121,6 +105,12 @@ QString englischGezeigt(VlGlobal& g, ScriptedDialogsGuard& dlg, int klasse, int 
     return text;
 }
 
+// The message of a read-back of a class.
+QString meldungEingelesen(const QString& klasse)
+{
+    return "Zeugnisdaten der Klasse " + klasse + " wurden in die Zentraldatei eingelesen.\r\n";
+}
+
 } // namespace
 
 class TestKlassenfenster : public QObject {
@@ -155,13 +145,42 @@ class TestKlassenfenster : public QObject {
         }
         ~Umgebung() { qputenv("HOME", heimVorher); }
         QString klasse() const { return g.KlVerzName[1].trimmed(); }
-        int schuelerAnzahl()
+        // Class 1's pupils in the central data set: their record numbers, their count in *n.
+        KlListe schuelerListe(qint16* n = nullptr)
         {
             KlOrdnung o;
             KlListe codes;
+            qint16 anzahl = 0;
+            KlListeLesen(g, g.KlVerzSatzNr[1], anzahl, o, codes);
+            if (n)
+                *n = anzahl;
+            return codes;
+        }
+        int schuelerAnzahl()
+        {
             qint16 n = 0;
-            KlListeLesen(g, g.KlVerzSatzNr[1], n, o, codes);
+            schuelerListe(&n);
             return n;
+        }
+        // What the read-back window names of an archive of class 1, before its packing date.
+        QString archivInhalt() { return "Klasse " + klasse() + ", " + QString::number(schuelerAnzahl()) + " Schüler, "; }
+
+        // The teacher unpacks the archive into their folder; the caller returns when
+        // QTest::currentTestFailed().
+        void entpacken(const QString& archiv)
+        {
+            ZipArchiv z;
+            QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
+            z.ArchivOrdner = QDir::cleanPath(lehrer);
+            QCOMPARE(z.AllesEntpacken(), int(ZipOk));
+            z.ArchivSchliessen();
+        }
+        // The teacher's program on the unpacked folder.
+        LadeErgebnis lehrerLaden(VlGlobal& t)
+        {
+            t.PrgPfad = prg;
+            t.DatPfad = lehrer;
+            return LadeDaten(t);
         }
 
         // Exports class 1 through the menu; the archive's path.
@@ -214,19 +233,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
 
         // The teacher unpacks it: one class, no password.
-        ZipArchiv z;
-        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
-        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
-        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
-        z.ArchivSchliessen();
+        u.entpacken(archiv);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(lesen(u.lehrer + "ALDATZ.DAT").mid(615, 5), QByteArray("     "));
         QCOMPARE(lesen(u.lehrer + "KLAVERN.PNT").size(), 10);
 
         // ... and writes a grade and a remark for the first pupil with the program's save.
         VlGlobal t;
-        t.PrgPfad = u.prg;
-        t.DatPfad = u.lehrer;
-        QCOMPARE(LadeDaten(t), LadeErgebnis::Geladen);
+        QCOMPARE(u.lehrerLaden(t), LadeErgebnis::Geladen);
         TextListe liste;
         QVERIFY(SchuelerInListe(t, 1, liste));
         QVERIFY(SchuelerLesen(t, 1));
@@ -245,17 +260,10 @@ private slots:
         QVERIFY(DatensatzPacken(t, archiv));
 
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text,
-                 "Zeugnisdaten der Klasse " + klasse + " wurden in die Zentraldatei eingelesen.\r\n");
+        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(klasse));
         const QMap<QString, QByteArray> nachher = stand(datPfad);
         // The pupil's record and remark file hold the change; every other byte is as it was.
-        const int zentralNr = [&] {
-            KlOrdnung o;
-            KlListe codes;
-            qint16 n = 0;
-            KlListeLesen(u.g, u.g.KlVerzSatzNr[1], n, o, codes);
-            return int(codes[1]);
-        }();
+        const int zentralNr = u.schuelerListe()[1];
         const QByteArray dz = nachher["DZSN.DAT"];
         QCOMPARE(dz.mid((zentralNr - 1) * 653, 653), gespeichert.roh());
         QVERIFY(dz.mid((zentralNr - 1) * 653, 653) != vorher["DZSN.DAT"].mid((zentralNr - 1) * 653, 653));
@@ -336,7 +344,7 @@ private slots:
             z->Command1->click();
             QCOMPARE(u.dlg->messages().size(), 1);
             const MessageRequest frage = u.dlg->lastMessage();
-            const QString klasse = "Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, ";
+            const QString klasse = u.archivInhalt();
             QVERIFY2(frage.text.contains("Die Datei " + archiv + " gibt es schon."), qPrintable(frage.text));
             QVERIFY2(frage.text.contains("Sie enthält: " + klasse + "gepackt am "), qPrintable(frage.text));
             QVERIFY2(frage.text.contains("Neu gespeichert würde: " + klasse + "Stand "), qPrintable(frage.text));
@@ -357,8 +365,7 @@ private slots:
             QVERIFY(!e->isVisible());
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text,
-                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
         // Opened again on the same archive: Return reads nothing, the button asks first.
         u.dlg->clear();
         const QMap<QString, QByteArray> eingelesen = stand(u.g.DatPfad);
@@ -490,8 +497,7 @@ private slots:
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
             QCOMPARE(e->quelle(), falsch);
             const QString text = e->LabelArchiv->text();
-            QVERIFY2(text.startsWith("Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, gepackt am "),
-                     qPrintable(text));
+            QVERIFY2(text.startsWith(u.archivInhalt() + "gepackt am "), qPrintable(text));
             QVERIFY(e->LabelWarnung->isVisible());
             QCOMPARE(e->LabelWarnung->text(), "Achtung: Der Dateiname nennt die Klasse " + andere
                                                   + ", das Archiv enthält aber die Klasse " + u.klasse() + "!");
@@ -536,11 +542,9 @@ private slots:
         Umgebung u;
         MDIZeugn w(u.g);
         const QString archiv = u.ausgeben(w);
-        ZipArchiv z;
-        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
-        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
-        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
-        z.ArchivSchliessen();
+        u.entpacken(archiv);
+        if (QTest::currentTestFailed())
+            return;
         QFile::remove(archiv);
         schreiben(u.lehrer + "J_" + SicherName(u.klasse()) + "_1_X_1.RTF", "{\\rtf1 neu}");
         auto eintraege = [&] { return dateienVon(u.lehrer); };
@@ -616,14 +620,12 @@ private slots:
             u.dlg->answerFile(archiv);
             e->Command2->click();
             QCOMPARE(e->quelle(), archiv);
-            QVERIFY2(e->LabelArchiv->text().startsWith("Klasse " + u.klasse() + ", " + QString::number(u.schuelerAnzahl()) + " Schüler, gepackt am "),
-                     qPrintable(e->LabelArchiv->text()));
+            QVERIFY2(e->LabelArchiv->text().startsWith(u.archivInhalt() + "gepackt am "), qPrintable(e->LabelArchiv->text()));
             e->Befehl1->click();
             QVERIFY(!e->isVisible()); // read in: the window is closed
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text,
-                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
         QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
     }
 
@@ -635,16 +637,12 @@ private slots:
         Umgebung u;
         MDIZeugn w(u.g);
         const QString archiv = u.ausgeben(w);
-        ZipArchiv z;
-        QCOMPARE(z.ArchivOeffnen(archiv), int(ZipOk));
-        z.ArchivOrdner = QDir::cleanPath(u.lehrer);
-        QCOMPARE(z.AllesEntpacken(), int(ZipOk));
-        z.ArchivSchliessen();
+        u.entpacken(archiv);
+        if (QTest::currentTestFailed())
+            return;
 
         VlGlobal t;
-        t.PrgPfad = u.prg;
-        t.DatPfad = u.lehrer;
-        QCOMPARE(LadeDaten(t), LadeErgebnis::Geladen);
+        QCOMPARE(u.lehrerLaden(t), LadeErgebnis::Geladen);
         const QString bemerkung = "Die Englischnote beruht auf der muendlichen Pruefung vom Laptop, "
                                   "die ueber eine Zeile hinausgeht.";
         englischSpeichern(t, 1, 1, bemerkung);
@@ -660,8 +658,7 @@ private slots:
 
         u.dlg->clear();
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text,
-                 "Zeugnisdaten der Klasse " + u.klasse() + " wurden in die Zentraldatei eingelesen.\r\n");
+        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
         bool defekt = true;
         QCOMPARE(englischGezeigt(u.g, u.dlg, 1, 1, defekt), bemerkung);
         QVERIFY(!defekt);

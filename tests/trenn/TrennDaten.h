@@ -1,6 +1,7 @@
 #pragma once
 // A data folder with a hyphenation dictionary built through the fixture builder, and helpers
 // that read the dictionary's files as they lie on disk.
+#include "../common/PntSlots.h"
 #include "records/Dateien.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
@@ -35,17 +36,7 @@ struct TrennDaten {
 };
 
 // The slots of Trenn.PNT as stored.
-inline QList<int> pntSlots(const TrennDaten& d)
-{
-    QFile f(d.pfad() + "Trenn.PNT");
-    QByteArray b;
-    if (f.open(QIODevice::ReadOnly))
-        b = f.readAll();
-    QList<int> out;
-    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-        out << StrZuInt(b.mid(i, 2));
-    return out;
-}
+inline QList<int> pntSlots(const TrennDaten& d) { return velto::test::pntSlotsVon(d.pfad() + "Trenn.PNT"); }
 
 // Record n of Trenn.DAT as stored.
 inline TrennSatz trennSatz(const TrennDaten& d, int n)

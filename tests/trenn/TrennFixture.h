@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary fixture for the GoogleTest programs, with the application object that fonts
 // and layout need.
+#include "../common/GuiAnwendung.h"
 #include "TrennDaten.h"
 
 #include <QGuiApplication>
@@ -14,19 +15,6 @@ QT_END_NAMESPACE
 
 namespace velto::testing {
 
-class GuiUmgebung : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            app = new QGuiApplication(argc, argv);
-        }
-    }
-    void TearDown() override { delete app; }
-    QGuiApplication* app = nullptr;
-};
+using GuiUmgebung = velto::test::GuiAnwendung;
 
 } // namespace velto::testing

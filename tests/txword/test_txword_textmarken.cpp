@@ -1,5 +1,6 @@
 // Text marks on a document: lookup and fill in field order, exact names, and the list of
 // the go-to and delete dialogs.
+#include "../common/GuiAnwendung.h"
 #include "editor/Textmarken.h"
 
 #include "platform/richtext/Document.h"
@@ -17,20 +18,7 @@ QT_END_NAMESPACE
 using namespace velto;
 
 namespace {
-class GuiUmgebung : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app = new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete app; }
-    QGuiApplication* app = nullptr;
-};
-[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new velto::test::GuiAnwendung);
 
 // "Name: Name, Klasse Name" with a field over each of the three words.
 void vorlage(richtext::Document& d)

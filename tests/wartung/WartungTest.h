@@ -1,9 +1,8 @@
 #pragma once
-// Shared by the maintenance tests: a data folder and a program folder in a temporary
-// directory, a fresh shared state, scripted dialogs, whole-folder snapshots to prove that a
-// failed change left every file byte for byte as it was, and a file access that fails on
-// purpose.
-#include "platform/dialogs/ScriptedDialogs.h"
+// Shared by the maintenance tests: a small data set on disk (DatenOrdnerTest), whole-folder
+// snapshots to prove that a failed change left every file byte for byte as it was, and a file
+// access that fails on purpose.
+#include "../common/DatenOrdnerTest.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -59,34 +58,17 @@ public:
     }
 };
 
-class WartungTest : public ::testing::Test {
+class WartungTest : public DatenOrdnerTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        QDir(tmp.path()).mkpath(QStringLiteral("daten"));
-        QDir(tmp.path()).mkpath(QStringLiteral("prg"));
-        g.DatPfad = tmp.path() + QStringLiteral("/daten/");
-        g.PrgPfad = tmp.path() + QStringLiteral("/prg/");
-        g.BasisPfad = g.PrgPfad;
+        DatenOrdnerTest::SetUp();
         g.Heute = [] { return QDate(2026, 3, 17); };
     }
 
-    QString dat(const QString& name) const { return g.DatPfad + name; }
     QString prg(const QString& name) const { return g.PrgPfad + name; }
 
 public:
-    static QByteArray bytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void writeBytes(const QString& path, const QByteArray& b)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-    }
 
     // Every file of a folder (hidden ones too) with its content; the presence files and the
     // lock of the programs sharing the data set are not data.
@@ -110,25 +92,12 @@ public:
             writeBytes(d.filePath(it.key()), it.value());
     }
 
-    // Slots of a .PNT content.
-    static std::vector<int> slotsOf(const QByteArray& b)
-    {
-        std::vector<int> out;
-        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-            out.push_back(StrZuInt(b.mid(i, 2)));
-        return out;
-    }
-
 protected:
     // Loads the data set as the program does before a menu command.
     void laden()
     {
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     }
-
-    QTemporaryDir tmp;
-    VlGlobal g;
-    ScriptedDialogsGuard dialogs;
 };
 
 } // namespace velto::test
