@@ -116,13 +116,6 @@ QStringList namen(const QList<QWidget*>& l)
     return n;
 }
 
-// `l` turned so that it starts with `erster` (unchanged when it lacks it).
-QList<QWidget*> gedreht(QList<QWidget*> l, QWidget* erster)
-{
-    const qsizetype i = l.indexOf(erster);
-    return i <= 0 ? l : l.mid(i) + l.mid(0, i);
-}
-
 // The remark file of field `nr` as the save wrote it, empty when there is none.
 QByteArray gespeichert(const VlGlobal& g, int nr)
 {

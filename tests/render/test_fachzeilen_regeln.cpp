@@ -578,8 +578,9 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend)) << r.text.toStdString();
                 const QString m = r.nichtErstellt.join(u(" | "));
                 EXPECT_TRUE(m.contains(u(f.grund))) << m.toStdString();
-                if (u(f.grund) == u(ohneZeile))
+                if (u(f.grund) == u(ohneZeile)) {
                     EXPECT_TRUE(m.contains(u("keine eigene Bemerkung des Zeugnisses nennt das Fach"))) << m.toStdString();
+                }
                 continue;
             }
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
