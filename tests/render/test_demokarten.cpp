@@ -8,6 +8,7 @@
 // form's lines gets no card and is named at the end of the class run.
 #include "GuiUmgebung.h"
 #include "Vorlagenordner.h"
+#include "../lists/PdfRaender.h"
 #include "entry/DemoUmgebung.h"
 
 #include "lists/Klassenlauf.h"
@@ -386,6 +387,8 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
                                                         << layout.toStdString();
             }
             EXPECT_TRUE(text.contains(name)) << wer << ": " << text.toStdString();
+            // The template's page margins hold on every page: no word within 1 cm of an edge.
+            EXPECT_EQ(velto::test::RaenderVerletzt(pdf, 1.0), QString()) << wer << " " << karte.vorlage.toStdString();
             EXPECT_TRUE(liste.contains(kl + u(" ") + name + u("\r\n"))) << wer;
             EXPECT_FALSE(text.contains(QChar(0xAB)) || text.contains(QChar(0xBB))) << wer;
             EXPECT_FALSE(text.contains(QRegularExpression(u("Klasse \\S+( \\S+)? – –")))) << wer << ": an empty place between two dashes";
