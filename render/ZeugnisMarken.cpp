@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QTextTable>
 #include <cmath>
 
 namespace velto::render {
@@ -244,8 +245,46 @@ QString leereNote(const ZeugnisKontext& k) { return noteText(k, QStringLiteral("
 
 QString slot(const ZeugnisKontext& k, int i) { return i >= 1 && i <= k.FspFaecher.size() ? k.FspFaecher.at(i - 1) : QString(); }
 
+// Whether slot 1 of the pupil's table is ethics: its code, or the code for religion or
+// ethics while the pupil takes ethics.
+bool ethikAufZeile1(const ZeugnisKontext& k)
+{
+    const QString code = trim(slot(k, 1));
+    return code == QLatin1String("Eth")
+           || (code == QLatin1String("R/E") && trim(feld(k, SchuelerSatz::RELIGION_ETHIK)) == QLatin1String("Eth"));
+}
+
+// Line 1 of a template names religion around the short-form mark ("Religionslehre («Rel»)"):
+// for an ethics grade the cell holds "Ethik" alone, so that the grade stands beside the
+// subject it was given in.
+void zeile1AlsEthik(ZeugnisKontext& k)
+{
+    richtext::TextFlow& f = k.dok.dokument().body();
+    int id = 0;
+    for (const richtext::TextFlow::FieldSpan& sp : f.fields())
+        if (f.FeldText(sp.id) == QLatin1String("Rel")) {
+            id = sp.id;
+            break;
+        }
+    k.TextMarkeSetzen(QStringLiteral("Rel"), QStringLiteral("Ethik"));
+    const int t = id == 0 ? 0 : f.tableAt(f.FeldAnfang(id) - 1);
+    if (t == 0)
+        return;
+    const int anfang = f.FeldAnfang(id) - 1;
+    const int ende = f.FeldEnde(id);
+    const QTextTableCell zelle = f.table(t)->cellAt(anfang);
+    if (!zelle.isValid())
+        return;
+    const int zellEnde = zelle.lastCursorPosition().position();
+    if (zellEnde > ende)
+        f.replaceRange(ende, zellEnde - ende, QString());
+    const int zellAnfang = zelle.firstCursorPosition().position();
+    if (anfang > zellAnfang)
+        f.replaceRange(zellAnfang, anfang - zellAnfang, QString());
+}
+
 // Grade lines 1..n of the Gymnasium and Realschule forms: the subject names stand in the
-// template; line 1 carries the religion short form.
+// template; line 1 carries the religion short form, or names ethics.
 void notenzeilenGyRs(ZeugnisKontext& k, int n)
 {
     const QString noten = k.teil(3);
@@ -255,7 +294,9 @@ void notenzeilenGyRs(ZeugnisKontext& k, int n)
             note = leereNote(k);
         } else {
             note = noteText(k, Zeichen(noten, i), false);
-            if (i == 1)
+            if (i == 1 && ethikAufZeile1(k))
+                zeile1AlsEthik(k);
+            else if (i == 1)
                 k.TextMarkeSetzen(QStringLiteral("Rel"), RelKuerzel(feld(k, SchuelerSatz::RELIGION_ETHIK),
                                                                     feld(k, SchuelerSatz::BEKENNTNIS)));
         }

@@ -95,6 +95,52 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
     EXPECT_GT(geprueft, 0);
 }
 
+// Line 1 of the Gymnasium and Realschule cards, which the template names "Religionslehre
+// («Rel»)": a table whose slot 1 holds ethics (its code, or the code for either while the
+// pupil takes ethics) prints that grade beside "Ethik" and names no religion; religion keeps
+// the name with the confession's short form.
+TEST(Fachzeilen, EthiknoteNebenEthik)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Zeile1 {
+        const char *code, *religion, *name, *gedruckt;
+    };
+    const Zeile1 faelle[] = {
+        {"Eth", "Eth", "Ethik", "Ethik"},
+        {"R/E", "Eth", "Ethik", "Ethik"},
+        {"R/E", "RK", "Religionslehre", "Religionslehre (rk)"},
+        {"Rel", "RK", "Religionslehre", "Religionslehre (rk)"},
+    };
+    QSet<QString> geprueft;
+    for (const auto& [schluessel, e] : jedeFesteVorlage()) {
+        if (e.schulart != u("GY") && e.schulart != u("RS"))
+            continue;
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        for (const Zeile1& f : faelle) {
+            if (!render::FachcodePasst(v.fachcodes.value(0), u(f.code)))
+                continue;
+            SCOPED_TRACE((schluessel + u(" ") + u(f.code) + u(" ") + u(f.religion)).toStdString());
+            KartenOrdnung o = inKartenOrdnung(v, *w, e);
+            o.codes[0] = u(f.code);
+            o.namen.insert(u("Rel"), u("Religionslehre"));
+            o.namen.insert(u("R/E"), u("Religionslehre/Ethik"));
+            Fall fall(e, o.codes, o.namen, QString(), u(f.religion));
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis r = rendern(fall.g, 1);
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+            geprueft.insert(e.schulart + u(" ") + u(f.code) + u(" ") + u(f.religion));
+            EXPECT_TRUE(r.paare.contains(qMakePair(u(f.name), notenWort(QChar(u'1'))))
+                        || r.paare.contains(qMakePair(u(f.name), u("1"))))
+                << r.text.toStdString();
+            EXPECT_TRUE(r.text.contains(u(f.gedruckt))) << r.text.toStdString();
+            EXPECT_EQ(r.text.contains(u("Religionslehre")), u(f.name) != u("Ethik")) << r.text.toStdString();
+        }
+    }
+    for (const char* fall : {"GY Eth Eth", "GY R/E Eth", "RS R/E Eth", "RS Rel RK"})
+        EXPECT_TRUE(geprueft.contains(u(fall))) << fall;
+}
+
 // The graded subjects a refusal names: each extra slot's subject by name and slot.
 QString extraName(int slot) { return QStringLiteral("Zusatzfach %1").arg(slot); }
 QString extraCode(int slot) { return QStringLiteral("X%1").arg(slot); }
