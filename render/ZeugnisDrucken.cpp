@@ -597,6 +597,14 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
     if (!VorlageLaden(k, abbruch))
         return ZeugnisStatus::Abgebrochen;
+    // Grades 1 and 2 leave the subject table unread at the start; a template the choice gives
+    // them with subject lines (a leaving report, a practice class) prints its subjects all the
+    // same, rather than a card of dashes.
+    if (k.FspFaecher.isEmpty() && k.wahl.fachzeilen > 0) {
+        int anzahl = 0;
+        k.FspFaecher = KartenFaecher(k, &anzahl);
+        k.FspAnzahl = anzahl;
+    }
     // A card that would put a grade beside another subject or leave out a text the teacher
     // entered is not made; the run names pupil, template and what does not fit.
     const auto ablehnen = [&](const QString& grund) {

@@ -651,3 +651,33 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
     for (const char* art : {"GY 0 Bloecke", "RS 0 Bloecke", "VS 0 Bloecke", "VS 2 Bloecke", "VS 0 Felder", "SVS 0 Felder"})
         EXPECT_TRUE(arten.contains(u(art))) << art;
 }
+
+// A pupil of grades 1 or 2 whom the choice gives a card with subject lines (a leaving report,
+// a practice class) has his subject table on it: every subject of a line by its name with
+// its grade, never a card of dashes.
+TEST(Fachzeilen, UntereStufenAufKartenMitFachzeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    int karten = 0;
+    for (const auto& [art, klassenart] : {std::pair{"E", ""}, std::pair{"J", "PK"}, std::pair{"Z", "PK"}})
+        for (const int stufe : {1, 2}) {
+            const render::VorlagenEingabe e{u("VS"), u("FORM_"), u(art), u("SLB"), stufe, u("0"), u(klassenart), u("2024/25")};
+            const auto w = render::VorlagenWahl(e);
+            if (!w || w->fachzeilen == 0)
+                continue;
+            SCOPED_TRACE((w->vorlagenname + u(" ") + u(art) + QString::number(stufe)).toStdString());
+            const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+            const KartenOrdnung o = inKartenOrdnung(v, *w, e);
+            Fall fall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            const Ergebnis r = rendern(fall.g, 1);
+            ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+            ++karten;
+            // Line 1 is religion; the others name the table's subjects.
+            for (int i = 2; i <= std::min(w->fachzeilen, int(o.codes.size())); ++i) {
+                const QString name = o.namen.value(o.codes.at(i - 1));
+                EXPECT_TRUE(r.text.contains(name)) << name.toStdString() << " in\n" << r.text.toStdString();
+            }
+        }
+    EXPECT_GT(karten, 0);
+}
