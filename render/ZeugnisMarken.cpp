@@ -717,8 +717,22 @@ QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
         }
         return aus;
     }
-    if ((!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS")) || k.wahl.zweigzeilen <= 0)
+    if (!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS"))
         return aus;
+    if (k.wahl.zweigzeilen <= 0) {
+        // A card without branch lines prints none of the compulsory electives.
+        for (int p = 1; p <= 4; ++p) {
+            const QString platz = t4.mid(4 * p - 4, 4);
+            const QString code = trim(platz.left(3));
+            if (code.isEmpty() || !benotet(platz))
+                continue;
+            aus << OhneZeile(k, code,
+                             u("das Fach steht auf Platz %1 der Wahlpflichtfächer und berufsorientierenden Zweige, die "
+                               "Vorlage hat keine Zeilen dafür")
+                                 .arg(p));
+        }
+        return aus;
+    }
     const QList<ZweigPlatz> plaetze = zweigPlaetze(k);
     const int zeilen = std::min(k.wahl.zweigzeilen, 4);
     const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;

@@ -681,3 +681,48 @@ TEST(Fachzeilen, UntereStufenAufKartenMitFachzeilen)
         }
     EXPECT_GT(karten, 0);
 }
+
+// A card without branch lines prints none of the compulsory electives and branches of report
+// part 4: a graded one gives no card and a refusal naming it; without grades the card is made.
+TEST(Fachzeilen, ZweigfaecherOhneZweigzeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Teil4 {
+        const char* teil4;
+        bool karte;
+        const char* grund;
+    };
+    const Teil4 faelle[] = {
+        {"Tec2Wi 3", false, "„Technik“ (Tec) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 1 der "
+                            "Wahlpflichtfächer und berufsorientierenden Zweige, die Vorlage hat keine Zeilen dafür"},
+        {"    Inf1", false, "„Informatik“ (Inf) hat eine Note, aber keine Zeile auf der Vorlage: das Fach steht auf Platz 2"},
+        {"Tec-Wi k", false, "„Wirtschaft“ (Wi) hat eine Note"},
+        {"Tec-Wi  ", true, ""},
+        {"", true, ""},
+    };
+    QSet<QString> vorlagen;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false)) {
+        const auto w = render::VorlagenWahl(e);
+        if ((e.schulart != u("VS") && e.schulart != u("SVS")) || w->zweigzeilen > 0 || vorlagen.contains(w->vorlagenname))
+            continue;
+        vorlagen.insert(w->vorlagenname);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"}, std::pair{"Inf", "Informatik"}})
+            o.namen.insert(u(code), u(name));
+        for (const Teil4& f : faelle) {
+            SCOPED_TRACE((schluessel + u(" [") + u(f.teil4) + u("]")).toStdString());
+            Fall fall(e, o.codes, o.namen);
+            ASSERT_TRUE(fall.bereit);
+            fall.g.ZeugnisTeile[4] = u(f.teil4);
+            const Ergebnis r = rendern(fall.g, 1);
+            if (f.karte) {
+                EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+                continue;
+            }
+            EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
+            EXPECT_TRUE(r.nichtErstellt.value(0).contains(u(f.grund))) << r.nichtErstellt.value(0).toStdString();
+        }
+    }
+    EXPECT_GT(vorlagen.size(), 5);
+}
