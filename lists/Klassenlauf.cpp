@@ -32,12 +32,16 @@ public:
         if (!alle)
             return true;
         // A class may mix report kinds with different grade columns (a Realschule's leaving
-        // reports beside its discharge reports): the columns after the grades then move, and
-        // a pupil whose columns differ from the head's above him gets a head of his own.
+        // reports beside its discharge reports), or subject tables in different slot orders:
+        // the columns after the grades then move, or a grade would stand under another
+        // subject's code. A pupil whose columns differ from the head's above him gets a head
+        // of his own.
         const int spalten = NotenSpalten(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), g.ZeugnisTeile[1]);
-        if (spalten != m_kopfSpalten)
+        const QStringList faecher = KopfFaecher(g);
+        if (spalten != m_kopfSpalten || faecher != m_kopfFaecher)
             erster = true;
         m_kopfSpalten = spalten;
+        m_kopfFaecher = faecher;
         if (m_bilanz)
             LeistungsBilanz(g, erster, abbruch);
         else
@@ -56,6 +60,7 @@ private:
     bool m_bilanz;
     double m_schnitt = 0;
     int m_kopfSpalten = -1; // grade columns of the last head printed
+    QStringList m_kopfFaecher; // and the subject codes over them
 };
 
 // Report cards through the renderer.

@@ -26,21 +26,57 @@ int NotenSpalten(const QString& schulart, const QString& zeugnisart)
     return 0;
 }
 
-bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
+namespace {
+
+bool schulartMitFaechern(const QString& schulart)
 {
-    QString such = g.ZeugnisTeile[2];
+    return schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
+        || schulart == QLatin1String("BS");
+}
+
+// The table under `code`, else "000"; `ersatz` tells that the second was taken.
+bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
+{
+    QString such = code;
     int pos = SucheFspSt(g, such);
-    if (pos < 1) {
-        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), QStringLiteral("Zeugnis"), symbol);
-        g.ZeugnisTeile[2] = QStringLiteral("000");
-        such = g.ZeugnisTeile[2];
+    ersatz = pos < 1;
+    if (ersatz) {
+        such = QStringLiteral("000");
         pos = SucheFspSt(g, such);
     }
-    if (pos < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, pos, g.AktFsp)) {
-        g.AktFsp = FspSatz();
+    if (pos < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, pos, fsp)) {
+        fsp = FspSatz();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
+{
+    bool ersatz = false;
+    const bool ok = tabelleLesen(g, g.ZeugnisTeile[2], g.AktFsp, ersatz);
+    if (ersatz) {
+        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), QStringLiteral("Zeugnis"), symbol);
+        g.ZeugnisTeile[2] = QStringLiteral("000");
+    }
+    return ok;
+}
+
+QStringList KopfFaecher(VlGlobal& g)
+{
+    if (!schulartMitFaechern(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed()))
+        return {};
+    QString formular;
+    FormFlags flags;
+    ZFormName(g, formular, flags);
+    FspSatz fsp;
+    bool ersatz = false;
+    if (flags.erstes || !tabelleLesen(g, g.ZeugnisTeile[2], fsp, ersatz))
+        return {};
+    const FspFaecher f = FspStFaecher(fsp, g.AktSchule);
+    return f.codes.mid(0, f.anzahl);
 }
 
 int SportSlot(const FspSatz& fsp, const SchulSatz& schule)
@@ -116,8 +152,7 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
     QStringList codes;
     if (!flags.erstes) {
         if (ListenFaecherspiegel(g, MsgIcon::Warning)) {
-            const FspFaecher f = FspStFaecher(g.AktFsp, g.AktSchule);
-            codes = f.codes.mid(0, f.anzahl);
+            codes = KopfFaecher(g);
             sport = qint16(SportSlot(g.AktFsp, g.AktSchule));
         }
     }
@@ -161,8 +196,7 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
         return sport;
 
     QStringList reihen = KopfZeilen(schulart, art, job);
-    if (schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
-        || schulart == QLatin1String("BS")) {
+    if (schulartMitFaechern(schulart)) {
         for (int i = 1; i <= qMax(int(codes.size()), n); ++i) {
             const QString code = i <= codes.size() ? codes.at(i - 1) : QString();
             for (int r = 0; r < 3; ++r) {

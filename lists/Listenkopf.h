@@ -19,6 +19,11 @@ int NotenSpalten(const QString& schulart, const QString& zeugnisart);
 // (ZeugnisTeile(2) changed in memory). False, with AktFsp blank, when neither can be read.
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
 
+// The subject codes the head puts over the grade columns for the current pupil: his table's
+// (or "000"'s, silently) for the school types whose head names them, none for the others and
+// for a report without grades.
+QStringList KopfFaecher(VlGlobal& g);
+
 // The grade position (1 based) of the first subject of the table whose trimmed code is "S",
 // 0 when there is none.
 int SportSlot(const FspSatz& fsp, const SchulSatz& schule);

@@ -179,7 +179,8 @@ TEST_F(Listen, GymnasiumClassMatchesTheGoldenLists)
     s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "XYZ", "")); // unknown table: "000" used
     laden(b);
     beideListen("gy");
-    EXPECT_EQ(ohneDateihinweis().size(), 1); // the missing table, in the averages only
+    // The missing table, once in each list: the pupil gets a head of "000"'s codes.
+    EXPECT_EQ(ohneDateihinweis().size(), 2);
 }
 
 TEST_F(Listen, PrimaryClassLeavesOutEachPupilsOwnSportColumn)
@@ -290,6 +291,62 @@ TEST_F(Listen, MixedGradeColumnsGetAHeadEach)
             }
         }
         EXPECT_EQ(gefunden, 3);
+    }
+}
+
+// Pupils of one class with subject tables in different slot orders: every grade of both lists
+// stands under its own subject's code, read down the three head rows above the pupil's line.
+TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
+{
+    const struct {
+        const char* schulart;
+        QStringList erste, zweite; // two tables: same subjects, other order
+    } faelle[] = {
+        {"VS", {"R", "D", "M", "HSU", "S", "Mu", "Ku", "We", "E"}, {"R", "D", "M", "E", "HSU", "Mu", "Ku", "S", "We"}},
+        {"GY", kGyFaecher, {"Eth", "D", "L", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek", "Sk", "WiR", "KuE", "Mus", "S"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.schulart);
+        DatensatzBauer b;
+        schule(b, f.schulart);
+        b.faecherspiegel("T01", "erste", f.erste);
+        b.faecherspiegel("T02", "zweite", f.zweite);
+        b.faecherspiegel("000", "ohne", {"D"});
+        b.klasse("7a", 7);
+        const struct {
+            const char* name;
+            const char* fsp;
+        } schueler[] = {{"Aal", "T01"}, {"Bach", "T02"}, {"Cohn", "T02"}, {"Dorn", "T01"}};
+        for (const auto& s : schueler)
+            b.schueler("7a", s.name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', s.fsp, "123456123456123456"));
+        laden(b);
+        for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
+            SCOPED_TRACE(int(nr));
+            const QString ziel = tmp.filePath("reihenfolge.txt");
+            inDatei(ziel);
+            ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+            const QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+            qsizetype kopf = -1;
+            int gefunden = 0;
+            for (qsizetype z = 0; z < zeilen.size(); ++z) {
+                if (zeilen[z].startsWith("         FACH:"))
+                    kopf = z;
+                for (const auto& s : schueler) {
+                    if (!zeilen[z].startsWith(QString(s.name) + " X"))
+                        continue;
+                    ++gefunden;
+                    ASSERT_GE(kopf, 0);
+                    const QStringList& codes = QString(s.fsp) == "T01" ? f.erste : f.zweite;
+                    for (int i = 1; i <= codes.size(); ++i) {
+                        QString code;
+                        for (int r = 0; r < 3; ++r)
+                            code += zeilen[kopf + r].mid(2 * i + 14, 1);
+                        EXPECT_EQ(code.trimmed(), codes[i - 1]) << s.name << " slot " << i;
+                    }
+                }
+            }
+            EXPECT_EQ(gefunden, 4);
+        }
     }
 }
 
