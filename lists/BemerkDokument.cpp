@@ -160,7 +160,8 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
         if (g.ZeugnisTeile[8] == QLatin1String("N")) {
             QString text;
             int anzahl = 0;
-            render::BausteineZuText(g, g.ZeugnisTeile[10], m_oben, text, anzahl);
+            // The pupil's own form bounds his modules, as on his card: a class may mix forms.
+            render::BausteineZuText(g, g.ZeugnisTeile[10], render::ObereBausteinPlaetze(g) - 1, text, anzahl);
             blockAusText(g, oben, text);
         } else {
             blockAusDatei(oben, BemerkungsdateiPfad(g, druckPos, 1));

@@ -9,6 +9,7 @@
 #include "lists/Begabte.h"
 #include "lists/BemerkDokument.h"
 #include "records/dienste/Klassen.h"
+#include "records/Texte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
@@ -575,6 +576,41 @@ TEST_F(Listen, RemarkDocumentHasTheComputedLowerRemarkOfTheCard)
     const QString text = d.dokument().body().text();
     EXPECT_TRUE(text.contains("Wahlunterricht Chor : Note sehr gut.")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Im nächsten Schuljahr kann Notenausgleich nicht mehr zugebilligt werden.")))
+        << text.toStdString();
+}
+
+// Each pupil's upper remark of text modules takes as many modules as his own report form
+// has room for, as his card does, whatever form the first pupil of the class has.
+TEST_F(Listen, RemarkDocumentTakesEachPupilsModulesByHisOwnForm)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.formular("GY_K", "kurz").setZahl(ZFormSatz::ZF_BEM_OBEN, 1);
+    b.formular("GY_L", "lang").setZahl(ZFormSatz::ZF_BEM_OBEN, 5);
+    for (int i = 1; i <= 6; ++i)
+        b.baustein(QString("B%1").arg(i), "G1", QString("Er kann %1.").arg(i), QString("Sie kann %1.").arg(i), "", "");
+    b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+    QString liste;
+    for (int i = 1; i <= 6; ++i)
+        liste += IntZuStr(i) + "0";
+    liste = liste.leftJustified(108, ' ');
+    for (const char* form : {"GY_K", "GY_L", "GY_K"}) {
+        QString zdaten = zd('J', "000", "2");
+        zdaten.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1, 108, form == QString("GY_K") ? liste.left(6).leftJustified(108, ' ') : liste);
+        SchuelerSatz* s = b.schueler("07a", form, "Anna", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
+        s->setText(SchuelerSatz::FORMULAR, form);
+    }
+    laden(b);
+    BemerkDokument d;
+    ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
+    const QString text = d.dokument().body().text().simplified();
+    EXPECT_TRUE(text.contains("GY_K Anna " + QString(50, '-') + " Sie kann 1. Sie kann 2."));
+    EXPECT_TRUE(text.contains("GY_L Anna " + QString(50, '-')
+                              + " Sie kann 1. Sie kann 2. Sie kann 3. Sie kann 4. Sie kann 5. Sie kann 6."))
         << text.toStdString();
 }
 
