@@ -79,11 +79,12 @@ bool QtLinePrinter::usePdf(const QString& path, bool fullPage)
     if (!m_printerLayout)
         m_printerLayout = std::make_unique<QPageLayout>(m_printer->pageLayout());
     setOutputFileName(path);
-    // A4 as the sheets in the printer; the border a printer cannot print on is Qt's own
-    // default for a printer's page.
-    const double rand = fullPage ? 0 : 10;
+    // A4 as the sheets in the printer. Lines set from the page's corner get a margin of
+    // 11 mm, clear of the edge as on paper; it still leaves room for the 88 characters of
+    // a Gymnasium's class list in the 10 point fixed-pitch font.
+    const double rand = fullPage ? 0 : 11;
     m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(rand, rand, rand, rand), QPageLayout::Point));
+                                         QMarginsF(rand, rand, rand, rand), QPageLayout::Millimeter));
     return true;
 }
 

@@ -172,8 +172,10 @@ private slots:
         const QString text = pdfText(pdf);
         for (const QString& n : erwartet.namen)
             QVERIFY2(text.contains(n.left(13)), qPrintable(datei + ": " + n + " missing in\n" + text));
-        if (befehl == "menuDrBemerkungen") {
-            // The template's margins (2 cm left, 1.5 cm top): nothing within 1 cm of an edge.
+        if (befehl != "menuDrEtikettenA") {
+            // Every page keeps a margin: nothing within 1 cm of an edge (the remark document
+            // has its template's 2 cm left and 1.5 cm top). The labels stand where the
+            // sheet's labels are, from its corner.
             const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
             QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
         }
