@@ -114,14 +114,15 @@ void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
         return;
 
     QString zweite = blanks(9) + muster + blanks(30);
+    // Each elective with the grade of its own slot, as the card reads it: an elective after
+    // an empty slot keeps its grade.
     QString wahl;
-    int k = 0;
-    for (SchuelerSatz::Feld f : {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
-                                 SchuelerSatz::WAHLFACH4}) {
-        const QString code = g.AktSchueler.text(f);
+    const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
+                                            SchuelerSatz::WAHLFACH4};
+    for (int k = 1; k <= 4; ++k) {
+        const QString code = g.AktSchueler.text(wahlfach[k - 1]);
         if (code == blanks(3))
             continue;
-        ++k;
         wahl += code.left(3) + zeichen(g.ZeugnisTeile[5], k) + QLatin1Char(' ');
     }
     if (!wahl.isEmpty())

@@ -201,7 +201,7 @@ TEST_F(Listen, PrimaryClassLeavesOutEachPupilsOwnSportColumn)
     s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V7B", "1111111611", "", "", 'S'));
     s->setText(SchuelerSatz::WAHLFACH1, "Inf");
     s->setText(SchuelerSatz::WAHLFACH3, "Chr");
-    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V7B", "1111111611", "", "23", 'S'));
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zd('Z', "V7B", "1111111611", "", "2 3", 'S'));
     laden(b);
     beideListen("vs");
 }
@@ -348,6 +348,43 @@ TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
             }
             EXPECT_EQ(gefunden, 4);
         }
+    }
+}
+
+// The electives on the balance's second line: each with the grade of its own slot of report
+// part 5, whichever slots before it are empty.
+TEST_F(Listen, BalanceGivesEachElectiveTheGradeOfItsSlot)
+{
+    const struct {
+        QStringList wahlfaecher; // WAHLFACH1 to 4
+        const char* noten;       // report part 5
+        const char* zeile;       // from "Wahlf: " on
+    } faelle[] = {
+        {{"Inf", "", "Chr", ""}, "2 3 ", "Wahlf: Inf2 Chr3 "},
+        {{"", "Chr", "", ""}, " 1  ", "Wahlf: Chr1 "},
+        {{"", "", "", "Orc"}, "   4", "Wahlf: Orc4 "},
+        {{"Inf", "Chr", "Orc", "Thea"}, "1234", "Wahlf: Inf1 Chr2 Orc3 The4 "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        DatensatzBauer b;
+        schule(b, "VS");
+        b.faecherspiegel("000", "ohne", {"D"});
+        b.klasse("7a", 7);
+        SchuelerSatz* s = b.schueler("7a", "Alt", "Anna", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', "000", "2", "", f.noten));
+        const SchuelerSatz::Feld felder[] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
+                                             SchuelerSatz::WAHLFACH4};
+        for (int i = 0; i < 4; ++i)
+            s->setText(felder[i], f.wahlfaecher[i]);
+        laden(b);
+        const QString ziel = tmp.filePath("wahlfach.txt");
+        inDatei(ziel);
+        ASSERT_EQ(lauf(KlassenJobNr::Leistungsbilanz, {1}), LaufEnde::Fertig);
+        const QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+        const qsizetype z = zeilen.indexOf(QRegularExpression("Alt Anna.*"));
+        ASSERT_GE(z, 0);
+        EXPECT_EQ(zeilen[z + 1].mid(22, qsizetype(strlen(f.zeile))), QString(f.zeile)) << zeilen[z + 1].toStdString();
     }
 }
 
