@@ -176,6 +176,13 @@ void BemerkDokument::BemerkNachWord(VlGlobal& g, qint16 druckPos, bool& erster, 
             blockAusDatei(unten, BemerkungsdateiPfad(g, druckPos, 0));
         }
         blockAnhaengen(unten);
+        // A special school's card has a third remark, always from its own file.
+        const QString dritte = BemerkungsdateiPfad(g, druckPos, 2);
+        if (g.AktSchule.text(SchulSatz::S_SCHULART).trimmed() == QLatin1String("SVS") && QFileInfo::exists(dritte)) {
+            richtext::Document block;
+            blockAusDatei(block, dritte);
+            blockAnhaengen(block);
+        }
     } else {
         richtext::Document einzig;
         blockAusDatei(einzig, BemerkungsdateiPfad(g, druckPos, 0));

@@ -651,6 +651,46 @@ TEST_F(Listen, RemarkDocumentTakesEachPupilsModulesByHisOwnForm)
         << text.toStdString();
 }
 
+// A special school's card carries a third remark from its own file: the document has it
+// after the lower remark, whole, its RTF escapes decoded; a pupil without one gets no block.
+TEST_F(Listen, RemarkDocumentOfASpecialSchoolHasTheThirdRemark)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    DatensatzBauer b;
+    schule(b, "SVS");
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+    for (const char* name : {"Erste", "Zweite"}) {
+        QString zdaten = zd('J', "000", "2", "", "", '-', ' ', 'J');
+        zdaten[SchuelerSatz::Z_EIGENEBEM2.pos - 1] = 'J';
+        b.schueler("07a", name, "Anna", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
+    }
+    laden(b);
+    qint16 n = 0;
+    KlOrdnung o;
+    ASSERT_TRUE(KlListeLesen(g, 1, n, o, g.KlListeCodes));
+    g.KlSchuelerAnz = n;
+    BemerkDokument d;
+    bool erster = true;
+    for (qint16 pos = 1; pos <= n; ++pos) {
+        g.KlSchuelerSatzNr[pos] = g.KlListeCodes[pos];
+        ASSERT_TRUE(SchuelerLesen(g, pos));
+        bemerkungSchreiben(g, pos, 1, "Obere.");
+        bemerkungSchreiben(g, pos, 0, "Untere.");
+        if (pos == 1)
+            bemerkungSchreiben(g, pos, 2, "Dritte {\\b Bemerkung} \\'fcber \\{alles\\}.");
+        qint16 abbruch = 0;
+        d.BemerkNachWord(g, pos, erster, abbruch);
+        ASSERT_EQ(abbruch, 0);
+    }
+    const QString text = d.dokument().body().text().simplified();
+    const QString strich = QString(50, '-');
+    EXPECT_TRUE(text.contains("Erste Anna " + strich + QString::fromUtf8(" Obere. Untere. Dritte Bemerkung über {alles}. Zweite Anna ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Zweite Anna " + strich + " Obere. Untere.")) << text.toStdString();
+}
+
 // Every pupil's name line and dashes have the template's last characters, whatever stood
 // before them: the template's heading for the first pupil, a remark in a large font for the next.
 TEST_F(Listen, RemarkDocumentNamesAllLookAlike)
