@@ -197,7 +197,9 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
 
     QStringList reihen = KopfZeilen(schulart, art, job);
     if (schulartMitFaechern(schulart)) {
-        for (int i = 1; i <= qMax(int(codes.size()), n); ++i) {
+        // One code over each grade column; a longer table's further codes have no column and
+        // would write over the captions beside the grades.
+        for (int i = 1; i <= n; ++i) {
             const QString code = i <= codes.size() ? codes.at(i - 1) : QString();
             for (int r = 0; r < 3; ++r) {
                 const QChar c = r < code.size() ? code.at(r) : QLatin1Char(' ');

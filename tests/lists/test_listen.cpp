@@ -236,7 +236,8 @@ TEST_F(Listen, TheHeadNamesTheSubjectsOfThePupilsOwnTable)
         const char* zeile2;
     } faelle[] = {
         {"RS", {"Rel", "D", "E", "F", "M"}, "FACH: :R E D:E F M:I P C:", "      :e t  :     :n h h:"},
-        {"GY", lang, "FACH: :X X X:X X X:X X X:X X X:X X X:X X X:X X:XeXähr  :S:", "      :1 2 3:4 5 6:7 8 9:1 1 1"},
+        // 22 subjects over 20 columns: the captions beside the grades stay whole.
+        {"GY", lang, "FACH: :X X X:X X X:X X X:X X X:X X X:X X X:X X:Gefähr  :S:", "      :1 2 3:4 5 6:7 8 9:1 1 1"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.schulart);
