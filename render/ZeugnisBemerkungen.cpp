@@ -61,11 +61,6 @@ void alsBemerkungFormatieren(const VlGlobal& g, richtext::Document& d, int ab, i
     f.setParaAttributes(0, f.length(), p);
 }
 
-bool dateiDa(const QString& pfad)
-{
-    const QFileInfo info(DateiPfad(pfad));
-    return info.isFile() && !info.isHidden();
-}
 
 // Loads a remark file into the scratch document (or inserts it at its end); an unreadable
 // file stops the card with its message.
@@ -127,6 +122,12 @@ QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigene
     if (vorhanden)
         *vorhanden = n > 0;
     return text;
+}
+
+bool BemerkungsdateiDa(const QString& pfad)
+{
+    const QFileInfo info(DateiPfad(pfad));
+    return info.isFile() && !info.isHidden();
 }
 
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
@@ -216,7 +217,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         if (!eigene2)
             untereZeilen(g, k, untereVorhanden);
         else
-            untereVorhanden = dateiDa(Bemerkungsdatei(k, 0));
+            untereVorhanden = BemerkungsdateiDa(Bemerkungsdatei(k, 0));
     }
 
     // Upper block
@@ -234,7 +235,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         oben.body().setText(text);
         alsBemerkungFormatieren(g, oben, 0, oben.body().length(), true);
         TrenneText(g, oben);
-    } else if (dateiDa(Bemerkungsdatei(k, 1))) {
+    } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 1))) {
         if (!dateiLaden(oben, Bemerkungsdatei(k, 1), false, abbruch))
             return false;
         // The mark closes the text: before its closing paragraph break, if it has one.
@@ -271,7 +272,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         // Only the computed part takes the remark font; an upper text before it keeps its own.
         alsBemerkungFormatieren(g, unten, ab, int(text.size()), !rs);
         TrenneText(g, unten);
-    } else if (dateiDa(Bemerkungsdatei(k, 0))) {
+    } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 0))) {
         if (!dateiLaden(unten, Bemerkungsdatei(k, 0), rs, abbruch))
             return false;
         if (svs)
@@ -289,7 +290,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     // Third block
     if (svs) {
         richtext::Document dritte;
-        if (dateiDa(Bemerkungsdatei(k, 2))) {
+        if (BemerkungsdateiDa(Bemerkungsdatei(k, 2))) {
             if (!dateiLaden(dritte, Bemerkungsdatei(k, 2), false, abbruch))
                 return false;
             letztenUmbruchEntfernen(dritte);
@@ -327,7 +328,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
         const QString name = QStringLiteral("B%1").arg(i);
         richtext::Document text;
         const QString datei = Bemerkungsdatei(k, i);
-        if (dateiDa(datei)) {
+        if (BemerkungsdateiDa(datei)) {
             if (!dateiLaden(text, datei, false, abbruch))
                 return false;
             const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);

@@ -52,6 +52,9 @@ bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
 // whether there is any line.
 QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigeneZeilen, bool* vorhanden = nullptr);
 
+// Whether a remark file is there for the card: a plain file, not a hidden one.
+bool BemerkungsdateiDa(const QString& pfad);
+
 // The file of remark block or field `index` of the pupil the run renders (k.bemerkungsdateien).
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index);
 

@@ -15,7 +15,6 @@
 #include "reporttext/Textwerk.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QTextTable>
 #include <cmath>
 
@@ -626,10 +625,11 @@ bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen)
             dateien << i;
     }
     for (const int i : std::as_const(dateien)) {
-        const QString pfad = DateiPfad(Bemerkungsdatei(k, i));
-        if (!QFileInfo(pfad).isFile())
+        // Only a file the card reads can name the subject on it.
+        const QString pfad = Bemerkungsdatei(k, i);
+        if (!BemerkungsdateiDa(pfad))
             continue;
-        const auto text = RtfDateiKlartext(pfad);
+        const auto text = RtfDateiKlartext(DateiPfad(pfad));
         if (!text)
             continue;
         for (const QString& name : namen)

@@ -98,11 +98,14 @@ TEST_F(Zeugnisart, GeteilteVorlagenNennenDieGedruckteArt)
         const QString t = d.dokument().body().text();
         for (const QString& x : titel)
             EXPECT_EQ(t.contains(x), x == u(f.titel)) << x.toStdString();
-        if (*f.schluss)
+        if (*f.schluss) {
             EXPECT_TRUE(t.contains(u(f.schluss))) << t.toStdString();
-        for (const char* fremd : {"Vorrücken", "verlässt", "Ziel der Jahrgangsstufe", "ja_nein", "Zeugnistitel", "Schlusssatz"})
-            if (!QString::fromUtf8(f.schluss).contains(u(fremd)))
+        }
+        for (const char* fremd : {"Vorrücken", "verlässt", "Ziel der Jahrgangsstufe", "ja_nein", "Zeugnistitel", "Schlusssatz"}) {
+            if (!QString::fromUtf8(f.schluss).contains(u(fremd))) {
                 EXPECT_FALSE(t.contains(u(fremd))) << fremd;
+            }
+        }
     }
     // The table covers every template the choice shares between kinds.
     QString fehler;
