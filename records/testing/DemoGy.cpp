@@ -1,5 +1,6 @@
 // Demo data set of a Gymnasium (GY): pupils of grades 6, 8 and 10 with annual, interim and
-// discharge reports; grade 10 shows three compulsory-elective rows.
+// discharge reports; grade 10 shows three compulsory-elective rows; a grade-8 pupil sings in
+// the choir, an elective whose grade the card puts into the lower remark.
 #include "records/testing/DemoDatensatz.h"
 #include "records/testing/DemoSekundar.h"
 
@@ -15,6 +16,9 @@ void DemoGyFuellen(DatensatzBauer& b)
 {
     DemoGrunddaten(b, QStringLiteral("GY"), QStringLiteral("2024/25"));
     DemoSekundarFaecher(b);
+    // An elective with a line of its own where a card has one; the Gymnasium cards have none,
+    // so its grade goes into the computed lower remark.
+    DemoFach(b, "150", "Chr", u("Chor")).setText(FachSatz::F_BESONDERHEIT, "N");
     b.faecherspiegel("000", "ohne Noten", {});
     // The tables follow the 16 fixed subject lines of the cards:
     // Rel D L E F M PH C B G GEO WR SK KU MU SP; lines 17 and 18 are the elective rows.
@@ -59,6 +63,12 @@ void DemoGyFuellen(DatensatzBauer& b)
         s->setText(SchuelerSatz::FREMDSPRACHE2, "F");
         if (name == u("Arnold") || name == u("Dietrich"))
             DemoBausteinVerweise(*s, {{3, QLatin1Char('0')}, {4, QLatin1Char('0')}});
+        if (name == u("Dietrich")) {
+            s->setText(SchuelerSatz::WAHLFACH1, "Chr");
+            QString z = s->text(SchuelerSatz::ZEUGNISDATEN);
+            z[50] = QLatin1Char('1');
+            s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        }
         if (name == u("Berger"))
             DemoEigeneBemerkung(*s);
         if (name == u("Frank")) {

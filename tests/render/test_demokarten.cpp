@@ -156,6 +156,8 @@ const FachZeile fachZeilen[] = {
     {"Demodaten_GY", "6c", "Arnold", "Mathematik", "gut"},
     {"Demodaten_GY", "6c", "Arnold", "Geographie", "gut"},
     {"Demodaten_GY", "6c", "Arnold", "Sport", "sehr gut"},
+    // An elective with a line of its own on a card without such lines: its grade in the remark.
+    {"Demodaten_GY", "8b", "Dietrich", "Wahlunterricht Chor :", "Note sehr gut\\."},
     // Interim report, grades in digits; the ethics pupil's grade stands on the ethics line.
     {"Demodaten_RS", "7a", "Demir", "Religionslehre (--)", "-+"},
     {"Demodaten_RS", "7a", "Demir", "Deutsch", "3"},
