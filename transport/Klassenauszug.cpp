@@ -359,16 +359,13 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     if (!auszug(g, klassenPos, true, a, klasse))
         return false;
     const QString arbeit = KlassenArbeitsordner(g);
-    struct Leeren {
-        QString ordner;
-        ~Leeren() { QDir(ordner).removeRecursively(); }
-    } leeren{arbeit};
-    QDir(arbeit).removeRecursively();
-    if (!QDir().mkpath(arbeit)) {
-        msgBox(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht angelegt werden!"), TitelSicherung,
-               MsgIcon::Critical);
+    QString fehler;
+    if (!KlassenArbeitsordnerLeeren(arbeit, &fehler)) {
+        msgBox(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!") + Crlf + fehler,
+               TitelSicherung, MsgIcon::Critical);
         return false;
     }
+    const ArbeitsordnerWeg weg{arbeit};
     // A data set with a file missing is no data set to hand out.
     if (!auszugSchreiben(g.DatPfad, a, arbeit))
         return false;

@@ -387,19 +387,15 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     return true;
 }
 
-namespace {
-
-// Empties the work folder: files and subfolders an earlier run left are never taken for
-// part of the next archive.
-bool arbeitsordnerLeeren(const QString& ordner)
+bool KlassenArbeitsordnerLeeren(const QString& arbeit, QString* fehler)
 {
-    QDir d(ordner);
-    if (d.exists() && !d.removeRecursively())
+    if (!OrdnerSicherLeeren(arbeit, OrdnerLeerenArt::Leeren, fehler))
         return false;
-    return QDir().mkpath(ordner);
+    if (QDir().mkpath(arbeit))
+        return true;
+    *fehler = SchreibFehlerGrund(QFileInfo(QDir::cleanPath(arbeit)).absolutePath(), 0);
+    return false;
 }
-
-} // namespace
 
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt)
 {
@@ -562,12 +558,10 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         return false;
     }
     const QString arbeit = KlassenArbeitsordner(g);
-    if (!arbeitsordnerLeeren(arbeit))
-        return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!"));
-    struct Leeren {
-        QString ordner;
-        ~Leeren() { QDir(ordner).removeRecursively(); }
-    } leeren{arbeit};
+    QString fehler;
+    if (!KlassenArbeitsordnerLeeren(arbeit, &fehler))
+        return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!") + Crlf + fehler);
+    const ArbeitsordnerWeg weg{arbeit};
 
     // Names that would leave the work folder refuse the whole archive before anything is
     // written.

@@ -13,6 +13,7 @@
 // sorted again when names changed. The replaced records and remark files are copied into a
 // dated folder of the data folder first, and the pupil file, its index and the remark files
 // change together through the folder's journal: either all of it stands or nothing.
+#include "platform/journal/OrdnerLeeren.h"
 #include "transport/Transport.h"
 
 #include <QByteArray>
@@ -27,6 +28,15 @@ class ZipArchiv;
 
 // The data folder's work folder for exports and read-backs ("tempaq/").
 QString KlassenArbeitsordner(const VlGlobal& g);
+// Empties the work folder and makes it when missing, so files an earlier run left are never
+// taken for part of the next archive. A link in its place is never followed: false, with
+// *fehler, and nothing deleted.
+bool KlassenArbeitsordnerLeeren(const QString& arbeit, QString* fehler);
+// Removes the work folder when the command leaves, whatever way it leaves (never through a link).
+struct ArbeitsordnerWeg {
+    QString ordner;
+    ~ArbeitsordnerWeg() { OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen); }
+};
 
 // Reads the class data set in the folder `quelle` (which is only read) into g's data set and
 // tells the user the outcome. True when the class was read in. With an archive's checksum

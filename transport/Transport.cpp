@@ -2,6 +2,7 @@
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
@@ -392,7 +393,7 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
         if (!ok || !fs.schreiben(kopie, inhalt, fehler) || lesen(kopie, &gelesen) != inhalt || !gelesen) {
             if (fehler->isEmpty())
                 *fehler = kopie;
-            QDir(sicherung).removeRecursively();
+            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
             return false;
         }
     }
@@ -579,7 +580,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         z.ArchivSchliessen();
         // The data stayed where it was: the copy is not needed.
         if (!sicherung.isEmpty())
-            QDir(sicherung).removeRecursively();
+            OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };

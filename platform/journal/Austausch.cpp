@@ -1,4 +1,5 @@
 #include "platform/journal/Austausch.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
@@ -257,7 +258,7 @@ bool DateiAustausch::ausfuehren(QString* fehler)
     }
     const auto staginWeg = [this] {
         for (const QString& o : m_staging)
-            QDir(o).removeRecursively();
+            OrdnerSicherLeeren(o, OrdnerLeerenArt::Entfernen);
     };
     // 1. Every new file, complete and synced, beside its old one.
     QList<std::pair<QString, QByteArray>> neue;

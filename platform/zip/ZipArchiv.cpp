@@ -1,6 +1,7 @@
 #include "platform/zip/ZipArchiv.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/OrdnerLeeren.h"
 
 #include <QDir>
 #include <QFile>
@@ -607,8 +608,8 @@ int ZipArchiv::AllesEntpacken()
     static std::atomic<int> zaehler{0};
     e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
         + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
-    QDir(e.staging).removeRecursively();
-    if (!QDir().mkpath(e.staging))
+    // A leftover of that name goes first; a link there is neither followed nor written through.
+    if (!OrdnerSicherLeeren(e.staging, OrdnerLeerenArt::Entfernen) || !QDir().mkdir(e.staging))
         return ZipFehlerZiel;
 
     m_busy = true;
@@ -621,7 +622,7 @@ int ZipArchiv::AllesEntpacken()
     // Once the swap has begun, the staging folder is its business: after an interruption the
     // journal may still need the files in it.
     if (vorDemTausch || e.bereit.isEmpty())
-        QDir(e.staging).removeRecursively();
+        OrdnerSicherLeeren(e.staging, OrdnerLeerenArt::Entfernen);
     if (result == ZipOk)
         report(m_processingFile, 1, 1, 1, 1);
     m_busy = false;
