@@ -13,6 +13,7 @@
 #include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
 #include "transport/Bemerkungszeilen.h"
+#include "transport/Datensatzdateien.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
@@ -442,11 +443,27 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
                             .arg(QLocale(QLocale::German).toString(ab.anzahl))
                             .arg(QLocale(QLocale::German).toString(DatensatzHoechstEintraege));
     case ZipAblehnung::ZuGross:
-        return archiv + QStringLiteral(" ist zu groß: ausgepackt wäre es größer, als Zeugnisdaten je sein können!");
+        return archiv + QStringLiteral(" ist zu groß: mit dem Eintrag ") + namen()
+               + QStringLiteral(" wäre es ausgepackt größer, als Zeugnisdaten je sein können!");
     case ZipAblehnung::ZuDicht:
-        return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können!");
+        return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag ")
+               + namen() + QStringLiteral(")!");
     case ZipAblehnung::Unzulaessig:
-        return archiv + QStringLiteral(" enthält einen unzulässigen Eintrag!");
+        return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
+               + QStringLiteral(": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!");
+    case ZipAblehnung::Verknuepfung:
+        return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
+               + QStringLiteral(": er ist eine Verknüpfung, und Zeugnisdaten enthalten keine Verknüpfungen!");
+    case ZipAblehnung::Verwaltungsdatei:
+        return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
+               + QStringLiteral(": er heißt wie eine Protokolldatei des Programms, die kein Archiv mitbringt!");
+    case ZipAblehnung::ZielBesetzt:
+        return archiv + QStringLiteral(" wird nicht entpackt: an der Stelle des Eintrags ") + namen()
+               + QStringLiteral(" steht im Ordner ") + QDir::cleanPath(z.ArchivOrdner)
+               + QStringLiteral(" eine Verknüpfung, ein Ordner oder eine Datei, die nicht ersetzt wird!");
+    case ZipAblehnung::ZielVerknuepfung:
+        return QStringLiteral("Der Ordner ") + QDir::cleanPath(z.ArchivOrdner)
+               + QStringLiteral(" ist eine Verknüpfung; in ihn wird nicht entpackt!");
     case ZipAblehnung::Keine:
         break;
     }
@@ -466,7 +483,7 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
     case ZipFehlerZiel: {
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
-            groesse += e.groesse;
+            groesse += e.ausgelassen ? 0 : e.groesse;
         return ordner.isEmpty() ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden!")
                                 : SchreibFehlerGrund(ordner, groesse);
     }
@@ -563,19 +580,11 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!") + Crlf + fehler);
     const ArbeitsordnerWeg weg{arbeit};
 
-    // Names that would leave the work folder refuse the whole archive before anything is
-    // written.
-    for (const ZipEintrag& e : z.Eintraege()) {
-        if (e.unzulaessig) {
-            z.ArchivSchliessen();
-            return ablehnen(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" enthält den unzulässigen Eintrag \"")
-                            + e.name + QStringLiteral("\"!"));
-        }
-    }
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
+    z.dateiFilter = IstDatensatzDatei;
     const int r = z.AllesEntpacken();
     const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);
     z.ArchivSchliessen();

@@ -15,6 +15,7 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
+#include "transport/Datensatzdateien.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
@@ -589,9 +590,11 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivOrdner = ohneSchraegstrich(ordner);
     z.EntpackOption = true;
+    z.dateiFilter = IstDatensatzDatei;
     QSet<QString> neueNamen;
     for (const ZipEintrag& e : z.Eintraege())
-        neueNamen.insert(e.dateiName.toLower());
+        if (!e.ausgelassen)
+            neueNamen.insert(e.dateiName.toLower());
     if (const int r = z.AllesEntpacken(); r != ZipOk)
         return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
@@ -782,6 +785,7 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     z.ArchivOrdner = tmp.path();
+    z.dateiFilter = [&a](const QString& name) { return a.mitglieder.contains(name, Qt::CaseInsensitive); };
     const int r = tmp.isValid() ? z.AllesEntpacken() : int(ZipFehlerZiel);
     z.ArchivSchliessen();
     if (r != ZipOk)

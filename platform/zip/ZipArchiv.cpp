@@ -393,19 +393,25 @@ bool istOrdnerEintrag(zip_t* za, zip_uint64_t i)
     return (attr & 0x10) != 0; // MS-DOS directory attribute
 }
 
-// What an entry becomes below the target folder, from its name and its attributes.
-ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name)
+// What an entry becomes below the target folder, from its name and its attributes; for an
+// entry that refuses the archive *grund says why.
+ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name, ZipAblehnung::Grund* grund = nullptr)
 {
     ZipZiel z = zipZiel(name);
+    const auto unzulaessig = [grund](ZipAblehnung::Grund g) {
+        if (grund)
+            *grund = g;
+        return ZipZiel{ZipZiel::Unzulaessig, QString()};
+    };
     if (z.art == ZipZiel::Unzulaessig)
-        return z;
+        return unzulaessig(ZipAblehnung::Unzulaessig);
     if (istLink(za, i))
-        return {ZipZiel::Unzulaessig, QString()};
+        return unzulaessig(ZipAblehnung::Verknuepfung);
     // The journal and the side files of a change are the program's own: an archive never
     // brings them.
     for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (IstAustauschDatei(teil))
-            return {ZipZiel::Unzulaessig, QString()};
+            return unzulaessig(ZipAblehnung::Verwaltungsdatei);
     }
     if (z.art == ZipZiel::Datei && istOrdnerEintrag(za, i))
         z.art = ZipZiel::Ordner;
@@ -492,6 +498,12 @@ private:
 
 } // namespace
 
+// Whether AllesEntpacken takes the entry: every one without a filter, with one a file it takes.
+bool ZipArchiv::ausgewaehlt(const ZipZiel& z) const
+{
+    return !dateiFilter || (z.art == ZipZiel::Datei && dateiFilter(z.pfad));
+}
+
 QList<ZipEintrag> ZipArchiv::Eintraege() const
 {
     QList<ZipEintrag> out;
@@ -515,6 +527,7 @@ QList<ZipEintrag> ZipArchiv::Eintraege() const
         e.ordner = z.art == ZipZiel::Ordner;
         if (z.art == ZipZiel::Datei)
             e.dateiName = z.pfad;
+        e.ausgelassen = !e.unzulaessig && !ausgewaehlt(z);
         out.append(e);
     }
     return out;
@@ -558,6 +571,7 @@ int ZipArchiv::EintragLesen(const QString& name, QByteArray& inhalt, quint64 max
 struct ZipArchiv::Entpacken {
     struct Aufgabe {
         zip_uint64_t index;
+        QString name; // as the archive names it
         QString pfad;
         bool ordner;
         quint64 groesse;
@@ -588,15 +602,22 @@ int ZipArchiv::AllesEntpacken()
     if (ArchivOrdner.isEmpty())
         return ZipFehlerZiel;
 
-    // The target folder as it stands: a folder part that is a link or a file refuses the
-    // archive before anything is written.
+    // The target folder as it stands: the folder itself, or a folder part below it, that is a
+    // link or a file refuses the archive before anything is written.
     e.basis = QDir::cleanPath(ArchivOrdner);
+    if (QFileInfo(e.basis).isSymLink()) {
+        m_ablehnung = {ZipAblehnung::ZielVerknuepfung, {}, 0};
+        return ZipFehlerZiel;
+    }
     {
         ZielOrdner pruefung(e.basis);
         QString voll;
-        for (const Entpacken::Aufgabe& a : e.aufgaben)
-            if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll))
+        for (const Entpacken::Aufgabe& a : e.aufgaben) {
+            if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll)) {
+                m_ablehnung = {ZipAblehnung::ZielBesetzt, {a.name}, 0};
                 return ZipFehlerZiel;
+            }
+        }
     }
     if (!(QDir(e.basis).exists() || QDir().mkpath(e.basis)))
         return ZipFehlerZiel;
@@ -636,6 +657,8 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
     std::vector<Entpacken::Aufgabe>& aufgaben = e.aufgaben;
     quint64& gesamt = e.gesamt;
     quint64 gepackt = 0;
+    QString groesstes; // the largest file taken, named when the archive is packed too densely
+    quint64 groesstesMass = 0;
     // The first entry found against each rule; the most serious rule is reported.
     QHash<int, ZipAblehnung> verstoesse;
     auto verstoss = [&verstoesse](ZipAblehnung::Grund g, const QStringList& namen) {
@@ -655,14 +678,18 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
             || !(st.valid & ZIP_STAT_SIZE))
             return ZipFehlerLesen;
         const QString name = QString::fromUtf8(st.name);
-        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), name);
+        ZipAblehnung::Grund warum = ZipAblehnung::Unzulaessig;
+        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), name, &warum);
+        if (z.art == ZipZiel::Unzulaessig) {
+            verstoss(warum, {name});
+            continue;
+        }
+        // What the caller does not take stays in the archive, and no further rule looks at it.
+        if (!ausgewaehlt(z))
+            continue;
         for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts))
             if (QFile::encodeName(teil).size() > kMaxNamenLaenge)
                 verstoss(ZipAblehnung::NameZuLang, {name});
-        if (z.art == ZipZiel::Unzulaessig) {
-            verstoss(ZipAblehnung::Unzulaessig, {name});
-            continue;
-        }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             verstoss(ZipAblehnung::Verschluesselt, {name});
         if (!z.pfad.isEmpty()) {
@@ -691,7 +718,7 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         }
         if (z.art == ZipZiel::Ordner) {
             if (!z.pfad.isEmpty())
-                aufgaben.push_back({zip_uint64_t(i), z.pfad, true, 0, QDateTime()});
+                aufgaben.push_back({zip_uint64_t(i), name, z.pfad, true, 0, QDateTime()});
             continue;
         }
         if (st.size > maxGesamtGroesse - gesamt) {
@@ -701,16 +728,21 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         gesamt += st.size;
         if (st.valid & ZIP_STAT_COMP_SIZE)
             gepackt += st.comp_size;
-        aufgaben.push_back({zip_uint64_t(i), z.pfad, false, st.size,
+        if (groesstes.isEmpty() || st.size > groesstesMass) {
+            groesstes = name;
+            groesstesMass = st.size;
+        }
+        aufgaben.push_back({zip_uint64_t(i), name, z.pfad, false, st.size,
                             (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
                                                         : QDateTime()});
     }
     // Record files are mostly blanks and pack well, but not a thousandfold: far beyond that
     // ratio an archive is built to fill the disk.
     if (gesamt > kVerhaeltnisAb && gesamt / std::max<quint64>(gepackt, 1) > maxVerhaeltnis)
-        verstoss(ZipAblehnung::ZuDicht, {});
+        verstoss(ZipAblehnung::ZuDicht, {groesstes});
     static const std::pair<ZipAblehnung::Grund, int> rangfolge[] = {
-        {ZipAblehnung::Unzulaessig, ZipFehlerUnsicher},       {ZipAblehnung::Verschluesselt, ZipFehlerVerschluesselt},
+        {ZipAblehnung::Unzulaessig, ZipFehlerUnsicher},       {ZipAblehnung::Verknuepfung, ZipFehlerUnsicher},
+        {ZipAblehnung::Verwaltungsdatei, ZipFehlerUnsicher},  {ZipAblehnung::Verschluesselt, ZipFehlerVerschluesselt},
         {ZipAblehnung::Gleich, ZipFehlerDoppelt},             {ZipAblehnung::Schreibweise, ZipFehlerDoppelt},
         {ZipAblehnung::DateiUndOrdner, ZipFehlerDoppelt},     {ZipAblehnung::ZuGross, ZipFehlerZuGross},
         {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},

@@ -22,7 +22,12 @@
 // journal or a side file of a change is refused as well, as is an encrypted entry or a name
 // part too long for a file system. Entry count, total unpacked size and packing ratio are
 // bounded, and two entries that would land on one file (the same name twice, names differing
-// only by case, a file and a folder of one name) refuse the archive. Ablehnung() tells which.
+// only by case, a file and a folder of one name) refuse the archive. ArchivOrdner itself must
+// not be a link. Ablehnung() tells which rule and which entry.
+//
+// A caller that knows which files belong in the folder passes them as dateiFilter: the other
+// entries are left in the archive, unwritten and uncounted (only the count of entries and the
+// unsafe names above hold for every entry).
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -33,6 +38,7 @@
 namespace velto {
 
 class Dateizugriff;
+struct ZipZiel;
 
 enum ZipFehler : int {
     ZipOk = 0,
@@ -57,9 +63,14 @@ struct ZipAblehnung {
     enum Grund {
         Keine,
         ZuVieleEintraege, // anzahl entries, more than maxEintraege
-        ZuGross,          // more unpacked data than maxGesamtGroesse
-        ZuDicht,          // packed more densely than maxVerhaeltnis
-        Unzulaessig,      // a name leaving the folder, a link, a file of the journal
+        ZuGross,          // more unpacked data than maxGesamtGroesse: the entry that passes it
+        ZuDicht,          // packed more densely than maxVerhaeltnis: the largest entry
+        Unzulaessig,      // a name leaving the folder or holding a character no file name has
+        Verknuepfung,     // the entry is a symbolic link
+        Verwaltungsdatei, // named like the journal or a side file of a change
+        ZielBesetzt,      // where the entry lands, the folder has a link, or a file where a
+                          // folder goes, or a folder where a file goes
+        ZielVerknuepfung, // ArchivOrdner itself is a link (no entry named)
         Gleich,           // the same name twice
         Schreibweise,     // names that differ only by case
         DateiUndOrdner,   // one name as a file and as a folder
@@ -78,6 +89,7 @@ struct ZipEintrag {
     QString dateiName;
     bool ordner = false;      // a folder entry: AllesEntpacken makes the folder
     bool unzulaessig = false; // this entry makes AllesEntpacken refuse the archive
+    bool ausgelassen = false; // dateiFilter leaves it out: AllesEntpacken does not write it
     quint64 groesse = 0;
     quint32 crc = 0;          // CRC-32 of the unpacked data, as the archive records it
     QDateTime geaendert;
@@ -101,6 +113,10 @@ public:
     qint64 maxEintraege = 200000;
     quint64 maxGesamtGroesse = quint64(512) << 20;
     quint64 maxVerhaeltnis = 500;
+    // Which file entries AllesEntpacken writes, by where they land (ZipEintrag::dateiName);
+    // empty: every entry. With a filter no folder entry is made: a folder comes only with a
+    // file taken into it.
+    std::function<bool(const QString& dateiName)> dateiFilter;
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
 
@@ -131,8 +147,9 @@ public:
     // of the same name, whatever its case, all or nothing: the entries are unpacked and
     // verified in a staging folder and swapped in as one journalled change
     // (platform/journal/Austausch.h). ZipFehlerUnsicher, ZipFehlerDoppelt or ZipFehlerZuGross
-    // before anything is written when the entries are not allowed (see the top of this file);
-    // any later failure leaves ArchivOrdner as it was.
+    // before anything is written when the entries are not allowed (see the top of this file),
+    // ZipFehlerZiel when the folder has no place for one; any later failure leaves
+    // ArchivOrdner as it was.
     int AllesEntpacken();
 
     // Ends the current archive. An archive created but never written is dropped.
@@ -152,6 +169,7 @@ public:
 private:
     void reset();
     void report(const QString& file, quint64 done, quint64 total, qint64 index, qint64 count);
+    bool ausgewaehlt(const ZipZiel& z) const;
     friend struct Impl;
     // The steps of AllesEntpacken.
     struct Entpacken;

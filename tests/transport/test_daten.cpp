@@ -570,8 +570,23 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     }
     const QString unsicher = stick + "unsicher.zip";
     ASSERT_TRUE(rohArchiv(unsicher, {{"ALDATZ.DAT", "x"}, {"../x", "fremd"}}));
+    const QString verknuepfung = stick + "verknuepfung.zip";
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(verknuepfung).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        ASSERT_GE(zip_file_add(za, "ALDATZ.DAT", zip_source_buffer(za, "x", 1, 0), 0), 0);
+        const zip_int64_t i = zip_file_add(za, "DZSN.DAT", zip_source_buffer(za, "/etc", 4, 0), 0);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0120000u | 0777u) << 16), 0);
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    const QString protokoll = stick + "protokoll.zip";
+    ASSERT_TRUE(rohArchiv(protokoll, {{"ALDATZ.DAT", "x"}, {AustauschNebenPraefix.toUtf8() + "DZSN.DAT", "x"}}));
     const QString gross = stick + "gross.zip";
-    ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"gross.bin", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
+    ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"FTEXTE.DAT", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
+    const QString besetzt = stick + "besetzt.zip";
+    ASSERT_TRUE(rohArchiv(besetzt, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "x"}}));
     const QString zweimal = stick + "zweimal.zip";
     {
         // Written as DZSN.DAX, renamed in the archive's bytes: libzip writes no name twice.
@@ -584,10 +599,8 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     }
     const QString schreibweise = stick + "schreibweise.zip";
     ASSERT_TRUE(rohArchiv(schreibweise, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "eins"}, {"Dzsn.Dat", "zwei"}}));
-    const QString dateiOrdner = stick + "dateiordner.zip";
-    ASSERT_TRUE(rohArchiv(dateiOrdner, {{"ALDATZ.DAT", "x"}, {"X", "datei"}, {"x/a.rtf", "a"}}));
     const QString langName = stick + "lang.zip";
-    ASSERT_TRUE(rohArchiv(langName, {{"ALDATZ.DAT", "x"}, {QByteArray(4000, 'n'), "x"}}));
+    ASSERT_TRUE(rohArchiv(langName, {{"ALDATZ.DAT", "x"}, {"J_5a_1_" + QByteArray(4000, 'n') + "_1.RTF", "x"}}));
     const QString geheim = stick + "geheim.zip";
     {
         int err = 0;
@@ -610,14 +623,21 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     };
     const Fall faelle[] = {
         {"beschädigt", beschaedigt, -1, false, false, "Das Archiv " + beschaedigt + " ist beschädigt"},
-        {"unsicher", unsicher, -1, false, false, "Das Archiv " + unsicher + " enthält einen unzulässigen Eintrag!"},
-        {"zu groß", gross, -1, false, false, "Das Archiv " + gross + " ist zu groß"},
+        {"unsicher", unsicher, -1, false, false,
+         "Das Archiv " + unsicher + " enthält den unzulässigen Eintrag \"../x\": sein Name führt aus dem Ordner hinaus"},
+        {"Verknüpfung", verknuepfung, -1, false, false,
+         "Das Archiv " + verknuepfung + " enthält den unzulässigen Eintrag \"DZSN.DAT\": er ist eine Verknüpfung"},
+        {"Protokolldatei", protokoll, -1, false, false,
+         "Das Archiv " + protokoll + " enthält den unzulässigen Eintrag \"" + AustauschNebenPraefix
+             + "DZSN.DAT\": er heißt wie eine Protokolldatei"},
+        {"zu groß", gross, -1, false, false,
+         "Das Archiv " + gross + " ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag \"FTEXTE.DAT\")"},
+        {"Platz besetzt", besetzt, -1, false, false,
+         "Das Archiv " + besetzt + " wird nicht entpackt: an der Stelle des Eintrags \"DZSN.DAT\" steht im Ordner " + ordner},
         {"derselbe Name zweimal", zweimal, -1, false, false, "Das Archiv " + zweimal + " enthält den Eintrag \"DZSN.DAT\" zweimal!"},
         {"nur Groß/klein", schreibweise, -1, false, false,
          "Das Archiv " + schreibweise + " enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
                                         "unterscheiden: \"DZSN.DAT\", \"Dzsn.Dat\"!"},
-        {"Datei und Ordner", dateiOrdner, -1, false, false,
-         "Das Archiv " + dateiOrdner + " enthält einen Namen zugleich als Datei und als Ordner: \"X\", \"x/a.rtf\"!"},
         {"verschlüsselt", geheim, -1, false, false, "Das Archiv " + geheim + " enthält den verschlüsselten Eintrag \"DZSN.DAT\""},
         {"zu langer Name", langName, -1, false, false,
          "Das Archiv " + langName + " enthält einen Eintrag, dessen Name länger ist, als ein Dateiname sein kann"},
@@ -633,7 +653,10 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         u.fs = &fs;
         dlg->clear();
         QString ziel = ordner;
+        if (fall.archiv == besetzt)
+            QDir(ordner).mkpath("dzsn.dat");
         EXPECT_EQ(DatensatzEntpacken(g, fall.archiv, ziel, u), EntpackErgebnis::Fehler) << fall.name;
+        QDir(ordner).rmdir("dzsn.dat");
         const MessageRequest m = dlg->lastMessage();
         EXPECT_TRUE(m.text.startsWith("Ziparchiv konnte nicht extrahiert werden!\r\n")) << fall.name << ": " << m.text.toStdString();
         EXPECT_TRUE(m.text.contains(fall.grund)) << fall.name << ": " << m.text.toStdString();

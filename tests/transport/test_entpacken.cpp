@@ -1,11 +1,13 @@
-// Where an unpack of a data set writes: never through a link in the place of the work folder
-// "tempaq", on a demo data set through the coordinator's class export and read-back.
+// What an unpack of a data set writes and where: only the files a data set holds, never
+// through a link in the place of the work folder "tempaq", on a demo data set through the
+// coordinator's class export, the teacher's unpack and the read-back.
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
 #include "records/testing/DemoDatensatz.h"
+#include "transport/Datensatzdateien.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace velto;
 using velto::test::lesen;
@@ -27,6 +30,27 @@ void schreiben(const QString& pfad, const QByteArray& inhalt)
     QFile f(pfad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
+}
+
+// The entries an archive holds, with their data.
+QMap<QString, QByteArray> inhalt(const QString& archiv)
+{
+    QMap<QString, QByteArray> m;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return m;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray daten(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        zip_fread(f, daten.data(), st.size);
+        zip_fclose(f);
+        m.insert(QString::fromUtf8(st.name), daten);
+    }
+    zip_discard(za);
+    return m;
 }
 
 // The first demo data set with a stick for the archives.
@@ -90,4 +114,87 @@ TEST_F(Entpacken, EinVerknuepfterArbeitsordnerWirdNieGeleert)
         EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
         EXPECT_EQ(lesen(archiv), archivVorher);
     }
+}
+
+// Which names are a data set's files: each form of the table with names beside it that it
+// must not take.
+TEST(Datensatzdateien, NurDieFormenEinesDatensatzes)
+{
+    struct Fall {
+        const char* name;
+        bool datensatz;
+    };
+    const Fall faelle[] = {
+        {"ALDATZ.DAT", true},
+        {"dzsn.pnt", true},
+        {"BemerkSl.PNT", true},
+        {"BEMPERS.DAT", true},
+        {"PCLASS", true},
+        {"RUECKSPL.TXT", true},
+        {"J_5a_3_Berg_1.RTF", true},
+        {"z_7-a_12_Müller-Lüdenscheidt_2.rtf", true},
+        {"J_5_a_1_von_Berg_1.RTF", true}, // "_" in class and name
+        {"ALDATZ.DAT.bak", false},
+        {"DZSN.DAX", false},
+        {"PCLASS.TXT", false},
+        {"RUECKSPL.TXT~", false},
+        {"DZSN.DAT/x", false},
+        {"ordner/DZSN.DAT", false},
+        {"ordner\\DZSN.DAT", false},
+        {"J_5a_3_Berg_1.RTF.exe", false},
+        {"J_5a_Berg_1.RTF", false},  // no list position
+        {"J_5a_3_Berg_x.RTF", false}, // no field number
+        {"JA_5a_3_Berg_1.RTF", false}, // the kind is one character
+        {"Beispieldokument.rtf", false},
+        {"Zeugnisdokument_nicht_erstellt.txt", false},
+        {"notiz.txt", false},
+        {"", false},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(IstDatensatzDatei(QString::fromUtf8(f.name)), f.datensatz) << f.name;
+}
+
+// Entries no data set holds stay in the archive: the teacher's unpack writes the class's
+// files and nothing of them, and neither they nor their size refuse the archive; the
+// read-back takes the same archive.
+TEST_F(Entpacken, NurDieDateienEinesDatensatzesWerdenGeschrieben)
+{
+    const QString archiv = ausgegeben();
+    const QMap<QString, QByteArray> klasse = inhalt(archiv);
+    ASSERT_FALSE(klasse.isEmpty());
+    QList<QPair<QByteArray, QByteArray>> eintraege;
+    for (auto it = klasse.begin(); it != klasse.end(); ++it)
+        eintraege << qMakePair(it.key().toUtf8(), it.value());
+    const QList<QPair<QByteArray, QByteArray>> fremd = {
+        {"notiz.txt", "fremd"},
+        {"ALDATZ.DAT.bak", "fremd"},
+        {"ordner/DZSN.DAT", "fremd"},
+        {"tempaq/", ""},
+        {"J_5a_1_Berg_1.RTF.exe", "fremd"},
+        {"Auffuellung_00001", ""},
+        {"Auffuellung_00002", ""},
+        {"gross.bin", QByteArray(40 << 20, '\0')}, // packs a thousandfold, larger than any bound
+    };
+    const QString gemischt = stick + "Gemischt.zip";
+    ASSERT_TRUE(velto::test::rohArchiv(gemischt, eintraege + fremd));
+
+    VlGlobal lehrer;
+    lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+    QString ordner = d.tmp.filePath("lehrer/Daten");
+    const QString ziel = ordner;
+    ASSERT_EQ(DatensatzEntpacken(lehrer, gemischt, ordner, {}), EntpackErgebnis::Entpackt)
+        << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ(ordner, ziel);
+    QMap<QString, QByteArray> da = stand(ziel);
+    // The print settings the unpack saves for its new data folder (the medium it came from).
+    if (!klasse.contains("PCLASS"))
+        da.remove("PCLASS");
+    EXPECT_EQ(da.keys(), klasse.keys());
+    for (auto it = klasse.begin(); it != klasse.end(); ++it)
+        EXPECT_TRUE(da.value(it.key()) == it.value()) << it.key().toStdString();
+    EXPECT_TRUE(QDir(ziel).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    d.dialoge->clear();
+    EXPECT_TRUE(KlassenArchivEinlesen(d.g, gemischt, {})) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
 }

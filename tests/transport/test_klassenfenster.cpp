@@ -562,7 +562,8 @@ private slots:
             e << qMakePair(QByteArray("dzsn.dat"), QByteArray("fremd"));
         } else if (fall == "gross") {
             e = eintraege();
-            e << qMakePair(QByteArray("gross.bin"), QByteArray(20 << 20, '\0')); // packs a thousandfold
+            // A remark file by its name, packing a thousandfold.
+            e << qMakePair(QByteArray("J_9_1_Gross_1.RTF"), QByteArray(20 << 20, '\0'));
         } else if (fall == "klasse") {
             schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
             e = eintraege();

@@ -424,6 +424,66 @@ TEST_F(ZipTest, DamagedOrMissingArchives)
     EXPECT_EQ(readFile(dst + "/first.txt"), "before");
 }
 
+// The bound on the unpacked total holds at its edge: the total itself is written, one byte
+// more refuses the archive, naming the entry that passes the bound.
+TEST_F(ZipTest, TheUnpackedTotalIsBoundedAtItsEdge)
+{
+    writeRawArchive(archive, {{"a", QByteArray(5000, 'a')}, {"b", QByteArray(5000, 'b')}, {"c", "c"}});
+    struct Fall {
+        quint64 grenze;
+        int fehler;
+    };
+    for (const Fall& f : {Fall{10001, ZipOk}, Fall{10000, ZipFehlerZuGross}}) {
+        SCOPED_TRACE(f.grenze);
+        QDir(dst).removeRecursively();
+        ZipArchiv z;
+        z.maxGesamtGroesse = f.grenze;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        EXPECT_EQ(z.AllesEntpacken(), f.fehler);
+        EXPECT_EQ(allFiles(dst), f.fehler == ZipOk ? (QStringList{"a", "b", "c"}) : QStringList());
+        EXPECT_EQ(z.Ablehnung().eintraege, f.fehler == ZipOk ? QStringList{} : QStringList{"c"});
+    }
+}
+
+// A caller's filter: only the files it takes are written; the others, folder entries and
+// files in folders included, stay in the archive and count for no bound and no rule on
+// names, but an unsafe name still refuses the whole archive.
+TEST_F(ZipTest, TheFilterWritesOnlyTheFilesItTakes)
+{
+    const QList<RawEntry> eintraege = {
+        {"ALDATZ.DAT", "schule"},   {"Dzsn.Dat", "schueler"},        {"notiz.txt", QByteArray(20000, 'n')},
+        {"NOTIZ.TXT", "noch eine"}, {"ordner/", ""},                 {"ordner/DZSN.DAT", "tief"},
+        {"x", "datei"},             {"x/a", "ordner gleichen Namens"}, {QByteArray(300, 'n'), "zu lang"},
+    };
+    writeRawArchive(archive, eintraege, true);
+    ZipArchiv z;
+    z.maxGesamtGroesse = 6 + 8; // exactly the two files taken
+    z.dateiFilter = [](const QString& name) {
+        return name.compare("ALDATZ.DAT", Qt::CaseInsensitive) == 0 || name.compare("DZSN.DAT", Qt::CaseInsensitive) == 0;
+    };
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    QStringList ausgelassen;
+    for (const ZipEintrag& e : z.Eintraege())
+        if (e.ausgelassen)
+            ausgelassen << e.name;
+    EXPECT_EQ(ausgelassen, (QStringList{"notiz.txt", "NOTIZ.TXT", "ordner/", "ordner/DZSN.DAT", "x", "x/a",
+                                        QString(300, 'n')}));
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipOk);
+    EXPECT_EQ(allFiles(dst), (QStringList{"ALDATZ.DAT", "Dzsn.Dat"}));
+    EXPECT_TRUE(QDir(dst).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    QList<RawEntry> unsicher = eintraege;
+    unsicher << RawEntry{"../notiz.txt", "hinaus"};
+    writeRawArchive(archive, unsicher, true);
+    QDir(dst).removeRecursively();
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerUnsicher);
+    EXPECT_EQ(z.Ablehnung().eintraege, QStringList{"../notiz.txt"});
+    EXPECT_TRUE(allFiles(dst).isEmpty());
+}
+
 TEST_F(ZipTest, BoundsAgainstOversizedArchives)
 {
     writeRawArchive(archive, {{"a", QByteArray(5000, 'a')}, {"b", QByteArray(5000, 'b')}, {"c", "c"}});
@@ -467,6 +527,12 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
         {"zu langer Name", {{"ALDATZ.DAT", "a"}, {lang + ".DAT", "x"}}, ZipFehlerNameZuLang, ZipAblehnung::NameZuLang,
          {QString::fromLatin1(lang + ".DAT")}},
         {"unzulässig", {{"ALDATZ.DAT", "a"}, {"../x", "x"}}, ZipFehlerUnsicher, ZipAblehnung::Unzulaessig, {"../x"}},
+        {"Verknüpfung", {{"ALDATZ.DAT", "a"}, {"DZSN.DAT", "/etc/passwd", true}}, ZipFehlerUnsicher,
+         ZipAblehnung::Verknuepfung, {"DZSN.DAT"}},
+        {"Protokolldatei", {{"ALDATZ.DAT", "a"}, {".velto-journal", "x"}}, ZipFehlerUnsicher,
+         ZipAblehnung::Verwaltungsdatei, {".velto-journal"}},
+        {"zu groß", {{"ALDATZ.DAT", QByteArray(600, 'a')}, {"DZSN.DAT", QByteArray(500, 'd')}}, ZipFehlerZuGross,
+         ZipAblehnung::ZuGross, {"DZSN.DAT"}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -477,11 +543,37 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
             writeFile(archive, roh);
         }
         ZipArchiv z;
+        z.maxGesamtGroesse = 1000;
         ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
         z.ArchivOrdner = dst;
         EXPECT_EQ(z.AllesEntpacken(), f.fehler);
         EXPECT_EQ(z.Ablehnung().grund, f.grund);
         EXPECT_EQ(z.Ablehnung().eintraege, f.namen);
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+
+    // The folder has no place for an entry: a folder where its file goes.
+    {
+        writeRawArchive(archive, {{"ALDATZ.DAT", "a"}, {"DZSN.DAT", "d"}}, true);
+        QDir(dst).mkdir("dzsn.dat");
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = dst;
+        EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZiel);
+        EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::ZielBesetzt);
+        EXPECT_EQ(z.Ablehnung().eintraege, QStringList{"DZSN.DAT"});
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+        QDir(dst).rmdir("dzsn.dat");
+    }
+    // The folder itself a link: nothing lands where it leads.
+    {
+        const QString link = tmp.filePath("verknuepft");
+        ASSERT_TRUE(QFile::link(dst, link));
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.ArchivOrdner = link + "/";
+        EXPECT_EQ(z.AllesEntpacken(), ZipFehlerZiel);
+        EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::ZielVerknuepfung);
         EXPECT_TRUE(allFiles(dst).isEmpty());
     }
 
