@@ -861,8 +861,10 @@ QString DokumentQuelle(const VlGlobal& g)
     if (g.DatPfad.isEmpty())
         return QString();
     const QString daten = ohneSchraegstrich(g.DatPfad);
-    const int strich = daten.lastIndexOf(QLatin1Char('_'));
-    const QString klasse = strich < 0 ? QString() : daten.mid(strich + 1);
+    // The folder's own name: a "_" further up the path says nothing of the class.
+    const QString name = QFileInfo(daten).fileName();
+    const int strich = int(name.lastIndexOf(QLatin1Char('_')));
+    const QString klasse = strich < 0 ? QString() : name.mid(strich + 1);
     const QString ordner = daten + QStringLiteral("/Zeugnisdokument_") + klasse;
     return QFileInfo(ordner).isDir() ? ordner : QString();
 }

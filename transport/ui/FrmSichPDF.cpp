@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/VlGlobal.h"
+#include "records/dienste/Pfade.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/ui/OrdnerWahl.h"
@@ -32,10 +33,10 @@ frmSichPDF::frmSichPDF(VlGlobal& g, QWidget* parent) : TransportFenster(QStringL
         name.chop(4);
     m_transportName = name;
     // Without a documents folder nothing is proposed: the user picks one or the copy says
-    // that there is nothing to copy.
+    // that there is nothing to copy. The folder tree then opens on the data folder, where
+    // the documents folders are made.
     const QString q = DokumentQuelle(m_g);
-    if (!q.isEmpty())
-        Ordner->setOrdner(q);
+    Ordner->setOrdner(!q.isEmpty() ? q : !m_g.DatPfad.isEmpty() ? m_g.DatPfad : EigenerZeugnisOrdner());
     m_quelle = q;
     Label1->setText(q);
     Label4->setText(ziel());

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -33,13 +35,23 @@ OrdnerWahl::OrdnerWahl(QWidget* parent) : QWidget(parent)
     l->addWidget(Verzeichnis1, 1);
     laufwerkeFuellen();
     connect(Laufwerk1, &QComboBox::activated, this, &OrdnerWahl::laufwerkGewaehlt);
-    // The model reads folders in the background: the current folder's row exists only once its
-    // parents are read, and is brought into view then.
-    connect(m_modell, &QFileSystemModel::directoryLoaded, this, [this](const QString& geladen) {
-        const QString p = QDir::cleanPath(geladen);
-        if (m_ordner == p || m_ordner.startsWith(p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/')))
-            zeigen();
-    });
+    // The model reads folders in the background and sorts their rows afterwards: each folder
+    // read, each row added and each sort can move the current folder's row, so it is brought
+    // into view again once the model has done (until the user moves in the tree himself).
+    m_wiederZeigen = new QTimer(this);
+    m_wiederZeigen->setSingleShot(true);
+    m_wiederZeigen->setInterval(0);
+    connect(m_wiederZeigen, &QTimer::timeout, this, &OrdnerWahl::zeigen);
+    const auto nachLaden = [this] {
+        if (m_folgen)
+            m_wiederZeigen->start();
+    };
+    connect(m_modell, &QFileSystemModel::directoryLoaded, this, nachLaden);
+    connect(m_modell, &QAbstractItemModel::rowsInserted, this, nachLaden);
+    connect(m_modell, &QAbstractItemModel::layoutChanged, this, nachLaden);
+    Verzeichnis1->installEventFilter(this);
+    Verzeichnis1->viewport()->installEventFilter(this);
+    connect(Verzeichnis1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_folgen = false; });
     connect(Verzeichnis1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) {
                 if (m_intern || !i.isValid())
@@ -57,12 +69,27 @@ void OrdnerWahl::laufwerkeFuellen()
                            v.rootPath);
 }
 
+bool OrdnerWahl::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_folgen = false; // the user moves in the tree: it is his now
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 void OrdnerWahl::setOrdner(const QString& ordner)
 {
     QString pfad = QDir::cleanPath(QFileInfo(ordner).absoluteFilePath());
     while (!QFileInfo(pfad).isDir() && !QDir(pfad).isRoot())
         pfad = QFileInfo(pfad).absolutePath();
     m_ordner = pfad;
+    m_folgen = true;
     const std::optional<Volume> v = volumeOf(pfad + QLatin1Char('/'));
     if (v) {
         const int i = Laufwerk1->findData(v->rootPath);

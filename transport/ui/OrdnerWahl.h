@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -38,6 +39,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // Selects the current folder in the tree, its parents open, and scrolls it into view.
@@ -48,6 +50,10 @@ private:
     QFileSystemModel* m_modell = nullptr;
     QString m_ordner;
     bool m_intern = false;
+    // Until the user moves in the tree himself, the current folder is brought back into view
+    // whenever folders read later add or sort rows before it.
+    bool m_folgen = true;
+    QTimer* m_wiederZeigen = nullptr;
 };
 
 // The frame both transport windows share: the instruction across the top (Label8), on the left

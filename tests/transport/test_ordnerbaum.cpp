@@ -1,0 +1,168 @@
+// The folder tree of every transport window on a small laptop's screen: it opens on the
+// window's folder, the folder's parents open, its row selected and in view, however many
+// folders stand before it. Pictures of the windows go to /tmp/shots/.
+#include "../common/Layoutpruefung.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Pfade.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DemoDatensatz.h"
+#include "shell/Register.h"
+#include "transport/Transport.h"
+#include "transport/ui/ErzWPfad.h"
+#include "transport/ui/FrmSichPDF.h"
+#include "transport/ui/OrdnerWahl.h"
+#include "transport/ui/SichDZS1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace velto;
+
+class TestOrdnerbaum : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    QString prg, stick, heim;
+    QByteArray heimVorher = qgetenv("HOME");
+
+private slots:
+    void initTestCase()
+    {
+        prg = tmp.filePath("prg/");
+        stick = tmp.filePath("stick/");
+        heim = tmp.filePath("heim");
+        for (const QString& o : {prg, stick, heim})
+            QDir().mkpath(o);
+        // Many folders before the ones the windows open on, at every level.
+        for (int i = 0; i < 60; ++i) {
+            QDir().mkpath(tmp.filePath(QString("A%1").arg(i, 2, 10, QChar('0'))));
+            QDir().mkpath(heim + QString("/A%1").arg(i, 2, 10, QChar('0')));
+        }
+        qputenv("HOME", heim.toUtf8());
+        QVERIFY(DemoDatensatzAnlegen(prg));
+    }
+    void cleanupTestCase() { qputenv("HOME", heimVorher); }
+
+    void fensterZeigenIhrenOrdner_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        for (const char* f : {"Packen", "Entpacken", "Sichern", "Zurueckholen", "Start", "PDF", "PDF ohne Dokumente",
+                              "Worddokumente"})
+            QTest::newRow(f) << QString(f);
+    }
+    void fensterZeigenIhrenOrdner()
+    {
+        QFETCH(QString, fenster);
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        g.PrgPfad = g.BasisPfad = prg;
+        if (fenster != "Start") {
+            QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
+            QVERIFY(LadeDaten(g) != LadeErgebnis::Beenden);
+        }
+        const QString dokumente = QDir::cleanPath(g.DatPfad) + "/Zeugnisdokument_";
+        if (fenster == "PDF")
+            QDir().mkpath(dokumente);
+        else
+            QDir(dokumente).removeRecursively();
+
+        std::unique_ptr<QWidget> w;
+        OrdnerWahl* ordner = nullptr;
+        QString erwartet = QDir::cleanPath(g.DatPfad);
+        if (fenster == "PDF" || fenster == "PDF ohne Dokumente") {
+            auto* p = new frmSichPDF(g);
+            p->einrichten();
+            ordner = p->Ordner;
+            // The documents folder is the source; without one nothing is, and the tree shows
+            // the data folder the documents folders are made in.
+            QCOMPARE(p->quelle(), fenster == "PDF" ? dokumente : QString());
+            QCOMPARE(p->Label1->text(), p->quelle());
+            if (fenster == "PDF")
+                erwartet = dokumente;
+            w.reset(p);
+        } else if (fenster == "Worddokumente") {
+            auto* e = new ErzWPfad(g);
+            ordner = e->Ordner;
+            erwartet = QDir::cleanPath(g.DokPfad);
+            w.reset(e);
+        } else {
+            auto* s = new SichDZS1(g);
+            FensterAufruf a;
+            a.einrichtung = fenster == "Start" ? "Entpacken" : fenster;
+            s->einrichten(a);
+            ordner = s->Ordner;
+            // The proposed data folder is made only by the unpack: the tree shows the nearest
+            // folder that exists.
+            if (fenster == "Start") {
+                QVERIFY(s->Label1->text().startsWith(heim + "/Zeugnisse/Daten_"));
+                erwartet = heim;
+            }
+            w.reset(s);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(ordner->ordner(), erwartet);
+        QTreeView* baum = ordner->Verzeichnis1;
+        auto* modell = static_cast<QFileSystemModel*>(baum->model());
+        auto imBlick = [&] {
+            const QModelIndex i = baum->currentIndex();
+            const QRect r = baum->visualRect(i);
+            return i.isValid() && QDir::cleanPath(modell->filePath(i)) == erwartet && r.isValid()
+                   && baum->viewport()->rect().contains(r.center());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
+        // And it stays there while the model reads the rest of the folders.
+        QTest::qWait(500);
+        QVERIFY(imBlick());
+        QDir().mkpath("/tmp/shots");
+        QVERIFY(w->grab().save("/tmp/shots/" + QString(fenster).replace(' ', '_') + ".png"));
+    }
+
+    // Once the user scrolls the tree himself, rows the model adds or sorts later no longer
+    // move it back to the folder.
+    void derNutzerScrolltSelbst()
+    {
+        OrdnerWahl w;
+        w.resize(300, 200);
+        w.setOrdner(heim + "/A30");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeView* baum = w.Verzeichnis1;
+        auto* modell = static_cast<QFileSystemModel*>(baum->model());
+        auto imBlick = [&] {
+            const QRect r = baum->visualRect(baum->currentIndex());
+            return r.isValid() && baum->viewport()->rect().contains(r.center());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(imBlick(), 5000);
+        QTest::qWait(300);
+        baum->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(baum->verticalScrollBar()->value(), 0);
+        QVERIFY(!imBlick());
+        modell->sort(0, Qt::DescendingOrder);
+        QTest::qWait(300);
+        QCOMPARE(baum->verticalScrollBar()->value(), 0);
+        QCOMPARE(w.ordner(), QDir::cleanPath(heim + "/A30"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    velto::test::OffscreenBildschirm(1366, 768);
+    QApplication app(argc, argv);
+    TestOrdnerbaum t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_ordnerbaum.moc"
