@@ -787,10 +787,10 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
     z.ArchivOrdner = tmp.path();
     z.dateiFilter = [&a](const QString& name) { return a.mitglieder.contains(name, Qt::CaseInsensitive); };
     const int r = tmp.isValid() ? z.AllesEntpacken() : int(ZipFehlerZiel);
+    const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archiv, QString());
     z.ArchivSchliessen();
     if (r != ZipOk)
-        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht entpackt werden (Fehler ")
-                      + QString::number(r) + QStringLiteral(")."));
+        return melden(QStringLiteral("Die Sicherung ") + archiv + QStringLiteral(" konnte nicht entpackt werden:") + Crlf + grund);
     QList<QByteArray> inhalte;
     for (const QString& m : a.mitglieder) {
         bool ok = false;

@@ -466,6 +466,13 @@ TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
     EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Trenndatei, u));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Trenn.pnt"));
     EXPECT_EQ(stand(daten), vorher);
+    // A hostile entry beside the members refuses the backup, named with its reason.
+    ASSERT_TRUE(rohArchiv(archiv, {{"Trenn.dat", "x"}, {"Trenn.pnt", "x"}, {"../Trenn.dat", "hinaus"}}));
+    dlg->answerFile(archiv);
+    EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Trenndatei, u));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("den unzulässigen Eintrag \"../Trenn.dat\": sein Name führt aus dem Ordner hinaus"))
+        << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(daten), vorher);
     // Cancelling the file dialog ends silently.
     dlg->clear();
     EXPECT_FALSE(DateienZurueckholen(g, DateiSicherung::Trenndatei, u));
