@@ -198,3 +198,23 @@ TEST_F(Entpacken, NurDieDateienEinesDatensatzesWerdenGeschrieben)
     EXPECT_TRUE(KlassenArchivEinlesen(d.g, gemischt, {})) << d.dialoge->lastMessage().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
 }
+
+// The teacher's unpack never writes through a link in the place of the chosen folder: it is
+// refused, naming the folder, and nothing lands where the link leads.
+TEST_F(Entpacken, NieDurchEinenVerknuepftenZielordner)
+{
+    const QString archiv = ausgegeben();
+    const QString aussen = d.tmp.filePath("aussen");
+    QDir().mkpath(aussen);
+    QDir().mkpath(d.tmp.filePath("lehrer"));
+    const QString link = d.tmp.filePath("lehrer/Daten");
+    ASSERT_TRUE(QFile::link(aussen, link));
+    VlGlobal lehrer;
+    lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+    QString ordner = link;
+    EXPECT_EQ(DatensatzEntpacken(lehrer, archiv, ordner, {}), EntpackErgebnis::Fehler);
+    const QString text = d.dialoge->lastMessage().text;
+    EXPECT_TRUE(text.contains("Der Ordner " + link + " ist eine Verknüpfung; in ihn wird nicht entpackt!")) << text.toStdString();
+    EXPECT_TRUE(QDir(aussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
