@@ -394,7 +394,8 @@ bool KlassenArbeitsordnerLeeren(const QString& arbeit, QString* fehler)
         return false;
     if (QDir().mkpath(arbeit))
         return true;
-    *fehler = SchreibFehlerGrund(QFileInfo(QDir::cleanPath(arbeit)).absolutePath(), 0);
+    if (fehler)
+        *fehler = SchreibFehlerGrund(QFileInfo(QDir::cleanPath(arbeit)).absolutePath(), 0);
     return false;
 }
 
