@@ -177,6 +177,11 @@ QString ZeugnJZeugnis::standardText(int feld)
     return feld == 1 ? m_oben.text : m_unten.text;
 }
 
+QString ZeugnJZeugnis::leerText(int feld) const
+{
+    return schulart() == QLatin1String("RS") ? QString() : EingabeZeugnis::leerText(feld);
+}
+
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
@@ -195,7 +200,7 @@ ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QSt
     if (c == 0) {
         b.datei = BemerkungsdateiLaden(bemerkungsdatei(feld));
         if (b.datei.zustand == BemerkungsdateiInhalt::Fehlt && oberer)
-            b.text = schulart() == QLatin1String("RS") ? QString() : QStringLiteral(" -/-");
+            b.text = leerText(feld);
         return b;
     }
     // Stored the older way, as personal-remark lines: the pupil's own lines are joined and
@@ -369,10 +374,7 @@ bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
 
 QString ZeugnJZeugnis::eigenerTextAusListe() const
 {
-    QString t = m_liste.verbundenerText().trimmed();
-    if (schulart() != QLatin1String("RS"))
-        t += QStringLiteral(" -/-");
-    return t;
+    return m_liste.verbundenerText().trimmed() + leerText(1);
 }
 
 int ZeugnJZeugnis::englischZeilen(const QString& text) const

@@ -1343,6 +1343,8 @@ void EingabeFenster::WechsleSeite(int n, bool erzwingen)
 bool EingabeFenster::speichern()
 {
     vorSpeichern();
+    for (Bemerkungsfeld* f : std::as_const(m_felder))
+        f->leerAlsMarke(m_logik->leerText(f->nr()));
     QList<QByteArray> rtf;
     QList<bool> ueberspringen;
     for (int i = 0; i < m_felder.size(); ++i) {
