@@ -274,6 +274,17 @@ bool ZeugnJZeugnis::gitterBauen()
     int anzahl = m_layout.faecherzeilenGesamt;
     if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
         return false;
+    // A compulsory-elective row the window does not show keeps what the record holds. The
+    // subject list may have entered a subject there (a foreign language the table lacks),
+    // which the teacher can neither see nor grade; saved, the card would print it without a
+    // grade, and a mere preview would write it.
+    std::array<QString, 31> gespeichert;
+    ZeugnisTeileAusSatz(m_g.AktSchueler, gespeichert);
+    const QString zeilen = gespeichert[4].leftJustified(16, QLatin1Char(' '), true);
+    QString teil4 = m_g.ZeugnisTeile[4].leftJustified(16, QLatin1Char(' '), true);
+    for (int r = m_layout.wpflAnzahl; r < 4; ++r)
+        teil4.replace(4 * r, 4, zeilen.mid(4 * r, 4));
+    m_g.ZeugnisTeile[4] = teil4;
     m_notenAnzahl = anzahl;
     m_fspGeladen = m_g.ZeugnisTeile[2];
     // The subject list has just read the pupil's table into AktFsp.

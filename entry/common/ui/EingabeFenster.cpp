@@ -1405,7 +1405,9 @@ void EingabeFenster::Vorschau()
     if (!dienst)
         return;
     offeneSchluesselErsetzen();
-    if (!PruefeAllePlaetze() || !speichern())
+    // The card is made from what is stored: a window changed since shown or saved is saved
+    // first; one unchanged has nothing to write, and a preview writes nothing then.
+    if (!PruefeAllePlaetze() || (geaendert() && !speichern()))
         return;
     VorschauAuftrag a;
     a.druckPos = m_g.KlSchuelerPos;
