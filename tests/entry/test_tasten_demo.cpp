@@ -87,9 +87,10 @@ bool eigeneReihenfolge(const QString& fenster)
     return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnLB3"}.contains(fenster);
 }
 
-// Per set the control each window type opens on for its first pupil: the first remark field
-// of the start page, the first of the window's own order that is in view (the grades of the
-// grades 3-4 learning-support window), and in the secondary windows the subject-table box with
+// Per set the control each window type opens on for its first pupil: the first control of
+// the start page in reading order (the first remark field; the first grade of the grade-4
+// information, whose grades stand above its one field), the first of the window's own order
+// that is in view (the grades of the grades 3-4 learning-support window), and in the secondary windows the subject-table box with
 // the Tabs that move on from it: one once the pupil is shown and one more except at a
 // Realschule (RS: the first grade; the upper block's field of an own-text pupil, its key box of
 // a key-list pupil; BS, without the upper block first: the second grade); two in the grades 5-9
@@ -100,7 +101,7 @@ QString ersterFokus(const QString& ordner, const QString& fenster)
     const QMap<QString, QString> erster = {
         {"Demodaten/ZeugnJ", "Bemerkung2_1"},     {"Demodaten/Zeugnis_G_UZ4", feld0},
         {"Demodaten/Zeugnis_G_ZZ12_JZ1", feld0},  {"Demodaten/Zeugnis_G_ZZ3_JZ34", feld0},
-        {"Demodaten_VS_2013/Info_4", feld0},      {"Demodaten_VS_2013/ZeugnGJ", feld0},
+        {"Demodaten_VS_2013/Info_4", "Note0"},    {"Demodaten_VS_2013/ZeugnGJ", feld0},
         {"Demodaten_VS_2013/ZeugnGJ3", feld0},    {"Demodaten_VS_2013/ZeugnGU4", feld0},
         {"Demodaten_SVS/ZeugnGB", feld0},         {"Demodaten_SVS/ZeugnGJ1", feld0},
         {"Demodaten_SVS/ZeugnGW", feld0},         {"Demodaten_SVS/ZeugnLB3", "Note0"},

@@ -1546,13 +1546,19 @@ QWidget* EingabeFenster::naechsteEingabe(QWidget* w, int schritte) const
 
 QWidget* EingabeFenster::ersterFokus()
 {
-    // A window with an order of its own opens on the first control of it that is in view.
+    // A window opens on the first control of its keyboard order: one with an order of its own
+    // on the first of it that is in view (moving on as Tab does), any other on the first of
+    // its page that takes input (the grades above a remark field come first).
     const FensterBeschreibung& b = m_logik->beschreibung();
+    const QStringList folge = TabFolge(b, tabLage());
     if (b.tabFolge) {
-        const QStringList folge = TabFolge(b, tabLage());
         if (QWidget* w = folge.isEmpty() ? nullptr : findChild<QWidget*>(folge.first()))
             if (QWidget* z = nimmtEingabe(w) ? w : naechsteEingabe(w))
                 return z;
+    } else {
+        for (const QString& n : folge)
+            if (QWidget* w = findChild<QWidget*>(n); w && nimmtEingabe(w))
+                return w;
     }
     const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
     Bemerkungsfeld* f = m_felder.value(erster);
