@@ -275,15 +275,20 @@ bool ZeugnJZeugnis::gitterBauen()
     if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
         return false;
     // A compulsory-elective row the window does not show keeps what the record holds. The
-    // subject list may have entered a subject there (a foreign language the table lacks),
+    // subject list may have entered a subject there that the table lacks (a foreign language),
     // which the teacher can neither see nor grade; saved, the card would print it without a
-    // grade, and a mere preview would write it.
+    // grade, and a mere preview would write it. A subject moved there from the table stays: it
+    // carries the grade of its slot, which the slot no longer keeps.
     std::array<QString, 31> gespeichert;
     ZeugnisTeileAusSatz(m_g.AktSchueler, gespeichert);
     const QString zeilen = gespeichert[4].leftJustified(16, QLatin1Char(' '), true);
+    const QStringList tafel = FspStFaecher(m_g.AktFsp, m_g.AktSchule).codes;
     QString teil4 = m_g.ZeugnisTeile[4].leftJustified(16, QLatin1Char(' '), true);
-    for (int r = m_layout.wpflAnzahl; r < 4; ++r)
-        teil4.replace(4 * r, 4, zeilen.mid(4 * r, 4));
+    for (int r = m_layout.wpflAnzahl; r < 4; ++r) {
+        const QString code = teil4.mid(4 * r, 3);
+        if (code.trimmed().isEmpty() || !tafel.contains(code))
+            teil4.replace(4 * r, 4, zeilen.mid(4 * r, 4));
+    }
     m_g.ZeugnisTeile[4] = teil4;
     m_notenAnzahl = anzahl;
     m_fspGeladen = m_g.ZeugnisTeile[2];
