@@ -279,15 +279,12 @@ TastenAktion Tastenmodus::bausteineEinfuegen(const QString& text, int caret, con
     TastenAktion a;
     if (s.isEmpty())
         return a;
-    QString einfuegen;
-    if (caret == 0) {
-        einfuegen = s;
-        // Glued to the word that follows, the first module would run into it.
-        if (n > 0 && !trenner(text.at(0)))
-            einfuegen += QLatin1Char(' ');
-    } else {
-        einfuegen = (blankDavor ? QStringLiteral(" ") : QString()) + s + QLatin1Char(' ');
-    }
+    QString einfuegen = (blankDavor ? QStringLiteral(" ") : QString()) + s;
+    // A blank follows the modules only where a word follows them, which they would run into
+    // otherwise: at the end of the text or before a blank or paragraph break the teacher types
+    // on as after any word, with a blank of his own.
+    if (ziel < n && !trenner(text.at(ziel)))
+        einfuegen += QLatin1Char(' ');
     a.ersetzungen.append(TextErsetzung{ziel, 0, einfuegen});
     a.caret = ziel + int(einfuegen.size());
     return a;

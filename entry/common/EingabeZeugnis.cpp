@@ -7,6 +7,7 @@
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "reporttext/Formular.h"
+#include "reporttext/Leermarke.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/ZeigeZeugnis.h"
 
@@ -94,7 +95,9 @@ QString EingabeZeugnis::bemerkungsdatei(int feld) const
     return BemerkungsdateiPfad(m_g, m_g.KlSchuelerPos, feld);
 }
 
-QString EingabeZeugnis::standardText(int) { return QStringLiteral(" -/-"); }
+QString EingabeZeugnis::standardText(int feld) { return leerText(feld); }
+
+QString EingabeZeugnis::leerText(int) const { return QLatin1Char(' ') + QString(Leermarke); }
 
 EingabeZeugnis::FeldStart EingabeZeugnis::feldStart(int feld)
 {

@@ -67,8 +67,11 @@ public:
         bool schreibgeschuetzt() const { return datei.zustand == BemerkungsdateiInhalt::Fehler; }
     };
     FeldStart feldStart(int feld);
-    // The default text of a field without a remark file (" -/-" unless the window says more).
+    // The default text of a field without a remark file (leerText unless the window says more).
     virtual QString standardText(int feld);
+    // What a field says when it has nothing to say: the empty-field mark " -/-". A field left
+    // with nothing but blanks and line breaks is saved as this text.
+    virtual QString leerText(int feld) const;
     QString bemerkungsdatei(int feld) const;
 
     // The field class-goal and sport sentences are put in front of.

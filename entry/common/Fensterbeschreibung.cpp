@@ -59,7 +59,7 @@ QStringList Lesefolge(QList<TabStopp> l)
     return namen;
 }
 
-QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage)
+QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage, QStringList* ohneAnker)
 {
     QStringList l;
     if (b.tabFolge) {
@@ -86,6 +86,8 @@ QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage)
     }
     for (const WeitererTabStopp& w : b.weitereTabStopps) {
         const qsizetype nach = l.indexOf(w.nach);
+        if (nach < 0 && ohneAnker)
+            *ohneAnker << w.name;
         l.insert(nach < 0 ? l.size() : nach + 1, w.name);
     }
     return l;

@@ -237,7 +237,9 @@ struct FensterBeschreibung {
 // boxes, lists and buttons that are tab stops) once, and the window's further controls. Header
 // and footer are the engine's and come before (header) and after (footer) in every window;
 // a window whose own order names header controls has them where it names them.
-QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage);
+// A further stop whose anchor (`nach`) the order lacks goes to its end and is named in
+// *ohneAnker: a fault of the description, which the description check reports.
+QStringList TabFolge(const FensterBeschreibung& b, const TabLage& lage, QStringList* ohneAnker = nullptr);
 // The controls of the description that take input, by object name (TabFolge's names, each
 // once, in the order the description makes them).
 QStringList Eingabesteuerelemente(const FensterBeschreibung& b);

@@ -177,6 +177,11 @@ QString ZeugnJZeugnis::standardText(int feld)
     return feld == 1 ? m_oben.text : m_unten.text;
 }
 
+QString ZeugnJZeugnis::leerText(int feld) const
+{
+    return schulart() == QLatin1String("RS") ? QString() : EingabeZeugnis::leerText(feld);
+}
+
 ZeugnJFall ZeugnJZeugnis::fall() const
 {
     return {schulart(), m_g.ZeugnisTeile[1], jahrgangsstufe(), klassenArt(), m_layout.wpflAnzahl};
@@ -195,7 +200,7 @@ ZeugnJZeugnis::Block ZeugnJZeugnis::blockLaden(int feld, QChar anzahl, const QSt
     if (c == 0) {
         b.datei = BemerkungsdateiLaden(bemerkungsdatei(feld));
         if (b.datei.zustand == BemerkungsdateiInhalt::Fehlt && oberer)
-            b.text = schulart() == QLatin1String("RS") ? QString() : QStringLiteral(" -/-");
+            b.text = leerText(feld);
         return b;
     }
     // Stored the older way, as personal-remark lines: the pupil's own lines are joined and
@@ -269,6 +274,22 @@ bool ZeugnJZeugnis::gitterBauen()
     int anzahl = m_layout.faecherzeilenGesamt;
     if (!FaecherListe(m_g, zj::ErsteNote - 1, m_ohneNote, anzahl, m_kuerzel, m_belegt))
         return false;
+    // A compulsory-elective row the window does not show keeps what the record holds. The
+    // subject list may have entered a subject there that the table lacks (a foreign language),
+    // which the teacher can neither see nor grade; saved, the card would print it without a
+    // grade, and a mere preview would write it. A subject moved there from the table stays: it
+    // carries the grade of its slot, which the slot no longer keeps.
+    std::array<QString, 31> gespeichert;
+    ZeugnisTeileAusSatz(m_g.AktSchueler, gespeichert);
+    const QString zeilen = gespeichert[4].leftJustified(16, QLatin1Char(' '), true);
+    const QStringList tafel = FspStFaecher(m_g.AktFsp, m_g.AktSchule).codes;
+    QString teil4 = m_g.ZeugnisTeile[4].leftJustified(16, QLatin1Char(' '), true);
+    for (int r = m_layout.wpflAnzahl; r < 4; ++r) {
+        const QString code = teil4.mid(4 * r, 3);
+        if (code.trimmed().isEmpty() || !tafel.contains(code))
+            teil4.replace(4 * r, 4, zeilen.mid(4 * r, 4));
+    }
+    m_g.ZeugnisTeile[4] = teil4;
     m_notenAnzahl = anzahl;
     m_fspGeladen = m_g.ZeugnisTeile[2];
     // The subject list has just read the pupil's table into AktFsp.
@@ -369,10 +390,7 @@ bool ZeugnJZeugnis::faecherspiegelWechseln(QString* fehler)
 
 QString ZeugnJZeugnis::eigenerTextAusListe() const
 {
-    QString t = m_liste.verbundenerText().trimmed();
-    if (schulart() != QLatin1String("RS"))
-        t += QStringLiteral(" -/-");
-    return t;
+    return m_liste.verbundenerText().trimmed() + leerText(1);
 }
 
 int ZeugnJZeugnis::englischZeilen(const QString& text) const

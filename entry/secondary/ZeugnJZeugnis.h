@@ -78,6 +78,8 @@ public:
     void teileVorbereiten() override {}
     // A block without a remark file shows what the loading made of it.
     QString standardText(int feld) override;
+    // A Realschule's blocks are empty without text: its card sets the mark itself.
+    QString leerText(int feld) const override;
 
     const ZeugnJLayout& layout() const { return m_layout; }
     const FormFlags& formFlags() const { return m_flags; }

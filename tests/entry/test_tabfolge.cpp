@@ -110,8 +110,10 @@ TEST(TabFolge, EveryDescriptionNamesEveryControlOnce)
         ASSERT_FALSE(controls.isEmpty()) << name.toStdString();
         for (const QString& s : schularten)
             for (const QString& a : arten) {
-                const QStringList folge = TabFolge(*b, TabLage{s, a});
+                QStringList ohneAnker;
+                const QStringList folge = TabFolge(*b, TabLage{s, a}, &ohneAnker);
                 const std::string wo = (name + " " + s + " " + a).toStdString();
+                EXPECT_TRUE(ohneAnker.isEmpty()) << wo << ": no anchor for " << ohneAnker.join(", ").toStdString();
                 for (const QString& c : controls)
                     EXPECT_EQ(folge.count(c), 1) << wo << ": " << c.toStdString();
                 QStringList doppelt = folge;
@@ -126,6 +128,27 @@ TEST(TabFolge, EveryDescriptionNamesEveryControlOnce)
                 }
             }
     }
+}
+
+// A further stop goes behind its anchor; one whose anchor the order lacks is named, so that the
+// description check above fails on it instead of the stop landing at the end unseen.
+TEST(TabFolge, FurtherStopsFollowTheirAnchor)
+{
+    FensterBeschreibung b;
+    BemerkungsfeldBeschreibung f;
+    f.nr = 0;
+    f.entwurf = QRect(0, 0, 6000, 600);
+    b.felder << f;
+    f.nr = 1;
+    f.entwurf = QRect(0, 2000, 6000, 600);
+    b.felder << f;
+    b.weitereTabStopps = {{"Liste", "Bemerkung2_0"}, {"Knopf", "Liste"}};
+    QStringList ohneAnker;
+    EXPECT_EQ(TabFolge(b, {}, &ohneAnker), (QStringList{"Bemerkung2_0", "Liste", "Knopf", "Bemerkung2_1"}));
+    EXPECT_TRUE(ohneAnker.isEmpty());
+    b.weitereTabStopps = {{"Liste", "Bemerkung2_7"}, {"Knopf", "Bemerkung2_0"}};
+    EXPECT_EQ(TabFolge(b, {}, &ohneAnker), (QStringList{"Bemerkung2_0", "Knopf", "Bemerkung2_1", "Liste"}));
+    EXPECT_EQ(ohneAnker, QStringList{"Liste"});
 }
 
 // The orders the windows' kinds give: the secondary window's by school type and kind, the

@@ -6,7 +6,7 @@
 //   unlocked by a click takes its place in that order at once.
 // - A remark field that holds only the empty-field mark: a paste, the picker's take-over and a
 //   dropped text each replace the mark, in the saved file too; a mark with text beside it is
-//   text and stays.
+//   text and stays. A field emptied is saved as the mark (empty at a Realschule).
 // - Return on each button of the footer (and the preview button) runs it.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
@@ -177,9 +177,11 @@ class TestTabfolgeDemo : public QObject {
             const char* anfang;
             bool markeBleibt;
         };
+        // A field emptied is saved as the mark, except at a Realschule, whose card sets it.
+        const bool leerMitMarke = f->engine().schulart().trimmed() != QLatin1String("RS");
         const Fall faelle[] = {{"Einfügen", " -/-", false},      {"Baustein", "-/-", false},
                                {"Ablegen", " -/- ", false},       {"Einfügen", "-/- Gut.", true},
-                               {"Ablegen", "Gut. -/-", true}};
+                               {"Ablegen", "Gut. -/-", true},     {"Leeren", "Gut.\n", leerMitMarke}};
         for (const Fall& fall : faelle) {
             const QString weg = QString::fromLatin1(fall.weg);
             Bemerkungsfeld* b = schreibfeld(f, weg == QLatin1String("Baustein"));
@@ -196,6 +198,10 @@ class TestTabfolgeDemo : public QObject {
             if (weg == QLatin1String("Einfügen")) {
                 QGuiApplication::clipboard()->setText(QStringLiteral("Zeile A\nZeile B"));
                 f->Einfuegen();
+            } else if (weg == QLatin1String("Leeren")) {
+                tc->setSelStart(0);
+                tc->setSelLength(-1);
+                QTest::keyClick(tc, Qt::Key_Delete);
             } else if (weg == QLatin1String("Ablegen")) {
                 QMimeData daten;
                 daten.setText(QStringLiteral("Abgelegt."));
@@ -229,8 +235,8 @@ class TestTabfolgeDemo : public QObject {
                 }
             }
             QApplication::processEvents();
-            const QString text = tc->text();
             const bool gespeichertOk = f->speichern();
+            const QString text = tc->text();
             const QByteArray datei = gespeichert(u.g, b->nr());
             const QString was = wo + QStringLiteral(": %1 in \"%2\" (%3)").arg(weg, QString::fromLatin1(fall.anfang), FensterName(tc));
             if (!gespeichertOk || datei.isEmpty())

@@ -9,7 +9,8 @@
 //   by reading order) and Shift+Tab back, the text as it was; the window opens with the focus
 //   on a control in view that takes input; no Alt letter serves two commands.
 // - The key-mode warning as a real message box: the key typed before it stays a key.
-// - Typing into the empty-field mark replaces it, wherever the caret stands.
+// - Typing or the picker's take-over replaces the empty-field mark, wherever the caret stands;
+//   one Ctrl+Z brings it back; a field left without text is saved as the mark.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoFenster.h"
@@ -18,16 +19,20 @@
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/testing/DemoDatensatz.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Tastenmodus.h"
+#include "reporttext/ui/BmBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -82,9 +87,10 @@ bool eigeneReihenfolge(const QString& fenster)
     return QStringList{"ZeugnJ", "ZeugnLB57", "ZeugnLB3"}.contains(fenster);
 }
 
-// Per set the control each window type opens on for its first pupil: the first remark field
-// of the start page, the first of the window's own order that is in view (the grades of the
-// grades 3-4 learning-support window), and in the secondary windows the subject-table box with
+// Per set the control each window type opens on for its first pupil: the first control of
+// the start page in reading order (the first remark field; the first grade of the grade-4
+// information, whose grades stand above its one field), the first of the window's own order
+// that is in view (the grades of the grades 3-4 learning-support window), and in the secondary windows the subject-table box with
 // the Tabs that move on from it: one once the pupil is shown and one more except at a
 // Realschule (RS: the first grade; the upper block's field of an own-text pupil, its key box of
 // a key-list pupil; BS, without the upper block first: the second grade); two in the grades 5-9
@@ -95,7 +101,7 @@ QString ersterFokus(const QString& ordner, const QString& fenster)
     const QMap<QString, QString> erster = {
         {"Demodaten/ZeugnJ", "Bemerkung2_1"},     {"Demodaten/Zeugnis_G_UZ4", feld0},
         {"Demodaten/Zeugnis_G_ZZ12_JZ1", feld0},  {"Demodaten/Zeugnis_G_ZZ3_JZ34", feld0},
-        {"Demodaten_VS_2013/Info_4", feld0},      {"Demodaten_VS_2013/ZeugnGJ", feld0},
+        {"Demodaten_VS_2013/Info_4", "Note0"},    {"Demodaten_VS_2013/ZeugnGJ", feld0},
         {"Demodaten_VS_2013/ZeugnGJ3", feld0},    {"Demodaten_VS_2013/ZeugnGU4", feld0},
         {"Demodaten_SVS/ZeugnGB", feld0},         {"Demodaten_SVS/ZeugnGJ1", feld0},
         {"Demodaten_SVS/ZeugnGW", feld0},         {"Demodaten_SVS/ZeugnLB3", "Note0"},
@@ -295,48 +301,94 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("LA2")) && !text.contains(QLatin1Char('#')), qPrintable(text));
     }
 
-    // Typing into a field that holds only the empty-field mark replaces the mark, wherever the
-    // caret stands: moved to the end, or left inside the mark.
+    // A field that holds only the empty-field mark, the ways in: typing replaces the mark,
+    // wherever the caret stands (moved to the end, or left inside the mark); so does the
+    // picker's take-over, which leaves no blank behind the module. One Ctrl+Z after either
+    // brings the mark back; Return leaves a field of nothing but a line break, which is saved
+    // as the mark, as is every field without text.
     void fuellerWirdErsetzt_data()
     {
         QTest::addColumn<int>("taste");
-        QTest::addColumn<QString>("getippt");
-        QTest::newRow("Strg+Ende, Schlüssel") << int(Qt::Key_End) << " #SV2\r";
-        QTest::newRow("mitten im Zeichen") << int(Qt::Key_Right) << "Gut.";
+        QTest::addColumn<QString>("getippt"); // "\r" Return, "F1" the picker's first module
+        QTest::addColumn<bool>("rueckgaengig");
+        QTest::addColumn<QString>("erwartet"); // the field's text, trimmed; "" the module's
+        QTest::newRow("Strg+Ende, Schlüssel") << int(Qt::Key_End) << " #SV2\r" << false << "#SV2#";
+        QTest::newRow("mitten im Zeichen") << int(Qt::Key_Right) << "Gut." << false << "Gut.";
+        QTest::newRow("Baustein") << 0 << "F1" << false << "";
+        QTest::newRow("Strg+Z nach Tippen") << int(Qt::Key_Right) << "Gut." << true << "-/-";
+        QTest::newRow("Strg+Z nach Baustein") << 0 << "F1" << true << "-/-";
+        QTest::newRow("Return") << int(Qt::Key_Right) << "\r" << false << "-/-";
     }
 
     void fuellerWirdErsetzt()
     {
         QFETCH(int, taste);
         QFETCH(QString, getippt);
+        QFETCH(bool, rueckgaengig);
+        QFETCH(QString, erwartet);
         Umgebung u(QStringLiteral("Demodaten"));
         QVERIFY(u.bereit);
-        QString text, erwartet;
+        QString text, vorSpeichern, datei;
         const int k3a = velto::testing::KlasseNr(u.g, QStringLiteral("3a"));
         velto::testing::ImFensterDesSchuelers(u, k3a, 1, [&](EingabeFenster* f) {
-            TextControl* tc = nullptr;
-            for (int i = 0; f->feld(i) && !tc; ++i)
-                if (f->feld(i)->control()->text().trimmed() == QLatin1String("-/-") && f->feld(i)->control()->isVisible())
-                    tc = f->feld(i)->control();
-            QVERIFY(tc);
+            Bemerkungsfeld* feld = nullptr;
+            for (int i = 0; f->feld(i) && !feld; ++i)
+                if (f->feld(i)->control()->text().trimmed() == QLatin1String("-/-") && f->feld(i)->control()->isVisible()
+                    && (getippt != QLatin1String("F1") || f->engine().katalog(f->feld(i)->nr())))
+                    feld = f->feld(i);
+            QVERIFY(feld);
+            TextControl* tc = feld->control();
             QTest::mouseClick(tc->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
             QApplication::processEvents();
-            QTest::keyClick(tc, Qt::Key(taste), taste == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
-            QCOMPARE(tc->SelLength(), 0);
-            for (QChar c : getippt) {
-                if (c == QLatin1Char('\r'))
-                    QTest::keyClick(tc, Qt::Key_Return);
-                else
-                    QTest::keyClick(tc, c.toLatin1());
+            if (taste) {
+                QTest::keyClick(tc, Qt::Key(taste), taste == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+                QCOMPARE(tc->SelLength(), 0);
             }
-            QString vorher;
-            erwartet = getippt.contains(QLatin1Char('#')) ? BausteinErsetzerFuer(u.g)(QStringLiteral("#SV2#"), vorher)
-                                                         : getippt;
+            if (getippt == QLatin1String("F1")) {
+                bool genommen = false;
+                auto wache = velto::test::imDialog<BmBox>([&](BmBox* box) {
+                    box->List1->setCurrentRow(0);
+                    emit box->List1->itemClicked(box->List1->item(0));
+                    box->Command1->click();
+                    genommen = box->List2->count() == 1;
+                    box->Command2->click();
+                });
+                QTest::keyClick(tc, Qt::Key_F1);
+                velto::test::abbestellen(wache);
+                QVERIFY(genommen);
+            } else {
+                for (QChar c : getippt) {
+                    if (c == QLatin1Char('\r'))
+                        QTest::keyClick(tc, Qt::Key_Return);
+                    else
+                        QTest::keyClick(tc, c.toLatin1());
+                }
+            }
+            if (rueckgaengig)
+                QTest::keyClick(tc, Qt::Key_Z, Qt::ControlModifier);
+            vorSpeichern = tc->text();
+            QVERIFY(f->speichern());
             text = tc->text();
+            QFile d(BemerkungsdateiPfad(u.g, u.g.KlSchuelerPos, feld->nr()));
+            datei = d.open(QIODevice::ReadOnly) ? QString::fromLatin1(d.readAll()) : QString();
             f->beenden();
         });
-        QVERIFY2(!text.contains(QLatin1String("-/-")), qPrintable(text));
-        QCOMPARE(text.trimmed(), erwartet.trimmed());
+        if (erwartet == QLatin1String("#SV2#")) {
+            QString vorher;
+            erwartet = BausteinErsetzerFuer(u.g)(erwartet, vorher);
+        }
+        const bool marke = erwartet == QLatin1String("-/-");
+        // What the teacher saw before the save; the save turns a field without text into the mark.
+        if (getippt != QLatin1String("\r"))
+            QCOMPARE(vorSpeichern.trimmed(), erwartet.isEmpty() ? vorSpeichern.trimmed() : erwartet.trimmed());
+        if (erwartet.isEmpty()) {
+            // The module as the picker took it over: no blank around it.
+            QVERIFY2(!text.isEmpty() && text == text.trimmed(), qPrintable(QLatin1Char('"') + text + QLatin1Char('"')));
+        } else {
+            QCOMPARE(text.trimmed(), erwartet.trimmed());
+        }
+        QVERIFY2(text.contains(QLatin1String("-/-")) == marke, qPrintable(text));
+        QVERIFY2(datei.contains(QLatin1String("-/-")) == marke, qPrintable(datei));
     }
 };
 

@@ -319,6 +319,27 @@ TEST_F(ZeugnJFixture, LeavingFieldsNotShownKeepTheirValues)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::EIGNUNG1).trimmed(), "");
 }
 
+// Compulsory-elective rows the window does not show (a Gymnasium form without any): the
+// subjects the table moves there keep their grades, a foreign language the table lacks stays
+// out, and a save writes the rows so.
+TEST_F(ZeugnJFixture, HiddenElectiveRowsTakeOnlySubjectsOfTheTable)
+{
+    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("GY"));
+    schueler[0]->setText(SchuelerSatz::FREMDSPRACHE2, QStringLiteral("F"));
+    laden();
+    ZeugnJZeugnis zj(g);
+    ASSERT_TRUE(zj.oeffnen());
+    ASSERT_EQ(zj.layout().wpflAnzahl, 0);
+    ASSERT_TRUE(zj.datensatzLaden());
+    // The form's four lines: slots 3 and 4 move into the rows with their grades.
+    EXPECT_EQ(g.ZeugnisTeile[4].left(12), "M  1SP 4    ");
+    ZeugnJZeugnis::Eingaben e;
+    e.editBemrkg2 = false;
+    QString fehler;
+    ASSERT_TRUE(zj.speichern(e, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ZEUGNISDATEN).mid(34, 12), "M  1SP 4    ");
+}
+
 TEST_F(ZeugnJFixture, TransferReportStoresItsCoreAverage)
 {
     for (SchuelerSatz* s : schueler) {

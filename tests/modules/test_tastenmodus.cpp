@@ -302,8 +302,11 @@ TEST(Tastenmodus, BausteineEinfuegen)
         {"am Feldanfang, leeres Feld", "", 0, {0, 0, er}, ""},
         {"am Feldanfang vor Text", "Prima", 0, {0, 0, er + " "}, ""},
         {"Position 1", "Prima", 1, {0, 0, er + " "}, ""},
-        {"im letzten Wort", "Gut. Prima", 8, {10, 0, " " + er + " "}, "a"},
-        {"am Textende", "Gut.", 4, {4, 0, " " + er + " "}, "."},
+        // Where no word follows, no blank follows the modules: the teacher types his own.
+        {"im letzten Wort", "Gut. Prima", 8, {10, 0, " " + er}, "a"},
+        {"am Textende", "Gut.", 4, {4, 0, " " + er}, "."},
+        {"hinter dem Blank am Textende", "Gut. ", 5, {5, 0, er}, "."},
+        {"vor einem Absatz", "Gut. \nPrima", 5, {5, 0, er}, "."},
         // A paragraph break is no punctuation: the module after it starts a new text.
         {"hinter einem Absatz", "Gut.\nPrima", 5, {5, 0, er + " "}, "\n"},
     };
@@ -317,10 +320,13 @@ TEST(Tastenmodus, BausteineEinfuegen)
         ASSERT_EQ(feld.bib.aufrufe.size(), 1);
         EXPECT_EQ(feld.bib.aufrufe.first(), QStringLiteral("#12#|") + f.vorherZeichen);
     }
-    // Several modules in the picker's order; the second sees the end of the first.
+    // Several modules in the picker's order; the second sees the end of the first. They keep
+    // the blank between them, and none follows the last at the end of the text.
     Feld feld;
     const TastenAktion a = feld.modus.bausteineEinfuegen(QString(), 0, QStringLiteral("#12#7"));
     EXPECT_EQ(a.ersetzungen.first().text, QStringLiteral("Er ist nett. Auch lacht er"));
+    const TastenAktion b = feld.modus.bausteineEinfuegen(QStringLiteral("Gut."), 4, QStringLiteral("#12#7"));
+    EXPECT_EQ(b.ersetzungen.first().text, QStringLiteral(" Er ist nett. Auch lacht er"));
     // Nothing found: nothing inserted.
     EXPECT_TRUE(feld.modus.bausteineEinfuegen(QStringLiteral("x"), 1, QStringLiteral("#99")).ersetzungen.isEmpty());
 }

@@ -158,16 +158,16 @@ void Bemerkungsfeld::zeichen(int& code)
     if (m_gesperrt || code == 0)
         return;
     // What the teacher types into a field that holds only the empty-field mark replaces the
-    // mark, wherever the caret stands in it.
-    // The engine sees the field without it (a "#" typed there starts a key at the start).
-    if (code != richtext::taste::Back && code != richtext::taste::Tab && nurFueller() && !m_control->Sperre()) {
-        markeWaehlenZumErsetzen();
-        m_control->setSelText(QString());
-    }
+    // mark, wherever the caret stands in it: the control chooses the mark before the character
+    // goes in (vorEinfuegen), so that mark and typing are one step to undo. The engine sees
+    // the field without it (a "#" typed there starts a key at the start).
+    const bool marke =
+        code != richtext::taste::Back && code != richtext::taste::Tab && nurFueller() && !m_control->Sperre();
     const QChar c = code == richtext::taste::Return ? QLatin1Char('\r')
                     : code == richtext::taste::Back ? QLatin1Char('\b')
                                                     : QChar(code);
-    const TastenAktion a = m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
+    const TastenAktion a =
+        marke ? m_tasten.zeichen(c, QString(), 0) : m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
     anwenden(a);
     if (a.verschlucken)
         code = 0;
@@ -194,14 +194,23 @@ void Bemerkungsfeld::bausteineEinfuegen(int caret, const QString& bausteinEingab
 {
     if (m_gesperrt || !m_control)
         return;
-    // The engine places the modules in the field's text: the mark goes first, so that its
-    // places are those of the text without it.
-    if (nurFueller() && !bausteinEingabe.isEmpty()) {
-        markeWaehlenZumErsetzen();
-        m_control->setSelText(QString());
-        caret = 0;
-    }
-    anwenden(m_tasten.bausteineEinfuegen(m_control->text(), caret, bausteinEingabe));
+    // The engine places the modules in the field's text as if the mark were not there; they
+    // then replace the mark (vorEinfuegen), in one step to undo.
+    const bool marke = nurFueller();
+    anwenden(m_tasten.bausteineEinfuegen(marke ? QString() : m_control->text(), marke ? 0 : caret, bausteinEingabe));
+}
+
+void Bemerkungsfeld::leerAlsMarke(const QString& leertext)
+{
+    if (m_gesperrt || !m_control)
+        return;
+    const QString t = m_control->text();
+    if (t == leertext || !t.trimmed().isEmpty())
+        return;
+    m_control->setSelStart(0);
+    m_control->setSelLength(-1);
+    m_control->setSelText(leertext);
+    emit platzGeaendert(platzAnzeigen());
 }
 
 } // namespace velto

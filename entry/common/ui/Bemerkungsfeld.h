@@ -48,6 +48,11 @@ public:
     // The modules chosen in the picker go in as the engine places them.
     void bausteineEinfuegen(int caret, const QString& bausteinEingabe);
 
+    // A field that holds nothing but blanks and line breaks says nothing: before a save it
+    // takes the window's text of an empty field (the empty-field mark), so that the card
+    // prints the mark and not an empty box.
+    void leerAlsMarke(const QString& leertext);
+
     // Runs after the keys of a field that lost the focus were expanded (the window's automatic
     // hyphenation).
     std::function<void(TextControl&)> nachVerlassen;

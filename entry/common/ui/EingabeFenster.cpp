@@ -1343,6 +1343,8 @@ void EingabeFenster::WechsleSeite(int n, bool erzwingen)
 bool EingabeFenster::speichern()
 {
     vorSpeichern();
+    for (Bemerkungsfeld* f : std::as_const(m_felder))
+        f->leerAlsMarke(m_logik->leerText(f->nr()));
     QList<QByteArray> rtf;
     QList<bool> ueberspringen;
     for (int i = 0; i < m_felder.size(); ++i) {
@@ -1403,7 +1405,9 @@ void EingabeFenster::Vorschau()
     if (!dienst)
         return;
     offeneSchluesselErsetzen();
-    if (!PruefeAllePlaetze() || !speichern())
+    // The card is made from what is stored: a window changed since shown or saved is saved
+    // first; one unchanged has nothing to write, and a preview writes nothing then.
+    if (!PruefeAllePlaetze() || (geaendert() && !speichern()))
         return;
     VorschauAuftrag a;
     a.druckPos = m_g.KlSchuelerPos;
@@ -1542,13 +1546,19 @@ QWidget* EingabeFenster::naechsteEingabe(QWidget* w, int schritte) const
 
 QWidget* EingabeFenster::ersterFokus()
 {
-    // A window with an order of its own opens on the first control of it that is in view.
+    // A window opens on the first control of its keyboard order: one with an order of its own
+    // on the first of it that is in view (moving on as Tab does), any other on the first of
+    // its page that takes input (the grades above a remark field come first).
     const FensterBeschreibung& b = m_logik->beschreibung();
+    const QStringList folge = TabFolge(b, tabLage());
     if (b.tabFolge) {
-        const QStringList folge = TabFolge(b, tabLage());
         if (QWidget* w = folge.isEmpty() ? nullptr : findChild<QWidget*>(folge.first()))
             if (QWidget* z = nimmtEingabe(w) ? w : naechsteEingabe(w))
                 return z;
+    } else {
+        for (const QString& n : folge)
+            if (QWidget* w = findChild<QWidget*>(n); w && nimmtEingabe(w))
+                return w;
     }
     const int erster = m_logik->beschreibung().ersterFeldAufSeite(m_logik->aktSeite);
     Bemerkungsfeld* f = m_felder.value(erster);

@@ -283,7 +283,9 @@ void TextControl::tippe(const QString& t)
                 flow_->setCharAttributes(s, ende - s, *format);
             cursor_.setPosition(ende);
         },
-        l == 0 ? Fortsetzen::Tippen : Fortsetzen::Nein);
+        // Typing over a selection begins a word like any other: the word typed on joins it, and
+        // one undo brings the selection back.
+        Fortsetzen::Tippen);
     tippFormat_.reset();
     sichtbarMachen();
 }
