@@ -273,6 +273,8 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
     abbruch = 0;
     // The cards of a run share their templates: each is read and checked once.
     render::VorlagenVorrat vorlagen;
+    // The lists read a pupil's subject table only when its code is not the previous pupil's.
+    ListenTabellenLauf tabellen(g);
     Schritt ende = Schritt::Weiter;
     constexpr int jeKlasse = 1000;
     auto melden = [&stand](int erledigt, int gesamt) {

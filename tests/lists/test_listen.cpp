@@ -13,6 +13,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
+#include "lists/Listenkopf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/LadeDaten.h"
@@ -348,6 +349,35 @@ TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
                 }
             }
             EXPECT_EQ(gefunden, 4);
+        }
+    }
+}
+
+// Both lists look a pupil's subject table up in the index only when its code is not the
+// previous pupil's: a class of tables A A B A reads three times per run, and the next run
+// afresh.
+TEST_F(Listen, ListsReadASubjectTableOnlyWhenTheCodeChanges)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("T01", "erste", kGyFaecher);
+    b.faecherspiegel("T02", "zweite", {"D", "M"});
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("7a", 7);
+    const struct {
+        const char* name;
+        const char* fsp;
+    } schueler[] = {{"Aal", "T01"}, {"Bach", "T01"}, {"Cohn", "T02"}, {"Dorn", "T01"}};
+    for (const auto& s : schueler)
+        b.schueler("7a", s.name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', s.fsp, "1234561234"));
+    laden(b);
+    for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
+        SCOPED_TRACE(int(nr));
+        for (int lauf = 1; lauf <= 2; ++lauf) {
+            inDatei(tmp.filePath("tabellen.txt"));
+            const quint64 vorher = ListenTabellenGelesen();
+            ASSERT_EQ(this->lauf(nr, {1}), LaufEnde::Fertig);
+            EXPECT_EQ(ListenTabellenGelesen() - vorher, 3u) << lauf;
         }
     }
 }
