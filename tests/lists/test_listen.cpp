@@ -682,6 +682,43 @@ TEST_F(Listen, RemarkDocumentTakesEachPupilsModulesByHisOwnForm)
         << text.toStdString();
 }
 
+// The upper remark of text modules closes with the empty-field mark; a text with nothing
+// beside the mark, by the mark's own rule (blanks only around it), is the mark alone, a line
+// break is text of its own, as on the card.
+TEST_F(Listen, RemarkDocumentLeavesTheMarkAloneByTheMarksOwnRule)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    const struct {
+        const char* baustein;
+        const char* block; // the upper block between the pupil's dashes and the lower block
+    } faelle[] = {
+        {"Sie kann 1.", "Sie kann 1. -/-"},
+        {"   ", "-/-"},
+        {"\n", "\n -/-"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.baustein);
+        DatensatzBauer b;
+        schule(b, "GY");
+        b.faecherspiegel("000", "ohne", {"D"});
+        b.formular("GY_L", "lang").setZahl(ZFormSatz::ZF_BEM_OBEN, 5);
+        b.baustein("B1", "G1", f.baustein, f.baustein, "", "");
+        b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+        QString zdaten = zd('J', "000", "2");
+        zdaten.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1, 108, (IntZuStr(1) + "0").leftJustified(108, ' '));
+        SchuelerSatz* s = b.schueler("07a", "Ott", "Anna", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
+        s->setText(SchuelerSatz::FORMULAR, "GY_L");
+        laden(b);
+        BemerkDokument d;
+        ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
+        const QString text = d.dokument().body().text();
+        const QString nachStrichen = text.section(QString(50, '-') + "\n", 1);
+        EXPECT_TRUE(nachStrichen.startsWith(QString::fromUtf8(f.block) + "\n")) << text.toStdString();
+    }
+}
+
 // A special school's card carries a third remark from its own file: the document has it
 // after the lower remark, whole, its RTF escapes decoded; a pupil without one gets no block.
 TEST_F(Listen, RemarkDocumentOfASpecialSchoolHasTheThirdRemark)
