@@ -45,12 +45,13 @@ public:
 
     // The store that serves now, nullptr outside every store.
     static VorlagenVorrat* aktiv();
-    // The checked template of the file, read on first use; nullptr (with r failed) when it
-    // cannot be read.
-    const richtext::Document* vorlage(const QString& pfad, richtext::Result& r);
+    // Replaces the document with a copy of the template of the file, which is read and
+    // checked on first use; a failure when it cannot be read (the document stays as it was).
+    richtext::Result kopieren(const QString& pfad, richtext::Document& nach);
 
 private:
-    std::map<QString, std::unique_ptr<richtext::Document>> m_vorlagen;
+    struct Vorlage;
+    std::map<QString, std::unique_ptr<Vorlage>> m_vorlagen;
     VorlagenVorrat* m_aussen;
 };
 
