@@ -30,15 +30,16 @@ void markeSetzen(richtext::Document& d, const QString& name, const QString& text
     const int id = SucheTextmarke(d.body(), name);
     // Record fields come padded with blanks, which would push a centred line off the middle.
     if (id != 0)
-        d.body().setFeldText(id, text.trimmed());
+        d.body().setFeldText(id, textwerk::trim(text));
 }
 
 // A scratch block: the pupil's own remark file, or the text given, hyphenated and justified;
-// the text closes with the empty-field mark, one blank after the text.
+// the text closes with the empty-field mark, one blank after the text. A text with nothing
+// to say beside the mark, by the mark's own rule, leaves the mark alone.
 void blockAusText(VlGlobal& g, richtext::Document& block, const QString& text)
 {
-    const QString t = text.trimmed();
-    block.body().setText(t.isEmpty() ? QString(Leermarke) : t + QLatin1Char(' ') + Leermarke);
+    const QString mitMarke = textwerk::trim(text) + QLatin1Char(' ') + Leermarke;
+    block.body().setText(IstLeermarke(mitMarke) ? QString(Leermarke) : mitMarke);
     TrenneText(g, block);
     richtext::ParaAttributes p;
     p.alignment = richtext::Alignment::Justify;

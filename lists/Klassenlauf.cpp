@@ -3,6 +3,7 @@
 
 #include "lists/Klassenlisten.h"
 #include "lists/Listenkopf.h"
+#include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -270,6 +271,10 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
                      const LaufFortschritt& fortschritt, const LaufStand& stand)
 {
     abbruch = 0;
+    // The cards of a run share their templates: each is read and checked once.
+    render::VorlagenVorrat vorlagen;
+    // The lists read a pupil's subject table only when its code is not the previous pupil's.
+    ListenTabellenLauf tabellen(g);
     Schritt ende = Schritt::Weiter;
     constexpr int jeKlasse = 1000;
     auto melden = [&stand](int erledigt, int gesamt) {

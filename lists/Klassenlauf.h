@@ -109,7 +109,9 @@ using LaufStand = std::function<void(int erledigt, int gesamt)>;
 
 // Runs the job over the chosen pupils. Pupils who have left are skipped. Whatever ends the
 // run, except Offen, the closing steps end the output (printer job ended, text file closed).
-// abbruch: 0 after a finished run, -1 after a stopped or failed one.
+// abbruch: 0 after a finished run, -1 after a stopped or failed one. The run reads each card
+// template once (render::VorlagenVorrat) and a pupil's subject table only when its code is
+// not the previous pupil's (ListenTabellenLauf).
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
                      const LaufFortschritt& fortschritt = {}, const LaufStand& stand = {});
 

@@ -34,9 +34,11 @@ bool schulartMitFaechern(const QString& schulart)
         || schulart == QLatin1String("BS");
 }
 
-// The table under `code`, else "000"; `ersatz` tells that the second was taken.
-bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
+quint64 gelesen = 0;
+
+bool tabelleAusIndex(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
 {
+    ++gelesen;
     QString such = code;
     int pos = SucheFspSt(g, such);
     ersatz = pos < 1;
@@ -51,7 +53,41 @@ bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
     return true;
 }
 
+// The table under `code`, else "000"; `ersatz` tells that the second was taken. In a run the
+// index is read only when the code differs from the one read before.
+bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
+{
+    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    if (!z.aktiv)
+        return tabelleAusIndex(g, code, fsp, ersatz);
+    if (!z.gelesen || z.code != code) {
+        z.ok = tabelleAusIndex(g, code, z.fsp, z.ersatz);
+        z.code = code;
+        z.gelesen = true;
+    }
+    fsp = z.fsp;
+    ersatz = z.ersatz;
+    return z.ok;
+}
+
 } // namespace
+
+ListenTabellenLauf::ListenTabellenLauf(VlGlobal& g) : m_g(g), m_aussen(g.zustand<ListenTabellenZustand>().aktiv)
+{
+    ListenTabellenZustand& z = m_g.zustand<ListenTabellenZustand>();
+    if (!m_aussen)
+        z = ListenTabellenZustand();
+    z.aktiv = true;
+}
+
+ListenTabellenLauf::~ListenTabellenLauf()
+{
+    // The outermost run lets go of its table: the index may change before the next.
+    if (!m_aussen)
+        m_g.zustand<ListenTabellenZustand>() = ListenTabellenZustand();
+}
+
+quint64 ListenTabellenGelesen() { return gelesen; }
 
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
 {

@@ -19,6 +19,33 @@ int NotenSpalten(const QString& schulart, const QString& zeugnisart);
 // (ZeugnisTeile(2) changed in memory). False, with AktFsp blank, when neither can be read.
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
 
+// The subject table a list run read last, while a ListenTabellenLauf lives: the next pupil
+// whose subject-table code is the same takes it from here instead of the index.
+struct ListenTabellenZustand {
+    bool aktiv = false;
+    bool gelesen = false;
+    QString code;        // the code asked for
+    bool ok = false;     // the table (or "000"'s) was read
+    bool ersatz = false; // "000"'s, for the code is not in the index
+    FspSatz fsp;
+};
+
+// Keeps the subject table last read for as long as it lives (a class run).
+class ListenTabellenLauf {
+public:
+    explicit ListenTabellenLauf(VlGlobal& g);
+    ~ListenTabellenLauf();
+    ListenTabellenLauf(const ListenTabellenLauf&) = delete;
+    ListenTabellenLauf& operator=(const ListenTabellenLauf&) = delete;
+
+private:
+    VlGlobal& m_g;
+    bool m_aussen;
+};
+
+// Subject tables the lists have looked up in the index in this process.
+quint64 ListenTabellenGelesen();
+
 // The subject codes the head puts over the grade columns for the current pupil: his table's
 // (or "000"'s, silently) for the school types whose head names them, none for the others and
 // for a report without grades.

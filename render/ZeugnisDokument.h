@@ -5,6 +5,8 @@
 #include "platform/richtext/Document.h"
 
 #include <QString>
+#include <map>
+#include <memory>
 
 namespace velto::render {
 
@@ -28,6 +30,34 @@ private:
     richtext::Document m_dokument;
     QString m_titel;
 };
+
+// The templates of a run of many cards, each read and checked once: while a store lives,
+// SpeicherDokument::ladeVorlage reads a template file the first time it is asked for and gives
+// every card a copy of the checked document, so that a card is laid out once, when it is
+// filled. The files are taken as they were at their first reading; a template that cannot
+// be read is tried again at the next card. Stores nest: the innermost serves.
+class VorlagenVorrat {
+public:
+    VorlagenVorrat();
+    ~VorlagenVorrat();
+    VorlagenVorrat(const VorlagenVorrat&) = delete;
+    VorlagenVorrat& operator=(const VorlagenVorrat&) = delete;
+
+    // The store that serves now, nullptr outside every store.
+    static VorlagenVorrat* aktiv();
+    // Replaces the document with a copy of the template of the file, which is read and
+    // checked on first use; a failure when it cannot be read (the document stays as it was).
+    richtext::Result kopieren(const QString& pfad, richtext::Document& nach);
+
+private:
+    struct Vorlage;
+    std::map<QString, std::unique_ptr<Vorlage>> m_vorlagen;
+    VorlagenVorrat* m_aussen;
+};
+
+// Template files SpeicherDokument has read (and checked) in this process: one per load
+// outside a store, one per template inside one.
+quint64 VorlagenGelesen();
 
 // Moves the page's text by the report margins of the print settings (cm; negative: left or
 // up) without changing its width or height: a margin grows by the offset and its opposite

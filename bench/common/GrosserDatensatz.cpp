@@ -5,6 +5,7 @@
 #include "records/testing/DatensatzBauer.h"
 
 #include <QDir>
+#include <iterator>
 
 namespace velto::bench {
 
@@ -111,8 +112,9 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
         // The Gymnasium's annual report, so that every pupil's card can be rendered.
         s->setText(SchuelerSatz::FORMULAR, "GYNJ_");
     }
-    const char* faecher[] = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP", "Eth", "Gr"};
-    for (int f = 0; f < 18; ++f)
+    // Every subject a pupil is graded in, the compulsory elective "Ita" too.
+    const char* faecher[] = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP", "Eth", "Gr", "Ita"};
+    for (int f = 0; f < int(std::size(faecher)); ++f)
         b.fach(QString("%1").arg(10 * (f + 1), 3, 10, QChar('0')), faecher[f], QString("Fach %1").arg(faecher[f]));
     // The subjects of the Gymnasium card's fixed lines, in their order: a card is refused
     // when its subject table puts another subject on a line.
@@ -143,18 +145,27 @@ bool GrosserDatensatzSchreiben(const QString& datPfad, const QString& prgPfad, c
     return b.schreiben(datPfad, prgPfad);
 }
 
-DatensatzOrdner::DatensatzOrdner()
+DatensatzOrdner::DatensatzOrdner(const GrosserDatensatz& umfang)
 {
     datPfad = tmp.path() + "/daten/";
     prgPfad = tmp.path() + "/prg/";
     QDir().mkpath(datPfad);
     QDir().mkpath(prgPfad);
-    ok = GrosserDatensatzSchreiben(datPfad, prgPfad);
+    ok = GrosserDatensatzSchreiben(datPfad, prgPfad, umfang);
 }
 
 DatensatzOrdner& DatensatzOrdner::get()
 {
     static DatensatzOrdner f;
+    return f;
+}
+
+DatensatzOrdner& DatensatzOrdner::hoechstzahl()
+{
+    GrosserDatensatz umfang;
+    umfang.klassen = 200;
+    umfang.schueler = 32767;
+    static DatensatzOrdner f(umfang);
     return f;
 }
 

@@ -35,12 +35,14 @@ struct DatensatzOrdner {
     bool ok = false;
 
     static DatensatzOrdner& get();
+    // The same with as many pupils as a data set holds (32,767, in 200 classes).
+    static DatensatzOrdner& hoechstzahl();
 
     // Points g at this data set and loads it as the program does; false when either fails.
     bool laden(VlGlobal& g) const;
 
 private:
-    DatensatzOrdner();
+    explicit DatensatzOrdner(const GrosserDatensatz& umfang = {});
 };
 
 // The made-up family names and words the generator uses, for searches over them.

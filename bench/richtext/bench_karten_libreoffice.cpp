@@ -25,7 +25,7 @@
 //   rounds                           the number of rounds
 //   within_bound                     1 when both median factors reach their bounds, else 0
 //                                    (the label then names the factor that fell short)
-// Without LibreOffice (no soffice on the PATH) the comparison is skipped with a message.
+// Without LibreOffice (no soffice on the PATH) the comparison is left out, with a note.
 #include "bench/common/BenchAnwendung.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
@@ -45,6 +45,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -205,10 +206,6 @@ constexpr int Runden = 7;
 void BM_VergleichMitLibreOffice(benchmark::State& state)
 {
     const QString programm = soffice();
-    if (programm.isEmpty()) {
-        state.SkipWithError("LibreOffice (soffice) is not installed: comparison skipped");
-        return;
-    }
     Klasse k;
     // The profile is created on the first start; that start is not measured.
     if (!libreOffice(programm, k, k.dateien.mid(0, 1))) {
@@ -282,6 +279,18 @@ void BM_VergleichMitLibreOffice(benchmark::State& state)
                        + std::to_string(int(MindestensGesamt)) + "), " + std::to_string(proKarte)
                        + "x per card (at least " + std::to_string(int(MindestensProKarte)) + ")");
 }
-BENCHMARK(BM_VergleichMitLibreOffice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runden);
+// Registered only where LibreOffice is installed: elsewhere the run tells so and goes on
+// without it, rather than ending in an error.
+const bool vergleich = [] {
+    if (soffice().isEmpty()) {
+        std::fputs("LibreOffice (soffice) is not installed: BM_VergleichMitLibreOffice is left out.\n", stderr);
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_VergleichMitLibreOffice", BM_VergleichMitLibreOffice)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(Runden);
+    return true;
+}();
 
 } // namespace

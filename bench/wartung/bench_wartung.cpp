@@ -1,8 +1,8 @@
 // What a user waits for in the maintenance menu, on the large data set (2,000 pupils in 80
 // classes, 10,000 text modules): rebuilding the text-module library with both indexes, the
 // same when its list order was stale (every pupil's references are then looked at), and
-// rebuilding the class records with the pupil file and the class directory. Each run starts
-// from a fresh copy of the data set; the copy is not timed.
+// rebuilding the class records with the pupil file and the class directory, also at 32,767
+// pupils. Each run starts from a fresh copy of the data set; the copy is not timed.
 #include "bench/common/GrosserDatensatz.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -43,9 +43,8 @@ QString kopie(DatensatzOrdner& f, int n, bool bemerkVerdreht = false)
 }
 
 template <class Befehl>
-void lauf(benchmark::State& state, bool verdreht, Befehl befehl)
+void lauf(benchmark::State& state, bool verdreht, Befehl befehl, DatensatzOrdner& f = DatensatzOrdner::get())
 {
-    DatensatzOrdner& f = DatensatzOrdner::get();
     if (!f.ok) {
         state.SkipWithError("data set not written");
         return;
@@ -90,5 +89,13 @@ void BM_KlassenReorganisieren(benchmark::State& state)
     lauf(state, false, [](VlGlobal& g) { return KlassenReorganisieren(g); });
 }
 BENCHMARK(BM_KlassenReorganisieren)->Unit(benchmark::kMillisecond);
+
+// The class records of a data set at its most pupils; for its peak memory run it alone
+// (--benchmark_filter=Hoechstzahl under /usr/bin/time -v).
+void BM_KlassenReorganisierenHoechstzahl(benchmark::State& state)
+{
+    lauf(state, false, [](VlGlobal& g) { return KlassenReorganisieren(g); }, DatensatzOrdner::hoechstzahl());
+}
+BENCHMARK(BM_KlassenReorganisierenHoechstzahl)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -62,24 +62,6 @@ bool journalDa(const QString& ordner, const QString& ausser = QString())
     return !offen.isEmpty();
 }
 
-// The size and checksum of a whole file; false (*fehler) when it cannot be read.
-bool dateiSumme(const QString& pfad, JournalPruefsumme& summe, QString* fehler)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), f.errorString());
-        return false;
-    }
-    summe = JournalPruefsummeVon(f.readAll());
-    if (f.error() != QFileDevice::NoError) {
-        if (fehler)
-            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), f.errorString());
-        return false;
-    }
-    return true;
-}
-
 JournalPlan mitBesitzer(JournalPlan plan)
 {
     plan.besitzer.kennung = JournalKennung();
@@ -181,15 +163,21 @@ bool DateiAustausch::planen(JournalPlan& plan, QString* fehler)
         if (e.art == JournalEintrag::Ersetzen && e.schreiben) {
             j.neuSumme = JournalPruefsummeVon(e.inhalt);
         } else if (e.art == JournalEintrag::Ersetzen) {
-            if (!dateiSumme(e.neu, j.neuSumme, fehler))
+            const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(e.neu, -1, 0, fehler);
+            if (!s)
                 return false;
+            j.neuSumme = *s;
             if (!j.hatteAlt)
                 j.angelegt = JournalDateiNummer(e.neu);
         }
         // The file the change replaces or deletes is bound to its checksum: a load deletes
         // only that very file.
-        if (j.hatteAlt && !QFileInfo(e.ziel).isDir() && !dateiSumme(e.ziel, j.altSumme, fehler))
-            return false;
+        if (j.hatteAlt && !QFileInfo(e.ziel).isDir()) {
+            const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(e.ziel, -1, 0, fehler);
+            if (!s)
+                return false;
+            j.altSumme = *s;
+        }
         // A folder where a file belongs is the user's, never moved aside or deleted.
         if (j.hatteAlt && QFileInfo(e.ziel).isDir() && !QFileInfo(e.ziel).isSymLink()) {
             if (fehler)

@@ -453,6 +453,39 @@ JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt)
     return {inhalt.size(), QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex()};
 }
 
+std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab, qint64 laenge, QString* fehler)
+{
+    QFile f(pfad);
+    const auto fehlt = [&](const QString& grund) -> std::optional<JournalPruefsumme> {
+        if (fehler)
+            *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), grund);
+        return std::nullopt;
+    };
+    const QString zuKurz = QStringLiteral("Die Datei ist kürzer als erwartet.");
+    if (!f.open(QIODevice::ReadOnly))
+        return fehlt(f.errorString());
+    if (ab >= 0 && (f.size() < ab + laenge || !f.seek(ab)))
+        return fehlt(zuKurz);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QByteArray stueck(64 * 1024, Qt::Uninitialized);
+    qint64 gelesen = 0;
+    for (;;) {
+        const qint64 wunsch = ab >= 0 ? std::min<qint64>(stueck.size(), laenge - gelesen) : stueck.size();
+        if (wunsch <= 0)
+            break;
+        const qint64 n = f.read(stueck.data(), wunsch);
+        if (n < 0)
+            return fehlt(f.errorString());
+        if (n == 0)
+            break;
+        h.addData(QByteArrayView(stueck.constData(), n));
+        gelesen += n;
+    }
+    if (ab >= 0 && gelesen != laenge)
+        return fehlt(zuKurz);
+    return JournalPruefsumme{gelesen, h.result().toHex()};
+}
+
 namespace {
 
 QByteArray summeText(const JournalPruefsumme& p)
@@ -798,27 +831,6 @@ bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalP
 
 namespace {
 
-// The size and checksum of a file's content, or of `laenge` bytes from `ab` on; nullopt when
-// it cannot be read (or is shorter).
-std::optional<JournalPruefsumme> summeDerDatei(const QString& pfad, qint64 ab, qint64 laenge)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (ab >= 0) {
-        if (f.size() < ab + laenge || !f.seek(ab))
-            return std::nullopt;
-        const QByteArray teil = f.read(laenge);
-        if (teil.size() != laenge)
-            return std::nullopt;
-        return JournalPruefsummeVon(teil);
-    }
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return std::nullopt;
-    return JournalPruefsumme{f.size(), h.result().toHex()};
-}
-
 // Whether the file (or its part from `ab` on) holds what `summe` says; true when the journal
 // kept no checksum.
 bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
@@ -828,7 +840,7 @@ bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
     const QFileInfo fi(pfad);
     if (fi.isSymLink() || !fi.isFile() || (ab < 0 && fi.size() != summe.groesse))
         return false;
-    const std::optional<JournalPruefsumme> s = summeDerDatei(pfad, ab, summe.groesse);
+    const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(pfad, ab, summe.groesse);
     return s && *s == summe;
 }
 

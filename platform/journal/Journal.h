@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <functional>
 
@@ -131,6 +132,11 @@ struct JournalPruefsumme {
     bool operator==(const JournalPruefsumme&) const = default;
 };
 JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt);
+// The same of a file's content, or of `laenge` bytes from `ab` on, read piece by piece: no
+// file is held whole in memory. nullopt when it cannot be read or is shorter than the part,
+// with the file and the reason in *fehler.
+std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab = -1, qint64 laenge = 0,
+                                                          QString* fehler = nullptr);
 
 // One file of a change.
 struct JournalEintrag {

@@ -13,6 +13,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
+#include "lists/Listenkopf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/dienste/LadeDaten.h"
@@ -352,6 +353,35 @@ TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
     }
 }
 
+// Both lists look a pupil's subject table up in the index only when its code is not the
+// previous pupil's: a class of tables A A B A reads three times per run, and the next run
+// afresh.
+TEST_F(Listen, ListsReadASubjectTableOnlyWhenTheCodeChanges)
+{
+    DatensatzBauer b;
+    schule(b, "GY");
+    b.faecherspiegel("T01", "erste", kGyFaecher);
+    b.faecherspiegel("T02", "zweite", {"D", "M"});
+    b.faecherspiegel("000", "ohne", {"D"});
+    b.klasse("7a", 7);
+    const struct {
+        const char* name;
+        const char* fsp;
+    } schueler[] = {{"Aal", "T01"}, {"Bach", "T01"}, {"Cohn", "T02"}, {"Dorn", "T01"}};
+    for (const auto& s : schueler)
+        b.schueler("7a", s.name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', s.fsp, "1234561234"));
+    laden(b);
+    for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
+        SCOPED_TRACE(int(nr));
+        for (int lauf = 1; lauf <= 2; ++lauf) {
+            inDatei(tmp.filePath("tabellen.txt"));
+            const quint64 vorher = ListenTabellenGelesen();
+            ASSERT_EQ(this->lauf(nr, {1}), LaufEnde::Fertig);
+            EXPECT_EQ(ListenTabellenGelesen() - vorher, 3u) << lauf;
+        }
+    }
+}
+
 // The electives on the balance's second line: each with the grade of its own slot of report
 // part 5, whichever slots before it are empty.
 TEST_F(Listen, BalanceGivesEachElectiveTheGradeOfItsSlot)
@@ -650,6 +680,43 @@ TEST_F(Listen, RemarkDocumentTakesEachPupilsModulesByHisOwnForm)
     EXPECT_TRUE(text.contains("GY_L Anna " + QString(50, '-')
                               + " Sie kann 1. Sie kann 2. Sie kann 3. Sie kann 4. Sie kann 5. Sie kann 6."))
         << text.toStdString();
+}
+
+// The upper remark of text modules closes with the empty-field mark; a text with nothing
+// beside the mark, by the mark's own rule (blanks only around it), is the mark alone, a line
+// break is text of its own, as on the card.
+TEST_F(Listen, RemarkDocumentLeavesTheMarkAloneByTheMarksOwnRule)
+{
+    if (!vorlageBereit(g))
+        GTEST_SKIP() << "the program folder's templates are not built";
+    const struct {
+        const char* baustein;
+        const char* block; // the upper block between the pupil's dashes and the lower block
+    } faelle[] = {
+        {"Sie kann 1.", "Sie kann 1. -/-"},
+        {"   ", "-/-"},
+        {"\n", "\n -/-"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.baustein);
+        DatensatzBauer b;
+        schule(b, "GY");
+        b.faecherspiegel("000", "ohne", {"D"});
+        b.formular("GY_L", "lang").setZahl(ZFormSatz::ZF_BEM_OBEN, 5);
+        b.baustein("B1", "G1", f.baustein, f.baustein, "", "");
+        b.klasse("07a", 7)->setText(KlassenSatz::K_LEITUNG, "Huber");
+        QString zdaten = zd('J', "000", "2");
+        zdaten.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1, 108, (IntZuStr(1) + "0").leftJustified(108, ' '));
+        SchuelerSatz* s = b.schueler("07a", "Ott", "Anna", "W");
+        s->setText(SchuelerSatz::ZEUGNISDATEN, zdaten);
+        s->setText(SchuelerSatz::FORMULAR, "GY_L");
+        laden(b);
+        BemerkDokument d;
+        ASSERT_NO_FATAL_FAILURE(bemerkDokumentBauen(g, d));
+        const QString text = d.dokument().body().text();
+        const QString nachStrichen = text.section(QString(50, '-') + "\n", 1);
+        EXPECT_TRUE(nachStrichen.startsWith(QString::fromUtf8(f.block) + "\n")) << text.toStdString();
+    }
 }
 
 // A special school's card carries a third remark from its own file: the document has it
