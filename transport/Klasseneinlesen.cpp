@@ -47,15 +47,37 @@ constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the progra
 
 const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
-QStringList rueckspielZeilen(const VlGlobal& g)
-{
-    const QString pfad = DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe);
-    QFile f(pfad);
-    if (!QFileInfo(pfad).isFile() || QFileInfo(pfad).size() > RueckspielGroesse || !f.open(QIODevice::ReadOnly))
-        return {};
-    return TextZeilenLesen(f.readAll());
-}
+QString rueckspielPfad(const VlGlobal& g) { return DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe); }
 
+// The lines of the list; none when there is no list yet. A list that is there but cannot be
+// read (not a file, longer than the program writes it, a read error) gives none as well,
+// with *fehler saying why: it must then be kept as it is, never replaced by what is known.
+QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
+{
+    const QString pfad = rueckspielPfad(g);
+    const QFileInfo fi(pfad);
+    if (!fi.exists() && !fi.isSymLink())
+        return {};
+    QString grund;
+    QByteArray inhalt;
+    if (!fi.isFile()) {
+        grund = QStringLiteral("sie ist keine Datei");
+    } else if (fi.size() > RueckspielGroesse) {
+        grund = QStringLiteral("sie ist länger, als das Programm sie schreibt");
+    } else {
+        QFile f(pfad);
+        if (f.open(QIODevice::ReadOnly))
+            inhalt = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            grund = f.errorString();
+    }
+    if (!grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        return {};
+    }
+    return TextZeilenLesen(inhalt);
+}
 
 // A file of the folder, found whatever the case of its name; only read, never created.
 bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt)
@@ -364,12 +386,15 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         aenderung.ersetzen(indexPfad, index);
     if (zeilen.geaendert())
         aenderung.ersetzen(zeilenPfad, zeilen.datei());
+    QString listeFehler;
     if (!archivAbdruck.isEmpty()) {
-        // The archive is remembered together with what it changed.
-        QStringList liste = rueckspielZeilen(g);
+        // The archive is remembered together with what it changed; a list that cannot be read
+        // stays as it is.
+        QStringList liste = rueckspielZeilen(g, &listeFehler);
         liste << QString::fromLatin1(archivAbdruck) + QLatin1Char(';') + klasse + QLatin1Char(';')
                      + jetzt(u).toString(RueckspielDatum);
-        aenderung.ersetzen(DateiImOrdner(g.DatPfad, RueckspielListe), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
+        if (listeFehler.isEmpty())
+            aenderung.ersetzen(rueckspielPfad(g), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
     }
     for (const auto& b : bemerkungen)
         aenderung.ersetzen(DateiImOrdner(g.DatPfad, b.first), b.second);
@@ -384,6 +409,12 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
                + Crlf,
            TitelSicherung, MsgIcon::Information);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein);
+    if (!listeFehler.isEmpty())
+        msgBox(QStringLiteral("Die Liste der eingelesenen Archive ") + rueckspielPfad(g)
+                   + QStringLiteral(" kann nicht gelesen werden (") + listeFehler + QStringLiteral(").") + Crlf
+                   + QStringLiteral("Sie bleibt unverändert: Ob dieses Archiv schon einmal eingelesen wurde, war nicht zu "
+                                    "erkennen, und dieses Einlesen ist darin nicht vermerkt."),
+               TitelSicherung, MsgIcon::Warning);
     return true;
 }
 

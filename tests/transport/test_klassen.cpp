@@ -678,3 +678,70 @@ TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
     AnwesenheitAbmelden(andere);
     EXPECT_TRUE(KlasseEinlesen(g, lehrer));
 }
+
+// --- The data folder's memory of the archives read back --------------------------------------
+
+// At its bound the memory drops its oldest line for the new one: the archive just read is the
+// one a later read-back must recognise.
+TEST_F(KlasseZurueck, TheMemoryOfReadArchivesKeepsItsNewestLines)
+{
+    QStringList zeilen;
+    for (int i = 1; i <= 2000; ++i)
+        zeilen << QString("alt%1;5a;01.02.2026 10:00").arg(i);
+    schreiben(daten + "RUECKSPL.TXT", TextZeilen(zeilen));
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u, "neu")) << dlg->lastMessage().text.toStdString();
+
+    const QStringList danach = TextZeilenLesen(lesen(daten + "RUECKSPL.TXT"));
+    ASSERT_EQ(danach.size(), 2000);
+    EXPECT_EQ(danach.first(), "alt2;5a;01.02.2026 10:00");
+    EXPECT_EQ(danach.last(), "neu;5a;01.07.2026 09:30");
+    const std::optional<Rueckspielung> neu = FruehereRueckspielung(g, "neu");
+    ASSERT_TRUE(neu.has_value());
+    EXPECT_EQ(neu->klasse, "5a");
+    EXPECT_FALSE(FruehereRueckspielung(g, "alt1").has_value());
+    EXPECT_TRUE(FruehereRueckspielung(g, "alt2").has_value());
+}
+
+// A memory that cannot be read is kept as it is and named; the class is read in all the same.
+TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(const QString& pfad)> anlegen;
+    };
+    const Fall faelle[] = {
+        {"a folder", [](const QString& pfad) { QDir().mkpath(pfad + "/darin"); }},
+        {"longer than the program writes it",
+         [](const QString& pfad) { schreiben(pfad, QByteArray((1 << 20) + 1, 'x')); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString pfad = daten + "RUECKSPL.TXT";
+        QFile::remove(pfad);
+        QDir(pfad).removeRecursively();
+        f.anlegen(pfad);
+        const QByteArray vorher = QFileInfo(pfad).isFile() ? lesen(pfad) : QByteArray();
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer, {}, "neu")) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+        if (vorher.isEmpty())
+            EXPECT_TRUE(QFileInfo(pfad + "/darin").isDir());
+        else
+            EXPECT_EQ(lesen(pfad), vorher);
+        QStringList warnungen;
+        for (const MessageRequest& m : dlg->messages())
+            if (m.icon == MsgIcon::Warning)
+                warnungen << m.text;
+        ASSERT_EQ(warnungen.size(), 1) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(warnungen[0].contains(pfad)) << warnungen[0].toStdString();
+        EXPECT_TRUE(warnungen[0].contains("unverändert")) << warnungen[0].toStdString();
+    }
+}
