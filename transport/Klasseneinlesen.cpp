@@ -329,10 +329,13 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // Pair by list position; every pair must be the same pupil.
     QByteArray zentZeilen, rueckZeilen;
     const QString zeilenPfad = DateiImOrdner(g.DatPfad, QString::fromLatin1(BempersDateiName));
-    lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
+    const bool zeilenZurueck = lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
+    if (!zeilenZurueck && QFileInfo::exists(DateiImOrdner(MitSchraegstrich(quelle), QString::fromLatin1(BempersDateiName))))
+        return ablehnen(QStringLiteral("Die zurückgegebene Datei ") + QString::fromLatin1(BempersDateiName)
+                        + QStringLiteral(" kann nicht gelesen werden!"));
     if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, QString::fromLatin1(BempersDateiName), zentZeilen))
         return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
-    BemerkungszeilenUebernahme zeilen(zentZeilen, rueckZeilen);
+    BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
     const Paarung p =
         schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, umstellen ? &abb : nullptr, zeilen);
     const QStringList& abweichend = p.abweichend;

@@ -497,6 +497,30 @@ TEST_F(KlasseZurueck, PersonalRemarkLinesComeBackIntoFreeRecords)
     EXPECT_EQ(stand(daten).value("DZSN.DAT"), einmal.value("DZSN.DAT"));
 }
 
+// A returned data set without BEMPERS.DAT brought no lines back: its pupils keep the central
+// lines their records name, the rest of the record comes back.
+TEST_F(KlasseZurueck, AReturnWithoutRemarkLinesKeepsTheCentralLines)
+{
+    englischBemerkung(daten, 2, "Zander zentral");
+    englischBemerkung(daten, 4, "Adler zentral");
+    ausgeben();
+    ASSERT_TRUE(QFile::remove(lehrer + "BEMPERS.DAT"));
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    // Adler's English remark was cleared on the laptop: his central line is given back.
+    aendern(2, [](SchuelerSatz& s) {
+        QByteArray e = s.bytes(SchuelerSatz::ENGLBEMERKUNG);
+        e[0] = 0;
+        s.setBytes(SchuelerSatz::ENGLBEMERKUNG, e);
+    });
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+    bool defekt = true;
+    EXPECT_EQ(englischGelesen(g, dlg, 2, &defekt), "Zander zentral");
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "");
+    zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
+}
+
 // A central file that cannot take another line refuses the whole read-back.
 TEST_F(KlasseZurueck, AFullRemarkLineFileRefusesTheReadBack)
 {
