@@ -769,3 +769,169 @@ TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
         EXPECT_TRUE(warnungen[0].contains("unverändert")) << warnungen[0].toStdString();
     }
 }
+
+// --- Each pupil whole from one side ------------------------------------------------------------
+
+namespace {
+
+// The remark files of a folder whose names begin with `anfang`, by name.
+QMap<QString, QByteArray> bemerkungenVon(const QString& ordner, const QString& anfang)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& n : QDir(ordner).entryList({anfang + "*"}, QDir::Files))
+        m.insert(n, lesen(ordner + n));
+    return m;
+}
+
+} // namespace
+
+// The central computer changed Adler after the class went out, in one part of him; the teacher
+// changed him too, and Meier, whom the centre left alone. Adler is named and comes back whole
+// from the side chosen; Meier comes back from the teacher either way, Zander stays.
+TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
+{
+    englischBemerkung(daten, 4, "Adler alt");
+    schreiben(daten + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler alt}");
+    const QMap<QString, QByteArray> ausgangslage = stand(daten);
+    struct Aenderung {
+        const char* was;
+        std::function<void(KlasseZurueck&)> zentral;
+    };
+    const Aenderung aenderungen[] = {
+        {"record",
+         [](KlasseZurueck& t) {
+             QByteArray dz = lesen(t.daten + "DZSN.DAT");
+             SchuelerSatz s = satz(dz.mid(3 * 653, 653));
+             s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
+             dz.replace(3 * 653, 653, s.roh());
+             schreiben(t.daten + "DZSN.DAT", dz);
+         }},
+        {"remark file", [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); }},
+        {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }},
+    };
+    const MsgAnswer antworten[] = {MsgAnswer::Yes, MsgAnswer::No};
+    for (const Aenderung& a : aenderungen) {
+        for (MsgAnswer antwort : antworten) {
+            const bool lehrerSeite = antwort == MsgAnswer::Yes;
+            SCOPED_TRACE(std::string(a.was) + (lehrerSeite ? " / teacher's" : " / central"));
+            // The data set as it was at the start, a fresh class folder.
+            for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile::remove(daten + n);
+                QDir(daten + n).removeRecursively();
+            }
+            for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
+                schreiben(daten + it.key(), it.value());
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            QDir(lehrer).removeRecursively();
+            QDir().mkpath(lehrer);
+            ausgeben();
+            // The teacher's work: Adler's birthplace, English remark and remark file; Meier's
+            // birthplace and a remark file.
+            aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+            englischBemerkung(lehrer, 2, "Adler vom Laptop");
+            schreiben(lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}");
+            aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+            schreiben(lehrer + "J_5a_3_Meier_1.RTF", "{\\rtf1 Meier vom Laptop}");
+            const QByteArray lehrerAdler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
+
+            a.zentral(*this);
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            const QByteArray zentralAdler = zentralerSatz(4);
+            const QByteArray zander = zentralerSatz(2);
+            bool defekt = true;
+            const QString zentralEnglisch = englischGelesen(g, dlg, 4, &defekt);
+            const QMap<QString, QByteArray> zentralDateien = bemerkungenVon(daten, "J_5a_2_");
+            const QMap<QString, QByteArray> vorher = stand(daten);
+
+            dlg->clear();
+            dlg->answerMessage(antwort);
+            ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+            const QList<MessageRequest> meldungen = dlg->messages();
+            ASSERT_GE(meldungen.size(), 2);
+            EXPECT_TRUE(meldungen[0].text.contains("Adler, Anna")) << meldungen[0].text.toStdString();
+            EXPECT_FALSE(meldungen[0].text.contains("Meier")) << meldungen[0].text.toStdString();
+            EXPECT_FALSE(meldungen[0].text.contains("Zander")) << meldungen[0].text.toStdString();
+            EXPECT_EQ(meldungen[0].defaultButton, 3);
+            EXPECT_EQ(meldungen.last().text, "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n");
+
+            if (lehrerSeite) {
+                EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+                EXPECT_EQ(zentralerSatz(4).left(505), lehrerAdler.left(505));
+                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "Adler vom Laptop");
+                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"),
+                          (QMap<QString, QByteArray>{{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}}));
+            } else {
+                EXPECT_EQ(zentralerSatz(4), zentralAdler);
+                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), zentralEnglisch);
+                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), zentralDateien);
+            }
+            EXPECT_FALSE(defekt);
+            // The untouched pupils as ever: Meier from the teacher, Zander as he was.
+            EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
+            EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
+            EXPECT_EQ(zentralerSatz(2), zander);
+            zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
+            // Whatever was replaced or removed is kept.
+            const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+            ASSERT_EQ(sicherungen.size(), 1);
+            const QString sicherung = daten + sicherungen[0] + "/";
+            EXPECT_EQ(lesen(sicherung + "DZSN.DAT"), vorher.value("DZSN.DAT"));
+            for (const QString& n : QDir(sicherung).entryList(QDir::Files))
+                EXPECT_EQ(lesen(sicherung + n), vorher.value(n)) << n.toStdString();
+            for (auto it = zentralDateien.begin(); it != zentralDateien.end(); ++it)
+                if (lehrerSeite)
+                    EXPECT_EQ(lesen(sicherung + it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}
+
+// Cancelling the question reads nothing.
+TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+    QByteArray dz = lesen(daten + "DZSN.DAT");
+    SchuelerSatz s = satz(dz.mid(3 * 653, 653));
+    s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
+    dz.replace(3 * 653, 653, s.roh());
+    schreiben(daten + "DZSN.DAT", dz);
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+    EXPECT_EQ(dlg->lastMessage().captions.value(2), "Abbrechen");
+    EXPECT_EQ(stand(daten), vorher);
+    EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+}
+
+// A class data set without the export's checksums is read as before, after a warning: the
+// central change is overwritten, a central remark file the teacher never had stays.
+TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWarning)
+{
+    const struct {
+        const char* was;
+        QByteArray inhalt; // empty: no file
+    } faelle[] = {{"no file", {}}, {"damaged file", "5002;kaputt\r\n"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        ASSERT_TRUE(QFile::exists(lehrer + "AUSZUG.SUM"));
+        QFile::remove(lehrer + "AUSZUG.SUM");
+        if (!f.inhalt.isEmpty())
+            schreiben(lehrer + "AUSZUG.SUM", f.inhalt);
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+        QByteArray dz = lesen(daten + "DZSN.DAT");
+        SchuelerSatz s = satz(dz.mid(3 * 653, 653));
+        s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
+        dz.replace(3 * 653, 653, s.roh());
+        schreiben(daten + "DZSN.DAT", dz);
+        schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        ASSERT_GE(dlg->messages().size(), 2);
+        EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(dlg->messages()[0].text.contains("AUSZUG.SUM")) << dlg->messages()[0].text.toStdString();
+        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+        EXPECT_EQ(lesen(daten + "J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
+    }
+}
