@@ -48,6 +48,9 @@ constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the progra
 
 const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
+// The mark of a backup folder ("Einlesen_<class>_<time>") whose read-back has not finished.
+const QString SicherungUnfertig = QStringLiteral("EINLESEN.UNFERTIG");
+
 QString rueckspielPfad(const VlGlobal& g) { return DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe); }
 
 // The lines of the list; none when there is no list yet. A list that is there but cannot be
@@ -348,6 +351,47 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
 
 } // namespace
 
+namespace {
+
+// Removes a read-back's backup folder that holds nothing it replaced: empty, or still marked
+// unfinished with every copy the same as the data file of its name.
+void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
+{
+    const QDir d(ordner);
+    const QFileInfoList inhalt = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (inhalt.isEmpty()) {
+        QDir().rmdir(ordner);
+        return;
+    }
+    if (!d.exists(SicherungUnfertig))
+        return;
+    for (const QFileInfo& fi : inhalt) {
+        if (fi.fileName() == SicherungUnfertig)
+            continue;
+        QByteArray kopie, jetzt;
+        if (!fi.isFile() || fi.isSymLink() || !lesen(d.path(), fi.fileName(), kopie) || !lesen(g.DatPfad, fi.fileName(), jetzt)
+            || kopie != jetzt)
+            return;
+    }
+    QDir(ordner).removeRecursively();
+}
+
+// What killed or refused read-backs left behind: staging folders of an unpack in the work
+// folder, and backup folders that hold nothing a read-back replaced. Only while the data set
+// is in this program's hands alone, so none of it belongs to a running read-back.
+void einlesenResteEntfernen(const VlGlobal& g)
+{
+    const QDir arbeit(KlassenArbeitsordner(g));
+    for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(arbeit.filePath(n)).removeRecursively();
+    const QDir daten(g.DatPfad);
+    for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        sicherungEntfernenWennUngebraucht(g, o.filePath());
+}
+
+} // namespace
+
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
 
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck)
@@ -369,6 +413,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
     if (!allein)
         return false;
+    einlesenResteEntfernen(g);
     if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     int pos = 0;
@@ -501,9 +546,16 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     QString fehler;
-    if (!DateienKopierenNach(fs, alt, sicherung, &fehler))
+    // The folder is marked as unfinished until the change stands, so that one a killed
+    // read-back left is told from one that holds what a read-back replaced.
+    if (!QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, QByteArray())
+        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+        if (fehler.isEmpty())
+            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
+        QDir(sicherung).removeRecursively();
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + fehler);
+    }
 
     DateiAustausch aenderung(u.fs, QStringLiteral("Einlesen der Klasse ") + klasse);
     aenderung.setOrdner(g.DatPfad);
@@ -528,11 +580,17 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     for (const QString& d : std::as_const(entfernen))
         aenderung.entfernen(d);
     if (!aenderung.ziele().isEmpty()) {
-        if (!aenderung.ausfuehren(&fehler))
+        if (!aenderung.ausfuehren(&fehler)) {
+            // Everything was put back: the copies are not needed. A change left to the next
+            // load to finish or take back keeps them; the next read-back looks again.
+            if (AlleJournale(g.DatPfad).isEmpty())
+                sicherungEntfernenWennUngebraucht(g, sicherung);
             return ablehnen(QStringLiteral("Die Zeugnisdaten der Klasse ") + klasse
                             + QStringLiteral(" konnten nicht geschrieben werden!") + Crlf + fehler);
+        }
         aenderung.abschliessen();
     }
+    QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
     msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
                + Crlf,

@@ -684,8 +684,20 @@ TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
     ASSERT_FALSE(neu.isEmpty());
     ASSERT_GT(nachKill.size(), 3);
     EXPECT_NE(neu, alt);
-    for (int i = 0; i < nachKill.size(); ++i)
+    int neuNachKill = 0;
+    for (int i = 0; i < nachKill.size(); ++i) {
         EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
+        neuNachKill += nachKill[i] == neu ? 1 : 0;
+    }
+    // The next read-back sweeps the backup folders of the kills that replaced nothing; those of
+    // kills after which the class stands new keep what was replaced, as the finished ones do.
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+    EXPECT_EQ(sicherungen.size(), neuNachKill + 2) << sicherungen.join(" ").toStdString();
+    int alteDaten = 0;
+    for (const QString& s : sicherungen)
+        alteDaten += lesen(daten + s + "/DZSN.DAT") == alt.value("DZSN.DAT") ? 1 : 0;
+    EXPECT_GE(alteDaten, std::max(neuNachKill, 1));
 }
 
 TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
@@ -934,4 +946,86 @@ TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWar
         EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
         EXPECT_EQ(lesen(daten + "J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
     }
+}
+
+// --- What killed and refused read-backs leave ----------------------------------------------------
+
+namespace {
+
+// The file system with a full disk for the change's new files: the backup copies still fit.
+class VolleNeuDateien : public Dateizugriff {
+public:
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (QFileInfo(pfad).fileName().startsWith(AustauschNebenPraefix)) {
+            if (fehler)
+                *fehler = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+            return false;
+        }
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
+    {
+        for (const auto& d : dateien)
+            if (!schreiben(d.first, d.second, fehler))
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+// A read-back refused when the new files do not fit names the reason and leaves no backup
+// folder behind: nothing was replaced.
+TEST_F(KlasseZurueck, ARefusedReadBackLeavesNoBackupFolder)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    VolleNeuDateien fs;
+    TransportUmgebung u;
+    u.fs = &fs;
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer, u));
+    EXPECT_TRUE(dlg->lastMessage().text.contains("nicht genug Platz")) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(daten), vorher);
+    EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+}
+
+// The next read-back sweeps what killed ones left: an unpack's staging folder in the work folder,
+// backup folders that are empty or unfinished with copies the same as the data; a backup that
+// holds replaced data stays, finished or not.
+TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    const QByteArray dz = lesen(daten + "DZSN.DAT");
+    const struct {
+        const char* ordner;
+        bool unfertig;
+        QByteArray dzsn; // empty: no copy
+        bool bleibt;
+    } faelle[] = {
+        {"Einlesen_5a_010126_1000", false, {}, false},
+        {"Einlesen_5a_010126_1001", true, dz, false},
+        {"Einlesen_5a_010126_1002", true, dz.left(653), true},
+        {"Einlesen_5a_010126_1003", false, dz, true},
+    };
+    for (const auto& f : faelle) {
+        QDir().mkpath(daten + f.ordner);
+        if (f.unfertig)
+            schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", "");
+        if (!f.dzsn.isEmpty())
+            schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
+    }
+    schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
+    EXPECT_FALSE(QFileInfo::exists(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0"));
+    // The read-back's own backup stays, finished.
+    const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+    EXPECT_EQ(sicherungen.size(), 3);
+    for (const QString& s : sicherungen)
+        if (!s.startsWith("Einlesen_5a_010126_"))
+            EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();
 }
