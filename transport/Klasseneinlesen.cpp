@@ -349,10 +349,6 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
                TitelSicherung, MsgIcon::Warning);
 }
 
-} // namespace
-
-namespace {
-
 // Removes a read-back's backup folder that holds nothing it replaced: empty, or still marked
 // unfinished with every copy the same as the data file of its name.
 void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)

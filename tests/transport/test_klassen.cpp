@@ -332,16 +332,19 @@ public:
         ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
     }
     // Record j of the teacher's pupil file, changed by f.
-    void aendern(int j, const std::function<void(SchuelerSatz&)>& f)
-    {
-        QByteArray dz = lesen(lehrer + "DZSN.DAT");
-        SchuelerSatz s;
-        s.setRoh(dz.mid((j - 1) * 653, 653));
-        f(s);
-        dz.replace((j - 1) * 653, 653, s.roh());
-        schreiben(lehrer + "DZSN.DAT", dz);
-    }
+    void aendern(int j, const std::function<void(SchuelerSatz&)>& f) { satzAendern(lehrer, j, f); }
     QByteArray zentralerSatz(int nr) const { return lesen(daten + "DZSN.DAT").mid((nr - 1) * 653, 653); }
+    // Central record nr, changed by f (by another program of the data set).
+    void zentralAendern(int nr, const std::function<void(SchuelerSatz&)>& f) { satzAendern(daten, nr, f); }
+    static void satzAendern(const QString& ordner, int nr, const std::function<void(SchuelerSatz&)>& f)
+    {
+        QByteArray dz = lesen(ordner + "DZSN.DAT");
+        SchuelerSatz s;
+        s.setRoh(dz.mid((nr - 1) * 653, 653));
+        f(s);
+        dz.replace((nr - 1) * 653, 653, s.roh());
+        schreiben(ordner + "DZSN.DAT", dz);
+    }
 };
 
 TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
@@ -812,11 +815,7 @@ TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
     const Aenderung aenderungen[] = {
         {"record",
          [](KlasseZurueck& t) {
-             QByteArray dz = lesen(t.daten + "DZSN.DAT");
-             SchuelerSatz s = satz(dz.mid(3 * 653, 653));
-             s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
-             dz.replace(3 * 653, 653, s.roh());
-             schreiben(t.daten + "DZSN.DAT", dz);
+             t.zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
          }},
         {"remark file", [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); }},
         {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }},
@@ -902,11 +901,7 @@ TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
 {
     ausgeben();
     aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-    QByteArray dz = lesen(daten + "DZSN.DAT");
-    SchuelerSatz s = satz(dz.mid(3 * 653, 653));
-    s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
-    dz.replace(3 * 653, 653, s.roh());
-    schreiben(daten + "DZSN.DAT", dz);
+    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
     const QMap<QString, QByteArray> vorher = stand(daten);
     EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
     EXPECT_EQ(dlg->lastMessage().captions.value(2), "Abbrechen");
@@ -932,11 +927,7 @@ TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWar
         if (!f.inhalt.isEmpty())
             schreiben(lehrer + "AUSZUG.SUM", f.inhalt);
         aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-        QByteArray dz = lesen(daten + "DZSN.DAT");
-        SchuelerSatz s = satz(dz.mid(3 * 653, 653));
-        s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt");
-        dz.replace(3 * 653, 653, s.roh());
-        schreiben(daten + "DZSN.DAT", dz);
+        zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
         schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
         dlg->clear();
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
