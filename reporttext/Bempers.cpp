@@ -93,10 +93,13 @@ bool BempersFreiliste::laden(const BempersSaetze& z)
     const int kopf = k.kopfErsterFreier();
     int n = kopf;
     int vorige = 0;
+    bool ok = true;
     while (n >= 2 && n <= m_hoechste && !m_naechster.contains(n)) {
         BempersSatz s;
-        if (!z.lesen(n, s))
-            return false;
+        if (!z.lesen(n, s)) {
+            ok = false; // the list as far as it could be read
+            break;
+        }
         if (vorige != 0)
             m_naechster[vorige] = n;
         m_naechster.insert(n, 0);
@@ -104,7 +107,7 @@ bool BempersFreiliste::laden(const BempersSaetze& z)
         n = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
     }
     m_erster = m_naechster.contains(kopf) ? kopf : 0;
-    return true;
+    return ok;
 }
 
 bool BempersFreiliste::freigeben(const BempersSaetze& z, int nr, qint32 schuelerNr, bool* freigegeben)

@@ -53,7 +53,7 @@ public:
     // Reads the header (no header: highest 1, no free record; a highest number below 1
     // counts as 1, a head outside 2..highest as an empty list) and follows the list from its
     // head until it ends, leaves 2..highest or comes back to a record already seen. False
-    // when a record cannot be read.
+    // when a record cannot be read; the list then ends before it.
     bool laden(const BempersSaetze& z);
     int hoechste() const { return m_hoechste; }
     int ersterFreier() const { return m_erster; }
