@@ -943,12 +943,13 @@ TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWar
 
 namespace {
 
-// The file system with a full disk for the change's new files: the backup copies still fit.
-class VolleNeuDateien : public Dateizugriff {
+// The file system with a full disk for the files `voll` picks.
+class VollerDatentraeger : public Dateizugriff {
 public:
+    explicit VollerDatentraeger(std::function<bool(const QString& pfad)> voll) : m_voll(std::move(voll)) {}
     bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
     {
-        if (QFileInfo(pfad).fileName().startsWith(AustauschNebenPraefix)) {
+        if (m_voll(pfad)) {
             if (fehler)
                 *fehler = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
             return false;
@@ -962,24 +963,39 @@ public:
                 return false;
         return true;
     }
+
+private:
+    std::function<bool(const QString&)> m_voll;
 };
 
 } // namespace
 
-// A read-back refused when the new files do not fit names the reason and leaves no backup
-// folder behind: nothing was replaced.
+// A read-back refused when its files do not fit names the reason and leaves no backup folder
+// behind: nothing was replaced.
 TEST_F(KlasseZurueck, ARefusedReadBackLeavesNoBackupFolder)
 {
-    ausgeben();
-    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
-    const QMap<QString, QByteArray> vorher = stand(daten);
-    VolleNeuDateien fs;
-    TransportUmgebung u;
-    u.fs = &fs;
-    EXPECT_FALSE(KlasseEinlesen(g, lehrer, u));
-    EXPECT_TRUE(dlg->lastMessage().text.contains("nicht genug Platz")) << dlg->lastMessage().text.toStdString();
-    EXPECT_EQ(stand(daten), vorher);
-    EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    const struct {
+        const char* was;
+        std::function<bool(const QString&)> voll;
+    } faelle[] = {
+        {"the backup copies", [](const QString& p) { return p.contains("/Einlesen_"); }},
+        {"the new files", [](const QString& p) { return QFileInfo(p).fileName().startsWith(AustauschNebenPraefix); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        VollerDatentraeger fs(f.voll);
+        TransportUmgebung u;
+        u.fs = &fs;
+        EXPECT_FALSE(KlasseEinlesen(g, lehrer, u));
+        EXPECT_TRUE(dlg->lastMessage().text.contains("nicht genug Platz")) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    }
 }
 
 // The next read-back sweeps what killed ones left: an unpack's staging folder in the work folder,
