@@ -377,10 +377,12 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
 // is in this program's hands alone, so none of it belongs to a running read-back.
 void einlesenResteEntfernen(const VlGlobal& g)
 {
+    // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QDir arbeit(KlassenArbeitsordner(g));
-    for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
-                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        QDir(arbeit.filePath(n)).removeRecursively();
+    if (!QFileInfo(arbeit.path()).isSymLink())
+        for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            QDir(arbeit.filePath(n)).removeRecursively();
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         sicherungEntfernenWennUngebraucht(g, o.filePath());

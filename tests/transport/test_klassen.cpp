@@ -1025,7 +1025,11 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
             schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
     }
     schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
+    // A link of a staging folder's name is never followed: what it leads to stays.
+    schreiben(tmp.filePath("woanders/DZSN.DAT"), dz);
+    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-1"));
     ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
     EXPECT_FALSE(QFileInfo::exists(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0"));
