@@ -43,49 +43,11 @@ public:
     bool lesen(qint64 n, BempersSatz& s) { return SatzLesen(m_g, m_nr, n, s); }
     bool schreiben(qint64 n, const BempersSatz& s) { return SatzSchreiben(m_g, m_nr, n, s); }
 
-    // The header; an empty file gets one first (highest record 1, no free record). The
-    // values are held to what the file can hold: a highest number below 1 counts as 1, a
-    // free-list head outside 2..highest as an empty list.
-    bool kopf(int& hoechste, int& frei)
+    // The records of the open file, for the free list.
+    BempersSaetze saetzeZugriff()
     {
-        BempersSatz k;
-        if (saetze() == 0) {
-            k.setKopf(1, 0);
-            if (!schreiben(1, k))
-                return false;
-        }
-        if (!lesen(1, k))
-            return false;
-        hoechste = k.kopfHoechsteNr();
-        if (hoechste < 1)
-            hoechste = 1;
-        frei = k.kopfErsterFreier();
-        if (frei < 2 || frei > hoechste)
-            frei = 0;
-        return true;
-    }
-    bool kopfSchreiben(int hoechste, int frei)
-    {
-        BempersSatz k;
-        if (!lesen(1, k))
-            return false;
-        k.setKopf(hoechste, frei);
-        return schreiben(1, k);
-    }
-
-    // The records on the free list, followed from the head until it ends, leaves the range
-    // or comes back to a record already seen.
-    bool freieSaetze(int hoechste, int frei, QSet<int>& menge)
-    {
-        int n = frei;
-        while (n >= 2 && n <= hoechste && !menge.contains(n)) {
-            menge.insert(n);
-            BempersSatz s;
-            if (!lesen(n, s))
-                return false;
-            n = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
-        }
-        return true;
+        return {[this] { return saetze(); }, [this](int nr, BempersSatz& s) { return lesen(nr, s); },
+                [this](int nr, const BempersSatz& s) { return schreiben(nr, s); }};
     }
 
 private:
@@ -105,37 +67,95 @@ int slotNr(const QString& liste, int i)
 
 bool istEigen(const BempersSatz& s, qint32 schuelerNr) { return s.zahl(BempersSatz::SCHUELERNR) == schuelerNr; }
 
-// Puts the pupil's lines of the slot list on the free list (in the open file).
-bool freigeben(BempersDatei& f, qint32 schuelerNr, int anzahl, const QString& liste, int hoechste, int& frei)
+// Puts the pupil's lines among the first `anzahl` slots of the list on the free list.
+bool freigeben(const BempersSaetze& z, BempersFreiliste& frei, qint32 schuelerNr, int anzahl, const QString& liste)
 {
-    QSet<int> schonFrei;
-    if (!f.freieSaetze(hoechste, frei, schonFrei))
-        return false;
     const int n = qMin(anzahl, int(liste.size() / 3));
-    for (int i = 1; i <= n; ++i) {
-        const int nr = slotNr(liste, i);
-        if (nr < 2 || nr > hoechste || schonFrei.contains(nr))
-            continue;
-        BempersSatz s;
-        if (!f.lesen(nr, s))
+    for (int i = 1; i <= n; ++i)
+        if (!frei.freigeben(z, slotNr(liste, i), schuelerNr))
             return false;
-        if (!istEigen(s, schuelerNr))
-            continue;
-        s.setZahl(BempersSatz::SCHUELERNR, 0);
-        s.setZahl(BempersSatz::ZEILE, 0);
-        s.setText(BempersSatz::ZEILENTEXT, QString());
-        QByteArray t = s.bytes(BempersSatz::ZEILENTEXT);
-        t.replace(0, 2, IntZuBytes(frei));
-        s.setBytes(BempersSatz::ZEILENTEXT, t);
-        if (!f.schreiben(nr, s))
-            return false;
-        schonFrei.insert(nr);
-        frei = nr;
-    }
     return true;
 }
 
 } // namespace
+
+bool BempersFreiliste::laden(const BempersSaetze& z)
+{
+    m_hoechste = 1;
+    m_erster = 0;
+    m_naechster.clear();
+    if (z.anzahl() == 0)
+        return true;
+    BempersSatz k;
+    if (!z.lesen(1, k))
+        return false;
+    m_hoechste = std::max(1, k.kopfHoechsteNr());
+    const int kopf = k.kopfErsterFreier();
+    int n = kopf;
+    int vorige = 0;
+    bool ok = true;
+    while (n >= 2 && n <= m_hoechste && !m_naechster.contains(n)) {
+        BempersSatz s;
+        if (!z.lesen(n, s)) {
+            ok = false; // the list as far as it could be read
+            break;
+        }
+        if (vorige != 0)
+            m_naechster[vorige] = n;
+        m_naechster.insert(n, 0);
+        vorige = n;
+        n = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
+    }
+    m_erster = m_naechster.contains(kopf) ? kopf : 0;
+    return ok;
+}
+
+bool BempersFreiliste::freigeben(const BempersSaetze& z, int nr, qint32 schuelerNr, bool* freigegeben)
+{
+    if (freigegeben)
+        *freigegeben = false;
+    if (!vergeben(nr))
+        return true;
+    BempersSatz s;
+    if (!z.lesen(nr, s))
+        return false;
+    if (!istEigen(s, schuelerNr))
+        return true;
+    s.setZahl(BempersSatz::SCHUELERNR, 0);
+    s.setZahl(BempersSatz::ZEILE, 0);
+    s.setText(BempersSatz::ZEILENTEXT, QString());
+    QByteArray t = s.bytes(BempersSatz::ZEILENTEXT);
+    t.replace(0, 2, IntZuBytes(m_erster));
+    s.setBytes(BempersSatz::ZEILENTEXT, t);
+    if (!z.schreiben(nr, s))
+        return false;
+    m_naechster.insert(nr, m_erster);
+    m_erster = nr;
+    if (freigegeben)
+        *freigegeben = true;
+    return true;
+}
+
+int BempersFreiliste::nehmen()
+{
+    if (m_erster != 0) {
+        const int nr = m_erster;
+        m_erster = m_naechster.take(nr);
+        return nr;
+    }
+    if (m_hoechste >= BempersHoechsteNr)
+        return 0;
+    return ++m_hoechste;
+}
+
+bool BempersFreiliste::kopfSchreiben(const BempersSaetze& z) const
+{
+    BempersSatz k;
+    if (z.anzahl() > 0 && !z.lesen(1, k))
+        return false;
+    k.setKopf(m_hoechste, m_erster);
+    return z.schreiben(1, k);
+}
 
 QString BempersDefektText(const VlGlobal& g)
 {
@@ -176,41 +196,31 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
     BempersDatei f(g);
     if (!f.offen())
         return false;
-    int hoechste = 0;
-    int frei = 0;
-    if (!f.kopf(hoechste, frei))
+    const BempersSaetze z = f.saetzeZugriff();
+    // An empty file gets its header first: record 1 is never handed out.
+    if (f.saetze() == 0) {
+        BempersSatz k;
+        k.setKopf(1, 0);
+        if (!f.schreiben(1, k))
+            return false;
+    }
+    BempersFreiliste frei;
+    if (!frei.laden(z))
         return false;
     const qint32 schuelerNr = g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR);
-    if (!freigeben(f, schuelerNr, alteAnzahl, liste, hoechste, frei))
+    if (!freigeben(z, frei, schuelerNr, alteAnzahl, liste))
         return false;
 
     anzahl = 0;
-    QSet<int> vergeben;
     bool ok = true;
     for (int i = 1; i <= zeilen.size(); ++i) {
-        int nr = 0;
-        if (frei != 0) {
-            nr = frei;
-            BempersSatz s;
-            if (!f.lesen(nr, s)) {
-                ok = false;
-                break;
-            }
-            vergeben.insert(nr);
-            int naechster = StrZuInt(s.bytes(BempersSatz::ZEILENTEXT));
-            if (naechster < 2 || naechster > hoechste || vergeben.contains(naechster))
-                naechster = 0;
-            frei = naechster;
-        } else {
-            if (hoechste >= BempersHoechsteNr) {
-                f.kopfSchreiben(hoechste, frei);
-                msgBox(QString::fromUtf8("Datei der Persönlichen Bemerkungen ist voll!") + QStringLiteral("\r\n")
-                           + QStringLiteral("Bitte Reorganisieren!"),
-                       TitelBemerkungen, MsgIcon::Critical);
-                return false;
-            }
-            nr = ++hoechste;
-            vergeben.insert(nr);
+        const int nr = frei.nehmen();
+        if (nr == 0) {
+            frei.kopfSchreiben(z);
+            msgBox(QString::fromUtf8("Datei der Persönlichen Bemerkungen ist voll!") + QStringLiteral("\r\n")
+                       + QStringLiteral("Bitte Reorganisieren!"),
+                   TitelBemerkungen, MsgIcon::Critical);
+            return false;
         }
         BempersSatz s;
         s.setZahl(BempersSatz::SCHUELERNR, schuelerNr);
@@ -223,7 +233,7 @@ bool BemerkSpalten(VlGlobal& g, const QString& text, int& anzahl, QString& liste
         liste.replace(3 * i - 3, 3, IntZuStr(nr) + QLatin1Char('0'));
         anzahl = i;
     }
-    if (!f.kopfSchreiben(hoechste, frei))
+    if (!frei.kopfSchreiben(z))
         return false;
     return ok;
 }
@@ -235,13 +245,10 @@ bool BempersFreigeben(VlGlobal& g, int anzahl, const QString& liste)
     BempersDatei f(g);
     if (!f.offen())
         return false;
-    int hoechste = 0;
-    int frei = 0;
-    if (!f.kopf(hoechste, frei))
-        return false;
-    if (!freigeben(f, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste, hoechste, frei))
-        return false;
-    return f.kopfSchreiben(hoechste, frei);
+    const BempersSaetze z = f.saetzeZugriff();
+    BempersFreiliste frei;
+    return frei.laden(z) && freigeben(z, frei, g.AktSchueler.zahl(SchuelerSatz::SCHUELERNR), anzahl, liste)
+        && frei.kopfSchreiben(z);
 }
 
 QString LadeBempers(VlGlobal& g)

@@ -14,11 +14,13 @@
 //
 // When a remark is stored again, the pupil's old lines go back on the free list and the new
 // lines take freed records first, so the file does not grow with every save.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "records/Saetze.h"
 #include "reporttext/Zeilen.h"
 
 namespace velto {
@@ -31,6 +33,48 @@ inline constexpr const char* BempersDateiName = "BEMPERS.DAT";
 inline constexpr int BempersHoechsteNr = 32767;
 // The characters one line record holds.
 inline constexpr int BempersZeilenBreite = 74;
+
+// --- The free list, for every writer of BEMPERS.DAT ---
+
+// The file's records one at a time by number (1 the header): the editor's save reaches the
+// open file through it, the class read-back the file's bytes. `anzahl` is the number of
+// whole records; `lesen` is false past the end and on a failure.
+struct BempersSaetze {
+    std::function<qint64()> anzahl;
+    std::function<bool(int nr, BempersSatz& s)> lesen;
+    std::function<bool(int nr, const BempersSatz& s)> schreiben;
+};
+
+// The header and the free list as every writer works them. The header's highest number
+// bounds them, not the file's length: a record beyond it is never freed, never on the list.
+// A plain value: a caller that may have to drop a step copies it (and the records) first.
+class BempersFreiliste {
+public:
+    // Reads the header (no header: highest 1, no free record; a highest number below 1
+    // counts as 1, a head outside 2..highest as an empty list) and follows the list from its
+    // head until it ends, leaves 2..highest or comes back to a record already seen. False
+    // when a record cannot be read; the list then ends before it.
+    bool laden(const BempersSaetze& z);
+    int hoechste() const { return m_hoechste; }
+    int ersterFreier() const { return m_erster; }
+    // A record handed out: in 2..highest and not on the list.
+    bool vergeben(int nr) const { return nr >= 2 && nr <= m_hoechste && !m_naechster.contains(nr); }
+    // Puts record nr on the list when it is handed out and a line of pupil schuelerNr: the
+    // record is blanked and points at the former head. False on a failure; *freigegeben
+    // (when given) tells whether it went on the list.
+    bool freigeben(const BempersSaetze& z, int nr, qint32 schuelerNr, bool* freigegeben = nullptr);
+    // The record for a new line: the head of the list, taken off it, else the one behind the
+    // highest. 0 when no record is free and the highest is BempersHoechsteNr.
+    int nehmen();
+    // Writes highest number and head into the header (the rest of record 1 kept; a file
+    // without one gets it).
+    bool kopfSchreiben(const BempersSaetze& z) const;
+
+private:
+    int m_hoechste = 1;
+    int m_erster = 0;
+    QHash<int, int> m_naechster; // free record -> the next one on the list (0: the end)
+};
 
 // Stores `text` as lines of `breite` characters, at most the BempersZeilenBreite a line
 // record holds (cut at blanks, no hyphenation), for the

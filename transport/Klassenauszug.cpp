@@ -8,17 +8,25 @@
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
+#include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
+#include "records/Texte.h"
+#include "transport/Bemerkungszeilen.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
+#include <algorithm>
 
 namespace velto {
 
@@ -57,6 +65,64 @@ const QStringList& KlassenStammdateien()
         QStringLiteral("TRENN.DAT"),  QStringLiteral("BEMERK.DAT"),  QStringLiteral("BEMPERS.DAT"),
         QStringLiteral("PCLASS")};
     return namen;
+}
+
+QByteArray SchuelerAbdruck(const QByteArray& satz, const QByteArray& zeilen, const QString& ordner,
+                           const QString& klasse, int listenPos)
+{
+    SchuelerSatz s;
+    if (!s.setRoh(satz))
+        return QByteArray();
+    const qint32 schuelerNr = s.zahl(SchuelerSatz::SCHUELERNR);
+    // The lines by content: where they stand in BEMPERS.DAT is the file's matter, and a
+    // read-back puts them elsewhere than the teacher's file had them.
+    QByteArray ohneNummern = satz;
+    QByteArray zeilenTeil;
+    for (int slot : BemerkungszeilenSlots(satz)) {
+        ohneNummern.replace(slot, 2, QByteArray(2, '\0'));
+        const int nr = StrZuInt(satz.mid(slot, 2));
+        const QByteArray zeile =
+            nr >= 2 && qsizetype(nr) * BempersSatz::Laenge <= zeilen.size() ? zeilen.mid(qsizetype(nr - 1) * BempersSatz::Laenge, BempersSatz::Laenge) : QByteArray();
+        BempersSatz b;
+        zeilenTeil += b.setRoh(zeile) && b.zahl(BempersSatz::SCHUELERNR) == schuelerNr ? zeile : QByteArray("-");
+    }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(ohneNummern);
+    h.addData(zeilenTeil);
+    // The remark files by name (whatever its case) and content; one that cannot be read
+    // counts as different from any.
+    const QString name = s.text(SchuelerSatz::FAMILIENNAME);
+    QStringList dateien;
+    for (const BemerkungsVerschiebung& v :
+         BemerkungsdateienPlanen(ordner, {BemerkungsUmzug{klasse, listenPos, name, klasse, 0, name}}))
+        dateien << v.alt;
+    std::sort(dateien.begin(), dateien.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName().toCaseFolded() < QFileInfo(b).fileName().toCaseFolded();
+    });
+    for (const QString& d : std::as_const(dateien)) {
+        QFile f(d);
+        const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (f.error() != QFileDevice::NoError)
+            h.addData(QUuid::createUuid().toByteArray());
+        h.addData(QFileInfo(d).fileName().toCaseFolded().toUtf8() + '\n' + QByteArray::number(inhalt.size()) + '\n');
+        h.addData(inhalt);
+    }
+    return h.result().toHex();
+}
+
+std::optional<QHash<qint32, QByteArray>> AuszugStandLesen(const QByteArray& text)
+{
+    static const QRegularExpression zeile(QStringLiteral("^(-?[0-9]{1,10});([0-9a-f]{64})$"));
+    QHash<qint32, QByteArray> stand;
+    for (const QString& z : TextZeilenLesen(text)) {
+        const QRegularExpressionMatch m = zeile.match(z);
+        bool ok = false;
+        const qint32 nr = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+        if (!ok || stand.contains(nr))
+            return std::nullopt;
+        stand.insert(nr, m.captured(2).toLatin1());
+    }
+    return stand;
 }
 
 bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
@@ -122,6 +188,17 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
 
     a.dateien << qMakePair(QStringLiteral("KLAVERN.PNT"), e.roh()) << qMakePair(QStringLiteral("KLALISTN.PNT"), k.roh())
               << qMakePair(QStringLiteral("DZSN.DAT"), schueler) << qMakePair(QStringLiteral("DZSN.PNT"), index);
+    if (!q.ordner.isEmpty()) {
+        QStringList stand;
+        for (int j = 1; j <= anzahl; ++j) {
+            const QByteArray satz = schueler.mid(qsizetype(j - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
+            SchuelerSatz s;
+            s.setRoh(satz);
+            stand << QString::number(s.zahl(SchuelerSatz::SCHUELERNR)) + QLatin1Char(';')
+                         + QString::fromLatin1(SchuelerAbdruck(satz, q.zeilen, q.ordner, q.klasse, j));
+        }
+        a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), TextZeilen(stand));
+    }
 
     // The files of the data folder, found whatever the case of their names.
     auto gefunden = [&q](const QString& name) -> QString {
@@ -184,6 +261,9 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     if (!lesen(QStringLiteral("KLALISTN.PNT"), klassen) || !lesen(QStringLiteral("DZSN.DAT"), q.schuelerDaten)
         || !lesen(QStringLiteral("ALDATZ.DAT"), q.schule))
         return false;
+    if (!lesen(QString::fromLatin1(BempersDateiName), q.zeilen))
+        return false;
+    q.ordner = MitSchraegstrich(g.DatPfad);
     const int nr = g.KlVerzSatzNr[klassenPos];
     q.klassenSatz = klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge);
     for (const QFileInfo& fi : QDir(g.DatPfad).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {

@@ -8,10 +8,12 @@
 // school-wide master files and the class's remark files. The school record goes without its
 // password: the copy is blanked, the central file is only read.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace velto {
 
@@ -34,10 +36,33 @@ struct KlassenQuelle {
     QByteArray schuelerDaten; // the whole DZSN.DAT
     QByteArray schule;       // the whole ALDATZ.DAT
     QStringList dateien;     // names of the data folder's top-level files longer than 0 bytes
+    // The data folder (ending in "/") and its BEMPERS.DAT, for the pupils' checksums; without
+    // a folder the class data set goes without them.
+    QString ordner;
+    QByteArray zeilen;
 };
 
+// --- What each pupil went out with ---
+
+// The file of a class data set that holds, for each pupil, the checksum (SchuelerAbdruck) of
+// what he went out with: one line "pupil number;checksum" per pupil. It goes out with the
+// class and comes back with it, so the read-back can tell the pupils the central computer
+// changed meanwhile.
+inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
+
+// One checksum of what makes a pupil at list position `listenPos` of the class: his record
+// `satz` (the record numbers of his personal remark lines left out), the lines of `zeilen`
+// (a BEMPERS.DAT) it names, and his remark files in the folder `ordner`. The same pupil gives
+// the same checksum in the central data set and in a class data set.
+QByteArray SchuelerAbdruck(const QByteArray& satz, const QByteArray& zeilen, const QString& ordner,
+                           const QString& klasse, int listenPos);
+
+// The file's lines by pupil number; nothing when the text is not such a file.
+std::optional<QHash<qint32, QByteArray>> AuszugStandLesen(const QByteArray& text);
+
 struct KlassenAuszug {
-    // Files made for the class: KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT, DZSN.PNT, ALDATZ.DAT.
+    // Files made for the class: KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT, DZSN.PNT, ALDATZ.DAT and,
+    // from a data folder, AuszugStandDatei.
     QList<QPair<QString, QByteArray>> dateien;
     // Files of the data folder copied whole (names as found): the other master files and the
     // class's remark files.

@@ -10,6 +10,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
 #include "transport/Bemerkungszeilen.h"
@@ -48,15 +49,40 @@ constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the progra
 
 const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
-QStringList rueckspielZeilen(const VlGlobal& g)
-{
-    const QString pfad = DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe);
-    QFile f(pfad);
-    if (!QFileInfo(pfad).isFile() || QFileInfo(pfad).size() > RueckspielGroesse || !f.open(QIODevice::ReadOnly))
-        return {};
-    return TextZeilenLesen(f.readAll());
-}
+// The mark of a backup folder ("Einlesen_<class>_<time>") whose read-back has not finished.
+const QString SicherungUnfertig = QStringLiteral("EINLESEN.UNFERTIG");
 
+QString rueckspielPfad(const VlGlobal& g) { return DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe); }
+
+// The lines of the list; none when there is no list yet. A list that is there but cannot be
+// read (not a file, longer than the program writes it, a read error) gives none as well,
+// with *fehler saying why: it must then be kept as it is, never replaced by what is known.
+QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
+{
+    const QString pfad = rueckspielPfad(g);
+    const QFileInfo fi(pfad);
+    if (!fi.exists() && !fi.isSymLink())
+        return {};
+    QString grund;
+    QByteArray inhalt;
+    if (!fi.isFile()) {
+        grund = QStringLiteral("sie ist keine Datei");
+    } else if (fi.size() > RueckspielGroesse) {
+        grund = QStringLiteral("sie ist länger, als das Programm sie schreibt");
+    } else {
+        QFile f(pfad);
+        if (f.open(QIODevice::ReadOnly))
+            inhalt = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            grund = f.errorString();
+    }
+    if (!grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        return {};
+    }
+    return TextZeilenLesen(inhalt);
+}
 
 // A file of the folder, found whatever the case of its name; only read, never created.
 bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt)
@@ -134,36 +160,37 @@ QByteArray indexNeu(const QByteArray& index, const QByteArray& schueler)
     return out + frei;
 }
 
-// The returned class paired with the central one by list position.
-struct Paarung {
-    QStringList abweichend;   // pairs that are not the same pupil
-    QStringList ohneBaustein; // pupils whose records lost module references
-    QByteArray neuSchueler;   // the central pupil file with the returned records
-    bool namenGeaendert = false;
-    bool zeilenVoll = false;  // the central BEMPERS.DAT has no room for the returned lines
+// One place of the class: the central pupil and the returned one.
+struct Paar {
+    int platz = 0;
+    int zentralNr = 0; // his central record
+    SchuelerSatz z, r;
 };
 
-// Pairs the first `paare` places; abb (when the module orders differ) maps the returned
-// records' module references onto the central order.
-Paarung schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, const QByteArray& zentSchueler,
-                       const QByteArray& rueckSchueler, const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen)
+// Pairs the first `paare` places; every pair must be the same pupil (pupil number and family
+// name), otherwise *abweichend names the places.
+QList<Paar> schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, const QByteArray& zentSchueler,
+                           const QByteArray& rueckSchueler, QStringList& abweichend)
 {
-    Paarung p;
-    p.neuSchueler = zentSchueler;
+    QList<Paar> out;
     for (int k = 1; k <= paare; ++k) {
-        SchuelerSatz z, r;
-        const int zn = zk.satzNr(k), rn = rk.satzNr(k);
-        if (!satzAn(zentSchueler, zn, z)) {
-            p.abweichend << QStringLiteral("Platz %1: kein Schüler in der Zentraldatei (Satz %2)").arg(k).arg(zn);
+        Paar p;
+        p.platz = k;
+        p.zentralNr = zk.satzNr(k);
+        const int rn = rk.satzNr(k);
+        SchuelerSatz& z = p.z;
+        SchuelerSatz& r = p.r;
+        if (!satzAn(zentSchueler, p.zentralNr, z)) {
+            abweichend << QStringLiteral("Platz %1: kein Schüler in der Zentraldatei (Satz %2)").arg(k).arg(p.zentralNr);
             continue;
         }
         if (!satzAn(rueckSchueler, rn, r)) {
-            p.abweichend << QStringLiteral("Platz %1: %2 fehlt in den zurückgegebenen Daten").arg(k).arg(name(z));
+            abweichend << QStringLiteral("Platz %1: %2 fehlt in den zurückgegebenen Daten").arg(k).arg(name(z));
             continue;
         }
         if (z.zahl(SchuelerSatz::SCHUELERNR) != r.zahl(SchuelerSatz::SCHUELERNR)
             || z.text(SchuelerSatz::FAMILIENNAME).trimmed() != r.text(SchuelerSatz::FAMILIENNAME).trimmed()) {
-            p.abweichend << QStringLiteral("Platz %1: %2 (Nr. %3) / zurückgegeben: %4 (Nr. %5)")
+            abweichend << QStringLiteral("Platz %1: %2 (Nr. %3) / zurückgegeben: %4 (Nr. %5)")
                               .arg(k)
                               .arg(name(z))
                               .arg(z.zahl(SchuelerSatz::SCHUELERNR))
@@ -171,21 +198,110 @@ Paarung schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paare, 
                               .arg(r.zahl(SchuelerSatz::SCHUELERNR));
             continue;
         }
+        out << p;
+    }
+    return out;
+}
+
+// The returned records put into the central pupil file.
+struct Uebernahme {
+    QStringList ohneBaustein; // pupils whose records lost module references
+    QByteArray neuSchueler;   // the central pupil file with the returned records
+    bool namenGeaendert = false;
+    bool zeilenVoll = false;  // the central BEMPERS.DAT has no room for the returned lines
+};
+
+// Takes the returned record of every pair into the central file, with its personal remark
+// lines; abb (when the module orders differ) maps its module references onto the central
+// order.
+Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QByteArray& zentSchueler, const PositionsAbbildung* abb,
+                               BemerkungszeilenUebernahme& zeilen)
+{
+    Uebernahme u;
+    u.neuSchueler = zentSchueler;
+    for (Paar p : paare) {
         if (abb) {
-            if (VerloreneBausteinVerweise(r, *abb) > 0)
-                p.ohneBaustein << name(r);
-            SchuelerVerweiseUmstellen(r, *abb);
+            if (VerloreneBausteinVerweise(p.r, *abb) > 0)
+                u.ohneBaustein << name(p.r);
+            SchuelerVerweiseUmstellen(p.r, *abb);
         }
         // The personal remark lines written on the teacher's computer come along.
-        if (!zeilen.uebernehmen(z, r)) {
-            p.zeilenVoll = true;
+        if (!zeilen.uebernehmen(p.z, p.r)) {
+            u.zeilenVoll = true;
             continue;
         }
-        if (SKeyDZSN(r) != SKeyDZSN(z))
-            p.namenGeaendert = true;
-        p.neuSchueler.replace(qsizetype(zn - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, r.roh());
+        if (SKeyDZSN(p.r) != SKeyDZSN(p.z))
+            u.namenGeaendert = true;
+        u.neuSchueler.replace(qsizetype(p.zentralNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, p.r.roh());
     }
-    return p;
+    return u;
+}
+
+// The remark files of a pupil in `ordner`, by their names there.
+QStringList bemerkungsdateienVon(const QString& ordner, const QString& klasse, const Paar& p)
+{
+    const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
+    QStringList namen;
+    for (const BemerkungsVerschiebung& v :
+         BemerkungsdateienPlanen(ordner, {BemerkungsUmzug{klasse, p.platz, familienname, klasse, 0, familienname}}))
+        namen << QFileInfo(v.alt).fileName();
+    return namen;
+}
+
+// Which side each pupil comes from. Pupils the central computer changed since the class went
+// out (their checksum no longer that of the export, nor that of what came back) are named,
+// and the user chooses for all of them: the teacher's data or the central. The places kept
+// central go to *zentral. False when the user cancelled. Without the export's checksums
+// (a class data set of an older program, or a damaged file) every pupil comes back, after a
+// warning.
+bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, const QList<Paar>& paare,
+                   const QByteArray& zentZeilen, const QByteArray& rueckZeilen, bool& mitStand, QSet<int>& zentral)
+{
+    QByteArray text;
+    const std::optional<QHash<qint32, QByteArray>> stand =
+        lesen(quelle, QString::fromLatin1(AuszugStandDatei), text) ? AuszugStandLesen(text) : std::nullopt;
+    mitStand = stand.has_value();
+    if (!stand) {
+        msgBox(QStringLiteral("Die zurückgegebenen Zeugnisdaten der Klasse ") + klasse
+                   + QStringLiteral(" enthalten keine lesbaren Prüfsummen der ausgegebenen Schüler (")
+                   + QString::fromLatin1(AuszugStandDatei)
+                   + QStringLiteral("); die Klasse wurde von einer älteren Programmversion ausgegeben, oder die Datei ist "
+                                    "beschädigt.")
+                   + Crlf
+                   + QStringLiteral("Was seit der Ausgabe in der Zentraldatei an diesen Schülern geändert wurde, ist nicht "
+                                    "zu erkennen: Die Schüler werden mit den Daten des Klassenleiters eingelesen."),
+               TitelSicherung, MsgIcon::Warning);
+        return true;
+    }
+    QList<int> geaendert;
+    QStringList namen;
+    for (const Paar& p : paare) {
+        const QByteArray jetzt = SchuelerAbdruck(p.z.roh(), zentZeilen, g.DatPfad, klasse, p.platz);
+        if (jetzt == stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR))
+            || jetzt == SchuelerAbdruck(p.r.roh(), rueckZeilen, quelle, klasse, p.platz))
+            continue;
+        geaendert << p.platz;
+        namen << name(p.z);
+    }
+    if (geaendert.isEmpty())
+        return true;
+    MessageRequest frage;
+    frage.title = TitelSicherung;
+    frage.icon = MsgIcon::Question;
+    frage.text = QStringLiteral("Diese Schüler der Klasse ") + klasse
+                 + QStringLiteral(" wurden in der Zentraldatei geändert, nachdem die Klasse ausgegeben wurde:") + Crlf
+                 + namen.join(Crlf) + Crlf + Crlf
+                 + QStringLiteral("Jeder dieser Schüler wird ganz aus einer Fassung genommen: Schülerdaten, "
+                                  "Bemerkungsdateien und persönliche Bemerkungszeilen.")
+                 + Crlf + QStringLiteral("Welche Fassung soll für diese Schüler gelten?");
+    frage.buttons = MsgButtons::YesNoCancel;
+    frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
+                      QStringLiteral("Abbrechen")};
+    frage.defaultButton = 3;
+    const MsgAnswer a = dialogs().message(frage);
+    if (a == MsgAnswer::No)
+        zentral = QSet<int>(geaendert.begin(), geaendert.end());
+    return a == MsgAnswer::Yes || a == MsgAnswer::No;
 }
 
 // The remark files of the returned data set named for this class; false (told) when one
@@ -234,6 +350,45 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
                TitelSicherung, MsgIcon::Warning);
 }
 
+// Removes a read-back's backup folder that holds nothing it replaced: empty, or still marked
+// unfinished with every copy the same as the data file of its name.
+void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
+{
+    const QDir d(ordner);
+    const QFileInfoList inhalt = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (inhalt.isEmpty()) {
+        QDir().rmdir(ordner);
+        return;
+    }
+    if (!d.exists(SicherungUnfertig))
+        return;
+    for (const QFileInfo& fi : inhalt) {
+        if (fi.fileName() == SicherungUnfertig)
+            continue;
+        QByteArray kopie, jetzt;
+        if (!fi.isFile() || fi.isSymLink() || !lesen(d.path(), fi.fileName(), kopie) || !lesen(g.DatPfad, fi.fileName(), jetzt)
+            || kopie != jetzt)
+            return;
+    }
+    QDir(ordner).removeRecursively();
+}
+
+// What killed or refused read-backs left behind: staging folders of an unpack in the work
+// folder, and backup folders that hold nothing a read-back replaced. Only while the data set
+// is in this program's hands alone, so none of it belongs to a running read-back.
+void einlesenResteEntfernen(const VlGlobal& g)
+{
+    // A work folder that is a link leads out of the data folder: nothing is deleted there.
+    const QDir arbeit(KlassenArbeitsordner(g));
+    if (!QFileInfo(arbeit.path()).isSymLink())
+        for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            QDir(arbeit.filePath(n)).removeRecursively();
+    const QDir daten(g.DatPfad);
+    for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        sicherungEntfernenWennUngebraucht(g, o.filePath());
+}
+
 } // namespace
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
@@ -257,6 +412,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
     if (!allein)
         return false;
+    einlesenResteEntfernen(g);
     if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     int pos = 0;
@@ -308,25 +464,59 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // Pair by list position; every pair must be the same pupil.
     QByteArray zentZeilen, rueckZeilen;
     const QString zeilenPfad = DateiImOrdner(g.DatPfad, QString::fromLatin1(BempersDateiName));
-    lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
+    const bool zeilenZurueck = lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
+    if (!zeilenZurueck && QFileInfo::exists(DateiImOrdner(MitSchraegstrich(quelle), QString::fromLatin1(BempersDateiName))))
+        return ablehnen(QStringLiteral("Die zurückgegebene Datei ") + QString::fromLatin1(BempersDateiName)
+                        + QStringLiteral(" kann nicht gelesen werden!"));
     if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, QString::fromLatin1(BempersDateiName), zentZeilen))
         return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
-    BemerkungszeilenUebernahme zeilen(zentZeilen, rueckZeilen);
-    const Paarung p =
-        schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, umstellen ? &abb : nullptr, zeilen);
-    const QStringList& abweichend = p.abweichend;
-    const QByteArray& neuSchueler = p.neuSchueler;
+    QStringList abweichend;
+    QList<Paar> paare = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, abweichend);
     if (!abweichend.isEmpty())
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
+
+    // Each pupil whole from one side: the pupils kept central keep record, remark files and
+    // lines; the others take them all from the returned data set.
+    bool mitStand = false;
+    QSet<int> zentral;
+    if (!seitenWaehlen(g, quelle, klasse, paare, zentZeilen, rueckZeilen, mitStand, zentral))
+        return false;
+    QStringList zentraleDateien; // lower-case names of remark files that stay as they are
+    QStringList entfernen;       // central remark files of pupils whose data set has none of that name
+    for (qsizetype i = paare.size() - 1; i >= 0; --i) {
+        const Paar& p = paare.at(i);
+        const QStringList zurueck = bemerkungsdateienVon(quelle, klasse, p);
+        if (zentral.contains(p.platz)) {
+            for (const QString& d : zurueck)
+                zentraleDateien << d.toLower();
+            paare.removeAt(i);
+            continue;
+        }
+        if (!mitStand)
+            continue;
+        QStringList zurueckKlein;
+        for (const QString& d : zurueck)
+            zurueckKlein << d.toLower();
+        for (const QString& d : bemerkungsdateienVon(g.DatPfad, klasse, p))
+            if (!zurueckKlein.contains(d.toLower()))
+                entfernen << DateiImOrdner(g.DatPfad, d);
+    }
+
+    BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
+    const Uebernahme p = schuelerUebernehmen(paare, zentSchueler, umstellen ? &abb : nullptr, zeilen);
+    const QByteArray& neuSchueler = p.neuSchueler;
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf
                         + QStringLiteral("Bitte Reorganisieren!"));
 
-    // Only the remark files named for this class.
+    // Only the remark files named for this class, and none of a pupil kept central.
     QList<QPair<QString, QByteArray>> bemerkungen;
     if (!klassenBemerkungenLesen(quelle, klasse, bemerkungen))
         return false;
+    bemerkungen.removeIf([&zentraleDateien](const QPair<QString, QByteArray>& b) {
+        return zentraleDateien.contains(b.first.toLower());
+    });
 
     DatensatzDateienSchliessen(g);
     struct NeuLaden {
@@ -349,13 +539,22 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         if (QFileInfo(ziel).isFile())
             alt << QFileInfo(ziel);
     }
+    for (const QString& d : std::as_const(entfernen))
+        alt << QFileInfo(d);
     Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     QString fehler;
-    if (!DateienKopierenNach(fs, alt, sicherung, &fehler))
+    // The folder is marked as unfinished until the change stands, so that one a killed
+    // read-back left is told from one that holds what a read-back replaced.
+    if (!QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, QByteArray())
+        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+        if (fehler.isEmpty())
+            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
+        QDir(sicherung).removeRecursively();
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + fehler);
+    }
 
     DateiAustausch aenderung(u.fs, QStringLiteral("Einlesen der Klasse ") + klasse);
     aenderung.setOrdner(g.DatPfad);
@@ -365,26 +564,43 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         aenderung.ersetzen(indexPfad, index);
     if (zeilen.geaendert())
         aenderung.ersetzen(zeilenPfad, zeilen.datei());
+    QString listeFehler;
     if (!archivAbdruck.isEmpty()) {
-        // The archive is remembered together with what it changed.
-        QStringList liste = rueckspielZeilen(g);
+        // The archive is remembered together with what it changed; a list that cannot be read
+        // stays as it is.
+        QStringList liste = rueckspielZeilen(g, &listeFehler);
         liste << QString::fromLatin1(archivAbdruck) + QLatin1Char(';') + klasse + QLatin1Char(';')
                      + jetzt(u).toString(RueckspielDatum);
-        aenderung.ersetzen(DateiImOrdner(g.DatPfad, RueckspielListe), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
+        if (listeFehler.isEmpty())
+            aenderung.ersetzen(rueckspielPfad(g), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
     }
     for (const auto& b : bemerkungen)
         aenderung.ersetzen(DateiImOrdner(g.DatPfad, b.first), b.second);
+    for (const QString& d : std::as_const(entfernen))
+        aenderung.entfernen(d);
     if (!aenderung.ziele().isEmpty()) {
-        if (!aenderung.ausfuehren(&fehler))
+        if (!aenderung.ausfuehren(&fehler)) {
+            // Everything was put back: the copies are not needed. A change left to the next
+            // load to finish or take back keeps them; the next read-back looks again.
+            if (AlleJournale(g.DatPfad).isEmpty())
+                sicherungEntfernenWennUngebraucht(g, sicherung);
             return ablehnen(QStringLiteral("Die Zeugnisdaten der Klasse ") + klasse
                             + QStringLiteral(" konnten nicht geschrieben werden!") + Crlf + fehler);
+        }
         aenderung.abschliessen();
     }
+    QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
     msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
                + Crlf,
            TitelSicherung, MsgIcon::Information);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein);
+    if (!listeFehler.isEmpty())
+        msgBox(QStringLiteral("Die Liste der eingelesenen Archive ") + rueckspielPfad(g)
+                   + QStringLiteral(" kann nicht gelesen werden (") + listeFehler + QStringLiteral(").") + Crlf
+                   + QStringLiteral("Sie bleibt unverändert: Ob dieses Archiv schon einmal eingelesen wurde, war nicht zu "
+                                    "erkennen, und dieses Einlesen ist darin nicht vermerkt."),
+               TitelSicherung, MsgIcon::Warning);
     return true;
 }
 

@@ -4,8 +4,9 @@
 // the class's pupils, the pupil index and the class's remark files may change.
 //
 // Input: first byte 'R': the rest is split at "|||" into KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT,
-// Bemerk.PNT and a remark file of the class. Otherwise the class as exported, patched: each
-// 4 bytes are file (0..3 of the first four), offset (16 bits) and the byte written there.
+// Bemerk.PNT, a remark file of the class and the export's checksums (AUSZUG.SUM). Otherwise
+// the class as exported, patched: each 4 bytes are file (0..3 of the first four), offset (16
+// bits) and the byte written there; the checksums go with it as exported.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
@@ -44,7 +45,8 @@ void schreiben(const QString& p, const QByteArray& b)
         f.write(b);
 }
 
-const QStringList Namen{"KLAVERN.PNT", "KLALISTN.PNT", "DZSN.DAT", "Bemerk.PNT", "J_5a_1_Adler_1.RTF"};
+const QStringList Namen{"KLAVERN.PNT", "KLALISTN.PNT", "DZSN.DAT", "Bemerk.PNT", "J_5a_1_Adler_1.RTF",
+                        QString::fromLatin1(AuszugStandDatei)};
 
 struct Umgebung {
     QTemporaryDir tmp;
@@ -54,6 +56,7 @@ struct Umgebung {
     QList<QPair<QString, QByteArray>> klasse; // the exported class
     QMap<QString, QByteArray> fest;           // central files that must never change
     QByteArray andere;                        // the pupil of the other class
+    QByteArray stand;                         // the export's checksums
 
     Umgebung()
     {
@@ -78,9 +81,12 @@ struct Umgebung {
         QString fehler;
         KlassenQuelleLesen(g, 2, q, &fehler);
         const KlassenAuszug a = KlassenAuszugBauen(q, true);
-        for (const auto& d : a.dateien)
-            if (Namen.contains(d.first))
+        for (const auto& d : a.dateien) {
+            if (d.first == QLatin1String(AuszugStandDatei))
+                stand = d.second;
+            else if (Namen.contains(d.first))
                 klasse << d;
+        }
         klasse << qMakePair(QStringLiteral("Bemerk.PNT"), lesen(daten + "Bemerk.PNT"));
         for (const QFileInfo& fi : QDir(daten).entryInfoList(QDir::Files))
             if (!fi.fileName().startsWith("DZSN.") && fi.suffix().compare("rtf", Qt::CaseInsensitive) != 0
@@ -118,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         for (int i = 0; i < inhalt.size(); ++i)
             schreiben(u.quelle + u.klasse[i].first, inhalt[i]);
+        schreiben(u.quelle + QString::fromLatin1(AuszugStandDatei), u.stand);
     }
     const qsizetype laenge = lesen(u.daten + "DZSN.DAT").size();
     KlasseEinlesen(u.g, u.quelle);

@@ -190,6 +190,25 @@ TEST_F(BempersTest, DamagedHeaderAndFreeListAreNotFollowed)
     EXPECT_EQ(slotNummern(liste, 3), QList<int>({3, 9, 10}));
 }
 
+// The header's highest number bounds the free list, not the file's length: a line of the
+// pupil behind it is never freed, so it cannot be handed out twice once the count reaches it.
+TEST_F(BempersTest, ARecordPastTheHighestNumberIsNeverFreed)
+{
+    schreibeDatei(10, 0, {{9, 4711, 1, "eigen"}, {12, 4711, 2, "dahinter"}});
+    QString liste = IntZuStr(9) + QLatin1Char('0') + IntZuStr(12) + QLatin1Char('0');
+    ASSERT_TRUE(BempersFreigeben(g, 2, liste));
+    EXPECT_EQ(satz(1).kopfErsterFreier(), 9);
+    EXPECT_EQ(satz(1).kopfHoechsteNr(), 10);
+    EXPECT_EQ(satz(12).zahl(BempersSatz::SCHUELERNR), 4711);
+    EXPECT_EQ(StrZuInt(satz(9).bytes(BempersSatz::ZEILENTEXT)), 0); // the end of the list
+    // The next lines take the freed record, then the ones behind the highest in turn.
+    int anzahl = 0;
+    QString neu(108, QLatin1Char(' '));
+    ASSERT_TRUE(BemerkSpalten(g, DreiZeilen, anzahl, neu, true, 24));
+    EXPECT_EQ(slotNummern(neu, 3), QList<int>({9, 11, 12}));
+    EXPECT_EQ(satz(1).kopfErsterFreier(), 0);
+}
+
 TEST_F(BempersTest, FullFileIsReported)
 {
     schreibeDatei(BempersHoechsteNr, 0, {});

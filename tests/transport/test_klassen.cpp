@@ -332,16 +332,19 @@ public:
         ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
     }
     // Record j of the teacher's pupil file, changed by f.
-    void aendern(int j, const std::function<void(SchuelerSatz&)>& f)
-    {
-        QByteArray dz = lesen(lehrer + "DZSN.DAT");
-        SchuelerSatz s;
-        s.setRoh(dz.mid((j - 1) * 653, 653));
-        f(s);
-        dz.replace((j - 1) * 653, 653, s.roh());
-        schreiben(lehrer + "DZSN.DAT", dz);
-    }
+    void aendern(int j, const std::function<void(SchuelerSatz&)>& f) { satzAendern(lehrer, j, f); }
     QByteArray zentralerSatz(int nr) const { return lesen(daten + "DZSN.DAT").mid((nr - 1) * 653, 653); }
+    // Central record nr, changed by f (by another program of the data set).
+    void zentralAendern(int nr, const std::function<void(SchuelerSatz&)>& f) { satzAendern(daten, nr, f); }
+    static void satzAendern(const QString& ordner, int nr, const std::function<void(SchuelerSatz&)>& f)
+    {
+        QByteArray dz = lesen(ordner + "DZSN.DAT");
+        SchuelerSatz s;
+        s.setRoh(dz.mid((nr - 1) * 653, 653));
+        f(s);
+        dz.replace((nr - 1) * 653, 653, s.roh());
+        schreiben(ordner + "DZSN.DAT", dz);
+    }
 };
 
 TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
@@ -495,6 +498,30 @@ TEST_F(KlasseZurueck, PersonalRemarkLinesComeBackIntoFreeRecords)
     ASSERT_TRUE(KlasseEinlesen(g, lehrer));
     EXPECT_EQ(stand(daten).value("BEMPERS.DAT"), einmal.value("BEMPERS.DAT"));
     EXPECT_EQ(stand(daten).value("DZSN.DAT"), einmal.value("DZSN.DAT"));
+}
+
+// A returned data set without BEMPERS.DAT brought no lines back: its pupils keep the central
+// lines their records name, the rest of the record comes back.
+TEST_F(KlasseZurueck, AReturnWithoutRemarkLinesKeepsTheCentralLines)
+{
+    englischBemerkung(daten, 2, "Zander zentral");
+    englischBemerkung(daten, 4, "Adler zentral");
+    ausgeben();
+    ASSERT_TRUE(QFile::remove(lehrer + "BEMPERS.DAT"));
+    aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    // Adler's English remark was cleared on the laptop: his central line is given back.
+    aendern(2, [](SchuelerSatz& s) {
+        QByteArray e = s.bytes(SchuelerSatz::ENGLBEMERKUNG);
+        e[0] = 0;
+        s.setBytes(SchuelerSatz::ENGLBEMERKUNG, e);
+    });
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+    bool defekt = true;
+    EXPECT_EQ(englischGelesen(g, dlg, 2, &defekt), "Zander zentral");
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "");
+    zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
 }
 
 // A central file that cannot take another line refuses the whole read-back.
@@ -660,8 +687,20 @@ TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
     ASSERT_FALSE(neu.isEmpty());
     ASSERT_GT(nachKill.size(), 3);
     EXPECT_NE(neu, alt);
-    for (int i = 0; i < nachKill.size(); ++i)
+    int neuNachKill = 0;
+    for (int i = 0; i < nachKill.size(); ++i) {
         EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
+        neuNachKill += nachKill[i] == neu ? 1 : 0;
+    }
+    // The next read-back sweeps the backup folders of the kills that replaced nothing; those of
+    // kills after which the class stands new keep what was replaced, as the finished ones do.
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer));
+    const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+    EXPECT_EQ(sicherungen.size(), neuNachKill + 2) << sicherungen.join(" ").toStdString();
+    int alteDaten = 0;
+    for (const QString& s : sicherungen)
+        alteDaten += lesen(daten + s + "/DZSN.DAT") == alt.value("DZSN.DAT") ? 1 : 0;
+    EXPECT_GE(alteDaten, std::max(neuNachKill, 1));
 }
 
 TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
@@ -677,4 +716,327 @@ TEST_F(KlasseZurueck, NotWhileAnotherProgramHasTheDataSetOpen)
     EXPECT_EQ(stand(daten), vorher);
     AnwesenheitAbmelden(andere);
     EXPECT_TRUE(KlasseEinlesen(g, lehrer));
+}
+
+// --- The data folder's memory of the archives read back --------------------------------------
+
+// At its bound the memory drops its oldest line for the new one: the archive just read is the
+// one a later read-back must recognise.
+TEST_F(KlasseZurueck, TheMemoryOfReadArchivesKeepsItsNewestLines)
+{
+    QStringList zeilen;
+    for (int i = 1; i <= 2000; ++i)
+        zeilen << QString("alt%1;5a;01.02.2026 10:00").arg(i);
+    schreiben(daten + "RUECKSPL.TXT", TextZeilen(zeilen));
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u, "neu")) << dlg->lastMessage().text.toStdString();
+
+    const QStringList danach = TextZeilenLesen(lesen(daten + "RUECKSPL.TXT"));
+    ASSERT_EQ(danach.size(), 2000);
+    EXPECT_EQ(danach.first(), "alt2;5a;01.02.2026 10:00");
+    EXPECT_EQ(danach.last(), "neu;5a;01.07.2026 09:30");
+    const std::optional<Rueckspielung> neu = FruehereRueckspielung(g, "neu");
+    ASSERT_TRUE(neu.has_value());
+    EXPECT_EQ(neu->klasse, "5a");
+    EXPECT_FALSE(FruehereRueckspielung(g, "alt1").has_value());
+    EXPECT_TRUE(FruehereRueckspielung(g, "alt2").has_value());
+}
+
+// A memory that cannot be read is kept as it is and named; the class is read in all the same.
+TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(const QString& pfad)> anlegen;
+    };
+    const Fall faelle[] = {
+        {"a folder", [](const QString& pfad) { QDir().mkpath(pfad + "/darin"); }},
+        {"longer than the program writes it",
+         [](const QString& pfad) { schreiben(pfad, QByteArray((1 << 20) + 1, 'x')); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString pfad = daten + "RUECKSPL.TXT";
+        QFile::remove(pfad);
+        QDir(pfad).removeRecursively();
+        f.anlegen(pfad);
+        const QByteArray vorher = QFileInfo(pfad).isFile() ? lesen(pfad) : QByteArray();
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer, {}, "neu")) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Neustadt");
+        if (vorher.isEmpty())
+            EXPECT_TRUE(QFileInfo(pfad + "/darin").isDir());
+        else
+            EXPECT_EQ(lesen(pfad), vorher);
+        QStringList warnungen;
+        for (const MessageRequest& m : dlg->messages())
+            if (m.icon == MsgIcon::Warning)
+                warnungen << m.text;
+        ASSERT_EQ(warnungen.size(), 1) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(warnungen[0].contains(pfad)) << warnungen[0].toStdString();
+        EXPECT_TRUE(warnungen[0].contains("unverändert")) << warnungen[0].toStdString();
+    }
+}
+
+// --- Each pupil whole from one side ------------------------------------------------------------
+
+namespace {
+
+// The remark files of a folder whose names begin with `anfang`, by name.
+QMap<QString, QByteArray> bemerkungenVon(const QString& ordner, const QString& anfang)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& n : QDir(ordner).entryList({anfang + "*"}, QDir::Files))
+        m.insert(n, lesen(ordner + n));
+    return m;
+}
+
+} // namespace
+
+// The central computer changed Adler after the class went out, in one part of him; the teacher
+// changed him too, and Meier, whom the centre left alone. Adler is named and comes back whole
+// from the side chosen; Meier comes back from the teacher either way, Zander stays.
+TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
+{
+    englischBemerkung(daten, 4, "Adler alt");
+    schreiben(daten + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler alt}");
+    const QMap<QString, QByteArray> ausgangslage = stand(daten);
+    struct Aenderung {
+        const char* was;
+        std::function<void(KlasseZurueck&)> zentral;
+    };
+    const Aenderung aenderungen[] = {
+        {"record",
+         [](KlasseZurueck& t) {
+             t.zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+         }},
+        {"remark file", [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); }},
+        {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }},
+    };
+    const MsgAnswer antworten[] = {MsgAnswer::Yes, MsgAnswer::No};
+    for (const Aenderung& a : aenderungen) {
+        for (MsgAnswer antwort : antworten) {
+            const bool lehrerSeite = antwort == MsgAnswer::Yes;
+            SCOPED_TRACE(std::string(a.was) + (lehrerSeite ? " / teacher's" : " / central"));
+            // The data set as it was at the start, a fresh class folder.
+            for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile::remove(daten + n);
+                QDir(daten + n).removeRecursively();
+            }
+            for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
+                schreiben(daten + it.key(), it.value());
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            QDir(lehrer).removeRecursively();
+            QDir().mkpath(lehrer);
+            ausgeben();
+            // The teacher's work: Adler's birthplace, English remark and remark file; Meier's
+            // birthplace and a remark file.
+            aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+            englischBemerkung(lehrer, 2, "Adler vom Laptop");
+            schreiben(lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}");
+            aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+            schreiben(lehrer + "J_5a_3_Meier_1.RTF", "{\\rtf1 Meier vom Laptop}");
+            const QByteArray lehrerAdler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
+
+            a.zentral(*this);
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            const QByteArray zentralAdler = zentralerSatz(4);
+            const QByteArray zander = zentralerSatz(2);
+            bool defekt = true;
+            const QString zentralEnglisch = englischGelesen(g, dlg, 4, &defekt);
+            const QMap<QString, QByteArray> zentralDateien = bemerkungenVon(daten, "J_5a_2_");
+            const QMap<QString, QByteArray> vorher = stand(daten);
+
+            dlg->clear();
+            dlg->answerMessage(antwort);
+            ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+            const QList<MessageRequest> meldungen = dlg->messages();
+            ASSERT_GE(meldungen.size(), 2);
+            EXPECT_TRUE(meldungen[0].text.contains("Adler, Anna")) << meldungen[0].text.toStdString();
+            EXPECT_FALSE(meldungen[0].text.contains("Meier")) << meldungen[0].text.toStdString();
+            EXPECT_FALSE(meldungen[0].text.contains("Zander")) << meldungen[0].text.toStdString();
+            EXPECT_EQ(meldungen[0].defaultButton, 3);
+            EXPECT_EQ(meldungen.last().text, "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n");
+
+            if (lehrerSeite) {
+                EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+                EXPECT_EQ(zentralerSatz(4).left(505), lehrerAdler.left(505));
+                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "Adler vom Laptop");
+                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"),
+                          (QMap<QString, QByteArray>{{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}}));
+            } else {
+                EXPECT_EQ(zentralerSatz(4), zentralAdler);
+                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), zentralEnglisch);
+                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), zentralDateien);
+            }
+            EXPECT_FALSE(defekt);
+            // The untouched pupils as ever: Meier from the teacher, Zander as he was.
+            EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
+            EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
+            EXPECT_EQ(zentralerSatz(2), zander);
+            zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
+            // Whatever was replaced or removed is kept.
+            const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+            ASSERT_EQ(sicherungen.size(), 1);
+            const QString sicherung = daten + sicherungen[0] + "/";
+            EXPECT_EQ(lesen(sicherung + "DZSN.DAT"), vorher.value("DZSN.DAT"));
+            for (const QString& n : QDir(sicherung).entryList(QDir::Files))
+                EXPECT_EQ(lesen(sicherung + n), vorher.value(n)) << n.toStdString();
+            for (auto it = zentralDateien.begin(); it != zentralDateien.end(); ++it)
+                if (lehrerSeite)
+                    EXPECT_EQ(lesen(sicherung + it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}
+
+// Cancelling the question reads nothing.
+TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+    EXPECT_EQ(dlg->lastMessage().captions.value(2), "Abbrechen");
+    EXPECT_EQ(stand(daten), vorher);
+    EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+}
+
+// A class data set without the export's checksums is read as before, after a warning: the
+// central change is overwritten, a central remark file the teacher never had stays.
+TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWarning)
+{
+    const struct {
+        const char* was;
+        QByteArray inhalt; // empty: no file
+    } faelle[] = {{"no file", {}}, {"damaged file", "5002;kaputt\r\n"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        ASSERT_TRUE(QFile::exists(lehrer + "AUSZUG.SUM"));
+        QFile::remove(lehrer + "AUSZUG.SUM");
+        if (!f.inhalt.isEmpty())
+            schreiben(lehrer + "AUSZUG.SUM", f.inhalt);
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+        zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+        schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        ASSERT_GE(dlg->messages().size(), 2);
+        EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(dlg->messages()[0].text.contains("AUSZUG.SUM")) << dlg->messages()[0].text.toStdString();
+        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+        EXPECT_EQ(lesen(daten + "J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
+    }
+}
+
+// --- What killed and refused read-backs leave ----------------------------------------------------
+
+namespace {
+
+// The file system with a full disk for the files `voll` picks.
+class VollerDatentraeger : public Dateizugriff {
+public:
+    explicit VollerDatentraeger(std::function<bool(const QString& pfad)> voll) : m_voll(std::move(voll)) {}
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (m_voll(pfad)) {
+            if (fehler)
+                *fehler = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+            return false;
+        }
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler) override
+    {
+        for (const auto& d : dateien)
+            if (!schreiben(d.first, d.second, fehler))
+                return false;
+        return true;
+    }
+
+private:
+    std::function<bool(const QString&)> m_voll;
+};
+
+} // namespace
+
+// A read-back refused when its files do not fit names the reason and leaves no backup folder
+// behind: nothing was replaced.
+TEST_F(KlasseZurueck, ARefusedReadBackLeavesNoBackupFolder)
+{
+    const struct {
+        const char* was;
+        std::function<bool(const QString&)> voll;
+    } faelle[] = {
+        {"the backup copies", [](const QString& p) { return p.contains("/Einlesen_"); }},
+        {"the new files", [](const QString& p) { return QFileInfo(p).fileName().startsWith(AustauschNebenPraefix); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        VollerDatentraeger fs(f.voll);
+        TransportUmgebung u;
+        u.fs = &fs;
+        EXPECT_FALSE(KlasseEinlesen(g, lehrer, u));
+        EXPECT_TRUE(dlg->lastMessage().text.contains("nicht genug Platz")) << dlg->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    }
+}
+
+// The next read-back sweeps what killed ones left: an unpack's staging folder in the work folder,
+// backup folders that are empty or unfinished with copies the same as the data; a backup that
+// holds replaced data stays, finished or not.
+TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+    const QByteArray dz = lesen(daten + "DZSN.DAT");
+    const struct {
+        const char* ordner;
+        bool unfertig;
+        QByteArray dzsn; // empty: no copy
+        bool bleibt;
+    } faelle[] = {
+        {"Einlesen_5a_010126_1000", false, {}, false},
+        {"Einlesen_5a_010126_1001", true, dz, false},
+        {"Einlesen_5a_010126_1002", true, dz.left(653), true},
+        {"Einlesen_5a_010126_1003", false, dz, true},
+    };
+    for (const auto& f : faelle) {
+        QDir().mkpath(daten + f.ordner);
+        if (f.unfertig)
+            schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", "");
+        if (!f.dzsn.isEmpty())
+            schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
+    }
+    schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
+    // A link of a staging folder's name is never followed: what it leads to stays.
+    schreiben(tmp.filePath("woanders/DZSN.DAT"), dz);
+    ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-1"));
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
+    EXPECT_FALSE(QFileInfo::exists(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0"));
+    // The read-back's own backup stays, finished.
+    const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+    EXPECT_EQ(sicherungen.size(), 3);
+    for (const QString& s : sicherungen)
+        if (!s.startsWith("Einlesen_5a_010126_"))
+            EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();
 }
