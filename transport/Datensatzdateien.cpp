@@ -22,6 +22,7 @@ const QList<QRegularExpression>& formen()
             muster << QRegularExpression::escape(name);
         muster << QStringLiteral("PCLASS")       // the print settings
                << QStringLiteral("RUECKSPL\\.TXT") // the archives read back into this data set
+               << QStringLiteral("AUSZUG\\.SUM")   // the checksums a class went out with
                // A pupil's remark file: kind "_" class "_" list position "_" family name "_" field ".RTF".
                << QStringLiteral("[^_]_.+_[0-9]+_.*_[0-9]+\\.RTF");
         QList<QRegularExpression> r;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/OrdnerLeeren.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -370,7 +371,7 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
             || kopie != jetzt)
             return;
     }
-    QDir(ordner).removeRecursively();
+    OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
 }
 
 // What killed or refused read-backs left behind: staging folders of an unpack in the work
@@ -383,7 +384,7 @@ void einlesenResteEntfernen(const VlGlobal& g)
     if (!QFileInfo(arbeit.path()).isSymLink())
         for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            QDir(arbeit.filePath(n)).removeRecursively();
+            OrdnerSicherLeeren(arbeit.filePath(n), OrdnerLeerenArt::Entfernen);
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         sicherungEntfernenWennUngebraucht(g, o.filePath());
@@ -551,7 +552,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
         if (fehler.isEmpty())
             fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
-        QDir(sicherung).removeRecursively();
+        OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
         return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
                         + QStringLiteral(" gesichert werden!") + Crlf + fehler);
     }
