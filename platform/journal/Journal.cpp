@@ -1021,6 +1021,18 @@ QStringList AlleJournale(const QString& ordner)
     return out;
 }
 
+QString JournalBeschreibung(const QString& ordner, const QString& journal)
+{
+    const QString pfad = voll(ordner, journal);
+    QFile f(pfad);
+    if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    JournalPlan plan;
+    QList<QByteArray> unlesbar;
+    JournalLesenTeilweise(journalInhalt(f), plan, unlesbar);
+    return plan.beschreibung;
+}
+
 QStringList VerwaisteJournale(const QString& ordner)
 {
     QStringList out;

@@ -77,6 +77,9 @@ bool JournalProzessLaeuft(qint64 pid);
 QStringList VerwaisteJournale(const QString& ordner);
 // Every journal in `ordner`, whoever wrote it.
 QStringList AlleJournale(const QString& ordner);
+// The change the journal `journal` of `ordner` names, as far as its text can be read (a
+// journal that is a link is not read); empty when it names none.
+QString JournalBeschreibung(const QString& ordner, const QString& journal);
 
 // The reason of a failed file operation (errno) in the user's words, e.g. "Auf dem Datenträger
 // ist nicht genug Platz frei."
