@@ -1,5 +1,6 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
+#include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
@@ -10,7 +11,9 @@
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -84,6 +87,36 @@ protected:
             out << e.name;
         out.sort();
         return out;
+    }
+    QByteArray inhalt(const QString& name) const
+    {
+        QFile f(dat + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+    // A save killed before its journal went, left by a program run that has ended (token
+    // "FREMD9"): the remark file and ALDATZ.DAT new, the journal damaged, the kept copies there.
+    // Gives the journal's name.
+    QString abgelehnteSpeicherung()
+    {
+        const QByteArray aldatz = inhalt("ALDATZ.DAT");
+        QMap<QString, QByteArray> reste;
+        {
+            AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern (Abel)"));
+            EXPECT_TRUE(k.beginnen(QStringList{dat + "J_4a_01_Abel_1.rtf", dat + "ALDATZ.DAT"}));
+            EXPECT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neu}"));
+            EXPECT_TRUE(k.schreiben(dat + "ALDATZ.DAT", QByteArray(aldatz.size(), 'x')));
+            for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+                if (IstAustauschDatei(n))
+                    reste.insert(QString(n).replace(JournalKennung(), "FREMD9"),
+                                 inhalt(n).replace(JournalKennung().toUtf8(), "FREMD9"));
+            EXPECT_TRUE(k.abschliessen());
+        }
+        const QString journal = JournalName(true, "FREMD9");
+        EXPECT_TRUE(reste.contains(journal));
+        reste[journal][reste[journal].indexOf("\nb\t") + 4] ^= 0x04;
+        for (auto it = reste.begin(); it != reste.end(); ++it)
+            EXPECT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+        return journal;
     }
     // The data files: this program's presence file and locks are not data.
     QStringList dateienImDatenordner()
@@ -335,4 +368,97 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     QStringList erwartet = reste.keys();
     erwartet.sort();
     EXPECT_EQ(aufbewahrt, erwartet);
+}
+
+// Two backups of different age: the way out restores the newest, whatever their names, and
+// says which one it restored.
+TEST_F(SicherungTest, TheWayOutRestoresTheNewestOfSeveralBackups)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neuer}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    const QString neu = archiv();
+    ASSERT_TRUE(QFileInfo::exists(neu));
+    // The older one is named by a later day: only its time tells it apart.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 aelter}"));
+    g.Heute = [] { return QDate(2025, 11, 20); };
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    Herunterfahren(g);
+    const QString alt = dat + "sicherungen/Z26_1234_201125.ZIP";
+    ASSERT_TRUE(QFileInfo::exists(alt));
+    {
+        QFile f(alt);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 jetzt}"));
+    const QString journal = abgelehnteSpeicherung();
+
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 neuer}");
+    EXPECT_TRUE(meldung.contains(QFileInfo(neu).fileName())) << qPrintable(meldung);
+    EXPECT_FALSE(meldung.contains(QFileInfo(alt).fileName())) << qPrintable(meldung);
+}
+
+// The backup way out killed at any of its steps, then the data set opened again with the same
+// way out taken: it runs to its end, the folder holds the backup and no journal, and the
+// refused change lies aside whole.
+TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    const QByteArray aldatz = inhalt("ALDATZ.DAT");
+    const QString journal = abgelehnteSpeicherung();
+    QMap<QString, QByteArray> getoetet;
+    for (const QString& n : dateienImDatenordner())
+        getoetet.insert(n, inhalt(n));
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n))
+            getoetet.insert(n, inhalt(n));
+    const auto wiederherstellen = [&] {
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!IstMehrplatzDatei(n))
+                QFile::remove(dat + n);
+        for (auto it = getoetet.begin(); it != getoetet.end(); ++it)
+            ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+        QDir(dat + "sicherungen").removeRecursively();
+        QDir().mkpath(dat + "sicherungen");
+    };
+    const QString sicherung = tmp.path() + "/Z.ZIP";
+    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    SicherungsAuswegEinrichten();
+
+    test::Absturz zaehlen;
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &zaehlen)) << qPrintable(meldung);
+    ASSERT_GT(zaehlen.operationen, 5);
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        wiederherstellen();
+        ASSERT_TRUE(QFile::copy(sicherung, archiv()));
+        test::Absturz tod(k);
+        SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &tod);
+
+        dialoge->clear();
+        dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen", where it is asked
+        VlGlobal h;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        h.DatPfad = dat;
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
+        for (const MessageRequest& m : dialoge->messages())
+            EXPECT_FALSE(m.text.contains("erneut")) << qPrintable(m.text);
+        EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
+        EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
+        EXPECT_TRUE(AlleJournale(dat).isEmpty());
+        const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
+        ASSERT_EQ(beiseite.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(dat + "sicherungen/" + beiseite.first() + "/" + journal));
+        LeereDateienLoeschen(h);
+        AnwesenheitAbmelden(h);
+    }
+    QFile::remove(sicherung);
 }
