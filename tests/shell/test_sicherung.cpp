@@ -462,3 +462,118 @@ TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
     }
     QFile::remove(sicherung);
 }
+
+// A save killed before its journal went, the journal then cut at each of its line ends (a torn
+// write), and each way out of its refusal taken at the next load: the data come back wholly as
+// before the save, or nothing is changed; set aside, the journal and every kept copy lie whole in
+// "sicherungen". No message says the data are as before while a file is still changed.
+TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntouched)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    const QString sicherung = tmp.path() + "/Z.ZIP";
+    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    // The data files with content: the load makes missing ones empty, the end of a run deletes them.
+    const auto mitInhalt = [](const QMap<QString, QByteArray>& m) {
+        QMap<QString, QByteArray> out;
+        for (auto it = m.begin(); it != m.end(); ++it)
+            if (!it.value().isEmpty())
+                out.insert(it.key(), it.value());
+        return out;
+    };
+    QMap<QString, QByteArray> alt;
+    for (const QString& n : dateienImDatenordner())
+        alt.insert(n, inhalt(n));
+    alt = mitInhalt(alt);
+    const QString journal = abgelehnteSpeicherung();
+    QMap<QString, QByteArray> getoetet;
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (!IstMehrplatzDatei(n))
+            getoetet.insert(n, inhalt(n));
+    const auto ordnerInhalt = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!IstMehrplatzDatei(n))
+                m.insert(n, inhalt(n));
+        return m;
+    };
+    const QByteArray text = getoetet.value(journal);
+    const QList<QByteArray> zeilen = text.split('\n');
+    SicherungsAuswegEinrichten();
+
+    enum Weg { Kopien, Sicherung, Beiseite, Beenden };
+    int ganz = 0;
+    for (qsizetype n = 1; n + 1 < zeilen.size(); ++n) {
+        QMap<QString, QByteArray> geschnitten = getoetet;
+        geschnitten[journal] = text.left(text.indexOf(zeilen.at(n - 1) + '\n') + zeilen.at(n - 1).size() + 1);
+        const bool alleZeilen = n + 2 == zeilen.size(); // every entry, only the end line cut off
+        for (const Weg weg : {Kopien, Sicherung, Beiseite, Beenden}) {
+            SCOPED_TRACE(QStringLiteral("lines %1, way %2").arg(n).arg(int(weg)).toStdString());
+            for (const QString& name : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+                if (!IstMehrplatzDatei(name))
+                    QFile::remove(dat + name);
+            for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+            QDir(dat + "sicherungen").removeRecursively();
+            QDir().mkpath(dat + "sicherungen");
+            if (weg != Beiseite)
+                ASSERT_TRUE(QFile::copy(sicherung, archiv()));
+
+            dialoge->clear();
+            if (weg == Kopien)
+                dialoge->answerMessage(MsgAnswer::Yes);
+            else if (weg != Beenden)
+                dialoge->answerMessage(MsgAnswer::No);
+            VlGlobal h;
+            h.PrgPfad = prg;
+            h.BasisPfad = prg;
+            h.DatPfad = dat;
+            const LadeErgebnis e = LadeDaten(h);
+            const QMap<QString, QByteArray> jetzt = mitInhalt(ordnerInhalt());
+            QMap<QString, QByteArray> daten;
+            for (const QString& name : dateienImDatenordner())
+                daten.insert(name, inhalt(name));
+            daten = mitInhalt(daten);
+            const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
+            QMap<QString, QByteArray> abgelegt;
+            if (!beiseite.isEmpty())
+                for (const QString& name : QDir(dat + "sicherungen/" + beiseite.first()).entryList(QDir::Files | QDir::Hidden))
+                    abgelegt.insert(name, liesDatei(dat + "sicherungen/" + beiseite.first() + "/" + name));
+            QMap<QString, QByteArray> nebendateien;
+            for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                if (IstAustauschDatei(it.key()))
+                    nebendateien.insert(it.key(), it.value());
+
+            if ((weg == Kopien && !alleZeilen) || weg == Beenden) {
+                EXPECT_EQ(e, LadeErgebnis::Beenden);
+                EXPECT_EQ(jetzt, mitInhalt(geschnitten));
+            } else {
+                EXPECT_EQ(e, LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
+                EXPECT_TRUE(AlleJournale(dat).isEmpty());
+                if (weg == Beiseite) {
+                    EXPECT_EQ(abgelegt, nebendateien);
+                    QMap<QString, QByteArray> datenGetoetet;
+                    for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                        if (!IstAustauschDatei(it.key()))
+                            datenGetoetet.insert(it.key(), it.value());
+                    EXPECT_EQ(daten, mitInhalt(datenGetoetet));
+                    EXPECT_TRUE(dialoge->lastMessage().text.contains("beiseitegelegt")) << qPrintable(dialoge->lastMessage().text);
+                } else {
+                    EXPECT_EQ(daten, alt);
+                    if (weg == Sicherung)
+                        EXPECT_EQ(abgelegt, nebendateien);
+                }
+                ganz += weg == Kopien;
+            }
+            for (const MessageRequest& m : dialoge->messages())
+                if (m.text.contains("wie vor"))
+                    EXPECT_EQ(daten, alt) << qPrintable(m.text);
+            LeereDateienLoeschen(h);
+            AnwesenheitAbmelden(h);
+        }
+    }
+    EXPECT_EQ(ganz, 1);
+    QFile::remove(sicherung);
+}
