@@ -1211,13 +1211,17 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
     QHash<QString, const JournalEintrag*> kopieVon;
     for (const JournalEintrag& e : std::as_const(plan.eintraege))
         kopieVon.insert(e.alt.toCaseFolded(), &e);
-    if (!plan.mitEnde) {
-        // Cut short (a torn write): the journal acts only when it still names every file of
-        // the change. Without the end line only the count it announced shows that no entry
-        // is missing, and only its program's token tells its kept copies from others.
-        if (plan.anzahl < 0 || plan.anzahl != plan.eintraege.size() || kennung.isEmpty())
-            return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt) und nennt nicht "
-                                       "mehr alle Dateien der Änderung."));
+    // Cut short (a torn write), the journal acts only when it still names every file of the
+    // change: without the end line only the count it announced shows that no entry is missing.
+    if (!plan.mitEnde && (plan.anzahl < 0 || plan.anzahl != plan.eintraege.size()))
+        return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt) und nennt nicht mehr "
+                                   "alle Dateien der Änderung."));
+    // Every kept copy its program left (its token tells them from others') must be named: one
+    // that no entry names would go without its file being put back.
+    if (!plan.mitEnde && kennung.isEmpty())
+        return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt), und welche "
+                                   "aufbewahrten Fassungen zu ihm gehören, ist nicht zu erkennen."));
+    if (!kennung.isEmpty()) {
         const QDir d(ordner);
         for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             const QString n = fi.fileName();
@@ -1226,8 +1230,8 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
                 continue;
             const JournalEintrag* e = kopieVon.value(n.toCaseFolded());
             if (!e || !e->hatteAlt)
-                return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt), und die "
-                                           "aufbewahrte Fassung %1 gehört zu keiner seiner Zeilen.")
+                return nein(QStringLiteral("Die aufbewahrte Fassung %1 gehört zu keiner Zeile des Protokolls; es nennt "
+                                           "nicht alle Dateien der Änderung.")
                                 .arg(n));
         }
     }

@@ -43,6 +43,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(inhalt);
     }
+    // Written well before any journal naming it (file times are coarser than a test).
+    void schreibenVorEinerStunde(const QString& name, const QByteArray& inhalt)
+    {
+        schreiben(name, inhalt);
+        QFile d(pfad(name));
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     // Every file and folder (hidden ones too) with its content.
     Abbild abbild() const
     {
@@ -360,13 +368,7 @@ TEST_F(Journal, AJournalRemovingAFileItDidNotCreateIsRefused)
 // refused by the load with the folder as it lay, DZSN.DAT above all.
 TEST_F(Journal, AForgedJournalIsRefusedWithTheFolderAsItLay)
 {
-    schreiben("DZSN.DAT", "Schüler");
-    {
-        // Written well before any journal naming it.
-        QFile d(pfad("DZSN.DAT"));
-        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
+    schreibenVorEinerStunde("DZSN.DAT", "Schüler");
     const QString kopie = AustauschNebenPraefix + QStringLiteral("F-0-DZSN.DAT.alt");
     schreiben(kopie, "fremd");
     const auto mitEintrag = [](const JournalEintrag& e) {
@@ -784,13 +786,7 @@ TEST_F(Journal, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
 // change's; a kept copy that is a link is refused with or without a checksum.
 TEST_F(Journal, EveryDeletingOrReplacingEntryIsBoundToItsRecordedChecksum)
 {
-    schreiben("DZSN.DAT", "Schüler");
-    {
-        // Written well before any journal naming it (file times are coarser than a test).
-        QFile d(pfad("DZSN.DAT"));
-        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
+    schreibenVorEinerStunde("DZSN.DAT", "Schüler");
     const QString neben = AustauschNebenPraefix + QStringLiteral("F-0-");
     schreiben(neben + "Eins.DAT.neu", "neu eins");
     QTemporaryDir draussen;

@@ -309,36 +309,13 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     g.AutoSicherung = 1;
     Herunterfahren(g);
     ASSERT_TRUE(QFileInfo::exists(archiv()));
-    const auto inhalt = [this](const QString& name) {
-        QFile f(dat + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-    };
     const QByteArray aldatz = inhalt("ALDATZ.DAT");
-
-    // A change killed before its journal went: files new, journal and kept copies there,
-    // the journal damaged.
+    const QString journal = abgelehnteSpeicherung();
     QMap<QString, QByteArray> reste;
-    {
-        AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern (Abel)"));
-        ASSERT_TRUE(k.beginnen(QStringList{dat + "J_4a_01_Abel_1.rtf", dat + "ALDATZ.DAT"}));
-        ASSERT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neu}"));
-        ASSERT_TRUE(k.schreiben(dat + "ALDATZ.DAT", QByteArray(aldatz.size(), 'x')));
-        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
-            if (IstAustauschDatei(n))
-                reste.insert(n, inhalt(n));
-        ASSERT_TRUE(k.abschliessen());
-    }
-    // Left by another program run, which has ended.
-    ASSERT_TRUE(reste.contains(JournalName(true)));
-    const QByteArray eigen = JournalKennung().toUtf8();
-    QMap<QString, QByteArray> fremd;
-    for (auto it = reste.begin(); it != reste.end(); ++it)
-        fremd.insert(QString(it.key()).replace(JournalKennung(), "FREMD9"), QByteArray(it.value()).replace(eigen, "FREMD9"));
-    reste = fremd;
-    const QString journal = JournalName(true, "FREMD9");
-    reste[journal][reste[journal].indexOf("\nb\t") + 4] ^= 0x04;
-    for (auto it = reste.begin(); it != reste.end(); ++it)
-        ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n))
+            reste.insert(n, inhalt(n));
+    ASSERT_TRUE(reste.contains(journal));
 
     SicherungsAuswegEinrichten();
     dialoge->clear();
@@ -559,7 +536,14 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                         if (!IstAustauschDatei(it.key()))
                             datenGetoetet.insert(it.key(), it.value());
                     EXPECT_EQ(daten, mitInhalt(datenGetoetet));
-                    EXPECT_TRUE(dialoge->lastMessage().text.contains("beiseitegelegt")) << qPrintable(dialoge->lastMessage().text);
+                    // The pupil and the files that may be half changed, as far as the journal names them.
+                    const QString text = dialoge->lastMessage().text;
+                    EXPECT_TRUE(text.contains("beiseitegelegt") && (n < 2 || text.contains("Abel"))
+                                && (n < 5 || text.contains("J_4a_01_Abel_1.rtf")))
+                        << qPrintable(text);
+                    EXPECT_EQ(dialoge->messages().first().captions,
+                              (QStringList{"Aufbewahrte Fassungen zurücklegen", "Änderung beiseitelegen und Daten öffnen",
+                                           "Beenden"}));
                 } else {
                     EXPECT_EQ(daten, alt);
                     if (weg == Sicherung)
