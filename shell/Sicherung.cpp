@@ -89,8 +89,10 @@ bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString&
         return false;
     }
     const QDir d(ordner);
-    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler))
+    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler)) {
+        QDir().rmdir(ziel); // nothing went there
         return false;
+    }
     fs.ordnerSichern(ordner);
     const QString kennung = journal.section(QLatin1Char('.'), -1);
     if (journal.count(QLatin1Char('.')) < 2 || kennung.isEmpty())

@@ -93,6 +93,14 @@ protected:
         QFile f(dat + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
     }
+    // Abel's remark file written, then today's backup made at the end of the run.
+    void gesichert()
+    {
+        ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+        g.AutoSicherung = 1;
+        Herunterfahren(g);
+        ASSERT_TRUE(QFileInfo::exists(archiv()));
+    }
     // A save killed before its journal went, left by a program run that has ended (token
     // "FREMD9"): the remark file and ALDATZ.DAT new, the journal damaged, the kept copies there.
     // Gives the journal's name.
@@ -305,10 +313,7 @@ TEST_F(SicherungTest, MissingMediumCanBeGivenUp)
 // moved aside, not deleted, and the data set then opens as the backup holds it.
 TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
 {
-    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
-    g.AutoSicherung = 1;
-    Herunterfahren(g);
-    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    ASSERT_NO_FATAL_FAILURE(gesichert());
     const QByteArray aldatz = inhalt("ALDATZ.DAT");
     const QString journal = abgelehnteSpeicherung();
     QMap<QString, QByteArray> reste;
@@ -383,10 +388,7 @@ TEST_F(SicherungTest, TheWayOutRestoresTheNewestOfSeveralBackups)
 // refused change lies aside whole.
 TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
 {
-    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
-    g.AutoSicherung = 1;
-    Herunterfahren(g);
-    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    ASSERT_NO_FATAL_FAILURE(gesichert());
     const QByteArray aldatz = inhalt("ALDATZ.DAT");
     const QString journal = abgelehnteSpeicherung();
     QMap<QString, QByteArray> getoetet;
@@ -431,9 +433,14 @@ TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
         EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
         EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
         EXPECT_TRUE(AlleJournale(dat).isEmpty());
-        const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
-        ASSERT_EQ(beiseite.size(), 1);
-        EXPECT_TRUE(QFileInfo::exists(dat + "sicherungen/" + beiseite.first() + "/" + journal));
+        // The refused journal lies in one folder aside (a run killed right after making its
+        // folder leaves that one empty).
+        QStringList mitInhalt;
+        for (const QString& o : QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs))
+            if (!QDir(dat + "sicherungen/" + o).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                mitInhalt << o;
+        ASSERT_EQ(mitInhalt.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(dat + "sicherungen/" + mitInhalt.first() + "/" + journal));
         LeereDateienLoeschen(h);
         AnwesenheitAbmelden(h);
     }
@@ -446,10 +453,7 @@ TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
 // "sicherungen". No message says the data are as before while a file is still changed.
 TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntouched)
 {
-    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
-    g.AutoSicherung = 1;
-    Herunterfahren(g);
-    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    ASSERT_NO_FATAL_FAILURE(gesichert());
     const QString sicherung = tmp.path() + "/Z.ZIP";
     ASSERT_TRUE(QFile::copy(archiv(), sicherung));
     // The data files with content: the load makes missing ones empty, the end of a run deletes them.
