@@ -5,12 +5,16 @@
 #include "masterdata/Schuelerauswahl.h"
 #include "masterdata/Zugriff.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
 #include "records/dienste/Einordnen.h"
 #include "records/dienste/Feldpruefung.h"
 #include "records/dienste/Klassen.h"
 #include "records/Maske.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Zeiger.h"
+
+#include <QFileInfo>
+#include <cerrno>
 
 namespace velto {
 
@@ -163,7 +167,8 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m)
     return true;
 }
 
-bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, const SchuelerMaske* gezeigt)
+bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box, const SchuelerMaske* gezeigt,
+                       Dateizugriff* fs)
 {
     if (gezeigt && m == *gezeigt)
         return true;
@@ -179,19 +184,59 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
     const QString keyVorher = SKeyDZSN(s);
     const QString rufVorher = s.wert(S::RUFNAME);
     MaskeInSchueler(m, s, HeutigesDatum(g), gezeigt);
-    if (!stamm::schreiben(dzsnPfad(g), r, s))
-        return false;
-    g.AktSchueler = s;
 
+    // The pupil index is sorted by family and call name: when they change, the entry moves
+    // along, reordered on the index as it is on disk (by the record as written), under the
+    // lock held until it is saved. Record and index are one change: a kill leaves both old or
+    // both new.
+    const QString pnt = ZeigerDateiPfad(g, ZeigerArt::DZSN);
+    bool umordnen = false;
     if (SKeyDZSN(s) != keyVorher && !g.DZSN.Gesperrt) {
-        // The pupil index is sorted by family and call name: the entry moves along.
-        // Reordered on the index as it is on disk, under the lock held until it is saved.
-        if (ZeigerAenderungBeginnen(g, ZeigerArt::DZSN)) {
-            const int slot = ZeigerSlotVon(g.DZSN, r);
-            if (!g.DZSN.Gesperrt && slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot) && SichPntDZSN(g))
-                LadePntDZSN(g);
-            AenderungBeenden(g, ZeigerDateiPfad(g, ZeigerArt::DZSN));
+        if (!ZeigerAenderungBeginnen(g, ZeigerArt::DZSN))
+            return false; // the lock was refused: nothing is written
+        umordnen = !g.DZSN.Gesperrt;
+        if (!umordnen)
+            AenderungBeenden(g, pnt);
+    }
+    const QString dzsn = dzsnPfad(g);
+    const QString ordner = QFileInfo(dzsn).absolutePath();
+    const qint64 ab = qint64(r - 1) * SchuelerSatz::Laenge;
+    QList<KlammerTeil> teile{{dzsn, ab, SchuelerSatz::Laenge}};
+    if (umordnen)
+        teile << KlammerTeil{pnt, -1, 0};
+    QString fehler;
+    const auto gescheitert = [&] {
+        if (umordnen) {
+            AenderungBeenden(g, pnt);
+            LadePntDZSN(g); // the index as it stands on disk again
         }
+        msgBox(fehler, AnwendungsTitel, MsgIcon::Critical);
+        return false;
+    };
+    AenderungsKlammer klammer(
+        ordner, QStringLiteral("Stammdaten von %1 speichern").arg(SchuelerZeile(s).trimmed()), fs);
+    if (!klammer.beginnen(teile, &fehler))
+        return gescheitert();
+    QByteArray index;
+    bool ok = klammer.schreibenAn(dzsn, ab, s.roh(), &fehler);
+    if (ok && umordnen) {
+        const int slot = ZeigerSlotVon(g.DZSN, r);
+        if (slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot)) {
+            index = ZeigerInhalt(g, ZeigerArt::DZSN);
+            ok = klammer.schreiben(pnt, index, &fehler);
+        }
+    }
+    if (!ok || !klammer.abschliessen()) {
+        if (fehler.isEmpty())
+            fehler = OrdnerFehlerText(ordner, EIO);
+        klammer.zuruecknehmen();
+        return gescheitert();
+    }
+    g.AktSchueler = s;
+    if (umordnen) {
+        if (!index.isEmpty())
+            StandMerken(g, pnt, index);
+        AenderungBeenden(g, pnt);
     }
     if (box && s.wert(S::RUFNAME) != rufVorher)
         box->setSchuelerZeile(pos - 1, SchuelerZeile(s));

@@ -12,6 +12,7 @@
 
 namespace velto {
 
+class Dateizugriff;
 class Schuelerauswahl;
 
 // What the window shows of one pupil.
@@ -73,11 +74,14 @@ bool SchuelerAnzeigen(VlGlobal& g, SchuelerMaske& m);
 // (so report data written meanwhile by another window survives), only the fields the
 // editor owns are replaced, and it is written. When the sort key (family and call name)
 // changed, the pupil's entry in DZSN.PNT moves to its new place and the index is saved.
-// When the call name changed, the pupil's line in the selection box follows (box may be
-// null). False after a file error. With `gezeigt` (the boxes as shown) nothing is written
-// when nothing differs from it, and otherwise only the changed fields are put in.
+// Record and index are written as one journalled change (platform/journal/Austausch.h): a
+// kill at any step leaves both as before or both changed. When the call name changed, the
+// pupil's line in the selection box follows (box may be null). False after a file error (its
+// message shown, nothing changed) or when the index's lock was refused. With `gezeigt` (the
+// boxes as shown) nothing is written when nothing differs from it, and otherwise only the
+// changed fields are put in. fs: the file operations (tests stop them as a kill would).
 bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box,
-                       const SchuelerMaske* gezeigt = nullptr);
+                       const SchuelerMaske* gezeigt = nullptr, Dateizugriff* fs = nullptr);
 
 // Files a new pupil from the boxes, in the class of the pupil shown before (AktSchueler):
 // the mandatory check (message, result Pflichtfeld), the presets, the allocation and the

@@ -80,17 +80,19 @@ QString sicherungBeschreibung(const QString& ordner)
 
 // The refused journal, then every side file of its program, into `ziel`: renamed, never
 // deleted. The journal goes first: side files without it are only ever copies.
-bool abgelehntesBeiseite(const QString& ordner, const QString& journal, const QString& ziel, QString* fehler)
+bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const QString& ziel,
+                         QString* fehler)
 {
     if (!QDir().mkpath(ziel)) {
         if (fehler)
             *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ziel);
         return false;
     }
-    Dateizugriff& fs = StandardDateizugriff();
     const QDir d(ordner);
-    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler))
+    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler)) {
+        QDir().rmdir(ziel); // nothing went there
         return false;
+    }
     fs.ordnerSichern(ordner);
     const QString kennung = journal.section(QLatin1Char('.'), -1);
     if (journal.count(QLatin1Char('.')) < 2 || kennung.isEmpty())
@@ -104,10 +106,45 @@ bool abgelehntesBeiseite(const QString& ordner, const QString& journal, const QS
     return true;
 }
 
+// Where a refused change is set aside: a folder of its own in "sicherungen", named by the time.
+QString beiseiteOrdner(const QString& ordner)
+{
+    return QDir(ordner).filePath(QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
+                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
+}
+
+const QString kZurueckholen = QStringLiteral("Sicherung zurückholen");
+
+// A restore killed after its journal was written and before it set the refused journal aside
+// left its journal beside that one, with no file of the folder touched yet (the refused one
+// holds up every recovery): taken back, so that the restore can run again.
+bool frueheresZurueckholenZuruecknehmen(Dateizugriff& fs, const QString& ordner, const QString& journal,
+                                        QString* fehler)
+{
+    for (const QString& name : VerwaisteJournale(ordner)) {
+        if (name == journal || QFileInfo(QDir(ordner).filePath(name)).isSymLink())
+            continue;
+        QFile f(QDir(ordner).filePath(name));
+        JournalPlan plan;
+        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.readAll(), plan) || plan.beschreibung != kZurueckholen)
+            continue;
+        if (!JournalPruefen(ordner, plan, true, fehler) || !JournalZurueck(fs, ordner, plan, fehler)
+            || !JournalAbschliessen(fs, ordner, plan, name, fehler))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung)
 {
+    return SicherungStattAenderung(ordner, journal, meldung, nullptr);
+}
+
+bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* zugriff)
+{
+    Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
     const QString archiv = NeuesteSicherung(ordner);
     const auto nein = [&](const QString& grund) {
         if (meldung)
@@ -136,7 +173,10 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     if (dateien.isEmpty())
         return nein(QStringLiteral("Die Sicherung %1 enthält keine Dateien.").arg(archiv));
 
-    DateiAustausch a(nullptr, QStringLiteral("Sicherung zurückholen"));
+    QString frueher;
+    if (!frueheresZurueckholenZuruecknehmen(fs, ordner, journal, &frueher))
+        return nein(frueher);
+    DateiAustausch a(&fs, kZurueckholen);
     a.setOrdner(ordner);
     for (const auto& [name, inhalt] : std::as_const(dateien))
         a.ersetzen(QDir(ordner).filePath(name), inhalt);
@@ -145,9 +185,8 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName()))
             a.entfernen(fi.absoluteFilePath());
     }
-    const QString beiseite = QDir(ordner).filePath(
-        QStringLiteral("sicherungen/Abgelehnte_Aenderung_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
-    a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(ordner, journal, beiseite, f); });
+    const QString beiseite = beiseiteOrdner(ordner);
+    a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, beiseite, f); });
     QString fehler;
     if (!a.ausfuehren(&fehler))
         return nein(fehler);
@@ -162,9 +201,26 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     return true;
 }
 
+bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung)
+{
+    const QString beiseite = beiseiteOrdner(ordner);
+    QString fehler;
+    if (!abgelehntesBeiseite(StandardDateizugriff(), ordner, journal, beiseite, &fehler)) {
+        if (meldung)
+            *meldung = QStringLiteral("Die Änderung wurde nicht beiseitegelegt: ") + fehler;
+        return false;
+    }
+    if (meldung)
+        *meldung = QStringLiteral("Das Protokoll der Änderung und ihre Hilfsdateien liegen im Ordner %1.")
+                       .arg(QDir::toNativeSeparators(beiseite));
+    return true;
+}
+
 void SicherungsAuswegEinrichten()
 {
-    setSicherungsAusweg({sicherungBeschreibung, SicherungStattAenderung});
+    setSicherungsAusweg({sicherungBeschreibung,
+                         [](const QString& o, const QString& j, QString* m) { return SicherungStattAenderung(o, j, m); },
+                         AenderungBeiseitelegen});
 }
 
 QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute)

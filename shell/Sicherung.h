@@ -14,6 +14,7 @@
 
 namespace velto {
 
+class Dateizugriff;
 struct VlGlobal;
 
 // The archive name: "Z" (October to April) or "J" by the month of heute, the last two
@@ -45,8 +46,15 @@ QString NeuesteSicherung(const QString& ordner);
 // the refused journal and its side files are moved, not deleted, into
 // "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>". False, with nothing changed, when
 // there is no backup or it cannot be read. *meldung says what was done or why not.
+// Run again after a kill inside it, it takes back what its earlier run had begun and restores
+// the backup to its end. fs: the file operations (tests stop them as a kill would).
 bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung);
-// Installs that way out for the data-set load (records/dienste/LadeDaten.h).
+bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* fs);
+// The last way out of a refused journal: it and its side files moved, not deleted, into
+// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>", so that the data set opens as it is.
+// *meldung says where they went, or why nothing was moved.
+bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung);
+// Installs those ways out (backup, setting aside) for the data-set load (records/dienste/LadeDaten.h).
 void SicherungsAuswegEinrichten();
 
 // The medium message of the closing steps.

@@ -530,6 +530,8 @@ QByteArray JournalText(const JournalPlan& plan)
         rechner.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         t += "w\t" + w.kennung.toUtf8() + '\t' + rechner.toUtf8() + '\t' + QByteArray::number(w.pid) + '\n';
     }
+    // How many entries follow: a journal cut short before its end still shows that it lost some.
+    t += "n\t" + QByteArray::number(plan.eintraege.size()) + '\n';
     for (const JournalEintrag& e : plan.eintraege) {
         t += "e\t" + QByteArray(1, char(e.art)) + '\t' + (e.hatteAlt ? "1" : "0") + '\t' + e.ziel.toUtf8() + '\t'
             + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8() + '\t'
@@ -572,6 +574,13 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             if (!innerhalb(o) || o.contains(QLatin1Char('/')) || !o.startsWith(AustauschNebenPraefix) || !einmal(o))
                 return false;
             plan.ordner << o;
+        } else if (teile.first() == "n" && teile.size() == 2 && plan.anzahl < 0 && plan.eintraege.isEmpty()) {
+            bool zahl = false;
+            plan.anzahl = teile.at(1).toLongLong(&zahl);
+            if (!zahl || plan.anzahl < 0) {
+                plan.anzahl = -1;
+                return false;
+            }
         } else if (teile.first() == "w" && teile.size() == 4) {
             plan.besitzer.kennung = QString::fromUtf8(teile.at(1));
             plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
@@ -653,6 +662,10 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             *unlesbar << z;
         }
     }
+    plan.mitEnde = ende;
+    // A sealed journal holds every entry it announced.
+    if (!unlesbar && plan.anzahl >= 0 && plan.anzahl != plan.eintraege.size())
+        return false;
     return ende || unlesbar;
 }
 
@@ -695,14 +708,19 @@ bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByt
         plan.mitPruefsumme = false;
     else if (zeilen.first() != kKopf)
         return false;
-    // The checksum line and whatever follows it are not the plan.
+    // The checksum line and whatever follows it are not the plan; that the line is there at
+    // all shows the writer got to the end of the text.
+    bool ende = false;
     for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        if (zeilen.at(i).startsWith(kEnde)) {
+        if (zeilen.at(i) == kEnde || zeilen.at(i).startsWith(kEnde + '\t')) {
             zeilen.resize(i);
+            ende = true;
             break;
         }
     }
-    return zeilenLesen(zeilen, plan, &unlesbar);
+    const bool gelesen = zeilenLesen(zeilen, plan, &unlesbar);
+    plan.mitEnde = ende;
+    return gelesen;
 }
 
 // --- The steps ----------------------------------------------------------------------------
@@ -745,8 +763,13 @@ bool JournalVorwaerts(Dateizugriff& fs, const QString& ordner, const JournalPlan
     return true;
 }
 
-bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler)
+bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler,
+                    QStringList* erledigt)
 {
+    const auto vermerken = [erledigt](const QString& ziel) {
+        if (erledigt && !erledigt->contains(ziel))
+            *erledigt << ziel;
+    };
     if (!ohneLinks(ordner, plan, fehler))
         return false;
     for (qsizetype i = plan.eintraege.size() - 1; i >= 0; --i) {
@@ -767,17 +790,22 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
                 const QByteArray bytes = f.readAll();
                 if (!fs.schreibenAn(ziel, e.ab, bytes, fehler))
                     return false;
+                vermerken(e.ziel);
             }
             continue;
         }
         if (e.hatteAlt) {
             // The rename replaces a new file standing in the old one's place.
-            if (da(alt) && !umbenennen(fs, alt, ziel, fehler))
-                return false;
+            if (da(alt)) {
+                if (!umbenennen(fs, alt, ziel, fehler))
+                    return false;
+                vermerken(e.ziel);
+            }
         } else if (e.art == JournalEintrag::Ersetzen && (neu.isEmpty() || !da(neu)) && da(ziel)) {
             // A file the change added.
             if (!entfernen(fs, ziel, fehler))
                 return false;
+            vermerken(e.ziel);
         }
         if (!neu.isEmpty() && da(neu) && !entfernen(fs, neu, fehler))
             return false;
@@ -844,17 +872,17 @@ bool passt(const QString& pfad, const JournalPruefsumme& summe, qint64 ab = -1)
     return s && *s == summe;
 }
 
-// Whether the file at `ziel` is the one the change created (entry `e` of `plan`): it holds
-// what the change wrote into it, or is still empty as the change made it, or it is that very
-// file (its number) cut short by a kill while the change wrote it, or written since the
-// journal by code that writes the file itself. A copy of the folder keeps the first two; the
-// number alone never makes a file the change's own.
+// Whether the file at `ziel` is the one the change created (entry `e` of `plan`, which must
+// carry the checksum of what the change wrote into it): it holds that, or is still empty as
+// the change made it, or it is that very file (its number) written since the journal (cut
+// short by a kill, or written by code that writes the file itself). A copy of the folder
+// keeps the first two; the number alone never makes a file the change's own.
 bool angelegteDatei(const QString& ziel, const JournalEintrag& e, const JournalPlan& plan)
 {
     const QFileInfo fi(ziel);
-    if (fi.isSymLink() || !fi.isFile())
+    if (fi.isSymLink() || !fi.isFile() || !e.neuSumme.da())
         return false;
-    if (e.neuSumme.da() && passt(ziel, e.neuSumme))
+    if (passt(ziel, e.neuSumme))
         return true;
     if (e.angelegt < 0)
         return false;
@@ -862,8 +890,9 @@ bool angelegteDatei(const QString& ziel, const JournalEintrag& e, const JournalP
         return true;
     if (JournalDateiNummer(ziel) != e.angelegt)
         return false;
-    return (e.neuSumme.da() && fi.size() < e.neuSumme.groesse)
-        || (plan.geschrieben.isValid() && fi.lastModified() >= plan.geschrieben);
+    // A file cut short by a kill while it was written was written after its journal; being
+    // shorter than recorded alone shows nothing (any file is shorter than some other).
+    return plan.geschrieben.isValid() && fi.lastModified() >= plan.geschrieben;
 }
 
 } // namespace
@@ -875,6 +904,10 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
             *grund = text;
         return false;
     };
+    // Without checksums nothing shows that a file is the one the change found, kept or made.
+    if (!plan.mitPruefsumme)
+        return nein(QStringLiteral("Das Protokoll verzeichnet keine Prüfsummen (es stammt von einer früheren "
+                                   "Programmversion oder ist verfälscht); nach ihm wird nichts verändert."));
     for (const JournalEintrag& e : plan.eintraege) {
         for (const QString* rel : {&e.ziel, &e.neu, &e.alt, &e.sicherung}) {
             if (linkImWeg(ordner, *rel, rel == &e.ziel))
@@ -888,6 +921,9 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
         const bool neuDa = !neu.isEmpty() && da(neu);
         if (zurueck) {
             if (e.hatteAlt) {
+                if (!e.altSumme.da())
+                    return nein(QStringLiteral("Für die aufbewahrte Fassung von %1 ist keine Prüfsumme verzeichnet.")
+                                    .arg(e.ziel));
                 if (da(alt)) {
                     // The copy goes back in the file's place: it must be what the change kept,
                     // and a part must fall inside the file it came from.
@@ -897,7 +933,7 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                         return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
                     if (e.ab >= 0 && (!QFileInfo(ziel).isFile() || QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size()))
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
-                } else if (e.altSumme.da() && !passt(ziel, e.altSumme, e.ab)) {
+                } else if (!passt(ziel, e.altSumme, e.ab)) {
                     // The copy is gone: right only when it is back in its place already.
                     return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
                 }
@@ -997,6 +1033,18 @@ QStringList AlleJournale(const QString& ordner)
     return out;
 }
 
+QString JournalBeschreibung(const QString& ordner, const QString& journal)
+{
+    const QString pfad = voll(ordner, journal);
+    QFile f(pfad);
+    if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    JournalPlan plan;
+    QList<QByteArray> unlesbar;
+    JournalLesenTeilweise(journalInhalt(f), plan, unlesbar);
+    return plan.beschreibung;
+}
+
 QStringList VerwaisteJournale(const QString& ordner)
 {
     QStringList out;
@@ -1034,6 +1082,13 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
         const QString pfad = voll(ordner, j.name);
         JournalBericht e;
         e.journal = j.name;
+        if (QFileInfo(pfad).isSymLink()) {
+            // Its text may be anything anywhere: not read, not followed.
+            e.ergebnis = JournalBericht::Abgelehnt;
+            e.fehler = QStringLiteral("Das Protokoll ist eine Verknüpfung; ihm wird nicht gefolgt.");
+            abgelehnt << e;
+            continue;
+        }
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {
             e.ergebnis = JournalBericht::Fehler;
@@ -1164,6 +1219,34 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         if (!z.startsWith("b\t"))
             return nein(QStringLiteral("Eine Zeile des Protokolls, die eine Datei nennen kann, ist beschädigt."));
     }
+    // The kept copies its program left in the folder, each with the entry that names it.
+    QHash<QString, const JournalEintrag*> kopieVon;
+    for (const JournalEintrag& e : std::as_const(plan.eintraege))
+        kopieVon.insert(e.alt.toCaseFolded(), &e);
+    // Cut short (a torn write), the journal acts only when it still names every file of the
+    // change: without the end line only the count it announced shows that no entry is missing.
+    if (!plan.mitEnde && (plan.anzahl < 0 || plan.anzahl != plan.eintraege.size()))
+        return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt) und nennt nicht mehr "
+                                   "alle Dateien der Änderung."));
+    // Every kept copy its program left (its token tells them from others') must be named: one
+    // that no entry names would go without its file being put back.
+    if (!plan.mitEnde && kennung.isEmpty())
+        return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt), und welche "
+                                   "aufbewahrten Fassungen zu ihm gehören, ist nicht zu erkennen."));
+    if (!kennung.isEmpty()) {
+        const QDir d(ordner);
+        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString n = fi.fileName();
+            if (!n.startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'), Qt::CaseInsensitive)
+                || !n.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
+                continue;
+            const JournalEintrag* e = kopieVon.value(n.toCaseFolded());
+            if (!e || !e->hatteAlt)
+                return nein(QStringLiteral("Die aufbewahrte Fassung %1 gehört zu keiner Zeile des Protokolls; es nennt "
+                                           "nicht alle Dateien der Änderung.")
+                                .arg(n));
+        }
+    }
     for (const JournalEintrag& e : std::as_const(plan.eintraege)) {
         // The side files carry the name of the file they belong to, and a part of a record
         // file starts at a record: a damaged line that passed its own form still shows here.
@@ -1174,20 +1257,35 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         const qint64 teil = QFileInfo(alt).size();
         if (!altPasst || !neuPasst || (e.ab >= 0 && da(alt) && (teil <= 0 || e.ab % teil != 0)))
             return nein(QStringLiteral("Die Zeile des Protokolls zu %1 ist beschädigt.").arg(e.ziel));
-        if (e.hatteAlt && !e.altSumme.da())
-            return nein(QStringLiteral("Für die aufbewahrte Fassung von %1 ist keine Prüfsumme verzeichnet.").arg(e.ziel));
+        // A copy beside a file the change created would go without putting anything back.
+        if (!e.hatteAlt && da(alt))
+            return nein(QStringLiteral("Zu %1 liegt eine aufbewahrte Fassung, obwohl die Änderung die Datei angelegt "
+                                       "hat.")
+                            .arg(e.ziel));
     }
     QString grund;
     if (!JournalPruefen(ordner, plan, true, &grund))
         return nein(grund);
     QString fehler;
-    if (!JournalZurueck(fs, ordner, plan, &fehler))
-        return nein(fehler);
+    QStringList erledigt;
+    if (!JournalZurueck(fs, ordner, plan, &fehler, &erledigt)) {
+        if (erledigt.isEmpty())
+            return nein(fehler);
+        // Stopped half-way: what stands back is said, and every copy not yet used stays.
+        b.ergebnis = JournalBericht::Fehler;
+        b.fehler = fehler + kCrLf
+            + QStringLiteral("Schon zurückgelegt waren: %1. Die übrigen Dateien der Änderung, ihre aufbewahrten "
+                             "Fassungen und das Protokoll sind unverändert.")
+                  .arg(erledigt.join(QStringLiteral(", ")));
+        return b;
+    }
     // Every file stands as before the change (made durable by JournalZurueck): only now do
     // the copies and the journal go.
     if (!JournalAbschliessen(fs, ordner, plan, journal, &fehler)) {
         b.ergebnis = JournalBericht::Fehler;
-        b.fehler = fehler;
+        b.fehler = fehler + kCrLf
+            + QStringLiteral("Alle Dateien der Änderung sind zurückgelegt; aufbewahrte Fassungen oder das Protokoll "
+                             "konnten nicht entfernt werden.");
         return b;
     }
     // What else its program left of this change (a journal being rewritten, new content not

@@ -78,6 +78,9 @@ bool JournalProzessLaeuft(qint64 pid);
 QStringList VerwaisteJournale(const QString& ordner);
 // Every journal in `ordner`, whoever wrote it.
 QStringList AlleJournale(const QString& ordner);
+// The change the journal `journal` of `ordner` names, as far as its text can be read (a
+// journal that is a link is not read); empty when it names none.
+QString JournalBeschreibung(const QString& ordner, const QString& journal);
 
 // The reason of a failed file operation (errno) in the user's words, e.g. "Auf dem Datenträger
 // ist nicht genug Platz frei."
@@ -167,6 +170,9 @@ struct JournalPlan {
     JournalBesitzer besitzer; // the program writing it (set by the writer)
     bool mitPruefsumme = true; // read back: the text carried its checksum (journals of earlier
                                // versions carry none)
+    qint64 anzahl = -1;        // read back: how many entries the journal announced before them
+                               // (-1: it announced none); a cut journal reads fewer
+    bool mitEnde = false;      // read back: its end line is there (the writer got to its end)
     QDateTime geschrieben;     // read back: when the journal file was last written (invalid: unknown)
 };
 
@@ -177,15 +183,18 @@ bool JournalLesen(const QByteArray& text, JournalPlan& plan);
 // A damaged journal as far as its lines can be read, whatever its checksum: the lines that
 // are not as the writer writes them go to `unlesbar`. False when it is no journal at all.
 // Only for naming a refused change and for putting its kept copies back, each of which
-// carries its own checksum.
+// carries its own checksum. plan.mitEnde and plan.anzahl tell whether the text reaches its end
+// and how many entries it announced.
 bool JournalLesenTeilweise(const QByteArray& text, JournalPlan& plan, QList<QByteArray>& unlesbar);
 
 // The steps of a change on the folder `ordner`, each safe to repeat after an interruption
 // at any point:
 // vorwaerts: every file whose new content still waits is put in place, its old one aside.
 bool JournalVorwaerts(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler);
-// zurueck: every old file back under its name, every new file removed.
-bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler);
+// zurueck: every old file back under its name, every new file removed. *erledigt (when given)
+// lists the files put back or removed so far, also when a later one failed.
+bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, QString* fehler,
+                    QStringList* erledigt = nullptr);
 // abschliessen: the old files deleted (or kept as their `sicherung`), the staging folders
 // and the journal removed.
 bool JournalAbschliessen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan, const QString& journal,
@@ -215,16 +224,21 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs =
 // Whether the load may act on the journal `plan` of `ordner` (zurueck: one that takes its
 // change back) as the folder stands now. False, with *grund, when it would put a side file in
 // a data file's place whose content is not what the journal kept, remove a file the change
-// did not add, or replace a file without keeping it. A journal without checksum (an earlier
-// version's) is trusted only as far as it removes no file at all besides its side files.
+// did not add, or replace a file without keeping it. Every copy it would put back, every file
+// it would replace or remove and every file it created must be bound to a checksum in it: a
+// journal without them (an earlier version's, or forged) is refused.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund);
 
 // The first way out of a refused journal `journal` of `ordner`: every file of its change
 // back as it was before the change, each kept copy checked against the checksum its journal
-// line recorded and every file the change created removed only when it is that file; the
-// copies and the journal go only once all of that stands. A journal damaged in a line that
-// names a file, or a copy or file that fails its check, is refused with nothing changed
-// (Abgelehnt, fehler: why). Zurueckgenommen: `dateien` lists what was put back or removed.
+// line recorded and every file the change created removed only when it is that file; a copy
+// goes only after its file was put back from it, the journal last. It acts only on a journal
+// that accounts for its whole change: its end line is there, or it announced its entries and
+// all of them are readable, and every kept copy its program left is named by one of them. A
+// journal damaged in a line that names a file, cut short, or a copy or file that fails its
+// check, is refused with nothing changed (Abgelehnt, fehler: why). Zurueckgenommen: `dateien`
+// lists what was put back or removed. Fehler: it stopped half-way; fehler names what had
+// been put back by then.
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* fs = nullptr);
 
 // The user's message about a recovery; empty for Nichts.

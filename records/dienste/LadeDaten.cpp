@@ -42,14 +42,19 @@ SicherungsAusweg& sicherungsAusweg()
     return weg;
 }
 
-// The refusal of a journal with its two ways out; true when one of them was taken and
-// the folder is to be looked at again, false when the user ends the program.
+// The refusal of a journal with its ways out; true when one of them was taken and the folder
+// is to be looked at again, false when the user ends the program. Beside putting the kept
+// copies back, the data folder offers its last backup, or, where there is none or it failed,
+// setting the change aside and opening the data as they are.
 bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOrdner)
 {
     const SicherungsAusweg& weg = sicherungsAusweg();
+    bool sicherungGescheitert = false;
     for (;;) {
-        const QString sicherung = datenOrdner && weg.beschreibung && weg.zurueckholen ? weg.beschreibung(ordner)
-                                                                                         : QString();
+        const QString sicherung = datenOrdner && !sicherungGescheitert && weg.beschreibung && weg.zurueckholen
+            ? weg.beschreibung(ordner)
+            : QString();
+        const bool beiseite = sicherung.isEmpty() && datenOrdner && weg.beiseitelegen;
         MessageRequest r;
         r.title = AnwendungsTitel;
         r.icon = MsgIcon::Critical;
@@ -58,11 +63,18 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
                              "(jede wird vorher an ihrer Prüfsumme geprüft)");
         if (!sicherung.isEmpty())
             r.text += QStringLiteral(" oder die letzte Sicherung %1 zurückholen").arg(sicherung);
+        else if (beiseite)
+            r.text += QStringLiteral(". Hilft das nicht und ist keine Sicherung zu haben, können Sie die Änderung "
+                                     "beiseitelegen und die Daten öffnen: ihr Protokoll und ihre Hilfsdateien kommen in "
+                                     "den Ordner \"sicherungen\", die Dateien, die sie betrifft, können dann teilweise "
+                                     "geändert sein");
         r.text += QStringLiteral(". Mit \"Beenden\" bleibt alles, wie es ist.");
-        r.buttons = sicherung.isEmpty() ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
+        r.buttons = sicherung.isEmpty() && !beiseite ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
         r.captions = {QStringLiteral("Aufbewahrte Fassungen zurücklegen")};
         if (!sicherung.isEmpty())
             r.captions << QStringLiteral("Letzte Sicherung zurückholen");
+        else if (beiseite)
+            r.captions << QStringLiteral("Änderung beiseitelegen und Daten öffnen");
         r.captions << QStringLiteral("Beenden");
         // Ending changes nothing: the default.
         r.defaultButton = int(r.captions.size());
@@ -73,18 +85,40 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
                 msgBox(JournalMeldung(z, ordner), AnwendungsTitel, MsgIcon::Information);
                 return true;
             }
-            msgBox(QStringLiteral("Die aufbewahrten Fassungen wurden nicht zurückgelegt:") + QStringLiteral("\r\n")
-                       + z.fehler,
+            msgBox((z.ergebnis == JournalBericht::Fehler
+                        ? QStringLiteral("Das Zurücklegen der aufbewahrten Fassungen brach ab:")
+                        : QStringLiteral("Die aufbewahrten Fassungen wurden nicht zurückgelegt:"))
+                       + QStringLiteral("\r\n") + z.fehler,
                    AnwendungsTitel, MsgIcon::Critical);
             continue;
         }
-        if (a == MsgAnswer::No) {
+        if (a == MsgAnswer::No && !sicherung.isEmpty()) {
             QString meldung;
             const bool ok = weg.zurueckholen(ordner, b.journal, &meldung);
             msgBox(meldung, AnwendungsTitel, ok ? MsgIcon::Information : MsgIcon::Critical);
             if (ok)
                 return true;
+            sicherungGescheitert = true;
             continue;
+        }
+        if (a == MsgAnswer::No && beiseite) {
+            QString meldung;
+            if (!weg.beiseitelegen(ordner, b.journal, &meldung)) {
+                msgBox(meldung, AnwendungsTitel, MsgIcon::Critical);
+                continue;
+            }
+            // What the user must look at: the change (it names the pupil of a save) and its files.
+            QString text = QStringLiteral("Die unterbrochene Änderung der Daten%1 wurde beiseitegelegt; die Daten "
+                                          "werden geöffnet, wie sie sind.")
+                               .arg(b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung));
+            if (!b.dateien.isEmpty())
+                text += QStringLiteral("\r\nTeilweise geändert sein können: %1. Prüfen Sie diese Daten.")
+                            .arg(b.dateien.join(QStringLiteral(", ")));
+            else
+                text += QStringLiteral("\r\nWelche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen; "
+                                       "prüfen Sie die zuletzt bearbeiteten Daten.");
+            msgBox(text + QStringLiteral("\r\n") + meldung, AnwendungsTitel, MsgIcon::Warning);
+            return true;
         }
         return false;
     }
@@ -125,14 +159,46 @@ bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien, bool* 
     return ok;
 }
 
-// Whether a change left by a program that is gone waits in the data folder or the program
-// folder (the running changes of other programs are theirs to finish).
-bool JournalDa(const VlGlobal& g)
+// The changes left by programs that are gone, waiting in the data folder or the program
+// folder (the running changes of other programs are theirs to finish): "<folder>/<journal>".
+QStringList WartendeJournale(const VlGlobal& g)
 {
-    for (const QString& o : {g.DatPfad, g.PrgPfad})
-        if (!o.isEmpty() && !VerwaisteJournale(o).isEmpty())
-            return true;
-    return false;
+    QStringList out;
+    QStringList ordner;
+    for (const QString& o : {g.DatPfad, g.PrgPfad}) {
+        if (o.isEmpty() || ordner.contains(QDir::cleanPath(o)))
+            continue;
+        ordner << QDir::cleanPath(o);
+        for (const QString& j : VerwaisteJournale(o))
+            out << QDir(o).filePath(j);
+    }
+    return out;
+}
+
+bool JournalDa(const VlGlobal& g) { return !WartendeJournale(g).isEmpty(); }
+
+// A waiting change that could not be dealt with because the data set is not this program's
+// alone: named with who holds the set; nothing is opened.
+void WartendeAenderungMelden(const VlGlobal& g, const QList<Teilnehmer>& halter)
+{
+    QStringList z;
+    for (const QString& j : WartendeJournale(g)) {
+        const QFileInfo fi(j);
+        const QString was = JournalBeschreibung(fi.path(), fi.fileName());
+        z << QStringLiteral("Im Ordner %1 wartet eine unterbrochene Änderung der Daten%2 (Protokoll %3).")
+                 .arg(QDir::toNativeSeparators(fi.path()),
+                      was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was), fi.fileName());
+    }
+    z << QStringLiteral("Sie kann nur abgeschlossen werden, solange kein anderes Programm den Datenbestand geöffnet "
+                        "hat; bis dahin werden die Daten nicht geöffnet.");
+    QStringList wer;
+    for (const Teilnehmer& t : halter)
+        if (!t.benutzer.isEmpty() || !t.rechner.isEmpty())
+            wer << QStringLiteral("  ") + t.beschreibung();
+    if (!wer.isEmpty())
+        z << QStringLiteral("Der Datenbestand ist geöffnet von:") << wer;
+    z << QStringLiteral("Beenden Sie dort das Programm und öffnen Sie die Daten dann erneut.");
+    msgBox(z.join(QStringLiteral("\r\n")), AnwendungsTitel, MsgIcon::Critical);
 }
 
 } // namespace
@@ -154,14 +220,20 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     MehrplatzJournalPruefungEinrichten(g);
     if (JournalDa(g)) {
         const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
-        if (allein)
-            wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
+        if (!allein) {
+            // The set stays closed: opened now, it would show files half changed.
+            WartendeAenderungMelden(g, allein.halter());
+            return LadeErgebnis::Beenden;
+        }
+        wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
     } else {
         // Without the data set to itself a load only sweeps side files of programs that are gone.
         const Schreibsperre sperre(g);
         wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
     }
-    if (abgelehnt)
+    // No data set opens while a journal waits in its folder (one that could not be finished
+    // was reported).
+    if (abgelehnt || JournalDa(g))
         return LadeErgebnis::Beenden;
 
     // 1. The pupil selection box must not go on showing pupils of another data set.

@@ -19,13 +19,15 @@ enum class LadeErgebnis {
     Geladen,   // everything loaded
     Fehler,    // loaded, but an index could not be loaded (its message was shown)
     Beenden    // a kept-open file or the class directory cannot be opened, or a journal of an
-               // interrupted change was refused and the user took neither way out: end the program
+               // interrupted change waits (refused and no way out taken, not finished, or the data
+               // set is not this program's alone to finish it): end the program
 };
 
 LadeErgebnis LadeDaten(VlGlobal& g);
 
-// A refused journal offers two ways out before the program ends: its kept copies put back
-// (JournalKopienZuruecklegen) or the data folder's last backup restored. The backup is the
+// A refused journal offers its ways out before the program ends: its kept copies put back
+// (JournalKopienZuruecklegen), the data folder's last backup restored, or (no backup, or it
+// failed) the change set aside and the data opened as they are. The backup is the
 // start-up's (it knows the archives): it installs this way out; without one only the first
 // way is offered.
 struct SicherungsAusweg {
@@ -36,6 +38,10 @@ struct SicherungsAusweg {
     // journal `journal` and its side files kept aside; true when it stands. *meldung: what
     // was done, or why nothing was.
     std::function<bool(const QString& ordner, const QString& journal, QString* meldung)> zurueckholen;
+    // The last way out, where there is no backup or it failed: the refused journal `journal` and
+    // its side files moved out of `ordner`, so that the data set opens as it is. *meldung: where
+    // they went, or why nothing was moved.
+    std::function<bool(const QString& ordner, const QString& journal, QString* meldung)> beiseitelegen;
 };
 void setSicherungsAusweg(SicherungsAusweg weg);
 

@@ -648,8 +648,10 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
             leerSeit.invalidate();
             if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
                 schlange.verlassen();
-                if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands")))
+                if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
+                    m_halter = t;
                     return;
+                }
                 QFile::remove(pfad);
                 continue;
             }
@@ -683,8 +685,10 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
         schlange.verlassen();
         if (msgBox(QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung()) + kCrLf +
                        QStringLiteral("Bitte versuchen Sie es gleich noch einmal."),
-                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry)
+                   kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry) {
+            m_halter = t;
             return;
+        }
         uhr.restart();
         zuletzt.clear();
     }
@@ -709,8 +713,10 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
 {
     for (;;) {
         auto sperre = std::make_unique<Schreibsperre>(g);
-        if (!sperre->gehalten())
+        if (!sperre->gehalten()) {
+            m_halter = {sperre->halter()};
             return;
+        }
         QList<Teilnehmer> andere = AndereTeilnehmer(g);
         QList<Teilnehmer> lebende;
         for (const Teilnehmer& t : std::as_const(andere)) {
@@ -734,8 +740,10 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
         for (const Teilnehmer& t : std::as_const(lebende))
             z << QStringLiteral("  ") + t.beschreibung();
         z << QStringLiteral("Bitte beenden Sie dort das Programm und wählen Sie dann Wiederholen.");
-        if (msgBox(z.join(kCrLf), kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry)
+        if (msgBox(z.join(kCrLf), kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 2) != MsgAnswer::Retry) {
+            m_halter = lebende;
             return;
+        }
     }
 }
 

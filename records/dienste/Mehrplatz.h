@@ -132,10 +132,13 @@ public:
 
     bool gehalten() const { return m_gehalten; }
     explicit operator bool() const { return m_gehalten; }
+    // Refused: the program that held the lock, as far as its file named it.
+    const Teilnehmer& halter() const { return m_halter; }
 
 private:
     VlGlobal& m_g;
     bool m_gehalten = false;
+    Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
 };
 
@@ -154,9 +157,13 @@ public:
 
     bool erteilt() const { return m_sperre != nullptr; }
     explicit operator bool() const { return erteilt(); }
+    // Refused: who holds the data set (the other programs that have it open, or the holder
+    // of its write lock).
+    const QList<Teilnehmer>& halter() const { return m_halter; }
 
 private:
     std::unique_ptr<Schreibsperre> m_sperre;
+    QList<Teilnehmer> m_halter;
 };
 
 // --- Files read and written under the lock -----------------------------------------------

@@ -9,6 +9,7 @@
 #include "records/Texte.h"
 #include "records/dienste/intern/ZeigerIntern.h"
 
+#include <algorithm>
 #include <QFile>
 
 namespace velto {
@@ -438,6 +439,20 @@ bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art)
 
 // --- Saving -----------------------------------------------------------------------------
 
+QByteArray ZeigerInhalt(VlGlobal& g, ZeigerArt art)
+{
+    Zeigerliste& L = ZeigerlisteVon(g, art);
+    const int T = art == ZeigerArt::BemerkSl ? L.Anzahl : L.Max;
+    QByteArray bytes(2 * std::max(T, 0), '\0');
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    for (int i = 1; i <= T; ++i) {
+        const quint16 u = quint16(L.slot(i));
+        p[2 * (i - 1)] = u & 0xFF;
+        p[2 * (i - 1) + 1] = u >> 8;
+    }
+    return bytes;
+}
+
 bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
 {
     Zeigerliste& L = ZeigerlisteVon(g, art);
@@ -456,13 +471,7 @@ bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art)
     Schreibsperre sperre(g);
     if (!sperre)
         return false;
-    QByteArray bytes(2 * T, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
-    for (int i = 1; i <= T; ++i) {
-        const quint16 u = quint16(L.slot(i));
-        p[2 * (i - 1)] = u & 0xFF;
-        p[2 * (i - 1) + 1] = u >> 8;
-    }
+    const QByteArray bytes = ZeigerInhalt(g, art);
     if (VonAnderenGeaendert(g, path)) {
         const qint16 pos = L.Pos;
         const bool eigeneAenderung = !StandGleich(g, path, bytes);

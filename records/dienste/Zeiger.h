@@ -86,6 +86,10 @@ bool ZeigerAenderungBeginnen(VlGlobal& g, ZeigerArt art);
 // Ends a change begun with ZeigerAenderungBeginnen.
 bool ZeigerSpeichern(VlGlobal& g, ZeigerArt art);
 
+// The bytes ZeigerSpeichern writes: slots 1 to Max (BemerkSl: 1 to Anzahl), two bytes each,
+// low byte first. For a change that writes the index together with other files.
+QByteArray ZeigerInhalt(VlGlobal& g, ZeigerArt art);
+
 inline bool SichPntDZSN(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::DZSN); }
 inline bool SichPntFaecher(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::Faecher); }
 inline bool SichPntFTexte(VlGlobal& g) { return ZeigerSpeichern(g, ZeigerArt::FTexte); }

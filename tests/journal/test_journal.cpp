@@ -7,6 +7,7 @@
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -41,6 +42,14 @@ protected:
         QFile f(pfad(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(inhalt);
+    }
+    // Written well before any journal naming it (file times are coarser than a test).
+    void schreibenVorEinerStunde(const QString& name, const QByteArray& inhalt)
+    {
+        schreiben(name, inhalt);
+        QFile d(pfad(name));
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     // Every file and folder (hidden ones too) with its content.
     Abbild abbild() const
@@ -355,21 +364,72 @@ TEST_F(Journal, AJournalRemovingAFileItDidNotCreateIsRefused)
     }
 }
 
-// A journal of the previous version, without checksums, is still taken back where it only
-// puts kept copies back; one that would remove a data file is refused (above).
-TEST_F(Journal, APreviousVersionsJournalIsTakenBackWhereItOnlyPutsCopiesBack)
+// Journals that would still change data without a checksum binding what they touch: each is
+// refused by the load with the folder as it lay, DZSN.DAT above all.
+TEST_F(Journal, AForgedJournalIsRefusedWithTheFolderAsItLay)
 {
-    schreiben("DZSN.DAT", "AAAAneuBBBB");
-    schreiben(".velto-tmp-1-0-DZSN.DAT.alt", "alt");
-    schreiben(".velto-tmp-1-1-Eins.DAT.alt", "ganz alt");
-    schreiben(JournalZurueckName, "velto-journal 1\nb\tZeugnis speichern\n"
-                                  "e\tE\t1\tDZSN.DAT\t\t.velto-tmp-1-0-DZSN.DAT.alt\t\t4\n"
-                                  "e\tE\t1\tEins.DAT\t\t.velto-tmp-1-1-Eins.DAT.alt\t\nende\n");
-    const JournalBericht b = JournalWiederherstellen(ordner);
-    EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, ordner));
-    const Abbild erwartet{{"DZSN.DAT", "AAAAaltBBBB"}, {"Eins.DAT", "ganz alt"}, {"zwei.pnt", "alt zwei"},
-                          {"Vier.DAT", "alt vier"}, {"Eins.DAT.bak", "noch aelter"}};
-    EXPECT_EQ(abbild(), erwartet);
+    schreibenVorEinerStunde("DZSN.DAT", "Schüler");
+    const QString kopie = AustauschNebenPraefix + QStringLiteral("F-0-DZSN.DAT.alt");
+    schreiben(kopie, "fremd");
+    const auto mitEintrag = [](const JournalEintrag& e) {
+        JournalPlan plan;
+        plan.beschreibung = QStringLiteral("Zeugnis speichern");
+        plan.eintraege << e;
+        return JournalText(plan);
+    };
+    JournalEintrag ohneSumme;
+    ohneSumme.hatteAlt = true;
+    ohneSumme.ziel = QStringLiteral("DZSN.DAT");
+    ohneSumme.alt = kopie;
+    JournalEintrag kuerzer;
+    kuerzer.ziel = QStringLiteral("DZSN.DAT");
+    kuerzer.neu = AustauschNebenPraefix + QStringLiteral("F-1-DZSN.DAT.neu");
+    kuerzer.alt = AustauschNebenPraefix + QStringLiteral("F-2-DZSN.DAT.alt");
+    kuerzer.angelegt = JournalDateiNummer(pfad("DZSN.DAT"));
+    kuerzer.neuSumme = JournalPruefsummeVon("Schüler und noch viel mehr");
+    QTemporaryDir draussen;
+    const QString fremdesJournal = draussen.path() + QStringLiteral("/journal");
+
+    struct Fall {
+        const char* was;
+        QByteArray text;
+        bool alsLink;
+        const char* grund; // what the refusal says
+    };
+    const QList<Fall> faelle = {
+        {"roll-back whose kept copy has no checksum", mitEintrag(ohneSumme), false, "keine Prüfsumme verzeichnet"},
+        {"roll-back of the former version", "velto-journal 1\nb\tZeugnis speichern\ne\tE\t1\tDZSN.DAT\t\t"
+                                             + kopie.toUtf8() + "\t\nende\n",
+         false, "früheren Programmversion"},
+        {"created file matched by number, shorter than recorded", mitEintrag(kuerzer), false, "nicht angelegt"},
+        {"the journal a link to a sound one", mitEintrag([&] {
+             JournalEintrag e = ohneSumme;
+             e.altSumme = JournalPruefsummeVon("fremd");
+             return e;
+         }()),
+         true, "eine Verknüpfung"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (f.alsLink) {
+            QFile j(fremdesJournal);
+            ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            j.write(f.text);
+            j.close();
+            ASSERT_TRUE(QFile::link(fremdesJournal, pfad(JournalZurueckName)));
+        } else {
+            schreiben(JournalZurueckName, f.text);
+        }
+        const Abbild vorher = abbild();
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
+        EXPECT_EQ(abbild(), vorher);
+        EXPECT_EQ(abbild().value("DZSN.DAT"), QByteArray("Schüler"));
+        const QString meldung = JournalMeldung(b, ordner);
+        EXPECT_TRUE(meldung.contains(JournalZurueckName) && meldung.contains(QString::fromUtf8(f.grund)))
+            << qPrintable(meldung);
+        QFile::remove(pfad(JournalZurueckName));
+    }
 }
 
 TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
@@ -624,18 +684,109 @@ TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
     EXPECT_EQ(abbild(), davor);
 }
 
+// A save killed at any step, its journal then cut at each of its line ends (a torn write keeps
+// its first lines only): the load refuses it with nothing changed, and the first way out either
+// puts the data back wholly as before the save, or refuses with nothing changed and every kept
+// copy still there. It acts only where the cut journal still names every file of the change.
+TEST_F(Journal, AJournalCutAtALineEndIsPutBackWhollyOrNotAtAll)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    speichern(ordner, zaehlen);
+    int gefolgt = 0, abgelehnt = 0;
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        zuruecksetzen(vorher);
+        {
+            Absturz tod(k);
+            speichern(ordner, tod);
+        }
+        const QStringList journale = AlleJournale(ordner);
+        if (journale.isEmpty())
+            continue;
+        const Abbild getoetet = abbild();
+        const QByteArray text = getoetet.value(journale.first());
+        const QList<QByteArray> zeilen = text.split('\n');
+        const qsizetype eintraege = std::count_if(zeilen.cbegin(), zeilen.cend(), [](const QByteArray& z) { return z.startsWith("e\t"); });
+        ASSERT_EQ(eintraege, 3);
+        // Every line end before the end line: the text up to and with line `n`.
+        qsizetype bis = 0;
+        for (qsizetype n = 1; n + 1 < zeilen.size(); ++n) {
+            bis += zeilen.at(n - 1).size() + 1;
+            SCOPED_TRACE(QStringLiteral("kill %1, lines %2").arg(k).arg(n).toStdString());
+            Abbild geschnitten = getoetet;
+            geschnitten[journale.first()] = text.left(bis);
+            zuruecksetzen(geschnitten);
+            const JournalBericht b = JournalWiederherstellen(ordner);
+            ASSERT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+            EXPECT_EQ(abbild(), geschnitten);
+
+            const JournalBericht z = JournalKopienZuruecklegen(ordner, journale.first());
+            const bool alleZeilen = n >= 4 + eintraege; // head, description, writer, count, entries
+            if (alleZeilen) {
+                EXPECT_EQ(z.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(z.fehler);
+                EXPECT_EQ(abbild(), vorher);
+                EXPECT_TRUE(JournalMeldung(z, ordner).contains(QStringLiteral("wie vor der Änderung")));
+                ++gefolgt;
+            } else {
+                EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+                EXPECT_EQ(abbild(), geschnitten);
+                EXPECT_TRUE(z.fehler.contains(QStringLiteral("Es wurde nichts verändert"))) << qPrintable(z.fehler);
+                ++abgelehnt;
+            }
+        }
+    }
+    EXPECT_GT(gefolgt, 3);
+    EXPECT_GT(abgelehnt, 3 * gefolgt);
+}
+
+// The way out stopped half-way says which files it had put back, not that nothing changed;
+// run again, it finishes.
+TEST_F(Journal, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    {
+        Absturz zaehlen;
+        speichern(ordner, zaehlen);
+        zuruecksetzen(vorher);
+        // Killed at the journal's removal: every file written, the journal and the copies there
+        // (then a folder sync and the three copies' removal).
+        Absturz bisZumEnde(zaehlen.operationen - 5);
+        speichern(ordner, bisZumEnde);
+    }
+    const QStringList journale = AlleJournale(ordner);
+    ASSERT_EQ(journale.size(), 1);
+    ASSERT_NE(abbild().value("J_3a_3_0.RTF", "<fehlt>"), QByteArray("<fehlt>"));
+    // Its text damaged, so that only the way out takes it back.
+    {
+        QFile j(pfad(journale.first()));
+        ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+        QByteArray t = j.readAll();
+        t[t.indexOf("\nb\t") + 4] ^= 0x04;
+        j.seek(0);
+        j.write(t);
+    }
+    // The entries are taken back last to first: the created file goes first, then the remark
+    // file is put back; the kill stops the record.
+    Absturz tod(2);
+    const JournalBericht halb = JournalKopienZuruecklegen(ordner, journale.first(), &tod);
+    EXPECT_EQ(halb.ergebnis, JournalBericht::Fehler);
+    EXPECT_FALSE(halb.fehler.contains(QStringLiteral("nichts verändert"))) << qPrintable(halb.fehler);
+    EXPECT_TRUE(halb.fehler.contains(QStringLiteral("J_3a_3_0.RTF")) && halb.fehler.contains(QStringLiteral("Eins.DAT"))
+                && !halb.fehler.contains(QStringLiteral("DZSN.DAT")))
+        << qPrintable(halb.fehler);
+    const JournalBericht ganz = JournalKopienZuruecklegen(ordner, journale.first());
+    EXPECT_EQ(ganz.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(ganz.fehler);
+    EXPECT_EQ(abbild(), vorher);
+}
+
 // Every entry that deletes or replaces a file is bound to the checksum the journal recorded
 // of it, sealed journal or not; a file named as created by its number alone is not the
 // change's; a kept copy that is a link is refused with or without a checksum.
 TEST_F(Journal, EveryDeletingOrReplacingEntryIsBoundToItsRecordedChecksum)
 {
-    schreiben("DZSN.DAT", "Schüler");
-    {
-        // Written well before any journal naming it (file times are coarser than a test).
-        QFile d(pfad("DZSN.DAT"));
-        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(d.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
+    schreibenVorEinerStunde("DZSN.DAT", "Schüler");
     const QString neben = AustauschNebenPraefix + QStringLiteral("F-0-");
     schreiben(neben + "Eins.DAT.neu", "neu eins");
     QTemporaryDir draussen;

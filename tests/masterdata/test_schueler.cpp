@@ -1,11 +1,15 @@
 // The pupil editor without a display: field mappings and dates, the presets of a new pupil
 // byte by byte, storing an edited pupil, and filing a new one.
 #include "StammFixture.h"
+#include "journal/Absturz.h"
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Schuelerauswahl.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Zeiger.h"
+#include "platform/journal/Journal.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +284,44 @@ TEST_F(SchuelerEditor, ChangedCallNameResortsTheIndexAndTheBoxLine)
     EXPECT_EQ(t.g.DZSN.slot(1), 2);
     QString such = "A A";
     EXPECT_EQ(SucheDZSN(t.g, such), 1);
+}
+
+// A name edit that moves the pupil in the index, killed at every step that writes: after the
+// next load's recovery DZSN.DAT and DZSN.PNT are both as before or both changed, and no side
+// or temporary file of the change is left.
+TEST_F(SchuelerEditor, ANameEditKilledAtAnyStepLeavesRecordAndIndexInStep)
+{
+    Schuelerauswahl a(t.g);
+    const auto dateien = [this] { return std::pair{t.bytes("DZSN.DAT"), t.bytes("DZSN.PNT")}; };
+    const auto vorher = dateien();
+    klasse4a(a, 2);
+    SchuelerMaske gezeigt;
+    ASSERT_TRUE(SchuelerAnzeigen(t.g, gezeigt));
+    SchuelerMaske m = gezeigt;
+    m.cFieldData[1] = "A"; // Berg Eva becomes A Eva: first in key order
+    Absturz zaehlen;
+    ASSERT_TRUE(SchuelerSpeichern(t.g, m, &a, &gezeigt, &zaehlen));
+    const auto nachher = dateien();
+    ASSERT_NE(nachher.first, vorher.first);
+    ASSERT_NE(nachher.second, vorher.second);
+    ASSERT_GT(zaehlen.operationen, 3);
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        for (const auto& [name, inhalt] : {std::pair{"DZSN.DAT", vorher.first}, std::pair{"DZSN.PNT", vorher.second}}) {
+            QFile f(t.daten + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(inhalt);
+        }
+        ASSERT_TRUE(LadePntDZSN(t.g));
+        klasse4a(a, 2);
+        Absturz tod(k);
+        SchuelerSpeichern(t.g, m, &a, &gezeigt, &tod);
+        JournalWiederherstellen(QDir::cleanPath(t.daten));
+        const auto jetzt = dateien();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << (jetzt.first == vorher.first) << (jetzt.second == vorher.second);
+        for (const QString& n : QDir(t.daten).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(!IstAustauschDatei(n) && !n.startsWith("DZSN.PNT.", Qt::CaseInsensitive)) << qPrintable(n);
+    }
 }
 
 TEST_F(SchuelerEditor, NewPupilIsAppendedToHisClass)

@@ -1,5 +1,6 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
+#include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
@@ -10,7 +11,9 @@
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -84,6 +87,44 @@ protected:
             out << e.name;
         out.sort();
         return out;
+    }
+    QByteArray inhalt(const QString& name) const
+    {
+        QFile f(dat + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+    // Abel's remark file written, then today's backup made at the end of the run.
+    void gesichert()
+    {
+        ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+        g.AutoSicherung = 1;
+        Herunterfahren(g);
+        ASSERT_TRUE(QFileInfo::exists(archiv()));
+    }
+    // A save killed before its journal went, left by a program run that has ended (token
+    // "FREMD9"): the remark file and ALDATZ.DAT new, the journal damaged, the kept copies there.
+    // Gives the journal's name.
+    QString abgelehnteSpeicherung()
+    {
+        const QByteArray aldatz = inhalt("ALDATZ.DAT");
+        QMap<QString, QByteArray> reste;
+        {
+            AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern (Abel)"));
+            EXPECT_TRUE(k.beginnen(QStringList{dat + "J_4a_01_Abel_1.rtf", dat + "ALDATZ.DAT"}));
+            EXPECT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neu}"));
+            EXPECT_TRUE(k.schreiben(dat + "ALDATZ.DAT", QByteArray(aldatz.size(), 'x')));
+            for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+                if (IstAustauschDatei(n))
+                    reste.insert(QString(n).replace(JournalKennung(), "FREMD9"),
+                                 inhalt(n).replace(JournalKennung().toUtf8(), "FREMD9"));
+            EXPECT_TRUE(k.abschliessen());
+        }
+        const QString journal = JournalName(true, "FREMD9");
+        EXPECT_TRUE(reste.contains(journal));
+        reste[journal][reste[journal].indexOf("\nb\t") + 4] ^= 0x04;
+        for (auto it = reste.begin(); it != reste.end(); ++it)
+            EXPECT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+        return journal;
     }
     // The data files: this program's presence file and locks are not data.
     QStringList dateienImDatenordner()
@@ -272,40 +313,14 @@ TEST_F(SicherungTest, MissingMediumCanBeGivenUp)
 // moved aside, not deleted, and the data set then opens as the backup holds it.
 TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
 {
-    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
-    g.AutoSicherung = 1;
-    Herunterfahren(g);
-    ASSERT_TRUE(QFileInfo::exists(archiv()));
-    const auto inhalt = [this](const QString& name) {
-        QFile f(dat + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-    };
+    ASSERT_NO_FATAL_FAILURE(gesichert());
     const QByteArray aldatz = inhalt("ALDATZ.DAT");
-
-    // A change killed before its journal went: files new, journal and kept copies there,
-    // the journal damaged.
+    const QString journal = abgelehnteSpeicherung();
     QMap<QString, QByteArray> reste;
-    {
-        AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern (Abel)"));
-        ASSERT_TRUE(k.beginnen(QStringList{dat + "J_4a_01_Abel_1.rtf", dat + "ALDATZ.DAT"}));
-        ASSERT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neu}"));
-        ASSERT_TRUE(k.schreiben(dat + "ALDATZ.DAT", QByteArray(aldatz.size(), 'x')));
-        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
-            if (IstAustauschDatei(n))
-                reste.insert(n, inhalt(n));
-        ASSERT_TRUE(k.abschliessen());
-    }
-    // Left by another program run, which has ended.
-    ASSERT_TRUE(reste.contains(JournalName(true)));
-    const QByteArray eigen = JournalKennung().toUtf8();
-    QMap<QString, QByteArray> fremd;
-    for (auto it = reste.begin(); it != reste.end(); ++it)
-        fremd.insert(QString(it.key()).replace(JournalKennung(), "FREMD9"), QByteArray(it.value()).replace(eigen, "FREMD9"));
-    reste = fremd;
-    const QString journal = JournalName(true, "FREMD9");
-    reste[journal][reste[journal].indexOf("\nb\t") + 4] ^= 0x04;
-    for (auto it = reste.begin(); it != reste.end(); ++it)
-        ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n))
+            reste.insert(n, inhalt(n));
+    ASSERT_TRUE(reste.contains(journal));
 
     SicherungsAuswegEinrichten();
     dialoge->clear();
@@ -335,4 +350,218 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     QStringList erwartet = reste.keys();
     erwartet.sort();
     EXPECT_EQ(aufbewahrt, erwartet);
+}
+
+// Two backups of different age: the way out restores the newest, whatever their names, and
+// says which one it restored.
+TEST_F(SicherungTest, TheWayOutRestoresTheNewestOfSeveralBackups)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 neuer}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    const QString neu = archiv();
+    ASSERT_TRUE(QFileInfo::exists(neu));
+    // The older one is named by a later day: only its time tells it apart.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 aelter}"));
+    g.Heute = [] { return QDate(2025, 11, 20); };
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    Herunterfahren(g);
+    const QString alt = dat + "sicherungen/Z26_1234_201125.ZIP";
+    ASSERT_TRUE(QFileInfo::exists(alt));
+    {
+        QFile f(alt);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 jetzt}"));
+    const QString journal = abgelehnteSpeicherung();
+
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 neuer}");
+    EXPECT_TRUE(meldung.contains(QFileInfo(neu).fileName())) << qPrintable(meldung);
+    EXPECT_FALSE(meldung.contains(QFileInfo(alt).fileName())) << qPrintable(meldung);
+}
+
+// The backup way out killed at any of its steps, then the data set opened again with the same
+// way out taken: it runs to its end, the folder holds the backup and no journal, and the
+// refused change lies aside whole.
+TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(gesichert());
+    const QByteArray aldatz = inhalt("ALDATZ.DAT");
+    const QString journal = abgelehnteSpeicherung();
+    QMap<QString, QByteArray> getoetet;
+    for (const QString& n : dateienImDatenordner())
+        getoetet.insert(n, inhalt(n));
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n))
+            getoetet.insert(n, inhalt(n));
+    const auto wiederherstellen = [&] {
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!IstMehrplatzDatei(n))
+                QFile::remove(dat + n);
+        for (auto it = getoetet.begin(); it != getoetet.end(); ++it)
+            ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+        QDir(dat + "sicherungen").removeRecursively();
+        QDir().mkpath(dat + "sicherungen");
+    };
+    const QString sicherung = tmp.path() + "/Z.ZIP";
+    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    SicherungsAuswegEinrichten();
+
+    test::Absturz zaehlen;
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &zaehlen)) << qPrintable(meldung);
+    ASSERT_GT(zaehlen.operationen, 5);
+    for (int k = 0; k < zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        wiederherstellen();
+        ASSERT_TRUE(QFile::copy(sicherung, archiv()));
+        test::Absturz tod(k);
+        SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &tod);
+
+        dialoge->clear();
+        dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen", where it is asked
+        VlGlobal h;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        h.DatPfad = dat;
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
+        for (const MessageRequest& m : dialoge->messages())
+            EXPECT_FALSE(m.text.contains("erneut")) << qPrintable(m.text);
+        EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
+        EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
+        EXPECT_TRUE(AlleJournale(dat).isEmpty());
+        // The refused journal lies in one folder aside (a run killed right after making its
+        // folder leaves that one empty).
+        QStringList mitInhalt;
+        for (const QString& o : QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs))
+            if (!QDir(dat + "sicherungen/" + o).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                mitInhalt << o;
+        ASSERT_EQ(mitInhalt.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(dat + "sicherungen/" + mitInhalt.first() + "/" + journal));
+        LeereDateienLoeschen(h);
+        AnwesenheitAbmelden(h);
+    }
+    QFile::remove(sicherung);
+}
+
+// A save killed before its journal went, the journal then cut at each of its line ends (a torn
+// write), and each way out of its refusal taken at the next load: the data come back wholly as
+// before the save, or nothing is changed; set aside, the journal and every kept copy lie whole in
+// "sicherungen". No message says the data are as before while a file is still changed.
+TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntouched)
+{
+    ASSERT_NO_FATAL_FAILURE(gesichert());
+    const QString sicherung = tmp.path() + "/Z.ZIP";
+    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    // The data files with content: the load makes missing ones empty, the end of a run deletes them.
+    const auto mitInhalt = [](const QMap<QString, QByteArray>& m) {
+        QMap<QString, QByteArray> out;
+        for (auto it = m.begin(); it != m.end(); ++it)
+            if (!it.value().isEmpty())
+                out.insert(it.key(), it.value());
+        return out;
+    };
+    QMap<QString, QByteArray> alt;
+    for (const QString& n : dateienImDatenordner())
+        alt.insert(n, inhalt(n));
+    alt = mitInhalt(alt);
+    const QString journal = abgelehnteSpeicherung();
+    QMap<QString, QByteArray> getoetet;
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (!IstMehrplatzDatei(n))
+            getoetet.insert(n, inhalt(n));
+    const auto ordnerInhalt = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!IstMehrplatzDatei(n))
+                m.insert(n, inhalt(n));
+        return m;
+    };
+    const QByteArray text = getoetet.value(journal);
+    const QList<QByteArray> zeilen = text.split('\n');
+    SicherungsAuswegEinrichten();
+
+    enum Weg { Kopien, Sicherung, Beiseite, Beenden };
+    int ganz = 0;
+    for (qsizetype n = 1; n + 1 < zeilen.size(); ++n) {
+        QMap<QString, QByteArray> geschnitten = getoetet;
+        geschnitten[journal] = text.left(text.indexOf(zeilen.at(n - 1) + '\n') + zeilen.at(n - 1).size() + 1);
+        const bool alleZeilen = n + 2 == zeilen.size(); // every entry, only the end line cut off
+        for (const Weg weg : {Kopien, Sicherung, Beiseite, Beenden}) {
+            SCOPED_TRACE(QStringLiteral("lines %1, way %2").arg(n).arg(int(weg)).toStdString());
+            for (const QString& name : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+                if (!IstMehrplatzDatei(name))
+                    QFile::remove(dat + name);
+            for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+            QDir(dat + "sicherungen").removeRecursively();
+            QDir().mkpath(dat + "sicherungen");
+            if (weg != Beiseite)
+                ASSERT_TRUE(QFile::copy(sicherung, archiv()));
+
+            dialoge->clear();
+            if (weg == Kopien)
+                dialoge->answerMessage(MsgAnswer::Yes);
+            else if (weg != Beenden)
+                dialoge->answerMessage(MsgAnswer::No);
+            VlGlobal h;
+            h.PrgPfad = prg;
+            h.BasisPfad = prg;
+            h.DatPfad = dat;
+            const LadeErgebnis e = LadeDaten(h);
+            const QMap<QString, QByteArray> jetzt = mitInhalt(ordnerInhalt());
+            QMap<QString, QByteArray> daten;
+            for (const QString& name : dateienImDatenordner())
+                daten.insert(name, inhalt(name));
+            daten = mitInhalt(daten);
+            const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
+            QMap<QString, QByteArray> abgelegt;
+            if (!beiseite.isEmpty())
+                for (const QString& name : QDir(dat + "sicherungen/" + beiseite.first()).entryList(QDir::Files | QDir::Hidden))
+                    abgelegt.insert(name, liesDatei(dat + "sicherungen/" + beiseite.first() + "/" + name));
+            QMap<QString, QByteArray> nebendateien;
+            for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                if (IstAustauschDatei(it.key()))
+                    nebendateien.insert(it.key(), it.value());
+
+            if ((weg == Kopien && !alleZeilen) || weg == Beenden) {
+                EXPECT_EQ(e, LadeErgebnis::Beenden);
+                EXPECT_EQ(jetzt, mitInhalt(geschnitten));
+            } else {
+                EXPECT_EQ(e, LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
+                EXPECT_TRUE(AlleJournale(dat).isEmpty());
+                if (weg == Beiseite) {
+                    EXPECT_EQ(abgelegt, nebendateien);
+                    QMap<QString, QByteArray> datenGetoetet;
+                    for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
+                        if (!IstAustauschDatei(it.key()))
+                            datenGetoetet.insert(it.key(), it.value());
+                    EXPECT_EQ(daten, mitInhalt(datenGetoetet));
+                    // The pupil and the files that may be half changed, as far as the journal names them.
+                    const QString text = dialoge->lastMessage().text;
+                    EXPECT_TRUE(text.contains("beiseitegelegt") && (n < 2 || text.contains("Abel"))
+                                && (n < 5 || text.contains("J_4a_01_Abel_1.rtf")))
+                        << qPrintable(text);
+                    EXPECT_EQ(dialoge->messages().first().captions,
+                              (QStringList{"Aufbewahrte Fassungen zurücklegen", "Änderung beiseitelegen und Daten öffnen",
+                                           "Beenden"}));
+                } else {
+                    EXPECT_EQ(daten, alt);
+                    if (weg == Sicherung)
+                        EXPECT_EQ(abgelegt, nebendateien);
+                }
+                ganz += weg == Kopien;
+            }
+            for (const MessageRequest& m : dialoge->messages())
+                if (m.text.contains("wie vor"))
+                    EXPECT_EQ(daten, alt) << qPrintable(m.text);
+            LeereDateienLoeschen(h);
+            AnwesenheitAbmelden(h);
+        }
+    }
+    EXPECT_EQ(ganz, 1);
+    QFile::remove(sicherung);
 }

@@ -1,6 +1,7 @@
 // The main window's start-up without a display: caption, folders, start mode, the data
 // folders offered for choice, and the start sequence with scripted windows.
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Austausch.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -9,8 +10,10 @@
 #include "shell/Start.h"
 #include "shell/ShellFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -431,4 +434,90 @@ TEST_F(StartTest, MissingPrinterIsToldOnceARun)
     StartAbschluss(g, startFenster());
     StartAbschluss(g, startFenster());
     EXPECT_TRUE(dialoge->messages().isEmpty());
+}
+
+namespace {
+
+// What a save killed half-way leaves in `dat`: the remark file and the record rewritten, the
+// journal and the kept copies there, written by a program that has ended (token "FREMD9").
+void getoeteteSpeicherungHinterlassen(const QString& dat, const QString& beschreibung)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
+    QMap<QString, QByteArray> reste;
+    {
+        AenderungsKlammer k(QDir::cleanPath(dat), beschreibung);
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "J_4a_01_Abel_1.rtf", -1, 0}, {dat + "DZSN.DAT", 0, 10}}));
+        ASSERT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", QByteArray()));
+        ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, "XXXXXXXXXX"));
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                reste.insert(QString(n).replace(JournalKennung(), "FREMD9"),
+                             liesDatei(dat + n).replace(JournalKennung().toUtf8(), "FREMD9"));
+        ASSERT_TRUE(k.abschliessen());
+    }
+    for (auto it = reste.begin(); it != reste.end(); ++it)
+        ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+}
+
+} // namespace
+
+// A save killed with its journal waiting, and the data set held by another program (open there,
+// or its lock left by another computer and kept at the question): with the default answers the
+// change is not touched, nothing opens, no password is asked, and the message names the change
+// and who holds the set.
+TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
+{
+    ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
+    getoeteteSpeicherungHinterlassen(dat, QStringLiteral("Zeugnis von Abel, Eva speichern"));
+    const QStringList journale = AlleJournale(dat);
+    ASSERT_EQ(journale.size(), 1);
+    const QByteArray rtf = liesDatei(dat + "J_4a_01_Abel_1.rtf");
+    const QByteArray dzsn = liesDatei(dat + "DZSN.DAT");
+
+    struct Fall {
+        const char* was;
+        bool offen;          // another program has the set open (else: a lock left by another computer)
+        const char* halter;  // how the message names who holds it
+    };
+    const Fall faelle[] = {
+        {"open in another program", true, " auf "},
+        {"a stale lock of another computer, kept", false, "lehrer auf anderer-rechner"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        VlGlobal anderes;
+        anderes.DatPfad = dat;
+        anderes.PrgPfad = prg;
+        if (f.offen) {
+            AnwesenheitMelden(anderes);
+        } else {
+            ASSERT_TRUE(schreibeDatei(dat + "VELTO.LCK", "rechner=anderer-rechner\nbenutzer=lehrer\npid=4711\nstart="
+                                                             + QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate).toUtf8()
+                                                             + "\ntoken=ANDERER1\n"));
+            QFile lock(dat + "VELTO.LCK");
+            ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        }
+        dialoge->clear();
+        VlGlobal h;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        h.Heute = g.Heute;
+        passwortAufrufe = 0;
+        EXPECT_EQ(Startvorgang(h, startFenster()), StartErgebnis::Beenden);
+        EXPECT_EQ(passwortAufrufe, 0);
+        EXPECT_EQ(h.DateiNrALDATZ, 0);
+        const QString letzte = dialoge->lastMessage().text;
+        EXPECT_TRUE(letzte.contains("wartet eine unterbrochene Änderung") && letzte.contains("Zeugnis von Abel, Eva speichern")
+                    && letzte.contains(journale.first()) && letzte.contains("Der Datenbestand ist geöffnet von:")
+                    && letzte.contains(QString::fromUtf8(f.halter)))
+            << qPrintable(letzte);
+        EXPECT_EQ(AlleJournale(dat), journale);
+        EXPECT_EQ(liesDatei(dat + "J_4a_01_Abel_1.rtf"), rtf);
+        EXPECT_EQ(liesDatei(dat + "DZSN.DAT"), dzsn);
+        if (f.offen)
+            AnwesenheitAbmelden(anderes);
+        else
+            QFile::remove(dat + "VELTO.LCK");
+    }
 }

@@ -379,10 +379,13 @@ TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
 
     dialogs->clear();
     dialogs->answerMessage(MsgAnswer::Cancel);
-    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Fehler);
+    // Nothing opens while the journal waits: the set would show files half changed.
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
     ASSERT_FALSE(dialogs->messages().isEmpty());
     EXPECT_TRUE(dialogs->messages().first().text.contains("braucht den Datenbestand für sich allein"))
         << qPrintable(dialogs->messages().first().text);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("wartet eine unterbrochene Änderung"))
+        << qPrintable(dialogs->lastMessage().text);
     EXPECT_EQ(bytes(dat(JournalDateiName)), journal);
     QFile::remove(dat(JournalDateiName));
 }
