@@ -258,9 +258,10 @@ struct Fall {
 
     // `noten`: the grade characters by slot; null: a grade of its own for every listed slot.
     // `eigeneZeile`: the codes the subject file marks as electives with a line of their own.
+    // `faecherzeilen`: the report form's "Fächerzeilen insgesamt"; 0: the template's count.
     Fall(const render::VorlagenEingabe& e, const QStringList& codes, const QMap<QString, QString>& namen,
          const QString& noten = QString(), const QString& religion = QStringLiteral("RK"),
-         const QSet<QString>& eigeneZeile = {})
+         const QSet<QString>& eigeneZeile = {}, int faecherzeilen = 0)
     {
         DatensatzBauer b;
         SchulSatz& s = b.schule();
@@ -277,7 +278,7 @@ struct Fall {
         b.faecherspiegel(u("000"), u("ohne Fächer"), {});
         b.faecherspiegel(e.code, u("Tabelle"), codes);
         ZFormSatz& f = b.formular(e.formular, u("Formular"));
-        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, e.schulart == u("GY") ? 18 : 28);
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, faecherzeilen != 0 ? faecherzeilen : e.schulart == u("GY") ? 18 : 28);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
         f.setZahl(ZFormSatz::ZF_BEM_OBEN, 4);

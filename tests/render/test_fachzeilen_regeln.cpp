@@ -289,7 +289,7 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
                 fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
             if (mitWahlfaechern)
                 fall.g.ZeugnisTeile[5] = u(f.wfNoten);
-            const Ergebnis r = rendern(fall.g, 1);
+            const Ergebnis r = rendern(fall.g, 1, mitWahlfaechern);
             ++geprueft[mitWahlfaechern ? u("VS-Wahlfach") : e.schulart];
             if (f.karte) {
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -725,4 +725,117 @@ TEST(Fachzeilen, ZweigfaecherOhneZweigzeilen)
         }
     }
     EXPECT_GT(vorlagen.size(), 5);
+}
+
+// The German subject a card without a grade table names in its captions («Deutsch_Zweit»)
+// outside the primary school: a track of two characters is German, of three German as a
+// second language, whatever the table holds; a track of one character or none (the field
+// holds three) leaves it to the German subject the table holds. Rows for each track length.
+TEST(Fachzeilen, DeutschzeileNachLaengeDesZweigs)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Zweig {
+        const char *zweig, *tabelle, *name;
+    };
+    const Zweig faelle[] = {
+        {"GB", "D", "Deutsch"},
+        {"GB", "DZ", "Deutsch"},
+        {"GBZ", "DZ", "Deutsch als Zweitsprache"},
+        {"GBZ", "D", "Deutsch als Zweitsprache"},
+        {"G", "DZ", "Deutsch als Zweitsprache"},
+        {"G", "D", "Deutsch"},
+        {"", "DZ", "Deutsch als Zweitsprache"},
+    };
+    const render::VorlagenEingabe e{u("SVS"), u("FORM_"), u("Z"), u("SGB"), 5, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    ASSERT_TRUE(w && !w->dreiBemerkBloecke && !w->notenMarken);
+    for (const Zweig& f : faelle) {
+        SCOPED_TRACE((u(f.zweig) + u(" / ") + u(f.tabelle)).toStdString());
+        const QStringList codes{u("Rel"), u(f.tabelle), u("M")};
+        const QMap<QString, QString> namen{{u("Rel"), u("Religionslehre")}, {u("D"), u("Deutsch")},
+                                           {u("DZ"), u("Deutsch als Zweitsprache")}, {u("M"), u("Mathematik")}};
+        Fall fall(e, codes, namen, u("---"));
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::AUSBILDUNGSR, u(f.zweig));
+        const Ergebnis r = rendern(fall.g, 1);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_TRUE(r.text.contains(u("Kommunikation und Sprache / %1 / Mathematik").arg(u(f.name)))) << r.text.toStdString();
+    }
+}
+
+// On a card with two lines for the additional electives marked "N", the teacher's own remark
+// has to name the third with its grade, and only the third: the refusals are compared whole.
+TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    ASSERT_TRUE(w && w->dreiBemerkBloecke && w->zusatzzeilen == 2) << w->vorlagenname.toStdString();
+    const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+    KartenOrdnung o = inKartenOrdnung(v, *w, e);
+    o.namen.insert(u("Chr"), u("Chor"));
+    o.namen.insert(u("Sch"), u("Schach"));
+    o.namen.insert(u("Rob"), u("Robotik"));
+    const QString robotik = u("K1 Ott, Jonas: kein Zeugnis mit der Vorlage %1 – „Robotik“ (Rob) hat eine Note, aber keine "
+                              "Zeile auf der Vorlage: das Fach ist das 3. Wahlfach mit eigener Zeile, die Vorlage hat 2 "
+                              "Wahlfachzeilen, und keine eigene Bemerkung des Zeugnisses nennt das Fach mit seiner Note "
+                              "„befriedigend“.")
+                                .arg(w->vorlagenname);
+    struct Bemerkung {
+        const char* text; // "": no remark file
+        QStringList abgelehnt;
+    };
+    const Bemerkung faelle[] = {
+        {"Wahlunterricht Robotik: befriedigend.", {}},
+        {"ROBOTIK befriedigend; Schach gut.", {}},
+        {"", {robotik}},
+        {"Die Arbeit in Robotik macht Freude.", {robotik}},
+        {"Robotik: gut.", {robotik}},
+        {"Chor: sehr gut, Schach: gut.", {robotik}},
+    };
+    for (const Bemerkung& f : faelle) {
+        SCOPED_TRACE(f.text);
+        Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH3, u("Rob"));
+        fall.g.ZeugnisTeile[5] = u("123");
+        fall.g.ZeugnisTeile[8] = u("J");
+        fall.g.ZeugnisTeile[14] = u("J");
+        if (*f.text) {
+            const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+            QDir().mkpath(QFileInfo(stamm).path());
+            QFile datei(stamm + u("0.RTF"));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("{\\rtf1\\ansi " + QByteArray(f.text) + "}");
+        }
+        const Ergebnis r = rendern(fall.g, 1, true);
+        EXPECT_EQ(r.nichtErstellt, f.abgelehnt);
+        EXPECT_EQ(r.status == render::ZeugnisStatus::Gefuellt, f.abgelehnt.isEmpty());
+    }
+}
+
+// The computed lower remark of a card whose template gave three lines for the electives
+// marked "N": two have lines of their own, so the third is in the remark with its grade.
+TEST(Fachzeilen, HoechstensZweiWahlfachzeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+    KartenOrdnung o = inKartenOrdnung(v, *w, e);
+    o.namen.insert(u("Chr"), u("Chor"));
+    o.namen.insert(u("Sch"), u("Schach"));
+    o.namen.insert(u("Rob"), u("Robotik"));
+    Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+    ASSERT_TRUE(fall.bereit);
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH3, u("Rob"));
+    for (const int zeilen : {2, 3, 7}) {
+        const QString text = render::BerechneteUntereBemerkung(fall.g, u("123"), zeilen);
+        EXPECT_TRUE(text.contains(u("Wahlunterricht Robotik : Note befriedigend."))) << zeilen << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(u("Schach"))) << zeilen << ": " << text.toStdString();
+    }
 }
