@@ -70,7 +70,7 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
             o.codes[zeile - 1] = u(f.code);
             o.namen.remove(u("SP"));
             o.namen.insert(u(f.code), u(f.name));
-            velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             if (f.karte) {
@@ -86,7 +86,7 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
         // Sport and the line before it swapped: the order, not the codes.
         KartenOrdnung o = o0;
         o.codes.swapItemsAt(zeile - 1, zeile - 2);
-        velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1);
         EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -125,7 +125,7 @@ TEST(Fachzeilen, EthiknoteNebenEthik)
             o.codes[0] = u(f.code);
             o.namen.insert(u("Rel"), u("Religionslehre"));
             o.namen.insert(u("R/E"), u("Religionslehre/Ethik"));
-            Fall fall(e, o.codes, o.namen, QString(), u(f.religion));
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u(f.religion));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -174,13 +174,13 @@ TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
         const QString ohne(plaetze - o.zeilen, QLatin1Char('-'));
 
         {   // Beyond the lines without grades: the card is made.
-            Fall fall(e, o.codes, o.namen, mitNoten(ohne));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(ohne));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis ok = rendern(fall.g, 1);
             EXPECT_EQ(int(ok.status), int(render::ZeugnisStatus::Gefuellt)) << ok.nichtErstellt.join(u(" | ")).toStdString();
         }
         {   // Every slot beyond graded: every one named.
-            Fall fall(e, o.codes, o.namen, mitNoten(QString(plaetze - o.zeilen, QLatin1Char('2'))));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(QString(plaetze - o.zeilen, QLatin1Char('2'))));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis nein = rendern(fall.g, 1);
             EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -195,7 +195,7 @@ TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
         {   // Only the first slot beyond the lines graded: named alone.
             QString eins = ohne;
             eins[0] = QLatin1Char('k');
-            Fall fall(e, o.codes, o.namen, mitNoten(eins));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(eins));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis nein = rendern(fall.g, 1);
             EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -281,7 +281,7 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
             if (e.schulart != u(f.schulart) || (e.schulart == u("VS") && (mitWahlfaechern ? !zusatz : !zweige)))
                 continue;
             SCOPED_TRACE((schluessel + u(" ") + u(f.teil4) + u(f.wahlfaecher)).toStdString());
-            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = u(f.teil4);
             fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.wpf4));
@@ -339,7 +339,7 @@ TEST(Fachzeilen, DeutschNieOhneNamen)
                 KartenOrdnung o = inKartenOrdnung(v, *w, e);
                 o.codes[1] = u(d.code);
                 o.namen.insert(u(d.code), u(d.name));
-                Fall fall(e, o.codes, o.namen);
+                auto& fall = geteilterFall(e, o.codes, o.namen);
                 ASSERT_TRUE(fall.bereit);
                 const Ergebnis r = rendern(fall.g, 1);
                 if (!d.karte) {
@@ -427,7 +427,7 @@ TEST(Fussnoten, ErzeugteSaetzeJederSchulart)
         QString noten;
         for (int i = 1; i <= o.codes.size(); ++i)
             noten += i == 3 ? QChar(u'-') : QChar(u'1' + i % 6);
-        Fall fall(e, o.codes, o.namen, noten, QString());
+        auto& fall = geteilterFall(e, o.codes, o.namen, noten, QString());
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1);
         if (r.status != render::ZeugnisStatus::Gefuellt)
@@ -603,7 +603,7 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
             SCOPED_TRACE((art + u(" ") + w->vorlagenname + u(" ") + u(f.wahlfaecher) + u(" ") + u(f.noten) + u(" ")
                           + u(f.bemerkung))
                              .toStdString());
-            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
             ASSERT_TRUE(fall.bereit);
             for (int i = 0; i < 4; ++i)
                 fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
@@ -668,7 +668,7 @@ TEST(Fachzeilen, UntereStufenAufKartenMitFachzeilen)
             SCOPED_TRACE((w->vorlagenname + u(" ") + u(art) + QString::number(stufe)).toStdString());
             const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
             const KartenOrdnung o = inKartenOrdnung(v, *w, e);
-            Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -712,7 +712,7 @@ TEST(Fachzeilen, ZweigfaecherOhneZweigzeilen)
             o.namen.insert(u(code), u(name));
         for (const Teil4& f : faelle) {
             SCOPED_TRACE((schluessel + u(" [") + u(f.teil4) + u("]")).toStdString());
-            Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = u(f.teil4);
             const Ergebnis r = rendern(fall.g, 1);
@@ -754,7 +754,7 @@ TEST(Fachzeilen, DeutschzeileNachLaengeDesZweigs)
         const QStringList codes{u("Rel"), u(f.tabelle), u("M")};
         const QMap<QString, QString> namen{{u("Rel"), u("Religionslehre")}, {u("D"), u("Deutsch")},
                                            {u("DZ"), u("Deutsch als Zweitsprache")}, {u("M"), u("Mathematik")}};
-        Fall fall(e, codes, namen, u("---"));
+        auto& fall = geteilterFall(e, codes, namen, u("---"));
         ASSERT_TRUE(fall.bereit);
         fall.g.AktSchueler.setText(SchuelerSatz::AUSBILDUNGSR, u(f.zweig));
         const Ergebnis r = rendern(fall.g, 1);
@@ -795,7 +795,7 @@ TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
     };
     for (const Bemerkung& f : faelle) {
         SCOPED_TRACE(f.text);
-        Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+        auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
         ASSERT_TRUE(fall.bereit);
         fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
         fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));
@@ -828,7 +828,7 @@ TEST(Fachzeilen, HoechstensZweiWahlfachzeilen)
     o.namen.insert(u("Chr"), u("Chor"));
     o.namen.insert(u("Sch"), u("Schach"));
     o.namen.insert(u("Rob"), u("Robotik"));
-    Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+    auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
     ASSERT_TRUE(fall.bereit);
     fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
     fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));

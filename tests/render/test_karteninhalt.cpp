@@ -118,7 +118,7 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
                 continue;
             SCOPED_TRACE((w->vorlagenname + u(" / ") + u(f.was)).toStdString());
             const int formZeilen = f.formZeilen == 0 ? 0 : (v.faecherzeilen > 0 ? v.faecherzeilen : 28) + f.formZeilen;
-            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")}, formZeilen);
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")}, formZeilen);
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = teil4;
             for (int i = 0; i < 4; ++i)
@@ -206,7 +206,7 @@ TEST(Karteninhalt, WahlfachMitKuerzelEinerFestenZeileStehtEinmal)
         QString noten;
         for (int i = 1; i <= o.codes.size(); ++i)
             noten += i == zeile && !tabelleBenotet ? QChar(u'-') : QChar(u'2');
-        Fall fall(e, o.codes, o.namen, noten, u("RK"), {u("I")});
+        auto& fall = geteilterFall(e, o.codes, o.namen, noten, u("RK"), {u("I")});
         ASSERT_TRUE(fall.bereit);
         fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("I"));
         fall.g.ZeugnisTeile[5] = u("6");
