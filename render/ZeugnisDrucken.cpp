@@ -182,6 +182,17 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
                 && !davor.blockFormat().property(richtext::prop::PageBreakBefore).toBool())
                 von = davor.position();
         }
+        // A page head set right above (a paragraph that starts a page, and the line under it)
+        // introduces the page of the part that goes: it goes along, or the card would keep a
+        // page break before the rest of its text and leave the page before half empty.
+        {
+            QTextBlock b = qt->findBlock((von >= 0 ? von : tabelle->firstPosition()) - 1);
+            for (int i = 0; i < 2 && b.isValid() && b.position() > 0 && f.tableAt(b.position()) == 0; ++i, b = b.previous())
+                if (b.blockFormat().boolProperty(richtext::prop::PageBreakBefore)) {
+                    von = b.position();
+                    break;
+                }
+        }
         if (von >= 0) {
             QTextCursor c(qt);
             c.setPosition(von);

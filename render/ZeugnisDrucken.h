@@ -94,7 +94,8 @@ struct ZeugnisKontext {
     // primary transfer report and a special school's), and what belongs to the others would
     // print as an empty table or box. A table counts as unused when it holds marks or the
     // remark places of the other kind of card (fields on a block card, blocks on a per-field
-    // card), none of its marks was filled and none of the remarks placed in it has text.
+    // card), none of its marks was filled and none of the remarks placed in it has text. A
+    // page head right above such a table (the other kind's page 2) goes along with it.
     // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
     void UngenutzteTabellenEntfernen();
     // Marks that the template joins into a list by a separator of their own ("«Rel»;

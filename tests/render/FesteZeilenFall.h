@@ -87,6 +87,7 @@ struct Ergebnis {
     render::VorlagenWahlErgebnis wahl;
     QList<QPair<QString, QString>> paare;
     QString text; // the filled card's text
+    int seiten = 0;
     QStringList nichtErstellt;
 };
 
@@ -105,6 +106,7 @@ inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false)
     s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         e.paare = kartenPaare(k.dok.dokument().body());
         e.text = k.dok.dokument().body().text();
+        e.seiten = k.dok.dokument().SeitenZahl();
         return true;
     };
     qint16 abbruch = 0;

@@ -220,6 +220,34 @@ TEST(Karteninhalt, WahlfachMitKuerzelEinerFestenZeileStehtEinmal)
     }
 }
 
+// The transfer report of grade 4 shares its template between the special school's card with
+// remark blocks and the earlier primary cohorts' card with remark fields, whose second page
+// begins with a head of its own: the block card, which leaves those fields out, keeps its text
+// on one page without that head; the field card keeps its head on page 2.
+TEST(Karteninhalt, GeteilteVorlageOhneFremdenSeitenkopf)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Art {
+        const char* schulart;
+        bool bloecke;
+        int seiten;
+    };
+    for (const Art& a : {Art{"SVS", true, 1}, Art{"VS", false, 2}}) {
+        SCOPED_TRACE(a.schulart);
+        const render::VorlagenEingabe e{u(a.schulart), u("FORM_"), u("U"), u("SLB"), 4, u("0"), u(""), u("2013/14")};
+        const auto w = render::VorlagenWahl(e);
+        ASSERT_TRUE(w && w->vorlagenname == u("Z_VS_U4B.rtf") && w->dreiBemerkBloecke == a.bloecke);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        const KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        const Ergebnis r = rendern(fall.g, 1, true);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_EQ(r.text.contains(u("Seite 2 zum")), !a.bloecke) << r.text.toStdString();
+        EXPECT_EQ(r.seiten, a.seiten);
+    }
+}
+
 // ---------------------------------------------------------------- a class run
 
 class PdfDienst : public KartenDienst {
