@@ -40,6 +40,33 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
         EXPECT_EQ(render::FachcodePasst(f.zeile, u(f.code)), f.passt) << f.zeile.join(u(",")).toStdString() << " / " << f.code;
 }
 
+// A remark stands for a grade when one sentence names the subject as a whole word and the
+// grade as a whole word: not inside another word, not the "gut" of "sehr gut" or the "2" of
+// "2,00", not across a sentence's or a line's end.
+TEST(Fachzeilen, BemerkungNenntFachMitNote)
+{
+    struct Satz {
+        const char* text;
+        QStringList noten;
+        bool nennt;
+    };
+    const QStringList gut{u("gut"), u("2")};
+    const Satz faelle[] = {
+        {"Wahlunterricht Chor: gut.", gut, true},
+        {"Im CHOR singt er gut mit.", gut, true},
+        {"Chor: 2", gut, true},
+        {"Wahlunterricht Chor : Note i.L. und mehr.", {u("i.L.")}, true},
+        {"Chor: sehr gut.", gut, false},
+        {"Das Konzert des Kinderchores war gut.", gut, false},
+        {"Die Arbeit im Chor macht Freude. Das Wetter war gut.", gut, false},
+        {"Chor\ngut", gut, false},
+        {"Chor: Schnitt 2,00", gut, false},
+        {"Chorgesang: gut", gut, false},
+    };
+    for (const Satz& f : faelle)
+        EXPECT_EQ(render::NenntFachMitNote(u(f.text), {u("Chor")}, f.noten), f.nennt) << f.text;
+}
+
 // A school that codes a subject otherwise than the template table: a slot whose subject the
 // subject file names as the line prints it is that line's subject; under another name the
 // card is refused, the refusal quotes the line's printed name and, where the order is right,
