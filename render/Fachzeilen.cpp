@@ -375,7 +375,12 @@ bool nenntNote(QString satz, const QString& note)
 
 bool NenntFachMitNote(const QString& text, const QStringList& namen, const QStringList& noten)
 {
-    for (const QString& satz : saetze(text)) {
+    // The optional hyphens a laid-out remark carries (character 31, or the soft hyphen) part
+    // no word.
+    QString ohneTrennung = text;
+    ohneTrennung.remove(QChar(31));
+    ohneTrennung.remove(QChar(0x00AD));
+    for (const QString& satz : saetze(ohneTrennung)) {
         bool fach = false;
         for (const QString& n : namen)
             fach = fach || (!trim(n).isEmpty() && ganzesWort(trim(n)).match(satz).hasMatch());
@@ -395,6 +400,8 @@ namespace {
 QString zeilenFach(QString s)
 {
     static const QRegularExpression zusatz(QStringLiteral("\\s*(\\([^)]*\\)|\\*+)\\s*$"));
+    s.remove(QChar(31));
+    s.remove(QChar(0x00AD));
     s = s.simplified();
     for (QString vorher; vorher != s;) {
         vorher = s;

@@ -99,7 +99,8 @@ QStringList NotenFormen(const VlGlobal& g, QChar zeichen, const QString& art);
 // whole word (case-insensitive) and one of the grade's printed forms as a whole word in the
 // same sentence ("gut" does not count inside "sehr gut", "2" not inside "2,00"). The rule by
 // which a remark stands for a grade, for the remarks the teacher writes and for the finished
-// card alike. Sentences end at ".", "!" or "?" before a blank, and at a line end.
+// card alike. Sentences end at ".", "!" or "?" before a blank, and at a line end; an optional
+// hyphen of the hyphenation parts no word.
 bool NenntFachMitNote(const QString& text, const QStringList& namen, const QStringList& noten);
 
 // The finished card held against the pupil's grades, read from the laid-out document alone

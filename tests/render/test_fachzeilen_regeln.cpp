@@ -42,7 +42,8 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
 
 // A remark stands for a grade when one sentence names the subject as a whole word and the
 // grade as a whole word: not inside another word, not the "gut" of "sehr gut" or the "2" of
-// "2,00", not across a sentence's or a line's end.
+// "2,00", not across a sentence's or a line's end; the hyphenation's optional hyphens part no
+// word.
 TEST(Fachzeilen, BemerkungNenntFachMitNote)
 {
     struct Satz {
@@ -55,6 +56,7 @@ TEST(Fachzeilen, BemerkungNenntFachMitNote)
         {"Wahlunterricht Chor: gut.", gut, true},
         {"Im CHOR singt er gut mit.", gut, true},
         {"Chor: 2", gut, true},
+        {"Ch\x1For: g\xC2\xADut", gut, true}, // optional hyphens of the laid-out text
         {"Wahlunterricht Chor : Note i.L. und mehr.", {u("i.L.")}, true},
         {"Chor: sehr gut.", gut, false},
         {"Das Konzert des Kinderchores war gut.", gut, false},
