@@ -1,6 +1,8 @@
 #include "render/Fachzeilen.h"
 
+#include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Vorlagen.h"
@@ -8,6 +10,7 @@
 #include "render/Zeugnistexte.h"
 #include "platform/richtext/TextFlow.h"
 #include "reporttext/Nachschlagen.h"
+#include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDateTime>
@@ -268,6 +271,312 @@ QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v)
                        .arg(i)
                        .arg(warum);
         }
+    }
+    return aus;
+}
+
+} // namespace velto::render
+
+// ---------------------------------------------------------------- the finished card
+
+namespace velto::render {
+
+QMap<int, int> WahlfaecherAufFestenZeilen(ZeugnisKontext& k)
+{
+    QMap<int, int> aus;
+    const Vorlage* v = ProgrammVorlage(MitSchraegstrich(k.g.PrgPfad), k.wahl.vorlagenname);
+    if (!v || v->faecher.isEmpty())
+        return aus;
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    int anzahl = 0;
+    const QStringList tabelle = KartenFaecher(k, &anzahl);
+    for (int j = 1; j <= 4; ++j) {
+        const QString code = trim(k.g.AktSchueler.text(wahlfach[j - 1]));
+        const QString note = Zeichen(k.teil(5), j);
+        if (code.isEmpty() || note.isEmpty() || !IstBenotet(note.at(0)) || FachLesen(k.g, code) < 1
+            || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
+            continue;
+        for (int i = 1; i <= v->faecher.size() && i <= v->fachcodes.size(); ++i) {
+            if (aus.contains(i) || !FachcodePasst(v->fachcodes.at(i - 1), code))
+                continue;
+            const QString zeichen = i <= anzahl && !trim(tabelle.value(i - 1)).isEmpty() ? Zeichen(k.teil(3), i) : QString();
+            if (zeichen.isEmpty() || !IstBenotet(zeichen.at(0)))
+                aus.insert(i, j);
+            break;
+        }
+    }
+    return aus;
+}
+
+QStringList NotenFormen(const VlGlobal& g, QChar zeichen, const QString& art)
+{
+    QStringList formen;
+    if (!IstBenotet(zeichen))
+        return formen;
+    const auto hinzu = [&](const QString& f) {
+        const QString t = trim(f);
+        if (!t.isEmpty() && !formen.contains(t))
+            formen << t;
+    };
+    for (const bool ziffer : {false, true})
+        hinzu(NotenTextAus(g.NotenWorte, QString(zeichen), art, ziffer));
+    if (zeichen.isDigit()) {
+        // Either form of a digit grade, whatever the card's kind prints on its lines.
+        const QString& wort = g.NotenWorte[size_t(zeichen.digitValue())];
+        hinzu(wort.left(3));
+        hinzu(wort.mid(3));
+    } else if (zeichen == u'k' || zeichen == u'K') {
+        hinzu(QStringLiteral("keine Note"));
+    }
+    return formen;
+}
+
+namespace {
+
+// A word standing alone: no letter or digit touches it, and a digit is no part of a number
+// ("2" in "2,00").
+QRegularExpression ganzesWort(const QString& wort)
+{
+    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(wort)
+                                  + QStringLiteral("(?![\\p{L}\\p{N}]|[,.]\\p{N})"),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+QStringList saetze(const QString& text)
+{
+    static const QRegularExpression ende(QStringLiteral("(?<=[.!?])\\s+|[\\n\\r\\x{2028}\\x{2029}]"));
+    return text.split(ende, Qt::SkipEmptyParts);
+}
+
+// The grade words that hold another one ("sehr gut" holds "gut").
+const QStringList& notenWorte()
+{
+    static const QStringList worte = [] {
+        QStringList w;
+        for (const QString& n : NotenWorteTexte())
+            if (const QString t = trim(n.mid(3)); !t.isEmpty() && !t.startsWith(QLatin1Char('-')))
+                w << t;
+        w << QStringLiteral("keine Note");
+        return w;
+    }();
+    return worte;
+}
+
+bool nenntNote(QString satz, const QString& note)
+{
+    for (const QString& laenger : notenWorte())
+        if (laenger.size() > note.size() && laenger.contains(note, Qt::CaseInsensitive))
+            satz.replace(ganzesWort(laenger), QStringLiteral(" "));
+    return ganzesWort(note).match(satz).hasMatch();
+}
+
+} // namespace
+
+bool NenntFachMitNote(const QString& text, const QStringList& namen, const QStringList& noten)
+{
+    // The optional hyphens a laid-out remark carries (character 31, or the soft hyphen) part
+    // no word.
+    QString ohneTrennung = text;
+    ohneTrennung.remove(QChar(31));
+    ohneTrennung.remove(QChar(0x00AD));
+    for (const QString& satz : saetze(ohneTrennung)) {
+        bool fach = false;
+        for (const QString& n : namen)
+            fach = fach || (!trim(n).isEmpty() && ganzesWort(trim(n)).match(satz).hasMatch());
+        if (!fach)
+            continue;
+        for (const QString& note : noten)
+            if (nenntNote(satz, note))
+                return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A subject name as a grade line prints it, without the confession in brackets and the
+// footnote marks after it, blanks made single.
+QString zeilenFach(QString s)
+{
+    static const QRegularExpression zusatz(QStringLiteral("\\s*(\\([^)]*\\)|\\*+)\\s*$"));
+    s.remove(QChar(31));
+    s.remove(QChar(0x00AD));
+    s = s.simplified();
+    for (QString vorher; vorher != s;) {
+        vorher = s;
+        s.remove(zusatz);
+    }
+    return s.trimmed();
+}
+
+bool nurStriche(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() || t.count(QLatin1Char('-')) == t.size();
+}
+
+// One graded subject of the pupil and where the data put it.
+struct Benotet {
+    QString code;
+    QStringList namen;
+    QStringList noten; // the grade's printed forms; the first is named in a refusal
+    QString wo;
+};
+
+// A grade line of the card: a subject cell and the grade cell beside it.
+struct Notenzeile {
+    QString fach, note;
+};
+
+// The rows of the card's tables read in pairs of cells (subject, grade, subject, grade): the
+// grade tables of every template.
+QList<Notenzeile> notenzeilen(const richtext::TextFlow& f)
+{
+    QList<Notenzeile> aus;
+    for (int t = 1; t <= f.tableCount(); ++t) {
+        const int spalten = f.tableColumns(t);
+        if (spalten < 2 || spalten % 2 != 0)
+            continue;
+        for (int r = 1; r <= f.tableRows(t); ++r)
+            for (int c = 1; c + 1 <= spalten; c += 2)
+                aus << Notenzeile{f.cellText(t, r, c), f.cellText(t, r, c + 1).trimmed()};
+    }
+    return aus;
+}
+
+bool nameGleich(const QStringList& namen, const QString& fach)
+{
+    for (const QString& n : namen)
+        if (gleicherName(zeilenFach(n), fach))
+            return true;
+    return false;
+}
+
+// The subject file's names of a code: the report names of both kinds and the code itself.
+QStringList dateiNamen(ZeugnisKontext& k, const QString& code)
+{
+    QStringList namen;
+    const auto hinzu = [&](const QString& n) {
+        if (!trim(n).isEmpty() && !namen.contains(trim(n), Qt::CaseInsensitive))
+            namen << trim(n);
+    };
+    hinzu(Berichtsname(k, code));
+    if (FachLesen(k.g, code) >= 1) {
+        hinzu(k.g.AktFach.text(FachSatz::F_ZZ_ZEILE1));
+        hinzu(k.g.AktFach.text(FachSatz::F_JZ_ZEILE1));
+    }
+    hinzu(code);
+    return namen;
+}
+
+} // namespace
+
+QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v)
+{
+    QStringList aus;
+    const bool gyRs = k.Schulart == QLatin1String("GY") || k.Schulart == QLatin1String("RS");
+    // Grades stand on the grade lines of a block card and in the grade table of a per-field
+    // card with grade marks; a per-field card without them is a verbal report.
+    const bool mitNoten = gyRs
+                          || (k.wahl.dreiBemerkBloecke
+                                  ? k.wahl.notenMarken || k.wahl.fachzeilen > 0 || k.wahl.zweigzeilen > 0
+                                        || k.wahl.zusatzzeilen > 0
+                                  : k.wahl.notenMarken);
+    if (!mitNoten || (v && v->ohneNoten))
+        return aus;
+    const QString art = k.teil(1);
+
+    // The pupil's graded subjects, from his data alone.
+    QList<Benotet> faecher;
+    int anzahl = 0;
+    const QStringList tabelle = KartenFaecher(k, &anzahl);
+    const Zeilenart zart = v ? zeilenart(k, *v) : Zeilenart::NurReligion;
+    const int feste = !v                               ? 0
+                      : zart == Zeilenart::Benannt      ? int(v->faecher.size())
+                      : zart == Zeilenart::NotenTabelle ? NotenTabellenZeilen
+                                                        : 1;
+    const int plaetze = gyRs ? 30 : 23; // a primary table's grade characters 24 to 30 are letter marks
+    for (int i = 1; i <= anzahl && i <= tabelle.size() && i <= plaetze; ++i) {
+        const QString code = trim(tabelle.at(i - 1));
+        const QString c = Zeichen(k.teil(3), i);
+        if (code.isEmpty() || c.isEmpty() || !IstBenotet(c.at(0)))
+            continue;
+        Benotet b{code, dateiNamen(k, code), NotenFormen(k.g, c.at(0), art),
+                  QString::fromUtf8("Platz %1 des Fächerspiegels").arg(i)};
+        if (i <= feste)
+            b.namen << zeilenNamen(k, *v, i);
+        if (i == 1)
+            b.namen << ReligionName(k);
+        if (code == QLatin1String("R/E"))
+            b.namen << dateiNamen(k, QStringLiteral("Rel")) << dateiNamen(k, QStringLiteral("Eth"));
+        if (i == 2 && zart == Zeilenart::NotenTabelle)
+            b.namen << DeutschName(k);
+        faecher << b;
+    }
+    for (const Wahlplatz& p : Wahlpflichtplaetze(k))
+        if (IstBenotet(p.note))
+            faecher << Benotet{p.code, dateiNamen(k, p.code), NotenFormen(k.g, p.note, art),
+                               QString::fromUtf8("Platz %1 der Wahlpflichtfächer").arg(p.platz)};
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    const QMap<int, int> aufFesterZeile = WahlfaecherAufFestenZeilen(k);
+    for (int i = 1; i <= 4; ++i) {
+        const QString code = trim(k.g.AktSchueler.text(wahlfach[i - 1]));
+        const QString c = Zeichen(k.teil(5), i);
+        // Only the electives the subject file marks "N" have grades; the others are courses
+        // whose success the remark words.
+        if (code.isEmpty() || c.isEmpty() || !IstBenotet(c.at(0)) || FachLesen(k.g, code) < 1
+            || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
+            continue;
+        Benotet b{code, dateiNamen(k, code), NotenFormen(k.g, c.at(0), art), QStringLiteral("Wahlfach %1").arg(i)};
+        if (v && aufFesterZeile.values().contains(i))
+            b.namen << zeilenNamen(k, *v, aufFesterZeile.key(i));
+        faecher << b;
+    }
+
+    // The card as laid out: its grade lines, and its paragraphs for the sentences.
+    const richtext::TextFlow& f = k.dok.dokument().body();
+    const QList<Notenzeile> zeilen = notenzeilen(f);
+    QString text;
+    for (QTextBlock b = f.qt()->begin(); b.isValid(); b = b.next())
+        text += b.text() + QLatin1Char('\n');
+
+    // Every grade any line could print, for the lines that print one without a subject.
+    QStringList alleNoten;
+    for (const QChar c : QStringLiteral("123456ki"))
+        alleNoten << NotenFormen(k.g, c, art);
+    for (const Notenzeile& z : zeilen)
+        if (alleNoten.contains(z.note) && nurStriche(z.fach))
+            aus << QString::fromUtf8("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(z.note);
+
+    for (const Benotet& b : std::as_const(faecher)) {
+        int aufZeilen = 0;
+        QStringList anders; // what the subject's lines show in place of its grade
+        for (const Notenzeile& z : zeilen) {
+            if (!nameGleich(b.namen, zeilenFach(z.fach)))
+                continue;
+            if (b.noten.contains(z.note))
+                ++aufZeilen;
+            else
+                anders << (z.note.isEmpty() ? QStringLiteral("nichts") : QStringLiteral("„%1“").arg(z.note));
+        }
+        // Subjects of the same name and grade may stand on as many lines as there are of them.
+        int gleiche = 0;
+        for (const Benotet& o : std::as_const(faecher))
+            gleiche += o.noten == b.noten && nameGleich(o.namen, zeilenFach(b.namen.value(0))) ? 1 : 0;
+        const QString wer = QString::fromUtf8("„%1“ (%2, %3) mit der Note „%4“")
+                                .arg(b.namen.value(0), b.code, b.wo, b.noten.value(0));
+        if (aufZeilen > std::max(1, gleiche)) {
+            aus << wer + QString::fromUtf8(" steht %1-mal auf dem Zeugnis").arg(aufZeilen);
+            continue;
+        }
+        if (aufZeilen >= 1 || NenntFachMitNote(text, b.namen, b.noten))
+            continue;
+        aus << wer
+                   + (anders.isEmpty() ? QString::fromUtf8(" steht nicht auf dem Zeugnis")
+                                       : QString::fromUtf8(" steht nicht auf dem Zeugnis, seine Zeile zeigt %1")
+                                             .arg(anders.join(QStringLiteral(", "))));
     }
     return aus;
 }

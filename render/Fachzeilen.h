@@ -6,8 +6,13 @@
 // for, keeps the card from being made. What each line stands for comes from the template
 // table shipped beside the templates (Zeugnisse/Vorlagen.txt); a template it does not list
 // (a school's own) is not checked.
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+namespace velto {
+struct VlGlobal;
+}
 
 namespace velto::richtext {
 class TextFlow;
@@ -67,5 +72,44 @@ QString ReligionName(ZeugnisKontext& k);
 // Whether the card carries the note that a mark of `sterne` stars (1 or 2) points to: a
 // paragraph beginning with that many stars and ")" ("*) ...", "**) ...").
 bool TraegtFussnote(const richtext::TextFlow& text, int sterne);
+
+// The additional electives marked "N" (WAHLFACH1 to 4) that stand on a named line of the
+// template: a graded one whose code that line stands for, while the pupil's subject table
+// leaves the line without a grade. Line number (from 1) to the elective's number (1 to 4).
+// Such an elective prints once, its grade on that line and not again in the computed remark.
+QMap<int, int> WahlfaecherAufFestenZeilen(ZeugnisKontext& k);
+
+// A compulsory elective or branch subject of report part 4 as the card reads it: its place
+// (1 to 4), code and grade character.
+struct Wahlplatz {
+    int platz = 0;
+    QString code;
+    QChar note;
+};
+// The pupil's places of report part 4 that hold a subject: on a card with branch lines in
+// the order the card prints them (the fourth place's code from WAHLPFLICHTF4 where the card
+// averages the branches), else the four places as stored; "G+S", which no line prints, left out.
+QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k);
+
+// The printed forms of a grade character on a card of the kind `art`: its word ("gut"), its
+// digit ("2"), "keine Note" and "i.L."; empty for a character that prints no grade.
+QStringList NotenFormen(const VlGlobal& g, QChar zeichen, const QString& art);
+
+// Whether one sentence of `text` names a subject together with its grade: one of `namen` as a
+// whole word (case-insensitive) and one of the grade's printed forms as a whole word in the
+// same sentence ("gut" does not count inside "sehr gut", "2" not inside "2,00"). The rule by
+// which a remark stands for a grade, for the remarks the teacher writes and for the finished
+// card alike. Sentences end at ".", "!" or "?" before a blank, and at a line end; an optional
+// hyphen of the hyphenation parts no word.
+bool NenntFachMitNote(const QString& text, const QStringList& namen, const QStringList& noten);
+
+// The finished card held against the pupil's grades, read from the laid-out document alone
+// and blind to how its marks were filled: every graded subject of the pupil (subject table,
+// compulsory electives and branches, additional electives with a grade) stands on one line
+// of the card's grade tables beside its grade, or, without a line of its own, in a sentence
+// of the card that names it with its grade; no subject stands on two lines with its grade;
+// and every line that prints a grade names its subject. One text per fault, naming subject,
+// grade and place; empty for a sound card or a card that prints no grades.
+QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 
 } // namespace velto::render

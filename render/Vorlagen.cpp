@@ -1,5 +1,6 @@
 #include "render/Vorlagen.h"
 
+#include "reporttext/Noten.h"
 #include "platform/codepage/CodePage.h"
 
 #include <QDateTime>
@@ -103,6 +104,12 @@ bool leseZeile(const QString& wert, const VorlagenTabelle& tabelle, VorlagenZeil
     }
     if (!ok1 || !ok2 || !ok3) {
         fehler = QStringLiteral("Zeilenzahlen \"F/Z/Zus\" erwartet");
+        return false;
+    }
+    if (z.zusatzzeilen < 0 || z.zusatzzeilen > WahlfachZeilenMax) {
+        fehler = QStringLiteral("höchstens %1 Zusatzzeilen (Wahlfächer mit eigener Zeile) erwartet, nicht %2")
+                     .arg(WahlfachZeilenMax)
+                     .arg(z.zusatzzeilen);
         return false;
     }
     z.klassenart = t[6].trimmed() == QLatin1String("-") ? QString() : t[6].trimmed();
@@ -484,7 +491,10 @@ QMap<QString, int> zeilenMarken(const Vorlage& v, const Einstellungen& e)
                 mindestens(m, QStringLiteral("Note%1").arg(k + 17));
             }
             if (z.arten.contains(QLatin1Char('U'))) {
-                mindestens(m, QStringLiteral("G_D_S"));
+                // The average of German, mathematics and HSU is the primary school's transfer
+                // grade: a row of later grades has none.
+                if (z.stufeVon <= 4)
+                    mindestens(m, QStringLiteral("G_D_S"));
                 mindestens(m, QStringLiteral("H_R_G"));
             }
         }

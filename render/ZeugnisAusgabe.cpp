@@ -38,8 +38,8 @@ void inPdfListe(VlGlobal& g, const QString& ordner = QString())
     g.zustand<Stapeldruck>().PdfOrdnerListe << ordner;
 }
 
-// Removes the marks the renderer adds to the texts it composes: " -/-" at the end (before a
-// closing paragraph break), or "-/-" as the whole text.
+// Removes the marks the renderer adds to the texts it composes: the empty-field mark after a
+// blank at the end (before a closing paragraph break), or as the whole text.
 void markenEntfernen(richtext::TextFlow& f)
 {
     const QString t = f.text();
@@ -50,11 +50,9 @@ void markenEntfernen(richtext::TextFlow& f)
     int ende = int(t.size());
     while (ende > 0 && (t[ende - 1] == QLatin1Char('\n') || t[ende - 1] == QLatin1Char(' ')))
         --ende;
-    const QString marke = QStringLiteral(" -/-");
+    const QString marke = LeermarkeAmEnde();
     if (t.left(ende).endsWith(marke))
         f.replaceRange(ende - int(marke.size()), int(marke.size()), QString());
-    else if (t.left(ende).endsWith(Leermarke) && ende == Leermarke.size())
-        f.replaceRange(0, 3, QString());
 }
 
 // Plans the range of the card's body as the remark file in the write-back's change; an empty

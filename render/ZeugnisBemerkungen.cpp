@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
+#include "render/Fachzeilen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
@@ -24,8 +25,6 @@ namespace velto::render {
 using textwerk::trim;
 
 namespace {
-
-const QString Endmarke = QStringLiteral(" -/-");
 
 bool ist(const QString& a, const char* b) { return a == QLatin1String(b); }
 
@@ -86,9 +85,15 @@ void platzhalterMelden(ZeugnisKontext& k, const QStringList& ausserhalb)
                           + QStringLiteral("\" der Vorlage steht in keiner Tabellenzelle und bleibt leer.");
 }
 
-QString untereZeilen(VlGlobal& g, const ZeugnisKontext& k, bool& vorhanden)
+QString untereZeilen(VlGlobal& g, ZeugnisKontext& k, bool& vorhanden)
 {
-    return BerechneteUntereBemerkung(g, k.teil(5), k.wahl.zusatzzeilen, &vorhanden);
+    // An elective whose grade stands on a named line of the card is not written twice; "9"
+    // marks it as one on a line of its own.
+    QString noten = k.teil(5);
+    for (const int j : WahlfaecherAufFestenZeilen(k))
+        if (j <= noten.size())
+            noten[j - 1] = QLatin1Char('9');
+    return BerechneteUntereBemerkung(g, noten, WahlfachZeilen(k.wahl.zusatzzeilen), &vorhanden);
 }
 
 // Places a composed block into the cell found for it; a block without a cell is composed
@@ -104,6 +109,11 @@ void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const 
 }
 
 } // namespace
+
+QString LeermarkeAmEnde()
+{
+    return QString(QLatin1Char(' ')) + Leermarke;
+}
 
 QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigeneZeilen, bool* vorhanden)
 {
@@ -229,7 +239,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         int anzahl = 0;
         BausteineZuText(g, k.teil(10), k.BemZeilenOben, text, anzahl);
         if (!rs || !untereVorhanden)
-            text += Endmarke;
+            text += LeermarkeAmEnde();
         if (rs)
             text += QLatin1Char('\n');
         oben.body().setText(text);
@@ -242,7 +252,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         richtext::TextFlow& f = oben.body();
         const bool umbruch = f.text().endsWith(QLatin1Char('\n'));
         if (rs && !untereVorhanden)
-            f.replaceRange(f.length() - (umbruch ? 1 : 0), 0, Endmarke);
+            f.replaceRange(f.length() - (umbruch ? 1 : 0), 0, LeermarkeAmEnde());
         // The lower remark follows in a paragraph of its own.
         if (rs && untereVorhanden && !f.text().endsWith(QLatin1Char('\n')))
             anhaengen(oben, QStringLiteral("\n"));
@@ -266,7 +276,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         bool vorhanden = false;
         QString text = untereZeilen(g, k, vorhanden);
         if (!rs || !text.isEmpty())
-            text += Endmarke;
+            text += LeermarkeAmEnde();
         const int ab = unten.body().length();
         unten.body().replaceRange(ab, 0, text);
         // Only the computed part takes the remark font; an upper text before it keeps its own.

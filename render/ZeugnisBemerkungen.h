@@ -45,6 +45,10 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
 // The step as the run calls it: blocks or fields, as the template choice says.
 bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
 
+// The empty-field mark as the remark step appends it to a text it composes, after a blank;
+// the write-back of a card takes it off again.
+QString LeermarkeAmEnde();
+
 // The computed lower remark of the current pupil as a card prints it: the lines on electives,
 // promotion and the other notes, each without its outer blanks and joined by one blank (a line
 // feed stands alone). `wahlfachNoten` is report part 5; `eigeneZeilen` the card's lines for

@@ -14,6 +14,7 @@
 #include "render/Zeugnistexte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Nachschlagen.h"
+#include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 
 #include <QDateTime>
@@ -180,6 +181,17 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             if (!text.isEmpty() && text.size() <= 100 && !mitMarke
                 && !davor.blockFormat().property(richtext::prop::PageBreakBefore).toBool())
                 von = davor.position();
+        }
+        // A page head set right above (a paragraph that starts a page, and the line under it)
+        // introduces the page of the part that goes: it goes along, or the card would keep a
+        // page break before the rest of its text and leave the page before half empty.
+        {
+            QTextBlock b = qt->findBlock((von >= 0 ? von : tabelle->firstPosition()) - 1);
+            for (int i = 0; i < 2 && b.isValid() && b.position() > 0 && f.tableAt(b.position()) == 0; ++i, b = b.previous())
+                if (b.blockFormat().boolProperty(richtext::prop::PageBreakBefore)) {
+                    von = b.position();
+                    break;
+                }
         }
         if (von >= 0) {
             QTextCursor c(qt);
@@ -364,7 +376,7 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
     const auto wahl = VorlagenWahl(eingabe(g, trim(g.AktSchule.text(SchulSatz::S_SCHULART)), formular,
                                            g.ZeugnisTeile[1], g.ZeugnisTeile[2]),
                                    ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)));
-    return wahl ? std::clamp(wahl->zusatzzeilen, 0, 2) : 2;
+    return WahlfachZeilen(wahl ? wahl->zusatzzeilen : WahlfachZeilenMax);
 }
 
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
@@ -490,15 +502,22 @@ QString laufKopf(const QDateTime& lauf)
                                                       lauf.toString(QStringLiteral("HH:mm:ss")));
 }
 
-// The class a refusal names first (SchuelerBezeichnung).
-QString klasseDerMeldung(const QString& meldung)
+// The class a refusal names first (SchuelerBezeichnung): the longest of the data set's
+// classes that begins it before a blank, so that a class name with blanks ("Ü-Kl 7/8") stays
+// whole; else its first word.
+QString klasseDerMeldung(const QString& meldung, const QStringList& klassen)
 {
-    return meldung.section(QLatin1Char(' '), 0, 0);
+    QString klasse;
+    for (const QString& k : klassen)
+        if (k.size() > klasse.size() && !k.isEmpty() && meldung.startsWith(k + QLatin1Char(' ')))
+            klasse = k;
+    return klasse.isEmpty() ? meldung.section(QLatin1Char(' '), 0, 0) : klasse;
 }
 
 } // namespace
 
-QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf)
+QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf,
+                           const QStringList& klassen)
 {
     // The runs of the day so far: everything below the list's first line, as long as its
     // newest run is of the same day. A list of another day (or of a form without run heads)
@@ -519,9 +538,9 @@ QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstel
         block.clear();
     };
     for (const QString& m : nichtErstellt) {
-        if (klasseDerMeldung(m) != klasse || block.isEmpty()) {
+        if (klasseDerMeldung(m, klassen) != klasse || block.isEmpty()) {
             abschliessen();
-            klasse = klasseDerMeldung(m);
+            klasse = klasseDerMeldung(m, klassen);
         }
         block << m;
     }
@@ -544,7 +563,11 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
         bisher = QString::fromUtf8(f.readAll());
     // The day's earlier runs stay in the file, the newest first, each under its time and
     // class; a list of an earlier day goes when a run of this day has nothing to add.
-    const QString liste = NichtErstelltListe(bisher, nichtErstellt, lauf);
+    QStringList klassen;
+    for (int i = 1; i <= g.KlVerzAnzahl && size_t(i) < g.KlVerzName.size(); ++i)
+        klassen << trim(g.KlVerzName[size_t(i)]);
+    klassen << trim(g.AktSchueler.text(SchuelerSatz::KLASSE));
+    const QString liste = NichtErstelltListe(bisher, nichtErstellt, lauf, klassen);
     bool geschrieben = false;
     if (liste.isEmpty()) {
         if (QFileInfo(datei).isFile())
@@ -558,7 +581,7 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
         return;
     }
     // The window shows this run's list; the file holds the day's runs.
-    QString text = NichtErstelltListe(QString(), nichtErstellt, lauf).trimmed() + QStringLiteral("\r\n\r\n")
+    QString text = NichtErstelltListe(QString(), nichtErstellt, lauf, klassen).trimmed() + QStringLiteral("\r\n\r\n")
                    + (geschrieben ? QString::fromUtf8("Die Liste steht auch in der Datei %1, über den früheren Läufen des Tages.")
                                   : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
                          .arg(QDir::toNativeSeparators(datei));
@@ -569,6 +592,19 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
     else
         msgBox(text, TitelZeugnis, MsgIcon::Warning);
 }
+
+namespace {
+
+// A card not made: into the batch's list, or told at once.
+void meldeNichtErstellt(const ZeugnisSchritte& schritte, const QString& text)
+{
+    if (schritte.nichtErstellt)
+        *schritte.nichtErstellt << text;
+    else
+        msgBox(text, TitelZeugnis, MsgIcon::Warning);
+}
+
+} // namespace
 
 QString SchuelerBezeichnung(const VlGlobal& g)
 {
@@ -595,6 +631,17 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
     abbruch = 0;
     if (!StartDaten(k, abbruch))
         return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
+    // A pupil no template fits is one card not made; a batch goes on with the next pupil.
+    if (!VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)))) {
+        meldeNichtErstellt(schritte,
+                           SchuelerBezeichnung(g)
+                               + QString::fromUtf8(": kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
+                                                   "(Zeugnisart „%1“, Fächerspiegel „%2“, Schulart „%3“, "
+                                                   "Jahrgangsstufe %4).")
+                                     .arg(k.teil(1), k.teil(2), k.Schulart)
+                                     .arg(g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)));
+        return ZeugnisStatus::FaecherUnpassend;
+    }
     if (!VorlageLaden(k, abbruch))
         return ZeugnisStatus::Abgebrochen;
     // Grades 1 and 2 leave the subject table unread at the start; a template the choice gives
@@ -608,15 +655,23 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
     // A card that would put a grade beside another subject or leave out a text the teacher
     // entered is not made; the run names pupil, template and what does not fit.
     const auto ablehnen = [&](const QString& grund) {
-        const QString text = SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
-                             + k.wahl.vorlagenname + QStringLiteral(" – ") + grund;
-        if (schritte.nichtErstellt)
-            *schritte.nichtErstellt << text;
-        else
-            msgBox(text, TitelZeugnis, MsgIcon::Warning);
+        meldeNichtErstellt(schritte,
+                           SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis mit der Vorlage ")
+                               + k.wahl.vorlagenname + QStringLiteral(" – ") + grund);
         return ZeugnisStatus::FaecherUnpassend;
     };
     const Vorlage* vorlage = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
+    // The Gymnasium card's grade and elective lines are the template's: a report form laid
+    // for another number of subject lines would put grades beside other subjects' names.
+    if (vorlage && vorlage->faecherzeilen > 0) {
+        if (k.FaecherzeilenGesamt != 0 && k.FaecherzeilenGesamt != vorlage->faecherzeilen)
+            return ablehnen(QString::fromUtf8("das Zeugnisformular %1 nennt %2 Fächerzeilen insgesamt, die Vorlage hat "
+                                              "%3; bitte die Zahl im Zeugnisformular auf %3 stellen.")
+                                .arg(trim(k.AktFormular))
+                                .arg(k.FaecherzeilenGesamt)
+                                .arg(vorlage->faecherzeilen));
+        k.FaecherzeilenGesamt = vorlage->faecherzeilen;
+    }
     {
         QStringList abweichungen = vorlage ? FachzeilenAbweichungen(k, *vorlage) : QStringList();
         abweichungen << WahlzeilenAbweichungen(k);
@@ -652,6 +707,10 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         k.ListenTrennerBereinigen();
     }
     SeitenumbruchAnpassen(dok.dokument());
+    // The last word on the card is its own text: whatever way a grade got lost while filling,
+    // a card that does not show each graded subject with its grade is not handed on.
+    if (const QStringList fehlt = KartenInhaltAbweichungen(k, vorlage); !fehlt.isEmpty())
+        return ablehnen(fehlt.join(QStringLiteral("; ")) + QLatin1Char('.'));
     if (!k.hinweise.isEmpty()) {
         const QString wer = SchuelerBezeichnung(g) + QStringLiteral(": ");
         QStringList l;

@@ -94,7 +94,8 @@ struct ZeugnisKontext {
     // primary transfer report and a special school's), and what belongs to the others would
     // print as an empty table or box. A table counts as unused when it holds marks or the
     // remark places of the other kind of card (fields on a block card, blocks on a per-field
-    // card), none of its marks was filled and none of the remarks placed in it has text.
+    // card), none of its marks was filled and none of the remarks placed in it has text. A
+    // page head right above such a table (the other kind's page 2) goes along with it.
     // Call before UnbesetzteLeeren; the remark cells are renumbered with the tables.
     void UngenutzteTabellenEntfernen();
     // Marks that the template joins into a list by a separator of their own ("«Rel»;
@@ -135,10 +136,11 @@ struct ZeugnisSchritte {
 enum class ZeugnisStatus {
     Gefuellt,     // the card was filled and handed to the output step
     OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
-    FaecherUnpassend, // the card's fixed subject lines do not fit the subject table, or the
-                      // upper remark holds text modules beyond the form's lines: nothing
-                      // rendered, one message naming pupil, template and what does not fit;
-                      // Abbruch 0
+    FaecherUnpassend, // the card is refused: no template fits the pupil, its fixed subject
+                      // lines do not fit the subject table, the upper remark holds text
+                      // modules beyond the form's lines, or the finished card does not show
+                      // a graded subject with its grade: nothing handed on, one message
+                      // naming pupil (and template) and what does not fit; Abbruch 0
     Abgebrochen,  // a failure with its message; Abbruch is -1
 };
 
@@ -191,7 +193,10 @@ QString NichtErstelltDatei(const VlGlobal& g);
 // run did not make under a head of the run's date and time and the class, one head per
 // class in the run's order, then the runs of the same day the file had (`bisher`), the
 // newest first. A list of another day is dropped; empty when nothing is left to list.
-QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf);
+// `klassen`: the data set's class names, by which a refusal's class is read whole (a name
+// may hold blanks); without them a refusal's first word is its class.
+QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf,
+                           const QStringList& klassen = {});
 // The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
 // list) and shown in the list window, followed by the notes; or the notes alone in a
 // message (the day's earlier lists stay in the file, one of an earlier day is removed);

@@ -287,9 +287,12 @@ void zeile1AlsEthik(ZeugnisKontext& k)
 void notenzeilenGyRs(ZeugnisKontext& k, int n)
 {
     const QString noten = k.teil(3);
+    const QMap<int, int> wahlfaecher = WahlfaecherAufFestenZeilen(k);
     for (int i = 1; i <= n; ++i) {
         QString note;
-        if (slot(k, i) == QLatin1String("   ")) {
+        if (wahlfaecher.contains(i)) {
+            note = noteText(k, Zeichen(k.teil(5), wahlfaecher.value(i)), false);
+        } else if (slot(k, i) == QLatin1String("   ")) {
             note = leereNote(k);
         } else {
             note = noteText(k, Zeichen(noten, i), false);
@@ -476,6 +479,30 @@ QList<ZweigPlatz> zweigPlaetze(const ZeugnisKontext& k)
     return aus;
 }
 
+} // namespace
+
+QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
+{
+    QList<Wahlplatz> aus;
+    const auto hinzu = [&](int platz, const QString& text) {
+        const QString code = trim(text.left(3));
+        if (!code.isEmpty() && code != QLatin1String("G+S"))
+            aus << Wahlplatz{platz, code, text.size() >= 4 ? text.at(3) : QChar(u' ')};
+    };
+    if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zweigzeilen > 0) {
+        for (const ZweigPlatz& p : zweigPlaetze(k))
+            if (p.slot > 0)
+                hinzu(p.slot, p.text);
+        return aus;
+    }
+    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    for (int p = 1; p <= 4; ++p)
+        hinzu(p, t4.mid(4 * p - 4, 4));
+    return aus;
+}
+
+namespace {
+
 // C: the branch lines of the compulsory electives, with their caption and average grade.
 void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 {
@@ -530,10 +557,11 @@ void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 void zusatzzeilen(ZeugnisKontext& k)
 {
     QString codes, noten, kopie = k.teil(5);
-    PruefeFach(k.g, codes, noten, kopie, k.wahl.zusatzzeilen);
-    codes = textwerk::aufBreite(codes, 6);
+    const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
+    PruefeFach(k.g, codes, noten, kopie, zeilen);
+    codes = textwerk::aufBreite(codes, 3 * zeilen);
     const QString art = k.teil(1);
-    for (int z = 1; z <= k.wahl.zusatzzeilen; ++z) {
+    for (int z = 1; z <= zeilen; ++z) {
         const QString code = codes.mid(3 * z - 3, 3);
         QString fach = StrichFueller(k.ZeichenFaecher - 3), note = leereNote(k);
         if (!trim(code).isEmpty()) {
@@ -608,9 +636,11 @@ QString OhneZeile(ZeugnisKontext& k, const QString& code, const QString& warum)
     return u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: ").arg(name.isEmpty() ? code : name, code) + warum;
 }
 
-// Whether one of the card's remark texts of the teacher's own names the subject: a card reads
-// its remark files for the blocks or fields whose text is not computed.
-bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen)
+// Whether one of the card's remark texts of the teacher's own names the subject with its
+// grade (NenntFachMitNote): a card reads its remark files for the blocks or fields whose text
+// is not computed. A remark that only mentions the subject, or holds its name inside a word,
+// does not stand for the grade.
+bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen, const QStringList& noten)
 {
     QList<int> dateien;
     if (k.wahl.dreiBemerkBloecke) {
@@ -632,9 +662,8 @@ bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen)
         const auto text = RtfDateiKlartext(DateiPfad(pfad));
         if (!text)
             continue;
-        for (const QString& name : namen)
-            if (!name.isEmpty() && text->contains(name, Qt::CaseInsensitive))
-                return true;
+        if (NenntFachMitNote(*text, namen, noten))
+            return true;
     }
     return false;
 }
@@ -648,8 +677,9 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k)
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
                                                    SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
     const QString noten = k.teil(5);
-    const int zeilen = std::clamp(k.wahl.zusatzzeilen, 0, 2);
+    const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
     const bool berechnet = k.wahl.dreiBemerkBloecke && ist(k.teil(14), "N");
+    const QList<int> aufFesterZeile = WahlfaecherAufFestenZeilen(k).values();
     QStringList aus;
     int eigene = 0;
     for (int i = 1; i <= 4; ++i) {
@@ -665,19 +695,23 @@ QStringList zusatzAbweichungen(ZeugnisKontext& k)
                            .arg(i);
             continue;
         }
-        if (FachLesen(k.g, code) < 1 || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
+        if (FachLesen(k.g, code) < 1 || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N")
+            || aufFesterZeile.contains(i))
             continue;
         if (++eigene <= zeilen || !benotet || berechnet)
             continue;
         const QStringList namen{trim(k.g.AktFach.text(FachSatz::F_JZ_ZEILE1)), trim(k.g.AktFach.text(FachSatz::F_ZZ_ZEILE1))};
-        if (eigeneBemerkungNennt(k, namen))
+        const QStringList formen = NotenFormen(k.g, noten.at(i - 1), k.teil(1));
+        if (eigeneBemerkungNennt(k, namen, formen))
             continue;
         const QString zeilenText = zeilen == 0 ? u("die Vorlage hat keine Wahlfachzeilen")
                                                : u("das Fach ist das %1. Wahlfach mit eigener Zeile, die Vorlage hat %2 "
                                                    "Wahlfachzeilen")
                                                      .arg(eigene)
                                                      .arg(zeilen);
-        aus << OhneZeile(k, code, zeilenText + u(", und keine eigene Bemerkung des Zeugnisses nennt das Fach"));
+        aus << OhneZeile(k, code,
+                         zeilenText + u(", und keine eigene Bemerkung des Zeugnisses nennt das Fach mit seiner Note „%1“")
+                                          .arg(formen.value(0)));
     }
     return aus;
 }

@@ -82,11 +82,13 @@ void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer
     text = NotenTextAus(g.NotenWorte, code, Teil(g, 1), ziffer != 0);
 }
 
+int WahlfachZeilen(int vorlagenZeilen) { return std::clamp(vorlagenZeilen, 0, WahlfachZeilenMax); }
+
 void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, int eigeneZeilen)
 {
     codes.clear();
     notenAus.clear();
-    const int zeilen = std::clamp(eigeneZeilen, 0, 2);
+    const int zeilen = WahlfachZeilen(eigeneZeilen);
     if (zeilen == 0)
         return;
     static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,

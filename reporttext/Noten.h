@@ -44,6 +44,12 @@ void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer
 // that the computed remark lines leave them out. Further such electives keep their grade and
 // so reach the remark lines. An elective missing from the subject file is reported ("Das Fach
 // ... befindet sich nicht in der Fächerdatei!") and skipped.
+// The most lines of their own a card gives the additional electives marked "N"; the template
+// table refuses a template with more. Further such electives go into the computed remark.
+inline constexpr int WahlfachZeilenMax = 2;
+// The additional elective lines a card prints for `vorlagenZeilen` of its template: the one
+// place where the count is bounded, for the card's lines, its computed remark and its checks.
+int WahlfachZeilen(int vorlagenZeilen);
 void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, int eigeneZeilen);
 
 // A grade as Notenziffer (Durchschnitt.h) reads one: "1" to "6", blanks around it ignored.

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace velto::testing::festezeilen {
@@ -86,6 +87,7 @@ struct Ergebnis {
     render::VorlagenWahlErgebnis wahl;
     QList<QPair<QString, QString>> paare;
     QString text; // the filled card's text
+    int seiten = 0;
     QStringList nichtErstellt;
 };
 
@@ -104,6 +106,7 @@ inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false)
     s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         e.paare = kartenPaare(k.dok.dokument().body());
         e.text = k.dok.dokument().body().text();
+        e.seiten = k.dok.dokument().SeitenZahl();
         return true;
     };
     qint16 abbruch = 0;
@@ -185,7 +188,7 @@ inline QStringList paarFehler(VlGlobal& g, const render::Vorlage& v, const Ergeb
 
 // One choice of the template table for every template with fixed lines and every kind of row
 // leading to it (lines of its own, grade table or not).
-inline std::map<QString, render::VorlagenEingabe> jedeFesteVorlage(bool nurFeste = true)
+inline std::map<QString, render::VorlagenEingabe> jedeFesteVorlageSuchen(bool nurFeste)
 {
     std::map<QString, render::VorlagenEingabe> faelle;
     const QStringList gyFormen = {u("GYNJ_"), u("GYNZ_"), u("GY_Z_"), u("GY_J_")};
@@ -211,6 +214,17 @@ inline std::map<QString, render::VorlagenEingabe> jedeFesteVorlage(bool nurFeste
                                     faelle.emplace(schluessel, e);
                                 }
     return faelle;
+}
+
+// The same, looked for once per program run: the search walks tens of thousands of inputs.
+inline const std::map<QString, render::VorlagenEingabe>& jedeFesteVorlage(bool nurFeste = true)
+{
+    if (nurFeste) {
+        static const auto feste = jedeFesteVorlageSuchen(true);
+        return feste;
+    }
+    static const auto alle = jedeFesteVorlageSuchen(false);
+    return alle;
 }
 
 // The pupil's table in the card's order: the first code each fixed line names; the lines that
@@ -258,9 +272,10 @@ struct Fall {
 
     // `noten`: the grade characters by slot; null: a grade of its own for every listed slot.
     // `eigeneZeile`: the codes the subject file marks as electives with a line of their own.
+    // `faecherzeilen`: the report form's "Fächerzeilen insgesamt"; 0: the template's count.
     Fall(const render::VorlagenEingabe& e, const QStringList& codes, const QMap<QString, QString>& namen,
          const QString& noten = QString(), const QString& religion = QStringLiteral("RK"),
-         const QSet<QString>& eigeneZeile = {})
+         const QSet<QString>& eigeneZeile = {}, int faecherzeilen = 0)
     {
         DatensatzBauer b;
         SchulSatz& s = b.schule();
@@ -277,7 +292,7 @@ struct Fall {
         b.faecherspiegel(u("000"), u("ohne Fächer"), {});
         b.faecherspiegel(e.code, u("Tabelle"), codes);
         ZFormSatz& f = b.formular(e.formular, u("Formular"));
-        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, e.schulart == u("GY") ? 18 : 28);
+        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, faecherzeilen != 0 ? faecherzeilen : e.schulart == u("GY") ? 18 : 28);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
         f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
         f.setZahl(ZFormSatz::ZF_BEM_OBEN, 4);
@@ -292,10 +307,7 @@ struct Fall {
         p->setText(SchuelerSatz::EIGNUNG5, e.eignung5);
         p->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
         p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
-        QString z = DatensatzBauer::leereZeugnisdaten(e.art.at(0), e.code);
-        for (int i = 0; i < codes.size() && i < 30; ++i)
-            z[4 + i] = noten.isNull() ? QChar(u'1' + i % 6) : (i < noten.size() ? noten.at(i) : QLatin1Char(' '));
-        p->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        p->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten(e, codes.size(), noten));
         const QString daten = dir.path() + u("/daten/");
         QDir().mkpath(daten);
         if (!b.schreiben(daten, QString(), nullptr))
@@ -308,8 +320,69 @@ struct Fall {
         TextListe liste;
         bereit = SchuelerInListe(g, 1, liste) && g.KlSchuelerAnz == 1 && SchuelerLesen(g, 1);
         g.KlSchuelerPos = 1;
+        m_art = e.art;
+        m_code = e.code;
+        m_plaetze = int(codes.size());
     }
+
+    // The pupil as the data set has him, with other grades by slot (as the constructor takes
+    // them) and without the remark files an earlier case wrote: the next case of the same data.
+    bool neuerFall(const QString& noten)
+    {
+        for (const QString& n : QDir(g.DatPfad).entryList({u("*.RTF"), u("*.rtf")}, QDir::Files))
+            QFile::remove(g.DatPfad + n);
+        if (!bereit || !SchuelerLesen(g, 1))
+            return bereit = false;
+        g.KlSchuelerPos = 1;
+        render::VorlagenEingabe e;
+        e.art = m_art;
+        e.code = m_code;
+        g.AktSchueler.setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten(e, m_plaetze, noten));
+        ZeugnisTeileAusSatz(g.AktSchueler, g.ZeugnisTeile);
+        return true;
+    }
+
+private:
+    static QString zeugnisdaten(const render::VorlagenEingabe& e, qsizetype plaetze, const QString& noten)
+    {
+        QString z = DatensatzBauer::leereZeugnisdaten(e.art.at(0), e.code);
+        for (int i = 0; i < plaetze && i < 30; ++i)
+            z[4 + i] = noten.isNull() ? QChar(u'1' + i % 6) : (i < noten.size() ? noten.at(i) : QLatin1Char(' '));
+        return z;
+    }
+
+    QString m_art, m_code;
+    int m_plaetze = 0;
 };
+
+// A data set for a case, shared with the case before it when that one had the same choice,
+// subject table and subject file, religion, electives with lines and form: writing and loading
+// a data set costs several times what rendering a card does, and the cases of a template mostly
+// differ in the pupil's grades and entries only. The pupil comes back as the data set has him
+// (neuerFall), so that no case sees what an earlier one set; a new data set replaces the
+// last one, so that one at a time is open.
+inline Fall& geteilterFall(const render::VorlagenEingabe& e, const QStringList& codes, const QMap<QString, QString>& namen,
+                           const QString& noten = QString(), const QString& religion = QStringLiteral("RK"),
+                           const QSet<QString>& eigeneZeile = {}, int faecherzeilen = 0)
+{
+    static std::unique_ptr<Fall> letzter;
+    static QString letzterSchluessel;
+    QStringList n;
+    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+        n << it.key() + u("=") + it.value();
+    QStringList zeile(eigeneZeile.cbegin(), eigeneZeile.cend());
+    zeile.sort();
+    const QString schluessel = QStringList{e.schulart, e.formular, e.art, e.code, QString::number(e.stufe), e.eignung5,
+                                           e.klassenart, e.schuljahr, codes.join(u(",")), n.join(u(",")), religion,
+                                           zeile.join(u(",")), QString::number(faecherzeilen)}
+                                   .join(u("|"));
+    if (letzter && schluessel == letzterSchluessel && letzter->neuerFall(noten))
+        return *letzter;
+    letzter.reset();
+    letzter = std::make_unique<Fall>(e, codes, namen, noten, religion, eigeneZeile, faecherzeilen);
+    letzterSchluessel = schluessel;
+    return *letzter;
+}
 
 // The demo sets whose cards these tests make, as parameters named after themselves.
 inline auto demoSaetze()

@@ -54,8 +54,8 @@ struct Karte {
 };
 
 // Pupils of the demo sets whose report kind no template serves at their school type and grade
-// (the entry windows serve them, the template choice has no row for them): the card job tells
-// so and the class run stops there. Each is the last of its class.
+// (the entry windows serve them, the template choice has no row for them): the class run
+// names each in its closing list of the cards not made and goes on.
 struct OhneVorlage {
     const char* ordner;
     const char* klasse;
@@ -343,10 +343,16 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
         const auto [ende, liste] = pdfLauf(g, i);
         // Failures the run told outside every card; those of a card are told with its pupil.
         QStringList ausserhalb;
+        QString nichtErstellt; // the run's closing list of the cards not made
         const QList<MessageRequest> alle = d.dialoge->messages();
-        for (qsizetype m = 0; m < alle.size(); ++m)
-            if (istFehler(alle[m]) && !dienst->inKarten.contains(m))
+        for (qsizetype m = 0; m < alle.size(); ++m) {
+            if (!istFehler(alle[m]) || dienst->inKarten.contains(m))
+                continue;
+            if (alle[m].text.startsWith(u("Diese Zeugnisse wurden nicht erstellt:")))
+                nichtErstellt += alle[m].text;
+            else
                 ausserhalb << alle[m].text;
+        }
         EXPECT_TRUE(ausserhalb.isEmpty()) << ausserhalb.join(u(" | ")).toStdString();
         bool ohneVorlageGesehen = false;
 
@@ -361,9 +367,11 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
             if (hatKeineVorlage(GetParam(), kl, name)) {
                 ohneVorlageGesehen = true;
                 EXPECT_EQ(dienst->karten.count(pos), 0u) << wer;
-                const QList<MessageRequest> m = dienst->meldungen[pos];
-                EXPECT_TRUE(m.size() == 1 && m[0].text.startsWith(u("Es konnte keine Zeugnisvorlage zugeordnet werden!")))
-                    << wer;
+                EXPECT_TRUE(dienst->meldungen[pos].isEmpty()) << wer;
+                EXPECT_TRUE(nichtErstellt.contains(kl + u(" ") + name + u(", ")
+                                                   + g.AktSchueler.text(SchuelerSatz::RUFNAME).trimmed()
+                                                   + u(": kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden")))
+                    << wer << ": " << nichtErstellt.toStdString();
                 continue;
             }
             for (const MessageRequest& m : dienst->meldungen[pos])
@@ -425,7 +433,8 @@ TEST_P(DemoKarten, JederSchuelerJederKlasseAlsPdf)
                 EXPECT_FALSE(text.contains(QRegularExpression(u("(^|\\W)") + n + u("($|\\W)"))))
                     << wer << " " << karte.vorlage.toStdString() << ": " << n.toStdString() << " in " << text.toStdString();
         }
-        EXPECT_EQ(int(ende), int(ohneVorlageGesehen ? LaufEnde::Abgebrochen : LaufEnde::Fertig));
+        EXPECT_EQ(int(ende), int(LaufEnde::Fertig));
+        EXPECT_EQ(nichtErstellt.isEmpty(), !ohneVorlageGesehen) << nichtErstellt.toStdString();
     }
     EXPECT_GT(mitKarte, 0);
     const char* satz = GetParam();

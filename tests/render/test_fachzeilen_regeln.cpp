@@ -40,6 +40,35 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
         EXPECT_EQ(render::FachcodePasst(f.zeile, u(f.code)), f.passt) << f.zeile.join(u(",")).toStdString() << " / " << f.code;
 }
 
+// A remark stands for a grade when one sentence names the subject as a whole word and the
+// grade as a whole word: not inside another word, not the "gut" of "sehr gut" or the "2" of
+// "2,00", not across a sentence's or a line's end; the hyphenation's optional hyphens part no
+// word.
+TEST(Fachzeilen, BemerkungNenntFachMitNote)
+{
+    struct Satz {
+        const char* text;
+        QStringList noten;
+        bool nennt;
+    };
+    const QStringList gut{u("gut"), u("2")};
+    const Satz faelle[] = {
+        {"Wahlunterricht Chor: gut.", gut, true},
+        {"Im CHOR singt er gut mit.", gut, true},
+        {"Chor: 2", gut, true},
+        {"Ch\x1For: g\xC2\xADut", gut, true}, // optional hyphens of the laid-out text
+        {"Wahlunterricht Chor : Note i.L. und mehr.", {u("i.L.")}, true},
+        {"Chor: sehr gut.", gut, false},
+        {"Das Konzert des Kinderchores war gut.", gut, false},
+        {"Die Arbeit im Chor macht Freude. Das Wetter war gut.", gut, false},
+        {"Chor\ngut", gut, false},
+        {"Chor: Schnitt 2,00", gut, false},
+        {"Chorgesang: gut", gut, false},
+    };
+    for (const Satz& f : faelle)
+        EXPECT_EQ(render::NenntFachMitNote(u(f.text), {u("Chor")}, f.noten), f.nennt) << f.text;
+}
+
 // A school that codes a subject otherwise than the template table: a slot whose subject the
 // subject file names as the line prints it is that line's subject; under another name the
 // card is refused, the refusal quotes the line's printed name and, where the order is right,
@@ -70,7 +99,7 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
             o.codes[zeile - 1] = u(f.code);
             o.namen.remove(u("SP"));
             o.namen.insert(u(f.code), u(f.name));
-            velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             if (f.karte) {
@@ -86,7 +115,7 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
         // Sport and the line before it swapped: the order, not the codes.
         KartenOrdnung o = o0;
         o.codes.swapItemsAt(zeile - 1, zeile - 2);
-        velto::testing::festezeilen::Fall fall(e, o.codes, o.namen);
+        auto& fall = geteilterFall(e, o.codes, o.namen);
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1);
         EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -125,7 +154,7 @@ TEST(Fachzeilen, EthiknoteNebenEthik)
             o.codes[0] = u(f.code);
             o.namen.insert(u("Rel"), u("Religionslehre"));
             o.namen.insert(u("R/E"), u("Religionslehre/Ethik"));
-            Fall fall(e, o.codes, o.namen, QString(), u(f.religion));
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u(f.religion));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -174,13 +203,13 @@ TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
         const QString ohne(plaetze - o.zeilen, QLatin1Char('-'));
 
         {   // Beyond the lines without grades: the card is made.
-            Fall fall(e, o.codes, o.namen, mitNoten(ohne));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(ohne));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis ok = rendern(fall.g, 1);
             EXPECT_EQ(int(ok.status), int(render::ZeugnisStatus::Gefuellt)) << ok.nichtErstellt.join(u(" | ")).toStdString();
         }
         {   // Every slot beyond graded: every one named.
-            Fall fall(e, o.codes, o.namen, mitNoten(QString(plaetze - o.zeilen, QLatin1Char('2'))));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(QString(plaetze - o.zeilen, QLatin1Char('2'))));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis nein = rendern(fall.g, 1);
             EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -195,7 +224,7 @@ TEST(Fachzeilen, BenotetesFachJenseitsDerZeilenGibtKeinZeugnis)
         {   // Only the first slot beyond the lines graded: named alone.
             QString eins = ohne;
             eins[0] = QLatin1Char('k');
-            Fall fall(e, o.codes, o.namen, mitNoten(eins));
+            auto& fall = geteilterFall(e, o.codes, o.namen, mitNoten(eins));
             ASSERT_TRUE(fall.bereit);
             const Ergebnis nein = rendern(fall.g, 1);
             EXPECT_EQ(int(nein.status), int(render::ZeugnisStatus::FaecherUnpassend));
@@ -281,7 +310,7 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
             if (e.schulart != u(f.schulart) || (e.schulart == u("VS") && (mitWahlfaechern ? !zusatz : !zweige)))
                 continue;
             SCOPED_TRACE((schluessel + u(" ") + u(f.teil4) + u(f.wahlfaecher)).toStdString());
-            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = u(f.teil4);
             fall.g.AktSchueler.setText(SchuelerSatz::WAHLPFLICHTF4, u(f.wpf4));
@@ -289,7 +318,7 @@ TEST(Fachzeilen, WahlUndZweigfaecherMitNoteNieVerloren)
                 fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
             if (mitWahlfaechern)
                 fall.g.ZeugnisTeile[5] = u(f.wfNoten);
-            const Ergebnis r = rendern(fall.g, 1);
+            const Ergebnis r = rendern(fall.g, 1, mitWahlfaechern);
             ++geprueft[mitWahlfaechern ? u("VS-Wahlfach") : e.schulart];
             if (f.karte) {
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -339,7 +368,7 @@ TEST(Fachzeilen, DeutschNieOhneNamen)
                 KartenOrdnung o = inKartenOrdnung(v, *w, e);
                 o.codes[1] = u(d.code);
                 o.namen.insert(u(d.code), u(d.name));
-                Fall fall(e, o.codes, o.namen);
+                auto& fall = geteilterFall(e, o.codes, o.namen);
                 ASSERT_TRUE(fall.bereit);
                 const Ergebnis r = rendern(fall.g, 1);
                 if (!d.karte) {
@@ -427,7 +456,7 @@ TEST(Fussnoten, ErzeugteSaetzeJederSchulart)
         QString noten;
         for (int i = 1; i <= o.codes.size(); ++i)
             noten += i == 3 ? QChar(u'-') : QChar(u'1' + i % 6);
-        Fall fall(e, o.codes, o.namen, noten, QString());
+        auto& fall = geteilterFall(e, o.codes, o.namen, noten, QString());
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1);
         if (r.status != render::ZeugnisStatus::Gefuellt)
@@ -603,7 +632,7 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
             SCOPED_TRACE((art + u(" ") + w->vorlagenname + u(" ") + u(f.wahlfaecher) + u(" ") + u(f.noten) + u(" ")
                           + u(f.bemerkung))
                              .toStdString());
-            Fall fall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+            auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
             ASSERT_TRUE(fall.bereit);
             for (int i = 0; i < 4; ++i)
                 fall.g.AktSchueler.setText(wahlfach[i], u(f.wahlfaecher).mid(3 * i, 3));
@@ -668,7 +697,7 @@ TEST(Fachzeilen, UntereStufenAufKartenMitFachzeilen)
             SCOPED_TRACE((w->vorlagenname + u(" ") + u(art) + QString::number(stufe)).toStdString());
             const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
             const KartenOrdnung o = inKartenOrdnung(v, *w, e);
-            Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             const Ergebnis r = rendern(fall.g, 1);
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
@@ -712,7 +741,7 @@ TEST(Fachzeilen, ZweigfaecherOhneZweigzeilen)
             o.namen.insert(u(code), u(name));
         for (const Teil4& f : faelle) {
             SCOPED_TRACE((schluessel + u(" [") + u(f.teil4) + u("]")).toStdString());
-            Fall fall(e, o.codes, o.namen);
+            auto& fall = geteilterFall(e, o.codes, o.namen);
             ASSERT_TRUE(fall.bereit);
             fall.g.ZeugnisTeile[4] = u(f.teil4);
             const Ergebnis r = rendern(fall.g, 1);
@@ -725,4 +754,117 @@ TEST(Fachzeilen, ZweigfaecherOhneZweigzeilen)
         }
     }
     EXPECT_GT(vorlagen.size(), 5);
+}
+
+// The German subject a card without a grade table names in its captions («Deutsch_Zweit»)
+// outside the primary school: a track of two characters is German, of three German as a
+// second language, whatever the table holds; a track of one character or none (the field
+// holds three) leaves it to the German subject the table holds. Rows for each track length.
+TEST(Fachzeilen, DeutschzeileNachLaengeDesZweigs)
+{
+    ScriptedDialogsGuard dialoge;
+    struct Zweig {
+        const char *zweig, *tabelle, *name;
+    };
+    const Zweig faelle[] = {
+        {"GB", "D", "Deutsch"},
+        {"GB", "DZ", "Deutsch"},
+        {"GBZ", "DZ", "Deutsch als Zweitsprache"},
+        {"GBZ", "D", "Deutsch als Zweitsprache"},
+        {"G", "DZ", "Deutsch als Zweitsprache"},
+        {"G", "D", "Deutsch"},
+        {"", "DZ", "Deutsch als Zweitsprache"},
+    };
+    const render::VorlagenEingabe e{u("SVS"), u("FORM_"), u("Z"), u("SGB"), 5, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    ASSERT_TRUE(w && !w->dreiBemerkBloecke && !w->notenMarken);
+    for (const Zweig& f : faelle) {
+        SCOPED_TRACE((u(f.zweig) + u(" / ") + u(f.tabelle)).toStdString());
+        const QStringList codes{u("Rel"), u(f.tabelle), u("M")};
+        const QMap<QString, QString> namen{{u("Rel"), u("Religionslehre")}, {u("D"), u("Deutsch")},
+                                           {u("DZ"), u("Deutsch als Zweitsprache")}, {u("M"), u("Mathematik")}};
+        auto& fall = geteilterFall(e, codes, namen, u("---"));
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::AUSBILDUNGSR, u(f.zweig));
+        const Ergebnis r = rendern(fall.g, 1);
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_TRUE(r.text.contains(u("Kommunikation und Sprache / %1 / Mathematik").arg(u(f.name)))) << r.text.toStdString();
+    }
+}
+
+// On a card with two lines for the additional electives marked "N", the teacher's own remark
+// has to name the third with its grade, and only the third: the refusals are compared whole.
+TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    ASSERT_TRUE(w && w->dreiBemerkBloecke && w->zusatzzeilen == 2) << w->vorlagenname.toStdString();
+    const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+    KartenOrdnung o = inKartenOrdnung(v, *w, e);
+    o.namen.insert(u("Chr"), u("Chor"));
+    o.namen.insert(u("Sch"), u("Schach"));
+    o.namen.insert(u("Rob"), u("Robotik"));
+    const QString robotik = u("K1 Ott, Jonas: kein Zeugnis mit der Vorlage %1 – „Robotik“ (Rob) hat eine Note, aber keine "
+                              "Zeile auf der Vorlage: das Fach ist das 3. Wahlfach mit eigener Zeile, die Vorlage hat 2 "
+                              "Wahlfachzeilen, und keine eigene Bemerkung des Zeugnisses nennt das Fach mit seiner Note "
+                              "„befriedigend“.")
+                                .arg(w->vorlagenname);
+    struct Bemerkung {
+        const char* text; // "": no remark file
+        QStringList abgelehnt;
+    };
+    const Bemerkung faelle[] = {
+        {"Wahlunterricht Robotik: befriedigend.", {}},
+        {"ROBOTIK befriedigend; Schach gut.", {}},
+        {"", {robotik}},
+        {"Die Arbeit in Robotik macht Freude.", {robotik}},
+        {"Robotik: gut.", {robotik}},
+        {"Chor: sehr gut, Schach: gut.", {robotik}},
+    };
+    for (const Bemerkung& f : faelle) {
+        SCOPED_TRACE(f.text);
+        auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+        ASSERT_TRUE(fall.bereit);
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));
+        fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH3, u("Rob"));
+        fall.g.ZeugnisTeile[5] = u("123");
+        fall.g.ZeugnisTeile[8] = u("J");
+        fall.g.ZeugnisTeile[14] = u("J");
+        if (*f.text) {
+            const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+            QDir().mkpath(QFileInfo(stamm).path());
+            QFile datei(stamm + u("0.RTF"));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("{\\rtf1\\ansi " + QByteArray(f.text) + "}");
+        }
+        const Ergebnis r = rendern(fall.g, 1, true);
+        EXPECT_EQ(r.nichtErstellt, f.abgelehnt);
+        EXPECT_EQ(r.status == render::ZeugnisStatus::Gefuellt, f.abgelehnt.isEmpty());
+    }
+}
+
+// The computed lower remark of a card whose template gave three lines for the electives
+// marked "N": two have lines of their own, so the third is in the remark with its grade.
+TEST(Fachzeilen, HoechstensZweiWahlfachzeilen)
+{
+    ScriptedDialogsGuard dialoge;
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    const auto w = render::VorlagenWahl(e);
+    const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+    KartenOrdnung o = inKartenOrdnung(v, *w, e);
+    o.namen.insert(u("Chr"), u("Chor"));
+    o.namen.insert(u("Sch"), u("Schach"));
+    o.namen.insert(u("Rob"), u("Robotik"));
+    auto& fall = geteilterFall(e, o.codes, o.namen, QString(), u("RK"), {u("Chr"), u("Sch"), u("Rob")});
+    ASSERT_TRUE(fall.bereit);
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Sch"));
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH3, u("Rob"));
+    for (const int zeilen : {2, 3, 7}) {
+        const QString text = render::BerechneteUntereBemerkung(fall.g, u("123"), zeilen);
+        EXPECT_TRUE(text.contains(u("Wahlunterricht Robotik : Note befriedigend."))) << zeilen << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(u("Schach"))) << zeilen << ": " << text.toStdString();
+    }
 }

@@ -306,8 +306,8 @@ TEST_F(Zeugnisart, NeueSchulartAusDerVorlagentabelle)
     g.PrgPfad = prg;
     waehlen(u("K1"));
     render::SpeicherDokument ohne;
-    EXPECT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, ohne), ZeugnisStatus::Abgebrochen);
-    EXPECT_EQ(abbruch, -1);
+    EXPECT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, ohne), ZeugnisStatus::FaecherUnpassend);
+    EXPECT_EQ(abbruch, 0);
 }
 
 // A long religion remark on the primary card of grades 3 and 4 (earlier cohorts) grows its

@@ -186,14 +186,16 @@ TEST_F(Drucken, FehlerUndAbbruch)
     EXPECT_EQ(g.AktSchueler.text(SchuelerSatz::ZEUGNISDATEN).mid(1, 3), u("X99"));
 
     // With a date, the "000" table chooses the verbal template of grade 5 ... which a
-    // report kind "A" does not have: no template.
+    // report kind "A" does not have: no template, a card refused that names the pupil and
+    // what chose nothing; Abbruch stays 0, so that a batch goes on.
     g.AktSchueler.setText(SchuelerSatz::ZEUGNISDATUM, u("01022016"));
     g.ZeugnisTeile[1] = u("A");
     dialoge->clear();
-    EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
-    EXPECT_EQ(abbruch, -1);
-    EXPECT_EQ(meldungen().last(), u("Es konnte keine Zeugnisvorlage zugeordnet werden! Abbruch!"));
-    EXPECT_EQ(dialoge->messages().last().title, u("Zeugnisdruck"));
+    EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_EQ(meldungen().last(), u("5a Ott, Jonas: kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
+                                    "(Zeugnisart „A“, Fächerspiegel „000“, Schulart „VS“, Jahrgangsstufe 5)."));
+    EXPECT_EQ(dialoge->messages().last().title, u("Zeugnis"));
 
     // The template file missing from the program folder: the full path in the message.
     g.ZeugnisTeile[1] = u("J");

@@ -153,6 +153,9 @@ TEST(Vorlagentabelle, SourceFaultsNameTheLine)
         {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4|-\n", "Zeile 2"},
         {"[A.rtf]\nzeile=XX|Z|-|bloecke|-|9/4/2|-\n", "unbekannte Schulart"},
         {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4/2|-|10-9\n", "Jahrgangsstufen"},
+        // Two lines at most for the electives with a line of their own: the card fills no more.
+        {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4/3|-\n", "höchstens 2 Zusatzzeilen"},
+        {"[A.rtf]\nzeile=VS|Z|-|bloecke|-|9/4/-1|-\n", "höchstens 2 Zusatzzeilen"},
         {"[A.rtf]\nzeile=VS|Z|-|felder|-|0/0/0|-\n", "Abschnitt"},
         {"[A.rtf]\n[A.rtf]\n", "doppelt"},
         {"titel=x\n", "vor der ersten Vorlage"},
