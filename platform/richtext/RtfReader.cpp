@@ -875,6 +875,7 @@ void RtfParse::addDocumentWords(WordTable& t)
          [](R& r, const W&) {
              r.endParagraph(false);
              r.pageBreakPending_ = true;
+             r.pageBreakWritten_ = false;
              if (r.sections_++ == 0)
                  r.firstTitlePage_ = r.titlePage_;
          }},
@@ -1078,12 +1079,15 @@ void RtfParse::pageWord()
 {
     flushRun();
     if (builder().current.empty()) {
-        pageBreakPending_ = true;
+        // A break right after another one: the page between them stays, empty.
+        if (pageBreakPending_)
+            endParagraph(false);
     } else {
         endParagraph(false);
-        pageBreakPending_ = true;
         swallowPar_ = true;
     }
+    pageBreakPending_ = true;
+    pageBreakWritten_ = true;
 }
 
 void RtfParse::rowWord()
@@ -1264,9 +1268,17 @@ Result RtfParse::run(const QByteArray& data)
         Builder& b = builderFor(0);
         b.current.block = blockFormat(st_.para);
         b.current.mark = charFormat(st_.chr);
-        // The last paragraph needs no \par of its own, and a page break before it stays.
-        if (pageBreakPending_ && !b.current.empty())
+        // The last paragraph needs no \par of its own, and a page break before it stays. A
+        // page break at the very end gives the page it starts, with an empty paragraph (a
+        // section ending there gives none).
+        if (pageBreakPending_ && (!b.current.empty() || pageBreakWritten_))
             b.current.block.setProperty(prop::PageBreakBefore, true);
+        if (pageBreakPending_ && b.current.empty() && pageBreakWritten_) {
+            Para last = std::move(b.current);
+            b.current = Para{};
+            if (!b.addParagraph(std::move(last), false, false))
+                return Result::failure(b.error);
+        }
         if (!b.finish())
             return Result::failure(b.error);
     }

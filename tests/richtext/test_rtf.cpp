@@ -500,26 +500,34 @@ TEST(RichTextRtfUntrusted, OddButReadableInput)
 } // namespace
 
 // A page break stands before the paragraph after it, also before a last paragraph that the
-// file ends without \par.
-TEST(RichTextRtf, APageBreakBeforeTheLastParagraphIsKept)
+// file ends without \par; breaks in a row each start a page (the pages between stay empty),
+// and a break at the very end starts one more. A section ending the file starts none.
+TEST(RichTextRtf, PageBreaksAreKeptAsWritten)
 {
     struct Fall {
         const char* body;
         int pages;
+        int pageOfC; // the page of CCC
     };
     const Fall faelle[] = {
-        {"AAA\\page BBB\\page CCC", 3},
-        {"AAA\\page BBB\\page CCC\\par", 3},
-        {"AAA\\par\\page BBB\\par\\page CCC", 3},
-        {"AAA\\page CCC", 2},
-        {"AAA BBB CCC", 1},
+        {"AAA\\page BBB\\page CCC", 3, 3},
+        {"AAA\\page BBB\\page CCC\\par", 3, 3},
+        {"AAA\\par\\page BBB\\par\\page CCC", 3, 3},
+        {"AAA\\page CCC", 2, 2},
+        {"AAA BBB CCC", 1, 1},
+        {"AAA\\par\\page\\page\\page CCC\\par", 4, 4},
+        {"AAA\\page\\page CCC", 3, 3},
+        {"AAA\\page\\par CCC", 2, 2},
+        {"CCC\\par\\page", 2, 1},
+        {"CCC\\page\\page", 3, 1},
+        {"CCC\\par\\sect", 1, 1},
     };
     for (const Fall& f : faelle) {
         Document doc;
         const Result r = ladeRtf(doc, QByteArray("{\\rtf1\\ansi ") + f.body + "}");
         ASSERT_TRUE(r.ok) << f.body;
         EXPECT_EQ(doc.SeitenZahl(), f.pages) << f.body;
-        EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pages) << f.body;
+        EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pageOfC) << f.body;
     }
 }
 

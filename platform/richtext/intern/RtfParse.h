@@ -316,6 +316,7 @@ private:
     int runField_ = 0;
     int runFlow_ = 0;
     bool pageBreakPending_ = false;
+    bool pageBreakWritten_ = false; // the break pending is a \\page, not the end of a section
     bool swallowPar_ = false;
     bool titlePage_ = false;
     int sections_ = 0; // ended with \\sect
