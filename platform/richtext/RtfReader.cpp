@@ -841,10 +841,10 @@ void RtfParse::addDocumentWords(WordTable& t)
         {"pc", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
         {"pca", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
         {"deff", [](R& r, const W& w) { r.defaultFont_ = w.n; }},
-        {"paperw", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
-        {"pgwsxn", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
-        {"paperh", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
-        {"pghsxn", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
+        {"paperw", [](R& r, const W& w) { r.paperValue(0, w.n); }},
+        {"pgwsxn", [](R& r, const W& w) { r.paperValue(0, w.n); }},
+        {"paperh", [](R& r, const W& w) { r.paperValue(1, w.n); }},
+        {"pghsxn", [](R& r, const W& w) { r.paperValue(1, w.n); }},
         {"margl", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
         {"marglsxn", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
         {"margt", [](R& r, const W& w) { r.pageValue(3, w.n, 0); }},
@@ -1064,6 +1064,15 @@ void RtfParse::addTableWords(WordTable& t)
 void RtfParse::pageValue(int index, int value, int least)
 {
     doc_.setDokumentAttribut(index, std::clamp(value, least, MaxLength));
+}
+
+void RtfParse::paperValue(int index, int value)
+{
+    // No paper is smaller than an inch: a file that says so (a page of a few twips would
+    // give every letter a page of its own) is read as A4.
+    constexpr int MinPaper = 1440;
+    constexpr int A4[2] = {11906, 16837};
+    pageValue(index, value < MinPaper ? A4[index] : value, MinPaper);
 }
 
 void RtfParse::paragraphWord()
