@@ -135,6 +135,17 @@ void RtfParse::flushRun()
 {
     if (runText_.isEmpty())
         return;
+    // A piece of text in a format other than the one before costs reading and laying out:
+    // their number is bounded.
+    const bool newFormat = formatRuns_ == 0 || runChar_ != lastRunChar_ || runField_ != lastRunField_;
+    lastRunChar_ = runChar_;
+    lastRunField_ = runField_;
+    if (newFormat && ++formatRuns_ > limits_.maxFormatRuns) {
+        fail(QStringLiteral("Der Text ist zu aufwendig gestaltet: er hätte mehr als %1 Formatwechsel.")
+                 .arg(limits_.maxFormatRuns));
+        runText_.clear();
+        return;
+    }
     Builder& b = builderFor(runFlow_);
     Run r;
     r.kind = Run::Text;
@@ -1196,8 +1207,19 @@ Result RtfParse::run(const QByteArray& data)
     RtfTokenizer tokens(p + i, n - i);
     bool closed = false;
     bool end = false;
+    qint64 controls = 0; // groups, control words and symbols read
     while (!end && error_.isEmpty()) {
         const RtfToken t = tokens.next();
+        if (t.kind == RtfToken::GroupOpen || t.kind == RtfToken::Word || t.kind == RtfToken::Symbol
+            || t.kind == RtfToken::HexByte) {
+            // Each costs reading far more than a byte of text does: their number is bounded,
+            // so that no file of the size allowed takes long to read.
+            if (++controls > limits_.maxControls) {
+                fail(QStringLiteral("Das RTF-Dokument ist zu aufwendig: es hat mehr als %1 Gruppen und Steuerzeichen.")
+                         .arg(limits_.maxControls));
+                break;
+            }
+        }
         switch (t.kind) {
         case RtfToken::End:
             end = true;

@@ -311,6 +311,9 @@ private:
     int images_ = 0;
     qint64 textChars_ = 0;
     qint64 paragraphs_ = 0;
+    qint64 formatRuns_ = 0; // changes of format
+    rtf::CharState lastRunChar_;
+    int lastRunField_ = 0;
     bool sizeBound_ = false; // the error is a length bound
     // run collection
     QString runText_;
