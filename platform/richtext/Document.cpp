@@ -520,7 +520,7 @@ private:
     // moved, the pieces are short. Elsewhere they are long, as each piece also lays out again
     // a little of the text before it.
     static constexpr int Piece = 500;
-    static constexpr int LongPiece = 20'000;
+    static constexpr int LongPiece = 50'000;
     QTextDocument* src_;
     QTextDocument* dst_;
     QTextFrame::iterator it_;
