@@ -835,7 +835,7 @@ const Document::Paged& Document::paged() const
     doc->setDefaultFont(body_->qt()->defaultFont());
     doc->setDefaultTextOption(body_->qt()->defaultTextOption());
     ctx_->registerImages(doc.get());
-    // Pages and frame first: the text is then laid out once, in pages.
+    // Pages and frame first: the text put in is then laid out once, in pages.
     QTextFrameFormat ff = doc->rootFrame()->frameFormat();
     ff.setLeftMargin(toQtLength(margins_[0]));
     ff.setRightMargin(toQtLength(margins_[2]));
