@@ -483,19 +483,7 @@ public:
             const QTextBlockFormat bf = b.blockFormat();
             kept = kept || bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
         }
-        QTextCursor from(src_);
-        {
-            // As in wholeContent: selecting inside an edit block asks the layout nothing.
-            const QSignalBlocker quiet(src_);
-            from.beginEditBlock();
-            from.setPosition(copied_);
-            from.setPosition(end, QTextCursor::KeepAnchor);
-        }
-        const QTextDocumentFragment piece(from);
-        {
-            const QSignalBlocker quiet(src_);
-            from.endEditBlock();
-        }
+        const QTextDocumentFragment piece = contentBetween(src_, copied_, end);
         QTextCursor c(dst_);
         c.beginEditBlock();
         c.setPosition(dst_->characterCount() - 1);
@@ -753,19 +741,7 @@ bool Document::updatePaged(Paged& pg) const
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
 
-    QTextCursor from_(src);
-    {
-        // As in wholeContent: selecting inside an edit block asks the layout nothing.
-        const QSignalBlocker quiet(src);
-        from_.beginEditBlock();
-        from_.setPosition(srcFirst.position());
-        from_.setPosition(srcEnd, QTextCursor::KeepAnchor);
-    }
-    const QTextDocumentFragment text(from_);
-    {
-        const QSignalBlocker quiet(src);
-        from_.endEditBlock();
-    }
+    const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
     QTextCursor c(dst);
     c.beginEditBlock();

@@ -78,7 +78,7 @@ double flowWidth(const QTextDocument* doc)
     return width.isValid() ? width.toDouble() : doc->pageSize().width();
 }
 
-QTextDocumentFragment wholeContent(const QTextDocument* doc)
+QTextDocumentFragment contentBetween(const QTextDocument* doc, int from, int to)
 {
     // Inside an edit block the cursor leaves its horizontal position open instead of asking
     // the layout for it; nothing is changed, so ending the block lays nothing out. Qt would
@@ -87,10 +87,16 @@ QTextDocumentFragment wholeContent(const QTextDocument* doc)
     const QSignalBlocker quiet(d);
     QTextCursor c(d);
     c.beginEditBlock();
-    c.setPosition(std::max(0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
     QTextDocumentFragment content(c);
     c.endEditBlock();
     return content;
+}
+
+QTextDocumentFragment wholeContent(const QTextDocument* doc)
+{
+    return contentBetween(doc, 0, std::max(0, doc->characterCount() - 1));
 }
 
 void prepareQtDocument(QTextDocument* doc)
