@@ -17,6 +17,7 @@
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace velto::richtext {
@@ -64,6 +65,8 @@ struct Document::Paged {
     // positions hold, which no document allowed reaches, has no true count: it is refused.
     int pageCount = 1;
     bool beyondRange = false;
+    // The layout stopped at its budget (beyondRange too): the text is too costly to lay out.
+    bool overBudget = false;
 
     void countPages(QTextDocument* laidOut, double pageHeight)
     {
@@ -445,34 +448,115 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
     return false;
 }
 
+// Copies the body into the pages' own document a piece at a time: from one ordinary paragraph
+// break to another (tables go whole). The paragraphs take the
+// formats they have in the pages (pagedBlockFormat).
+class PagedCopy {
+public:
+    PagedCopy(QTextDocument* body, QTextDocument* pages)
+        : src_(body)
+        , dst_(pages)
+        , it_(body->rootFrame()->begin())
+    {
+    }
+
+    // Appends the next piece; false when the body is copied whole.
+    bool more()
+    {
+        if (it_.atEnd())
+            return false;
+        int chars = 0;
+        bool kept = false; // the piece holds a paragraph the pages may move
+        int end = src_->characterCount() - 1;
+        for (; !it_.atEnd(); ++it_) {
+            if (const QTextFrame* f = it_.currentFrame()) {
+                chars += f->lastPosition() - f->firstPosition() + 2;
+                continue;
+            }
+            const QTextBlock b = it_.currentBlock();
+            const bool anchor = b.length() == 1 && src_->characterAt(b.position()).unicode() == FrameStart;
+            if (chars >= (kept ? Piece : LongPiece) && b.position() > copied_ && breakBefore(b) && !anchor) {
+                end = b.position() - 1;
+                break;
+            }
+            chars += b.length();
+            const QTextBlockFormat bf = b.blockFormat();
+            kept = kept || bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
+        }
+        const QTextDocumentFragment piece = contentBetween(src_, copied_, end);
+        QTextCursor c(dst_);
+        c.beginEditBlock();
+        c.setPosition(dst_->characterCount() - 1);
+        c.insertFragment(piece);
+        // The paragraphs of the piece take their formats; the one it continues keeps its own,
+        // which may hold a page break the pages put in.
+        const int first = copied_ == 0 ? 0 : copied_ + 1;
+        QTextBlock d = dst_->findBlock(first);
+        for (QTextBlock b = src_->findBlock(first); b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
+            takePagedFormat(d, b);
+            if (d.charFormat() != b.charFormat())
+                QTextCursor(d).setBlockCharFormat(b.charFormat());
+            keepGlyphs(d);
+        }
+        c.endEditBlock();
+        copied_ = end;
+        return true;
+    }
+
+private:
+    // A paragraph moved lays out again what follows it in the pages: where paragraphs may be
+    // moved, the pieces are short. Elsewhere they are long, as each piece also lays out again
+    // a little of the text before it.
+    static constexpr int Piece = 500;
+    static constexpr int LongPiece = 50'000;
+    QTextDocument* src_;
+    QTextDocument* dst_;
+    QTextFrame::iterator it_;
+    int copied_ = 0; // the body is copied up to here
+};
+
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
 // "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
 // paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
 // paragraph (or table) that follows them. What already starts a page, or is taller than a
 // page's text, breaks where it falls.
+//
+// The pages are walked from the top. Where the text is put in as the walk reaches its end
+// (PagedCopy), a page break put in lays out again only what lies between the paragraph moved
+// and the walk, not the text to its end. With a budget the walk counts what is laid out
+// (paragraphs, lines, pieces of text, table cells, paragraphs laid out again) and stops beyond
+// it, as it stops beyond the length bound.
 class PageKeeper {
+    static constexpr double QtCheckPointDistance = 2'000;
+
 public:
-    PageKeeper(QTextDocument* doc, double pageHeight, double textHeight)
+    // more: appends more text to the document, false when there is none (PagedCopy).
+    PageKeeper(QTextDocument* doc, double pageHeight, double textHeight, LayoutWork* work = nullptr,
+               std::function<bool()> more = {})
         : doc_(doc)
         , layout_(doc->documentLayout())
         , pageHeight_(pageHeight)
         , textHeight_(textHeight)
+        , work_(work)
+        , more_(std::move(more))
     {
     }
 
-    void run()
+    enum class Stop { None, Budget, Length };
+    Stop run()
     {
-        QTextBlock from = doc_->begin();
-        // Each move puts a page break before a paragraph that did not start a page; there
-        // are never more moves than paragraphs.
-        for (int moves = doc_->blockCount(); moves > 0; --moves) {
+        int from = 0;
+        // Each move puts a page break before a paragraph that did not start a page: the walk
+        // goes on from there.
+        while (stop_ == Stop::None) {
             const QTextBlock move = firstToMove(from);
             if (!move.isValid())
-                return;
+                break;
             breakPageBefore(move);
-            ensureLaidOut(doc_);
-            from = move;
+            relaid(move);
+            from = move.position();
         }
+        return stop_;
     }
 
 private:
@@ -514,10 +598,70 @@ private:
         return h;
     }
 
-    QTextBlock firstToMove(QTextBlock b) const
+    // Lays the walk out as far as b and counts what that laid out the first time; false (the
+    // walk stops) beyond the budget or the length bound.
+    bool reach(const QTextBlock& b)
+    {
+        const QRectF r = layout_->blockBoundingRect(b);
+        if (b.position() >= reached_) {
+            reached_ = b.position() + b.length();
+            if (work_) {
+                work_->add(paragraphWork(b));
+                if (QTextTable* t = QTextCursor(b).currentTable(); t && t != lastTable_) {
+                    lastTable_ = t;
+                    work_->add(tableWork(t));
+                }
+            }
+        }
+        if (work_ && work_->exceeded())
+            stop_ = Stop::Budget;
+        else if (work_ && r.bottom() > MaxFlowHeight + pageHeight_)
+            stop_ = Stop::Length;
+        return stop_ == Stop::None;
+    }
+
+    // Qt lays text appended out from the last of its check points before it, which lie some
+    // 2,000 layout units apart: the paragraphs of that stretch before the text appended were
+    // laid out again.
+    void appended(int lastBefore)
+    {
+        if (!work_)
+            return;
+        QTextBlock p = doc_->findBlock(lastBefore);
+        const double from = layout_->blockBoundingRect(p).bottom() - QtCheckPointDistance;
+        for (; p.isValid() && layout_->blockBoundingRect(p).bottom() >= from; p = p.previous())
+            work_->add(paragraphWork(p));
+    }
+
+    // The paragraphs from a moved one to the end were laid out again.
+    void relaid(const QTextBlock& moved)
+    {
+        if (!work_)
+            return;
+        work_->add(MoveWork);
+        for (QTextBlock b = moved; b.isValid(); b = b.next())
+            work_->add(paragraphWork(b));
+    }
+
+    // The walk keeps positions, not paragraphs: text appended splits the last paragraph.
+    QTextBlock firstToMove(int from)
     {
         QTextBlock chain; // the first of the paragraphs kept with the next one
-        for (; b.isValid(); b = b.next()) {
+        int chainAt = -1;
+        int last = -1;
+        for (QTextBlock b = doc_->findBlock(from);; b = b.next()) {
+            if (!b.isValid()) {
+                if (last < 0 || !more_ || !more_())
+                    break;
+                appended(last);
+                b = doc_->findBlock(last).next();
+                chain = chainAt >= 0 ? doc_->findBlock(chainAt) : QTextBlock();
+                if (!b.isValid())
+                    break;
+            }
+            last = b.position();
+            if (!reach(b))
+                return {};
             if (hidden(b))
                 continue;
             const int lines = b.layout()->lineCount();
@@ -533,16 +677,20 @@ private:
             const bool keepNext = bf.boolProperty(prop::KeepWithNext);
             if ((keep || keepNext) && !inBody(b)) {
                 chain = QTextBlock();
+                chainAt = -1;
                 continue;
             }
             if (keep && page(top(b, 0)) != page(top(b, lines - 1)) && !startsPage(b)
                 && linesHeight(b, lines) <= textHeight_)
                 return b;
             if (keepNext) {
-                if (!chain.isValid())
+                if (!chain.isValid()) {
                     chain = b;
+                    chainAt = b.position();
+                }
             } else {
                 chain = QTextBlock();
+                chainAt = -1;
             }
         }
         return {};
@@ -552,6 +700,11 @@ private:
     QAbstractTextDocumentLayout* layout_;
     double pageHeight_;
     double textHeight_;
+    LayoutWork* work_;
+    std::function<bool()> more_;
+    int reached_ = 0; // the walk has laid out and counted the text before this position
+    const QTextTable* lastTable_ = nullptr;
+    Stop stop_ = Stop::None;
 };
 
 } // namespace
@@ -588,19 +741,7 @@ bool Document::updatePaged(Paged& pg) const
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
 
-    QTextCursor from_(src);
-    {
-        // As in wholeContent: selecting inside an edit block asks the layout nothing.
-        const QSignalBlocker quiet(src);
-        from_.beginEditBlock();
-        from_.setPosition(srcFirst.position());
-        from_.setPosition(srcEnd, QTextCursor::KeepAnchor);
-    }
-    const QTextDocumentFragment text(from_);
-    {
-        const QSignalBlocker quiet(src);
-        from_.endEditBlock();
-    }
+    const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
     QTextCursor c(dst);
     c.beginEditBlock();
@@ -670,7 +811,7 @@ const Document::Paged& Document::paged() const
     doc->setDefaultFont(body_->qt()->defaultFont());
     doc->setDefaultTextOption(body_->qt()->defaultTextOption());
     ctx_->registerImages(doc.get());
-    // Pages and frame first: the text is then laid out once, in pages.
+    // Pages and frame first: the text put in is then laid out once, in pages.
     QTextFrameFormat ff = doc->rootFrame()->frameFormat();
     ff.setLeftMargin(toQtLength(margins_[0]));
     ff.setRightMargin(toQtLength(margins_[2]));
@@ -681,24 +822,22 @@ const Document::Paged& Document::paged() const
     doc->rootFrame()->setFrameFormat(ff);
     doc->setPageSize(QSizeF(paperWidth_, paperHeight_));
     countWholeLayout();
-    {
-        QTextCursor c(doc.get());
-        c.beginEditBlock();
-        c.insertFragment(wholeContent(body_->qt()));
-        // The first paragraph keeps its own format.
-        QTextCursor first(doc.get());
-        first.setBlockFormat(body_->qt()->begin().blockFormat());
-        QTextBlock source = body_->qt()->begin();
-        for (QTextBlock b = doc->begin(); b.isValid() && source.isValid(); b = b.next()) {
-            takePagedFormat(b, source);
-            keepGlyphs(b);
-            source = source.next();
-        }
-        c.endEditBlock();
+    // The body goes into the pages piece by piece, as the page keeper's walk reaches the end
+    // of what is in: each piece is laid out once, the walk counts it, and a paragraph moved
+    // to the next page lays out again only the little behind it.
+    PagedCopy copy(body_->qt(), doc.get());
+    copy.more();
+    LayoutWork work;
+    const PageKeeper::Stop stop
+        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&] { return copy.more(); }).run();
+    if (stop == PageKeeper::Stop::None) {
+        ensureLaidOut(doc.get());
+        pg->countPages(doc.get(), paperHeight_);
+    } else {
+        // Not laid out to its end: the document is refused, and nothing is counted.
+        pg->overBudget = stop == PageKeeper::Stop::Budget;
+        pg->beyondRange = true;
     }
-    ensureLaidOut(doc.get());
-    PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom).run();
-    pg->countPages(doc.get(), paperHeight_);
     pg->doc = std::move(doc);
     pg->watchBody(body_->qt());
     paged_ = std::move(pg);
@@ -908,6 +1047,41 @@ void TextFlow::draw(QPainter* painter, const QRectF& clip) const
     drawLaidOut(painter, doc_.get(), clip, 0);
 }
 
+std::pair<int, int> Document::headerFooterOf(int page) const
+{
+    // A different first page has its own header and footer; the one it lacks stays empty
+    // there, as in the word processors.
+    const bool ownFirstPage = page == 1 && (headerKinds_ & (kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite));
+    return {headerKinds_ & (ownFirstPage ? kopffuss::KopfErsteSeite : kopffuss::Kopf),
+            headerKinds_ & (ownFirstPage ? kopffuss::FussErsteSeite : kopffuss::Fuss)};
+}
+
+double Document::repeatedWork(int page) const
+{
+    double units = 0;
+    const auto [headerKind, footerKind] = headerFooterOf(page);
+    for (const int kind : {headerKind, footerKind}) {
+        const TextFlow* flow = kind ? kopfFuss(kind) : nullptr;
+        if (!flow || flow->isEmpty())
+            continue;
+        (void)flow->TextAusdehnung(); // laid out, so that its lines are known
+        units += drawingWork(flow->qt());
+    }
+    return units;
+}
+
+Result Document::pruefeWiederholung() const
+{
+    const int pages = SeitenZahl();
+    // The first page may have its own; the others all draw the same.
+    const double total = repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
+    if (total <= MaxRepeatedWork)
+        return {};
+    return Result::failure(QStringLiteral("Die Kopf- und Fußzeilen sind zu aufwendig: auf %1 Seiten wiederholt, "
+                                          "bräuchte ihre Ausgabe zu lange.")
+                               .arg(pages));
+}
+
 void Document::drawPage(QPainter* painter, int page) const
 {
     const Paged& pg = paged();
@@ -925,11 +1099,7 @@ void Document::drawPage(QPainter* painter, int page) const
         painter->restore();
     };
 
-    // A different first page has its own header and footer; the one it lacks stays empty
-    // there, as in the word processors.
-    const bool ownFirstPage = page == 1 && (headerKinds_ & (kopffuss::KopfErsteSeite | kopffuss::FussErsteSeite));
-    const int headerKind = headerKinds_ & (ownFirstPage ? kopffuss::KopfErsteSeite : kopffuss::Kopf);
-    const int footerKind = headerKinds_ & (ownFirstPage ? kopffuss::FussErsteSeite : kopffuss::Fuss);
+    const auto [headerKind, footerKind] = headerFooterOf(page);
     if (const TextFlow* h = headerKind ? kopfFuss(headerKind) : nullptr)
         drawFlow(h, margins_[0], headerDistance_);
     if (const TextFlow* f = footerKind ? kopfFuss(footerKind) : nullptr) {
@@ -975,6 +1145,14 @@ constexpr double MaxHeaderHeight = 1'000'000;
 
 } // namespace
 
+Result tooCostly()
+{
+    // Not a length bound: the plain text of the same content may well be taken.
+    return Result::failure(QStringLiteral("Der Text ist zu aufwendig gestaltet: zu viele Absätze, Zeilen, "
+                                          "Formatwechsel, Schriften, Zellen oder Bilder, um ihn in angemessener "
+                                          "Zeit zu setzen."));
+}
+
 Result Document::tooLong() const
 {
     Result r = Result::failure(QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als %1 Seiten.")
@@ -1009,18 +1187,30 @@ Result Document::pruefeUmfang() const
     for (const auto& [kind, flow] : headers_) {
         if (tableCells(flow->qt()) > MaxTableCells)
             return tooManyTableCells(MaxTableCells);
-        if (estimateFlowHeight(flow->qt(), 0, &work) > MaxHeaderHeight)
-            return tooLong();
+        const double h = estimateFlowHeight(flow->qt(), 0, &work);
+        if (h > MaxHeaderHeight) {
+            Result r = Result::failure(QStringLiteral("Eine Kopf- oder Fußzeile ist zu lang."));
+            r.sizeBound = true;
+            return r;
+        }
+        if (work > MaxLayoutWork)
+            return tooCostly();
     }
     if (tableCells(body_->qt()) > MaxTableCells)
         return tooManyTableCells(MaxTableCells);
-    if (estimateFlowHeight(body_->qt(), paperHeight_, &work) > MaxFlowHeight)
+    const double h = estimateFlowHeight(body_->qt(), paperHeight_, &work);
+    if (h > MaxFlowHeight)
         return tooLong();
+    if (work > MaxLayoutWork)
+        return tooCostly();
     // In pages Qt's layout has a real page height and ends; the body, laid out without
-    // pages, is never taller than its pages.
+    // pages, is never taller than its pages. The pages count their own work, which the
+    // estimate may not know, and stop at its budget.
+    if (paged().overBudget)
+        return tooCostly();
     if (pagedHeight() > MaxFlowHeight)
         return tooLong();
-    return {};
+    return pruefeWiederholung();
 }
 
 Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) const

@@ -59,6 +59,10 @@ struct Result {
 Result tooManyTableCells(qint64 most);
 // The refusal of a text of more than `most` paragraphs, a length bound.
 Result tooManyParagraphs(qint64 most);
+// The refusal of a text too costly to lay out (or to read): too many paragraphs, lines,
+// changes of format, fonts, cells or images for its size. Not a length bound: its plain text
+// may well be taken.
+Result tooCostly();
 
 // Bounds for reading RTF from outside.
 struct ReadLimits {
@@ -71,6 +75,10 @@ struct ReadLimits {
     int maxTableColumns = 63;
     qint64 maxTableCells = MaxTableCells; // of all tables together, as the file gives them and as built
     qint64 maxParagraphs = MaxParagraphs; // of all flows together, cells included
+    // Changes of the character format, and groups, control words, symbols and \\'hh: each
+    // costs far more to read and lay out than a character does.
+    qint64 maxFormatRuns = 30'000;
+    qint64 maxControls = 5'000'000;
 };
 
 // Page geometry of a document loaded whole: kept as it is, or taken from the values the file
@@ -197,11 +205,19 @@ public:
 
     // ---- length bound
     // Refuses a document whose pages would reach beyond the length bound (MaxFlowHeight
-    // twips of pages, about 475 A4 pages): Qt could not lay its flows out. A far too long
-    // text, and a flow of more than MaxTableCells table cells, is refused on an estimate,
-    // before any layout; otherwise the pages are laid out (once: counting the pages later
-    // takes that layout).
+    // twips of pages, about 475 A4 pages): Qt could not lay its flows out; and one too costly
+    // to lay out. A far too long or costly text, and a flow of more than MaxTableCells table
+    // cells, is refused on an estimate, before any layout; otherwise the pages are laid out
+    // (once: counting the pages later takes that layout), counting their work against a
+    // budget of about a second, and the work of the headers and footers all pages repeat is
+    // counted (pruefeWiederholung). Each refusal names its cause.
     Result pruefeUmfang() const;
+    // Refuses a document whose headers and footers, drawn on every page again, would cost
+    // more to draw than a budget of about a second: what every page repeats is counted.
+    Result pruefeWiederholung() const;
+    // The work of drawing the header and footer of a page (units of the layout's work).
+    double repeatedWork(int page) const;
+
     // Refuses the body of `added` (itself within the bounds) inserted into a flow of this
     // document (the body or a header or footer) when this makes the document too long or
     // gives the flow too many table cells.
@@ -236,6 +252,8 @@ private:
     std::vector<quint64> pagedKey() const;
     double pagedHeight() const;
     Result tooLong() const;
+    // The header and footer kinds drawn on a page (0: none).
+    std::pair<int, int> headerFooterOf(int page) const;
     void geometryChanged();
     void setGeometry(int& slot, int twips);
 

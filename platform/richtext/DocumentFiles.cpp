@@ -4,6 +4,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -94,7 +95,7 @@ Result DateiSpeichern(const Document& doc, const QString& path, int format, int 
     return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht gespeichert werden."));
 }
 
-static void writePdf(const Document& doc, QIODevice* device)
+static Result writePdf(const Document& doc, QIODevice* device)
 {
     // Our own PDF device: its fonts are prepared once per process, where Qt's writer embeds
     // them anew for every document.
@@ -102,25 +103,39 @@ static void writePdf(const Document& doc, QIODevice* device)
     writer.setCreator(QStringLiteral("Velto"));
     QPainter painter(&writer);
     const int pages = doc.SeitenZahl();
+    // The header and footer are drawn on every page again: their work is counted as the pages
+    // are written, and the writing stops at its budget.
+    double repeated = 0;
     for (int p = 1; p <= pages; ++p) {
+        repeated += doc.repeatedWork(p);
+        if (repeated > MaxRepeatedWork) {
+            painter.end();
+            return doc.pruefeWiederholung();
+        }
         if (p > 1)
             writer.newPage();
         doc.drawPage(&painter, p);
     }
     painter.end();
+    return {};
 }
 
 QByteArray pdfOf(const Document& doc)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writePdf(doc, &buffer);
+    if (!writePdf(doc, &buffer))
+        return {};
     return buffer.data();
 }
 
 Result speicherePdf(const Document& doc, const QString& path)
 {
-    return writeFile(path, pdfOf(doc));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (const Result r = writePdf(doc, &buffer); !r)
+        return r;
+    return writeFile(path, buffer.data());
 }
 
 } // namespace velto::richtext

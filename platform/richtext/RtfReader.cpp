@@ -135,6 +135,17 @@ void RtfParse::flushRun()
 {
     if (runText_.isEmpty())
         return;
+    // A piece of text in a format other than the one before costs reading and laying out:
+    // their number is bounded.
+    const bool newFormat = formatRuns_ == 0 || runChar_ != lastRunChar_ || runField_ != lastRunField_;
+    lastRunChar_ = runChar_;
+    lastRunField_ = runField_;
+    if (newFormat && ++formatRuns_ > limits_.maxFormatRuns) {
+        fail(QStringLiteral("Der Text ist zu aufwendig gestaltet: er hätte mehr als %1 Formatwechsel.")
+                 .arg(limits_.maxFormatRuns));
+        runText_.clear();
+        return;
+    }
     Builder& b = builderFor(runFlow_);
     Run r;
     r.kind = Run::Text;
@@ -841,10 +852,10 @@ void RtfParse::addDocumentWords(WordTable& t)
         {"pc", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
         {"pca", [](R& r, const W&) { r.docCodePage_ = CodePage::Dos437; }},
         {"deff", [](R& r, const W& w) { r.defaultFont_ = w.n; }},
-        {"paperw", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
-        {"pgwsxn", [](R& r, const W& w) { r.pageValue(0, w.n, 1); }},
-        {"paperh", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
-        {"pghsxn", [](R& r, const W& w) { r.pageValue(1, w.n, 1); }},
+        {"paperw", [](R& r, const W& w) { r.paperValue(0, w.n); }},
+        {"pgwsxn", [](R& r, const W& w) { r.paperValue(0, w.n); }},
+        {"paperh", [](R& r, const W& w) { r.paperValue(1, w.n); }},
+        {"pghsxn", [](R& r, const W& w) { r.paperValue(1, w.n); }},
         {"margl", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
         {"marglsxn", [](R& r, const W& w) { r.pageValue(2, w.n, 0); }},
         {"margt", [](R& r, const W& w) { r.pageValue(3, w.n, 0); }},
@@ -875,6 +886,7 @@ void RtfParse::addDocumentWords(WordTable& t)
          [](R& r, const W&) {
              r.endParagraph(false);
              r.pageBreakPending_ = true;
+             r.pageBreakWritten_ = false;
              if (r.sections_++ == 0)
                  r.firstTitlePage_ = r.titlePage_;
          }},
@@ -1065,6 +1077,15 @@ void RtfParse::pageValue(int index, int value, int least)
     doc_.setDokumentAttribut(index, std::clamp(value, least, MaxLength));
 }
 
+void RtfParse::paperValue(int index, int value)
+{
+    // No paper is smaller than an inch: a file that says so (a page of a few twips would
+    // give every letter a page of its own) is read as A4.
+    constexpr int MinPaper = 1440;
+    constexpr int A4[2] = {11906, 16837};
+    pageValue(index, value < MinPaper ? A4[index] : value, MinPaper);
+}
+
 void RtfParse::paragraphWord()
 {
     if (swallowPar_ && builder().current.empty()) {
@@ -1078,12 +1099,15 @@ void RtfParse::pageWord()
 {
     flushRun();
     if (builder().current.empty()) {
-        pageBreakPending_ = true;
+        // A break right after another one: the page between them stays, empty.
+        if (pageBreakPending_)
+            endParagraph(false);
     } else {
         endParagraph(false);
-        pageBreakPending_ = true;
         swallowPar_ = true;
     }
+    pageBreakPending_ = true;
+    pageBreakWritten_ = true;
 }
 
 void RtfParse::rowWord()
@@ -1183,8 +1207,19 @@ Result RtfParse::run(const QByteArray& data)
     RtfTokenizer tokens(p + i, n - i);
     bool closed = false;
     bool end = false;
+    qint64 controls = 0; // groups, control words and symbols read
     while (!end && error_.isEmpty()) {
         const RtfToken t = tokens.next();
+        if (t.kind == RtfToken::GroupOpen || t.kind == RtfToken::Word || t.kind == RtfToken::Symbol
+            || t.kind == RtfToken::HexByte) {
+            // Each costs reading far more than a byte of text does: their number is bounded,
+            // so that no file of the size allowed takes long to read.
+            if (++controls > limits_.maxControls) {
+                fail(QStringLiteral("Das RTF-Dokument ist zu aufwendig: es hat mehr als %1 Gruppen und Steuerzeichen.")
+                         .arg(limits_.maxControls));
+                break;
+            }
+        }
         switch (t.kind) {
         case RtfToken::End:
             end = true;
@@ -1264,9 +1299,17 @@ Result RtfParse::run(const QByteArray& data)
         Builder& b = builderFor(0);
         b.current.block = blockFormat(st_.para);
         b.current.mark = charFormat(st_.chr);
-        // The last paragraph needs no \par of its own, and a page break before it stays.
-        if (pageBreakPending_ && !b.current.empty())
+        // The last paragraph needs no \par of its own, and a page break before it stays. A
+        // page break at the very end gives the page it starts, with an empty paragraph (a
+        // section ending there gives none).
+        if (pageBreakPending_ && (!b.current.empty() || pageBreakWritten_))
             b.current.block.setProperty(prop::PageBreakBefore, true);
+        if (pageBreakPending_ && b.current.empty() && pageBreakWritten_) {
+            Para last = std::move(b.current);
+            b.current = Para{};
+            if (!b.addParagraph(std::move(last), false, false))
+                return Result::failure(b.error);
+        }
         if (!b.finish())
             return Result::failure(b.error);
     }

@@ -56,15 +56,15 @@ TableGrid gridOf(std::vector<TableRow>& rows, const ReadLimits& limits)
     }
     std::sort(g.bounds.begin(), g.bounds.end());
     g.bounds.erase(std::unique(g.bounds.begin(), g.bounds.end()), g.bounds.end());
-    g.uniform = int(g.bounds.size()) - 1 > limits.maxTableColumns
-        || g.bounds.back() - g.bounds.front() > MaxTableWidth;
+    // The column bound is one of a row: rows of different boundaries together make a grid
+    // of more columns, which the bound of all cells holds.
+    size_t most = 0;
+    for (const TableRow& row : rows)
+        most = std::max(most, row.cells.size());
+    g.uniform = most > size_t(limits.maxTableColumns) || g.bounds.back() - g.bounds.front() > MaxTableWidth;
     g.columns = int(g.bounds.size()) - 1;
-    if (g.uniform) {
-        size_t most = 0;
-        for (const TableRow& row : rows)
-            most = std::max(most, row.cells.size());
+    if (g.uniform)
         g.columns = int(std::min<size_t>(most, size_t(limits.maxTableColumns)));
-    }
     g.columns = std::max(1, g.columns);
     return g;
 }
@@ -127,8 +127,10 @@ QTextTableFormat tableFormat(const TableGrid& g)
     // the margin, the cell boundary in the margin to the left of it.
     tf.setLeftMargin(toQtLength(std::clamp(g.minLeft, -MaxLength, MaxLength)));
     QList<QTextLength> widths;
+    // A plain grid shares the table's width (at most the widest paper's) evenly.
+    const double shared = std::min(g.bounds.back() - g.bounds.front(), MaxLength) / double(g.columns);
     for (int c = 0; c < g.columns; ++c) {
-        const double w = g.uniform ? 1440.0 : double(g.bounds[c + 1] - g.bounds[c]);
+        const double w = g.uniform ? shared : double(g.bounds[c + 1] - g.bounds[c]);
         widths.append(QTextLength(QTextLength::FixedLength, toQtLength(w)));
     }
     tf.setColumnWidthConstraints(widths);

@@ -15,7 +15,9 @@
 #include <QTextTable>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <set>
+#include <unordered_map>
 
 namespace velto::richtext {
 
@@ -76,7 +78,7 @@ double flowWidth(const QTextDocument* doc)
     return width.isValid() ? width.toDouble() : doc->pageSize().width();
 }
 
-QTextDocumentFragment wholeContent(const QTextDocument* doc)
+QTextDocumentFragment contentBetween(const QTextDocument* doc, int from, int to)
 {
     // Inside an edit block the cursor leaves its horizontal position open instead of asking
     // the layout for it; nothing is changed, so ending the block lays nothing out. Qt would
@@ -85,10 +87,16 @@ QTextDocumentFragment wholeContent(const QTextDocument* doc)
     const QSignalBlocker quiet(d);
     QTextCursor c(d);
     c.beginEditBlock();
-    c.setPosition(std::max(0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
     QTextDocumentFragment content(c);
     c.endEditBlock();
     return content;
+}
+
+QTextDocumentFragment wholeContent(const QTextDocument* doc)
+{
+    return contentBetween(doc, 0, std::max(0, doc->characterCount() - 1));
 }
 
 void prepareQtDocument(QTextDocument* doc)
@@ -147,21 +155,11 @@ struct LineMetrics {
 // them (50,000 characters are some 600 lines of one word; 4,000 rows some 55 pages of table).
 constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
-// What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15,
-// a line of it one more and each character shaped half of one, a table cell some 100 however
-// little it holds, an image some 40, a font loaded some 300 to 500 (Qt loads every font a
-// text names, installed or not), and every character a line break scans in a long word
-// 1/150. Beside the height, which bounds the body, this bounds what stands side by side: the
-// paragraphs and lines of the cells of one table row, paragraphs of a tiny font, words broken
-// in narrow cells. A document whose layout would cost more than about a second is refused
-// before any layout, and the estimate stops counting there, so that it takes no longer itself.
-constexpr double BlockWork = 15;
-constexpr double CellWork = 100;
-constexpr double CharWork = 0.5;
-constexpr double ImageWork = 40;
-constexpr double FontWork = 500;
-constexpr double ScannedPerWork = 150;
-constexpr double MaxLayoutWork = 1'000'000;
+// What Qt's layout costs is counted in units of about a microsecond (LayoutEstimate.h). Beside
+// the height, which bounds the body, this bounds what stands side by side: the paragraphs and
+// lines of the cells of one table row, paragraphs of a tiny font, words broken in narrow
+// cells. A document whose layout would cost more than about a second is refused before any
+// layout, and the estimate stops counting there, so that it takes no longer itself.
 // From this length on a paragraph's width is measured rather than taken from the mean
 // advance, in pieces of this many characters (Qt shapes a measured string whole).
 constexpr int MeasuredFrom = 2'000;
@@ -187,7 +185,9 @@ public:
         // A page holds less text than its height: pages counted whole still err low.
         if (pageHeight_ > 0)
             h = std::ceil(h / pageHeight_) * pageHeight_;
-        return beyondLayout_ ? Refused : h;
+        // Stopped at the bound of work, the height counted so far still errs low: the text may
+        // be too long as well, which is the refusal's cause then.
+        return beyondLayout_ && !std::isfinite(*work_) ? Refused : h;
     }
 
 private:
@@ -231,7 +231,7 @@ private:
         rows_ += t->rows();
         work(CellWork * t->rows() * t->columns());
         if (rows_ > MaxTableRows || beyondLayout_) {
-            beyondLayout_ = true;
+            beyond();
             return 0;
         }
         const std::vector<double> widths = columnWidths(t, width);
@@ -273,6 +273,8 @@ private:
                 image = std::max(image, fromQtLength(cf.toImageFormat().height()));
                 continue;
             }
+            // Each piece of its own format is shaped apart, with its own font.
+            work(FragmentWork);
             const LineMetrics m = metricsOf(f.charFormatIndex(), cf);
             line = line > 0 ? std::min(line, m.height) : m.height;
             // Half the mean advance: wrapping at word ends and narrow letters never make
@@ -292,12 +294,17 @@ private:
             break;
         }
         const int characters = b.length() - 1;
+        // The characters are counted before a long paragraph is measured, which costs as
+        // much as shaping it.
+        work(characters * CharWork);
+        if (beyondLayout_)
+            return 0;
         if (b.length() > MeasuredFrom) {
             // A long paragraph (a very long line, one long word) is measured: no line holds
             // more than its width, however it wraps.
             textWidth = std::max(textWidth, measuredWidth(b));
             if (b.length() > MaxUnbrokenRun && longestUnbrokenRun(b.text()) > MaxUnbrokenRun)
-                beyondLayout_ = true;
+                beyond();
         }
         // Indents narrow the lines; a line holds at least one character, however narrow.
         const double room = width - std::max(0.0, bf.leftMargin()) - std::max(0.0, bf.rightMargin());
@@ -309,7 +316,8 @@ private:
             const double word = double(longestWord(b.text()));
             scanned = word * word / 2 / std::max(1.0, characters / lines);
         }
-        work(BlockWork + lines + characters * CharWork + scanned / ScannedPerWork);
+        const bool kept = bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
+        work(BlockWork + lines * LineWork + scanned / ScannedPerWork + (kept ? KeepWork : 0));
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
@@ -321,15 +329,22 @@ private:
         if (*work_ > MaxLayoutWork)
             beyondLayout_ = true;
     }
+    // A text Qt could not lay out in time, whatever was counted so far.
+    void beyond()
+    {
+        *work_ = std::numeric_limits<double>::infinity();
+        beyondLayout_ = true;
+    }
 
     double measuredWidth(const QTextBlock& b)
     {
         double w = 0;
         for (auto it = b.begin(); !it.atEnd() && !beyondLayout_; ++it) {
             const QTextFragment f = it.fragment();
-            if (f.charFormat().isImageFormat())
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat())
                 continue;
-            const QFontMetricsF* fm = fontOf(f.charFormat().font());
+            const QFontMetricsF* fm = fontByFormat(f.charFormatIndex(), cf);
             if (!fm)
                 break;
             const QString text = f.text();
@@ -371,10 +386,19 @@ private:
         auto it = byFormat_.constFind(formatIndex);
         if (it == byFormat_.cend()) {
             LineMetrics m;
-            if (const QFontMetricsF* fm = fontOf(format.font()))
+            if (const QFontMetricsF* fm = fontByFormat(formatIndex, format))
                 m = {fm->ascent() + fm->descent(), fm->averageCharWidth()};
             it = byFormat_.insert(formatIndex, m);
         }
+        return *it;
+    }
+
+    // The font of a format, named once per format rather than per piece of text.
+    const QFontMetricsF* fontByFormat(int formatIndex, const QTextCharFormat& format)
+    {
+        auto it = fontsByFormat_.constFind(formatIndex);
+        if (it == fontsByFormat_.cend())
+            it = fontsByFormat_.insert(formatIndex, fontOf(format.font()));
         return *it;
     }
 
@@ -385,19 +409,26 @@ private:
         const QString key = font.key();
         auto it = fonts_.find(key);
         if (it == fonts_.end()) {
-            work(FontWork);
+            // A size not seen before makes Qt load the font anew, glyphs and all.
+            const bool newSize = sizes_.insert(font.pointSizeF()).second;
+            work(FontWork + (newSize ? FontSizeWork : 0));
             if (beyondLayout_)
                 return nullptr;
-            it = fonts_.insert(key, QFontMetricsF(font, layoutDevice()));
+            it = fonts_.emplace(key, QFontMetricsF(font, layoutDevice())).first;
         }
-        return &*it;
+        return &it->second;
     }
 
     double pageHeight_;
     double ownWork_ = 0;
     double* work_;
-    QHash<QString, QFontMetricsF> fonts_;
+    struct KeyHash {
+        size_t operator()(const QString& key) const { return qHash(key); }
+    };
+    std::unordered_map<QString, QFontMetricsF, KeyHash> fonts_; // nodes stay where they are
     QHash<int, LineMetrics> byFormat_;
+    QHash<int, const QFontMetricsF*> fontsByFormat_; // into fonts_, whose nodes stay
+    std::set<double> sizes_;
     int rows_ = 0;
     bool beyondLayout_ = false; // a text Qt could not lay out in time
 };
@@ -828,6 +859,33 @@ void settleSpacing(QTextDocument* doc, int from, int to)
     c.endEditBlock();
 }
 
+double paragraphWork(const QTextBlock& b)
+{
+    double units = BlockWork + CharWork * std::max(0, b.length() - 1);
+    if (const QTextLayout* l = b.layout())
+        units += LineWork * l->lineCount();
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        units += it.fragment().charFormat().isImageFormat() ? ImageWork * it.fragment().length() : FragmentWork;
+    return units;
+}
+
+double tableWork(const QTextTable* t)
+{
+    return CellWork * double(t->rows()) * double(t->columns());
+}
+
+double drawingWork(const QTextDocument* doc)
+{
+    double units = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        units += paragraphWork(b);
+    std::vector<QTextTable*> tables;
+    collectTables(doc->rootFrame(), tables);
+    for (const QTextTable* t : tables)
+        units += tableWork(t);
+    return units;
+}
+
 double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* work)
 {
     return HeightEstimate(pageHeight, work).flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
@@ -835,7 +893,9 @@ double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* w
 
 double estimateFlowHeight(const QTextDocument* doc)
 {
-    return estimateFlowHeight(doc, 0, nullptr);
+    double work = 0;
+    const double h = estimateFlowHeight(doc, 0, &work);
+    return work > MaxLayoutWork ? HeightEstimate::Refused : h;
 }
 
 static qint64 tableCellsOf(const QTextFrame* frame)

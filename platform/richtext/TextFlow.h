@@ -80,9 +80,10 @@ double flowWidth(const QTextDocument* doc);
 double estimateFlowHeight(const QTextDocument* doc);
 // The cells of all tables of a Qt document (rows times columns, nested tables included).
 qint64 tableCells(const QTextDocument* doc);
-// The whole content of a Qt document, taken without laying it out (a cursor moved to the
-// end would lay the document out).
+// The whole content of a Qt document, or the content between two positions, taken without
+// laying it out (a cursor moved to the end would lay the document out).
 QTextDocumentFragment wholeContent(const QTextDocument* doc);
+QTextDocumentFragment contentBetween(const QTextDocument* doc, int from, int to);
 // Starts a flow's layout if it has not started yet, and finishes a layout that Qt would
 // otherwise complete later on a timer. Everything that reads a flow's layout calls it first.
 void ensureLaidOut(QTextDocument* doc);

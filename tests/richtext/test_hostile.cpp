@@ -1,6 +1,8 @@
 // RTF from outside built to cost the layout as much as possible, each shape at its bound and
-// just past it: every file is refused or laid out within a second of processor time (two
-// allowed, for a busy machine), and the pages of what is taken are counted right.
+// just past it: every file is refused or laid out (and a taken one written as PDF where its
+// pages repeat a costly header) within a second of processor time (two allowed, for a busy
+// machine), and the pages of what is taken are counted right. Each shape is read in a process
+// of its own, so that no shape finds fonts loaded by another.
 #include "RichTextTestSupport.h"
 #include "common/Zeitgrenze.h"
 
@@ -8,10 +10,15 @@
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QImage>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <functional>
 
 using namespace velto::richtext;
 
@@ -39,19 +46,25 @@ QByteArray manyFonts(int n, const QByteArray& text)
     return rtf(table, body);
 }
 
-// n tables rows of `columns` cells each `width` twips wide, each holding `content`.
-QByteArray cells(int rows, int columns, int width, const QByteArray& content)
+// n table rows of `columns` cells each `width` twips wide, each holding `content` (the blank
+// after \\intbl ends the control word, so that the content is the cell's text).
+QByteArray tableRows(int rows, int columns, int width, const QByteArray& content)
 {
     QByteArray row = "\\trowd";
     for (int c = 1; c <= columns; ++c)
         row += "\\cellx" + QByteArray::number(c * width);
-    row += " \\intbl";
+    row += "\\intbl ";
     for (int c = 0; c < columns; ++c)
         row += content + "\\cell ";
-    return rtf(row.append("\\row ").repeated(rows) + "\\pard ");
+    return row.append("\\row ").repeated(rows) + "\\pard ";
 }
 
-QByteArray tinyImages(int n)
+QByteArray cells(int rows, int columns, int width, const QByteArray& content)
+{
+    return rtf(tableRows(rows, columns, width, content));
+}
+
+QByteArray tinyPng()
 {
     QImage pixel(1, 1, QImage::Format_RGB32);
     pixel.fill(Qt::white);
@@ -59,8 +72,30 @@ QByteArray tinyImages(int n)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     pixel.save(&buffer, "PNG");
-    const QByteArray pict = "{\\pict\\pngblip\\picw1\\pich1\\picwgoal15\\pichgoal15 " + png.toHex() + "}";
-    return rtf(pict.repeated(n));
+    return "{\\pict\\pngblip\\picw1\\pich1\\picwgoal15\\pichgoal15 " + png.toHex() + "}";
+}
+
+QByteArray tinyImages(int n)
+{
+    return rtf(tinyPng().repeated(n));
+}
+
+// n paragraphs of `lines` lines each (broken by \\line), with paragraph words `words`.
+QByteArray paragraphs(int n, int lines, const QByteArray& words)
+{
+    return ("\\pard" + words + " " + QByteArray("x\\line ").repeated(lines - 1) + "x\\par ").repeated(n);
+}
+
+// A paragraph kept with the next one, then that one: `pairs` times.
+QByteArray keptPairs(int pairs, int lines)
+{
+    return (paragraphs(1, lines, "\\keepn") + paragraphs(1, lines, {})).repeated(pairs);
+}
+
+// A body of page breaks filling `pages` pages under a header of `header`.
+QByteArray underHeader(const QByteArray& header, int pages)
+{
+    return rtf("{\\header " + header + "}" + QByteArray("{\\fs2 x\\par\\page }").repeated(pages - 1) + "x");
 }
 
 qint64 processCpuMs()
@@ -78,16 +113,40 @@ void a4(Document& doc)
     doc.setRandUnten(1134);
 }
 
-// The true pages of a document whose lines are all of one height, counted from its flow laid
-// out without pages: as many lines to a page as fit its text height; a page break starts a
-// new page.
+// Lines of the body's line height that fit a page's text height.
+int linesPerPage(const Document& doc)
+{
+    return (doc.PapierHoehe() - doc.RandOben() - doc.RandUnten()) / doc.body().ZeilenAusdehnung(0)[3];
+}
+
+// The true pages of a document without spacing between its paragraphs, counted from its flow
+// laid out without pages: lines go onto a page while they fit its text height, a line that
+// does not goes to the next; a page break starts a new page.
 int truePages(const Document& doc, int pageBreaks)
 {
     if (pageBreaks > 0)
         return pageBreaks + 1;
+    const int textHeight = doc.PapierHoehe() - doc.RandOben() - doc.RandUnten();
     const TextFlow& t = doc.body();
-    const int perPage = (doc.PapierHoehe() - doc.RandOben() - doc.RandUnten()) / t.ZeilenAusdehnung(0)[3];
-    return (t.ZeilenZahl() + perPage - 1) / perPage;
+    int pages = 1;
+    int y = 0;
+    for (int i = 0; i < t.ZeilenZahl(); ++i) {
+        const int h = t.ZeilenAusdehnung(i)[3];
+        if (y > 0 && y + h > textHeight) {
+            ++pages;
+            y = 0;
+        }
+        y += h;
+    }
+    return pages;
+}
+
+// The true pages of paragraphs of `lines` lines each (of one height) kept together in groups
+// of `kept` paragraphs: as many whole groups to a page as fit.
+int keptPages(const Document& doc, int groups, int lines)
+{
+    const int perPage = linesPerPage(doc) / lines;
+    return (groups + perPage - 1) / perPage;
 }
 
 // A table breaks its rows over pages where a page ends: its pages are its height in text
@@ -100,72 +159,194 @@ void expectTablePages(const Document& doc, int pages)
     EXPECT_LE(pages, filled + 1 + filled / 100);
 }
 
+enum class Check {
+    Lines,  // lines of one height (truePages)
+    Table,  // table rows broken over pages (expectTablePages)
+    Kept,   // groups of `lines` lines kept together (keptPages)
+};
+
 struct Shape {
     const char* was;
-    QByteArray rtf;
+    std::function<QByteArray()> rtf;
     bool taken;
     int pageBreaks = 0; // of a taken document: its pages are these plus one
-    bool table = false;
+    Check check = Check::Lines;
+    int groups = 0, lines = 0; // Check::Kept
+    bool pdf = false; // a taken document is written as PDF too
 };
 
 // The shapes of hostile files, each at its bound and just past it where the bound is one of
 // the shape itself: page breaks beyond the pages allowed (Qt's page count wraps beyond some
-// 2,000 pages), paragraphs indented beyond the text width, thousands of fonts, long words in
-// narrow cells, paragraphs starting in a tiny font, thousands of images, the table cell bound
-// with text and with paragraphs in the cells. The CPU time of the whole process is measured
-// (Qt may lay out or load fonts on other threads); each case prints its figure.
+// 2,000 pages), paragraphs indented beyond the text width, thousands of fonts and of font
+// sizes, long words in narrow cells, paragraphs starting in a tiny font, thousands of images,
+// the table cell bound with text and with paragraphs in the cells, paragraphs kept together
+// or with the next one that the pages move (each move lays the text after it out again),
+// format runs, deep groups, masses of \\u, headers that every page draws again.
+const std::vector<Shape>& shapes()
+{
+    static const std::vector<Shape> all = [] {
+        const QByteArray page = "{\\fs2 x\\par\\page }";
+        const QByteArray word1990(1990, 'x');
+        const QByteArray sentence = "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+        const QByteArray tinyFirst = "{\\fs1 x}" + sentence.repeated(4) + "\\par ";
+        auto fontSizes = [](int n) {
+            QByteArray body;
+            for (int i = 0; i < n; ++i)
+                body += "{\\fs" + QByteArray::number(2 + i) + " x\\par}";
+            return rtf(body);
+        };
+        auto deepGroups = [](int n, int depth) {
+            return rtf((QByteArray(depth, '{') + 'x' + QByteArray(depth, '}')).repeated(n / depth));
+        };
+        std::vector<Shape> v = {
+            // 475 pages are allowed on A4 (the length bound): 474 breaks, the last paragraph
+            // without \\par, fill them; one break more does not fit.
+            {"474 page breaks", [=] { return rtf(page.repeated(474) + "x"); }, true, 474},
+            {"475 page breaks", [=] { return rtf(page.repeated(475) + "x"); }, false},
+            {"2,499 page breaks", [=] { return rtf(page.repeated(2499)); }, false},
+            {"15,000 page breaks", [=] { return rtf(page.repeated(15000)); }, false},
+            {"40 paragraphs of 1,990 letters at \\li9000", [=] { return rtf(("\\li9000 " + word1990 + "\\par ").repeated(40)); }, true},
+            {"2,000 paragraphs of 1,990 letters at \\li9600", [=] { return rtf(("\\li9600 " + word1990 + "\\par ").repeated(2000)); }, false},
+            {"1,900 fonts of one letter each", [] { return manyFonts(1900, "x"); }, true},
+            {"2,000 fonts of one letter each", [] { return manyFonts(2000, "x"); }, false},
+            {"4,000 fonts of one letter each", [] { return manyFonts(4000, "x"); }, false},
+            {"8,000 fonts of one paragraph each", [] { return manyFonts(8000, "x\\par"); }, false},
+            {"59,000 fonts", [] { return manyFonts(59000, "x"); }, false},
+            {"500 font sizes", [=] { return fontSizes(500); }, true},
+            {"3,000 font sizes", [=] { return fontSizes(3000); }, false},
+            {"5 cells 3 twips wide of a 1,990-letter word", [=] { return cells(5, 1, 3, word1990); }, true, 0, Check::Table},
+            {"250 cells 3 twips wide of a 1,990-letter word", [=] { return cells(250, 1, 3, word1990); }, false},
+            {"4,000 paragraphs starting in 0.5 pt", [=] { return rtf(tinyFirst.repeated(4000)); }, true},
+            {"7,000 paragraphs starting in 0.5 pt", [=] { return rtf(tinyFirst.repeated(7000)); }, false},
+            {"2,000 tiny images", [] { return tinyImages(2000); }, true},
+            {"2,001 tiny images", [] { return tinyImages(2001); }, false},
+            {"50,000 tiny images", [] { return tinyImages(50000); }, false},
+            {"3,000 cells of 200 letters", [] { return cells(1000, 3, 3000, QByteArray(200, 'a')); }, true, 0, Check::Table},
+            {"12,000 cells of 200 letters", [] { return cells(4000, 3, 3000, QByteArray(200, 'a')); }, false},
+            {"12,003 cells of 200 letters", [] { return cells(4001, 3, 3000, QByteArray(200, 'a')); }, false},
+            {"12,000 cells of 4 paragraphs", [] { return cells(4000, 3, 3000, "a\\par b\\par c\\par d"); }, false},
+            // Kept paragraphs: two of them never fit one page, so each goes to a page of its own.
+            {"250 paragraphs of 40 lines kept together", [] { return rtf(paragraphs(250, 40, "\\keep")); }, true, 0, Check::Kept, 250, 40},
+            {"200 pairs of 30 lines kept with the next", [] { return rtf(keptPairs(200, 30)); }, true, 0, Check::Kept, 200, 60},
+            {"3,900 paragraphs of 3 lines at 20 pt kept together", [] { return rtf("\\fs40 " + paragraphs(3900, 3, "\\keep")); }, true, 0, Check::Kept, 3900, 3},
+            {"10,000 paragraphs of 2 lines at 1 pt kept together", [] { return rtf("\\fs2 " + paragraphs(10000, 2, "\\keep")); }, true, 0, Check::Kept, 10000, 2},
+            {"40,000 paragraphs of 2 lines at 1 pt kept together", [] { return rtf("\\fs2 " + paragraphs(40000, 2, "\\keep")); }, false},
+            // Lines broken by \\line, which the estimate does not see: the layout counts them.
+            {"2,000 paragraphs of 40 lines at 1 pt", [] { return rtf("\\fs2 " + paragraphs(2000, 40, {})); }, true},
+            {"5,000 paragraphs of 40 lines at 1 pt", [] { return rtf("\\fs2 " + paragraphs(5000, 40, {})); }, false},
+            {"600 pairs of 30 lines kept with the next", [] { return rtf(keptPairs(600, 30)); }, false},
+            {"30,000 runs of bold, italic, underlined", [] { return rtf(QByteArray("{\\b x}{\\i y}{\\ul z }").repeated(10000)); }, true},
+            {"600,000 runs of bold, italic, underlined", [] { return rtf(QByteArray("{\\b x}{\\i y}{\\ul z }").repeated(200000)); }, false},
+            {"100,000 groups 250 deep", [=] { return deepGroups(100000, 250); }, true, 0},
+            {"25,000,000 groups 250 deep", [=] { return deepGroups(25000000, 250); }, false},
+            {"7,500,000 \\u", [] { return rtf(QByteArray("\\u8364?").repeated(7500000)); }, false},
+            // A header every page draws again.
+            {"header of 3,000 cells on 475 pages", [] { return underHeader(tableRows(1000, 3, 3000, "a"), 475); }, false},
+            {"header of 30 cells on 475 pages", [] { return underHeader(tableRows(10, 3, 3000, "a"), 475); }, true, 474, Check::Lines, 0, 0, true},
+            {"header of 1,999 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(1999), 475); }, false},
+            {"header of 20 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(20), 475); }, true, 474, Check::Lines, 0, 0, true},
+        };
+        return v;
+    }();
+    return all;
+}
+
+constexpr char ShapeVariable[] = "VELTO_HOSTILE_SHAPE";
+
+// One shape, in a process of its own (started by the test below with the shape's number).
+TEST(RichTextHostile, DISABLED_OneShape)
+{
+    bool ok = false;
+    const int index = qEnvironmentVariableIntValue(ShapeVariable, &ok);
+    ASSERT_TRUE(ok && index >= 0 && index < int(shapes().size()));
+    const Shape& s = shapes()[size_t(index)];
+    const QByteArray file = s.rtf();
+    Document doc;
+    a4(doc);
+    const qint64 start = processCpuMs();
+    Result r = ladeRtf(doc, file);
+    const int pages = r.ok ? doc.SeitenZahl() : 0;
+    QByteArray pdf;
+    if (r.ok && s.pdf) {
+        pdf = pdfOf(doc);
+        if (pdf.isEmpty())
+            r = Result::failure(QStringLiteral("no PDF"));
+    }
+    const qint64 cpu = processCpuMs() - start;
+    std::printf("%-55s %8lld  %s\n", s.was, static_cast<long long>(cpu),
+                r.ok ? qPrintable(QStringLiteral("laid out, %1 pages%2").arg(pages).arg(s.pdf ? QStringLiteral(", PDF of %1 kB").arg(pdf.size() / 1024) : QString()))
+                     : qPrintable(r.error));
+    std::fflush(stdout);
+    EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
+    EXPECT_EQ(r.ok, s.taken) << r.error.toStdString();
+    if (r.ok && s.taken) {
+        switch (s.check) {
+        case Check::Table:
+            expectTablePages(doc, pages);
+            break;
+        case Check::Kept:
+            EXPECT_EQ(pages, keptPages(doc, s.groups, s.lines));
+            break;
+        case Check::Lines:
+            EXPECT_EQ(pages, truePages(doc, s.pageBreaks));
+            break;
+        }
+        EXPECT_EQ(doc.pageOfPosition(doc.body().length()), pages);
+        if (s.pdf) {
+            EXPECT_EQ(velto::richtext::test::pdfPageCount(pdf), pages);
+        }
+    }
+}
+
+// The PDF writer counts what every page draws again (the header and footer) and stops at its
+// budget, also for a document whose header grew after it was read.
+TEST(RichTextHostile, PdfOutputCountsTheHeaderOfEveryPage)
+{
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(ladeRtf(doc, underHeader("Kopf", 475)).ok);
+    ASSERT_EQ(doc.SeitenZahl(), 475);
+    TextFlow* header = doc.kopfFuss(kopffuss::Kopf);
+    header->insertTable(header->length(), 1000, 3, 9000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aus.pdf"));
+    const qint64 start = processCpuMs();
+    const Result r = speicherePdf(doc, path);
+    const qint64 cpu = processCpuMs() - start;
+    std::printf("%-55s %8lld  %s\n", "PDF of a header of 3,000 cells grown on 475 pages", static_cast<long long>(cpu),
+                qPrintable(r.error));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Die Kopf- und Fußzeilen sind zu aufwendig"))) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
+    EXPECT_TRUE(pdfOf(doc).isEmpty());
+}
+
+// The CPU time of the whole process is measured (Qt may lay out or load fonts on other
+// threads); each case prints its figure.
 TEST(RichTextHostile, EveryShapeIsRefusedOrLaidOutWithinASecond)
 {
-    const QByteArray page = "{\\fs2 x\\par\\page }";
-    const QByteArray word1990(1990, 'x');
-    const QByteArray sentence = "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
-    const QByteArray tinyFirst = "{\\fs1 x}" + sentence.repeated(4) + "\\par ";
-    const Shape shapes[] = {
-        // 475 pages are allowed on A4 (the length bound): 474 breaks, the last paragraph
-        // without \\par, fill them; one break more does not fit.
-        {"474 page breaks", rtf(page.repeated(474) + "x"), true, 474},
-        {"475 page breaks", rtf(page.repeated(475) + "x"), false},
-        {"2,499 page breaks", rtf(page.repeated(2499)), false},
-        {"15,000 page breaks", rtf(page.repeated(15000)), false},
-        {"40 paragraphs of 1,990 letters at \\li9000", rtf(("\\li9000 " + word1990 + "\\par ").repeated(40)), true},
-        {"2,000 paragraphs of 1,990 letters at \\li9600", rtf(("\\li9600 " + word1990 + "\\par ").repeated(2000)), false},
-        {"1,900 fonts of one letter each", manyFonts(1900, "x"), true},
-        {"2,000 fonts of one letter each", manyFonts(2000, "x"), false},
-        {"4,000 fonts of one letter each", manyFonts(4000, "x"), false},
-        {"8,000 fonts of one paragraph each", manyFonts(8000, "x\\par"), false},
-        {"59,000 fonts", manyFonts(59000, "x"), false},
-        {"250 cells 3 twips wide of a 1,990-letter word", cells(250, 1, 3, word1990), true, 0, true},
-        {"5,000 paragraphs starting in 0.5 pt", rtf(tinyFirst.repeated(5000)), true},
-        {"7,000 paragraphs starting in 0.5 pt", rtf(tinyFirst.repeated(7000)), false},
-        {"2,000 tiny images", tinyImages(2000), true},
-        {"2,001 tiny images", tinyImages(2001), false},
-        {"50,000 tiny images", tinyImages(50000), false},
-        {"4,500 cells of 200 letters", cells(1500, 3, 3000, QByteArray(200, 'a')), true, 0, true},
-        {"12,000 cells of 200 letters", cells(4000, 3, 3000, QByteArray(200, 'a')), false},
-        {"12,003 cells of 200 letters", cells(4001, 3, 3000, QByteArray(200, 'a')), false},
-        {"12,000 cells of 4 paragraphs", cells(4000, 3, 3000, "a\\par b\\par c\\par d"), false},
-    };
-    std::printf("%-50s %8s  %s\n", "shape", "CPU ms", "outcome");
-    for (const Shape& s : shapes) {
-        SCOPED_TRACE(s.was);
-        Document doc;
-        a4(doc);
-        const qint64 start = processCpuMs();
-        const Result r = ladeRtf(doc, s.rtf);
-        const int pages = r.ok ? doc.SeitenZahl() : 0;
-        const qint64 cpu = processCpuMs() - start;
-        std::printf("%-50s %8lld  %s\n", s.was, static_cast<long long>(cpu),
-                    r.ok ? qPrintable(QStringLiteral("laid out, %1 pages").arg(pages)) : qPrintable(r.error));
-        std::fflush(stdout);
-        EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
-        EXPECT_EQ(r.ok, s.taken) << r.error.toStdString();
-        if (r.ok && s.taken) {
-            if (s.table)
-                expectTablePages(doc, pages);
-            else
-                EXPECT_EQ(pages, truePages(doc, s.pageBreaks));
-            EXPECT_EQ(doc.pageOfPosition(doc.body().length()), pages);
+    std::printf("%-55s %8s  %s\n", "shape", "CPU ms", "outcome");
+    std::fflush(stdout);
+    for (size_t i = 0; i < shapes().size(); ++i) {
+        SCOPED_TRACE(shapes()[i].was);
+        QProcess one;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ShapeVariable), QString::number(i));
+        one.setProcessEnvironment(env);
+        one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        one.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=RichTextHostile.DISABLED_OneShape"),
+                   QStringLiteral("--gtest_brief=1")});
+        ASSERT_TRUE(one.waitForFinished(600'000));
+        const QByteArray out = one.readAllStandardOutput();
+        for (const QByteArray& line : out.split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('[') && !line.contains("gtest"))
+                std::printf("%s\n", line.constData());
         }
+        std::fflush(stdout);
+        EXPECT_EQ(one.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(one.exitCode(), 0);
     }
 }
 

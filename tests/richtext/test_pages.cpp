@@ -347,7 +347,8 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
             EXPECT_GT(doc.SeitenZahl(), 0) << f.was;
         }
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
-        EXPECT_TRUE(r.ok || r.sizeBound || r.error == tooManyTableCells(MaxTableCells).error)
+        EXPECT_TRUE(r.ok || r.sizeBound || r.error == tooManyTableCells(MaxTableCells).error
+                    || r.error == tooCostly().error)
             << f.was << ": " << r.error.toStdString();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Images.h"
+#include "platform/richtext/Units.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -310,6 +311,76 @@ TEST(RichTextRtf, PageGeometryAndDocumentValuesAreKeptInTheFile)
     EXPECT_EQ(back.PapierBreite(), 11906);
 }
 
+// A paper smaller than an inch in a file is read as A4; from an inch on it is taken as given.
+TEST(RichTextRtfUntrusted, TinyPaperIsReadAsA4)
+{
+    struct Fall {
+        const char* page;
+        int width, height;
+    };
+    const Fall faelle[] = {
+        {"\\paperw10\\paperh10", 11906, 16837},
+        {"\\paperw1439\\paperh1439", 11906, 16837},
+        {"\\paperw1440\\paperh1440", 1440, 1440},
+        {"\\pgwsxn0\\pghsxn-5", 11906, 16837},
+        {"\\paperw8391\\paperh11906", 8391, 11906},
+    };
+    const QByteArray sentence = "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+    for (const Fall& f : faelle) {
+        Document doc;
+        const QByteArray file = QByteArray("{\\rtf1\\ansi") + f.page + " " + sentence.repeated(100) + "}";
+        ASSERT_TRUE(ladeRtf(doc, file, -1, {}, PageGeometry::Stored).ok) << f.page;
+        EXPECT_EQ(doc.PapierBreite(), f.width) << f.page;
+        EXPECT_EQ(doc.PapierHoehe(), f.height) << f.page;
+        if (f.width == 11906) {
+            EXPECT_LE(doc.SeitenZahl(), 2) << f.page;
+        }
+    }
+}
+
+// The column bound holds for each row: rows of different boundaries together make a grid of
+// as many columns as they need, at the widths the file gives; only a row of more cells than
+// the bound gets a plain grid, and that keeps the table's width.
+TEST(RichTextRtfUntrusted, TableColumnsAreBoundedPerRow)
+{
+    auto row = [](int left, int cells, int width) {
+        QByteArray r = "\\trowd\\trleft" + QByteArray::number(left);
+        for (int c = 1; c <= cells; ++c)
+            r += "\\cellx" + QByteArray::number(left + c * width);
+        r += " \\intbl ";
+        for (int c = 0; c < cells; ++c)
+            r += "x\\cell ";
+        return r + "\\row ";
+    };
+    QByteArray staggered;
+    for (int r = 0; r < 8; ++r)
+        staggered += row(r * 13, 9, 900);
+    struct Fall {
+        const char* was;
+        QByteArray rows;
+        int columns;
+        int width; // of the whole table
+    };
+    const Fall faelle[] = {
+        {"63 cells", row(0, 63, 130), 63, 63 * 130},
+        {"64 cells", row(0, 64, 130), 63, 64 * 130},
+        {"8 staggered rows of 9 cells", staggered, 8 * 10 - 1, 7 * 13 + 9 * 900},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Document doc;
+        ASSERT_TRUE(ladeRtf(doc, "{\\rtf1\\ansi " + f.rows + "\\pard Ende}").ok);
+        const QTextTable* table = doc.body().table(1);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columns(), f.columns);
+        double width = 0;
+        for (const QTextLength& w : table->format().columnWidthConstraints())
+            width += fromQtLength(w.rawValue());
+        EXPECT_NEAR(width, f.width, 1);
+        EXPECT_LE(width, doc.textWidth());
+    }
+}
+
 TEST(RichTextRtf, PageBreaksAndSections)
 {
     auto doc = readRtf("{\\rtf1 eins\\page zwei\\par\\pard drei\\sect\\sectd vier\\par}");
@@ -500,26 +571,34 @@ TEST(RichTextRtfUntrusted, OddButReadableInput)
 } // namespace
 
 // A page break stands before the paragraph after it, also before a last paragraph that the
-// file ends without \par.
-TEST(RichTextRtf, APageBreakBeforeTheLastParagraphIsKept)
+// file ends without \par; breaks in a row each start a page (the pages between stay empty),
+// and a break at the very end starts one more. A section ending the file starts none.
+TEST(RichTextRtf, PageBreaksAreKeptAsWritten)
 {
     struct Fall {
         const char* body;
         int pages;
+        int pageOfC; // the page of CCC
     };
     const Fall faelle[] = {
-        {"AAA\\page BBB\\page CCC", 3},
-        {"AAA\\page BBB\\page CCC\\par", 3},
-        {"AAA\\par\\page BBB\\par\\page CCC", 3},
-        {"AAA\\page CCC", 2},
-        {"AAA BBB CCC", 1},
+        {"AAA\\page BBB\\page CCC", 3, 3},
+        {"AAA\\page BBB\\page CCC\\par", 3, 3},
+        {"AAA\\par\\page BBB\\par\\page CCC", 3, 3},
+        {"AAA\\page CCC", 2, 2},
+        {"AAA BBB CCC", 1, 1},
+        {"AAA\\par\\page\\page\\page CCC\\par", 4, 4},
+        {"AAA\\page\\page CCC", 3, 3},
+        {"AAA\\page\\par CCC", 2, 2},
+        {"CCC\\par\\page", 2, 1},
+        {"CCC\\page\\page", 3, 1},
+        {"CCC\\par\\sect", 1, 1},
     };
     for (const Fall& f : faelle) {
         Document doc;
         const Result r = ladeRtf(doc, QByteArray("{\\rtf1\\ansi ") + f.body + "}");
         ASSERT_TRUE(r.ok) << f.body;
         EXPECT_EQ(doc.SeitenZahl(), f.pages) << f.body;
-        EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pages) << f.body;
+        EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pageOfC) << f.body;
     }
 }
 

@@ -157,6 +157,52 @@ private slots:
         QVERIFY(dialoge->messages().isEmpty());
     }
 
+    // Text dragged over from another program and dropped as a move: the other program deletes
+    // its text only when the drop was taken. A second control stands in for that program; it
+    // acts on the drop's answer as a drag source does.
+    void abgewiesenesAblegenIstKeinVerschieben()
+    {
+        ScriptedDialogsGuard dialoge;
+        struct Fall {
+            const char* name;
+            QString text;
+            bool genommen;
+        };
+        const Fall faelle[] = {
+            {"kurz", QStringLiteral("dazu"), true},
+            {"zu lang", QStringLiteral("Wort\n").repeated(40000), false},
+        };
+        for (const Fall& fall : faelle) {
+            dialoge->clear();
+            TextControl ziel;
+            ziel.resize(400, 200);
+            ziel.setText(QStringLiteral("kurz"));
+            TextControl quelle;
+            quelle.setText(fall.text);
+            waehle(quelle, 0, quelle.text().size());
+            auto* daten = new QMimeData;
+            daten->setText(quelle.SelText());
+            // Shift: the user moves the text. The drag enters the control first, as Qt
+            // delivers a drop only where a drag was taken in.
+            QDragEnterEvent hinein(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, daten, Qt::LeftButton, Qt::ShiftModifier);
+            QApplication::sendEvent(ziel.viewport(), &hinein);
+            QVERIFY2(hinein.isAccepted(), fall.name);
+            QDropEvent ablegen(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, daten, Qt::LeftButton, Qt::ShiftModifier);
+            QCOMPARE(ablegen.proposedAction(), Qt::MoveAction);
+            QApplication::sendEvent(ziel.viewport(), &ablegen);
+            const bool verschoben = ablegen.isAccepted() && ablegen.dropAction() == Qt::MoveAction;
+            if (verschoben)
+                quelle.setSelText(QString());
+            QVERIFY2(verschoben == fall.genommen, fall.name);
+            QVERIFY2(quelle.text().isEmpty() == fall.genommen, fall.name);
+            QVERIFY2(ziel.text().contains(QStringLiteral("dazu")) == fall.genommen, fall.name);
+            QVERIFY2(ziel.text().size() < 40, fall.name);
+            // The refusal was shown with its reason.
+            QVERIFY2(dialoge->messages().size() == (fall.genommen ? 0 : 1), fall.name);
+            delete daten;
+        }
+    }
+
     void suchenInBeideRichtungen()
     {
         TextControl c;

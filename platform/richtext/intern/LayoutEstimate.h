@@ -4,6 +4,8 @@
 #include "platform/richtext/Formats.h"
 
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextFormat>
 
@@ -17,9 +19,51 @@ namespace velto::richtext {
 // refusal on it is always right. A text Qt could not lay out within about a second (one word
 // of more than 50,000 characters, tables of more than 4,000 rows in all, paragraphs, lines,
 // characters, table cells, images, fonts and words broken over many lines) is given a height
-// beyond every bound; the estimate itself stops counting there. The work counted so far is
+// beyond every bound; the estimate itself stops counting there, giving the height counted so
+// far (a text too costly and too long is refused for its length). The work counted so far is
 // carried in *work, so that the flows of one document share one bound.
 double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* work);
+
+// What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15, a
+// line of it 5 more, each character shaped half of one and each piece of text in a format of
+// its own (shaped apart, with its font) some 10, a paragraph kept together or with the next one
+// some 10 (the pages check it, and moving it lays out what follows again), a table cell some
+// 100 however little it holds,
+// an image some 40, a font loaded some 300 to 500 (Qt loads every font a text names, installed
+// or not) and a thousand more in a size not loaded before, every character a line break scans in a long word 1/150. The same units count the
+// layout itself (LayoutWork) and drawing what every page repeats.
+inline constexpr double BlockWork = 15;
+inline constexpr double LineWork = 5;
+inline constexpr double KeepWork = 10;
+inline constexpr double CellWork = 100;
+inline constexpr double CharWork = 0.5;
+inline constexpr double FragmentWork = 10;
+inline constexpr double ImageWork = 40;
+inline constexpr double FontWork = 500;
+inline constexpr double FontSizeWork = 1'000;
+inline constexpr double ScannedPerWork = 150;
+// Moving a paragraph to the next page, beside laying out again the paragraphs from it to the
+// end of what is laid out (counted each).
+inline constexpr double MoveWork = 100;
+// The work of laying out one document, about a second.
+inline constexpr double MaxLayoutWork = 1'000'000;
+// The work of drawing the headers and footers of all pages of a document: a header is drawn
+// on every page again. Drawing costs about a third of laying out, so this is about a second.
+inline constexpr double MaxRepeatedWork = 3'000'000;
+
+// The work of a paragraph as laid out (its lines known), and of a table's cells.
+double paragraphWork(const QTextBlock& b);
+double tableWork(const QTextTable* t);
+// The work of drawing a laid-out Qt document once.
+double drawingWork(const QTextDocument* doc);
+
+// The work a layout has done, counted as it goes against a budget.
+struct LayoutWork {
+    double done = 0;
+    double budget = MaxLayoutWork;
+    void add(double units) { done += units; }
+    bool exceeded() const { return done > budget; }
+};
 
 namespace prop {
 // QString, char format: the font family once more (see setFamily).

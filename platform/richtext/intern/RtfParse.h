@@ -191,8 +191,9 @@ struct FixedAnchor {
     int position;
 };
 
-// A table's grid: every cell boundary of every row is a column boundary, unless there are too
-// many or the table is too wide; then (uniform) each row's cells take one column each.
+// A table's grid: every cell boundary of every row is a column boundary, unless a row has too
+// many cells or the table is too wide; then (uniform) each row's cells take one column each,
+// the columns sharing the table's width.
 struct TableGrid {
     // Where each cell of each row lies: from grid column g0 to g1 (g0 -1: the cell gave its
     // paragraphs to the one before).
@@ -250,6 +251,7 @@ private:
     static void addBorderWords(WordTable& t);
     static void addTableWords(WordTable& t);
     void pageValue(int index, int value, int least);
+    void paperValue(int index, int value); // 0 width, 1 height
     void paragraphWord();
     void pageWord();
     void rowWord();
@@ -309,6 +311,9 @@ private:
     int images_ = 0;
     qint64 textChars_ = 0;
     qint64 paragraphs_ = 0;
+    qint64 formatRuns_ = 0; // changes of format
+    rtf::CharState lastRunChar_;
+    int lastRunField_ = 0;
     bool sizeBound_ = false; // the error is a length bound
     // run collection
     QString runText_;
@@ -316,6 +321,7 @@ private:
     int runField_ = 0;
     int runFlow_ = 0;
     bool pageBreakPending_ = false;
+    bool pageBreakWritten_ = false; // the break pending is a \\page, not the end of a section
     bool swallowPar_ = false;
     bool titlePage_ = false;
     int sections_ = 0; // ended with \\sect

@@ -233,10 +233,10 @@ void TextControl::vorDemEinfuegen()
         vorEinfuegen();
 }
 
-void TextControl::ersetzeAuswahl(const QString& t, int art)
+bool TextControl::ersetzeAuswahl(const QString& t, int art)
 {
     if (SelLength() == 0 && t.isEmpty())
-        return;
+        return true;
     if (!t.isEmpty())
         vorDemEinfuegen();
     const int s = SelStart();
@@ -245,7 +245,7 @@ void TextControl::ersetzeAuswahl(const QString& t, int art)
     if (t.size() > LangerText) {
         if (const Result r = doc_->pruefeEinfuegen(*flow_, t); !r) {
             msgBox(r.error, QStringLiteral("Einfügen"), MsgIcon::Warning);
-            return;
+            return false;
         }
     }
     const std::optional<CharAttributes> format = tippFormat_;
@@ -256,6 +256,7 @@ void TextControl::ersetzeAuswahl(const QString& t, int art)
         cursor_.setPosition(ende);
     });
     tippFormat_.reset();
+    return true;
 }
 
 void TextControl::tippe(const QString& t)
@@ -801,10 +802,10 @@ QMimeData* TextControl::auswahlAlsMime() const
     return mime;
 }
 
-void TextControl::fuegeEin(const QMimeData* daten)
+bool TextControl::fuegeEin(const QMimeData* daten)
 {
     if (!daten)
-        return;
+        return false;
     for (const QString& format : {kRtfMime, kRtfMimeAlt}) {
         if (daten->hasFormat(format)) {
             const QByteArray rtf = daten->data(format);
@@ -812,16 +813,15 @@ void TextControl::fuegeEin(const QMimeData* daten)
                 continue;
             const Result r = fuegeRtfEin(rtf);
             if (r)
-                return;
+                return true;
             if (r.sizeBound) {
                 // The plain text is as long.
                 msgBox(r.error, QStringLiteral("Einfügen"), MsgIcon::Warning);
-                return;
+                return false;
             }
         }
     }
-    if (daten->hasText())
-        ersetzeAuswahl(daten->text(), undoart::Eingabe);
+    return daten->hasText() && ersetzeAuswahl(daten->text(), undoart::Eingabe);
 }
 
 void TextControl::Clip(int aktion)

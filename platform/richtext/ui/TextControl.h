@@ -420,14 +420,16 @@ private:
     void tippe(const QString& text);
     void loescheZeichen(bool vorwaerts, bool wort);
     bool loeschbar(int von, int bis) const;
-    void ersetzeAuswahl(const QString& text, int art);
+    // False when the text was refused (too long; the reason shown).
+    bool ersetzeAuswahl(const QString& text, int art);
     void vorDemEinfuegen();
     bool nimmtAbgelegtes(const QMimeData* daten) const;
     Result fuegeRtfEin(const QByteArray& rtf);
     Result fuegeDokumentEin(Document& gelesen);
     QByteArray rtfBereich(int start, int laenge) const;
     QMimeData* auswahlAlsMime() const;
-    void fuegeEin(const QMimeData* daten);
+    // False when nothing was taken.
+    bool fuegeEin(const QMimeData* daten);
     void wendeZeichenAn(const CharAttributes& a, bool nurAuswahl);
     void wendeAbsatzAn(const ParaAttributes& a, bool nurAuswahl);
     CharAttributes zeichenFormatLesen() const;

@@ -417,7 +417,12 @@ void TextControl::dropEvent(QDropEvent* e)
     setFocus(Qt::MouseFocusReason);
     const int pos = positionAt(e->position().toPoint());
     setzeCursor(pos, pos);
-    fuegeEin(e->mimeData());
+    // A drop refused (too long) is no move: the program it came from keeps its text.
+    if (!fuegeEin(e->mimeData())) {
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        return;
+    }
     e->acceptProposedAction();
 }
 
