@@ -222,8 +222,8 @@ namespace {
 // folder for the file nor reads it again while nothing has changed there. Another program
 // may write the file at any time: what was read stands only while the file (or, where there
 // was none, the folder) keeps its size and modification time, and only when that time lay
-// well before the reading, since a write within the same tick of the file system's clock
-// leaves the time as it was (FAT counts in steps of two seconds).
+// far enough before the reading, since a write within the same tick of the file system's
+// clock leaves the time as it was.
 struct LetzteLadung {
     QString name;   // DatPfad + "PCLASS", absolute
     QString ordner; // its folder
@@ -235,11 +235,19 @@ struct LetzteLadung {
 };
 std::optional<LetzteLadung> letzteLadung;
 
-constexpr qint64 Ruhezeit = 3000; // ms between a change and a reading that is trusted
-
 qint64 geaendert(const QFileInfo& fi)
 {
     return fi.lastModified().toMSecsSinceEpoch();
+}
+
+// Whether a reading at `jetzt` of what last changed at `zeit` (ms) sees it as it stays while
+// the time stays. A file system that keeps whole seconds only (FAT counts in steps of two)
+// may give a later change the same time for up to two seconds; one that keeps fractions of a
+// second moves its clock on within milliseconds.
+bool zeitVerlaesslich(qint64 zeit, qint64 jetzt)
+{
+    const qint64 ruhe = zeit % 1000 == 0 ? 3000 : 100;
+    return zeit < jetzt - ruhe;
 }
 
 bool unveraendert(const LetzteLadung& l)
@@ -282,7 +290,7 @@ void DruckEinstLaden(VlGlobal& g)
     const QFileInfo datei(pfad);
     if (!datei.exists() || !datei.isFile()) {
         anwenden(g, DruckEinstellungen(), QString());
-        if (ordner.isDir() && ordnerZeit < jetzt - Ruhezeit) {
+        if (ordner.isDir() && zeitVerlaesslich(ordnerZeit, jetzt)) {
             l.zeit = ordnerZeit;
             letzteLadung = std::move(l);
         }
@@ -319,7 +327,7 @@ void DruckEinstLaden(VlGlobal& g)
     }
     anwenden(g, l.werte, l.folge);
     // A file that could not be read is tried again at the next load.
-    if (!fehler && l.zeit < jetzt - Ruhezeit)
+    if (!fehler && zeitVerlaesslich(l.zeit, jetzt))
         letzteLadung = std::move(l);
 }
 

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -82,10 +81,6 @@ void setzeZeit(const QString& pfad, const QDateTime& zeit)
     const timespec t = {time_t(ms / 1000), long(ms % 1000) * 1000000};
     const timespec zeiten[2] = {t, t};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0), 0) << pfad.toStdString();
-}
-QDateTime zeitVon(const QString& pfad)
-{
-    return QFileInfo(pfad).lastModified();
 }
 
 } // namespace
@@ -367,30 +362,46 @@ TEST_F(Pclass, ALoadAgainReadsTheFileWhenItHasChanged)
     EXPECT_TRUE(dialoge->messages().isEmpty());
 }
 
-// A file or folder changed just before a load may change again within the same tick of the
-// file system's clock, which leaves size and time as they were: such a load is no reason to
-// skip the next.
-TEST_F(Pclass, AChangeWithinTheSameTickIsReadToo)
+// Size and time are trusted only once the time lies far enough before the load, as a change
+// within the same tick of the file system's clock leaves them as they were: a tick of up to
+// two seconds where the file system keeps whole seconds (FAT), milliseconds where it keeps
+// fractions. Each case loads a file (or a folder without one) of that time, changes it while
+// keeping size and time, and loads again.
+TEST_F(Pclass, SizeAndTimeAreTrustedOnlyOutsideTheTickOfTheClock)
 {
-    // The file: written, loaded, written again with the same size and time.
-    schreibe(VollDatei);
-    DruckEinstLaden(g);
-    ASSERT_EQ(g.BemSchriftart, "Times New Roman");
-    const QDateTime zeit = zeitVon(g.DatPfad + "PCLASS");
-    schreibe(mitSchrift(GleichLang));
-    setzeZeit(g.DatPfad + "PCLASS", zeit);
-    DruckEinstLaden(g);
-    EXPECT_EQ(g.BemSchriftart, GleichLang);
-
-    // The folder without a file: loaded, a file added, the folder's time as it was.
-    g.DatPfad = dir.filePath("programm") + "/";
-    DruckEinstLaden(g);
-    ASSERT_EQ(g.BemSchriftart, "Arial");
-    const QDateTime ordnerZeit = zeitVon(g.DatPfad);
-    schreibe(VollDatei);
-    setzeZeit(g.DatPfad, ordnerZeit);
-    DruckEinstLaden(g);
-    EXPECT_EQ(g.BemSchriftart, "Times New Roman");
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    const qint64 ganzeSekunde = (jetzt - 1000) / 1000 * 1000; // a second or two before
+    const qint64 bruchteil = (jetzt - 1500) / 1000 * 1000 + 500;
+    struct Fall {
+        const char* name;
+        bool datei; // else the folder without a file
+        qint64 zeit;
+        bool neuGelesen;
+    } faelle[] = {
+        {"file, whole seconds", true, ganzeSekunde, true},
+        {"file, a fraction of a second", true, bruchteil, false},
+        {"file, ahead of the clock", true, jetzt + 1500, true},
+        {"folder, whole seconds", false, ganzeSekunde, true},
+        {"folder, a fraction of a second", false, bruchteil, false},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = dir.filePath(QString("fall%1").arg(++n)) + "/";
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        g.DatPfad = ordner;
+        const QString geaendert = f.datei ? ordner + "PCLASS" : ordner;
+        const QDateTime zeit = QDateTime::fromMSecsSinceEpoch(f.zeit);
+        if (f.datei)
+            schreibe(VollDatei);
+        setzeZeit(geaendert, zeit);
+        DruckEinstLaden(g);
+        const QString vorher = g.BemSchriftart;
+        schreibe(mitSchrift(GleichLang)); // as large as the file before
+        setzeZeit(geaendert, zeit);
+        DruckEinstLaden(g);
+        EXPECT_EQ(g.BemSchriftart, f.neuGelesen ? GleichLang : vorher);
+    }
 }
 
 // Bad lines are told at every load, whether the file is read again or not.
