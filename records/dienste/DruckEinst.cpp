@@ -301,7 +301,7 @@ void DruckEinstLaden(VlGlobal& g)
     l.zeit = geaendert(datei);
     QStringList zeilen;
     bool fehler = false;
-    const qint16 nr = DateiOeffnen(g, pfad, ModusEingabe, 0);
+    const qint16 nr = DateiOeffnen(g, name, ModusEingabe, 0);
     if (nr > 0) {
         ListenLeser* leser = g.Dateien.leser(nr);
         QString z;
