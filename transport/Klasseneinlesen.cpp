@@ -305,12 +305,14 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
     return a == MsgAnswer::Yes || a == MsgAnswer::No;
 }
 
-// The remark files of the returned data set named for this class; false (told) when one
-// cannot be read.
-bool klassenBemerkungenLesen(const QString& quelle, const QString& klasse, QList<QPair<QString, QByteArray>>& bemerkungen)
+// The remark files of the returned data set named for this class, but those named in
+// `ausgenommen` (lower case: the files of pupils kept central); false (told) when one cannot
+// be read.
+bool klassenBemerkungenLesen(const QString& quelle, const QString& klasse, const QStringList& ausgenommen,
+                             QList<QPair<QString, QByteArray>>& bemerkungen)
 {
     for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse))
+        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse) || ausgenommen.contains(fi.fileName().toLower()))
             continue;
         QByteArray inhalt;
         if (!lesen(quelle, fi.fileName(), inhalt))
@@ -390,6 +392,117 @@ void einlesenResteEntfernen(const VlGlobal& g)
         sicherungEntfernenWennUngebraucht(g, o.filePath());
 }
 
+// The class's place in the class directory, 0 when it has none.
+int klassenPlatz(const VlGlobal& g, const QString& klasse)
+{
+    for (int i = 1; i <= g.KlVerzAnzahl && i < int(g.KlVerzName.size()); ++i)
+        if (g.KlVerzName[i].trimmed() == klasse)
+            return i;
+    return 0;
+}
+
+// The returned module order mapped onto the central one by key; false when the records come
+// back as they are (a returned data set without modules, or the same library on both sides).
+bool bausteinAbbildung(VlGlobal& g, const QString& quelle, PositionsAbbildung& abb)
+{
+    BemerkFolge rueckFolge;
+    if (!bausteinFolge(quelle, rueckFolge))
+        return false;
+    abb = PositionenNachSchluessel(rueckFolge, BemerkFolge::aufnehmen(g, true));
+    return !IstIdentitaet(abb);
+}
+
+// Those of the files that are there as files: what a read-back keeps before it replaces them.
+QFileInfoList vorhandeneDateien(const QStringList& pfade)
+{
+    QFileInfoList r;
+    for (const QString& pfad : pfade)
+        if (QFileInfo(pfad).isFile())
+            r << QFileInfo(pfad);
+    return r;
+}
+
+void rueckspielListeUnlesbarMelden(const VlGlobal& g, const QString& listeFehler)
+{
+    msgBox(QStringLiteral("Die Liste der eingelesenen Archive ") + rueckspielPfad(g)
+               + QStringLiteral(" kann nicht gelesen werden (") + listeFehler + QStringLiteral(").") + Crlf
+               + QStringLiteral("Sie bleibt unverändert: Ob dieses Archiv schon einmal eingelesen wurde, war nicht zu "
+                                "erkennen, und dieses Einlesen ist darin nicht vermerkt."),
+           TitelSicherung, MsgIcon::Warning);
+}
+
+// The archive is remembered together with what it changed, in the same change; the list keeps
+// its newest lines. A list that cannot be read stays as it is, and `listeFehler` says why.
+void archivVermerken(const VlGlobal& g, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+                     const QString& klasse, DateiAustausch& aenderung, QString& listeFehler)
+{
+    QStringList liste = rueckspielZeilen(g, &listeFehler);
+    liste << QString::fromLatin1(archivAbdruck) + QLatin1Char(';') + klasse + QLatin1Char(';')
+                 + jetzt(u).toString(RueckspielDatum);
+    if (listeFehler.isEmpty())
+        aenderung.ersetzen(rueckspielPfad(g), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
+}
+
+// The personal remark lines of both sides. A returned data set may come without them
+// (`zurueck` false); one that has the file but cannot be read, or a central file that cannot
+// be read, is refused.
+bool bemerkungszeilenLesen(const VlGlobal& g, const QString& quelle, QByteArray& zent, QByteArray& rueck, bool& zurueck)
+{
+    const QString name = QString::fromLatin1(BempersDateiName);
+    zurueck = lesen(quelle, name, rueck);
+    if (!zurueck && QFileInfo::exists(DateiImOrdner(MitSchraegstrich(quelle), name)))
+        return ablehnen(QStringLiteral("Die zurückgegebene Datei ") + name + QStringLiteral(" kann nicht gelesen werden!"));
+    const QString zeilenPfad = DateiImOrdner(g.DatPfad, name);
+    if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, name, zent))
+        return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
+    return true;
+}
+
+// Splits the pairs by the side each pupil is taken from: a pupil kept central leaves the
+// pairs, and his returned remark files are named so that none of them is written. With the
+// export's state known, a pupil taken from the returned set loses the central remark files
+// that set has none of, so that he is whole from that side.
+void seitenTrennen(const VlGlobal& g, const QString& quelle, const QString& klasse, const QSet<int>& zentral,
+                   bool mitStand, QList<Paar>& paare, QStringList& zentraleDateien, QStringList& entfernen)
+{
+    for (qsizetype i = paare.size() - 1; i >= 0; --i) {
+        const Paar& p = paare.at(i);
+        const QStringList zurueck = bemerkungsdateienVon(quelle, klasse, p);
+        if (zentral.contains(p.platz)) {
+            for (const QString& d : zurueck)
+                zentraleDateien << d.toLower();
+            paare.removeAt(i);
+            continue;
+        }
+        if (!mitStand)
+            continue;
+        QStringList zurueckKlein;
+        for (const QString& d : zurueck)
+            zurueckKlein << d.toLower();
+        for (const QString& d : bemerkungsdateienVon(g.DatPfad, klasse, p))
+            if (!zurueckKlein.contains(d.toLower()))
+                entfernen << DateiImOrdner(g.DatPfad, d);
+    }
+}
+
+// Copies what the read-back will replace into its backup folder. The folder is marked as
+// unfinished until the change stands, so that one a killed read-back left is told from one
+// that holds what a read-back replaced. A copy that fails leaves no folder and is refused.
+bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, const QString& sicherung)
+{
+    Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
+    QString fehler;
+    if (!QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, QByteArray())
+        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
+        if (fehler.isEmpty())
+            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
+        OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
+        return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
+                        + QStringLiteral(" gesichert werden!") + Crlf + fehler);
+    }
+    return true;
+}
+
 } // namespace
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
@@ -416,13 +529,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     einlesenResteEntfernen(g);
     if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
-    int pos = 0;
-    for (int i = 1; i <= g.KlVerzAnzahl && i < int(g.KlVerzName.size()); ++i) {
-        if (g.KlVerzName[i].trimmed() == klasse) {
-            pos = i;
-            break;
-        }
-    }
+    const int pos = klassenPlatz(g, klasse);
     if (pos == 0 || klasse.isEmpty()) {
         msgBox(QStringLiteral("Zentraldatei enhält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
                    + QStringLiteral("Abbruch"),
@@ -454,23 +561,14 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // The returned module order mapped onto the central one by key. A returned data set
     // without modules keeps the references as they are.
     PositionsAbbildung abb;
-    BemerkFolge rueckFolge;
-    bool umstellen = bausteinFolge(quelle, rueckFolge);
-    if (umstellen) {
-        abb = PositionenNachSchluessel(rueckFolge, BemerkFolge::aufnehmen(g, true));
-        // The same library on both sides: the records come back byte for byte.
-        umstellen = !IstIdentitaet(abb);
-    }
+    const bool umstellen = bausteinAbbildung(g, quelle, abb);
 
     // Pair by list position; every pair must be the same pupil.
     QByteArray zentZeilen, rueckZeilen;
     const QString zeilenPfad = DateiImOrdner(g.DatPfad, QString::fromLatin1(BempersDateiName));
-    const bool zeilenZurueck = lesen(quelle, QString::fromLatin1(BempersDateiName), rueckZeilen);
-    if (!zeilenZurueck && QFileInfo::exists(DateiImOrdner(MitSchraegstrich(quelle), QString::fromLatin1(BempersDateiName))))
-        return ablehnen(QStringLiteral("Die zurückgegebene Datei ") + QString::fromLatin1(BempersDateiName)
-                        + QStringLiteral(" kann nicht gelesen werden!"));
-    if (QFileInfo(zeilenPfad).exists() && !lesen(g.DatPfad, QString::fromLatin1(BempersDateiName), zentZeilen))
-        return ablehnen(QStringLiteral("Die Datei ") + zeilenPfad + QStringLiteral(" kann nicht gelesen werden!"));
+    bool zeilenZurueck = false;
+    if (!bemerkungszeilenLesen(g, quelle, zentZeilen, rueckZeilen, zeilenZurueck))
+        return false;
     QStringList abweichend;
     QList<Paar> paare = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, abweichend);
     if (!abweichend.isEmpty())
@@ -485,24 +583,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return false;
     QStringList zentraleDateien; // lower-case names of remark files that stay as they are
     QStringList entfernen;       // central remark files of pupils whose data set has none of that name
-    for (qsizetype i = paare.size() - 1; i >= 0; --i) {
-        const Paar& p = paare.at(i);
-        const QStringList zurueck = bemerkungsdateienVon(quelle, klasse, p);
-        if (zentral.contains(p.platz)) {
-            for (const QString& d : zurueck)
-                zentraleDateien << d.toLower();
-            paare.removeAt(i);
-            continue;
-        }
-        if (!mitStand)
-            continue;
-        QStringList zurueckKlein;
-        for (const QString& d : zurueck)
-            zurueckKlein << d.toLower();
-        for (const QString& d : bemerkungsdateienVon(g.DatPfad, klasse, p))
-            if (!zurueckKlein.contains(d.toLower()))
-                entfernen << DateiImOrdner(g.DatPfad, d);
-    }
+    seitenTrennen(g, quelle, klasse, zentral, mitStand, paare, zentraleDateien, entfernen);
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
     const Uebernahme p = schuelerUebernehmen(paare, zentSchueler, umstellen ? &abb : nullptr, zeilen);
@@ -513,11 +594,8 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 
     // Only the remark files named for this class, and none of a pupil kept central.
     QList<QPair<QString, QByteArray>> bemerkungen;
-    if (!klassenBemerkungenLesen(quelle, klasse, bemerkungen))
+    if (!klassenBemerkungenLesen(quelle, klasse, zentraleDateien, bemerkungen))
         return false;
-    bemerkungen.removeIf([&zentraleDateien](const QPair<QString, QByteArray>& b) {
-        return zentraleDateien.contains(b.first.toLower());
-    });
 
     DatensatzDateienSchliessen(g);
     struct NeuLaden {
@@ -530,32 +608,19 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const QByteArray index = p.namenGeaendert ? indexNeu(zentIndex, neuSchueler) : zentIndex;
 
     // What is replaced is kept first: the pupil file, its index and the class's remark files.
-    QFileInfoList alt{QFileInfo(schuelerPfad)};
+    QStringList ersetzt{schuelerPfad};
     if (index != zentIndex)
-        alt << QFileInfo(indexPfad);
-    if (zeilen.geaendert() && QFileInfo(zeilenPfad).isFile())
-        alt << QFileInfo(zeilenPfad);
-    for (const auto& b : bemerkungen) {
-        const QString ziel = DateiImOrdner(g.DatPfad, b.first);
-        if (QFileInfo(ziel).isFile())
-            alt << QFileInfo(ziel);
-    }
-    for (const QString& d : std::as_const(entfernen))
-        alt << QFileInfo(d);
-    Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
+        ersetzt << indexPfad;
+    if (zeilen.geaendert())
+        ersetzt << zeilenPfad;
+    for (const auto& b : bemerkungen)
+        ersetzt << DateiImOrdner(g.DatPfad, b.first);
+    const QFileInfoList alt = vorhandeneDateien(ersetzt + entfernen);
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
+    if (!ersetztesSichern(u, alt, sicherung))
+        return false;
     QString fehler;
-    // The folder is marked as unfinished until the change stands, so that one a killed
-    // read-back left is told from one that holds what a read-back replaced.
-    if (!QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, QByteArray())
-        || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
-        if (fehler.isEmpty())
-            fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
-        OrdnerSicherLeeren(sicherung, OrdnerLeerenArt::Entfernen);
-        return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
-                        + QStringLiteral(" gesichert werden!") + Crlf + fehler);
-    }
 
     DateiAustausch aenderung(u.fs, QStringLiteral("Einlesen der Klasse ") + klasse);
     aenderung.setOrdner(g.DatPfad);
@@ -566,15 +631,8 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (zeilen.geaendert())
         aenderung.ersetzen(zeilenPfad, zeilen.datei());
     QString listeFehler;
-    if (!archivAbdruck.isEmpty()) {
-        // The archive is remembered together with what it changed; a list that cannot be read
-        // stays as it is.
-        QStringList liste = rueckspielZeilen(g, &listeFehler);
-        liste << QString::fromLatin1(archivAbdruck) + QLatin1Char(';') + klasse + QLatin1Char(';')
-                     + jetzt(u).toString(RueckspielDatum);
-        if (listeFehler.isEmpty())
-            aenderung.ersetzen(rueckspielPfad(g), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - RueckspielZeilen))));
-    }
+    if (!archivAbdruck.isEmpty())
+        archivVermerken(g, u, archivAbdruck, klasse, aenderung, listeFehler);
     for (const auto& b : bemerkungen)
         aenderung.ersetzen(DateiImOrdner(g.DatPfad, b.first), b.second);
     for (const QString& d : std::as_const(entfernen))
@@ -597,11 +655,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
            TitelSicherung, MsgIcon::Information);
     einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein);
     if (!listeFehler.isEmpty())
-        msgBox(QStringLiteral("Die Liste der eingelesenen Archive ") + rueckspielPfad(g)
-                   + QStringLiteral(" kann nicht gelesen werden (") + listeFehler + QStringLiteral(").") + Crlf
-                   + QStringLiteral("Sie bleibt unverändert: Ob dieses Archiv schon einmal eingelesen wurde, war nicht zu "
-                                    "erkennen, und dieses Einlesen ist darin nicht vermerkt."),
-               TitelSicherung, MsgIcon::Warning);
+        rueckspielListeUnlesbarMelden(g, listeFehler);
     return true;
 }
 

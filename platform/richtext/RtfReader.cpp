@@ -1189,18 +1189,29 @@ void RtfParse::cellEndWord(const ControlWord& w)
 }
 // ------------------------------------------------------------------------- main loop
 
-Result RtfParse::run(const QByteArray& data)
+namespace {
+// Where the RTF text begins, past a byte-order mark and leading blanks; -1 when it is none.
+qsizetype rtfBeginn(const char* p, qsizetype n)
 {
-    if (data.size() > limits_.maxInputBytes)
-        return Result::failure(QStringLiteral("Das RTF-Dokument ist zu groß."));
-    const qsizetype n = data.size();
-    const char* p = data.constData();
     qsizetype i = 0;
     if (n >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
         i = 3;
     while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
         ++i;
     if (n - i < 5 || std::memcmp(p + i, "{\\rtf", 5) != 0)
+        return -1;
+    return i;
+}
+} // namespace
+
+Result RtfParse::run(const QByteArray& data)
+{
+    if (data.size() > limits_.maxInputBytes)
+        return Result::failure(QStringLiteral("Das RTF-Dokument ist zu groß."));
+    const qsizetype n = data.size();
+    const char* p = data.constData();
+    const qsizetype i = rtfBeginn(p, n);
+    if (i < 0)
         return Result::failure(QStringLiteral("Die Datei ist kein RTF-Dokument."));
 
     builderFor(0);

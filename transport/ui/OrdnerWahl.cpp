@@ -41,7 +41,11 @@ OrdnerWahl::OrdnerWahl(QWidget* parent) : QWidget(parent)
     m_wiederZeigen = new QTimer(this);
     m_wiederZeigen->setSingleShot(true);
     m_wiederZeigen->setInterval(0);
-    connect(m_wiederZeigen, &QTimer::timeout, this, &OrdnerWahl::zeigen);
+    // A showing already asked for before the user moved waits for no one: it is dropped.
+    connect(m_wiederZeigen, &QTimer::timeout, this, [this] {
+        if (m_folgen)
+            zeigen();
+    });
     const auto nachLaden = [this] {
         if (m_folgen)
             m_wiederZeigen->start();
