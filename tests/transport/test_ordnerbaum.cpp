@@ -125,8 +125,11 @@ private slots:
         // And it stays there while the model reads the rest of the folders.
         QTest::qWait(500);
         QVERIFY(imBlick());
-        QDir().mkpath("/tmp/shots");
-        QVERIFY(w->grab().save("/tmp/shots/" + QString(fenster).replace(' ', '_') + ".png"));
+        // VELTO_BILDER=<folder> keeps a picture of each window there, to look at by hand.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+            QDir().mkpath(bilder);
+            QVERIFY(w->grab().save(bilder + "/" + QString(fenster).replace(' ', '_') + ".png"));
+        }
     }
 
     // Once the user scrolls the tree himself, rows the model adds or sorts later no longer
