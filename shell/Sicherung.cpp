@@ -9,6 +9,7 @@
 #include "records/dienste/Pfade.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "records/VlGlobal.h"
+#include "shell/Datensatzdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,8 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     QList<std::pair<QString, QByteArray>> dateien;
     QSet<QString> namen;
     for (const ZipEintrag& e : z.Eintraege()) {
-        if (e.ordner || e.dateiName.isEmpty() || e.dateiName.contains(QLatin1Char('/')) || IstVerwaltungsdatei(e.dateiName))
+        // Only the files a data set holds: anything else in the archive stays there.
+        if (e.ordner || e.dateiName.isEmpty() || IstVerwaltungsdatei(e.dateiName) || !IstDatensatzDatei(e.dateiName))
             continue;
         QByteArray inhalt;
         if (z.EintragLesen(e.dateiName, inhalt, z.maxGesamtGroesse) != ZipOk)
@@ -180,9 +182,11 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     a.setOrdner(ordner);
     for (const auto& [name, inhalt] : std::as_const(dateien))
         a.ersetzen(QDir(ordner).filePath(name), inhalt);
-    // A data file the backup does not hold would mix two states of the data set.
+    // A data file the backup does not hold would mix two states of the data set; a file of
+    // another kind is none of the backup's business.
     for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName()))
+        if (!namen.contains(fi.fileName().toLower()) && !IstVerwaltungsdatei(fi.fileName())
+            && IstDatensatzDatei(fi.fileName()))
             a.entfernen(fi.absoluteFilePath());
     }
     const QString beiseite = beiseiteOrdner(ordner);

@@ -15,7 +15,7 @@
 #include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
 #include "transport/Bemerkungszeilen.h"
-#include "transport/Datensatzdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"

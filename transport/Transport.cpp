@@ -15,7 +15,7 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
-#include "transport/Datensatzdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"

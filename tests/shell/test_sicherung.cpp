@@ -383,6 +383,27 @@ TEST_F(SicherungTest, TheWayOutRestoresTheNewestOfSeveralBackups)
     EXPECT_FALSE(meldung.contains(QFileInfo(alt).fileName())) << qPrintable(meldung);
 }
 
+// The backup way out takes back only the files a data set holds: another file the archive
+// holds is not written, and another file of the folder is none of its business.
+TEST_F(SicherungTest, TheBackupWayOutWritesOnlyTheFilesOfADataSet)
+{
+    ASSERT_TRUE(schreibeDatei(dat + "Notizen.txt", "aus der Sicherung"));
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 gesichert}"));
+    g.AutoSicherung = 1;
+    Herunterfahren(g);
+    ASSERT_TRUE(QFileInfo::exists(archiv()));
+    ASSERT_TRUE(QFile::remove(dat + "Notizen.txt"));
+    ASSERT_TRUE(schreibeDatei(dat + "Liesmich.txt", "danach"));
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 jetzt}"));
+    const QString journal = abgelehnteSpeicherung();
+
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 gesichert}");
+    EXPECT_FALSE(QFileInfo::exists(dat + "Notizen.txt"));
+    EXPECT_EQ(inhalt("Liesmich.txt"), "danach");
+}
+
 // The backup way out killed at any of its steps, then the data set opened again with the same
 // way out taken: it runs to its end, the folder holds the backup and no journal, and the
 // refused change lies aside whole.

@@ -7,7 +7,7 @@
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
 #include "records/testing/DemoDatensatz.h"
-#include "transport/Datensatzdateien.h"
+#include "shell/Datensatzdateien.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"

@@ -1,4 +1,4 @@
-#include "transport/Datensatzdateien.h"
+#include "shell/Datensatzdateien.h"
 
 #include "shell/Sicherung.h"
 

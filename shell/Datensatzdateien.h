@@ -1,6 +1,7 @@
 #pragma once
 // The files a data set holds, by name: what an unpack of a data set writes (the teacher's
-// unpack, the coordinator's read-back). An archive's other entries stay in the archive.
+// unpack, the coordinator's read-back, a backup taken back). An archive's other entries stay
+// in the archive.
 #include <QString>
 
 namespace velto {
