@@ -101,6 +101,16 @@ richtext::Result VorlagenVorrat::kopieren(const QString& pfad, richtext::Documen
     return {};
 }
 
+void VorlagenVorrat::druckEinstellungen(VlGlobal& g)
+{
+    if (m_druck) {
+        DruckEinstInGlobal(g, *m_druck);
+        return;
+    }
+    DruckEinstLaden(g);
+    m_druck = DruckEinstAusGlobal(g);
+}
+
 richtext::Result SpeicherDokument::ladeVorlage(const QString& pfad, const QString& titel)
 {
     m_titel = titel;

@@ -3,10 +3,12 @@
 // then works on its rich-text document only, so every step runs without a window; the editor
 // window offers the same port over its control, and tests use the one in memory.
 #include "platform/richtext/Document.h"
+#include "records/dienste/DruckEinst.h"
 
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace velto::render {
 
@@ -35,7 +37,8 @@ private:
 // SpeicherDokument::ladeVorlage reads a template file the first time it is asked for and gives
 // every card a copy of the checked document, so that a card is laid out once, when it is
 // filled. The files are taken as they were at their first reading; a template that cannot
-// be read is tried again at the next card. Stores nest: the innermost serves.
+// be read is tried again at the next card. The print settings of the run are read once too,
+// at its first card. Stores nest: the innermost serves.
 class VorlagenVorrat {
 public:
     VorlagenVorrat();
@@ -48,10 +51,14 @@ public:
     // Replaces the document with a copy of the template of the file, which is read and
     // checked on first use; a failure when it cannot be read (the document stays as it was).
     richtext::Result kopieren(const QString& pfad, richtext::Document& nach);
+    // Gives `g` the print settings of the run: read from the data folder at the first card
+    // (with the message a bad file gives), the same values at every later one.
+    void druckEinstellungen(VlGlobal& g);
 
 private:
     struct Vorlage;
     std::map<QString, std::unique_ptr<Vorlage>> m_vorlagen;
+    std::optional<DruckEinstellungen> m_druck;
     VorlagenVorrat* m_aussen;
 };
 

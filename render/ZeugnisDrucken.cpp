@@ -382,7 +382,11 @@ int EigeneWahlfachZeilen(const VlGlobal& g)
 bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
-    DruckEinstLaden(g);
+    // A run of many cards reads its print settings once, as it reads each template once.
+    if (VorlagenVorrat* vorrat = VorlagenVorrat::aktiv())
+        vorrat->druckEinstellungen(g);
+    else
+        DruckEinstLaden(g);
     k.wahl = VorlagenWahlErgebnis();
     const VorlagenTabelle* tabelle = ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad));
     const auto wahl = VorlagenWahl(VorlagenEingabeAus(k), tabelle);

@@ -6,10 +6,8 @@
 #include "records/dienste/Pfade.h"
 #include "records/Texte.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <cmath>
-#include <optional>
 
 namespace velto {
 
@@ -216,119 +214,42 @@ void DruckEinstInGlobal(VlGlobal& g, const DruckEinstellungen& e)
     g.TransportLW = e.TransportLW;
 }
 
-namespace {
-
-// The last load, so that a load for every card of a class run neither searches the data
-// folder for the file nor reads it again while nothing has changed there. Another program
-// may write the file at any time: what was read stands only while the file (or, where there
-// was none, the folder) keeps its size and modification time, and only when that time lay
-// far enough before the reading, since a write within the same tick of the file system's
-// clock leaves the time as it was.
-struct LetzteLadung {
-    QString name;   // DatPfad + "PCLASS", absolute
-    QString ordner; // its folder
-    QString datei;  // the file read in the spelling found; empty: there was none
-    qint64 groesse = -1;
-    qint64 zeit = 0; // the file's modification time, or the folder's without a file (ms)
-    DruckEinstellungen werte;
-    QString folge; // what the message after bad lines says was done; empty: no message
-};
-std::optional<LetzteLadung> letzteLadung;
-
-qint64 geaendert(const QFileInfo& fi)
-{
-    return fi.lastModified().toMSecsSinceEpoch();
-}
-
-// Whether a reading at `jetzt` of what last changed at `zeit` (ms) sees it as it stays while
-// the time stays. A file system that keeps whole seconds only (FAT counts in steps of two)
-// may give a later change the same time for up to two seconds; one that keeps fractions of a
-// second moves its clock on within milliseconds.
-bool zeitVerlaesslich(qint64 zeit, qint64 jetzt)
-{
-    const qint64 ruhe = zeit % 1000 == 0 ? 3000 : 100;
-    return zeit < jetzt - ruhe;
-}
-
-bool unveraendert(const LetzteLadung& l)
-{
-    if (l.datei.isEmpty()) {
-        const QFileInfo ordner(l.ordner);
-        return ordner.isDir() && geaendert(ordner) == l.zeit;
-    }
-    if (l.datei != l.name && QFileInfo::exists(l.name)) // the exact spelling comes first
-        return false;
-    const QFileInfo fi(l.datei);
-    return fi.isFile() && fi.size() == l.groesse && geaendert(fi) == l.zeit;
-}
-
-void anwenden(VlGlobal& g, const DruckEinstellungen& werte, const QString& folge)
-{
-    DruckEinstInGlobal(g, werte);
-    if (!folge.isEmpty())
-        msgBox(QStringLiteral("Fehler in der Datei: Pclass!\r\n") + folge, Titel);
-}
-
-} // namespace
-
 void DruckEinstLaden(VlGlobal& g)
 {
     const QString name = g.DatPfad + QStringLiteral("PCLASS");
-    LetzteLadung l;
-    const QFileInfo absolut(name);
-    l.name = absolut.absoluteFilePath();
-    if (letzteLadung && letzteLadung->name == l.name && unveraendert(*letzteLadung)) {
-        anwenden(g, letzteLadung->werte, letzteLadung->folge);
+    if (!DateiVorhanden(name)) {
+        DruckEinstInGlobal(g, DruckEinstellungen());
         return;
     }
-    letzteLadung.reset();
-    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
-    l.ordner = absolut.absolutePath();
-    const QFileInfo ordner(l.ordner);
-    const qint64 ordnerZeit = geaendert(ordner); // before the search: a file added later changes it
-    const QString pfad = DateiPfad(name);
-    const QFileInfo datei(pfad);
-    if (!datei.exists() || !datei.isFile()) {
-        anwenden(g, DruckEinstellungen(), QString());
-        if (ordner.isDir() && zeitVerlaesslich(ordnerZeit, jetzt)) {
-            l.zeit = ordnerZeit;
-            letzteLadung = std::move(l);
-        }
-        return;
-    }
-    l.datei = datei.absoluteFilePath();
-    l.groesse = datei.size(); // size and time before the reading: a write during it changes them
-    l.zeit = geaendert(datei);
     QStringList zeilen;
     bool fehler = false;
     const qint16 nr = DateiOeffnen(g, name, ModusEingabe, 0);
     if (nr > 0) {
-        ListenLeser* leser = g.Dateien.leser(nr);
+        ListenLeser* l = g.Dateien.leser(nr);
         QString z;
-        while (leser && zeilen.size() < 16 && leser->zeile(z))
+        while (l && zeilen.size() < 16 && l->zeile(z))
             zeilen << z;
         g.Dateien.schliessen(nr);
     } else {
         fehler = true;
     }
     QList<int> falsch;
-    l.werte = DruckEinstAusZeilen(zeilen, &falsch);
+    DruckEinstInGlobal(g, DruckEinstAusZeilen(zeilen, &falsch));
     // The message tells what was done: all defaults for a file that could not be read, the
     // defaults of the bad lines only for a file of which the other lines stand.
+    QString folge;
     if (fehler) {
-        l.folge = QStringLiteral("Standardwerte werden verwendet.");
+        folge = QStringLiteral("Standardwerte werden verwendet.");
     } else if (falsch.size() == 1) {
-        l.folge = QStringLiteral("Für Zeile %1 wird der Standardwert verwendet.").arg(falsch.first());
+        folge = QStringLiteral("Für Zeile %1 wird der Standardwert verwendet.").arg(falsch.first());
     } else if (!falsch.isEmpty()) {
         QStringList nummern;
         for (int n : falsch)
             nummern << QString::number(n);
-        l.folge = QStringLiteral("Für die Zeilen %1 werden die Standardwerte verwendet.").arg(nummern.join(QStringLiteral(", ")));
+        folge = QStringLiteral("Für die Zeilen %1 werden die Standardwerte verwendet.").arg(nummern.join(QStringLiteral(", ")));
     }
-    anwenden(g, l.werte, l.folge);
-    // A file that could not be read is tried again at the next load.
-    if (!fehler && zeitVerlaesslich(l.zeit, jetzt))
-        letzteLadung = std::move(l);
+    if (!folge.isEmpty())
+        msgBox(QStringLiteral("Fehler in der Datei: Pclass!\r\n") + folge, Titel);
 }
 
 namespace {

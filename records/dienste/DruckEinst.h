@@ -58,10 +58,7 @@ void DruckEinstInGlobal(VlGlobal& g, const DruckEinstellungen& e);
 // opened: "Fehler in der Datei: Pclass!" / "Standardwerte werden verwendet." and all
 // defaults. Lines that cannot be read: their defaults, the other lines as read, and
 // "Fehler in der Datei: Pclass!" / "Für Zeile 11 wird der Standardwert verwendet." (several:
-// "Für die Zeilen 2, 11 werden die Standardwerte verwendet."). Loaded again (for every card
-// of a class run), the folder is searched and the file read only when it, or the folder
-// without it, has changed since in size or modification time; the values and the message
-// come as before.
+// "Für die Zeilen 2, 11 werden die Standardwerte verwendet.").
 void DruckEinstLaden(VlGlobal& g);
 
 // The master copy of the print settings, which a data folder without its own "PCLASS" gets

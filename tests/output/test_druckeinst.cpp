@@ -1,17 +1,13 @@
 // The print settings file PCLASS: round trip, short files, unreadable values, numbers with
-// comma or point, rounding halves to even, a load again that reads only a changed file, the
-// master copy, and the program folder's master.
+// comma or point, rounding halves to even, the master copy, and the program folder's master.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velto;
@@ -65,23 +61,6 @@ struct Pclass : ::testing::Test {
 
 const QByteArray VollDatei = "\r\n 1,5 \r\n-0,25 \r\n 7 \r\n 3,7 \r\n 8 \r\n 0 \r\n 1 \r\n 0,5 \r\n"
                              "Times New Roman\r\n 12 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n E\r\n";
-
-// The full file with another font: of the same size, or of another.
-QByteArray mitSchrift(const char* schrift)
-{
-    return QByteArray(VollDatei).replace("Times New Roman", schrift);
-}
-const char* const GleichLang = "Courier New Std";
-const char* const AndersLang = "Arial Narrow";
-
-// Sets the modification time of a file or folder (to the millisecond).
-void setzeZeit(const QString& pfad, const QDateTime& zeit)
-{
-    const qint64 ms = zeit.toMSecsSinceEpoch();
-    const timespec t = {time_t(ms / 1000), long(ms % 1000) * 1000000};
-    const timespec zeiten[2] = {t, t};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0), 0) << pfad.toStdString();
-}
 
 } // namespace
 
@@ -305,116 +284,6 @@ TEST_F(Pclass, LeadingNumbersOfTheIntegerLines)
         EXPECT_EQ(g.BemSchriftGroesse, f.groesse);
         EXPECT_EQ(g.EtikProSpalte, f.proSpalte);
         EXPECT_TRUE(dialoge->messages().isEmpty());
-    }
-}
-
-// Loaded for every card of a class run, the file is read again only when it has changed
-// since: another program may write it at any time. Each case starts from a load of a file
-// (or of none) last changed an hour ago, then changes the folder and loads again.
-TEST_F(Pclass, ALoadAgainReadsTheFileWhenItHasChanged)
-{
-    const QDateTime vorher = QDateTime::currentDateTime().addSecs(-3600);
-    constexpr int Jetzt = -1; // the time the write gives
-    struct Fall {
-        const char* name;
-        const char* anfang; // the file at the first load; nullptr: none
-        const char* weg;    // then removed
-        const char* neu;    // then written, with the font schrift and `zeit` s after the first
-        const char* schrift;
-        int zeit;
-        QString danach; // the font after the second load
-    } faelle[] = {
-        {"unchanged: not read again", "PCLASS", nullptr, "PCLASS", GleichLang, 0, "Times New Roman"},
-        {"written now, same size", "PCLASS", nullptr, "PCLASS", GleichLang, Jetzt, GleichLang},
-        {"a second later, same size", "PCLASS", nullptr, "PCLASS", GleichLang, 1, GleichLang},
-        {"same time, other size", "PCLASS", nullptr, "PCLASS", AndersLang, 0, AndersLang},
-        {"removed", "PCLASS", "PCLASS", nullptr, nullptr, 0, "Arial"},
-        {"replaced under another spelling", "PCLASS", "PCLASS", "pclass", GleichLang, 0, GleichLang},
-        {"the exact spelling beside another", "Pclass", nullptr, "PCLASS", GleichLang, 0, GleichLang},
-        {"none, none again", nullptr, nullptr, nullptr, nullptr, 0, "Arial"},
-        {"none, then one", nullptr, nullptr, "pclass", "Times New Roman", 0, "Times New Roman"},
-    };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const QString ordner = dir.filePath(QString("fall%1").arg(++n)) + "/";
-        ASSERT_TRUE(QDir().mkpath(ordner));
-        g.DatPfad = ordner;
-        if (f.anfang) {
-            schreibe(VollDatei, f.anfang);
-            setzeZeit(ordner + f.anfang, vorher);
-        }
-        setzeZeit(ordner, vorher);
-        DruckEinstLaden(g);
-        ASSERT_EQ(g.BemSchriftart, f.anfang ? "Times New Roman" : "Arial");
-        if (f.weg)
-            ASSERT_TRUE(QFile::remove(ordner + f.weg));
-        if (f.neu) {
-            schreibe(mitSchrift(f.schrift), f.neu);
-            if (f.zeit != Jetzt)
-                setzeZeit(ordner + f.neu, vorher.addSecs(f.zeit));
-        }
-        altWerte();
-        DruckEinstLaden(g);
-        EXPECT_EQ(g.BemSchriftart, f.danach);
-        EXPECT_EQ(g.AutoSicherung, f.danach == "Arial" ? 0 : 1); // all values, not only the font
-    }
-    EXPECT_TRUE(dialoge->messages().isEmpty());
-}
-
-// Size and time are trusted only once the time lies far enough before the load, as a change
-// within the same tick of the file system's clock leaves them as they were: a tick of up to
-// two seconds where the file system keeps whole seconds (FAT), milliseconds where it keeps
-// fractions. Each case loads a file (or a folder without one) of that time, changes it while
-// keeping size and time, and loads again.
-TEST_F(Pclass, SizeAndTimeAreTrustedOnlyOutsideTheTickOfTheClock)
-{
-    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
-    const qint64 ganzeSekunde = (jetzt - 1000) / 1000 * 1000; // a second or two before
-    const qint64 bruchteil = (jetzt - 1500) / 1000 * 1000 + 500;
-    struct Fall {
-        const char* name;
-        bool datei; // else the folder without a file
-        qint64 zeit;
-        bool neuGelesen;
-    } faelle[] = {
-        {"file, whole seconds", true, ganzeSekunde, true},
-        {"file, a fraction of a second", true, bruchteil, false},
-        {"file, ahead of the clock", true, jetzt + 1500, true},
-        {"folder, whole seconds", false, ganzeSekunde, true},
-        {"folder, a fraction of a second", false, bruchteil, false},
-    };
-    int n = 0;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const QString ordner = dir.filePath(QString("fall%1").arg(++n)) + "/";
-        ASSERT_TRUE(QDir().mkpath(ordner));
-        g.DatPfad = ordner;
-        const QString geaendert = f.datei ? ordner + "PCLASS" : ordner;
-        const QDateTime zeit = QDateTime::fromMSecsSinceEpoch(f.zeit);
-        if (f.datei)
-            schreibe(VollDatei);
-        setzeZeit(geaendert, zeit);
-        DruckEinstLaden(g);
-        const QString vorher = g.BemSchriftart;
-        schreibe(mitSchrift(GleichLang)); // as large as the file before
-        setzeZeit(geaendert, zeit);
-        DruckEinstLaden(g);
-        EXPECT_EQ(g.BemSchriftart, f.neuGelesen ? GleichLang : vorher);
-    }
-}
-
-// Bad lines are told at every load, whether the file is read again or not.
-TEST_F(Pclass, BadLinesAreToldAtEveryLoad)
-{
-    schreibe(QByteArray(VollDatei).replace(" 1,5 ", "zwei"));
-    setzeZeit(g.DatPfad + "PCLASS", QDateTime::currentDateTime().addSecs(-3600));
-    for (int i = 1; i <= 2; ++i) {
-        DruckEinstLaden(g);
-        ASSERT_EQ(dialoge->messages().size(), i);
-        EXPECT_EQ(dialoge->lastMessage().text, "Fehler in der Datei: Pclass!\r\nFür Zeile 2 wird der Standardwert verwendet.");
-        EXPECT_EQ(g.ZgnRandOben, 0);
-        EXPECT_EQ(g.BemSchriftart, "Times New Roman");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "records/Dateinamen.h"
+#include "records/dienste/DruckEinst.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/ZeugnisDienste.h"
@@ -147,6 +148,40 @@ TEST(Vorlagenvorrat, UnlesbareVorlageWirdWiederGelesen)
     EXPECT_TRUE(d.ladeVorlage(pfad, u("Karte")).ok);
     EXPECT_TRUE(d.ladeVorlage(pfad, u("Karte")).ok);
     EXPECT_EQ(render::VorlagenGelesen() - vorher, 1u);
+}
+
+// A run reads its print settings once, at its first card, and gives every later card the
+// same values, whatever a card or another program changed since; a bad file is told once.
+// Outside a run every load reads the file.
+TEST(Vorlagenvorrat, DruckeinstellungenEinmalJeLauf)
+{
+    QTemporaryDir dir;
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = dir.path() + u("/");
+    const auto schreiben = [&](const QString& schrift, bool falscheZeile) {
+        DruckEinstellungen e;
+        e.BemSchriftart = schrift;
+        QStringList zeilen = DruckEinstZeilen(e);
+        if (falscheZeile)
+            zeilen[1] = u("zwei");
+        QFile f(g.DatPfad + u("PCLASS"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(TextZeilen(zeilen));
+    };
+    schreiben(u("Times New Roman"), true);
+    {
+        render::VorlagenVorrat vorrat;
+        vorrat.druckEinstellungen(g);
+        EXPECT_EQ(g.BemSchriftart, u("Times New Roman"));
+        schreiben(u("Courier New"), false);
+        g.BemSchriftart = u("Arial");
+        vorrat.druckEinstellungen(g);
+        EXPECT_EQ(g.BemSchriftart, u("Times New Roman"));
+        EXPECT_EQ(dialoge->messages().size(), 1);
+    }
+    DruckEinstLaden(g);
+    EXPECT_EQ(g.BemSchriftart, u("Courier New"));
 }
 
 // The renderer's card service as the program installs it, for PDF cards.
