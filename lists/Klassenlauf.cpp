@@ -2,6 +2,7 @@
 #include "reporttext/Stapeldruck.h"
 
 #include "lists/Klassenlisten.h"
+#include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
 #include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QMap>
+
+#include <utility>
 
 namespace velto {
 
@@ -32,17 +35,26 @@ public:
     {
         if (!alle)
             return true;
+        const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
+        // The list's columns fit the paper in the font the run starts with, or in a smaller one.
+        if (!m_eingepasst) {
+            m_eingepasst = true;
+            m_schriftVorher = ListenSchriftEinpassen(
+                g, ListenBreite(schulart, m_bilanz ? ListenJob::Leistungsbilanz : ListenJob::Notendurchschnitte));
+        }
         // A class may mix report kinds with different grade columns (a Realschule's leaving
         // reports beside its discharge reports), or subject tables in different slot orders:
         // the columns after the grades then move, or a grade would stand under another
-        // subject's code. A pupil whose columns differ from the head's above him gets a head
-        // of his own.
-        const int spalten = NotenSpalten(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), g.ZeugnisTeile[1]);
+        // subject's code; and the head names the report kind. A pupil whose columns or report
+        // kind differ from the head's above him gets a head of his own.
+        const int spalten = NotenSpalten(schulart, g.ZeugnisTeile[1]);
         const QStringList faecher = KopfFaecher(g);
-        if (spalten != m_kopfSpalten || faecher != m_kopfFaecher)
+        const QString art = ZeugnisartWort(g.ZeugnisTeile[1]);
+        if (spalten != m_kopfSpalten || faecher != m_kopfFaecher || art != m_kopfArt)
             erster = true;
         m_kopfSpalten = spalten;
         m_kopfFaecher = faecher;
+        m_kopfArt = art;
         if (m_bilanz)
             LeistungsBilanz(g, erster, abbruch);
         else
@@ -56,12 +68,16 @@ public:
             abbruch = -1;
         return true;
     }
+    void laufende(VlGlobal&) override { ListenSchriftZurueck(std::exchange(m_schriftVorher, 0)); }
 
 private:
     bool m_bilanz;
     double m_schnitt = 0;
     int m_kopfSpalten = -1; // grade columns of the last head printed
     QStringList m_kopfFaecher; // and the subject codes over them
+    QString m_kopfArt;         // and the report kind it names
+    bool m_eingepasst = false;
+    double m_schriftVorher = 0; // the printer's font size before the run, when it was made smaller
 };
 
 // Report cards through the renderer.

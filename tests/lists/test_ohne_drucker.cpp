@@ -70,7 +70,10 @@ QString pdfSeiten(const QString& pdf)
 // The demo data set on a computer without a printer: the line printer has no device.
 struct OhneDrucker : testing::DemoUmgebung {
     QtLinePrinter keiner{QtLinePrinter::Device::None};
-    OhneDrucker() : DemoUmgebung(QStringLiteral("Demodaten")) { setPrinter(&keiner); }
+    explicit OhneDrucker(const QString& ordner = QStringLiteral("Demodaten")) : DemoUmgebung(ordner)
+    {
+        setPrinter(&keiner);
+    }
     ~OhneDrucker() { setPrinter(nullptr); }
 };
 
@@ -141,7 +144,8 @@ private slots:
 
         const QString pdf = heim.pfad() + "/Zeugnisse/" + datei;
         d.dialoge->answerFile(pdf);
-        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
+        if (befehl == "menuDrBemerkungen")
+            d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
         if (ausgabewahl)
             imDialog<Drckwahl>([](Drckwahl* wahl) {
                 QVERIFY(wahl->opt_Drucker->isChecked());
@@ -185,6 +189,82 @@ private slots:
             QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
                      qPrintable(pdfText(pdf, true)));
         }
+    }
+
+    // The balance and the averages of a class of every demo data set, through the main menu
+    // into a text file and, without a printer, into the PDF file on A4: every line of the text
+    // file stands whole in the PDF, each figure inside the paper (the dashed rules, which run
+    // to the paper's edge, aside); no word comes within 1 cm of an edge.
+    void klassenlistenBleibenAufDemPapier_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("befehl");
+        const struct {
+            const char* ordner;
+            const char* klasse;
+        } klassen[] = {{"Demodaten", "9a"},     {"Demodaten_VS_2013", "4a"}, {"Demodaten_SVS", "W9"},
+                       {"Demodaten_RS", "7a"},  {"Demodaten_RS", "10b"},     {"Demodaten_GY", "10a"},
+                       {"Demodaten_BS", "12E"}};
+        for (const auto& k : klassen)
+            for (const char* befehl : {"menuDrLeistBilanz", "menuDrNotenSchnitte"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(k.ordner, k.klasse, befehl)))
+                    << k.ordner << k.klasse << befehl;
+    }
+    void klassenlistenBleibenAufDemPapier()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QString, klasse);
+        QFETCH(QString, befehl);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        OhneDrucker d(ordner);
+        QVERIFY(d.bereit);
+        QVERIFY(ausgeliefertKopieren("PCLASS", d.g.DatPfad + "PCLASS"));
+        ProgrammDiensteEinrichten(d.g);
+        MDIZeugn w(d.g);
+        auto laufen = [&](bool datei, const QString& ziel) {
+            d.dialoge->answerFile(ziel);
+            imDialog<Drckwahl>([datei](Drckwahl* wahl) {
+                if (datei)
+                    wahl->Opt_Datei->setChecked(true);
+                wahl->Command1->click();
+            });
+            imDialog<KlLstA>([&](KlLstA* k) {
+                bool gewaehlt = false;
+                for (int i = 0; i < k->List1->count(); ++i)
+                    if (k->List1->item(i)->text().trimmed() == klasse) {
+                        k->List1->item(i)->setSelected(true);
+                        gewaehlt = true;
+                    }
+                QVERIFY(gewaehlt);
+                k->Command1->click();
+            });
+            QVERIFY(w.befehl(befehl));
+        };
+        const QString txt = heim.pfad() + "/Zeugnisse/liste.txt";
+        const QString pdf = heim.pfad() + "/Zeugnisse/liste.pdf";
+        laufen(true, txt);
+        laufen(false, pdf);
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        // Blanks do not count: the PDF's words stand where the fixed-pitch font puts them.
+        auto woerter = [](const QString& z) { return z.simplified(); };
+        const QStringList gedruckt = pdfText(pdf, true).split('\n');
+        QStringList seiten;
+        for (const QString& z : gedruckt)
+            seiten << woerter(z);
+        int zeilen = 0;
+        for (const QString& z : QString::fromLatin1(f.readAll()).split("\r\n")) {
+            const QString inhalt = woerter(z);
+            if (inhalt.isEmpty() || inhalt.count('-') == inhalt.size())
+                continue;
+            ++zeilen;
+            QVERIFY2(seiten.contains(inhalt), qPrintable("not whole in the PDF: " + z + "\n" + gedruckt.join('\n')));
+        }
+        QVERIFY(zeilen > 10);
+        const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
+        QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
     }
 
     // The remark document of two classes in one run: one file named after both, holding
