@@ -248,6 +248,22 @@ namespace {
 
 enum class Schritt { Weiter, Stopp, Verweigert, Fehler, Offen };
 
+// The pupil list of the class at directory position `klasse` as the current class list;
+// its pupil count, or -1 when it cannot be read.
+int klasseLesen(VlGlobal& g, int klasse)
+{
+    if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size())
+        return -1;
+    qint16 anzahl = 0;
+    KlOrdnung ordnung;
+    if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klasse)], anzahl, ordnung, g.KlListeCodes))
+        return -1;
+    g.KlSchuelerAnz = anzahl;
+    for (int j = 1; j <= anzahl; ++j)
+        g.KlSchuelerSatzNr[size_t(j)] = g.KlListeCodes[size_t(j)];
+    return anzahl;
+}
+
 // One pupil: read, skipped when he has left, checked, handed to the job.
 Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, qint16& abbruch,
                     const LaufFortschritt& f)
@@ -283,6 +299,26 @@ Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool al
 
 } // namespace
 
+QString ErsterVerweigert(VlGlobal& g, const LaufAuswahl& a, const KlassenJob& job, QString& titel)
+{
+    if (a.modus != 1)
+        return QString();
+    bool erste = true;
+    for (int klasse : a.klassen) {
+        const int anzahl = klasseLesen(g, klasse);
+        if (anzahl < 0)
+            return QString();
+        for (int j = erste ? qMax(1, a.startSchueler) : 1; j <= anzahl; ++j) {
+            if (!SchuelerLesen(g, qint16(j)))
+                return QString();
+            if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) == 0)
+                return job.ungeeignet(g, titel);
+        }
+        erste = false;
+    }
+    return QString();
+}
+
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
                      const LaufFortschritt& fortschritt, const LaufStand& stand)
 {
@@ -302,19 +338,11 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
         const int gesamt = int(a.klassen.size()) * jeKlasse;
         int klassenNr = 0;
         for (int klasse : a.klassen) {
-            if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size()) {
+            const int anzahl = klasseLesen(g, klasse);
+            if (anzahl < 0) {
                 ende = Schritt::Fehler;
                 break;
             }
-            qint16 anzahl = 0;
-            KlOrdnung ordnung;
-            if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klasse)], anzahl, ordnung, g.KlListeCodes)) {
-                ende = Schritt::Fehler;
-                break;
-            }
-            g.KlSchuelerAnz = anzahl;
-            for (int j = 1; j <= anzahl; ++j)
-                g.KlSchuelerSatzNr[size_t(j)] = g.KlListeCodes[size_t(j)];
             const int start = erste ? qMax(1, a.startSchueler) : 1;
             erste = false;
             bool kopf = true;

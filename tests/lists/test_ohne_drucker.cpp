@@ -267,6 +267,52 @@ private slots:
         QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
     }
 
+    // A class the job is not made for is refused before the PDF file is asked for: the one
+    // message, no file question, and the class selection closed. (A suited class goes into
+    // the file, as klassenlisteAlsPdf shows.)
+    void ungeeigneteKlasseVorDerDateifrage_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("meldung");
+        const QString bemerkungen = QString::fromUtf8("Nicht geeignet für 1./2./3./4. Jahrgangsstufe!");
+        QTest::newRow("Bemerkungen 1a") << "menuDrBemerkungen" << "1a" << bemerkungen;
+        QTest::newRow("Bemerkungen 4a") << "menuDrBemerkungen" << "4a" << bemerkungen;
+        QTest::newRow("Leistungsbilanz 2b") << "menuDrLeistBilanz" << "2b"
+                                            << QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!");
+    }
+    void ungeeigneteKlasseVorDerDateifrage()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, klasse);
+        QFETCH(QString, meldung);
+        OhneDrucker d;
+        QVERIFY(d.bereit);
+        VlGlobal& g = d.g;
+        QVERIFY(ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS"));
+        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
+        ProgrammDiensteEinrichten(g);
+        MDIZeugn w(g);
+        if (befehl == "menuDrBemerkungen")
+            d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?"
+        else
+            imDialog<Drckwahl>([](Drckwahl* wahl) { wahl->Command1->click(); });
+        bool offenNachLauf = true;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems(klasse, Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            offenNachLauf = k->isVisible();
+        });
+        QVERIFY(w.befehl(befehl));
+        QCOMPARE(d.dialoge->fileRequests().size(), 0);
+        QStringList meldungen;
+        for (const MessageRequest& m : d.dialoge->messages())
+            if (m.text != "Nur Vorschau?")
+                meldungen << m.text;
+        QCOMPARE(meldungen, QStringList{meldung});
+        QVERIFY(!offenNachLauf);
+    }
+
     // The remark document of two classes in one run: one file named after both, holding
     // both classes' pupils, with the template's margins on every page.
     void bemerkungenZweierKlassenInEinerDatei()
