@@ -72,14 +72,11 @@ int sportIn(const QStringList& faecher)
     return 0;
 }
 
-// The table under `code`, else "000"; `ersatz` tells that the second was taken. In a run the
-// index is read, and the table's subjects decoded, only when the code differs from the one
-// read before.
-bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
+// In a run: the run's table becomes the one under `code` (else "000"'s), read from the index
+// and its subjects decoded only when the code differs from the one read before. False when
+// neither could be read.
+bool laufTabelle(VlGlobal& g, ListenTabellenZustand& z, const QString& code)
 {
-    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
-    if (!z.aktiv)
-        return tabelleAusIndex(g, code, fsp, ersatz);
     if (!z.gelesen || z.code != code) {
         z.ok = tabelleAusIndex(g, code, z.fsp, z.ersatz);
         z.code = code;
@@ -87,20 +84,36 @@ bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
         z.faecher = z.ok ? faecherVon(z.fsp, g.AktSchule) : QStringList();
         z.sport = sportIn(z.faecher);
     }
+    return z.ok;
+}
+
+// The table under `code`, else "000"; `ersatz` tells that the second was taken.
+bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
+{
+    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    if (!z.aktiv)
+        return tabelleAusIndex(g, code, fsp, ersatz);
+    const bool ok = laufTabelle(g, z, code);
     fsp = z.fsp;
     ersatz = z.ersatz;
-    return z.ok;
+    return ok;
 }
 
 // The subject codes of the table under `code` (else "000"'s); false when neither was read.
 bool faecherLesen(VlGlobal& g, const QString& code, QStringList& faecher)
 {
+    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    if (z.aktiv) {
+        if (!laufTabelle(g, z, code))
+            return false;
+        faecher = z.faecher;
+        return true;
+    }
     FspSatz fsp;
     bool ersatz = false;
-    if (!tabelleLesen(g, code, fsp, ersatz))
+    if (!tabelleAusIndex(g, code, fsp, ersatz))
         return false;
-    const ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
-    faecher = z.aktiv ? z.faecher : faecherVon(fsp, g.AktSchule);
+    faecher = faecherVon(fsp, g.AktSchule);
     return true;
 }
 
@@ -141,7 +154,7 @@ bool ListenOhneNoten(VlGlobal& g)
     ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
     // The school type stays for the run; the rest of what ZFormName looks at is the pupil's.
     const int stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
-    const QString code = g.AktSchueler.wert(SchuelerSatz::FORMULAR);
+    const QByteArray code = g.AktSchueler.bytes(SchuelerSatz::FORMULAR);
     if (z.aktiv && z.formGelesen && z.formStufe == stufe && z.formArt == g.ZeugnisTeile[1] && z.formCode == code)
         return z.ohneNoten;
     QString formular;

@@ -35,7 +35,7 @@ struct ListenTabellenZustand {
     bool formGelesen = false;
     QString formArt;        // what decided the form flags: the report kind,
     int formStufe = 0;      // the grade level
-    QString formCode;       // and FORMULAR
+    QByteArray formCode;    // and FORMULAR as stored
     bool ohneNoten = false; // flag 1 of ZFormName: the report has no grades
 };
 
