@@ -372,6 +372,12 @@ private slots:
             if (rueckgaengig)
                 QTest::keyClick(tc, Qt::Key_Z, Qt::ControlModifier);
             vorSpeichern = tc->text();
+            // VELTO_BILDER=<folder> keeps a picture of the window as the teacher sees it then.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QDir().mkpath(bilder);
+                const QString name = QString(QTest::currentDataTag()).replace(' ', '_').replace('+', '-');
+                QVERIFY(f->window()->grab().save(bilder + "/tasten_" + name + ".png"));
+            }
             QVERIFY(f->speichern());
             text = tc->text();
             QFile d(BemerkungsdateiPfad(u.g, u.g.KlSchuelerPos, feld->nr()));

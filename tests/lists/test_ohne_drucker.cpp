@@ -265,6 +265,13 @@ private slots:
         QVERIFY(zeilen > 10);
         const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
         QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
+        // VELTO_BILDER=<folder> keeps each list's PDF there, to look at by hand.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+            QDir().mkpath(bilder);
+            const QString name = QString(QTest::currentDataTag()).replace(' ', '_').replace('/', '-');
+            QFile::remove(bilder + "/" + name + ".pdf");
+            QVERIFY(QFile::copy(pdf, bilder + "/" + name + ".pdf"));
+        }
     }
 
     // A class the job is not made for is refused before the PDF file is asked for: the one
