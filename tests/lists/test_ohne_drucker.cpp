@@ -67,6 +67,13 @@ QString pdfSeiten(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A file of the shipped program folder copied to `ziel`, its folder made.
+bool ausgeliefertKopieren(const QString& datei, const QString& ziel)
+{
+    QDir().mkpath(QFileInfo(ziel).absolutePath());
+    return QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/" + datei, ziel);
+}
+
 // The demo data set on a computer without a printer: the line printer has no device.
 struct OhneDrucker : testing::DemoUmgebung {
     QtLinePrinter keiner{QtLinePrinter::Device::None};
@@ -75,14 +82,16 @@ struct OhneDrucker : testing::DemoUmgebung {
         setPrinter(&keiner);
     }
     ~OhneDrucker() { setPrinter(nullptr); }
+    // The shipped print settings (the label sheet), the remark document's template and the
+    // program's services, as the main menu's print commands find them.
+    bool ausgeliefert()
+    {
+        const bool ok = ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS")
+            && ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf");
+        ProgrammDiensteEinrichten(g);
+        return ok;
+    }
 };
-
-// A file of the shipped program folder copied to `ziel`, its folder made.
-bool ausgeliefertKopieren(const QString& datei, const QString& ziel)
-{
-    QDir().mkpath(QFileInfo(ziel).absolutePath());
-    return QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/" + datei, ziel);
-}
 
 // The one message of a run without a printer.
 QString meldungPdf(const QString& pdf)
@@ -124,10 +133,7 @@ private slots:
         OhneDrucker d;
         QVERIFY(d.bereit);
         VlGlobal& g = d.g;
-        // The shipped print settings (the label sheet) and the remark document's template.
-        QVERIFY(ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS"));
-        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        ProgrammDiensteEinrichten(g);
+        QVERIFY(d.ausgeliefert());
         MDIZeugn w(g);
 
         Namen erwartet;
@@ -220,8 +226,7 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         OhneDrucker d(ordner);
         QVERIFY(d.bereit);
-        QVERIFY(ausgeliefertKopieren("PCLASS", d.g.DatPfad + "PCLASS"));
-        ProgrammDiensteEinrichten(d.g);
+        QVERIFY(d.ausgeliefert());
         MDIZeugn w(d.g);
         auto laufen = [&](bool datei, const QString& ziel) {
             d.dialoge->answerFile(ziel);
@@ -295,11 +300,8 @@ private slots:
         QFETCH(QString, meldung);
         OhneDrucker d;
         QVERIFY(d.bereit);
-        VlGlobal& g = d.g;
-        QVERIFY(ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS"));
-        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        ProgrammDiensteEinrichten(g);
-        MDIZeugn w(g);
+        QVERIFY(d.ausgeliefert());
+        MDIZeugn w(d.g);
         if (befehl == "menuDrBemerkungen")
             d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?"
         else
