@@ -1,8 +1,10 @@
 // The program's own temporary files are made as new files only: whatever someone planted at the
 // name (a link to a file elsewhere, a link to nothing, a file, a folder) refuses the create with
 // nothing written through it; a created file gets the umask's rights; the names cannot be
-// foretold from the ones before.
+// foretold from the ones before. The side files and the journal of a change are made so.
+#include "journal/FesteNamen.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Austausch.h"
 #include "platform/journal/Journal.h"
 
 #include <QCryptographicHash>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 using namespace velto;
+using velto::test::FesteNamen;
 
 namespace {
 
@@ -185,5 +188,79 @@ TEST(NeueDatei, NamenSindNichtVorherzusagen)
         EXPECT_TRUE(IstAustauschDatei(name));
         EXPECT_EQ(QFileInfo(p).size(), 0);
         EXPECT_FALSE(QFileInfo(p).isSymLink());
+    }
+}
+
+// The side files and the journal of a change: a link planted at the name of any of them refuses
+// the change, reported with the link, and neither the file it leads to nor the data change.
+TEST(NeueDatei, EineVerknuepfungAmNamenEinerNebendateiHaeltDieAenderungAuf)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString ordner = QDir::cleanPath(tmp.filePath("daten"));
+    const QString fremd = tmp.filePath("Noten.DAT");
+    QDir().mkpath(ordner);
+    const FesteNamen fest;
+    const QString kennung = JournalKennung();
+    const auto neben = [&](const QString& name) { return ordner + "/.velto-tmp-" + kennung + "-fest-" + name; };
+    ASSERT_EQ(NebenDateiName("A.DAT.neu"), ".velto-tmp-" + kennung + "-fest-A.DAT.neu");
+
+    struct Fall {
+        const char* was;
+        QString geplant;
+        std::function<bool(QString*)> lauf;
+    };
+    const Fall faelle[] = {
+        {"neue Fassung einer Datei", neben("A.DAT.neu"),
+         [&](QString* f) {
+             DateiAustausch a;
+             a.ersetzen(ordner + "/A.DAT", "neu A");
+             return a.ausfuehren(f);
+         }},
+        {"Protokoll eines Austauschs", neben(JournalName(false) + ".tmp"),
+         [&](QString* f) {
+             DateiAustausch a;
+             a.ersetzen(ordner + "/A.DAT", "neu A");
+             a.ersetzen(ordner + "/B.DAT", "neu B");
+             const bool ok = a.ausfuehren(f);
+             a.abschliessen();
+             return ok;
+         }},
+        {"aufbewahrte Fassung", neben("A.DAT.alt"),
+         [&](QString* f) {
+             AenderungsKlammer klammer(ordner, "Test");
+             return klammer.beginnen(QStringList{ordner + "/A.DAT"}, f) && klammer.abschliessen();
+         }},
+        {"angelegte Datei", neben("NEU.DAT.neu"),
+         [&](QString* f) {
+             AenderungsKlammer klammer(ordner, "Test");
+             return klammer.beginnen(QStringList{ordner + "/NEU.DAT"}, f) && klammer.abschliessen();
+         }},
+        {"Protokoll einer Änderung an Ort und Stelle", neben(JournalName(true) + ".tmp"),
+         [&](QString* f) {
+             AenderungsKlammer klammer(ordner, "Test");
+             return klammer.beginnen(QStringList{ordner + "/A.DAT"}, f) && klammer.abschliessen();
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(ordner + "/" + n);
+        datei(ordner + "/A.DAT", "alt A");
+        datei(ordner + "/B.DAT", "alt B");
+        datei(fremd, "fremde Noten");
+        ASSERT_TRUE(QFile::link(fremd, f.geplant));
+
+        QString fehler;
+        EXPECT_FALSE(f.lauf(&fehler));
+        EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(f.geplant)) && fehler.contains("Verknüpfung"))
+            << fehler.toStdString();
+        QFile n(fremd);
+        ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+        EXPECT_EQ(n.readAll(), "fremde Noten");
+        EXPECT_EQ(summe(ordner + "/A.DAT"), QCryptographicHash::hash("alt A", QCryptographicHash::Sha256).toHex());
+        EXPECT_EQ(summe(ordner + "/B.DAT"), QCryptographicHash::hash("alt B", QCryptographicHash::Sha256).toHex());
+        EXPECT_FALSE(QFileInfo::exists(ordner + "/NEU.DAT"));
+        EXPECT_TRUE(AlleJournale(ordner).isEmpty());
     }
 }
