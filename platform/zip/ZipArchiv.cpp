@@ -1,6 +1,7 @@
 #include "platform/zip/ZipArchiv.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 
 #include <QDir>
@@ -184,12 +185,6 @@ void ZipArchiv::reset()
         zip_discard(d->za);
         d->za = nullptr;
     }
-    // An archive started but never written leaves no empty file behind.
-    if (d->modus == Impl::Modus::Schreiben) {
-        QFileInfo fi(d->archivPfad);
-        if (fi.exists() && fi.size() == 0)
-            QFile::remove(d->archivPfad);
-    }
     d->quellen.clear();
     d->modus = Impl::Modus::Keiner;
     d->archivPfad.clear();
@@ -220,12 +215,31 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
     m_cancel = false;
     m_processingFile.clear();
     m_percentDone = 0;
-    {
-        // Creating the file now tells a write-protected or missing medium at once.
-        QFile probe(archivPfad);
-        if (archivPfad.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return ZipFehlerAnlegen;
+    m_anlegenFehler.clear();
+    if (archivPfad.isEmpty())
+        return ZipFehlerAnlegen;
+    // A link at the name (planted in a shared folder at a partial archive's name) is refused.
+    if (QFileInfo(archivPfad).isSymLink()) {
+        m_anlegenFehler = NamenBesetztGrund(archivPfad);
+        return ZipFehlerAnlegen;
     }
+    {
+        // A new file made and removed beside the archive tells a write-protected or missing
+        // medium at once. The archive's own name is not opened: what stands there is replaced
+        // by the rename that puts the finished archive in place, never written through.
+        const QString probe = NeueDateiAnlegen(QFileInfo(archivPfad).absolutePath(), QStringLiteral("probe"));
+        if (probe.isEmpty())
+            return ZipFehlerAnlegen;
+        QFile::remove(probe);
+    }
+    // libzip writes the archive into a temporary file of its own beside archivPfad and renames
+    // it to archivPfad when zip_close succeeds (zip_close(3): a temporary file that is created,
+    // then renamed to its final name; a failed or cancelled write leaves archivPfad as it was).
+    // It creates that file as a new one only (open with O_CREAT|O_EXCL under a random name,
+    // retried while the name is taken), and with ZIP_TRUNCATE it never opens archivPfad, only
+    // looks at it; the rename replaces whatever stands there, a link as the link. So nothing is
+    // written through a link at either name. The callers write to a name no one can guess
+    // (NebenDateiName), with nothing there yet, and rename the checked archive into place.
     int err = 0;
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     d->archivPfad = archivPfad;
@@ -317,10 +331,16 @@ int ZipArchiv::ArchivSchreiben()
     d->za = nullptr;
     if (result == ZipOk && leer) {
         // libzip writes no file for an archive without entries; an empty folder still
-        // gives a valid (empty) archive.
+        // gives a valid (empty) archive, written as a new file and renamed into place.
         static const char eocd[22] = {'P', 'K', 5, 6};
-        QFile f(d->archivPfad);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(eocd, sizeof eocd) != qint64(sizeof eocd))
+        const QFileInfo ziel(d->archivPfad);
+        const QString neu = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
+        bool ok = NeueDateiSchreiben(neu, QByteArray(eocd, sizeof eocd));
+        if (ok && std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(d->archivPfad).constData()) != 0) {
+            QFile::remove(neu);
+            ok = false;
+        }
+        if (!ok)
             result = ZipFehlerSchreiben;
     }
     if (result == ZipOk) {
@@ -330,7 +350,7 @@ int ZipArchiv::ArchivSchreiben()
     d->quellen.clear();
     m_busy = false;
     if (result != ZipOk)
-        reset(); // removes the empty placeholder, never an archive written before
+        reset();
     return result;
 }
 
@@ -784,8 +804,13 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerLesen;
             break;
         }
+        // A new file in the staging folder this unpack made: nothing standing at the name is
+        // opened, let alone followed.
         QFile aus(quelle);
-        if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int fd = NeueDateiOeffnen(quelle);
+        if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             zip_fclose(zf);
             result = ZipFehlerZiel;
             break;
@@ -824,12 +849,10 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerZiel;
         if (result != ZipOk)
             break;
-        aus.close();
-        if (a.geaendert.isValid()) {
-            aus.open(QIODevice::Append);
+        // Set on the open file, after its last write.
+        if (a.geaendert.isValid())
             aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
-            aus.close();
-        }
+        aus.close();
         e.bereit << Entpacken::Bereit{a.pfad, quelle};
     }
     return result;

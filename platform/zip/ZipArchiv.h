@@ -126,9 +126,13 @@ public:
     // another packer, when its file was last written.
     QDateTime Gepackt() const { return m_gepackt; }
 
-    // Starts a new, empty archive at path (replacing a file there). Fails at once when
-    // the file cannot be created.
+    // Starts a new, empty archive at path. ArchivSchreiben writes it as a new file beside
+    // path and renames it there, replacing a file of that name. A link at path refuses it
+    // (AnlegenFehler tells why), as does a folder in which no file can be created.
     int ArchivAnlegen(const QString& archivPfad);
+    // Why the last ArchivAnlegen refused the archive's name, in the user's words; empty when
+    // it did not, or when only the medium refused it.
+    QString AnlegenFehler() const { return m_anlegenFehler; }
     // Queues a file under its bare name. A file missing under the given spelling is found
     // whatever the case of its name, and stored under the name it has on disk.
     int DateiHinzufuegen(const QString& pfad);
@@ -180,6 +184,7 @@ private:
 
     std::unique_ptr<Impl> d;
     QString m_processingFile;
+    QString m_anlegenFehler;
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;

@@ -608,6 +608,44 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
     EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Keine);
 }
 
+// The archive is written as a new file and renamed to its name: a link at the name when the
+// archive is begun refuses it, naming the link; one put there later is replaced as the link.
+// Either way the file it leads to keeps its content.
+TEST_F(ZipTest, ALinkAtTheArchivesNameIsNeverWrittenThrough)
+{
+    writeFile(src + "/A.DAT", "a");
+    const QString fremd = tmp.filePath("fremd.txt");
+    writeFile(fremd, "fremd");
+    ASSERT_TRUE(QFile::link(fremd, archive));
+    ZipArchiv z;
+    EXPECT_EQ(z.ArchivAnlegen(archive), ZipFehlerAnlegen);
+    EXPECT_TRUE(z.AnlegenFehler().contains(archive) && z.AnlegenFehler().contains("Verknüpfung auf " + fremd))
+        << z.AnlegenFehler().toStdString();
+    EXPECT_EQ(readFile(fremd), "fremd");
+    EXPECT_TRUE(QFileInfo(archive).isSymLink());
+
+    for (const QStringList& namen : {QStringList{"A.DAT"}, QStringList{}}) {
+        SCOPED_TRACE(namen.size());
+        ASSERT_TRUE(QFile::remove(archive));
+        ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+        EXPECT_TRUE(z.AnlegenFehler().isEmpty());
+        z.ArchivOrdner = src;
+        for (const QString& n : namen)
+            ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+        ASSERT_TRUE(QFile::link(fremd, archive));
+        ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+        ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
+        EXPECT_FALSE(QFileInfo(archive).isSymLink());
+        EXPECT_EQ(readFile(fremd), "fremd");
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        EXPECT_EQ(z.Eintraege().size(), namen.size());
+        z.ArchivSchliessen();
+        QStringList dateien = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        dateien.sort();
+        EXPECT_EQ(dateien, (QStringList{"J25_1234_5a.ZIP", "fremd.txt"}));
+    }
+}
+
 // When an archive was made: the time its packing gave it, not its newest entry's; for an
 // archive of another packer, when its file was written.
 TEST_F(ZipTest, ThePackingTimeIsKeptInTheArchive)
