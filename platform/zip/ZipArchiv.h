@@ -25,6 +25,10 @@
 // only by case, a file and a folder of one name) refuse the archive. ArchivOrdner itself must
 // not be a link. Ablehnung() tells which rule and which entry.
 //
+// ArchivOeffnen already refuses an archive whose central directory names one local entry twice
+// or lets two entries' data overlap (ZipFehlerUnsicher, both named), and one that libzip
+// cannot open because an entry's name holds a control character (that entry named).
+//
 // A caller that knows which files belong in the folder passes them as dateiFilter: the other
 // entries are left in the archive, unwritten and uncounted (only the count of entries and the
 // unsafe names above hold for every entry).
@@ -51,14 +55,15 @@ enum ZipFehler : int {
     ZipFehlerAbbruch = 7,    // the operation was cancelled
     ZipFehlerZuGross = 8,    // more entries or more data than an archive of this program holds
     ZipFehlerZustand = 9,    // no archive open for this step, or an operation is running
-    ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner or is a link: nothing unpacked
+    ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner, is a link or overlaps another: nothing unpacked
     ZipFehlerDoppelt = 11,   // two entries land on one file or folder (see ZipAblehnung)
     ZipFehlerVerschluesselt = 12, // an entry is encrypted: nothing unpacked
     ZipFehlerNameZuLang = 13,     // a name part is longer than a file system takes: nothing unpacked
 };
 
 // Why ArchivOeffnen or AllesEntpacken refused an archive from outside, for the message: the
-// rule it broke and the entries concerned, as the archive names them.
+// rule it broke and the entries concerned, as the archive names them (a control character
+// written as \xNN).
 struct ZipAblehnung {
     enum Grund {
         Keine,
@@ -76,9 +81,11 @@ struct ZipAblehnung {
         DateiUndOrdner,   // one name as a file and as a folder
         Verschluesselt,
         NameZuLang,
+        Ueberlappend,     // two entries whose data lie on the same bytes of the archive (one
+                          // local entry named by two central ones): both named
     };
     Grund grund = Keine;
-    QStringList eintraege;
+    QStringList eintraege; // control characters in a name shown as \xNN
     qint64 anzahl = 0;
 };
 

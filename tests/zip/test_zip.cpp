@@ -252,6 +252,9 @@ TEST(ZipZiel, WhereAnEntryNamePutsIt)
         {"C:\\Windows\\evil.txt", ZipZiel::Unzulaessig, ""},
         {"c:evil.txt", ZipZiel::Unzulaessig, ""},
         {"x\ny", ZipZiel::Unzulaessig, ""},
+        {"x\x7Fy", ZipZiel::Unzulaessig, ""},
+        {"x\u0085y", ZipZiel::Unzulaessig, ""}, // a control character beyond ASCII
+        {"x\u00A0y", ZipZiel::Datei, "x\u00A0y"}, // the first printable one after them
         {":w/evil.txt", ZipZiel::Unzulaessig, ""}, // a Qt resource path, resolved outside
         {"sub/:x.txt", ZipZiel::Unzulaessig, ""},
         {"a:b.txt", ZipZiel::Unzulaessig, ""},
@@ -606,6 +609,112 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
     z.maxEintraege = 3;
     ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
     EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Keine);
+}
+
+namespace {
+
+quint32 le32(const QByteArray& b, qsizetype i)
+{
+    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 | quint32(quint8(b[i + 2])) << 16
+           | quint32(quint8(b[i + 3])) << 24;
+}
+
+void setzeLe32(QByteArray& b, qsizetype i, quint32 v)
+{
+    for (int k = 0; k < 4; ++k)
+        b[i + k] = char((v >> (8 * k)) & 0xff);
+}
+
+// Where the central record of the entry `name` begins in the archive's bytes; -1 when none.
+qsizetype zentralSatz(const QByteArray& roh, const QByteArray& name)
+{
+    for (qsizetype i = roh.indexOf("PK\x01\x02"); i >= 0; i = roh.indexOf("PK\x01\x02", i + 4)) {
+        const int laenge = quint8(roh[i + 28]) | quint8(roh[i + 29]) << 8;
+        if (roh.mid(i + 46, laenge) == name)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A name with a control character is refused naming the entry, the character written out;
+// so is an archive whose central records point two entries at the same bytes (a packer never
+// writes that: each would read the other's data), both named. Where libzip cannot open the
+// archive at all (a name marked as UTF-8 holding a control character), the refusal comes
+// from the opening, as does the one of overlapping entries.
+TEST_F(ZipTest, ControlCharactersAndOverlappingEntriesAreRefusedNamed)
+{
+    const QByteArray aldatz(600, 'a');
+    struct Fall {
+        const char* was;
+        QList<RawEntry> eintraege;
+        std::function<void(QByteArray&)> aendern; // the archive's bytes
+        bool schonBeimOeffnen;
+        ZipAblehnung::Grund grund;
+        QStringList namen;
+    };
+    const auto alsUtf8 = [](QByteArray& roh) {
+        // The flag "name in UTF-8" in every local and central header.
+        for (qsizetype i = roh.indexOf("PK\x03\x04"); i >= 0; i = roh.indexOf("PK\x03\x04", i + 4))
+            roh[i + 7] = char(roh[i + 7] | 0x08);
+        for (qsizetype i = roh.indexOf("PK\x01\x02"); i >= 0; i = roh.indexOf("PK\x01\x02", i + 4))
+            roh[i + 9] = char(roh[i + 9] | 0x08);
+    };
+    const auto aufAldatz = [](qint64 versatz) {
+        return [versatz](QByteArray& roh) {
+            const qsizetype a = zentralSatz(roh, "ALDATZ.DAT");
+            const qsizetype k = zentralSatz(roh, "KLAVERN.PNT");
+            ASSERT_GE(a, 0);
+            ASSERT_GE(k, 0);
+            setzeLe32(roh, k + 42, quint32(le32(roh, a + 42) + versatz));
+        };
+    };
+    const QList<Fall> faelle = {
+        {"Steuerzeichen, als Codeseite 437 gelesen", {{"ALDATZ.DAT", aldatz}, {"a\x01" "b.DAT", "x"}}, nullptr, false,
+         ZipAblehnung::Unzulaessig, {"a\\x01b.DAT"}},
+        {"Zeilenumbruch", {{"ALDATZ.DAT", aldatz}, {"J_5a_01_Berg\n_1.RTF", "x"}}, nullptr, false,
+         ZipAblehnung::Unzulaessig, {"J_5a_01_Berg\\x0A_1.RTF"}},
+        {"Steuerzeichen in einem Namen in UTF-8", {{"ALDATZ.DAT", aldatz}, {"a\x1B" "b.DAT", "x"}}, alsUtf8, true,
+         ZipAblehnung::Unzulaessig, {"a\\x1Bb.DAT"}},
+        {"zwei Einträge auf einem", {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}}, aufAldatz(0), true,
+         ZipAblehnung::Ueberlappend, {"ALDATZ.DAT", "KLAVERN.PNT"}},
+        {"ein Eintrag in den Daten eines anderen", {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}},
+         aufAldatz(30 + 10 + 100), true, ZipAblehnung::Ueberlappend, {"ALDATZ.DAT", "KLAVERN.PNT"}},
+        {"ein Eintrag, dessen Kopf in den nächsten reicht", {{"KLAVERN.PNT", "k"}, {"ALDATZ.DAT", aldatz}},
+         aufAldatz(-1), true, ZipAblehnung::Ueberlappend, {"KLAVERN.PNT", "ALDATZ.DAT"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        writeRawArchive(archive, f.eintraege, true);
+        if (f.aendern) {
+            QByteArray roh = readFile(archive);
+            f.aendern(roh);
+            writeFile(archive, roh);
+        }
+        ZipArchiv z;
+        const int geoeffnet = z.ArchivOeffnen(archive);
+        if (f.schonBeimOeffnen) {
+            EXPECT_EQ(geoeffnet, ZipFehlerUnsicher);
+        } else {
+            ASSERT_EQ(geoeffnet, ZipOk);
+            z.ArchivOrdner = dst;
+            EXPECT_EQ(z.AllesEntpacken(), ZipFehlerUnsicher);
+        }
+        EXPECT_EQ(z.Ablehnung().grund, f.grund);
+        EXPECT_EQ(z.Ablehnung().eintraege, f.namen);
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+
+    // Entries that follow each other without a gap are no overlap.
+    writeRawArchive(archive, {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}, {"B.DAT", ""}}, true);
+    const QByteArray roh = readFile(archive);
+    ASSERT_EQ(le32(roh, zentralSatz(roh, "KLAVERN.PNT") + 42), quint32(30 + 10 + aldatz.size()));
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipOk);
+    EXPECT_EQ(readFile(dst + "/KLAVERN.PNT"), "k");
 }
 
 // The archive is written as a new file and renamed to its name: a link at the name when the
