@@ -8,13 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QCoreApplication>
 #include <QtEndian>
 
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -841,11 +839,11 @@ int ZipArchiv::AllesEntpacken()
 
     // Every entry is unpacked and verified (size and checksum) in a staging folder beside
     // the data first; only a complete archive is swapped in, as one journalled change.
-    static std::atomic<int> zaehler{0};
+    // Under a name no one can guess, made as a new folder: whatever stands there (a link
+    // included) refuses it, and nothing is written where it leads.
     e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
-        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
-    // A leftover of that name goes first; a link there is neither followed nor written through.
-    if (!OrdnerSicherLeeren(e.staging, OrdnerLeerenArt::Entfernen) || !QDir().mkdir(e.staging))
+        + UnerratbarerNamensTeil();
+    if (!QDir().mkdir(e.staging))
         return ZipFehlerZiel;
 
     m_busy = true;

@@ -1,5 +1,7 @@
 #include "journal/Absturz.h"
+#include "journal/FesteNamen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDir>
@@ -753,6 +755,25 @@ TEST_F(ZipTest, ALinkAtTheArchivesNameIsNeverWrittenThrough)
         dateien.sort();
         EXPECT_EQ(dateien, (QStringList{"J25_1234_5a.ZIP", "fremd.txt"}));
     }
+}
+
+// The unpack stages the entries in a folder it makes new under a name no one can guess: a link
+// at that name (known here through fixed name parts) refuses the unpack, and nothing lands
+// where it leads.
+TEST_F(ZipTest, TheStagingFolderIsMadeNewNeverThroughALink)
+{
+    writeFile(src + "/A.DAT", "a");
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, {"A.DAT"}), ZipOk);
+    const QString aussen = tmp.filePath("aussen");
+    QDir().mkpath(aussen);
+    const velto::test::FesteNamen fest;
+    const QString staging = dst + "/" + AustauschNebenPraefix + "entpacken-" + UnerratbarerNamensTeil();
+    ASSERT_TRUE(QFile::link(aussen, staging));
+    EXPECT_EQ(unpack(z, archive, dst), ZipFehlerZiel);
+    EXPECT_TRUE(allFiles(aussen).isEmpty());
+    EXPECT_TRUE(QFileInfo(staging).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dst + "/A.DAT"));
 }
 
 // When an archive was made: the time its packing gave it, not its newest entry's; for an
