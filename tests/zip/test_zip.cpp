@@ -1,4 +1,5 @@
 #include "journal/Absturz.h"
+#include "common/RohArchiv.h"
 #include "journal/FesteNamen.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
@@ -19,6 +20,8 @@
 
 using namespace velto;
 using velto::test::Absturz;
+using velto::test::le32;
+using velto::test::zentralSatz;
 
 namespace {
 
@@ -615,27 +618,10 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
 
 namespace {
 
-quint32 le32(const QByteArray& b, qsizetype i)
-{
-    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 | quint32(quint8(b[i + 2])) << 16
-           | quint32(quint8(b[i + 3])) << 24;
-}
-
 void setzeLe32(QByteArray& b, qsizetype i, quint32 v)
 {
     for (int k = 0; k < 4; ++k)
         b[i + k] = char((v >> (8 * k)) & 0xff);
-}
-
-// Where the central record of the entry `name` begins in the archive's bytes; -1 when none.
-qsizetype zentralSatz(const QByteArray& roh, const QByteArray& name)
-{
-    for (qsizetype i = roh.indexOf("PK\x01\x02"); i >= 0; i = roh.indexOf("PK\x01\x02", i + 4)) {
-        const int laenge = quint8(roh[i + 28]) | quint8(roh[i + 29]) << 8;
-        if (roh.mid(i + 46, laenge) == name)
-            return i;
-    }
-    return -1;
 }
 
 } // namespace
