@@ -480,7 +480,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + grund, TitelTransport, MsgIcon::Critical);
+        msgBox(fehlerDatei.isEmpty() ? QStringLiteral("Datenträger ist schreibgeschützt!") + grund : fehlerDatei,
+               TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral(" konnte nicht hinzugefügt werden!"), TitelTransport,

@@ -733,6 +733,9 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         return archiv + QStringLiteral(" wird nicht entpackt: an der Stelle des Eintrags ") + namen()
                + QStringLiteral(" steht im Ordner ") + QDir::cleanPath(z.ArchivOrdner)
                + QStringLiteral(" eine Verknüpfung, ein Ordner oder eine Datei, die nicht ersetzt wird!");
+    case ZipAblehnung::Ueberlappend:
+        return archiv + QStringLiteral(" enthält Einträge, deren Daten im Archiv übereinanderliegen: ") + namen()
+               + QStringLiteral("! So packt kein Packprogramm; das Archiv wird nicht entpackt.");
     case ZipAblehnung::ZielVerknuepfung:
         return QStringLiteral("Der Ordner ") + QDir::cleanPath(z.ArchivOrdner)
                + QStringLiteral(" ist eine Verknüpfung; in ihn wird nicht entpackt!");

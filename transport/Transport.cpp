@@ -2,6 +2,7 @@
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
@@ -159,7 +160,9 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                           const TransportUmgebung& u, QString* fehlerDatei)
 {
     const QFileInfo ziel(archivPfad);
-    const QString neben = ziel.absolutePath() + QLatin1Char('/') + AustauschNebenPraefix + ziel.fileName();
+    // A name no one can guess, with nothing there yet: a link planted beside the target is
+    // never written through.
+    const QString neben = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
     Dateizugriff& fs = zugriff(u);
     auto weg = [&] { QFile::remove(neben); };
 
@@ -168,7 +171,8 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     if (z.ArchivAnlegen(neben) != ZipOk) {
-        weg();
+        if (fehlerDatei)
+            *fehlerDatei = z.AnlegenFehler();
         return ZipFehlerAnlegen;
     }
     z.PackOption = 0;
@@ -357,7 +361,10 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        schreibgeschuetzt(grund);
+        if (!fehlerDatei.isEmpty())
+            msgBox(fehlerDatei, TitelTransport, MsgIcon::Critical);
+        else
+            schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
@@ -724,7 +731,10 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
     const int r = ArchivSicherSchreiben(archiv, g.DatPfad, dateien, u, &fehlerDatei);
     const QString grund = Crlf + SchreibFehlerGrund(ordner, groesse);
     if (r == ZipFehlerAnlegen) {
-        schreibgeschuetzt(grund);
+        if (!fehlerDatei.isEmpty())
+            msgBox(fehlerDatei, TitelTransport, MsgIcon::Critical);
+        else
+            schreibgeschuetzt(grund);
         return false;
     }
     if (r == ZipFehlerDatei) {

@@ -62,8 +62,10 @@ inline constexpr qint64 DatensatzHoechstDateien = 64;
 inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2 * qint64(Zeigerliste::Grenze)) * 5 / 4;
 
 // Writes the archive of the files (full paths) from `ordner`: into a side file beside the
-// archive, read back and compared, then renamed over an older archive of that name. Result as
-// ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei; ZipFehlerAbbruch when cancelled).
+// archive (a name no one can guess), read back and compared, then renamed over an older archive
+// of that name. Result as ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei;
+// ZipFehlerAbbruch when cancelled; ZipFehlerAnlegen, with *fehlerDatei the reason when a link
+// stood at the side file's name and empty when the medium refused).
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr);
 

@@ -27,4 +27,23 @@ inline bool rohArchiv(const QString& pfad, const QList<QPair<QByteArray, QByteAr
     return zip_close(za) == 0;
 }
 
+// The number of four bytes at `i` of an archive's bytes, lowest byte first.
+inline quint32 le32(const QByteArray& b, qsizetype i)
+{
+    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 | quint32(quint8(b[i + 2])) << 16
+           | quint32(quint8(b[i + 3])) << 24;
+}
+
+// Where the central record of the entry `name` begins in an archive's bytes (its field at +42:
+// where the entry's local header begins); -1 when there is none.
+inline qsizetype zentralSatz(const QByteArray& roh, const QByteArray& name)
+{
+    for (qsizetype i = roh.indexOf("PK\x01\x02"); i >= 0; i = roh.indexOf("PK\x01\x02", i + 4)) {
+        const int laenge = quint8(roh[i + 28]) | quint8(roh[i + 29]) << 8;
+        if (roh.mid(i + 46, laenge) == name)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace velto::test
