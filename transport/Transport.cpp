@@ -16,6 +16,7 @@
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
 #include "shell/Datensatzdateien.h"
+#include "transport/Datensatzauswahl.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
@@ -243,25 +244,33 @@ QString groesseText(quint64 bytes)
 
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
 {
-    DatenInhalt i;
     ZipArchiv z;
     z.maxEintraege = DatensatzHoechstEintraege;
-    i.fehler = z.ArchivOeffnen(archivPfad);
-    if (i.fehler != ZipOk)
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
+        DatenInhalt i;
+        i.fehler = r;
         return i;
-    for (const ZipEintrag& e : z.Eintraege()) {
-        if (!e.ordner && e.dateiName.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0 && e.groesse > 0)
-            i.datensatz = true;
     }
-    i.stand = z.Gepackt();
-    // Both files are small in any data set; a larger one is not read for a description.
+    const DatenInhalt i = ArchivInhaltLesen(z);
+    z.ArchivSchliessen();
+    return i;
+}
+
+DatenInhalt ArchivInhaltLesen(ZipArchiv& z)
+{
+    DatenInhalt i;
+    // Both files are small in any data set; a larger one is not read for a description. The
+    // entries are looked up by name, not listed: an archive may hold many thousands.
     constexpr quint64 grenze = quint64(4) << 20;
+    QByteArray schule;
+    const int r = z.EintragLesen(QStringLiteral("ALDATZ.DAT"), schule, grenze);
+    i.datensatz = r == ZipOk ? !schule.isEmpty() : r != ZipFehlerOeffnen;
+    i.stand = z.Gepackt();
     QByteArray verz, klassen;
     if (z.EintragLesen(QStringLiteral("KLAVERN.PNT"), verz, grenze) == ZipOk) {
         z.EintragLesen(QStringLiteral("KLALISTN.PNT"), klassen, grenze);
         klasseLesen(i, verz, klassen);
     }
-    z.ArchivSchliessen();
     return i;
 }
 
@@ -590,11 +599,23 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivOrdner = ohneSchraegstrich(ordner);
     z.EntpackOption = true;
-    z.dateiFilter = IstDatensatzDatei;
+    // Only the files of the data set, remark files only of its own pupils; the other entries
+    // stay in the archive, and those that look like its files are named.
+    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, false);
+    QSet<QString> genommen;
+    QStringList ausgelassen;
+    for (const ZipEintrag& e : z.Eintraege()) {
+        if (e.ordner || e.dateiName.isEmpty())
+            continue;
+        if (auswahl.nimmt(e.dateiName, e.groesse))
+            genommen.insert(e.dateiName);
+        else if (DatensatzAuswahl::nennen(e.dateiName))
+            ausgelassen << e.dateiName;
+    }
+    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     QSet<QString> neueNamen;
-    for (const ZipEintrag& e : z.Eintraege())
-        if (!e.ausgelassen)
-            neueNamen.insert(e.dateiName.toLower());
+    for (const QString& n : std::as_const(genommen))
+        neueNamen.insert(n.toLower());
     if (const int r = z.AllesEntpacken(); r != ZipOk)
         return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
@@ -612,6 +633,12 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                    + nichtEntfernt.join(Crlf),
                TitelEinlesen, MsgIcon::Warning);
 
+    if (!ausgelassen.isEmpty())
+        msgBox(QStringLiteral("Diese %1 Einträge des Archivs gehören zu keinem Schüler der Zeugnisdaten (oder sind größer, "
+                              "als sie sein können) und wurden nicht entpackt; sie bleiben im Archiv:")
+                       .arg(QLocale(QLocale::German).toString(ausgelassen.size()))
+                   + Crlf + NamenAufzaehlen(ausgelassen),
+               TitelEinlesen, MsgIcon::Warning);
     msgBox(QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + ohneSchraegstrich(ordner)
                + QStringLiteral(" entpackt und gespeichert\n\r"),
            AnwendungsTitel);

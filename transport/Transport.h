@@ -79,6 +79,8 @@ struct DatenInhalt {
     QDateTime stand;        // an archive: when it was packed (ZipArchiv::Gepackt)
 };
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad);
+// The same of an archive that is open for reading.
+DatenInhalt ArchivInhaltLesen(ZipArchiv& z);
 DatenInhalt OrdnerInhaltLesen(const QString& ordner);
 // "Klasse 4a, 24 Schüler, gepackt am 12.12.2026 10:30", "ganze Schule (12 Klassen), ...",
 // or what keeps it from being told. `datum` words the date ("gepackt am", "Stand").

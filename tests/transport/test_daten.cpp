@@ -646,8 +646,6 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
          "Das Archiv " + schreibweise + " enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
                                         "unterscheiden: \"DZSN.DAT\", \"Dzsn.Dat\"!"},
         {"verschlüsselt", geheim, -1, false, false, "Das Archiv " + geheim + " enthält den verschlüsselten Eintrag \"DZSN.DAT\""},
-        {"zu langer Name", langName, -1, false, false,
-         "Das Archiv " + langName + " enthält einen Eintrag, dessen Name länger ist, als ein Dateiname sein kann"},
         {"voll", archiv, 100, false, true, "Der Datenträger des Ordners " + ordner + " ist voll: frei sind 1 KB"},
         {"keine Rechte", archiv, -1, true, true, "Im Ordner " + ordner + " darf nicht geschrieben werden"},
     };
@@ -687,4 +685,20 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         << m.text.toStdString();
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), gut);
+
+    // A name longer than a file name can be belongs to no pupil the archive holds: the entry
+    // stays in the archive, named shortened, and the data set is unpacked.
+    medien.list = {Volume{stick, "STICK", VolumeType::Removable}, Volume{platte, "PLATTE", VolumeType::Fixed}};
+    u.fs = nullptr;
+    dlg->clear();
+    QString lang = platte + "Lang";
+    EXPECT_EQ(DatensatzEntpacken(g, langName, lang, u), EntpackErgebnis::Entpackt);
+    EXPECT_TRUE(QFile::exists(lang + "/ALDATZ.DAT"));
+    EXPECT_TRUE(QDir(lang).entryList({"J_*"}, QDir::Files).isEmpty());
+    QString warnung;
+    for (const MessageRequest& w : dlg->messages())
+        if (w.icon == MsgIcon::Warning)
+            warnung = w.text;
+    EXPECT_TRUE(warnung.contains("J_5a_1_" + QString(73, 'n') + "…")) << warnung.toStdString();
+    EXPECT_LT(warnung.size(), 400) << warnung.toStdString();
 }

@@ -105,7 +105,7 @@ QString englischGezeigt(VlGlobal& g, ScriptedDialogsGuard& dlg, int klasse, int 
     return text;
 }
 
-// The message of a read-back of a class.
+// The first line of the message of a read-back of a class.
 QString meldungEingelesen(const QString& klasse)
 {
     return "Zeugnisdaten der Klasse " + klasse + " wurden in die Zentraldatei eingelesen.\r\n";
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(DatensatzPacken(t, archiv));
 
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(klasse));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(klasse)), qPrintable(u.dlg->lastMessage().text));
         const QMap<QString, QByteArray> nachher = stand(datPfad);
         // The pupil's record and remark file hold the change; every other byte is as it was.
         const int zentralNr = u.schuelerListe()[1];
@@ -365,7 +365,7 @@ private slots:
             QVERIFY(!e->isVisible());
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         // Opened again on the same archive: Return reads nothing, the button asks first.
         u.dlg->clear();
         const QMap<QString, QByteArray> eingelesen = stand(u.g.DatPfad);
@@ -562,8 +562,12 @@ private slots:
             e << qMakePair(QByteArray("dzsn.dat"), QByteArray("fremd"));
         } else if (fall == "gross") {
             e = eintraege();
-            // A remark file by its name, packing a thousandfold.
-            e << qMakePair(QByteArray("J_9_1_Gross_1.RTF"), QByteArray(20 << 20, '\0'));
+            // A remark file of the class's first pupil, packing a thousandfold.
+            SchuelerSatz erster;
+            QVERIFY(erster.setRoh(lesen(u.lehrer + "DZSN.DAT").left(SchuelerSatz::Laenge)));
+            e << qMakePair(("J_" + SicherName(u.klasse()) + "_1_" + SicherName(erster.wert(SchuelerSatz::FAMILIENNAME)) + "_2.RTF")
+                               .toUtf8(),
+                           QByteArray(20 << 20, '\0'));
         } else if (fall == "klasse") {
             schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
             e = eintraege();
@@ -626,7 +630,7 @@ private slots:
             QVERIFY(!e->isVisible()); // read in: the window is closed
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
     }
 
@@ -659,7 +663,7 @@ private slots:
 
         u.dlg->clear();
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         bool defekt = true;
         QCOMPARE(englischGezeigt(u.g, u.dlg, 1, 1, defekt), bemerkung);
         QVERIFY(!defekt);
