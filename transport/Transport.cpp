@@ -145,6 +145,27 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
     return QString();
 }
 
+QString NeuestesArchiv(const QString& ordner, const std::function<bool(const QString& pfad)>& schonGelesen)
+{
+    QString bestes;
+    QDateTime bestesStand;
+    int besteStufe = -1;
+    for (const QFileInfo& fi : dateienIn(ordner)) {
+        if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+            continue;
+        const DatenInhalt i = ArchivInhaltLesen(fi.absoluteFilePath());
+        // Report data not read yet before report data read before before any other archive.
+        const int stufe = !i.datensatz ? 0 : schonGelesen && schonGelesen(fi.absoluteFilePath()) ? 1 : 2;
+        const QDateTime stand = i.stand.isValid() ? i.stand : fi.lastModified();
+        if (stufe > besteStufe || (stufe == besteStufe && stand > bestesStand)) {
+            bestes = fi.absoluteFilePath();
+            bestesStand = stand;
+            besteStufe = stufe;
+        }
+    }
+    return bestes;
+}
+
 QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 {
     const QString basis = EigenerZeugnisOrdner();
@@ -888,12 +909,34 @@ QString DokumentQuelle(const VlGlobal& g)
     if (g.DatPfad.isEmpty())
         return QString();
     const QString daten = ohneSchraegstrich(g.DatPfad);
-    // The folder's own name: a "_" further up the path says nothing of the class.
+    // The class the data folder's own name ends in (a teacher's "Daten_J25_1234_5a"; a "_"
+    // further up the path says nothing of the class), then every class of the class directory.
+    QStringList klassen;
     const QString name = QFileInfo(daten).fileName();
-    const int strich = int(name.lastIndexOf(QLatin1Char('_')));
-    const QString klasse = strich < 0 ? QString() : name.mid(strich + 1);
-    const QString ordner = daten + QStringLiteral("/Zeugnisdokument_") + klasse;
-    return QFileInfo(ordner).isDir() ? ordner : QString();
+    if (const int strich = int(name.lastIndexOf(QLatin1Char('_'))); strich >= 0)
+        klassen << name.mid(strich + 1);
+    bool ok = false;
+    const QByteArray verz = lesen(DateiImOrdner(MitSchraegstrich(daten), QStringLiteral("KLAVERN.PNT")), &ok);
+    for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
+        KlVerzEintrag e;
+        e.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
+        klassen << e.text(KlVerzEintrag::KlVerzName).trimmed();
+    }
+    // The folder the cards of a class are saved in; the first that holds files, else the first
+    // there is.
+    QString erster;
+    for (const QString& k : std::as_const(klassen)) {
+        if (k.isEmpty())
+            continue;
+        const QString ordner = daten + QLatin1Char('/') + SicherName(QStringLiteral("Zeugnisdokument_") + k);
+        if (!QFileInfo(ordner).isDir())
+            continue;
+        if (!dateienIn(ordner).isEmpty())
+            return ordner;
+        if (erster.isEmpty())
+            erster = ordner;
+    }
+    return erster;
 }
 
 QString DokumentZiel(const QString& laufwerk, const QString& transportName, const QString& quelle)

@@ -550,6 +550,44 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
 }
 
+// The documents folders of the coordinator's data set, whose folder name names no class: the
+// folder of a class of its class directory that holds cards, else the first there is; a
+// folder named for no class of the data set is not taken for one.
+TEST_F(Transport, DokumenteDerKlassenDesDatensatzes)
+{
+    const QString daten = tmp.filePath("Zentrale") + "/";
+    QDir().mkpath(daten);
+    DatensatzBauer b;
+    for (const char* k : {"6b", "5/1", "1a"}) {
+        b.klasse(k, 5);
+        b.schueler(k, "Berg", "Anna", "W");
+    }
+    ASSERT_TRUE(b.schreiben(daten, prg));
+    g.DatPfad = daten;
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
+    struct Fall {
+        const char* was;
+        QStringList leer, mitKarten; // documents folders made
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"none", {}, {}, ""},
+        {"a folder of no class", {}, {"Zeugnisdokument_alt"}, ""},
+        {"the one with cards", {"Zeugnisdokument_6b", "Zeugnisdokument_5-1"}, {"Zeugnisdokument_1a"}, "Zeugnisdokument_1a"},
+        {"the first there is", {"Zeugnisdokument_5-1", "Zeugnisdokument_1a"}, {}, "Zeugnisdokument_5-1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const QString& o : QDir(daten).entryList({"Zeugnisdokument_*"}, QDir::Dirs))
+            QDir(daten + o).removeRecursively();
+        for (const QString& o : f.leer)
+            QDir().mkpath(daten + o);
+        for (const QString& o : f.mitKarten)
+            datei(daten + o + "/J_Berg.pdf", "pdf");
+        EXPECT_EQ(DokumentQuelle(g), f.erwartet.isEmpty() ? QString() : daten + f.erwartet);
+    }
+}
+
 } // namespace
 
 

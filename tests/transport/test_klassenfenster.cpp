@@ -21,6 +21,7 @@
 #include "transport/ui/SichDZS1.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/ui/Klassenfenster.h"
@@ -600,9 +601,12 @@ private slots:
         Umgebung u;
         MDIZeugn w(u.g);
         const QString archiv = u.ausgeben(w);
-        const QString fremd = u.stick + "Aaa.zip"; // the first archive of the stick: no class in it
+        const QString fremd = u.stick + "Aaa.zip"; // no class in it
         QVERIFY(rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))}));
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), archiv); // the archive holding report data, not the first by name
+            u.dlg->answerFile(fremd);
+            e->Command2->click();
             QCOMPARE(e->quelle(), fremd);
             QVERIFY2(e->LabelArchiv->text().contains("keine Zeugnisdaten"), qPrintable(e->LabelArchiv->text()));
             QTest::mouseClick(e->Befehl1, Qt::LeftButton); // the button has the focus now
@@ -632,6 +636,30 @@ private slots:
         w.befehl("menuSystembRueck");
         QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
+    }
+
+    // The read-back window proposes the newest archive the data set has not read back yet: an
+    // older unread one before a newer one already read, an archive without report data never.
+    void einlesenSchlaegtDasNeuesteUngeleseneVor()
+    {
+        Umgebung u;
+        QVERIFY(u.g.KlVerzAnzahl >= 2);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        TransportUmgebung t;
+        t.jetzt = [&] { return jetzt.addSecs(-3600); };
+        const QString aelter = u.stick + "M.zip";
+        QVERIFY(KlasseAusgeben(u.g, 2, aelter, t));
+        t.jetzt = [&] { return jetzt; };
+        const QString gelesen = u.stick + "A.zip";
+        QVERIFY(KlasseAusgeben(u.g, 1, gelesen, t));
+        QVERIFY(KlassenArchivEinlesen(u.g, gelesen));
+        QVERIFY(rohArchiv(u.stick + "0.zip", {qMakePair(QByteArray("x.txt"), QByteArray("x"))}));
+        MDIZeugn w(u.g);
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), aelter);
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
     }
 
     // A personal remark written on the laptop comes back with the class: the central pupil
