@@ -307,7 +307,8 @@ bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QStrin
                  + QStringLiteral("Werden die Daten trotzdem eingelesen, wird jeder Schüler, dessen Daten sich unterscheiden, "
                                   "ganz aus den zurückgegebenen Daten genommen: Schülerdaten, Bemerkungsdateien und "
                                   "persönliche Bemerkungszeilen. Die bisherigen Daten der Zentraldatei bleiben im Ordner ")
-                 + QDir::cleanPath(sicherung) + QStringLiteral(" erhalten.") + Crlf + Crlf
+                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
+                 + Crlf
                  + QStringLiteral("Sollen die Daten trotzdem eingelesen werden?");
     frage.buttons = MsgButtons::OkCancel;
     frage.captions = {QStringLiteral("Einlesen"), QStringLiteral("Abbrechen")};
@@ -323,19 +324,17 @@ MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const QString&
     MessageRequest frage;
     frage.title = TitelSicherung;
     frage.icon = MsgIcon::Question;
-    frage.text = QStringLiteral("%1 (Klasse %2) wurde nach der Ausgabe der Klasse vom Klassenleiter und in der "
-                                "Zentraldatei geändert:")
-                     .arg(name(p.z), klasse)
-                 + Crlf + Crlf + aenderungen + Crlf + Crlf
+    frage.text = QStringLiteral("Schüler %1 von %2, die nach der Ausgabe der Klasse %3 vom Klassenleiter und in der "
+                                "Zentraldatei geändert wurden:")
+                     .arg(nr)
+                     .arg(von)
+                     .arg(klasse)
+                 + Crlf + name(p.z) + Crlf + Crlf + aenderungen + Crlf + Crlf
                  + QStringLiteral("Der Schüler wird ganz aus einer der beiden Fassungen genommen: Schülerdaten, "
                                   "Bemerkungsdateien und persönliche Bemerkungszeilen. Die Änderungen der anderen Seite "
                                   "werden für ihn nicht übernommen; eine ersetzte Fassung der Zentraldatei bleibt im Ordner ")
-                 + QDir::cleanPath(sicherung) + QStringLiteral(" erhalten.") + Crlf + Crlf
-                 + QStringLiteral("Welche Fassung soll für %1 gelten? (Schüler %2 von %3, die auf beiden Seiten geändert "
-                                  "wurden)")
-                       .arg(name(p.z))
-                       .arg(nr)
-                       .arg(von);
+                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
+                 + Crlf + QStringLiteral("Welche Fassung soll für %1 gelten?").arg(name(p.z));
     frage.buttons = MsgButtons::YesNoCancel;
     frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
                       QStringLiteral("Abbrechen")};

@@ -333,7 +333,10 @@ QStringList TeilNamen::namen(const QStringList& schluessel, const SchuelerSatz& 
                                        : QStringLiteral("Note im %1. Fach").arg(platz);
             }
         } else if (k.startsWith(QLatin1Char('B')) && k.size() >= 3) {
-            name = QStringLiteral("Bemerkungstext %1 (%2)").arg(k.mid(2), k.at(1));
+            // A file of another report kind than the pupil's own (kept from a former one) says so.
+            name = QStringLiteral("Bemerkungstext ") + k.mid(2);
+            if (k.at(1) != schueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART).trimmed().toUpper())
+                name += QStringLiteral(" (Zeugnisart ") + k.at(1) + QLatin1Char(')');
         } else if (k == ZeilenTeil) {
             name = QStringLiteral("persönliche Bemerkungszeilen");
         } else {

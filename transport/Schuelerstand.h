@@ -72,8 +72,9 @@ QStringList GeaenderteTeile(const SchuelerStand& a, const SchuelerStand& b);
 
 // The parts' names for the user, in the order of the record, then remark files and lines:
 // "Geburtsort", "Note Mathematik" (the subject of that place in the pupil's subject table of
-// the data set in `datenOrdner`, else "Note im 3. Fach"), "Bemerkungstext 1 (J)",
-// "persönliche Bemerkungszeilen". A name given by several parts stands once.
+// the data set in `datenOrdner`, else "Note im 3. Fach"), "Bemerkungstext 1" (with
+// "(Zeugnisart Z)" for a file of another kind than the pupil's own), "persönliche
+// Bemerkungszeilen". A name given by several parts stands once.
 class TeilNamen {
 public:
     explicit TeilNamen(const QString& datenOrdner);

@@ -1012,7 +1012,7 @@ TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
          "Geburtsort", "Geburtsort"},
         {"remark file", [](KlasseZurueck& t) { schreiben(t.lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"); },
          [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); },
-         "Bemerkungstext 1 (J)", "Bemerkungstext 2 (J)"},
+         "Bemerkungstext 1", "Bemerkungstext 2"},
         {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.lehrer, 2, "Adler vom Laptop"); },
          [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }, "persönliche Bemerkungszeilen",
          "persönliche Bemerkungszeilen"},
@@ -1074,7 +1074,9 @@ TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
             } else {
                 ASSERT_EQ(fragen.size(), 1);
                 const MessageRequest& f = fragen[0];
-                EXPECT_TRUE(f.text.startsWith("Adler, Anna (Klasse 5a)")) << f.text.toStdString();
+                EXPECT_TRUE(f.text.startsWith("Schüler 1 von 1, die nach der Ausgabe der Klasse 5a vom Klassenleiter und "
+                                              "in der Zentraldatei geändert wurden:\r\nAdler, Anna\r\n"))
+                    << f.text.toStdString();
                 EXPECT_TRUE(f.text.contains(QString("\r\nVom Klassenleiter geändert: ") + t.lehrerName + "\r\n"))
                     << f.text.toStdString();
                 EXPECT_TRUE(f.text.contains(QString("\r\nIn der Zentraldatei geändert: ") + t.zentralName + "\r\n"))
@@ -1202,6 +1204,39 @@ TEST_F(KlasseZurueck, RemarkFilesOfNoPupilStayBehindAndAreNamed)
     EXPECT_TRUE(m.text.startsWith("Diese 4 Dateien gehören zu keinem Schüler der Klasse 5a")) << m.text.toStdString();
     for (const QString& n : fremd)
         EXPECT_TRUE(m.text.contains(n)) << n.toStdString();
+}
+
+// What changed of a pupil, named for the user: a field by its name, a grade by the subject of
+// its place in his subject table, a remark file of another report kind than his own with
+// that kind, his lines; a name two parts share stands once.
+TEST(TeilNamen, EachPartByItsName)
+{
+    QTemporaryDir tmp;
+    DatensatzBauer b;
+    b.fach("010", "D", "Deutsch");
+    b.fach("020", "M", "Mathematik");
+    b.faecherspiegel("G5", "Gymnasium 5", {"D", "M"});
+    ASSERT_TRUE(b.schreiben(tmp.path() + "/"));
+    const TeilNamen namen(tmp.path());
+    SchuelerSatz s;
+    s.setZeugnisdaten(SchuelerSatz::Z_ZEUGNISART, "J");
+    s.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "G5");
+    SchuelerSatz ohneTabelle = s;
+    ohneTabelle.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "XX");
+    const QString geburtsort = QStringLiteral("F%1").arg(SchuelerSatz::GEBURTSORT);
+    struct Fall {
+        QStringList schluessel;
+        const SchuelerSatz& schueler;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        {{"L", "BJ1", "N2", geburtsort}, s, {"Geburtsort", "Note Mathematik", "Bemerkungstext 1", "persönliche Bemerkungszeilen"}},
+        {{"N3", "BZ0"}, s, {"Note im 3. Fach", "Bemerkungstext 0 (Zeugnisart Z)"}},
+        {{"N1"}, ohneTabelle, {"Note im 1. Fach"}},
+        {{"Z35", "Z50"}, s, {"Noten der Wahlpflichtfächer"}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
 }
 
 // AUSZUG.SUM is read as a stream, bounded by what the lines of the class's pupils can need.
