@@ -62,6 +62,18 @@ bool DatensatzAuswahl::nimmt(const QString& dateiName, quint64 groesse) const
     return true;
 }
 
+void DatensatzAuswahl::aufteilen(const QList<ZipEintrag>& eintraege, QSet<QString>& genommen, QStringList& ausgelassen) const
+{
+    for (const ZipEintrag& e : eintraege) {
+        if (e.ordner || e.dateiName.isEmpty())
+            continue;
+        if (nimmt(e.dateiName, e.groesse))
+            genommen.insert(e.dateiName);
+        else if (nennen(e.dateiName))
+            ausgelassen << e.dateiName;
+    }
+}
+
 bool DatensatzAuswahl::nennen(const QString& dateiName)
 {
     return IstBemerkungsdateiForm(dateiName) || dateiName.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) == 0;

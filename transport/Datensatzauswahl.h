@@ -6,6 +6,7 @@
 // only up to the size the lines of those pupils can need. What is not taken stays where it is
 // and is named to the user.
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 namespace velto {
 
 class ZipArchiv;
+struct ZipEintrag;
 
 class DatensatzAuswahl {
 public:
@@ -31,6 +33,9 @@ public:
     static bool nennen(const QString& dateiName);
     // The pupils of the classes taken.
     int schueler() const { return m_anzahl; }
+    // An archive's file entries by what becomes of them: the names taken (as ZipArchiv's
+    // dateiFilter gets them), and those left in the archive that are worth naming.
+    void aufteilen(const QList<ZipEintrag>& eintraege, QSet<QString>& genommen, QStringList& ausgelassen) const;
 
 private:
     QSet<QString> m_schueler; // SchuelerSchluessel of each pupil

@@ -1098,14 +1098,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, true);
     QSet<QString> genommen;
     QStringList ausgelassen;
-    for (const ZipEintrag& e : eintraege) {
-        if (e.ordner || e.dateiName.isEmpty())
-            continue;
-        if (auswahl.nimmt(e.dateiName, e.groesse))
-            genommen.insert(e.dateiName);
-        else if (DatensatzAuswahl::nennen(e.dateiName))
-            ausgelassen << e.dateiName;
-    }
+    auswahl.aufteilen(eintraege, genommen, ausgelassen);
     QString fehler;
     const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
     if (arbeit.isEmpty())

@@ -625,14 +625,7 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
     const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, false);
     QSet<QString> genommen;
     QStringList ausgelassen;
-    for (const ZipEintrag& e : z.Eintraege()) {
-        if (e.ordner || e.dateiName.isEmpty())
-            continue;
-        if (auswahl.nimmt(e.dateiName, e.groesse))
-            genommen.insert(e.dateiName);
-        else if (DatensatzAuswahl::nennen(e.dateiName))
-            ausgelassen << e.dateiName;
-    }
+    auswahl.aufteilen(z.Eintraege(), genommen, ausgelassen);
     z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     QSet<QString> neueNamen;
     for (const QString& n : std::as_const(genommen))

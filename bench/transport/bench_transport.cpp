@@ -19,6 +19,7 @@
 #include "transport/Transportnamen.h"
 
 #include <QDirIterator>
+#include <functional>
 #include <QMap>
 #include <time.h>
 #include <zip.h>
@@ -209,12 +210,28 @@ void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& arch
     state.counters["MB_archiv"] = double(QFileInfo(archiv).size()) / 1e6;
 }
 
+// Reads back and unpacks the archive `name` that `machen` builds once on the central data set.
+void einlesenBench(benchmark::State& state, Zentrale& z, QString& archiv, const QString& name,
+                   const std::function<bool(Zentrale&, const QString&)>& machen)
+{
+    if (archiv.isEmpty() && z.ok) {
+        archiv = z.stick + name;
+        if (!machen(z, archiv))
+            archiv.clear();
+    }
+    if (archiv.isEmpty()) {
+        state.SkipWithError("the archive could not be made");
+        return;
+    }
+    lesenUndEntpacken(state, z, archiv);
+}
+
 void BM_EinlesenRiesigePruefsummen(benchmark::State& state)
 {
     static Zentrale z;
     static QString archiv;
-    if (archiv.isEmpty() && z.ok) {
-        // 443 MB of lines of the checksums' form, packing about 28-fold.
+    einlesenBench(state, z, archiv, QStringLiteral("Pruefsummen.zip"), [](Zentrale& z, const QString& pfad) {
+        // 443 MB of lines of the checksums' form.
         QByteArray text;
         text.reserve(qsizetype(443) << 20);
         quint32 x = 12345;
@@ -222,15 +239,8 @@ void BM_EinlesenRiesigePruefsummen(benchmark::State& state)
             x = x * 1103515245u + 12345u;
             text += "5001;" + QByteArray::number(x, 16).rightJustified(8, '0') + QByteArray(56, 'a') + "\r\n";
         }
-        archiv = z.stick + QStringLiteral("Pruefsummen.zip");
-        if (!z.archiv(archiv, {{"AUSZUG.SUM", text}}, 0))
-            archiv.clear();
-    }
-    if (archiv.isEmpty()) {
-        state.SkipWithError("the archive could not be made");
-        return;
-    }
-    lesenUndEntpacken(state, z, archiv);
+        return z.archiv(pfad, {{"AUSZUG.SUM", text}}, 0);
+    });
 }
 BENCHMARK(BM_EinlesenRiesigePruefsummen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -238,18 +248,9 @@ void BM_EinlesenSechzigtausendEintraege(benchmark::State& state)
 {
     static Zentrale z;
     static QString archiv;
-    if (archiv.isEmpty() && z.ok) {
-        archiv = z.stick + QStringLiteral("Eintraege.zip");
-        if (!z.archiv(archiv, {}, 60000))
-            archiv.clear();
-    }
-    if (archiv.isEmpty()) {
-        state.SkipWithError("the archive could not be made");
-        return;
-    }
-    lesenUndEntpacken(state, z, archiv);
+    einlesenBench(state, z, archiv, QStringLiteral("Eintraege.zip"),
+                  [](Zentrale& z, const QString& pfad) { return z.archiv(pfad, {}, 60000); });
 }
 BENCHMARK(BM_EinlesenSechzigtausendEintraege)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-

@@ -60,26 +60,6 @@ QMap<QString, QByteArray> inhalt(const QString& archiv)
     return m;
 }
 
-// An archive of the entries, each stored as it is (a test of many entries need not pack them).
-bool gespeichert(const QString& pfad, const QList<QPair<QByteArray, QByteArray>>& eintraege)
-{
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za)
-        return false;
-    for (const auto& e : eintraege) {
-        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
-        const zip_int64_t i = src ? zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW) : -1;
-        if (i < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
-    }
-    return zip_close(za) == 0;
-}
-
 qint64 rechenzeitMs()
 {
     timespec t{};
@@ -295,7 +275,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
     for (int i = 0; i < 60000; ++i)
         eintraege << qMakePair(QString("J_%1_%2_Fremd_1.RTF").arg(k).arg(1000 + i).toUtf8(), QByteArray());
     const QString gross = stick + "Gross.zip";
-    ASSERT_TRUE(gespeichert(gross, eintraege));
+    ASSERT_TRUE(velto::test::rohArchiv(gross, eintraege, false));
 
     VlGlobal lehrer;
     lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;

@@ -334,6 +334,20 @@ public:
         ASSERT_TRUE(a.fehler.isEmpty());
         ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
     }
+    // The data folder as `ausgangslage` holds it, loaded, and the class handed out afresh.
+    void neuBeginnen(const QMap<QString, QByteArray>& ausgangslage)
+    {
+        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile::remove(daten + n);
+            QDir(daten + n).removeRecursively();
+        }
+        for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
+            schreiben(daten + it.key(), it.value());
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+    }
     // Record j of the teacher's pupil file, changed by f.
     void aendern(int j, const std::function<void(SchuelerSatz&)>& f) { satzAendern(lehrer, j, f); }
     QByteArray zentralerSatz(int nr) const { return lesen(daten + "DZSN.DAT").mid((nr - 1) * 653, 653); }
@@ -807,6 +821,20 @@ QMap<QString, QByteArray> bemerkungenVon(const QString& ordner, const QString& a
     return m;
 }
 
+// Adler (central record 4, remark files "J_5a_2_...") whole from one side: his record as
+// `satz` (up to his remark-line slots, `bisZeilen`, where the lines came from the teacher and
+// stand elsewhere now), his English remark as the program shows it, and his remark files.
+void adlerGanz(KlasseZurueck& t, const QByteArray& satz, bool bisZeilen, const QString& englisch,
+               const QMap<QString, QByteArray>& dateien)
+{
+    const QByteArray jetzt = t.zentralerSatz(4);
+    EXPECT_EQ(bisZeilen ? jetzt.left(505) : jetzt, bisZeilen ? satz.left(505) : satz);
+    bool defekt = true;
+    EXPECT_EQ(englischGelesen(t.g, t.dlg, 4, &defekt), englisch);
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(bemerkungenVon(t.daten, "J_5a_2_"), dateien);
+}
+
 } // namespace
 
 // The central computer changed Adler after the class went out, in one part of him; the teacher
@@ -835,16 +863,9 @@ TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
             const bool lehrerSeite = antwort == MsgAnswer::Yes;
             SCOPED_TRACE(std::string(a.was) + (lehrerSeite ? " / teacher's" : " / central"));
             // The data set as it was at the start, a fresh class folder.
-            for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile::remove(daten + n);
-                QDir(daten + n).removeRecursively();
-            }
-            for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
-                schreiben(daten + it.key(), it.value());
-            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-            QDir(lehrer).removeRecursively();
-            QDir().mkpath(lehrer);
-            ausgeben();
+            neuBeginnen(ausgangslage);
+            if (HasFatalFailure())
+                return;
             // The teacher's work: Adler's birthplace, English remark and remark file; Meier's
             // birthplace and a remark file.
             aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
@@ -876,16 +897,11 @@ TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
 
             if (lehrerSeite) {
                 EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-                EXPECT_EQ(zentralerSatz(4).left(505), lehrerAdler.left(505));
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "Adler vom Laptop");
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"),
-                          (QMap<QString, QByteArray>{{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}}));
+                adlerGanz(*this, lehrerAdler, true, "Adler vom Laptop",
+                          {{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}});
             } else {
-                EXPECT_EQ(zentralerSatz(4), zentralAdler);
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), zentralEnglisch);
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), zentralDateien);
+                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
             }
-            EXPECT_FALSE(defekt);
             // The untouched pupils as ever: Meier from the teacher, Zander as he was.
             EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
             EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
@@ -1028,16 +1044,9 @@ TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
     for (const Teil& t : teile) {
         for (const Lauf& l : laeufe) {
             SCOPED_TRACE(std::string(t.was) + " / " + fallNamen[l.fall] + " / answer " + std::to_string(int(l.antwort)));
-            for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile::remove(daten + n);
-                QDir(daten + n).removeRecursively();
-            }
-            for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
-                schreiben(daten + it.key(), it.value());
-            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-            QDir(lehrer).removeRecursively();
-            QDir().mkpath(lehrer);
-            ausgeben();
+            neuBeginnen(ausgangslage);
+            if (HasFatalFailure())
+                return;
             const QMap<QString, QByteArray> ausgegeben = stand(lehrer);
             aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
             zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
@@ -1096,16 +1105,10 @@ TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
             // Adler whole from one side: the teacher's when only the teacher changed him or
             // his version was chosen, else the central one, untouched.
             const bool vomLehrer = l.fall == Lehrer || (l.fall == Beide && l.antwort == MsgAnswer::Yes);
-            if (vomLehrer) {
-                EXPECT_EQ(zentralerSatz(4).left(505), lehrerAdler.left(505));
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), lehrerEnglisch);
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), lehrerDateien);
-            } else {
-                EXPECT_EQ(zentralerSatz(4), zentralAdler);
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), zentralEnglisch);
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), zentralDateien);
-            }
-            EXPECT_FALSE(defekt);
+            if (vomLehrer)
+                adlerGanz(*this, lehrerAdler, true, lehrerEnglisch, lehrerDateien);
+            else
+                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
             // The one-sided changes of the others, whatever was asked.
             EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
             EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zanderhausen");
