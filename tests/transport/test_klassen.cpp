@@ -1118,6 +1118,29 @@ TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
     }
 }
 
+// The checksums of an older export hold no parts: a pupil changed on both sides is still
+// asked about, the question naming where the two versions differ.
+TEST_F(KlasseZurueck, AnOlderExportsChecksumsTellWhereTheVersionsDiffer)
+{
+    ausgeben();
+    QStringList zeilen = TextZeilenLesen(lesen(lehrer + "AUSZUG.SUM"));
+    for (QString& z : zeilen)
+        z = z.section(QLatin1Char(';'), 0, 1);
+    schreiben(lehrer + "AUSZUG.SUM", TextZeilen(zeilen));
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+    aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+    dlg->answerMessage(MsgAnswer::Yes);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    ASSERT_GE(dlg->messages().size(), 2);
+    const MessageRequest frage = dlg->messages()[0];
+    EXPECT_EQ(frage.icon, MsgIcon::Question);
+    EXPECT_TRUE(frage.text.contains("\r\nAdler, Anna\r\n\r\nDie Fassungen unterscheiden sich in: Geburtsort\r\n"))
+        << frage.text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+    EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
+}
+
 // The closing message names the pupils taken from each side and the folder that keeps the
 // replaced central data.
 TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
