@@ -704,6 +704,39 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     return true;
 }
 
+// The returned class and the central one it is read into.
+struct Klassenpaar {
+    KlassenSatz rk, zk; // the class records
+    QByteArray rueckSchueler, zentSchueler, zentIndex;
+    int n = 0, m = 0; // the pupil counts: central, returned
+};
+
+// Reads both classes of the pair: the returned class record is the one its directory entry `e`
+// names, so name and list agree; the central one is that of directory position `pos`. False
+// (told) when one cannot be read or its pupil list is damaged.
+bool klassenpaarLesen(const VlGlobal& g, const QString& quelle, const QString& klasse, const KlVerzEintrag& e, int pos,
+                      Klassenpaar& k)
+{
+    QByteArray rueckKlassen, zentKlassen;
+    const int rueckNr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
+    if (!lesen(quelle, QStringLiteral("KLALISTN.PNT"), rueckKlassen) || rueckNr < 1
+        || !k.rk.setRoh(rueckKlassen.mid(qsizetype(rueckNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)))
+        return ablehnen(QStringLiteral("Die zurückgegebenen Zeugnisdaten enthalten keinen Satz der Klasse ") + klasse
+                        + QStringLiteral("!"));
+    lesen(quelle, QStringLiteral("DZSN.DAT"), k.rueckSchueler);
+    const int zentNr = g.KlVerzSatzNr[pos];
+    if (!lesen(g.DatPfad, QStringLiteral("KLALISTN.PNT"), zentKlassen)
+        || !k.zk.setRoh(zentKlassen.mid(qsizetype(zentNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))
+        || !lesen(g.DatPfad, QStringLiteral("DZSN.DAT"), k.zentSchueler))
+        return ablehnen(QStringLiteral("Die Klasse ") + klasse + QStringLiteral(" der Zentraldatei kann nicht gelesen werden!"));
+    lesen(g.DatPfad, QStringLiteral("DZSN.PNT"), k.zentIndex);
+    k.n = k.zk.zahl(KlassenSatz::L_ANZAHL);
+    k.m = k.rk.zahl(KlassenSatz::L_ANZAHL);
+    if (k.n < 0 || k.n > KlassenSatz::MaxSchueler || k.m < 0 || k.m > KlassenSatz::MaxSchueler)
+        return ablehnen(QStringLiteral("Die Schülerliste der Klasse ") + klasse + QStringLiteral(" ist fehlerhaft!"));
+    return true;
+}
+
 } // namespace
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
@@ -778,26 +811,16 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return false;
     }
 
-    // The returned class record is the one its directory entry names, so name and list agree.
-    QByteArray rueckKlassen, zentKlassen, rueckSchueler, zentSchueler, zentIndex;
-    const int rueckNr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
-    KlassenSatz rk, zk;
-    if (!lesen(quelle, QStringLiteral("KLALISTN.PNT"), rueckKlassen) || rueckNr < 1
-        || !rk.setRoh(rueckKlassen.mid(qsizetype(rueckNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)))
-        return ablehnen(QStringLiteral("Die zurückgegebenen Zeugnisdaten enthalten keinen Satz der Klasse ") + klasse
-                        + QStringLiteral("!"));
-    lesen(quelle, QStringLiteral("DZSN.DAT"), rueckSchueler);
-    const int zentNr = g.KlVerzSatzNr[pos];
-    if (!lesen(g.DatPfad, QStringLiteral("KLALISTN.PNT"), zentKlassen)
-        || !zk.setRoh(zentKlassen.mid(qsizetype(zentNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))
-        || !lesen(g.DatPfad, QStringLiteral("DZSN.DAT"), zentSchueler))
-        return ablehnen(QStringLiteral("Die Klasse ") + klasse + QStringLiteral(" der Zentraldatei kann nicht gelesen werden!"));
-    lesen(g.DatPfad, QStringLiteral("DZSN.PNT"), zentIndex);
-
-    const int n = zk.zahl(KlassenSatz::L_ANZAHL);
-    const int m = rk.zahl(KlassenSatz::L_ANZAHL);
-    if (n < 0 || n > KlassenSatz::MaxSchueler || m < 0 || m > KlassenSatz::MaxSchueler)
-        return ablehnen(QStringLiteral("Die Schülerliste der Klasse ") + klasse + QStringLiteral(" ist fehlerhaft!"));
+    Klassenpaar kp;
+    if (!klassenpaarLesen(g, quelle, klasse, e, pos, kp))
+        return false;
+    const KlassenSatz& rk = kp.rk;
+    const KlassenSatz& zk = kp.zk;
+    const QByteArray& rueckSchueler = kp.rueckSchueler;
+    const QByteArray& zentSchueler = kp.zentSchueler;
+    const QByteArray& zentIndex = kp.zentIndex;
+    const int n = kp.n;
+    const int m = kp.m;
 
     // The returned module order mapped onto the central one by key. A returned data set
     // without modules keeps the references as they are.
