@@ -363,8 +363,8 @@ QString aenderungenBeider(const TeilNamen& namen, const Paar& p, const SchuelerS
 // checksums), the central data set now, and what came back. The same on both sides: nothing to
 // do. Changed on one side only: that side, without a question. Changed on both: the user is
 // asked, pupil by pupil, naming what each side changed. Without usable checksums the user may
-// read on, and every pupil whose versions differ comes from the teacher's data. False when the
-// user cancelled; nothing is written then.
+// read on, and every pupil whose versions differ comes from the teacher's data (no question
+// when none differs). False when the user cancelled; nothing is written then.
 bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, int schueler,
                    const QStringList& ausgelassen, const QList<Paar>& paare, const QByteArray& zentZeilen,
                    const QByteArray& rueckZeilen, const Bemerkungsverzeichnis& zentDateien,
@@ -372,8 +372,6 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
 {
     QString grund;
     const std::optional<QHash<qint32, SchuelerStand>> stand = auszugStand(quelle, schueler, ausgelassen, paare, grund);
-    if (!stand && !ohneStandEinlesen(klasse, grund, sicherung))
-        return false;
     struct Beide {
         int i;
         SchuelerStand z, r;
@@ -401,6 +399,9 @@ bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klas
         }
         wahl.seite << s;
     }
+    // Without the checksums the user decides first, unless both sides are the same throughout.
+    if (!stand && wahl.unveraendert < paare.size() && !ohneStandEinlesen(klasse, grund, sicherung))
+        return false;
     if (!beide.isEmpty()) {
         const TeilNamen namen(g.DatPfad);
         for (int k = 0; k < beide.size(); ++k) {

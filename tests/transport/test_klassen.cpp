@@ -1000,6 +1000,17 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
         EXPECT_EQ(zentralerSatz(2), vorher.value("DZSN.DAT").mid(653, 653));
         EXPECT_EQ(zentralerSatz(5), vorher.value("DZSN.DAT").mid(4 * 653, 653));
     }
+    // Nothing differs between the two sides: there is nothing to warn about, nothing is written.
+    QDir(lehrer).removeRecursively();
+    QDir().mkpath(lehrer);
+    ausgeben();
+    QFile::remove(lehrer + "AUSZUG.SUM");
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    ASSERT_EQ(dlg->messages().size(), 1);
+    EXPECT_TRUE(dlg->lastMessage().text.endsWith("In der Zentraldatei wurde nichts ersetzt.")) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(daten), vorher);
 }
 
 // Each pupil by his three states, for each part of him (record, remark file, remark line):
