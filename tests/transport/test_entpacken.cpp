@@ -314,7 +314,8 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
 }
 
 // Checksums larger than the lines of the class's pupils can be are never unpacked: the
-// read-back warns that they are unusable and, cancelled (the default), changes nothing; the
+// read-back of a changed pupil warns that they are unusable and, cancelled (the default),
+// changes nothing; the
 // teacher's unpack leaves them in the archive and names them.
 TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
 {
@@ -324,6 +325,8 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     KlassenSatz k;
     ASSERT_TRUE(k.setRoh(klasse.value("KLALISTN.PNT").left(KlassenSatz::Laenge)));
     klasse["AUSZUG.SUM"] = QByteArray(AuszugStandHoechstGroesse(k.zahl(KlassenSatz::L_ANZAHL)) + 1, '0');
+    // The teacher changed the first pupil's birthplace.
+    klasse["DZSN.DAT"].replace(SchuelerSatz::felder()[SchuelerSatz::GEBURTSORT].offset, 8, "Neustadt");
     QList<QPair<QByteArray, QByteArray>> eintraege;
     for (auto it = klasse.begin(); it != klasse.end(); ++it)
         eintraege << qMakePair(it.key().toUtf8(), it.value());
