@@ -141,7 +141,8 @@ private slots:
 
         const QString pdf = heim.pfad() + "/Zeugnisse/" + datei;
         d.dialoge->answerFile(pdf);
-        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
+        if (befehl == "menuDrBemerkungen")
+            d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
         if (ausgabewahl)
             imDialog<Drckwahl>([](Drckwahl* wahl) {
                 QVERIFY(wahl->opt_Drucker->isChecked());
