@@ -286,30 +286,31 @@ QStringList WartendeAenderungen(const VlGlobal& g)
 // registration the user chose to keep, is named as what it is: no program there to end.
 void WartendeAenderungMelden(const VlGlobal& g, const QList<Teilnehmer>& halter)
 {
-    QStringList z = WartendeAenderungen(g);
-    z << QStringLiteral("Sie kann nur abgeschlossen werden, solange kein anderes Programm den Datenbestand geöffnet "
-                        "hat; bis dahin werden die Daten nicht geöffnet.");
     QStringList wer;
-    bool behalten = false;
+    QStringList behalten;
     for (const Teilnehmer& t : halter) {
         if (t.behalten) {
-            behalten = true;
             const bool sperre = QFileInfo(t.datei).fileName().compare(mehrplatz::SperrDatei, Qt::CaseInsensitive) == 0;
-            z << (sperre ? QStringLiteral("Die Sperre des Datenbestands stammt von %1, einem Programm, das nicht mehr "
-                                          "läuft. Sie haben gewählt, sie nicht aufzuheben; solange sie besteht, bleibt "
-                                          "der Datenbestand geschlossen.")
-                         : QStringLiteral("Die Anmeldung von %1 stammt von einem Programm, das nicht mehr läuft. Sie "
-                                          "haben gewählt, sie nicht zu entfernen; solange sie besteht, bleibt der "
-                                          "Datenbestand geschlossen."))
-                      .arg(t.beschreibung());
+            behalten << (sperre ? QStringLiteral("Die Sperre des Datenbestands stammt von %1, einem Programm, das "
+                                                 "nicht mehr läuft. Sie haben gewählt, sie nicht aufzuheben; solange "
+                                                 "sie besteht, bleibt der Datenbestand geschlossen.")
+                                : QStringLiteral("Die Anmeldung von %1 stammt von einem Programm, das nicht mehr läuft. "
+                                                 "Sie haben gewählt, sie nicht zu entfernen; solange sie besteht, bleibt "
+                                                 "der Datenbestand geschlossen."))
+                             .arg(t.beschreibung());
         } else if (!t.benutzer.isEmpty() || !t.rechner.isEmpty()) {
             wer << QStringLiteral("  ") + t.beschreibung();
         }
     }
+    QStringList z = WartendeAenderungen(g);
+    if (!wer.isEmpty() || behalten.isEmpty())
+        z << QStringLiteral("Sie kann nur abgeschlossen werden, solange kein anderes Programm den Datenbestand geöffnet "
+                            "hat; bis dahin werden die Daten nicht geöffnet.");
+    z << behalten;
     if (!wer.isEmpty()) {
         z << QStringLiteral("Der Datenbestand ist geöffnet von:") << wer
           << QStringLiteral("Beenden Sie dort das Programm und öffnen Sie die Daten dann erneut.");
-    } else if (behalten) {
+    } else if (!behalten.isEmpty()) {
         z << QStringLiteral("Läuft dort wirklich kein Programm mehr, öffnen Sie die Daten erneut und antworten Sie auf "
                             "die Frage mit \"Ja\".");
     } else {
