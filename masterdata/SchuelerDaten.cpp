@@ -220,8 +220,15 @@ bool SchuelerSpeichern(VlGlobal& g, const SchuelerMaske& m, Schuelerauswahl* box
     QByteArray index;
     bool ok = klammer.schreibenAn(dzsn, ab, s.roh(), &fehler);
     if (ok && umordnen) {
+        // A name the index cannot follow is not saved either: the pupil would stand where his
+        // old name belonged, and searches by the new one would miss him.
         const int slot = ZeigerSlotVon(g.DZSN, r);
-        if (slot > 0 && ZeigerUmordnen(g, ZeigerArt::DZSN, slot)) {
+        if (slot <= 0 || !ZeigerUmordnen(g, ZeigerArt::DZSN, slot)) {
+            ok = false;
+            fehler = QStringLiteral("Der Schülerindex %1 konnte nicht neu geordnet werden; die Stammdaten von %2 "
+                                    "wurden nicht gespeichert.")
+                         .arg(ZeigerDateiName(ZeigerArt::DZSN), SchuelerZeile(s).trimmed());
+        } else {
             index = ZeigerInhalt(g, ZeigerArt::DZSN);
             ok = klammer.schreiben(pnt, index, &fehler);
         }

@@ -10,6 +10,22 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// Every box answered with "Abbrechen" where it has that button (a file's error box would
+// otherwise try again for ever), any other with its default.
+class AbbrechenWoMoeglich : public velto::ScriptedDialogs {
+public:
+    velto::MsgAnswer message(const velto::MessageRequest& r) override
+    {
+        if (velto::msgButtonAnswers(r.buttons).contains(velto::MsgAnswer::Cancel))
+            answerMessage(velto::MsgAnswer::Cancel);
+        return ScriptedDialogs::message(r);
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
@@ -18,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!velto::DateiErsetzen(ordner + "MASKE", bytes) || !velto::DateiErsetzen(ordner + "HMSK.dat", bytes))
         return 0;
 
-    velto::ScriptedDialogsGuard dlg;
-    dlg->answerMessage(velto::MsgAnswer::Cancel);
+    AbbrechenWoMoeglich dlg;
+    velto::Dialogs* vorher = velto::installedDialogs();
+    velto::setDialogs(&dlg);
     velto::VlGlobal g;
     g.PrgPfad = ordner;
     for (const char* abschnitt : {"MASKA", "MASKSCHU"}) {
@@ -33,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 velto::FeldHilfe(g, QStringLiteral("HSCHU.DAT"), n, wert);
         }
     }
+    velto::setDialogs(vorher);
     if (g.Dateien.FreeFile() != 1) // every file closed again
         std::abort();
     return 0;

@@ -1,15 +1,63 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 
+#include <QtGlobal>
+
 namespace velto {
+
+namespace {
+
+const char* antwortName(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok: return "Ok";
+    case MsgAnswer::Cancel: return "Cancel";
+    case MsgAnswer::Yes: return "Yes";
+    case MsgAnswer::No: return "No";
+    case MsgAnswer::Retry: return "Retry";
+    case MsgAnswer::Abort: return "Abort";
+    case MsgAnswer::Ignore: return "Ignore";
+    }
+    return "?";
+}
+
+// The buttons of a box as the user sees them: "Ok \"Zurücklegen\", Cancel \"Beenden\"".
+QString knoepfe(const MessageRequest& r)
+{
+    const QList<MsgAnswer> antworten = msgButtonAnswers(r.buttons);
+    QStringList out;
+    for (qsizetype i = 0; i < antworten.size(); ++i)
+        out << QString::fromLatin1(antwortName(antworten.at(i)))
+                   + (i < r.captions.size() ? QStringLiteral(" \"%1\"").arg(r.captions.at(i)) : QString());
+    return out.join(QStringLiteral(", "));
+}
+
+// A test must not pass through a way the user does not have: it ends here, loudly, naming
+// the box and what was wrong with it.
+[[noreturn]] void abweisen(const MessageRequest& r, const QString& was)
+{
+    qFatal("ScriptedDialogs: %s\n  box \"%s\": %s\n  buttons: %s", qPrintable(was), qPrintable(r.title),
+           qPrintable(r.text.left(300)), qPrintable(knoepfe(r)));
+}
+
+} // namespace
 
 MsgAnswer ScriptedDialogs::message(const MessageRequest& request)
 {
     Call c;
     c.kind = Kind::Message;
     c.message = request;
+    const QList<MsgAnswer> gezeigt = msgButtonAnswers(request.buttons);
+    // A caption beyond the buttons is never shown: the box offers fewer ways than it names.
+    if (request.captions.size() > gezeigt.size())
+        abweisen(request, QStringLiteral("the box names %1 buttons but shows %2")
+                              .arg(request.captions.size())
+                              .arg(gezeigt.size()));
     if (!messageAnswers.empty()) {
         c.answer = messageAnswers.front();
         messageAnswers.pop_front();
+        if (!gezeigt.contains(c.answer))
+            abweisen(request, QStringLiteral("the scripted answer %1 is no button of this box")
+                                  .arg(QString::fromLatin1(antwortName(c.answer))));
     } else {
         c.answer = msgDefaultAnswer(request.buttons, request.defaultButton);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Dialogs for tests: every request is recorded in order, answers come from queues
 // the test fills beforehand. An empty queue answers a message box with its default
-// button and cancels every other dialog.
+// button and cancels every other dialog. A queued answer the box has no button for, or a
+// box that names more buttons than it shows, ends the test program with a message naming
+// the box and its buttons: a test cannot take a way the user does not have.
 #include "platform/dialogs/Dialogs.h"
 
 #include <QList>

@@ -1066,16 +1066,80 @@ QStringList AlleJournale(const QString& ordner)
     return out;
 }
 
+namespace {
+
+// What a journal names for a message, read line by line and holding no more than those names:
+// the change (its "b" line) and the file of every entry line as the writer writes it. Only to
+// tell the user which change and which files a refused journal is about, never to act on: a
+// journal of thousands of entries is named without building its plan. nurKopf: the change
+// alone (the lines before the first entry).
+struct JournalNamen {
+    QString beschreibung;
+    QStringList dateien;
+};
+
+JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
+{
+    JournalNamen n;
+    qsizetype ab = 0;
+    bool erste = true;
+    while (ab < text.size()) {
+        qsizetype ende = text.indexOf('\n', ab);
+        if (ende < 0)
+            ende = text.size();
+        const QByteArrayView z = text.sliced(ab, ende - ab);
+        ab = ende + 1;
+        if (erste) {
+            if (z != kKopf && z != kKopfAlt)
+                return n; // no journal at all
+            erste = false;
+            continue;
+        }
+        if (z == kEnde || z.startsWith(kEnde + '\t'))
+            break;
+        const QList<QByteArrayView> teile = [&z] {
+            QList<QByteArrayView> t;
+            qsizetype von = 0;
+            for (qsizetype i = 0; i <= z.size(); ++i) {
+                if (i == z.size() || z.at(i) == '\t') {
+                    t << z.sliced(von, i - von);
+                    von = i + 1;
+                }
+            }
+            return t;
+        }();
+        if (teile.first() == "b" && teile.size() == 2) {
+            n.beschreibung = QString::fromUtf8(teile.at(1));
+        } else if (teile.first() == "e") {
+            if (nurKopf)
+                break;
+            if (teile.size() != 7 && teile.size() != 8 && teile.size() != 11)
+                continue;
+            const QString ziel = QString::fromUtf8(teile.at(3));
+            if (!ziel.isEmpty() && innerhalb(ziel) && !IstAustauschDatei(QFileInfo(ziel).fileName()))
+                n.dateien << ziel;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 QString JournalBeschreibung(const QString& ordner, const QString& journal)
 {
     const QString pfad = voll(ordner, journal);
     QFile f(pfad);
     if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
         return QString();
-    JournalPlan plan;
-    QList<QByteArray> unlesbar;
-    JournalLesenTeilweise(journalInhalt(f), plan, unlesbar);
-    return plan.beschreibung;
+    // The change is named before the first entry: a journal of thousands is not read whole.
+    QByteArray kopf;
+    while (!f.atEnd() && kopf.size() < kMaxJournal) {
+        const QByteArray z = f.readLine(1 << 16);
+        if (z.isEmpty() || z.startsWith("e\t"))
+            break;
+        kopf += z;
+    }
+    return journalNamen(kopf, true).beschreibung;
 }
 
 QStringList VerwaisteJournale(const QString& ordner)
@@ -1138,15 +1202,17 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
         if (!gelesen) {
             grund = QStringLiteral("Die Datei ist beschädigt.");
             // What it names as far as it can be read, so that the user knows which change it was.
-            QList<QByteArray> unlesbar;
-            JournalLesenTeilweise(text, v.plan, unlesbar);
+            const JournalNamen namen = journalNamen(text, false);
+            e.beschreibung = namen.beschreibung;
+            e.dateien = namen.dateien;
         } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
             vorhaben << v;
             continue;
+        } else {
+            e.beschreibung = v.plan.beschreibung;
+            for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
+                e.dateien << x.ziel;
         }
-        e.beschreibung = v.plan.beschreibung;
-        for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
-            e.dateien << x.ziel;
         e.ergebnis = JournalBericht::Abgelehnt;
         e.fehler = grund;
         abgelehnt << e;
@@ -1341,6 +1407,14 @@ namespace {
 QString eineMeldung(const JournalBericht& b, const QString& ordner);
 } // namespace
 
+QString JournalDateienText(const QStringList& dateien)
+{
+    const QString gezeigt = dateien.mid(0, JournalDateienGezeigt).join(QStringLiteral(", "));
+    if (dateien.size() <= JournalDateienGezeigt)
+        return gezeigt;
+    return gezeigt + QStringLiteral(" … und %1 weitere").arg(dateien.size() - JournalDateienGezeigt);
+}
+
 QString JournalMeldung(const JournalBericht& b, const QString& ordner)
 {
     QStringList teile;
@@ -1367,7 +1441,7 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
             + kCrLf
             + (b.dateien.isEmpty() ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
                                    : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
-                                         .arg(b.dateien.join(QStringLiteral(", "))));
+                                         .arg(JournalDateienText(b.dateien)));
     case JournalBericht::Verworfen:
         // Only what was done: without a journal nothing tells whether these were the first
         // files of a change that never began or the last ones of one that ended.
@@ -1375,12 +1449,21 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                               "wurden entfernt.")
             .arg(ordner);
     case JournalBericht::Abgelehnt: {
-        QString text = QStringLiteral("Im Ordner %1 liegt das Protokoll %2 einer unterbrochenen Änderung der Daten%3. Es "
-                                      "ist beschädigt oder passt nicht zu den Dateien des Ordners:")
-                           .arg(QDir::toNativeSeparators(ordner), b.journal, was)
-            + kCrLf + b.fehler + kCrLf;
-        if (!b.dateien.isEmpty())
-            text += QStringLiteral("Die Änderung betrifft: %1").arg(b.dateien.join(QStringLiteral(", "))) + kCrLf;
+        // The change in the user's words (a save names its pupil), never the journal's file
+        // name: its token tells the user nothing.
+        QString text = b.beschreibung.isEmpty()
+            ? QStringLiteral("Im Ordner %1 wurde eine Änderung der Daten unterbrochen; welche, ist ihrem Protokoll "
+                             "nicht zu entnehmen.")
+                  .arg(QDir::toNativeSeparators(ordner))
+            : QStringLiteral("Im Ordner %1 wurde eine Änderung der Daten unterbrochen: %2.")
+                  .arg(QDir::toNativeSeparators(ordner), b.beschreibung);
+        text += kCrLf + QStringLiteral("Ihr Protokoll ist beschädigt oder passt nicht zu den Dateien des Ordners:") + kCrLf
+            + b.fehler + kCrLf;
+        if (b.dateien.size() > JournalDateienGezeigt)
+            text += QStringLiteral("Die Änderung betrifft %1 Dateien: %2.").arg(b.dateien.size()).arg(JournalDateienText(b.dateien))
+                + kCrLf;
+        else if (!b.dateien.isEmpty())
+            text += QStringLiteral("Die Änderung betrifft: %1.").arg(JournalDateienText(b.dateien)) + kCrLf;
         return text
             + QStringLiteral("Nach dem Protokoll wurde nichts geändert; die Daten können daher noch teilweise geändert "
                              "sein und werden nicht geöffnet. Alle Hilfsdateien der Änderung bleiben erhalten.");

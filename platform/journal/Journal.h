@@ -243,7 +243,13 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
 // been put back by then.
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* fs = nullptr);
 
-// The user's message about a recovery; empty for Nichts.
+// The user's message about a recovery; empty for Nichts. It names at most
+// JournalDateienGezeigt files of a change.
 QString JournalMeldung(const JournalBericht& bericht, const QString& ordner);
+
+// The files of a change as a message names them: the first JournalDateienGezeigt, then
+// "… und N weitere" for the rest, so that a change of thousands of files still fits a box.
+constexpr int JournalDateienGezeigt = 20;
+QString JournalDateienText(const QStringList& dateien);
 
 } // namespace velto

@@ -42,44 +42,128 @@ SicherungsAusweg& sicherungsAusweg()
     return weg;
 }
 
+// The ways out of a refused journal, as its box offers them: the first is always there, the
+// last (ending the program) too.
+enum class Ausweg { Kopien, Sicherung, Beiseite, Beenden };
+
+QString AuswegKnopf(Ausweg w)
+{
+    switch (w) {
+    case Ausweg::Kopien: return QStringLiteral("Aufbewahrte Fassungen zurücklegen");
+    case Ausweg::Sicherung: return QStringLiteral("Letzte Sicherung zurückholen");
+    case Ausweg::Beiseite: return QStringLiteral("Änderung beiseitelegen und Daten öffnen");
+    case Ausweg::Beenden: return QStringLiteral("Beenden");
+    }
+    return QString();
+}
+
+// What the data are after each way, so that the user can tell which version of a pupil's
+// text it leaves. `sicherung`: the backup in the user's words.
+QString AuswegFolge(Ausweg w, const QString& sicherung)
+{
+    switch (w) {
+    case Ausweg::Kopien:
+        return QStringLiteral("der Stand vor dem Speichern: jede Datei der Änderung, wie sie vorher war (passt eine "
+                              "aufbewahrte Fassung nicht, wird nichts verändert).");
+    case Ausweg::Sicherung:
+        return QStringLiteral("der Stand der Sicherung %1, für alle Daten: was danach gespeichert wurde, ist dann nicht "
+                              "mehr da.")
+            .arg(sicherung);
+    case Ausweg::Beiseite:
+        return QStringLiteral("die Dateien, wie sie liegen: die Änderung kann teilweise darin stehen. Ihr Protokoll und "
+                              "ihre aufbewahrten Fassungen kommen in den Ordner \"sicherungen\".");
+    case Ausweg::Beenden:
+        return QStringLiteral("alles bleibt, wie es ist; die Daten werden nicht geöffnet.");
+    }
+    return QString();
+}
+
+// The ways the box offers. A backup is offered while there is one and its restore has not
+// failed; setting the change aside only where there is no backup to take instead, as it opens
+// files the change may have left half written.
+QList<Ausweg> AuswegeAnbieten(bool datenOrdner, const QString& sicherung, bool beiseiteMoeglich)
+{
+    QList<Ausweg> wege{Ausweg::Kopien};
+    if (datenOrdner && !sicherung.isEmpty())
+        wege << Ausweg::Sicherung;
+    else if (datenOrdner && beiseiteMoeglich)
+        wege << Ausweg::Beiseite;
+    wege << Ausweg::Beenden;
+    return wege;
+}
+
+// The whole list of a refused change's files, beside what the box says of it, in the
+// "sicherungen" folder of the data folder `datenOrdner`: a text file named by the time its
+// journal was last written, so that the same refusal shown again writes the same file. The
+// box names at most a few files; this one names them all. Empty when it could not be written
+// (*fehler: why).
+QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, const JournalBericht& b, QString* fehler)
+{
+    const QFileInfo journal(QDir(ordner).filePath(b.journal));
+    QDateTime zeit = journal.lastModified();
+    if (!zeit.isValid())
+        zeit = QDateTime::currentDateTime();
+    const QString sicherungen = QDir(datenOrdner).filePath(QStringLiteral("sicherungen"));
+    const QString pfad = QDir(sicherungen).filePath(
+        QStringLiteral("Unterbrochene_Aenderung_%1_Dateien.txt").arg(zeit.toString(QStringLiteral("yyyyMMdd_hhmmss"))));
+    QStringList z;
+    z << QStringLiteral("Unterbrochene Änderung der Daten im Ordner %1").arg(QDir::toNativeSeparators(ordner))
+      << QStringLiteral("Änderung: %1")
+             .arg(b.beschreibung.isEmpty() ? QStringLiteral("(im Protokoll nicht genannt)") : b.beschreibung)
+      << QStringLiteral("Protokoll zuletzt geschrieben: %1").arg(zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")))
+      << QStringLiteral("Abgelehnt, weil:") << b.fehler.split(QStringLiteral("\r\n")) << QString();
+    if (b.dateien.isEmpty())
+        z << QStringLiteral("Welche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen.");
+    else
+        z << QStringLiteral("Die Änderung betrifft %1 Dateien:").arg(b.dateien.size()) << b.dateien;
+    if (!QDir().mkpath(sicherungen)) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(sicherungen));
+        return QString();
+    }
+    if (!TextDateiSchreiben(pfad, z, fehler))
+        return QString();
+    return pfad;
+}
+
 // The refusal of a journal with its ways out; true when one of them was taken and the folder
 // is to be looked at again, false when the user ends the program. Beside putting the kept
 // copies back, the data folder offers its last backup, or, where there is none or it failed,
 // setting the change aside and opening the data as they are.
-bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOrdner)
+bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOrdner, const QString& datPfad)
 {
     const SicherungsAusweg& weg = sicherungsAusweg();
+    QString listeFehler;
+    const QString liste = DateilisteAblegen(datPfad.isEmpty() ? ordner : datPfad, ordner, b, &listeFehler);
+    QString listeText;
+    if (!liste.isEmpty())
+        listeText = QStringLiteral("Die ganze Liste ihrer Dateien steht in %1.").arg(QDir::toNativeSeparators(liste));
+    else if (b.dateien.size() > JournalDateienGezeigt)
+        listeText = QStringLiteral("Die ganze Liste ihrer Dateien konnte nicht abgelegt werden: %1").arg(listeFehler);
     bool sicherungGescheitert = false;
     for (;;) {
         const QString sicherung = datenOrdner && !sicherungGescheitert && weg.beschreibung && weg.zurueckholen
             ? weg.beschreibung(ordner)
             : QString();
-        const bool beiseite = sicherung.isEmpty() && datenOrdner && weg.beiseitelegen;
+        const QList<Ausweg> wege = AuswegeAnbieten(datenOrdner, sicherung, bool(weg.beiseitelegen));
         MessageRequest r;
         r.title = AnwendungsTitel;
         r.icon = MsgIcon::Critical;
-        r.text = JournalMeldung(b, ordner) + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Sie können die Dateien der Änderung aus ihren aufbewahrten Fassungen zurücklegen "
-                             "(jede wird vorher an ihrer Prüfsumme geprüft)");
-        if (!sicherung.isEmpty())
-            r.text += QStringLiteral(" oder die letzte Sicherung %1 zurückholen").arg(sicherung);
-        else if (beiseite)
-            r.text += QStringLiteral(". Hilft das nicht und ist keine Sicherung zu haben, können Sie die Änderung "
-                                     "beiseitelegen und die Daten öffnen: ihr Protokoll und ihre Hilfsdateien kommen in "
-                                     "den Ordner \"sicherungen\", die Dateien, die sie betrifft, können dann teilweise "
-                                     "geändert sein");
-        r.text += QStringLiteral(". Mit \"Beenden\" bleibt alles, wie es ist.");
-        r.buttons = sicherung.isEmpty() && !beiseite ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
-        r.captions = {QStringLiteral("Aufbewahrte Fassungen zurücklegen")};
-        if (!sicherung.isEmpty())
-            r.captions << QStringLiteral("Letzte Sicherung zurückholen");
-        else if (beiseite)
-            r.captions << QStringLiteral("Änderung beiseitelegen und Daten öffnen");
-        r.captions << QStringLiteral("Beenden");
+        r.text = JournalMeldung(b, ordner);
+        if (!listeText.isEmpty())
+            r.text += QStringLiteral("\r\n") + listeText;
+        r.text += QStringLiteral("\r\n\r\nDanach gilt:");
+        for (const Ausweg w : wege) {
+            r.text += QStringLiteral("\r\n\"%1\": %2").arg(AuswegKnopf(w), AuswegFolge(w, sicherung));
+            r.captions << AuswegKnopf(w);
+        }
+        r.buttons = wege.size() == 2 ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
         // Ending changes nothing: the default.
-        r.defaultButton = int(r.captions.size());
+        r.defaultButton = int(wege.size());
         const MsgAnswer a = dialogs().message(r);
-        if (a == MsgAnswer::Ok || a == MsgAnswer::Yes) {
+        const Ausweg gewaehlt = wege.value(msgButtonAnswers(r.buttons).indexOf(a), Ausweg::Beenden);
+        switch (gewaehlt) {
+        case Ausweg::Kopien: {
             const JournalBericht z = JournalKopienZuruecklegen(ordner, b.journal);
             if (z.ergebnis == JournalBericht::Zurueckgenommen) {
                 msgBox(JournalMeldung(z, ordner), AnwendungsTitel, MsgIcon::Information);
@@ -92,16 +176,17 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
                    AnwendungsTitel, MsgIcon::Critical);
             continue;
         }
-        if (a == MsgAnswer::No && !sicherung.isEmpty()) {
+        case Ausweg::Sicherung: {
             QString meldung;
             const bool ok = weg.zurueckholen(ordner, b.journal, &meldung);
             msgBox(meldung, AnwendungsTitel, ok ? MsgIcon::Information : MsgIcon::Critical);
             if (ok)
                 return true;
+            // Not offered again: the box goes on with the ways that are left.
             sicherungGescheitert = true;
             continue;
         }
-        if (a == MsgAnswer::No && beiseite) {
+        case Ausweg::Beiseite: {
             QString meldung;
             if (!weg.beiseitelegen(ordner, b.journal, &meldung)) {
                 msgBox(meldung, AnwendungsTitel, MsgIcon::Critical);
@@ -113,12 +198,17 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
                                .arg(b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung));
             if (!b.dateien.isEmpty())
                 text += QStringLiteral("\r\nTeilweise geändert sein können: %1. Prüfen Sie diese Daten.")
-                            .arg(b.dateien.join(QStringLiteral(", ")));
+                            .arg(JournalDateienText(b.dateien));
             else
                 text += QStringLiteral("\r\nWelche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen; "
                                        "prüfen Sie die zuletzt bearbeiteten Daten.");
+            if (!liste.isEmpty() && b.dateien.size() > JournalDateienGezeigt)
+                text += QStringLiteral("\r\nAlle stehen in %1.").arg(QDir::toNativeSeparators(liste));
             msgBox(text + QStringLiteral("\r\n") + meldung, AnwendungsTitel, MsgIcon::Warning);
             return true;
+        }
+        case Ausweg::Beenden:
+            return false;
         }
         return false;
     }
@@ -144,7 +234,7 @@ bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien, bool* 
             if (text.isEmpty())
                 break;
             if (b.ergebnis == JournalBericht::Abgelehnt) {
-                if (AuswegAnbieten(o, b, o == QDir::cleanPath(g.DatPfad)))
+                if (AuswegAnbieten(o, b, o == QDir::cleanPath(g.DatPfad), g.DatPfad))
                     continue;
                 if (abgelehnt)
                     *abgelehnt = true;
@@ -177,27 +267,66 @@ QStringList WartendeJournale(const VlGlobal& g)
 
 bool JournalDa(const VlGlobal& g) { return !WartendeJournale(g).isEmpty(); }
 
-// A waiting change that could not be dealt with because the data set is not this program's
-// alone: named with who holds the set; nothing is opened.
-void WartendeAenderungMelden(const VlGlobal& g, const QList<Teilnehmer>& halter)
+// The waiting changes, one line each: the change in the user's words, never the journal's
+// file name.
+QStringList WartendeAenderungen(const VlGlobal& g)
 {
     QStringList z;
     for (const QString& j : WartendeJournale(g)) {
         const QFileInfo fi(j);
         const QString was = JournalBeschreibung(fi.path(), fi.fileName());
-        z << QStringLiteral("Im Ordner %1 wartet eine unterbrochene Änderung der Daten%2 (Protokoll %3).")
-                 .arg(QDir::toNativeSeparators(fi.path()),
-                      was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was), fi.fileName());
+        z << QStringLiteral("Im Ordner %1 wartet eine unterbrochene Änderung der Daten%2.")
+                 .arg(QDir::toNativeSeparators(fi.path()), was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was));
     }
-    z << QStringLiteral("Sie kann nur abgeschlossen werden, solange kein anderes Programm den Datenbestand geöffnet "
-                        "hat; bis dahin werden die Daten nicht geöffnet.");
+    return z;
+}
+
+// A waiting change that could not be dealt with because the data set is not this program's
+// alone: named with why; nothing is opened. A program that is gone, whose lock or
+// registration the user chose to keep, is named as what it is: no program there to end.
+void WartendeAenderungMelden(const VlGlobal& g, const QList<Teilnehmer>& halter)
+{
     QStringList wer;
-    for (const Teilnehmer& t : halter)
-        if (!t.benutzer.isEmpty() || !t.rechner.isEmpty())
+    QStringList behalten;
+    for (const Teilnehmer& t : halter) {
+        if (t.behalten) {
+            const bool sperre = QFileInfo(t.datei).fileName().compare(mehrplatz::SperrDatei, Qt::CaseInsensitive) == 0;
+            behalten << (sperre ? QStringLiteral("Die Sperre des Datenbestands stammt von %1, einem Programm, das "
+                                                 "nicht mehr läuft. Sie haben gewählt, sie nicht aufzuheben; solange "
+                                                 "sie besteht, bleibt der Datenbestand geschlossen.")
+                                : QStringLiteral("Die Anmeldung von %1 stammt von einem Programm, das nicht mehr läuft. "
+                                                 "Sie haben gewählt, sie nicht zu entfernen; solange sie besteht, bleibt "
+                                                 "der Datenbestand geschlossen."))
+                             .arg(t.beschreibung());
+        } else if (!t.benutzer.isEmpty() || !t.rechner.isEmpty()) {
             wer << QStringLiteral("  ") + t.beschreibung();
-    if (!wer.isEmpty())
-        z << QStringLiteral("Der Datenbestand ist geöffnet von:") << wer;
-    z << QStringLiteral("Beenden Sie dort das Programm und öffnen Sie die Daten dann erneut.");
+        }
+    }
+    QStringList z = WartendeAenderungen(g);
+    if (!wer.isEmpty() || behalten.isEmpty())
+        z << QStringLiteral("Sie kann nur abgeschlossen werden, solange kein anderes Programm den Datenbestand geöffnet "
+                            "hat; bis dahin werden die Daten nicht geöffnet.");
+    z << behalten;
+    if (!wer.isEmpty()) {
+        z << QStringLiteral("Der Datenbestand ist geöffnet von:") << wer
+          << QStringLiteral("Beenden Sie dort das Programm und öffnen Sie die Daten dann erneut.");
+    } else if (!behalten.isEmpty()) {
+        z << QStringLiteral("Läuft dort wirklich kein Programm mehr, öffnen Sie die Daten erneut und antworten Sie auf "
+                            "die Frage mit \"Ja\".");
+    } else {
+        z << QStringLiteral("Ein anderes Programm ändert den Datenbestand gerade. Öffnen Sie die Daten gleich noch "
+                            "einmal.");
+    }
+    msgBox(z.join(QStringLiteral("\r\n")), AnwendungsTitel, MsgIcon::Critical);
+}
+
+// A change that still waits after the recovery, though no message said why (its program died
+// while this load waited for the write lock, after the load had looked for left-over changes).
+void UnerklaertWartendMelden(const VlGlobal& g)
+{
+    QStringList z = WartendeAenderungen(g);
+    z << QStringLiteral("Sie konnte bei diesem Öffnen nicht abgeschlossen werden; die Daten werden nicht geöffnet, "
+                        "damit nichts auf halb geänderten Dateien aufbaut. Öffnen Sie die Daten erneut.");
     msgBox(z.join(QStringLiteral("\r\n")), AnwendungsTitel, MsgIcon::Critical);
 }
 
@@ -215,26 +344,43 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     // carries its program's token (platform/journal/Journal.h).
     // A journal that is damaged or does not fit the folder is refused with nothing changed, and
     // the data set is not opened: working on it would build on files half as they were.
-    bool wiederhergestellt = false;
+    bool wiederhergestellt = true;
     bool abgelehnt = false;
+    bool gemeldet = false; // a box said why a change could not be finished
     MehrplatzJournalPruefungEinrichten(g);
-    if (JournalDa(g)) {
-        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
-        if (!allein) {
-            // The set stays closed: opened now, it would show files half changed.
-            WartendeAenderungMelden(g, allein.halter());
-            return LadeErgebnis::Beenden;
+    // A change whose program dies while this load waits for the write lock is found only after
+    // the first look: it is then taken on as left over, like one found at once.
+    for (int runde = 0; runde < 2; ++runde) {
+        if (JournalDa(g)) {
+            const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
+            if (!allein) {
+                // The set stays closed: opened now, it would show files half changed.
+                WartendeAenderungMelden(g, allein.halter());
+                return LadeErgebnis::Beenden;
+            }
+            if (!AenderungenWiederherstellen(g, false, &abgelehnt)) {
+                // Refused or failed: reported; the check below keeps the set closed.
+                wiederhergestellt = false;
+                gemeldet = true;
+                break;
+            }
+        } else {
+            // Without the data set to itself a load only sweeps side files of programs that are gone.
+            const Schreibsperre sperre(g);
+            wiederhergestellt = (!sperre || AenderungenWiederherstellen(g, true, nullptr)) && wiederhergestellt;
         }
-        wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
-    } else {
-        // Without the data set to itself a load only sweeps side files of programs that are gone.
-        const Schreibsperre sperre(g);
-        wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
+        if (!JournalDa(g))
+            break;
     }
-    // No data set opens while a journal waits in its folder (one that could not be finished
-    // was reported).
-    if (abgelehnt || JournalDa(g))
+    // No data set opens while a journal waits in its folder: one that was refused or could not
+    // be finished was reported; any other is reported here.
+    if (abgelehnt)
         return LadeErgebnis::Beenden;
+    if (JournalDa(g)) {
+        if (!gemeldet)
+            UnerklaertWartendMelden(g);
+        return LadeErgebnis::Beenden;
+    }
 
     // 1. The pupil selection box must not go on showing pupils of another data set.
     if (g.KlLstZSchliessen)

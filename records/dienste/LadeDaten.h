@@ -20,14 +20,20 @@ enum class LadeErgebnis {
     Fehler,    // loaded, but an index could not be loaded (its message was shown)
     Beenden    // a kept-open file or the class directory cannot be opened, or a journal of an
                // interrupted change waits (refused and no way out taken, not finished, or the data
-               // set is not this program's alone to finish it): end the program
+               // set is not this program's alone to finish it): end the program. A message has
+               // always said why: who holds the set, or that the user kept the lock or
+               // registration of a program that no longer runs.
 };
 
 LadeErgebnis LadeDaten(VlGlobal& g);
 
 // A refused journal offers its ways out before the program ends: its kept copies put back
 // (JournalKopienZuruecklegen), the data folder's last backup restored, or (no backup, or it
-// failed) the change set aside and the data opened as they are. The backup is the
+// failed) the change set aside and the data opened as they are. The box names the change (a
+// save names its pupil) and what each way leaves: "der Stand vor dem Speichern", "der Stand der
+// Sicherung ...", "die Dateien, wie sie liegen". It names at most JournalDateienGezeigt files;
+// all of them stand in "<data folder>/sicherungen/Unterbrochene_Aenderung_<yyyyMMdd_hhmmss>_
+// Dateien.txt" (the time the journal was last written), which the box names. The backup is the
 // start-up's (it knows the archives): it installs this way out; without one only the first
 // way is offered.
 struct SicherungsAusweg {

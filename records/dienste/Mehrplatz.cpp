@@ -657,6 +657,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
                 schlange.verlassen();
                 if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
                     m_halter = t;
+                    m_halter.behalten = true;
                     return;
                 }
                 QFile::remove(pfad);
@@ -735,6 +736,8 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
                 continue;
             }
             lebende << t;
+            // One that is gone stays here only by the user's No.
+            lebende.last().behalten = t.verwaist(sitzung(g).einstellung.anwesenheitVerwaistStunden);
         }
         if (lebende.isEmpty()) {
             m_sperre = std::move(sperre);

@@ -81,6 +81,7 @@ struct Teilnehmer {
     QString boot;          // the run of its computer's system it was written in (empty: unknown)
     QString datei;         // the presence or lock file it came from
     QStringList geaendert; // what it changed last ("<UTC time> <what>", newest first)
+    bool behalten = false; // left behind by these signs, but kept: the user answered No when asked
 
     // Left behind by a program that is no longer running: the file names nobody (empty or
     // unreadable: programs write these files whole, so it was never finished); on this

@@ -154,3 +154,61 @@ TEST(ScriptedDialogs, OtherDialogsGetSaveAsFromTheirSaveFile)
     EXPECT_EQ(fileFilterEntries("A (*.a);;B (*.b)"), QStringList({"A (*.a)", "B (*.b)"}));
     EXPECT_TRUE(fileFilterEntries(QString()).isEmpty());
 }
+
+// A queued answer is taken only where the box shows its button; every other answer ends the
+// test program naming the box, its buttons and the answer.
+TEST(ScriptedDialogsDeathTest, AnAnswerWithoutItsButtonEndsTheTest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case { MsgButtons buttons; MsgAnswer answer; bool shown; };
+    const Case cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok, true},
+        {MsgButtons::Ok, MsgAnswer::Cancel, false},
+        {MsgButtons::OkCancel, MsgAnswer::Cancel, true},
+        {MsgButtons::OkCancel, MsgAnswer::Yes, false},
+        {MsgButtons::OkCancel, MsgAnswer::No, false},
+        {MsgButtons::YesNo, MsgAnswer::No, true},
+        {MsgButtons::YesNo, MsgAnswer::Cancel, false},
+        {MsgButtons::YesNo, MsgAnswer::Ok, false},
+        {MsgButtons::YesNoCancel, MsgAnswer::Cancel, true},
+        {MsgButtons::YesNoCancel, MsgAnswer::Ok, false},
+        {MsgButtons::RetryCancel, MsgAnswer::Retry, true},
+        {MsgButtons::RetryCancel, MsgAnswer::Ok, false},
+        {MsgButtons::AbortRetryIgnore, MsgAnswer::Ignore, true},
+        {MsgButtons::AbortRetryIgnore, MsgAnswer::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.buttons) << " " << int(c.answer));
+        const auto fragen = [&c] {
+            ScriptedDialogsGuard guard;
+            guard->answerMessage(c.answer);
+            return msgBox("Weiter?", "Kasten", MsgIcon::Question, c.buttons);
+        };
+        if (c.shown)
+            EXPECT_EQ(fragen(), c.answer);
+        else
+            EXPECT_DEATH(fragen(), "no button of this box.*\n.*Kasten.*Weiter\\?");
+    }
+}
+
+// The message names the buttons with their captions, so that the test's author sees which
+// ways the user has.
+TEST(ScriptedDialogsDeathTest, TheRefusalNamesTheCaptionsOfTheButtons)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MessageRequest r;
+    r.title = "Velto";
+    r.text = "Eine Änderung wartet.";
+    r.buttons = MsgButtons::OkCancel;
+    r.captions = {"Zurücklegen", "Beenden"};
+    const auto fragen = [&r](MsgAnswer a) {
+        ScriptedDialogsGuard guard;
+        guard->answerMessage(a);
+        return dialogs().message(r);
+    };
+    EXPECT_EQ(fragen(MsgAnswer::Cancel), MsgAnswer::Cancel);
+    EXPECT_DEATH(fragen(MsgAnswer::No), "answer No is no button.*Ok \"Zurücklegen\", Cancel \"Beenden\"");
+    // A caption no button shows hides a way the box seems to offer.
+    r.captions << "Beiseitelegen";
+    EXPECT_DEATH(fragen(MsgAnswer::Ok), "names 3 buttons but shows 2");
+}

@@ -304,7 +304,7 @@ TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsT
     EXPECT_EQ(datenDateien(daten), vorher);
     ASSERT_FALSE(dialoge->messages().isEmpty());
     const MessageRequest frage = dialoge->messages().last();
-    EXPECT_TRUE(frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+    EXPECT_TRUE(!frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
                 && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
                 && frage.text.contains(QStringLiteral("Kind003")))
         << qPrintable(frage.text);
@@ -348,7 +348,10 @@ TEST_F(SpeichernGetoetet, AJournalWhoseWriterNothingShowsAliveIsDealtWithAtOnce)
         EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Beenden);
         EXPECT_EQ(datenDateien(daten), vorher);
         ASSERT_FALSE(dialoge->messages().isEmpty());
-        EXPECT_TRUE(dialoge->messages().last().text.contains(journal)) << qPrintable(dialoge->messages().last().text);
+        // The refusal of that save.
+        EXPECT_TRUE(dialoge->messages().last().captions.value(0) == QStringLiteral("Aufbewahrte Fassungen zurücklegen")
+                    && dialoge->messages().last().text.contains("Kind003"))
+            << qPrintable(dialoge->messages().last().text);
         if (!ohneAnwesenheit)
             EXPECT_TRUE(QFile::exists(anwesenheit)) << "swept while its journal waits";
     }

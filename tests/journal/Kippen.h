@@ -53,7 +53,8 @@ inline OrdnerInhalt Datendateien(const OrdnerInhalt& m)
 }
 
 // `liegen`: the folder as a kill left it, with the journal `journal`. Each flipped byte is
-// refused: Abgelehnt, the folder byte for byte as it lay, a message naming journal and folder.
+// refused: Abgelehnt, the folder byte for byte as it lay, a message naming the folder (never the
+// journal's file name, whose token tells the user nothing).
 inline void JedesByteKippen(const QString& ordner, const OrdnerInhalt& liegen, const QString& journal)
 {
     const QByteArray text = liegen.value(journal);
@@ -69,7 +70,7 @@ inline void JedesByteKippen(const QString& ordner, const OrdnerInhalt& liegen, c
         EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
         EXPECT_EQ(OrdnerLesen(ordner), kaputt);
         const QString meldung = JournalMeldung(b, ordner);
-        EXPECT_TRUE(meldung.contains(journal) && meldung.contains(QDir::toNativeSeparators(ordner)))
+        EXPECT_TRUE(!meldung.contains(journal) && meldung.contains(QDir::toNativeSeparators(ordner)))
             << qPrintable(meldung);
     }
 }

@@ -334,7 +334,7 @@ TEST_F(Journal, AJournalRemovingAFileItDidNotCreateIsRefused)
         EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
         EXPECT_EQ(abbild(), vorher);
         const QString meldung = JournalMeldung(b, ordner);
-        EXPECT_TRUE(meldung.contains(JournalZurueckName) && meldung.contains(ordner) && meldung.contains("DZSN.DAT"))
+        EXPECT_TRUE(meldung.contains("unterbrochen") && !meldung.contains(JournalZurueckName) && meldung.contains(ordner) && meldung.contains("DZSN.DAT"))
             << qPrintable(meldung);
     }
     // A file of that name the change created (its number in the journal) goes with it; one put
@@ -426,7 +426,7 @@ TEST_F(Journal, AForgedJournalIsRefusedWithTheFolderAsItLay)
         EXPECT_EQ(abbild(), vorher);
         EXPECT_EQ(abbild().value("DZSN.DAT"), QByteArray("Schüler"));
         const QString meldung = JournalMeldung(b, ordner);
-        EXPECT_TRUE(meldung.contains(JournalZurueckName) && meldung.contains(QString::fromUtf8(f.grund)))
+        EXPECT_TRUE(meldung.contains("unterbrochen") && !meldung.contains(JournalZurueckName) && meldung.contains(QString::fromUtf8(f.grund)))
             << qPrintable(meldung);
         QFile::remove(pfad(JournalZurueckName));
     }

@@ -729,7 +729,8 @@ private slots:
                 const QString fall = ordner + " " + name + " " + l.name;
                 QVERIFY2(MenuePunktNamens(QString::fromLatin1(l.name)), qPrintable(fall));
                 d.dialoge->clear();
-                d.dialoge->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?" of the remarks
+                if (l.liste == KlassenListe::Bemerkungen)
+                    d.dialoge->answerMessage(MsgAnswer::Yes); // "Nur Vorschau?" of the remarks
                 drucker->events.clear();
                 bemerkText.clear();
                 laufAbbruch = 0;

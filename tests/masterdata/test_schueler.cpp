@@ -2,6 +2,7 @@
 // byte by byte, storing an edited pupil, and filing a new one.
 #include "StammFixture.h"
 #include "journal/Absturz.h"
+#include "masterdata/Satznavigator.h"
 #include "masterdata/SchuelerDaten.h"
 #include "masterdata/Schuelerauswahl.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/journal/Journal.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,126 @@ TEST_F(SchuelerEditor, ANameEditKilledAtAnyStepLeavesRecordAndIndexInStep)
         for (const QString& n : QDir(t.daten).entryList(QDir::Files | QDir::Hidden))
             EXPECT_TRUE(!IstAustauschDatei(n) && !n.startsWith("DZSN.PNT.", Qt::CaseInsensitive)) << qPrintable(n);
     }
+}
+
+namespace {
+
+// A file access that refuses every write of one file, as a full disk or a medium gone would.
+class SchreibenVerweigert : public Dateizugriff {
+public:
+    explicit SchreibenVerweigert(QString name) : m_name(std::move(name)) {}
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        if (QFileInfo(pfad).fileName().compare(m_name, Qt::CaseInsensitive) != 0)
+            return Dateizugriff::schreiben(pfad, inhalt, fehler);
+        if (fehler)
+            *fehler = QStringLiteral("%1 kann nicht geschrieben werden.").arg(m_name);
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+// A file access under which the pupil file cannot be read for a moment right after the record
+// was written into it (a network share that drops out): it is back for the next write.
+class LesenBrichtAb : public Dateizugriff {
+public:
+    explicit LesenBrichtAb(QString datei) : m_datei(std::move(datei)) {}
+    bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler) override
+    {
+        zurueck();
+        if (!Dateizugriff::schreibenAn(pfad, ab, inhalt, fehler))
+            return false;
+        if (!m_weg && QFileInfo(pfad) == QFileInfo(m_datei))
+            m_weg = QFile::rename(m_datei, m_datei + ".weg");
+        return true;
+    }
+    bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
+    {
+        zurueck();
+        return Dateizugriff::schreiben(pfad, inhalt, fehler);
+    }
+    bool umbenennen(const QString& von, const QString& nach, QString* fehler) override
+    {
+        zurueck();
+        return Dateizugriff::umbenennen(von, nach, fehler);
+    }
+    bool entfernen(const QString& pfad) override
+    {
+        zurueck();
+        return Dateizugriff::entfernen(pfad);
+    }
+
+private:
+    void zurueck()
+    {
+        if (m_weg)
+            m_weg = !QFile::rename(m_datei + ".weg", m_datei);
+    }
+    QString m_datei;
+    bool m_weg = false;
+};
+
+// A name edit that moves Berg Eva to the front of the index, saved through `fs` with the
+// scripted answers `antworten`: it must not be saved. The save answers false, its last box
+// (Critical) says why, the record and the index on disk stay as they were with no side file
+// of the change left, the index in memory is the one on disk and the selection box keeps the
+// old name. Gives that last box.
+MessageRequest nameNichtGespeichert(StammDaten& t, ScriptedDialogs& d, Dateizugriff& fs,
+                                    const QList<MsgAnswer>& antworten)
+{
+    Schuelerauswahl a(t.g);
+    a.laden();
+    a.setSchuelerAuswahl(1);
+    t.g.KlSchuelerPos = 2;
+    const QByteArray datVorher = t.bytes("DZSN.DAT");
+    const QByteArray pntVorher = t.bytes("DZSN.PNT");
+    const auto imSpeicher = [&t] {
+        QList<int> out;
+        for (int i = 1; i <= t.g.DZSN.Anzahl; ++i)
+            out << t.g.DZSN.slot(i);
+        return out;
+    };
+    const QList<int> indexVorher = imSpeicher();
+    SchuelerMaske gezeigt;
+    EXPECT_TRUE(SchuelerAnzeigen(t.g, gezeigt));
+    SchuelerMaske m = gezeigt;
+    m.cFieldData[1] = "A"; // Berg Eva becomes A Eva: first in key order
+    d.clear();
+    for (const MsgAnswer x : antworten)
+        d.answerMessage(x);
+    EXPECT_FALSE(SchuelerSpeichern(t.g, m, &a, &gezeigt, &fs));
+
+    EXPECT_EQ(d.messages().size(), antworten.size() + 1);
+    EXPECT_EQ(d.lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(t.bytes("DZSN.DAT"), datVorher);
+    EXPECT_EQ(t.bytes("DZSN.PNT"), pntVorher);
+    EXPECT_EQ(imSpeicher(), indexVorher);
+    EXPECT_EQ(a.List2.zeilen.at(1).trimmed(), "Berg Eva");
+    for (const QString& n : QDir(t.daten).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(IstAustauschDatei(n) || n.endsWith(".weg")) << qPrintable(n);
+    return d.lastMessage();
+}
+
+} // namespace
+
+// The index write of a name edit refused (a full disk): the edit is not saved.
+TEST_F(SchuelerEditor, ANameEditWhoseIndexWriteIsRefusedIsNotSaved)
+{
+    SchreibenVerweigert pntNicht("DZSN.PNT");
+    const MessageRequest m = nameNichtGespeichert(t, *d, pntNicht, {});
+    EXPECT_TRUE(m.text.contains("DZSN.PNT kann nicht geschrieben werden")) << qPrintable(m.text);
+}
+
+// The reordering of a name edit cannot read the keys it sorts by (the user cancels the file's
+// error box): the edit is not saved, and the box says so.
+TEST_F(SchuelerEditor, ANameEditWhoseReorderingFailsIsNotSaved)
+{
+    LesenBrichtAb datWeg(t.daten + "DZSN.DAT");
+    const MessageRequest m = nameNichtGespeichert(t, *d, datWeg, {MsgAnswer::Cancel});
+    EXPECT_TRUE(m.text.contains("konnte nicht neu geordnet werden") && m.text.contains("nicht gespeichert"))
+        << qPrintable(m.text);
 }
 
 TEST_F(SchuelerEditor, NewPupilIsAppendedToHisClass)

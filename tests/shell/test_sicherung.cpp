@@ -496,7 +496,8 @@ TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
         SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &tod);
 
         dialoge->clear();
-        dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen", where it is asked
+        if (QFileInfo::exists(dat + journal)) // refused again, the box asks
+            dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen"
         VlGlobal h;
         h.PrgPfad = prg;
         h.BasisPfad = prg;

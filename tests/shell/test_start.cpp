@@ -464,7 +464,8 @@ void getoeteteSpeicherungHinterlassen(const QString& dat, const QString& beschre
 // A save killed with its journal waiting, and the data set held by another program (open there,
 // or its lock left by another computer and kept at the question): with the default answers the
 // change is not touched, nothing opens, no password is asked, and the message names the change
-// and who holds the set.
+// (never its journal's file name) and who holds the set: the program to end there, or the lock
+// of a program that no longer runs that the user kept, with no program to end.
 TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
 {
     ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
@@ -480,8 +481,9 @@ TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
         const char* halter;  // how the message names who holds it
     };
     const Fall faelle[] = {
-        {"open in another program", true, " auf "},
-        {"a stale lock of another computer, kept", false, "lehrer auf anderer-rechner"},
+        {"open in another program", true, "Der Datenbestand ist geöffnet von:"},
+        {"a stale lock of another computer, kept", false,
+         "Die Sperre des Datenbestands stammt von lehrer auf anderer-rechner"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -509,9 +511,9 @@ TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
         EXPECT_EQ(h.DateiNrALDATZ, 0);
         const QString letzte = dialoge->lastMessage().text;
         EXPECT_TRUE(letzte.contains("wartet eine unterbrochene Änderung") && letzte.contains("Zeugnis von Abel, Eva speichern")
-                    && letzte.contains(journale.first()) && letzte.contains("Der Datenbestand ist geöffnet von:")
-                    && letzte.contains(QString::fromUtf8(f.halter)))
+                    && !letzte.contains(journale.first()) && letzte.contains(QString::fromUtf8(f.halter)))
             << qPrintable(letzte);
+        EXPECT_EQ(letzte.contains("Beenden Sie dort das Programm"), f.offen) << qPrintable(letzte);
         EXPECT_EQ(AlleJournale(dat), journale);
         EXPECT_EQ(liesDatei(dat + "J_4a_01_Abel_1.rtf"), rtf);
         EXPECT_EQ(liesDatei(dat + "DZSN.DAT"), dzsn);

@@ -1,0 +1,399 @@
+// Loading a data set over a change an interrupted program left: the refusal of a journal that
+// cannot be followed, with the ways out its box really offers and what each of them leaves; a
+// recovery that fails keeps the data set closed; and a load that cannot finish always says why
+// (a lock the user chose to keep, a writer that died while the load waited for it).
+#include "AbgelehnteAenderung.h"
+#include "journal/Absturz.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Austausch.h"
+#include "platform/journal/Journal.h"
+#include "records/Dateinamen.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+const QString kAenderung = test::kAbgelehnteAenderung;
+const QString kKopien = QStringLiteral("Aufbewahrte Fassungen zurücklegen");
+const QString kSicherung = QStringLiteral("Letzte Sicherung zurückholen");
+const QString kBeiseite = QStringLiteral("Änderung beiseitelegen und Daten öffnen");
+const QString kBeenden = QStringLiteral("Beenden");
+
+// Scripted dialogs that run a step of the test when a box comes up (another program dying
+// while this one waits), then answer as scripted.
+class DialogeMitHandlung : public ScriptedDialogs {
+public:
+    std::function<void(const MessageRequest&)> beimKasten;
+    MsgAnswer message(const MessageRequest& r) override
+    {
+        if (beimKasten)
+            beimKasten(r);
+        return ScriptedDialogs::message(r);
+    }
+};
+
+class Laden : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString dat, prg;
+    VlGlobal g;
+    DialogeMitHandlung dialoge;
+    Dialogs* vorher = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        dat = tmp.path() + "/Daten/";
+        prg = tmp.path() + "/prg/";
+        ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
+        g.DatPfad = dat;
+        g.PrgPfad = prg;
+        g.BasisPfad = prg;
+        MehrplatzEinstellungen(g).wartezeitMs = 100;
+        vorher = installedDialogs();
+        setDialogs(&dialoge);
+        setSicherungsAusweg({});
+    }
+    void TearDown() override
+    {
+        setSicherungsAusweg({});
+        AnwesenheitAbmelden(g);
+        setDialogs(vorher);
+    }
+
+    static bool schreiben(const QString& pfad, const QByteArray& inhalt) { return test::dateiSchreiben(pfad, inhalt); }
+    static QByteArray lesen(const QString& pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+    static QString hier() { return QSysInfo::machineHostName(); }
+
+    // Another start of the program on the data set, its boxes answered as scripted: what its
+    // load ends with. It leaves no registration behind.
+    LadeErgebnis nochmalLaden(const QList<MsgAnswer>& antworten)
+    {
+        dialoge.clear();
+        for (const MsgAnswer a : antworten)
+            dialoge.answerMessage(a);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        const LadeErgebnis e = LadeDaten(h);
+        AnwesenheitAbmelden(h);
+        return e;
+    }
+
+    QString abgelehnteAenderung(int anzahl, const QString& ordner = QString())
+    {
+        const QString name = test::abgelehnteAenderung(ordner.isEmpty() ? dat : ordner, anzahl);
+        EXPECT_FALSE(name.isEmpty());
+        return name;
+    }
+
+    // Ways out as the start-up installs them, without archives: the backup named `sicherung`
+    // (none when empty) restored or failing as `gelingt` says; set aside by moving the journal.
+    int zurueckgeholt = 0;
+    int beiseitegelegt = 0;
+    void auswegeEinrichten(const QString& sicherung, bool gelingt)
+    {
+        const auto wegLegen = [](const QString& ordner, const QString& journal) {
+            QDir(ordner).mkpath("sicherungen/weg");
+            return QFile::rename(QDir(ordner).filePath(journal), QDir(ordner).filePath("sicherungen/weg/" + journal));
+        };
+        setSicherungsAusweg({[sicherung](const QString&) { return sicherung; },
+                             [this, gelingt, wegLegen](const QString& o, const QString& j, QString* m) {
+                                 ++zurueckgeholt;
+                                 *m = gelingt ? QStringLiteral("Die Sicherung wurde zurückgeholt.")
+                                              : QStringLiteral("Die Sicherung wurde nicht zurückgeholt: sie ist beschädigt.");
+                                 return gelingt && wegLegen(o, j);
+                             },
+                             [this, wegLegen](const QString& o, const QString& j, QString* m) {
+                                 ++beiseitegelegt;
+                                 *m = QStringLiteral("beiseitegelegt");
+                                 return wegLegen(o, j);
+                             }});
+    }
+};
+
+} // namespace
+
+// The ways the refusal offers: putting the kept copies back always, the last backup while
+// there is one, setting the change aside only where there is no backup to take instead, and
+// ending; the program folder (which has no backup) only the first and the last. The buttons
+// are those ways, ending the default. Each box is answered with "Beenden": nothing changes.
+TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
+{
+    const QString sicherung = "Z26_1234_151125.ZIP vom 15.11.2025 18:02";
+    const struct {
+        const char* fall;
+        bool eingerichtet;
+        QString sicherung;
+        bool imProgrammordner;
+        QStringList knoepfe;
+        MsgButtons buttons;
+    } faelle[] = {
+        {"backup", true, sicherung, false, {kKopien, kSicherung, kBeenden}, MsgButtons::YesNoCancel},
+        {"no backup", true, QString(), false, {kKopien, kBeiseite, kBeenden}, MsgButtons::YesNoCancel},
+        {"no ways installed", false, sicherung, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"program folder", true, sicherung, true, {kKopien, kBeenden}, MsgButtons::OkCancel},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        if (f.eingerichtet)
+            auswegeEinrichten(f.sicherung, true);
+        else
+            setSicherungsAusweg({});
+        const QString ordner = f.imProgrammordner ? prg : dat;
+        const QString journal = abgelehnteAenderung(3, ordner);
+        const QByteArray text = lesen(ordner + journal);
+        EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden); // "Beenden"
+        ASSERT_EQ(dialoge.messages().size(), 1);
+        const MessageRequest frage = dialoge.messages().first();
+        EXPECT_EQ(frage.captions, f.knoepfe);
+        EXPECT_EQ(frage.buttons, f.buttons);
+        EXPECT_EQ(frage.defaultButton, f.knoepfe.size());
+        EXPECT_EQ(frage.icon, MsgIcon::Critical);
+        // The text speaks of the ways the box has, and of no other.
+        for (const QString& weg : {kKopien, kSicherung, kBeiseite})
+            EXPECT_EQ(frage.text.contains("\"" + weg + "\""), f.knoepfe.contains(weg)) << qPrintable(weg);
+        EXPECT_EQ(lesen(ordner + journal), text);
+        EXPECT_EQ(zurueckgeholt + beiseitegelegt, 0);
+        QFile::remove(ordner + journal);
+    }
+}
+
+// A backup whose restore failed is not offered again: the box comes back with the ways that
+// are left, setting the change aside among them.
+TEST_F(Laden, ABackupWhoseRestoreFailedIsNotOfferedAgain)
+{
+    auswegeEinrichten("Z26_1234_151125.ZIP vom 15.11.2025 18:02", false);
+    const QString journal = abgelehnteAenderung(3);
+    // "Letzte Sicherung zurückholen", the box of its failure, then "Beenden".
+    EXPECT_EQ(nochmalLaden({MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+    EXPECT_EQ(zurueckgeholt, 1);
+    const QList<MessageRequest> kaesten = dialoge.messages();
+    ASSERT_EQ(kaesten.size(), 3);
+    EXPECT_EQ(kaesten.at(0).captions, (QStringList{kKopien, kSicherung, kBeenden}));
+    EXPECT_TRUE(kaesten.at(1).text.contains("nicht zurückgeholt")) << qPrintable(kaesten.at(1).text);
+    EXPECT_EQ(kaesten.at(2).captions, (QStringList{kKopien, kBeiseite, kBeenden}));
+    EXPECT_FALSE(kaesten.at(2).text.contains("Z26_1234_151125.ZIP")) << qPrintable(kaesten.at(2).text);
+    EXPECT_TRUE(QFileInfo::exists(dat + journal));
+}
+
+// What the refusal tells: the change in the user's words (a save names its pupil) and what
+// each way leaves, the backup by its name and time; never the journal's file name with its
+// token, nor checksums.
+TEST_F(Laden, TheRefusalNamesTheChangeAndWhatEachWayLeaves)
+{
+    const QString sicherung = "Z26_1234_151125.ZIP vom 15.11.2025 18:02";
+    for (const bool mitSicherung : {true, false}) {
+        SCOPED_TRACE(mitSicherung);
+        auswegeEinrichten(mitSicherung ? sicherung : QString(), true);
+        const QString journal = abgelehnteAenderung(2);
+        EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+        const QString text = dialoge.messages().value(0).text;
+        EXPECT_TRUE(text.contains(kAenderung)) << qPrintable(text);
+        EXPECT_TRUE(text.contains("\"" + kKopien + "\": der Stand vor dem Speichern")) << qPrintable(text);
+        EXPECT_EQ(text.contains("\"" + kSicherung + "\": der Stand der Sicherung " + sicherung), mitSicherung)
+            << qPrintable(text);
+        EXPECT_EQ(text.contains("\"" + kBeiseite + "\": die Dateien, wie sie liegen"), !mitSicherung) << qPrintable(text);
+        EXPECT_TRUE(text.contains("\"" + kBeenden + "\": alles bleibt, wie es ist")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("Datei_0001.rtf, Datei_0002.rtf")) << qPrintable(text);
+        for (const char* nicht : {"FREMD9", ".velto", "Prüfsumme", "Protokoll .velto"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(nicht))) << nicht << "\n" << qPrintable(text);
+        QFile::remove(dat + journal);
+    }
+}
+
+// The refusal names at most 20 files and says how many more there are; the whole list lies in
+// a text file in "sicherungen" that the box names, the same file when the refusal comes again.
+TEST_F(Laden, TheRefusalNamesAtMostTwentyFilesAndLaysTheWholeListAside)
+{
+    auswegeEinrichten(QString(), true);
+    for (const int anzahl : {1, 20, 21, 4000}) {
+        SCOPED_TRACE(anzahl);
+        QDir(dat + "sicherungen").removeRecursively();
+        const QString journal = abgelehnteAenderung(anzahl);
+        for (int mal = 0; mal < 2; ++mal)
+            EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden);
+        const QString text = dialoge.messages().value(0).text;
+        int genannt = 0;
+        for (int i = 1; i <= anzahl; ++i)
+            genannt += text.contains(QStringLiteral("Datei_%1.rtf").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(genannt, std::min(anzahl, 20));
+        const QString weitere = QStringLiteral("… und %1 weitere").arg(anzahl - 20);
+        EXPECT_EQ(text.contains(weitere), anzahl > 20) << qPrintable(text.left(3000));
+        EXPECT_LT(text.size(), 4000);
+
+        const QStringList listen = QDir(dat + "sicherungen").entryList({"Unterbrochene_Aenderung_*.txt"}, QDir::Files);
+        ASSERT_EQ(listen.size(), 1);
+        const QString liste = dat + "sicherungen/" + listen.first();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(liste))) << qPrintable(text.left(3000));
+        const QStringList zeilen = TextZeilenLesen(lesen(liste));
+        EXPECT_TRUE(zeilen.contains("Änderung: " + kAenderung)) << qPrintable(zeilen.mid(0, 8).join('\n'));
+        int gelistet = 0;
+        for (int i = 1; i <= anzahl; ++i)
+            gelistet += zeilen.contains(QStringLiteral("Datei_%1.rtf").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(gelistet, anzahl);
+        QFile::remove(dat + journal);
+    }
+}
+
+// A recovery that ends in an error (a kept copy cannot go back over what stands in its file's
+// place) is reported, and the data set stays closed: nothing may build on files half changed.
+TEST_F(Laden, ARecoveryThatEndsInAnErrorKeepsTheDataSetClosed)
+{
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        // A save killed before its journal went: the journal takes it back at the next load.
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen; // dead from here on: nothing more is done
+    }
+    ASSERT_FALSE(AlleJournale(dat).isEmpty());
+    // What stands in the file's place now cannot be replaced by its kept copy.
+    ASSERT_TRUE(QFile::remove(rtf));
+    ASSERT_TRUE(QDir().mkpath(rtf + "/inhalt"));
+
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
+    ASSERT_FALSE(dialoge.messages().isEmpty());
+    const MessageRequest m = dialoge.messages().last();
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    EXPECT_TRUE(m.text.contains("konnte nicht abgeschlossen werden") && m.text.contains(kAenderung))
+        << qPrintable(m.text);
+    EXPECT_FALSE(AlleJournale(dat).isEmpty());
+}
+
+// "Nein" at the question whether to lift a lock or registration of a program that is gone:
+// the load ends with what is true, that the data set stays closed because the user kept it,
+// and never asks to end a program that does not run.
+TEST_F(Laden, KeepingTheFileOfAProgramThatIsGoneSaysTheDataSetStaysClosed)
+{
+    const QString journal = abgelehnteAenderung(1);
+    const QByteArray eintrag =
+        QStringLiteral("rechner=anderer-pc\nbenutzer=frau.alt\npid=4242\nstart=2026-03-16T07:45:00Z\ntoken=ALT7\n").toUtf8();
+    const struct {
+        const char* fall;
+        QString datei;
+        qint64 stilleStunden;
+        QList<MsgAnswer> antworten;
+        const char* wahr;
+    } faelle[] = {
+        // The lock: "Nein" at its question.
+        {"lock", mehrplatz::SperrDatei, 3, {MsgAnswer::No}, "Die Sperre des Datenbestands stammt von frau.alt auf anderer-pc"},
+        // A registration: "Nein" at its question, then "Abbrechen" where the load asks to have the set alone.
+        {"registration", mehrplatz::AnwesenheitPraefix + "ALT7" + mehrplatz::AnwesenheitEndung, 48,
+         {MsgAnswer::No, MsgAnswer::Cancel}, "Die Anmeldung von frau.alt auf anderer-pc"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        ASSERT_TRUE(schreiben(dat + f.datei, eintrag));
+        {
+            QFile datei(dat + f.datei);
+            ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(datei.setFileTime(QDateTime::currentDateTime().addSecs(-f.stilleStunden * 3600),
+                                          QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(nochmalLaden(f.antworten), LadeErgebnis::Beenden);
+        const QList<MessageRequest> kaesten = dialoge.messages();
+        ASSERT_EQ(kaesten.size(), f.antworten.size() + 1);
+        EXPECT_TRUE(kaesten.first().text.contains("nicht mehr läuft")) << qPrintable(kaesten.first().text);
+        const QString text = kaesten.last().text;
+        EXPECT_EQ(kaesten.last().icon, MsgIcon::Critical);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.wahr)) && text.contains("nicht mehr läuft")
+                    && text.contains("bleibt der Datenbestand geschlossen") && text.contains(kAenderung))
+            << qPrintable(text);
+        EXPECT_FALSE(text.contains("Beenden Sie dort")) << qPrintable(text);
+        EXPECT_FALSE(text.contains("geöffnet von")) << qPrintable(text);
+        EXPECT_FALSE(text.contains(journal)) << qPrintable(text);
+        EXPECT_TRUE(QFileInfo::exists(dat + f.datei));
+        EXPECT_TRUE(QFileInfo::exists(dat + journal));
+        QFile::remove(dat + f.datei);
+    }
+}
+
+// A program that dies in the middle of a save while this one loads (waiting for the lock it
+// held): its change, not there to be found when the load began, is taken back by this load,
+// which says so and opens the data set; it never ends without a word.
+TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
+{
+    QProcess schreiber;
+    schreiber.start("sleep", {"60"});
+    ASSERT_TRUE(schreiber.waitForStarted());
+    const QString kennung = "LEBT5";
+    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=%3\n")
+                                   .arg(hier())
+                                   .arg(schreiber.processId())
+                                   .arg(kennung)
+                                   .toUtf8();
+    ASSERT_TRUE(schreiben(dat + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung, eintrag));
+    ASSERT_TRUE(schreiben(dat + mehrplatz::SperrDatei, eintrag));
+    // Its save, half done: the remark file written, the journal that takes it back in place.
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    // Made that program's: its token in every name and in the journal's text.
+    const QString eigen = JournalKennung();
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden)) {
+        if (!IstAustauschDatei(n) || !n.contains(eigen))
+            continue;
+        QString neu = n;
+        neu.replace(eigen, kennung);
+        if (n.startsWith(JournalDateiName)) {
+            JournalPlan plan;
+            ASSERT_TRUE(JournalLesen(lesen(dat + n), plan));
+            plan.besitzer.kennung = kennung;
+            plan.besitzer.rechner = hier();
+            plan.besitzer.pid = schreiber.processId();
+            for (JournalEintrag& e : plan.eintraege) {
+                e.alt.replace(eigen, kennung);
+                e.neu.replace(eigen, kennung);
+            }
+            ASSERT_TRUE(schreiben(dat + neu, JournalText(plan)));
+            ASSERT_TRUE(QFile::remove(dat + n));
+        } else {
+            ASSERT_TRUE(QFile::rename(dat + n, dat + neu));
+        }
+    }
+    ASSERT_EQ(AlleJournale(dat).size(), 1);
+    ASSERT_EQ(lesen(rtf), "{\\rtf1 neu}");
+
+    // It dies while this load waits for its lock.
+    dialoge.beimKasten = [&](const MessageRequest& r) {
+        if (r.text.contains("gerade von herr.neu")) {
+            schreiber.kill();
+            schreiber.waitForFinished();
+        }
+    };
+    dialoge.answerMessage(MsgAnswer::Retry); // waiting on
+    dialoge.answerMessage(MsgAnswer::Yes);   // its lock lifted: it no longer runs
+    EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const QList<MessageRequest> kaesten = dialoge.messages();
+    ASSERT_EQ(kaesten.size(), 3);
+    EXPECT_TRUE(kaesten.at(1).text.contains("nicht mehr läuft")) << qPrintable(kaesten.at(1).text);
+    EXPECT_TRUE(kaesten.at(2).text.contains("zurückgenommen") && kaesten.at(2).text.contains(kAenderung))
+        << qPrintable(kaesten.at(2).text);
+    EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
+    EXPECT_TRUE(AlleJournale(dat).isEmpty());
+}
