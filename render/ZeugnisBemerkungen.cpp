@@ -338,7 +338,11 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
         const QString name = QStringLiteral("B%1").arg(i);
         richtext::Document text;
         const QString datei = Bemerkungsdatei(k, i);
-        if (BemerkungsdateiDa(datei)) {
+        if (!BemerkungsdateiDa(datei)) {
+            // What the entry window shows, and saves, in a field nobody filled.
+            text.body().setText(LeermarkeAmEnde());
+            alsBemerkungFormatieren(k.g, text, 0, text.body().length(), false);
+        } else {
             if (!dateiLaden(text, datei, false, abbruch))
                 return false;
             const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);

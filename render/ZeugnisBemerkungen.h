@@ -40,7 +40,10 @@ inline constexpr int FeldZeichenMax = 8001;
 
 // The remark blocks (upper, lower, third) by school type.
 bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch);
-// The per-field remarks of the settings section Formularabschnitt (Feldlayout).
+// The per-field remarks of the settings section Formularabschnitt (Feldlayout). A field
+// without a remark file prints " -/-", what the entry window shows and saves in a field nobody
+// filled: the cards of a class print their untouched fields alike, whether or not anybody
+// opened the pupil.
 bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
 // The step as the run calls it: blocks or fields, as the template choice says.
 bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
