@@ -671,8 +671,9 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
                 const QString imText = u("Wahlunterricht %1 : ").arg(namen.value(code));
                 const QString satz = satzFuer(namen.value(code), note, e.art);
                 EXPECT_EQ(text.count(imText), text.count(satz)) << text.toStdString();
-                if (!f.eigeneBemerkung)
+                if (!f.eigeneBemerkung) {
                     EXPECT_EQ(text.count(satz), eigeneZeile ? 0 : 1) << text.toStdString();
+                }
                 if (eigeneZeile)
                     EXPECT_TRUE(text.contains(namen.value(code))) << text.toStdString();
                 else

@@ -530,8 +530,9 @@ TEST(Karteninhalt, KlassenlaufWahlfaecherInEigenenBemerkungen)
                 static const QRegularExpression wortlaut(u("Wahlunterricht (\\S+) : Note ([^.]*)\\."));
                 for (auto it = wortlaut.globalMatch(text); it.hasNext();) {
                     const auto m = it.next();
-                    if (m.captured(1) == name)
+                    if (m.captured(1) == name) {
                         EXPECT_EQ(m.captured(2), notenWort(note)) << text.toStdString();
+                    }
                 }
             }
             if (!pdf.isEmpty())
@@ -544,10 +545,12 @@ TEST(Karteninhalt, KlassenlaufWahlfaecherInEigenenBemerkungen)
         EXPECT_TRUE(liste.section(u("Falk, Jörg:"), 1).section(u("\r\n"), 0, 0).contains(u("„Chor“")))
             << liste.toStdString();
         // Brandt's card, if made, gives Sportwahlfach its 4, never the 5 of his sentence.
-        if (const QString pdf = k.pdf(2); !pdf.isEmpty())
-            EXPECT_TRUE(gelesen(pdf).contains(u("Sportwahlfach ausreichend"))
-                        || gelesen(pdf).contains(u("Wahlunterricht Sportwahlfach : Note ausreichend.")))
-                << gelesen(pdf).toStdString();
+        if (const QString pdf = k.pdf(2); !pdf.isEmpty()) {
+            const QString text = gelesen(pdf);
+            EXPECT_TRUE(text.contains(u("Sportwahlfach ausreichend"))
+                        || text.contains(u("Wahlunterricht Sportwahlfach : Note ausreichend.")))
+                << text.toStdString();
+        }
     }
     EXPECT_GT(karten, 20);
     EXPECT_GT(abgelehnt, 0);
