@@ -1,11 +1,9 @@
 #pragma once
-// Cards with fixed subject lines held against the pupil's subject table before they are
-// filled: the Gymnasium and Realschule cards name their subjects in the template, and the
-// Mittelschule cards keep line 1 for religion and have a fixed number of lines. A grade
-// that would stand beside another subject's name, or a graded subject the card has no line
-// for, keeps the card from being made. What each line stands for comes from the template
-// table shipped beside the templates (Zeugnisse/Vorlagen.txt); a template it does not list
-// (a school's own) is not checked.
+// What a card's subject and grade lines stand for, shared by the steps that fill them and the
+// checks of the card (Kartenpruefung.h): the Gymnasium and Realschule cards name their
+// subjects in the template, the per-field cards print a grade table under fixed names, and the
+// Mittelschule cards keep line 1 for religion. What each named line stands for comes from the
+// template table shipped beside the templates (Zeugnisse/Vorlagen.txt).
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -26,20 +24,6 @@ struct ZeugnisKontext;
 // The shipped table's entry for a template file, read again only when the table changes;
 // nullptr when the program folder has no table or the table does not list the file.
 const Vorlage* ProgrammVorlage(const QString& prgPfad, const QString& datei);
-
-// One text per mismatch, naming the subject; empty when the card's lines fit the subject
-// table. Needs the start data and the template choice of the context.
-QStringList FachzeilenAbweichungen(ZeugnisKontext& k, const Vorlage& v);
-
-// The same for the elective and branch lines that the card fills from the pupil's elective
-// grades (teile[4]): a graded elective whose code the subject file lacks (its line would print dashes in
-// place of name and grade), a graded elective in a slot the Gymnasium or Realschule card does not
-// print, a graded branch subject beyond the template's branch lines, and a graded additional
-// elective (WAHLFACH1 to 4) the subject file lacks or that comes after the additional lines.
-QStringList WahlzeilenAbweichungen(ZeugnisKontext& k);
-
-// A grade character that prints as a grade (a digit 1 to 6, "keine Note", "i.L.").
-bool IstBenotet(QChar c);
 
 // Whether a slot code is one of a line's codes: whole codes only, compared trimmed and
 // case-insensitive. Real codes are prefixes of each other (G and GEO, D and DZ, M and M2).
@@ -91,25 +75,24 @@ struct Wahlplatz {
 // averages the branches), else the four places as stored; "G+S", which no line prints, left out.
 QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k);
 
-// The printed forms of a grade character on a card of the kind `art`: its word ("gut"), its
-// digit ("2"), "keine Note" and "i.L."; empty for a character that prints no grade.
-QStringList NotenFormen(const VlGlobal& g, QChar zeichen, const QString& art);
+// The places of report part 4 (from 1) whose subjects the Gymnasium card prints on its two
+// elective lines: "G+S" first moves them on by one; "G+S" second leaves the last line empty.
+QList<int> GymWahlPlaetze(const ZeugnisKontext& k);
 
-// Whether one sentence of `text` names a subject together with its grade: one of `namen` as a
-// whole word (case-insensitive) and one of the grade's printed forms as a whole word in the
-// same sentence ("gut" does not count inside "sehr gut", "2" not inside "2,00"). The rule by
-// which a remark stands for a grade, for the remarks the teacher writes and for the finished
-// card alike. Sentences end at ".", "!" or "?" before a blank, and at a line end; an optional
-// hyphen of the hyphenation parts no word.
-bool NenntFachMitNote(const QString& text, const QStringList& namen, const QStringList& noten);
+// A branch place of report part 4 in the order the card prints the branch lines: its place
+// in the pupil's list (1 to 4; 0 for the line kept free for art or music) and its four
+// characters (code and grade).
+struct ZweigPlatz {
+    int slot;
+    QString text;
+};
+// Below grade 10, and unless the pupil's fifth aptitude is 1, art or music comes first and the
+// fourth place is the pupil's fourth compulsory elective; otherwise the used places in their
+// order. Places beyond the template's branch lines do not reach the card.
+QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k);
 
-// The finished card held against the pupil's grades, read from the laid-out document alone
-// and blind to how its marks were filled: every graded subject of the pupil (subject table,
-// compulsory electives and branches, additional electives with a grade) stands on one line
-// of the card's grade tables beside its grade, or, without a line of its own, in a sentence
-// of the card that names it with its grade; no subject stands on two lines with its grade;
-// and every line that prints a grade names its subject. One text per fault, naming subject,
-// grade and place; empty for a sound card or a card that prints no grades.
-QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v);
+// Whether the grade table of a per-field card (the marks N1 to N8) prints its grades as
+// digits whatever the report kind: the primary-school cards of the "Z_GS" templates.
+bool NotenTabelleInZiffern(const ZeugnisKontext& k);
 
 } // namespace velto::render

@@ -1,4 +1,5 @@
 #include "render/VorlagenPruefung.h"
+#include "render/Kartenpruefung.h"
 
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
@@ -107,6 +108,9 @@ QStringList pruefeVorlage(richtext::Document& doc, const Vorlage& v, const Vorla
     for (auto it = felder.cbegin(); it != felder.cend(); ++it)
         if (!x.marken.contains(it.key()))
             fehler << QStringLiteral("Textfeld \"%1\" gehört nicht zu dieser Vorlage").arg(it.key());
+
+    // ---- grade places: each with its subject in its row
+    NotenplaetzePaaren(body, &v, &fehler);
 
     // ---- remark places
     const QString text = body.text();

@@ -252,6 +252,35 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a)
     return s;
 }
 
+namespace {
+
+// A PDF run that makes no card of the pupil leaves no older card of him under the card's name
+// in the class's folder, which whoever collects the folder would print with outdated grades:
+// the file goes, and the run's list of cards not made says so, beside his refusal if it has one.
+void frueheresZeugnisEntfernen(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, qsizetype meldungenVorher)
+{
+    const QString datei = PdfDatei(g, g.ZeugnisTeile[1], druckPos);
+    const QFileInfo info(datei);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    const QString wo = QDir::toNativeSeparators(QDir(PdfOrdner(g)).dirName() + QLatin1Char('/') + info.fileName());
+    const QString hinweis = QFile::remove(datei)
+                                ? QString::fromUtf8(" Das frühere Zeugnis %1 wurde entfernt.").arg(wo)
+                                : QString::fromUtf8(" Das frühere Zeugnis %1 konnte nicht entfernt werden; es ist veraltet "
+                                                    "und darf nicht ausgegeben werden.")
+                                      .arg(wo);
+    if (!a.nichtErstellt) {
+        msgBox(SchuelerBezeichnung(g) + QStringLiteral(":") + hinweis, QStringLiteral("Zeugnis"), MsgIcon::Warning);
+        return;
+    }
+    if (a.nichtErstellt->size() > meldungenVorher)
+        a.nichtErstellt->last() += hinweis;
+    else
+        *a.nichtErstellt << SchuelerBezeichnung(g) + QString::fromUtf8(": kein neues Zeugnis erstellt.") + hinweis;
+}
+
+} // namespace
+
 ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a)
 {
     ZeugnisJobErgebnis e;
@@ -260,8 +289,11 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
     bool ausgegeben = false;
     ZeugnisSchritte mit = s;
     mit.ausgabe = [&](ZeugnisKontext& k, qint16& abbruch) { return ausgegeben = s.ausgabe(k, abbruch); };
+    const qsizetype meldungen = a.nichtErstellt ? a.nichtErstellt->size() : 0;
     e.status = ZeugnisDrucken(g, modus, druckPos, e.abbruch, dok, mit);
     e.erledigt = e.status == ZeugnisStatus::Gefuellt && ausgegeben && modus != 1;
+    if (modus == 2 && !e.erledigt)
+        frueheresZeugnisEntfernen(g, druckPos, a, meldungen);
     return e;
 }
 

@@ -63,7 +63,9 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
 ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);
 
 // One card job of a batch or a preview: renders the current pupil (read by the caller with
-// SchuelerLesen) at list position druckPos.
+// SchuelerLesen) at list position druckPos. A PDF job that makes no card (refused, no report
+// date, a failure) removes the pupil's older PDF under the card's name and says so in the
+// list of cards not made (a.nichtErstellt, else a message).
 struct ZeugnisJobErgebnis {
     ZeugnisStatus status = ZeugnisStatus::Abgebrochen;
     qint16 abbruch = 0;

@@ -5,10 +5,12 @@
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "render/Fachzeilen.h"
+#include "render/Kartenpruefung.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Leermarke.h"
+#include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
@@ -96,6 +98,48 @@ QString untereZeilen(VlGlobal& g, ZeugnisKontext& k, bool& vorhanden)
     return BerechneteUntereBemerkung(g, noten, WahlfachZeilen(k.wahl.zusatzzeilen), &vorhanden);
 }
 
+// Gives the teacher's own lower remark (the text of `d` from `ab`) the computed sentences of
+// the graded electives without a line that it does not hold word for word: after its text,
+// before the empty-field mark that closes it; a text that is only the mark (or nothing) gets
+// the sentences and the mark.
+void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, const QList<WahlfachSatz>& saetze)
+{
+    richtext::TextFlow& f = d.body();
+    const QString t = f.text();
+    const QString eigen = Vergleichstext(t.mid(ab));
+    QStringList fehlen;
+    for (const WahlfachSatz& w : saetze)
+        if (!eigen.contains(Vergleichstext(w.satz)))
+            fehlen << w.satz;
+    if (fehlen.isEmpty())
+        return;
+    const QString neu = fehlen.join(QLatin1Char(' '));
+    int ende = int(t.size());
+    while (ende > ab && t.at(ende - 1).isSpace())
+        --ende;
+    int vor = ende;
+    if (ende - ab >= int(Leermarke.size()) && QStringView(t).mid(ende - Leermarke.size(), Leermarke.size()) == Leermarke) {
+        vor = ende - int(Leermarke.size());
+        while (vor > ab && t.at(vor - 1).isSpace())
+            --vor;
+    }
+    const int pos = vor;
+    int laenge = 0;
+    QString einfuegen = neu;
+    if (vor == ab) {
+        // Nothing of the teacher's but the mark: the sentences take its place, then the mark.
+        laenge = ende - ab;
+        einfuegen += LeermarkeAmEnde();
+    } else {
+        einfuegen.prepend(QLatin1Char(' '));
+    }
+    f.replaceRange(pos, laenge, einfuegen);
+    // After the teacher's text the sentences take its font; in place of the bare mark they are
+    // a computed text, in the remark font.
+    if (vor == ab)
+        alsBemerkungFormatieren(g, d, pos, int(einfuegen.size()), false);
+}
+
 // Places a composed block into the cell found for it; a block without a cell is composed
 // and dropped.
 void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const QString& name, int index,
@@ -109,6 +153,25 @@ void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const 
 }
 
 } // namespace
+
+QList<WahlfachSatz> WahlfachSaetzeOhneZeile(ZeugnisKontext& k)
+{
+    const QList<int> aufFesterZeile = WahlfaecherAufFestenZeilen(k).values();
+    const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
+    const bool zwischen = k.teil(1) == QLatin1String("Z");
+    QList<WahlfachSatz> aus;
+    int rang = 0;
+    for (const NotenWahlfach& w : NotenWahlfaecher(k.g)) {
+        // The first ones take the card's elective lines, as PruefeFach gives them out.
+        if (++rang <= zeilen || aufFesterZeile.contains(w.nr))
+            continue;
+        const QString note = Zeichen(k.teil(5), w.nr);
+        const QString satz = WahlunterrichtSatz(w.fach, note.isEmpty() ? QChar(u' ') : note.at(0), zwischen, k.g.NotenWorte);
+        if (!satz.isEmpty())
+            aus << WahlfachSatz{w.code, satz, rang};
+    }
+    return aus;
+}
 
 QString LeermarkeAmEnde()
 {
@@ -145,22 +208,31 @@ QString Bemerkungsdatei(const ZeugnisKontext& k, int index)
     return k.bemerkungsdateien + QString::number(index) + QStringLiteral(".RTF");
 }
 
+QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<bool(const QString&)>& passt)
+{
+    QList<TextZelle> aus;
+    for (QTextBlock b = f.qt()->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text().trimmed();
+        if (!passt(text))
+            continue;
+        const int t = f.tableAt(b.position());
+        if (t == 0)
+            continue;
+        const int r = f.rowAt(b.position()), c = f.columnAt(b.position());
+        // A cell of several paragraphs counts once, by its whole text.
+        if (f.cellText(t, r, c).trimmed() == text
+            && (aus.isEmpty() || aus.last().ort.tabelle != t || aus.last().ort.zeile != r || aus.last().ort.spalte != c))
+            aus << TextZelle{ZellOrt{t, r, c, false}, text};
+    }
+    return aus;
+}
+
 QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen, QStringList* ausserhalb)
 {
     QHash<QString, ZellOrt> zellen;
-    for (int t = 1; t <= f.tableCount(); ++t)
-        for (int r = 1; r <= f.tableRows(t); ++r)
-            for (int c = 1; c <= f.tableColumns(t); ++c) {
-                const QString text = f.cellText(t, r, c).trimmed();
-                if (!namen.contains(text) || zellen.contains(text))
-                    continue;
-                // A nested table's cells are counted under their own table number, so only
-                // a cell that holds the text itself counts here.
-                const int start = f.cellStart(t, r, c) - 1;
-                if (start < 0 || f.tableAt(start) != t)
-                    continue;
-                zellen.insert(text, ZellOrt{t, r, c, false});
-            }
+    for (const TextZelle& z : ZellenMitText(f, [&](const QString& text) { return namen.contains(text); }))
+        if (!zellen.contains(z.text))
+            zellen.insert(z.text, z.ort);
     if (ausserhalb) {
         for (QTextBlock b = f.qt()->begin(); b.isValid(); b = b.next()) {
             const QString text = b.text().trimmed();
@@ -223,11 +295,13 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     const bool eigene1 = !ist(k.teil(8), "N");
     const bool eigene2 = !ist(k.teil(14), "N");
     bool untereVorhanden = false;
+    // The teacher's own lower remark takes the sentences of the graded electives it lacks.
+    const QList<WahlfachSatz> wahlSaetze = eigene2 ? WahlfachSaetzeOhneZeile(k) : QList<WahlfachSatz>();
     if (rs) {
         if (!eigene2)
             untereZeilen(g, k, untereVorhanden);
         else
-            untereVorhanden = BemerkungsdateiDa(Bemerkungsdatei(k, 0));
+            untereVorhanden = BemerkungsdateiDa(Bemerkungsdatei(k, 0)) || !wahlSaetze.isEmpty();
     }
 
     // Upper block
@@ -283,12 +357,17 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         alsBemerkungFormatieren(g, unten, ab, int(text.size()), !rs);
         TrenneText(g, unten);
     } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 0))) {
+        const int ab = rs ? unten.body().length() : 0;
         if (!dateiLaden(unten, Bemerkungsdatei(k, 0), rs, abbruch))
             return false;
         if (svs)
             letztenUmbruchEntfernen(unten);
-    } else if (!rs) {
-        unten.body().setText(Leermarke);
+        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
+    } else if (!rs || !wahlSaetze.isEmpty()) {
+        const int ab = rs ? unten.body().length() : 0;
+        if (!rs)
+            unten.body().setText(Leermarke);
+        wahlfachSaetzeErgaenzen(g, unten, ab, wahlSaetze);
     }
     platzieren(k, zellen, QStringLiteral("UntereBem"), 0, unten);
     if (rs && k.Zellen[0].tabelle != 0) {
@@ -338,7 +417,11 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
         const QString name = QStringLiteral("B%1").arg(i);
         richtext::Document text;
         const QString datei = Bemerkungsdatei(k, i);
-        if (BemerkungsdateiDa(datei)) {
+        if (!BemerkungsdateiDa(datei)) {
+            // What the entry window shows, and saves, in a field nobody filled.
+            text.body().setText(LeermarkeAmEnde());
+            alsBemerkungFormatieren(k.g, text, 0, text.body().length(), false);
+        } else {
             if (!dateiLaden(text, datei, false, abbruch))
                 return false;
             const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);

@@ -14,10 +14,20 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 namespace velto::render {
 
 using ZellOrt = ZeugnisKontext::ZellOrt;
+
+// The table cells whose whole text (blanks trimmed) `passt` takes, with that text, in document
+// order: found by their paragraphs' own text, so that a cell's text is read only where one of
+// its paragraphs is such a text; a nested table's cells count under their own table number.
+struct TextZelle {
+    ZellOrt ort;
+    QString text;
+};
+QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<bool(const QString&)>& passt);
 
 // The cells whose whole text (blanks trimmed) is one of the names, the first in document
 // order for each. Names that stand as a paragraph of their own outside any table go to
@@ -38,9 +48,15 @@ bool BemerkungPasst(richtext::Document& text, double breiteCm, double hoeheCm);
 inline constexpr int BlockZeichenMax = 20001;
 inline constexpr int FeldZeichenMax = 8001;
 
-// The remark blocks (upper, lower, third) by school type.
+// The remark blocks (upper, lower, third) by school type. Where the lower remark is the
+// teacher's own text, the graded electives without a line of their own
+// (WahlfachSaetzeOhneZeile) whose sentence the text does not hold word for word get it after
+// the text, before its closing empty-field mark: a teacher's sentence never stands for a grade.
 bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch);
-// The per-field remarks of the settings section Formularabschnitt (Feldlayout).
+// The per-field remarks of the settings section Formularabschnitt (Feldlayout). A field
+// without a remark file prints " -/-", what the entry window shows and saves in a field nobody
+// filled: the cards of a class print their untouched fields alike, whether or not anybody
+// opened the pupil.
 bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch);
 // The step as the run calls it: blocks or fields, as the template choice says.
 bool Bemerkungen(ZeugnisKontext& k, qint16& abbruch);
@@ -55,6 +71,18 @@ QString LeermarkeAmEnde();
 // electives marked "N", whose electives the text leaves out (EigeneWahlfachZeilen). *vorhanden:
 // whether there is any line.
 QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigeneZeilen, bool* vorhanden = nullptr);
+
+// A sentence of the computed lower remark on an elective lesson with a grade that has no line
+// of its own on the card (WahlunterrichtSatz): its code, the sentence, and its place among the
+// pupil's electives with a grade (from 1; the first ones take the card's elective lines).
+struct WahlfachSatz {
+    QString code;
+    QString satz;
+    int rang = 0;
+};
+// Those sentences of the card of the run, in the electives' order: the graded electives
+// marked "N" beyond the card's elective lines and not on a named line of the template.
+QList<WahlfachSatz> WahlfachSaetzeOhneZeile(ZeugnisKontext& k);
 
 // Whether a remark file is there for the card: a plain file, not a hidden one.
 bool BemerkungsdateiDa(const QString& pfad);

@@ -43,6 +43,7 @@ void flussKopieren(const QTextDocumentFragment& inhalt, const richtext::TextFlow
 struct VorlagenVorrat::Vorlage {
     richtext::Document dokument;
     std::map<int, QTextDocumentFragment> inhalte; // Haupttext, the header and footer kinds
+    std::optional<QList<Notenplatz>> notenplaetze;
 
     void inhalteNehmen()
     {
@@ -99,6 +100,12 @@ richtext::Result VorlagenVorrat::kopieren(const QString& pfad, richtext::Documen
     }
     platz->kopieren(nach);
     return {};
+}
+
+std::optional<QList<Notenplatz>>* VorlagenVorrat::notenplaetze(const QString& pfad)
+{
+    const auto it = m_vorlagen.find(pfad);
+    return it == m_vorlagen.end() || !it->second ? nullptr : &it->second->notenplaetze;
 }
 
 void VorlagenVorrat::druckEinstellungen(VlGlobal& g)

@@ -4,6 +4,7 @@
 // window offers the same port over its control, and tests use the one in memory.
 #include "platform/richtext/Document.h"
 #include "records/dienste/DruckEinst.h"
+#include "render/Kartenpruefung.h"
 
 #include <QString>
 #include <map>
@@ -54,6 +55,10 @@ public:
     // Gives `g` the print settings of the run: read from the data folder at the first card
     // (with the message a bad file gives), the same values at every later one.
     void druckEinstellungen(VlGlobal& g);
+    // The grade places of a template the store has read (NotenplaetzePaaren), kept from the
+    // first card on: every copy has the same fields in the same places. Empty until a card
+    // keeps them; nullptr for a file the store has not read.
+    std::optional<QList<Notenplatz>>* notenplaetze(const QString& pfad);
 
 private:
     struct Vorlage;

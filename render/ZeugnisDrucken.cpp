@@ -11,6 +11,7 @@
 #include "platform/richtext/Formats.h"
 #include "render/Fachzeilen.h"
 #include "render/Vorlagen.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "render/Zeugnistexte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Nachschlagen.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,11 +39,24 @@ using textwerk::trim;
 
 namespace {
 
-// A remark place is the whole text of its cell.
-const QRegularExpression& bemerkPlatz()
+// A remark place is the whole text of its cell: "ObereBem", "UntereBem", "DritteBem" or "B"
+// and a number.
+bool istBemerkPlatz(QStringView zelle)
 {
-    static const QRegularExpression platz(QStringLiteral("^(ObereBem|UntereBem|DritteBem|B\\d+)$"));
-    return platz;
+    if (zelle == QLatin1String("ObereBem") || zelle == QLatin1String("UntereBem") || zelle == QLatin1String("DritteBem"))
+        return true;
+    if (zelle.size() < 2 || zelle.front() != u'B')
+        return false;
+    for (const QChar c : zelle.mid(1))
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The card's remark places, in document order.
+QList<TextZelle> bemerkPlaetze(const richtext::TextFlow& f)
+{
+    return ZellenMitText(f, [](const QString& text) { return istBemerkPlatz(text); });
 }
 
 } // namespace
@@ -95,13 +108,11 @@ void ZeugnisKontext::UnbesetzteLeeren()
         f.setFeldText(id, QString());
     }
     // Remark places are the whole text of their cell.
-    for (int t = 1; t <= f.tableCount(); ++t)
-        for (int r = 1; r <= f.tableRows(t); ++r)
-            for (int c = 1; c <= f.tableColumns(t); ++c)
-                if (bemerkPlatz().match(f.cellText(t, r, c).trimmed()).hasMatch()) {
-                    m_geleert << f.cellText(t, r, c).trimmed();
-                    f.setCellText(t, r, c, QString());
-                }
+    const QList<TextZelle> plaetze = bemerkPlaetze(f);
+    for (const TextZelle& p : plaetze)
+        m_geleert << p.text;
+    for (qsizetype i = plaetze.size() - 1; i >= 0; --i)
+        f.setCellText(plaetze.at(i).ort.tabelle, plaetze.at(i).ort.zeile, plaetze.at(i).ort.spalte, QString());
 }
 
 void ZeugnisKontext::ListenTrennerBereinigen()
@@ -143,26 +154,28 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
 {
     richtext::TextFlow& f = dok.dokument().body();
     const QList<richtext::TextFlow::FieldSpan> felder = f.fields();
+    // The template's marks by the table they stand in, counted before any table goes (a table
+    // taken out leaves the numbers of those before it as they are).
+    QHash<int, QPair<int, int>> markenJeTabelle; // table -> marks, marks filled
+    for (const richtext::TextFlow::FieldSpan& s : felder) {
+        if (!m_marken.contains(s.id))
+            continue;
+        QPair<int, int>& n = markenJeTabelle[f.tableAt(s.start)];
+        ++n.first;
+        if (m_gesetzt.contains(s.id))
+            ++n.second;
+    }
+    // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
+    QHash<int, int> fremdePlaetzeJeTabelle;
+    for (const TextZelle& p : bemerkPlaetze(f))
+        if (p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
+            ++fremdePlaetzeJeTabelle[p.ort.tabelle];
     for (int t = f.tableCount(); t >= 1; --t) {
         QTextTable* tabelle = f.table(t);
         if (!tabelle)
             continue;
-        int marken = 0, gefuellt = 0;
-        for (const richtext::TextFlow::FieldSpan& s : felder) {
-            if (!m_marken.contains(s.id) || f.tableAt(s.start) != t)
-                continue;
-            ++marken;
-            if (m_gesetzt.contains(s.id))
-                ++gefuellt;
-        }
-        // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
-        int fremdePlaetze = 0;
-        for (int r = 1; r <= f.tableRows(t); ++r)
-            for (int c = 1; c <= f.tableColumns(t); ++c) {
-                const QString zelle = f.cellText(t, r, c).trimmed();
-                if (bemerkPlatz().match(zelle).hasMatch() && zelle.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
-                    ++fremdePlaetze;
-            }
+        const int marken = markenJeTabelle.value(t).first, gefuellt = markenJeTabelle.value(t).second;
+        const int fremdePlaetze = fremdePlaetzeJeTabelle.value(t);
         bool bemerkung = false;
         for (const ZellOrt& z : Zellen)
             if (z.tabelle == t && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
@@ -421,6 +434,25 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     }
     RaenderVerschieben(k.dok.dokument(), g.ZgnRandOben, g.ZgnRandLinks);
     k.MarkenMerken();
+    // A run pairs a template's grade places once, at its first card.
+    VorlagenVorrat* vorrat = VorlagenVorrat::aktiv();
+    std::optional<QList<Notenplatz>>* gepaart = vorrat ? vorrat->notenplaetze(datei) : nullptr;
+    if (gepaart && *gepaart) {
+        k.Notenplaetze = **gepaart;
+        return true;
+    }
+    QStringList fehler;
+    k.Notenplaetze = NotenplaetzePaaren(k.dok.dokument().body(), ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname),
+                                        k.Markenfelder(), &fehler);
+    if (gepaart && fehler.isEmpty())
+        *gepaart = k.Notenplaetze;
+    if (!fehler.isEmpty()) {
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad
+                   + QString::fromUtf8(" – ihre Noten lassen sich keinem Fach zuordnen! Abbruch!\r\n") + fehler.join(QStringLiteral("\r\n")),
+               QStringLiteral("Velto"), MsgIcon::Critical);
+        abbruch = -1;
+        return false;
+    }
     return true;
 }
 
@@ -665,31 +697,8 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return ZeugnisStatus::FaecherUnpassend;
     };
     const Vorlage* vorlage = ProgrammVorlage(MitSchraegstrich(g.PrgPfad), k.wahl.vorlagenname);
-    // The Gymnasium card's grade and elective lines are the template's: a report form laid
-    // for another number of subject lines would put grades beside other subjects' names.
-    if (vorlage && vorlage->faecherzeilen > 0) {
-        if (k.FaecherzeilenGesamt != 0 && k.FaecherzeilenGesamt != vorlage->faecherzeilen)
-            return ablehnen(QString::fromUtf8("das Zeugnisformular %1 nennt %2 Fächerzeilen insgesamt, die Vorlage hat "
-                                              "%3; bitte die Zahl im Zeugnisformular auf %3 stellen.")
-                                .arg(trim(k.AktFormular))
-                                .arg(k.FaecherzeilenGesamt)
-                                .arg(vorlage->faecherzeilen));
-        k.FaecherzeilenGesamt = vorlage->faecherzeilen;
-    }
-    {
-        QStringList abweichungen = vorlage ? FachzeilenAbweichungen(k, *vorlage) : QStringList();
-        abweichungen << WahlzeilenAbweichungen(k);
-        if (!abweichungen.isEmpty())
-            return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
-    }
-    // The upper block reads the modules of its first lines plus one (a school type without
-    // that block composes the same modules into the lower one).
-    if (k.wahl.dreiBemerkBloecke && k.teil(8) == QLatin1String("N")) {
-        const int plaetze = k.BemZeilenOben + 1;
-        const QStringList weg = UeberzaehligeBausteine(g, k.teil(10), plaetze);
-        if (!weg.isEmpty())
-            return ablehnen(BausteineUeberzaehligText(weg, plaetze));
-    }
+    if (const QStringList abweichungen = VorabAbweichungen(k, vorlage); !abweichungen.isEmpty())
+        return ablehnen(abweichungen.join(QStringLiteral("; ")) + QLatin1Char('.'));
     if (!k.wahl.dreiBemerkBloecke && !k.wahl.formularabschnitt.isEmpty()
         && !LiesEinstellungen(g, k.wahl.formularabschnitt, k.Feldlayout)) {
         abbruch = -1;

@@ -5,6 +5,7 @@
 // through ZeugnisSchritte.
 #include "records/dienste/FEinstellung.h"
 #include "reporttext/Formular.h"
+#include "render/Kartenpruefung.h"
 #include "render/VorlagenWahl.h"
 #include "render/ZeugnisDokument.h"
 
@@ -61,6 +62,9 @@ struct ZeugnisKontext {
     VorlagenWahlErgebnis wahl;
     QString Vorlagenname() const { return wahl.vorlagenname; }
     F_Einst_Block Feldlayout; // the section of Formularabschnitt, read for per-field cards
+    // The template's grade places, paired when it is loaded; the last check reads the card
+    // by them.
+    QList<Notenplatz> Notenplaetze;
 
     // Remark cells (filled by the remark steps, read by the preview's write-back): entry i is
     // the cell of remark block or field i; tabelle 0: not placed.
@@ -107,6 +111,9 @@ struct ZeugnisKontext {
     void MarkenMerken();
     // The marks and remark places the last UnbesetzteLeeren emptied, in document order.
     QStringList geleert() const { return m_geleert; }
+    // The template's fields by their mark names as MarkenMerken found them; a field leaves the
+    // list when its mark is filled.
+    const QHash<QString, QList<int>>& Markenfelder() const { return m_markenNachName; }
 
 private:
     QSet<int> m_gesetzt;
@@ -160,7 +167,9 @@ int ObereBausteinPlaetze(VlGlobal& g);
 
 // The steps, each usable alone on a prepared context.
 bool StartDaten(ZeugnisKontext& k, qint16& abbruch);           // false: stop (see status)
-bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);         // choice, file check, load, margins
+// Choice, file check, load, margins, grade places: a template whose grade places cannot be
+// paired with their subjects is told with the places and not used (abbruch -1).
+bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch);
 VorlagenEingabe VorlagenEingabeAus(const ZeugnisKontext& k);
 // How many electives marked "N" the card of the current pupil (AktSchueler, report parts)
 // prints on lines of their own, two at most; the others reach the computed remark lines. Two,

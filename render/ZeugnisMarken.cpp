@@ -313,9 +313,9 @@ void wahlpflichtZeile(ZeugnisKontext& k, int zeilenNr, int start, int breite)
     zeile(k, zeilenNr, fach, note);
 }
 
-// The elective plaetze of teile[4] (from 1) whose subject the Gymnasium card prints on its two elective
-// lines: "G+S" first moves them on by one; "G+S" second leaves the last line empty.
-QList<int> gymWahlPlaetze(const ZeugnisKontext& k)
+} // namespace
+
+QList<int> GymWahlPlaetze(const ZeugnisKontext& k)
 {
     const QString t4 = textwerk::aufBreite(k.teile[4], 16);
     const QString gs = QStringLiteral("G+S");
@@ -324,11 +324,13 @@ QList<int> gymWahlPlaetze(const ZeugnisKontext& k)
     return t4.mid(4, 3) == gs ? QList<int>{1} : QList<int>{1, 2};
 }
 
+namespace {
+
 void gymnasium(ZeugnisKontext& k)
 {
     const int n = k.FaecherzeilenGesamt;
     notenzeilenGyRs(k, n - 2);
-    const QList<int> wahl = gymWahlPlaetze(k);
+    const QList<int> wahl = GymWahlPlaetze(k);
     wahlpflichtZeile(k, n - 1, 4 * wahl.first() - 3, k.ZeichenFaecher);
     if (wahl.size() > 1)
         wahlpflichtZeile(k, n, 4 * wahl.at(1) - 3, k.ZeichenFaecher);
@@ -383,7 +385,7 @@ void grundschulMarken(ZeugnisKontext& k, const Fussnoten& noten)
 
     if (!k.wahl.notenMarken)
         return;
-    const bool ziffer = vorlage.left(4) == QLatin1String("Z_GS");
+    const bool ziffer = NotenTabelleInZiffern(k);
     const QString zeichen = k.teil(3);
     for (int i = 1; i <= 8; ++i)
         k.TextMarkeSetzen(QStringLiteral("N%1").arg(i), noteText(k, Zeichen(zeichen, i), ziffer));
@@ -442,19 +444,11 @@ int fachzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 bool kuMu(const QString& s) { return s.startsWith(QLatin1String("Ku ")) || s.startsWith(QLatin1String("Mu ")); }
 bool leer(const QString& s) { return s.left(3) == QLatin1String("   "); }
 
-// The branch plaetze of teile[4] in the order the card prints them, each with its slot in the
-// pupil's list (0: the line kept free for art or music). Below grade 10, and unless the
-// pupil's fifth aptitude is 1, art or music comes first and the fourth slot is the pupil's
-// fourth compulsory elective; otherwise the used slots in their order. Lines beyond the
-// template's branch lines do not reach the card.
-struct ZweigPlatz {
-    int slot;
-    QString text;
-};
-
 bool mitZweigSchnitt(const ZeugnisKontext& k) { return val(feld(k, SchuelerSatz::EIGNUNG5)) != 1 && stufe(k) < 10; }
 
-QList<ZweigPlatz> zweigPlaetze(const ZeugnisKontext& k)
+} // namespace
+
+QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k)
 {
     QString t4 = textwerk::aufBreite(k.teile[4], 16);
     QList<ZweigPlatz> aus;
@@ -479,7 +473,7 @@ QList<ZweigPlatz> zweigPlaetze(const ZeugnisKontext& k)
     return aus;
 }
 
-} // namespace
+bool NotenTabelleInZiffern(const ZeugnisKontext& k) { return trim(k.Vorlagenname()).left(4) == QLatin1String("Z_GS"); }
 
 QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
 {
@@ -490,7 +484,7 @@ QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
             aus << Wahlplatz{platz, code, text.size() >= 4 ? text.at(3) : QChar(u' ')};
     };
     if ((ist(k.Schulart, "VS") || ist(k.Schulart, "SVS")) && k.wahl.zweigzeilen > 0) {
-        for (const ZweigPlatz& p : zweigPlaetze(k))
+        for (const ZweigPlatz& p : ZweigPlaetze(k))
             if (p.slot > 0)
                 hinzu(p.slot, p.text);
         return aus;
@@ -508,7 +502,7 @@ void zweigzeilen(ZeugnisKontext& k, const Fussnoten& fussnoten)
 {
     const QString stern = fussnoten.zwei ? u(" **") : QString();
     const QString gesichert = k.teile[4];
-    const QList<ZweigPlatz> plaetze = zweigPlaetze(k);
+    const QList<ZweigPlatz> plaetze = ZweigPlaetze(k);
     QString neu;
     for (const ZweigPlatz& p : plaetze)
         neu += p.text;
@@ -624,170 +618,6 @@ void FaecherMarken(ZeugnisKontext& k)
         const long long z = val(feld(k, SchuelerSatz::EIGNUNG1));
         k.TextMarkeSetzen(QStringLiteral("H_R_G"), z >= 0 && z <= 2 ? u(ziele[z]) : QString());
     }
-}
-
-namespace {
-
-// The refusal of a graded subject the card has no line for: the subject by its report name (its
-// code where it has none) and code, then why.
-QString OhneZeile(ZeugnisKontext& k, const QString& code, const QString& warum)
-{
-    const QString name = Berichtsname(k, code);
-    return u("„%1“ (%2) hat eine Note, aber keine Zeile auf der Vorlage: ").arg(name.isEmpty() ? code : name, code) + warum;
-}
-
-// Whether one of the card's remark texts of the teacher's own names the subject with its
-// grade (NenntFachMitNote): a card reads its remark files for the blocks or fields whose text
-// is not computed. A remark that only mentions the subject, or holds its name inside a word,
-// does not stand for the grade.
-bool eigeneBemerkungNennt(ZeugnisKontext& k, const QStringList& namen, const QStringList& noten)
-{
-    QList<int> dateien;
-    if (k.wahl.dreiBemerkBloecke) {
-        if (!ist(k.teil(14), "N"))
-            dateien << 0;
-        if (!ist(k.teil(8), "N"))
-            dateien << 1;
-        if (ist(k.Schulart, "SVS"))
-            dateien << 2;
-    } else {
-        for (int i = 0; i < int(k.Zellen.size()); ++i)
-            dateien << i;
-    }
-    for (const int i : std::as_const(dateien)) {
-        // Only a file the card reads can name the subject on it.
-        const QString pfad = Bemerkungsdatei(k, i);
-        if (!BemerkungsdateiDa(pfad))
-            continue;
-        const auto text = RtfDateiKlartext(DateiPfad(pfad));
-        if (!text)
-            continue;
-        if (NenntFachMitNote(*text, namen, noten))
-            return true;
-    }
-    return false;
-}
-
-// The additional electives (WAHLFACH1 to 4). A graded one the subject file lacks reaches no
-// card. One marked "N" has a line of its own while the card has lines for them; a graded one
-// past those lines goes into the computed lower remark ("Wahlunterricht ...: Note ..."), and
-// where the remarks are the teacher's own texts, one of them has to name it.
-QStringList zusatzAbweichungen(ZeugnisKontext& k)
-{
-    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
-                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
-    const QString noten = k.teil(5);
-    const int zeilen = WahlfachZeilen(k.wahl.zusatzzeilen);
-    const bool berechnet = k.wahl.dreiBemerkBloecke && ist(k.teil(14), "N");
-    const QList<int> aufFesterZeile = WahlfaecherAufFestenZeilen(k).values();
-    QStringList aus;
-    int eigene = 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (k.g.AktSchueler.wert(wahlfach[i - 1]).isEmpty())
-            continue;
-        const QString code = trim(k.g.AktSchueler.text(wahlfach[i - 1]));
-        const bool benotet = i <= noten.size() && IstBenotet(noten.at(i - 1));
-        if (FachIndex(k.g, code) < 1) {
-            if (benotet)
-                aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach %2 stünde "
-                         "nicht auf dem Zeugnis")
-                           .arg(code)
-                           .arg(i);
-            continue;
-        }
-        if (FachLesen(k.g, code) < 1 || k.g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N")
-            || aufFesterZeile.contains(i))
-            continue;
-        if (++eigene <= zeilen || !benotet || berechnet)
-            continue;
-        const QStringList namen{trim(k.g.AktFach.text(FachSatz::F_JZ_ZEILE1)), trim(k.g.AktFach.text(FachSatz::F_ZZ_ZEILE1))};
-        const QStringList formen = NotenFormen(k.g, noten.at(i - 1), k.teil(1));
-        if (eigeneBemerkungNennt(k, namen, formen))
-            continue;
-        const QString zeilenText = zeilen == 0 ? u("die Vorlage hat keine Wahlfachzeilen")
-                                               : u("das Fach ist das %1. Wahlfach mit eigener Zeile, die Vorlage hat %2 "
-                                                   "Wahlfachzeilen")
-                                                     .arg(eigene)
-                                                     .arg(zeilen);
-        aus << OhneZeile(k, code,
-                         zeilenText + u(", und keine eigene Bemerkung des Zeugnisses nennt das Fach mit seiner Note „%1“")
-                                          .arg(formen.value(0)));
-    }
-    return aus;
-}
-
-} // namespace
-
-QStringList WahlzeilenAbweichungen(ZeugnisKontext& k)
-{
-    QStringList aus = zusatzAbweichungen(k);
-    const auto benotet = [](const QString& platz) { return platz.size() >= 4 && IstBenotet(platz.at(3)); };
-    // A printed line whose code the subject file lacks gets the dashes in place of name and grade.
-    const auto ohneName = [&](const QString& platz, const QString& wo) {
-        const QString code = trim(platz.left(3));
-        if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz) || FachIndex(k.g, code) >= 1)
-            return;
-        aus << u("„%1“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: %2 stünde ohne Namen und "
-                 "ohne Note auf dem Zeugnis")
-                   .arg(code, wo);
-    };
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
-    if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
-        const QList<int> gedruckt = ist(k.Schulart, "GY") ? gymWahlPlaetze(k) : QList<int>{1};
-        for (int p = 1; p <= 4; ++p) {
-            const QString platz = t4.mid(4 * p - 4, 4);
-            if (gedruckt.contains(p)) {
-                ohneName(platz, u("das Wahlfach auf Platz %1").arg(p));
-                continue;
-            }
-            const QString code = trim(platz.left(3));
-            if (code.isEmpty() || code == QLatin1String("G+S") || !benotet(platz))
-                continue;
-            aus << OhneZeile(k, code,
-                             u("das Wahlfach steht auf Platz %1, das Zeugnis druckt nur %2")
-                                 .arg(p)
-                                 .arg(gedruckt.size() == 1 ? u("das Wahlfach auf Platz %1").arg(gedruckt.first())
-                                                 : u("die Wahlfächer auf Platz %1 und %2").arg(gedruckt.at(0)).arg(gedruckt.at(1))));
-        }
-        return aus;
-    }
-    if (!ist(k.Schulart, "VS") && !ist(k.Schulart, "SVS"))
-        return aus;
-    if (k.wahl.zweigzeilen <= 0) {
-        // A card without branch lines prints none of the compulsory electives.
-        for (int p = 1; p <= 4; ++p) {
-            const QString platz = t4.mid(4 * p - 4, 4);
-            const QString code = trim(platz.left(3));
-            if (code.isEmpty() || !benotet(platz))
-                continue;
-            aus << OhneZeile(k, code,
-                             u("das Fach steht auf Platz %1 der Wahlpflichtfächer und berufsorientierenden Zweige, die "
-                               "Vorlage hat keine Zeilen dafür")
-                                 .arg(p));
-        }
-        return aus;
-    }
-    const QList<ZweigPlatz> plaetze = zweigPlaetze(k);
-    const int zeilen = std::min(k.wahl.zweigzeilen, 4);
-    const bool kuMuZeile = !plaetze.isEmpty() && plaetze.first().slot == 0;
-    for (int i = 0; i < plaetze.size(); ++i) {
-        const ZweigPlatz& p = plaetze.at(i);
-        const QString wo = u("der berufsorientierende Zweig auf Platz %1").arg(p.slot);
-        if (i < zeilen) {
-            ohneName(p.text, wo);
-            continue;
-        }
-        if (leer(p.text) || !benotet(p.text))
-            continue;
-        const QString code = trim(p.text.left(3));
-        aus << OhneZeile(k, code,
-                         u("das Fach steht auf Platz %1 der berufsorientierenden Zweige, die Vorlage hat %2 "
-                           "Zweigzeilen%3")
-                             .arg(p.slot)
-                             .arg(zeilen)
-                             .arg(kuMuZeile ? u(", die erste für Kunst oder Musik") : QString()));
-    }
-    return aus;
 }
 
 } // namespace velto::render

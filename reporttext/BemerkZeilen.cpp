@@ -81,6 +81,21 @@ QString rechtsVermerk(int wert, bool zwischen)
 
 } // namespace
 
+QString WahlunterrichtSatz(const FachSatz& fach, QChar note, bool zwischen, const std::array<QString, 9>& notenWorte)
+{
+    if (!IstBenotet(note))
+        return QString();
+    const QString satz = QStringLiteral("Wahlunterricht ")
+                         + textwerk::rtrim(fach.text(zwischen ? FachSatz::F_ZZ_ZEILE1 : FachSatz::F_JZ_ZEILE1))
+                         + QStringLiteral(" : ");
+    if (note == u'k' || note == u'K')
+        return satz + QStringLiteral("keine Note.");
+    if (note == u'i' || note == u'I')
+        return satz + QStringLiteral("Note i.L.");
+    const QString& wort = notenWorte[size_t(note.digitValue())];
+    return satz + QStringLiteral("Note ") + (zwischen ? wort.left(3) : wort.mid(3)) + QLatin1Char('.');
+}
+
 namespace {
 
 // The lines being built, with what every step reads of the pupil.
@@ -137,15 +152,14 @@ QList<Kurs> wahlfaecher(Zeilenbau& z, QString& wfNoten)
         const QString note = Zeichen(wfNoten, i);
         if (note == QLatin1String("9"))
             continue;
-        if (g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N")) {
+        if (!WahlfachMitNote(g.AktFach)) {
             kurse << Kurs{textwerk::aufBreite(code, 3), note};
             continue;
         }
-        const int wortNr = ziffer(note) <= 8 ? ziffer(note) : 0;
-        const QString& wort = g.NotenWorte[size_t(wortNr)];
-        const QString name = textwerk::rtrim(g.AktFach.text(z.zwischen ? FachSatz::F_ZZ_ZEILE1 : FachSatz::F_JZ_ZEILE1));
-        const QString gedruckt = z.zwischen ? wort.left(3) : wort.mid(3);
-        z.hinzu(QStringLiteral("Wahlunterricht ") + name + QStringLiteral(" : Note ") + gedruckt + QStringLiteral(". "));
+        if (const QString satz = WahlunterrichtSatz(g.AktFach, note.isEmpty() ? QChar(u' ') : note.at(0), z.zwischen,
+                                                    g.NotenWorte);
+            !satz.isEmpty())
+            z.hinzu(satz + QLatin1Char(' '));
         if (i <= wfNoten.size())
             wfNoten[i - 1] = QLatin1Char(' ');
     }

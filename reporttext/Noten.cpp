@@ -103,7 +103,7 @@ void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, 
         }
         if (FachLesen(g, code) < 1)
             continue;
-        if (g.AktFach.text(FachSatz::F_BESONDERHEIT) != QLatin1String("N"))
+        if (!WahlfachMitNote(g.AktFach))
             continue;
         codes += textwerk::aufBreite(code, 3);
         notenAus += k <= noten.size() ? noten.mid(k - 1, 1) : QStringLiteral(" ");
@@ -112,6 +112,27 @@ void PruefeFach(VlGlobal& g, QString& codes, QString& notenAus, QString& noten, 
         if (codes.size() >= 3 * zeilen)
             break;
     }
+}
+
+bool IstBenotet(QChar c)
+{
+    return (c >= QLatin1Char('1') && c <= QLatin1Char('6')) || QStringLiteral("kKiI").contains(c);
+}
+
+bool WahlfachMitNote(const FachSatz& fach) { return fach.text(FachSatz::F_BESONDERHEIT) == QLatin1String("N"); }
+
+QList<NotenWahlfach> NotenWahlfaecher(VlGlobal& g)
+{
+    static const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2,
+                                                   SchuelerSatz::WAHLFACH3, SchuelerSatz::WAHLFACH4};
+    QList<NotenWahlfach> aus;
+    for (int i = 1; i <= 4; ++i) {
+        const QString code = textwerk::trim(g.AktSchueler.text(wahlfach[i - 1]));
+        if (code.isEmpty() || FachLesen(g, code) < 1 || !WahlfachMitNote(g.AktFach))
+            continue;
+        aus << NotenWahlfach{i, code, g.AktFach};
+    }
+    return aus;
 }
 
 bool IstNotenziffer(const QString& text) { return Notenziffer(text).has_value(); }

@@ -5,6 +5,9 @@
 // (empty box), or anything an import left there. FachNote and WpflNote read a pupil's grade
 // through the pupil's subject table and compulsory-elective groups; NotenText prints a grade
 // character as digit or word; PruefeFach picks out the electives the subject file marks "N".
+#include "records/Saetze.h"
+
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -36,6 +39,27 @@ QString WpflNote(VlGlobal& g, const QString& code);
 // An empty code counts as "-".
 QString NotenTextAus(const std::array<QString, 9>& notenWorte, const QString& code, const QString& art, bool ziffer);
 void NotenText(const VlGlobal& g, const QString& code, QString& text, int ziffer);
+
+// A grade character that prints as a grade: a digit 1 to 6, "k" (keine Note) or "i" (i.L.).
+// Blank, "-", ".", "0" and the rest print dashes or nothing: the subject has no grade.
+bool IstBenotet(QChar c);
+
+// Whether an elective is an elective lesson with a grade: its subject carries "N" as
+// "Besonderheit im Zeugnis". Such an elective prints its grade, on a line of its own or in
+// the computed remark; every other elective is a course whose success the remark words. The
+// one rule every reader of the pupil's electives asks.
+bool WahlfachMitNote(const FachSatz& fach);
+
+// An elective of the pupil that is an elective lesson with a grade: its number (1 to 4, the
+// place of its grade character in report part 5), its code (trimmed) and its subject record.
+struct NotenWahlfach {
+    int nr = 0;
+    QString code;
+    FachSatz fach;
+};
+// The pupil's electives (WAHLFACH1 to 4) with a grade, in order, whatever their grade
+// characters say; an elective the subject file lacks is not among them.
+QList<NotenWahlfach> NotenWahlfaecher(VlGlobal& g);
 
 // The electives of the pupil (WAHLFACH1..4) whose subject carries "N" as "Besonderheit im
 // Zeugnis" and that the card prints on a line of their own, at most `eigeneZeilen` (the card's

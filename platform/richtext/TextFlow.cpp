@@ -1485,7 +1485,17 @@ bool TextFlow::setFeldText(int id, const QString& newText)
     if (!sp)
         return false;
     const FieldSpan span = *sp;
+    // A card sets dozens of fields one after the other: the spans stay known without reading
+    // the whole document again, where no other field touches the place of this one (an empty
+    // field there would move with the new text or stay, as Qt's cursors do).
+    bool verschiebbar = true;
+    for (const FieldSpan& f : fields_) {
+        const bool davor = f.length > 0 ? f.start + f.length <= span.start : f.start < span.start;
+        const bool dahinter = f.start >= span.start + std::max(span.length, 1);
+        verschiebbar = verschiebbar && (f.id == id || davor || dahinter);
+    }
     const QString model = modelFromPlain(newText);
+    int neueLaenge = 0;
     if (span.length > 0) {
         QTextCharFormat fmt = TextFlow::plainTextFormat(formatAt(span.start));
         fmt.setProperty(prop::FieldId, id);
@@ -1500,6 +1510,7 @@ bool TextFlow::setFeldText(int id, const QString& newText)
             addEmptyField(id, span.start, fmt);
         } else {
             c.insertText(model, fmt);
+            neueLaenge = c.position() - span.start;
         }
     } else {
         const int i = anchorIndex(id);
@@ -1514,9 +1525,25 @@ bool TextFlow::setFeldText(int id, const QString& newText)
         QTextCursor c(doc_.get());
         c.setPosition(a.cursor.position());
         c.insertText(model, fmt);
+        neueLaenge = c.position() - a.cursor.position();
     }
     changed();
+    if (verschiebbar)
+        feldVerschoben(span, neueLaenge);
     return true;
+}
+
+void TextFlow::feldVerschoben(const FieldSpan& vorher, int neueLaenge) const
+{
+    const int ende = vorher.start + vorher.length;
+    const int versatz = neueLaenge - vorher.length;
+    for (FieldSpan& f : fields_) {
+        if (f.id == vorher.id && f.start == vorher.start)
+            f.length = neueLaenge;
+        else if (f.start >= ende && f.start > vorher.start)
+            f.start += versatz;
+    }
+    fieldsRev_ = revision_;
 }
 
 int TextFlow::FeldEinfuegen(int start, int len, const QString& newText, const QString& instruction)

@@ -279,6 +279,9 @@ private:
 
     mutable quint64 linesRev_ = ~0ull;
     mutable std::vector<Line> lines_;
+    // After setFeldText: the field's new length, the spans after it moved along; the cache
+    // holds from then on without a new reading.
+    void feldVerschoben(const FieldSpan& vorher, int neueLaenge) const;
     mutable quint64 fieldsRev_ = ~0ull;
     mutable std::vector<FieldSpan> fields_;
     mutable quint64 tablesRev_ = ~0ull;

@@ -263,6 +263,50 @@ inline KartenOrdnung inKartenOrdnung(const render::Vorlage& v, const render::Vor
     return o;
 }
 
+// The school, its subject file (`namen`: code to name; the codes of `eigeneZeile` are elective
+// lessons with a grade), the subject table `codes` under the choice's key and the report form of
+// a generated data set for the choice `e`; `faecherzeilen` is the form's "Fächerzeilen
+// insgesamt", 0 for the template's count.
+inline void schuleBauen(DatensatzBauer& b, const render::VorlagenEingabe& e, const QStringList& codes,
+                        const QMap<QString, QString>& namen, const QSet<QString>& eigeneZeile = {}, int faecherzeilen = 0)
+{
+    SchulSatz& s = b.schule();
+    s.setText(SchulSatz::S_SCHULART, e.schulart);
+    s.setText(SchulSatz::S_SCHULJAHR, e.schuljahr);
+    s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072025"));
+    s.setText(SchulSatz::S_AMTL_BEZ1, u("Schule am Anger"));
+    int nr = 10;
+    for (auto it = namen.cbegin(); it != namen.cend(); ++it)
+        if (eigeneZeile.contains(it.key()))
+            b.fach(QString::number(nr++), it.key(), it.value()).setText(FachSatz::F_BESONDERHEIT, u("N"));
+        else
+            b.fach(QString::number(nr++), it.key(), it.value());
+    b.faecherspiegel(u("000"), u("ohne Fächer"), {});
+    b.faecherspiegel(e.code, u("Tabelle"), codes);
+    ZFormSatz& f = b.formular(e.formular, u("Formular"));
+    f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, faecherzeilen != 0 ? faecherzeilen : e.schulart == u("GY") ? 18 : 28);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
+    f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
+    f.setZahl(ZFormSatz::ZF_BEM_OBEN, 4);
+    f.setZahl(ZFormSatz::ZF_BEM_UNTEN, 3);
+}
+
+// Writes the data set into `ordner`/daten/ and loads it as the program loads one, with its
+// subjects; the program folder then is the built one. False when either fails.
+inline bool schreibenUndLaden(const DatensatzBauer& b, const QString& ordner, VlGlobal& g)
+{
+    const QString daten = ordner + u("/daten/");
+    QDir().mkpath(daten);
+    if (!b.schreiben(daten, QString(), nullptr))
+        return false;
+    g.DatPfad = daten;
+    g.PrgPfad = ordner + u("/");
+    if (LadeDaten(g) != LadeErgebnis::Geladen || !LadeFaecher(g))
+        return false;
+    g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    return true;
+}
+
 // A data set of one class with one pupil for the choice, written through the fixture builder
 // and loaded; the subject table lists `codes` by slot, each with a grade of its own.
 struct Fall {
@@ -278,25 +322,7 @@ struct Fall {
          const QSet<QString>& eigeneZeile = {}, int faecherzeilen = 0)
     {
         DatensatzBauer b;
-        SchulSatz& s = b.schule();
-        s.setText(SchulSatz::S_SCHULART, e.schulart);
-        s.setText(SchulSatz::S_SCHULJAHR, e.schuljahr);
-        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072025"));
-        s.setText(SchulSatz::S_AMTL_BEZ1, u("Schule am Anger"));
-        int nr = 10;
-        for (auto it = namen.cbegin(); it != namen.cend(); ++it)
-            if (eigeneZeile.contains(it.key()))
-                b.fach(QString::number(nr++), it.key(), it.value()).setText(FachSatz::F_BESONDERHEIT, u("N"));
-            else
-                b.fach(QString::number(nr++), it.key(), it.value());
-        b.faecherspiegel(u("000"), u("ohne Fächer"), {});
-        b.faecherspiegel(e.code, u("Tabelle"), codes);
-        ZFormSatz& f = b.formular(e.formular, u("Formular"));
-        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, faecherzeilen != 0 ? faecherzeilen : e.schulart == u("GY") ? 18 : 28);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 30);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 15);
-        f.setZahl(ZFormSatz::ZF_BEM_OBEN, 4);
-        f.setZahl(ZFormSatz::ZF_BEM_UNTEN, 3);
+        schuleBauen(b, e, codes, namen, eigeneZeile, faecherzeilen);
         KlassenSatz* k = b.klasse(u("K1"), e.stufe);
         k->setText(KlassenSatz::K_ART, e.klassenart);
         k->setText(KlassenSatz::K_LEITUNG, u("Berger"));
@@ -308,15 +334,8 @@ struct Fall {
         p->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
         p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
         p->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten(e, codes.size(), noten));
-        const QString daten = dir.path() + u("/daten/");
-        QDir().mkpath(daten);
-        if (!b.schreiben(daten, QString(), nullptr))
+        if (!schreibenUndLaden(b, dir.path(), g))
             return;
-        g.DatPfad = daten;
-        g.PrgPfad = dir.path() + u("/");
-        if (LadeDaten(g) != LadeErgebnis::Geladen || !LadeFaecher(g))
-            return;
-        g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
         TextListe liste;
         bereit = SchuelerInListe(g, 1, liste) && g.KlSchuelerAnz == 1 && SchuelerLesen(g, 1);
         g.KlSchuelerPos = 1;

@@ -44,7 +44,8 @@ TEST_F(Bemerk, FelderNiveauB1UndB10VorB1)
     EXPECT_EQ(k.LetzterZellIndex, 11);
     EXPECT_EQ(zelle(1, 1, 1).trimmed(), u("B1"));
     EXPECT_EQ(zelle(1, 1, 2).trimmed(), u("Sie erreicht das Niveau B1 und B10."));
-    EXPECT_EQ(zelle(1, 1, 3), QString()); // no file: the place is emptied
+    // No file: the place prints " -/-", as an entry window saves a field nobody filled.
+    EXPECT_EQ(zelle(1, 1, 3), u(" -/-"));
     EXPECT_EQ(zelle(1, 1, 4), u(" "));    // an empty file gives one blank
     EXPECT_EQ(k.Zellen[10].spalte, 1);
     EXPECT_EQ(k.Zellen[1].spalte, 2);

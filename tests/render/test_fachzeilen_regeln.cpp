@@ -40,35 +40,6 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
         EXPECT_EQ(render::FachcodePasst(f.zeile, u(f.code)), f.passt) << f.zeile.join(u(",")).toStdString() << " / " << f.code;
 }
 
-// A remark stands for a grade when one sentence names the subject as a whole word and the
-// grade as a whole word: not inside another word, not the "gut" of "sehr gut" or the "2" of
-// "2,00", not across a sentence's or a line's end; the hyphenation's optional hyphens part no
-// word.
-TEST(Fachzeilen, BemerkungNenntFachMitNote)
-{
-    struct Satz {
-        const char* text;
-        QStringList noten;
-        bool nennt;
-    };
-    const QStringList gut{u("gut"), u("2")};
-    const Satz faelle[] = {
-        {"Wahlunterricht Chor: gut.", gut, true},
-        {"Im CHOR singt er gut mit.", gut, true},
-        {"Chor: 2", gut, true},
-        {"Ch\x1For: g\xC2\xADut", gut, true}, // optional hyphens of the laid-out text
-        {"Wahlunterricht Chor : Note i.L. und mehr.", {u("i.L.")}, true},
-        {"Chor: sehr gut.", gut, false},
-        {"Das Konzert des Kinderchores war gut.", gut, false},
-        {"Die Arbeit im Chor macht Freude. Das Wetter war gut.", gut, false},
-        {"Chor\ngut", gut, false},
-        {"Chor: Schnitt 2,00", gut, false},
-        {"Chorgesang: gut", gut, false},
-    };
-    for (const Satz& f : faelle)
-        EXPECT_EQ(render::NenntFachMitNote(u(f.text), {u("Chor")}, f.noten), f.nennt) << f.text;
-}
-
 // A school that codes a subject otherwise than the template table: a slot whose subject the
 // subject file names as the line prints it is that line's subject; under another name the
 // card is refused, the refusal quotes the line's printed name and, where the order is right,
@@ -585,11 +556,27 @@ TEST(Religionskuerzel, OhneAngabeNieLeer)
 } // namespace
 
 
+// The computed sentence of an elective lesson on a card of the kind, white space made single.
+QString satzFuer(const QString& name, QChar note, const QString& art)
+{
+    return art == u("Z") ? u("Wahlunterricht %1 : Note %2 .").arg(name, QString(note))
+                         : u("Wahlunterricht %1 : Note %2.").arg(name, notenWort(note));
+}
+
+// A card's text with the hyphenation's optional hyphens out and white space made single.
+QString vergleichbar(QString text)
+{
+    text.remove(QChar(31));
+    text.remove(QChar(0x00AD));
+    return text.simplified();
+}
+
 // The additional electives the subject file marks "N" (a line of their own), on one template of
 // every kind: a card prints as many as it has lines for and puts every further graded one into
-// its computed lower remark with its grade; where the remarks are the teacher's own texts, one
-// of them has to name it, or there is no card. A graded code the subject file lacks gives no
-// card on any template.
+// its computed lower remark with its grade; where the lower remark is the teacher's own text,
+// the card gives it the computed sentence unless the text holds it word for word. A card with
+// remark fields computes no remark: one of its fields has to hold the sentence, or there is no
+// card. A graded code the subject file lacks gives no card on any template.
 TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
 {
     ScriptedDialogsGuard dialoge;
@@ -605,12 +592,15 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
         const char* grund;       // what the refusal holds
     };
     const char* ohneZeile = "„Robotik“ (Rob) hat eine Note, aber keine Zeile auf der Vorlage";
+    // The teacher's text that holds the computed sentences of all three word for word.
+    const char* wortlaut = "<die drei Saetze>";
     const Zusatz faelle[] = {
         {"ChrSchRob", "123", false, "", true, false, ohneZeile},
         {"ChrSchRob", "12-", false, "", true, false, "„Schach“ (Sch) hat eine Note"},
         {"ChrSchRob", "---", false, "", true, true, ""},
-        {"ChrSchRob", "123", true, "Jonas singt gern.", false, false, ohneZeile},
-        {"ChrSchRob", "123", true, "Wahlunterricht Chor: sehr gut, Schach: gut, ROBOTIK: befriedigend.", true, true, ""},
+        {"ChrSchRob", "123", true, "Jonas singt gern.", true, false, ohneZeile},
+        {"ChrSchRob", "123", true, "Wahlunterricht Chor: sehr gut, Schach: gut, ROBOTIK: befriedigend.", true, false, ohneZeile},
+        {"ChrSchRob", "123", true, wortlaut, true, true, ""},
         {"ChrSchRob", "---", true, "", true, true, ""},
         {"ChrXyz", "--", false, "", true, true, ""},
         {"ChrXyz", "-2", false, "", false, false, "„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht"},
@@ -639,13 +629,18 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
             fall.g.ZeugnisTeile[5] = u(f.noten);
             fall.g.ZeugnisTeile[8] = f.eigeneBemerkung ? u("J") : u("N");
             fall.g.ZeugnisTeile[14] = f.eigeneBemerkung ? u("J") : u("N");
-            if (*f.bemerkung) {
+            QString bemerkung = u(f.bemerkung);
+            if (f.bemerkung == wortlaut)
+                bemerkung = QStringList{satzFuer(u("Chor"), u'1', e.art), satzFuer(u("Schach"), u'2', e.art),
+                                        satzFuer(u("Robotik"), u'3', e.art)}
+                                .join(u(" "));
+            if (!bemerkung.isEmpty()) {
                 const QString stamm = BemerkungsdateiStamm(fall.g, 1);
                 QDir().mkpath(QFileInfo(stamm).path());
                 for (int i = 0; i < 16; ++i) {
                     QFile datei(stamm + QString::number(i) + u(".RTF"));
                     ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-                    datei.write("{\\rtf1\\ansi " + QByteArray(f.bemerkung) + "}");
+                    datei.write("{\\rtf1\\ansi " + bemerkung.toLatin1() + "}");
                 }
             }
             const Ergebnis r = rendern(fall.g, 1, true);
@@ -654,26 +649,35 @@ TEST(Fachzeilen, WahlfaecherMitEigenerZeileNieVerloren)
                 const QString m = r.nichtErstellt.join(u(" | "));
                 EXPECT_TRUE(m.contains(u(f.grund))) << m.toStdString();
                 if (u(f.grund) == u(ohneZeile)) {
-                    EXPECT_TRUE(m.contains(u("keine eigene Bemerkung des Zeugnisses nennt das Fach"))) << m.toStdString();
+                    EXPECT_TRUE(m.contains(u("und keine Bemerkung des Zeugnisses enthält „%1“")
+                                               .arg(satzFuer(u("Robotik"), u'3', e.art))))
+                        << m.toStdString();
                 }
                 continue;
             }
             ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
-            if (f.eigeneBemerkung || !w->dreiBemerkBloecke)
+            if (!w->dreiBemerkBloecke)
                 continue;
-            // Each graded one is on the card once: on its own line or in the remark with its grade.
+            // Each graded one is on the card: on its own line or in the remark's sentence with its
+            // grade, the computed one or the teacher's word for word, and in no sentence of that
+            // wording with another grade; the computed remark names it once.
+            const QString text = vergleichbar(r.text);
             for (int i = 0; i < u(f.noten).size(); ++i) {
                 const QString code = u(f.wahlfaecher).mid(3 * i, 3);
                 const QChar note = u(f.noten).at(i);
                 if (!namen.contains(code) || note == u'-')
                     continue;
                 const bool eigeneZeile = i < w->zusatzzeilen;
-                const QString imText = u("Wahlunterricht %1 : Note").arg(namen.value(code));
-                EXPECT_EQ(r.text.count(imText), eigeneZeile ? 0 : 1) << r.text.toStdString();
+                const QString imText = u("Wahlunterricht %1 : ").arg(namen.value(code));
+                const QString satz = satzFuer(namen.value(code), note, e.art);
+                EXPECT_EQ(text.count(imText), text.count(satz)) << text.toStdString();
+                if (!f.eigeneBemerkung) {
+                    EXPECT_EQ(text.count(satz), eigeneZeile ? 0 : 1) << text.toStdString();
+                }
                 if (eigeneZeile)
-                    EXPECT_TRUE(r.text.contains(namen.value(code))) << r.text.toStdString();
+                    EXPECT_TRUE(text.contains(namen.value(code))) << text.toStdString();
                 else
-                    EXPECT_TRUE(r.text.contains(imText + u(" ") + notenWort(note) + u("."))) << r.text.toStdString();
+                    EXPECT_GE(text.count(satz), 1) << text.toStdString();
             }
         }
     }
@@ -792,9 +796,11 @@ TEST(Fachzeilen, DeutschzeileNachLaengeDesZweigs)
     }
 }
 
-// On a card with two lines for the additional electives marked "N", the teacher's own remark
-// has to name the third with its grade, and only the third: the refusals are compared whole.
-TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
+// On a card with two lines for the additional electives marked "N", the teacher's own lower
+// remark gets the computed sentence of the third, and only of the third, unless it holds that
+// sentence word for word: before the empty-field mark that closes it, or in place of the mark
+// where there is no text. A teacher's sentence naming the elective with a grade does not count.
+TEST(Fachzeilen, EigeneBemerkungBekommtDenSatzDesWahlfachsJenseitsDerZeilen)
 {
     ScriptedDialogsGuard dialoge;
     const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
@@ -805,22 +811,21 @@ TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
     o.namen.insert(u("Chr"), u("Chor"));
     o.namen.insert(u("Sch"), u("Schach"));
     o.namen.insert(u("Rob"), u("Robotik"));
-    const QString robotik = u("K1 Ott, Jonas: kein Zeugnis mit der Vorlage %1 – „Robotik“ (Rob) hat eine Note, aber keine "
-                              "Zeile auf der Vorlage: das Fach ist das 3. Wahlfach mit eigener Zeile, die Vorlage hat 2 "
-                              "Wahlfachzeilen, und keine eigene Bemerkung des Zeugnisses nennt das Fach mit seiner Note "
-                              "„befriedigend“.")
-                                .arg(w->vorlagenname);
+    const QString satz = u("Wahlunterricht Robotik : Note befriedigend.");
     struct Bemerkung {
         const char* text; // "": no remark file
-        QStringList abgelehnt;
+        QString karte;    // what the card's lower remark reads
     };
     const Bemerkung faelle[] = {
-        {"Wahlunterricht Robotik: befriedigend.", {}},
-        {"ROBOTIK befriedigend; Schach gut.", {}},
-        {"", {robotik}},
-        {"Die Arbeit in Robotik macht Freude.", {robotik}},
-        {"Robotik: gut.", {robotik}},
-        {"Chor: sehr gut, Schach: gut.", {robotik}},
+        {"Wahlunterricht Robotik: befriedigend.", u("Wahlunterricht Robotik: befriedigend. ") + satz},
+        {"ROBOTIK befriedigend; Schach gut.", u("ROBOTIK befriedigend; Schach gut. ") + satz},
+        {"", satz + u(" -/-")},
+        {"-/-", satz + u(" -/-")},
+        {"Die Arbeit in Robotik macht Freude.", u("Die Arbeit in Robotik macht Freude. ") + satz},
+        {"Robotik: gut.", u("Robotik: gut. ") + satz},
+        {"Chor: sehr gut, Schach: gut.", u("Chor: sehr gut, Schach: gut. ") + satz},
+        {"Jonas \\'fcbt flei\\'dfig. -/-", u("Jonas übt fleißig. ") + satz + u(" -/-")},
+        {"Er hat Wahlunterricht Robotik : Note befriedigend. -/-", u("Er hat ") + satz + u(" -/-")},
     };
     for (const Bemerkung& f : faelle) {
         SCOPED_TRACE(f.text);
@@ -840,8 +845,11 @@ TEST(Fachzeilen, EigeneBemerkungNenntNurDasWahlfachJenseitsDerZeilen)
             datei.write("{\\rtf1\\ansi " + QByteArray(f.text) + "}");
         }
         const Ergebnis r = rendern(fall.g, 1, true);
-        EXPECT_EQ(r.nichtErstellt, f.abgelehnt);
-        EXPECT_EQ(r.status == render::ZeugnisStatus::Gefuellt, f.abgelehnt.isEmpty());
+        ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
+        EXPECT_TRUE(r.text.contains(f.karte)) << r.text.toStdString();
+        EXPECT_EQ(r.text.count(satz), 1) << r.text.toStdString();
+        EXPECT_FALSE(r.text.contains(u("Wahlunterricht Chor")) || r.text.contains(u("Wahlunterricht Schach")))
+            << r.text.toStdString();
     }
 }
 

@@ -1,22 +1,27 @@
 // The finished card read back as a reader would: on every template the choice reaches, a pupil
 // with graded subjects in every kind of place (subject lines, branches and compulsory
 // electives, additional electives with a line of their own) gets a card on which each graded
-// subject stands once with its grade, on its line or in a remark sentence naming it with the
-// grade, or no card and a refusal naming the subject. Own remarks that name an elective
-// without its grade, inside a word, or past the end the card's cell takes, and report forms
-// laid for another number of subject lines, are among the cases. A class run over a generated
-// set goes on past a pupil no template fits and names him, with his whole class, in the list
-// of cards not made.
+// subject stands once with its grade, on its line or, an elective lesson, in the computed
+// remark's sentence word for word, or no card and a refusal naming the subject. Own remarks
+// that name an elective without its grade, inside a word, or past the end the card's cell
+// takes, and report forms laid for another number of subject lines, are among the cases. Class
+// runs over generated sets: one goes on past a pupil no template fits and names him, with his
+// whole class, in the list of cards not made; one over remarks that name electives with
+// numbers and other grades gives every graded elective its own grade or no card; and a run that
+// refuses a pupil leaves no older card of his behind.
 #include "FesteZeilenFall.h"
 #include "lists/Klassenlauf.h"
 #include "platform/printer/RecordingPrinter.h"
+#include "records/DateiOeffnen.h"
 #include "render/ZeugnisAusgabe.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -28,16 +33,11 @@ const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmg
 const SchuelerSatz::Feld wahlfach[4] = {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
                                         SchuelerSatz::WAHLFACH4};
 
-// A grade form standing alone in a text: "gut" not inside "sehr gut", "2" not inside "2,00".
-QRegularExpression notenMuster(const QString& form)
-{
-    return QRegularExpression(u("(?<![\\p{L}\\p{N},])(?<!sehr )") + QRegularExpression::escape(form) + u("(?![\\p{L}\\p{N}]|,\\d)"),
-                              QRegularExpression::UseUnicodePropertiesOption);
-}
-
 // What a made card shows of one graded subject: empty when it stands once on a line beside its
-// grade, or on no line and in a sentence of the card with its grade; else what is wrong.
-QString aufDerKarte(const Ergebnis& r, const QString& name, QChar note)
+// grade, or, an elective lesson whose computed sentence is `satz`, on no line and in that
+// sentence word for word; else what is wrong. A teacher's sentence naming the subject with a
+// grade does not count.
+QString aufDerKarte(const Ergebnis& r, const QString& name, QChar note, const QString& satz = QString())
 {
     const QStringList formen{QString(note), notenWort(note)};
     int zeilen = 0;
@@ -45,15 +45,19 @@ QString aufDerKarte(const Ergebnis& r, const QString& name, QChar note)
         zeilen += fach == name && formen.contains(n) ? 1 : 0;
     if (zeilen > 1)
         return u("%1 steht %2-mal mit der Note %3").arg(name).arg(zeilen).arg(note);
-    if (zeilen == 1)
+    QString text = r.text;
+    text.remove(QChar(31));
+    text.remove(QChar(0x00AD));
+    if (zeilen == 1 || (!satz.isEmpty() && text.simplified().contains(satz)))
         return QString();
-    static const QRegularExpression satzEnde(u("[\\n\\r\\x{2028}\\x{2029}\\x{FDD0}\\x{FDD1}]|(?<=\\.)\\s"));
-    const QRegularExpression fach(u("(?<!\\p{L})") + QRegularExpression::escape(name) + u("(?!\\p{L})"),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    for (const QString& satz : r.text.split(satzEnde))
-        if (satz.contains(fach) && (satz.contains(notenMuster(formen[0])) || satz.contains(notenMuster(formen[1]))))
-            return QString();
     return u("%1 mit der Note %2 fehlt").arg(name).arg(note);
+}
+
+// The computed sentence of an elective lesson on a card of the kind.
+QString wahlfachSatz(const QString& name, QChar note, const QString& art)
+{
+    return art == u("Z") ? u("Wahlunterricht %1 : Note %2 .").arg(name, QString(note))
+                         : u("Wahlunterricht %1 : Note %2.").arg(name, notenWort(note));
 }
 
 // One case of the table: the pupil's electives and remarks and the report form's line count;
@@ -89,7 +93,7 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
     const char* benannt = "Wahlunterricht Chor: sehr gut, Schach: gut, Robotik: befriedigend.";
     const Karte faelle[] = {
         {"berechnet", "ChrSchRob", "123", "", false, 0, alle, true},
-        {"eigene nennen alle", "ChrSchRob", "123", benannt, false, 0, {}, true},
+        {"eigene nennen alle", "ChrSchRob", "123", benannt, false, 0, alle, true},
         {"ohne Note", "ChrSchRob", "123", "Die Arbeit im Wahlunterricht Robotik macht Freude.", false, 0, alle, false},
         {"im Wort", "SchRobChr", "123", "Das Konzert des Kinderchores, Schach: sehr gut, Robotik: gut.", false, 0, {u("Chor")}, false},
         {"zu lang", "ChrSchRob", "123", benannt, true, 0, alle, false},
@@ -170,8 +174,10 @@ TEST(Karteninhalt, JedeNoteStehtEinmalOderDieKarteWirdAbgelehnt)
                     fehler << aufDerKarte(r, o.namen.value(o.codes.at(i - 1)), noten.at(i - 1));
             for (int p = 0; p + 4 <= teil4.size(); p += 4)
                 fehler << aufDerKarte(r, zusatzNamen.value(teil4.mid(p, 3).trimmed()), teil4.at(p + 3));
-            for (int i = 0; i < u(f.wfNoten).size(); ++i)
-                fehler << aufDerKarte(r, zusatzNamen.value(u(f.wahlfaecher).mid(3 * i, 3)), u(f.wfNoten).at(i));
+            for (int i = 0; i < u(f.wfNoten).size(); ++i) {
+                const QString name = zusatzNamen.value(u(f.wahlfaecher).mid(3 * i, 3));
+                fehler << aufDerKarte(r, name, u(f.wfNoten).at(i), wahlfachSatz(name, u(f.wfNoten).at(i), e.art));
+            }
             fehler.removeAll(QString());
             EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u("; ")).toStdString() << "\n" << r.text.left(4000).toStdString();
         }
@@ -347,6 +353,247 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
                                  "Zeugnisvorlage zugeordnet werden (Zeugnisart „E“, Fächerspiegel „000“")))
         << liste.toStdString();
     EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
+}
+
+// ---------------------------------------------------------------- electives named in remarks
+
+// One pupil of a generated class: his electives (WAHLFACH1 to 4, three characters each, all
+// elective lessons with a grade), their grades, the kind of his card and his own lower remark
+// ("": the card computes it; "-": his own, but no file).
+struct Wahlschueler {
+    const char* name;
+    const char* art;
+    const char* wahlfaecher;
+    const char* noten;
+    const char* bemerkung;
+};
+
+const QMap<QString, QString> wahlNamen{{u("Chr"), u("Chor")}, {u("Sch"), u("Schach")}, {u("Spw"), u("Sportwahlfach")}};
+
+// A data set of one class for the choice `e`, its subject table in the card's order, the
+// electives Chor, Schach and Sportwahlfach marked with a grade, and the pupils; their own lower
+// remarks written as remark files. The program folder is the built one.
+struct Wahlklasse {
+    QTemporaryDir dir;
+    VlGlobal g;
+    QString klasse;
+    bool bereit = false;
+
+    Wahlklasse(const render::VorlagenEingabe& e, const QList<Wahlschueler>& schueler)
+    {
+        const auto w = render::VorlagenWahl(e);
+        const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
+        KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        QMap<QString, QString> namen = o.namen;
+        namen.insert(wahlNamen);
+        const QStringList wahl = wahlNamen.keys();
+        DatensatzBauer b;
+        schuleBauen(b, e, o.codes, namen, QSet<QString>(wahl.cbegin(), wahl.cend()));
+        klasse = QStringLiteral("%1a").arg(e.stufe);
+        b.klasse(klasse, e.stufe)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        for (const Wahlschueler& x : schueler) {
+            SchuelerSatz* p = b.schueler(klasse, u(x.name), u("Jörg"), u("M"));
+            p->setText(SchuelerSatz::FORMULAR, e.formular);
+            p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
+            p->setText(SchuelerSatz::BEKENNTNIS, u("RK"));
+            p->setText(SchuelerSatz::EIGNUNG5, e.eignung5);
+            p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
+            for (int i = 0; i < 4; ++i)
+                p->setText(wahlfach[i], u(x.wahlfaecher).mid(3 * i, 3));
+            QString z = DatensatzBauer::leereZeugnisdaten(QChar(x.art[0]), e.code);
+            for (int i = 0; i < o.codes.size() && i < 30; ++i)
+                z[4 + i] = QChar(u'1' + i % 6);
+            p->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            p->setZeugnisdaten(SchuelerSatz::Z_NOTEN_WF, u(x.noten));
+            p->setZeugnisdaten(SchuelerSatz::Z_EIGENEBEM1, u("J"));
+            p->setZeugnisdaten(SchuelerSatz::Z_EIGENEBEM2, *x.bemerkung ? u("J") : u("N"));
+        }
+        TextListe liste;
+        if (!schreibenUndLaden(b, dir.path(), g) || !SchuelerInListe(g, 1, liste))
+            return;
+        for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+            const char* text = schueler.at(pos - 1).bemerkung;
+            if (!SchuelerLesen(g, pos) || !*text || std::string(text) == "-")
+                continue;
+            QFile datei(BemerkungsdateiStamm(g, pos) + u("0.RTF"));
+            if (!datei.open(QIODevice::WriteOnly))
+                return;
+            datei.write("{\\rtf1\\ansi " + u(text).toLatin1() + "}");
+        }
+        bereit = g.KlSchuelerAnz == schueler.size();
+    }
+
+    // Runs the PDF job over the class; false when the run did not end normally.
+    bool pdfLauf()
+    {
+        auto dienst = std::make_shared<PdfDienst>();
+        setKartenDienst(dienst);
+        const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
+        LaufAuswahl wahl;
+        wahl.modus = 1;
+        wahl.klassen << 1;
+        g.zustand<Stapeldruck>().DruckLaeuft = 1;
+        const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
+        qint16 abbruch = 0;
+        return job && KlassenLauf(g, wahl, *job, abbruch) == LaufEnde::Fertig && abbruch == 0;
+    }
+
+    // The PDF of the pupil at a list position ("" when there is none).
+    QString pdf(qint16 pos)
+    {
+        TextListe liste;
+        SchuelerInListe(g, 1, liste);
+        SchuelerLesen(g, pos);
+        const QString datei = render::PdfDatei(g, g.ZeugnisTeile[1], pos);
+        return QFileInfo::exists(datei) ? datei : QString();
+    }
+
+    QString nichtErstellt()
+    {
+        QFile datei(render::NichtErstelltDatei(g));
+        return datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString();
+    }
+};
+
+// A card's PDF as a reader reads it, row by row as laid out: words broken at a line's end
+// joined again, white space made single (a grade line reads "Chor ausreichend").
+QString gelesen(const QString& pdf)
+{
+    QProcess p;
+    p.start(u("pdftotext"), {u("-layout"), u("-enc"), u("UTF-8"), pdf, u("-")});
+    p.waitForFinished(30000);
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression(u("[\\x{00AD}-][ \\t]*\\n[ \\t]*(?=\\p{Ll})")));
+    return text.simplified();
+}
+
+// Classes of every school type whose own remarks name the electives with numbers and with
+// other grades, a class run each: every graded elective stands on its card with its own grade,
+// on its line or in the computed sentence, and the card holds no sentence of the program's
+// wording with another grade; or the card is not made and the refusal names the elective.
+TEST(Karteninhalt, KlassenlaufWahlfaecherInEigenenBemerkungen)
+{
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    const QList<Wahlschueler> schueler = {
+        {"Abel", "J", "Chr   SchSpw", "2 14", ""},
+        {"Brandt", "J", "Spw", "4", "J\\'f6rg \\'fcbte im Wahlunterricht Sportwahlfach 5 neue St\\'fccke ein."},
+        {"Cramer", "J", "ChrSch", "21", "Chor: befriedigend, Schach: gut."},
+        {"Dorn", "J", "ChrSch", "32", "Chor: gut, Schach: sehr gut."},
+        {"Eck", "J", "Chr", "2", "Wahlunterricht Chor : Note gut. -/-"},
+        {"Falk", "J", "Chr", "2", "Wahlunterricht Chor : Note sehr gut."},
+        {"Gross", "J", "ChrSchSpw", "521", "-"},
+        {"Horn", "J", "SpwChr", "-6", "Wahlunterricht Sportwahlfach 2, Chor 6."},
+    };
+    // Abel's electives stand in places 1, 3 and 4.
+    const render::VorlagenEingabe klassen[] = {
+        {u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")},
+        {u("VS"), u("FORM_"), u("J"), u("3RD"), 5, u("0"), u(""), u("2024/25")},
+        {u("RS"), u("FORM_"), u("J"), u("3RD"), 7, u("0"), u(""), u("2024/25")},
+        {u("GY"), u("GY_J_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")},
+    };
+    int karten = 0, abgelehnt = 0;
+    for (const render::VorlagenEingabe& e : klassen) {
+        const auto w = render::VorlagenWahl(e);
+        ASSERT_TRUE(w);
+        SCOPED_TRACE((e.schulart + u(" ") + w->vorlagenname).toStdString());
+        Wahlklasse k(e, schueler);
+        ASSERT_TRUE(k.bereit);
+        ASSERT_TRUE(k.pdfLauf());
+        const QString liste = k.nichtErstellt();
+        for (int i = 0; i < schueler.size(); ++i) {
+            const Wahlschueler& x = schueler.at(i);
+            SCOPED_TRACE(x.name);
+            const QString pdf = k.pdf(qint16(i + 1));
+            const QString refusal = liste.section(u(x.name) + u(", Jörg:"), 1).section(u("\r\n"), 0, 0);
+            EXPECT_NE(pdf.isEmpty(), refusal.isEmpty()) << liste.toStdString();
+            const QString text = pdf.isEmpty() ? QString() : gelesen(pdf);
+            // VELTO_BILDER=<folder> keeps each card made there, to look at by hand.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && !pdf.isEmpty())
+                QFile::copy(pdf, bilder + u("/") + e.schulart + u("_") + QFileInfo(pdf).fileName());
+            for (int j = 0; j < int(qstrlen(x.noten)); ++j) {
+                const QString name = wahlNamen.value(u(x.wahlfaecher).mid(3 * j, 3).trimmed());
+                const QChar note = u(x.noten).at(j);
+                if (name.isEmpty() || !note.isDigit())
+                    continue;
+                if (pdf.isEmpty()) {
+                    ++abgelehnt;
+                    continue;
+                }
+                // On its line ("Chor ausreichend", the line's name and grade as the reader
+                // reads a row) or in the sentence, with its own grade and no other.
+                const QString satz = wahlfachSatz(name, note, u(x.art));
+                const bool zeile = text.contains(name + u(" ") + notenWort(note));
+                EXPECT_TRUE(zeile || text.contains(satz)) << name.toStdString() << ": " << text.toStdString();
+                static const QRegularExpression wortlaut(u("Wahlunterricht (\\S+) : Note ([^.]*)\\."));
+                for (auto it = wortlaut.globalMatch(text); it.hasNext();) {
+                    const auto m = it.next();
+                    if (m.captured(1) == name) {
+                        EXPECT_EQ(m.captured(2), notenWort(note)) << text.toStdString();
+                    }
+                }
+            }
+            if (!pdf.isEmpty())
+                ++karten;
+        }
+        // Falk's own sentence in the program's wording gives Chor another grade: no card, and
+        // the refusal names Chor.
+        EXPECT_TRUE(k.pdf(6).isEmpty());
+        EXPECT_TRUE(liste.contains(u("Falk, Jörg: kein Zeugnis"))) << liste.toStdString();
+        EXPECT_TRUE(liste.section(u("Falk, Jörg:"), 1).section(u("\r\n"), 0, 0).contains(u("„Chor“")))
+            << liste.toStdString();
+        // Brandt's card, if made, gives Sportwahlfach its 4, never the 5 of his sentence.
+        if (const QString pdf = k.pdf(2); !pdf.isEmpty()) {
+            const QString text = gelesen(pdf);
+            EXPECT_TRUE(text.contains(u("Sportwahlfach ausreichend"))
+                        || text.contains(u("Wahlunterricht Sportwahlfach : Note ausreichend.")))
+                << text.toStdString();
+        }
+    }
+    EXPECT_GT(karten, 20);
+    EXPECT_GT(abgelehnt, 0);
+}
+
+// A second run that refuses a pupil whose card the first run made leaves no older card of him
+// under his card name: the file goes, the list of cards not made says so beside his refusal,
+// and the other pupils' cards are made again.
+TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    Wahlklasse k(e, {{"Abel", "J", "Chr", "2", ""}, {"Brandt", "J", "Chr", "3", ""}, {"Cramer", "J", "", "", ""}});
+    ASSERT_TRUE(k.bereit);
+    ASSERT_TRUE(k.pdfLauf());
+    const QString brandt = k.pdf(2);
+    ASSERT_FALSE(brandt.isEmpty());
+    EXPECT_FALSE(k.pdf(1).isEmpty());
+    EXPECT_FALSE(k.pdf(3).isEmpty());
+
+    // Brandt now has a graded elective the subject file does not know: no card.
+    TextListe liste;
+    ASSERT_TRUE(SchuelerInListe(k.g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(k.g, 2));
+    k.g.AktSchueler.setText(SchuelerSatz::WAHLFACH2, u("Xyz"));
+    k.g.AktSchueler.setZeugnisdaten(SchuelerSatz::Z_NOTEN_WF, u("32"));
+    const qint16 datei = DateiOeffnen(k.g, ZeigerDatenPfad(k.g, ZeigerArt::DZSN), ModusWahlfrei, SchuelerSatz::Laenge);
+    ASSERT_GT(datei, 0);
+    ASSERT_TRUE(SatzSchreiben(k.g, datei, k.g.KlSchuelerSatzNr[2], k.g.AktSchueler));
+    k.g.Dateien.schliessen(datei);
+    QFile::remove(render::NichtErstelltDatei(k.g));
+    ASSERT_TRUE(k.pdfLauf());
+    EXPECT_FALSE(QFileInfo::exists(brandt));
+    EXPECT_FALSE(k.pdf(1).isEmpty());
+    EXPECT_FALSE(k.pdf(3).isEmpty());
+    const QString text = k.nichtErstellt();
+    EXPECT_TRUE(text.contains(u("8a Brandt, Jörg: kein Zeugnis mit der Vorlage ")));
+    EXPECT_TRUE(text.contains(u("„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2 stünde "
+                                "nicht auf dem Zeugnis. Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.")
+                                  .arg(QFileInfo(brandt).fileName())))
+        << text.toStdString();
+    EXPECT_EQ(text.count(u("wurde entfernt")), 1) << text.toStdString();
 }
 
 } // namespace

@@ -119,6 +119,42 @@ TEST_F(BemerkZeilenTest, ElectiveLessonWithGrade)
     EXPECT_EQ(e.anzahl, 0);
 }
 
+// The sentence of an elective lesson by its grade character: a grade word (the digit form on
+// an interim report), "i.L.", "keine Note"; a character that gives no grade gets no sentence
+// (never "Note ---"), and its place becomes a blank all the same.
+TEST_F(BemerkZeilenTest, ElectiveLessonSentenceByGradeCharacter)
+{
+    laden();
+    struct Fall {
+        const char* art;
+        const char* zeichen;
+        const char* satz; // "": no line
+    };
+    const Fall faelle[] = {
+        {"J", "1", "Wahlunterricht Informatik : Note sehr gut. "},
+        {"J", "6", "Wahlunterricht Informatik : Note ungenügend. "},
+        {"Z", "6", "Wahlunterricht Informatik (Halbjahr) : Note  6 . "},
+        {"J", "i", "Wahlunterricht Informatik : Note i.L. "},
+        {"J", "k", "Wahlunterricht Informatik : keine Note. "},
+        {"Z", "K", "Wahlunterricht Informatik (Halbjahr) : keine Note. "},
+        {"J", "-", ""},
+        {"Z", "-", ""},
+        {"J", " ", ""},
+        {"J", ".", ""},
+        {"J", "0", ""},
+        {"J", "7", ""},
+        {"J", "8", ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.art) + " [" + f.zeichen + "]");
+        schueler("M", 7, f.art);
+        setze(SchuelerSatz::WAHLFACH2, "Inf");
+        const Ergebnis e = zeilen(true, false, QStringLiteral(" %1  ").arg(QString::fromUtf8(f.zeichen)));
+        EXPECT_EQ(belegt(e), *f.satz ? QStringList{QString::fromUtf8(f.satz)} : QStringList());
+        EXPECT_EQ(e.wf, "    ");
+    }
+}
+
 TEST_F(BemerkZeilenTest, MissingElectiveIsReportedAndSkipped)
 {
     laden();

@@ -1,0 +1,70 @@
+#pragma once
+// Every check that keeps a report card from being made, in one place. A card is refused
+// (ZeugnisStatus::FaecherUnpassend, one message naming pupil, template and each fault) when
+//  - before it is filled, the template's lines do not fit the pupil's data: a report form laid
+//    for another number of subject lines, a slot of the subject table beside another subject's
+//    line or without a line, a graded elective or branch without its line, text modules beyond
+//    the upper remark's lines (VorabAbweichungen);
+//  - once it is filled, the finished card read by the template's own grade places does not
+//    show every graded subject with its grade, or shows a grade where it does not belong
+//    (KartenInhaltAbweichungen).
+// A grade stands on a card only where the card prints grades: its subject's line, or, for an
+// elective lesson without a line of its own, the computed remark's sentence in the program's
+// own wording (WahlunterrichtSatz). A teacher's sentence never stands for a grade.
+#include "platform/richtext/TextFlow.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::render {
+
+struct Vorlage;
+struct ZeugnisKontext;
+
+// A place of a template where a grade is printed, and the place in its row that names the
+// subject of that grade: the grade mark "Note<i>" (a subject line) or "N<i>" (the grade
+// table of the per-field cards), paired with the subject mark of its line ("Fach<i>"; "Rel"
+// and "Deutsch_Zweit" for N1 and N2) or with the cell of its row that holds the line's name
+// as the template prints it (the named lines of the Gymnasium and Realschule cards, lines 3
+// to 8 of the grade table). The pair holds wherever the two stand in their row, with empty
+// spacer cells or columns between them or not.
+struct Notenplatz {
+    QString marke;       // "Note3", "N2"
+    int feld = 0;        // the grade mark's text field
+    int fachFeld = 0;    // the subject mark's text field; 0: the subject is a cell of the row
+    int fachSpalte = 0;  // the column of that cell; -1: the text before the grade in its paragraph
+};
+
+// The grade places of a template as loaded, its fields still holding their mark names. A
+// grade mark whose subject place is not in its row, or stands there more than once, is
+// named in `fehler` ("Notenplatz «Note3»: ...") and left out.
+QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage* v, QStringList* fehler);
+// The same with the template's fields by their mark names, as the renderer keeps them.
+QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage* v,
+                                     const QHash<QString, QList<int>>& marken, QStringList* fehler);
+
+// The checks before the card is filled, on the start data and the chosen template (v: its
+// entry in the template table, nullptr for a template the table does not list). May set the
+// report form's line count to the template's (a Gymnasium card whose form gives none).
+QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
+
+// The finished card held against the pupil's data, read from the laid-out document by the
+// template's grade places (ZeugnisKontext::Notenplaetze), blind to how its marks were filled:
+//  - a place that prints a grade names a subject: not an empty or dashed subject place;
+//  - a place that prints a grade names a subject of the pupil that has that grade, in the
+//    form the card prints (digits only where the card prints digits): not another grade, not
+//    a subject without a grade;
+//  - every graded subject (subject table, compulsory electives and branches, additional
+//    electives) stands on exactly one place with its grade (as many as the pupil has subjects
+//    of its name), or, an elective lesson, in the computed remark's sentence word for word;
+//  - no sentence in the program's wording gives an elective another grade.
+// One text per fault, naming subject, grade and place; empty for a sound card.
+QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v);
+
+// A text as the checks compare sentences: the hyphenation's optional hyphens out, white space
+// made single blanks, trimmed.
+QString Vergleichstext(const QString& text);
+
+} // namespace velto::render

@@ -1,0 +1,260 @@
+// The last check of a card on small cards built in memory: a grade table whose rows the test
+// writes (subject and grade marks, empty spacer cells, named lines) and a remark paragraph,
+// its marks then given what a sound or a faulty renderer would print. The check reads the card
+// by the template's grade places alone: a grade stands on the card only on its subject's line
+// or, for an elective lesson, in the computed remark's sentence word for word; a teacher's
+// sentence never stands for one, whatever digit or grade word it holds.
+#include "RenderFixture.h"
+
+#include "render/Kartenpruefung.h"
+#include "render/Vorlagen.h"
+
+using namespace velto;
+using namespace velto::testing;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
+
+// A card of one grade table, rows of cells: "«Name»" a mark, any other text plain, "" an
+// empty spacer cell; below it the remark paragraph.
+class KleineKarte : public render::SpeicherDokument {
+public:
+    KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung)
+    {
+        richtext::TextFlow& f = dokument().body();
+        f.setText(u("Leistungen\n") + bemerkung);
+        qsizetype spalten = 1;
+        for (const QStringList& z : zeilen)
+            spalten = std::max(spalten, z.size());
+        f.insertTable(int(u("Leistungen\n").size()), int(zeilen.size()), int(spalten), 9000);
+        const int t = f.tableAt(int(u("Leistungen\n").size()) + 1);
+        for (int r = 0; r < zeilen.size(); ++r)
+            for (int c = 0; c < zeilen.at(r).size(); ++c) {
+                // Plain text and marks in turn, each after the one before.
+                const QString zelle = zeilen.at(r).at(c);
+                int pos = f.cellStart(t, r + 1, c + 1) - 1;
+                for (qsizetype i = 0; i < zelle.size();) {
+                    const qsizetype auf = zelle.indexOf(QChar(0x00AB), i);
+                    if (auf != i) {
+                        const QString text = zelle.mid(i, auf < 0 ? -1 : auf - i);
+                        f.replaceRange(pos, 0, text);
+                        pos += int(text.size());
+                        i += text.size();
+                        continue;
+                    }
+                    const qsizetype zu = zelle.indexOf(QChar(0x00BB), auf);
+                    const QString name = zelle.mid(auf + 1, zu - auf - 1);
+                    f.FeldEinfuegen(pos, 0, name);
+                    pos += int(name.size());
+                    i = zu + 1;
+                }
+            }
+    }
+    // Gives every mark of that name the text.
+    void setzen(const QMap<QString, QString>& marken)
+    {
+        richtext::TextFlow& f = dokument().body();
+        for (const richtext::TextFlow::FieldSpan& s : f.fields())
+            if (const QString name = f.FeldText(s.id); marken.contains(name))
+                f.setFeldText(s.id, marken.value(name));
+    }
+};
+
+QString m(const QString& name) { return QChar(0x00AB) + name + QChar(0x00BB); }
+
+// The rows of a table of subject lines: two pairs a row, with `abstand` empty spacer cells
+// between subject and grade.
+QList<QStringList> zeilen(int n, int abstand = 0, bool gedreht = false)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= n; i += 2) {
+        QStringList row;
+        for (int k = i; k < i + 2 && k <= n; ++k) {
+            QStringList paar{m(QStringLiteral("Fach%1").arg(k))};
+            for (int a = 0; a < abstand; ++a)
+                paar << QString();
+            paar << m(QStringLiteral("Note%1").arg(k));
+            if (gedreht)
+                std::reverse(paar.begin(), paar.end());
+            row << paar;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+class Kartenlesung : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        b.klasse(u("7a"), 7)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        SchuelerSatz* s = b.schueler(u("7a"), u("Ott"), u("Jörg"), u("M"));
+        s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QChar(u'J'), u("000")));
+        ASSERT_NO_FATAL_FAILURE(laden());
+        ASSERT_NO_FATAL_FAILURE(waehlen(u("7a")));
+    }
+
+    // The check of the card for a pupil whose subject table is `codes` (D, M, E; with `gy` a
+    // Gymnasium's table of 30 slots, slot 25 "X25"), grades `noten` by slot, the elective lesson
+    // Chor with the grade `chor` (none: no elective), on a card of kind `art`.
+    QStringList pruefen(KleineKarte& karte, const QMap<QString, QString>& marken, const char* art, const char* noten,
+                        const char* chor, bool gy = false, const render::Vorlage* v = nullptr,
+                        const QStringList& codes = {u("D"), u("M"), u("E")})
+    {
+        render::ZeugnisKontext k(g, karte);
+        QStringList fehler;
+        k.Notenplaetze = render::NotenplaetzePaaren(karte.dokument().body(), v, &fehler);
+        EXPECT_EQ(fehler, QStringList());
+        karte.setzen(marken);
+        k.teile = g.ZeugnisTeile;
+        k.teile[1] = u(art);
+        k.teile[3] = u(noten);
+        k.teile[5] = u(chor);
+        g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, *chor ? u("Cho") : QString());
+        k.Schulart = gy ? u("GY") : u("VS");
+        k.wahl.dreiBemerkBloecke = true;
+        k.wahl.fachzeilen = 3;
+        k.FspFaecher = codes;
+        if (gy)
+            for (int i = 4; i <= 30; ++i)
+                k.FspFaecher << (i == 25 ? u("X25") : u("   "));
+        k.FspAnzahl = int(k.FspFaecher.size());
+        return render::KartenInhaltAbweichungen(k, v);
+    }
+};
+
+// What the sound card prints at its marks for the grades "231" (J: words, Z: digits).
+QMap<QString, QString> richtig(bool ziffern = false)
+{
+    return {{u("Fach1"), u("Deutsch")},   {u("Note1"), ziffern ? u("2") : u("gut")},
+            {u("Fach2"), u("Mathematik")}, {u("Note2"), ziffern ? u("3") : u("befriedigend")},
+            {u("Fach3"), u("Englisch")},   {u("Note3"), ziffern ? u("1") : u("sehr gut")}};
+}
+
+QMap<QString, QString> mit(QMap<QString, QString> marken, const QMap<QString, QString>& aenderung)
+{
+    for (auto it = aenderung.cbegin(); it != aenderung.cend(); ++it)
+        marken.insert(it.key(), it.value());
+    return marken;
+}
+
+// Each case a card and what the check says: made ("") or a refusal holding the text.
+TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
+{
+    const QString satzJ = u("Wahlunterricht Chor : Note ausreichend.");
+    struct Fall {
+        const char* was;
+        QList<QStringList> zeilen;
+        QMap<QString, QString> marken;
+        const char* art;
+        const char* noten;
+        const char* chor; // Chor's grade; "": no elective
+        QString bemerkung;
+        bool gy;
+        QString abgelehnt; // "": the card is made
+    };
+    const Fall faelle[] = {
+        {"richtig", zeilen(3), richtig(), "J", "231", "", u("Jörg arbeitet mit."), false, u("")},
+        {"Abstandsspalte", zeilen(3, 1), richtig(), "J", "231", "", u(""), false, u("")},
+        {"zwei Abstandsspalten, Note vor dem Fach", zeilen(3, 2, true), richtig(), "J", "231", "", u(""), false, u("")},
+        {"Abstandsspalte, Noten vertauscht", zeilen(3, 1), mit(richtig(), {{u("Note1"), u("befriedigend")}, {u("Note2"), u("gut")}}),
+         "J", "231", "", u(""), false, u("„Deutsch“ (D, Platz 1 des Fächerspiegels) mit der Note „gut“ steht mit der Note „befriedigend“")},
+        {"falsche Note, richtiger Satz", zeilen(3), mit(richtig(), {{u("Note2"), u("gut")}}), "J", "231", "",
+         u("Mathematik: befriedigend. Jörg rechnet befriedigend."), false, u("„Mathematik“ (M, Platz 2 des Fächerspiegels) mit der Note „befriedigend“ steht mit der Note „gut“")},
+        {"Note ohne Fach", zeilen(3), mit(richtig(), {{u("Fach3"), u("– – –")}}), "J", "231", "", u(""), false,
+         u("eine Zeile druckt die Note „sehr gut“ ohne ein Fach daneben")},
+        {"Note neben dem Strich, Satz nennt sie", zeilen(3), mit(richtig(), {{u("Note3"), u("------------")}}), "J", "231", "",
+         u("Englisch: sehr gut."), false, u("„Englisch“ (E, Platz 3 des Fächerspiegels) mit der Note „sehr gut“ steht nicht auf dem Zeugnis, seine Zeile zeigt „------------“")},
+        {"zwei Zeilen", zeilen(4), mit(richtig(), {{u("Fach4"), u("Mathematik")}, {u("Note4"), u("befriedigend")}}), "J", "231",
+         "", u(""), false, u("„Mathematik“ (M, Platz 2 des Fächerspiegels) mit der Note „befriedigend“ steht 2-mal auf dem Zeugnis")},
+        {"Fach ohne Note zeigt eine", zeilen(3), mit(richtig(), {{u("Note3"), u("gut")}}), "J", "23-", "", u(""), false,
+         u("„Englisch“ steht mit der Note „gut“ auf dem Zeugnis, hat aber keine Note")},
+        {"Ziffer auf einem Zeugnis der Worte", zeilen(3), mit(richtig(), {{u("Note1"), u("2")}}), "J", "231", "",
+         u(""), false, u("„Deutsch“ (D, Platz 1 des Fächerspiegels) mit der Note „gut“ steht nicht auf dem Zeugnis, seine Zeile zeigt „2“")},
+        {"Ziffern auf dem Zwischenzeugnis", zeilen(3), richtig(true), "Z", "231", "", u(""), false, u("")},
+        {"Plätze 24 bis 30 des Gymnasiums", zeilen(3), richtig(), "J", "2311111111111111111111112", "",
+         u("Wahlunterricht X25 : Note gut. X25: gut, 2."), true,
+         u("„X25“ (X25, Platz 25 des Fächerspiegels) mit der Note „gut“ steht nicht auf dem Zeugnis")},
+        {"Wahlfach im Wortlaut", zeilen(3), richtig(), "J", "231", "4", u("Jörg singt gern. ") + satzJ, false, u("")},
+        {"Wahlfach mit Ziffer im Satz", zeilen(3), richtig(), "J", "231", "4",
+         u("Jörg übte im Wahlunterricht Chor 4 neue Stücke ein."), false,
+         u("„Chor“ (Cho, Wahlfach 1) mit der Note „ausreichend“ steht nicht auf dem Zeugnis")},
+        {"Wahlfach mit anderen Noten im Satz", zeilen(3), richtig(), "J", "231", "4",
+         u("Chor: ausreichend, Schach: gut. Wahlunterricht Chor: ausreichend."), false,
+         u("„Chor“ (Cho, Wahlfach 1) mit der Note „ausreichend“ steht nicht auf dem Zeugnis")},
+        {"Wahlfach im Wortlaut mit anderer Note", zeilen(3), richtig(), "J", "231", "4",
+         satzJ + u(" Wahlunterricht Chor : Note gut."), false,
+         u("„Chor“ (Cho, Wahlfach 1) steht im Wortlaut des Wahlunterrichts mit „Wahlunterricht Chor : Note gut.")},
+        {"Wahlfach ohne Note im Wortlaut", zeilen(3), richtig(), "J", "231", "-", u("Wahlunterricht Chor : Note ------------."),
+         false, u("es hat keine Note")},
+        {"Wahlfach mit Ziffer auf dem Zeugnis der Worte", zeilen(3), richtig(), "J", "231", "4",
+         u("Wahlunterricht Chor : Note 4."), false, u("„Chor“ (Cho, Wahlfach 1) mit der Note „ausreichend“ steht nicht")},
+        {"Wahlfach im Wortlaut des Zwischenzeugnisses", zeilen(3), richtig(true), "Z", "231", "4",
+         u("Wahlunterricht Chor : Note  4 ."), false, u("")},
+        {"Wahlfach auf einer Zeile", zeilen(4), mit(richtig(), {{u("Fach4"), u("Chor")}, {u("Note4"), u("ausreichend")}}), "J",
+         "231", "4", u(""), false, u("")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        KleineKarte karte(f.zeilen, f.bemerkung);
+        const QStringList aus = pruefen(karte, f.marken, f.art, f.noten, f.chor, f.gy);
+        if (f.abgelehnt.isEmpty()) {
+            EXPECT_EQ(aus, QStringList());
+            continue;
+        }
+        EXPECT_TRUE(aus.join(u(" | ")).contains(f.abgelehnt)) << aus.join(u(" | ")).toStdString();
+    }
+}
+
+// The named lines of a Gymnasium card: the subject is the template's text in the grade's row,
+// wherever it stands, and a template whose grade places cannot be paired with a subject in
+// their row is named place by place.
+TEST_F(Kartenlesung, BenannteZeilenUndUnpaarbareVorlagen)
+{
+    render::Vorlage v;
+    v.faecher = {u("Religionslehre («Rel»)"), u("Deutsch"), u("Mathematik")};
+    v.fachcodes = {{u("Rel")}, {u("D")}, {u("M")}};
+    // Subject, spacer, grade; the religion line carries its short form as a mark.
+    const QList<QStringList> benannt{{u("Religionslehre (") + m(u("Rel")) + u(")"), u(""), m(u("Note1"))},
+                                     {u("Deutsch"), u(""), m(u("Note2"))},
+                                     {m(u("Note3")), u(""), u("Mathematik")}};
+    {
+        KleineKarte karte(benannt, QString());
+        // Only the field "Rel" is a mark; its row reads "Religionslehre (Rel)".
+        const QStringList aus = pruefen(karte, {{u("Rel"), u("rk")}, {u("Note1"), u("gut")}, {u("Note2"), u("sehr gut")},
+                                                {u("Note3"), u("befriedigend")}},
+                                        "J", "213", "", true, &v, {u("Rel"), u("D"), u("M")});
+        EXPECT_EQ(aus, QStringList());
+    }
+    struct Fall {
+        const char* was;
+        QList<QStringList> zeilen;
+        bool benannt; // the named lines above
+        QStringList fehler;
+    };
+    const Fall faelle[] = {
+        {"Fach in einer anderen Zeile", {{m(u("Fach1")), m(u("Note2"))}, {m(u("Fach2")), m(u("Note1"))}}, false,
+         {u("Notenplatz «Note2»: die Marke «Fach2» steht nicht in seiner Zeile"),
+          u("Notenplatz «Note1»: die Marke «Fach1» steht nicht in seiner Zeile")}},
+        {"Fach fehlt", {{m(u("Fach1")), m(u("Note1"))}, {u("Sport"), m(u("Note2"))}}, false,
+         {u("Notenplatz «Note2»: die Marke «Fach2» steht nicht in seiner Zeile")}},
+        {"Fach zweimal", {{m(u("Fach1")), m(u("Note1")), m(u("Fach1"))}}, false,
+         {u("Notenplatz «Note1»: die Marke «Fach1» steht 2-mal in seiner Zeile")}},
+        {"benannte Zeile ohne ihren Namen", {{u("Deutsch"), m(u("Note3"))}}, true,
+         {u("Notenplatz «Note3»: „Mathematik“ steht nicht in seiner Zeile")}},
+        {"Notentabelle ohne Religion",
+         {{u("Religion"), m(u("N1")), m(u("Deutsch_Zweit")), m(u("N2"))}, {u("Sport"), m(u("N8"))}}, false,
+         {u("Notenplatz «N1»: die Marke «Rel» steht nicht in seiner Zeile")}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        KleineKarte karte(f.zeilen, QString());
+        QStringList fehler;
+        render::NotenplaetzePaaren(karte.dokument().body(), f.benannt ? &v : nullptr, &fehler);
+        EXPECT_EQ(fehler, f.fehler);
+    }
+}
+
+} // namespace
