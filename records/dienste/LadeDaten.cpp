@@ -217,7 +217,12 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     // the data set is not opened: working on it would build on files half as they were.
     bool wiederhergestellt = false;
     bool abgelehnt = false;
-    MehrplatzJournalPruefungEinrichten(g);
+    MehrplatzJournalAufnahmeEinrichten(g);
+    {
+        // Taking the write lock finishes or takes back what programs left over that can be
+        // acted on; what stays is refused and needs the data set to itself.
+        const Schreibsperre sperre(g);
+    }
     if (JournalDa(g)) {
         const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
         if (!allein) {

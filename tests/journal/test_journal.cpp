@@ -3,18 +3,22 @@
 // journal that names anything outside its folder is not followed.
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -59,6 +63,26 @@ protected:
         for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             QFile f(fi.filePath());
             m.insert(fi.fileName(), fi.isDir() ? QByteArray("<ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?"));
+        }
+        return m;
+    }
+    // The folder without "sicherungen", where side files without their journal are set aside.
+    Abbild daten() const
+    {
+        Abbild m = abbild();
+        m.remove(QStringLiteral("sicherungen"));
+        return m;
+    }
+    // Every file set aside below "sicherungen", by its path there.
+    Abbild abgelegt() const
+    {
+        Abbild m;
+        const QString wurzel = pfad(QStringLiteral("sicherungen"));
+        QDirIterator it(wurzel, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            QFile f(p);
+            m.insert(QDir(wurzel).relativeFilePath(p), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
         }
         return m;
     }
@@ -119,7 +143,7 @@ TEST_F(Journal, AKillAtEveryStepOfASwapIsRecoveredToWhollyOldOrWhollyNew)
                 a.abschliessen();
         }
         const JournalBericht b = JournalWiederherstellen(ordner);
-        const Abbild jetzt = abbild();
+        const Abbild jetzt = daten();
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
         if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen) {
             EXPECT_EQ(b.beschreibung, QStringLiteral("Probe"));
@@ -172,11 +196,10 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
         AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
         if (!k.beginnen({pfad("EINS.DAT"), pfad("zwei.pnt"), pfad("Neu.PNT")}))
             return;
-        // The change itself, written in place as record files are.
-        fs.schreiben(pfad("Eins.DAT"), "neu eins", nullptr);
-        fs.schreiben(pfad("Neu.PNT"), "neu", nullptr);
-        fs.schreiben(pfad("zwei.pnt"), "neu zwei", nullptr);
-        k.abschliessen();
+        // The change itself, written through it.
+        if (k.schreiben(pfad("Eins.DAT"), "neu eins") && k.schreiben(pfad("Neu.PNT"), "neu")
+            && k.schreibenAn(pfad("zwei.pnt"), 4, "NEU!"))
+            k.abschliessen();
     };
     Absturz zaehlen;
     aendern(zaehlen);
@@ -189,7 +212,8 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
         aendern(tod);
         const JournalBericht b = JournalWiederherstellen(ordner);
         EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
-        const Abbild jetzt = abbild();
+        EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
+        const Abbild jetzt = daten();
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
     }
 
@@ -432,17 +456,40 @@ TEST_F(Journal, AForgedJournalIsRefusedWithTheFolderAsItLay)
     }
 }
 
-TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
+// Side files without a journal are never deleted: a change's are set aside into
+// "sicherungen" under readable names (a staging folder whole), and the message says so; a lock
+// or presence file a program that is gone was writing is no part of any change and goes.
+TEST_F(Journal, SideFilesWithoutAJournalAreSetAsideUnderReadableNames)
 {
     schreiben(AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.neu"), "halb");
+    schreiben(AustauschNebenPraefix + QStringLiteral("1-1-DZSN.DAT@4096.alt"), "satz");
     QDir(ordner).mkpath(AustauschNebenPraefix + QStringLiteral("entpacken-1-0/sub"));
+    schreiben(AustauschNebenPraefix + QStringLiteral("entpacken-1-0/sub/X.DAT"), "x");
+    schreiben(AustauschNebenPraefix + QStringLiteral("2-4-anw"), "rechner=pc");
     const JournalBericht b = JournalWiederherstellen(ordner);
     EXPECT_EQ(b.ergebnis, JournalBericht::Verworfen);
     const Abbild erwartet{{"Eins.DAT", "alt eins"}, {"zwei.pnt", "alt zwei"}, {"Vier.DAT", "alt vier"},
                           {"Eins.DAT.bak", "noch aelter"}};
-    EXPECT_EQ(abbild(), erwartet);
+    EXPECT_EQ(daten(), erwartet);
+    QStringList ablagen;
+    for (const JournalBericht& x : QList<JournalBericht>{b} + b.weitere)
+        ablagen << QFileInfo(x.ablage).fileName();
+    ASSERT_EQ(ablagen.size(), 2) << qPrintable(ablagen.join(' ')); // token "1" and the staging folder's
+    Abbild inhalt;
+    const Abbild aufbewahrt = abgelegt();
+    for (auto it = aufbewahrt.cbegin(); it != aufbewahrt.cend(); ++it)
+        inhalt.insert(it.key().section(QLatin1Char('/'), 1), it.value());
+    const Abbild lesbar{{"Neuer_Stand/Eins.DAT", "halb"},
+                        {"Stand_vor_der_Aenderung/DZSN.DAT_ab_Byte_4096", "satz"},
+                        {"Neuer_Stand/entpacken-1-0/sub/X.DAT", "x"}};
+    EXPECT_EQ(inhalt, lesbar);
+    const QString meldung = JournalMeldung(b, ordner);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("nicht gelöscht")) && meldung.contains(QStringLiteral("sicherungen")))
+        << qPrintable(meldung);
+    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
     EXPECT_TRUE(IstAustauschDatei(JournalDateiName));
     EXPECT_TRUE(IstAustauschDatei(QStringLiteral(".VELTO-TMP-x")));
+    EXPECT_TRUE(IstAustauschDatei(JournalSperrName(QStringLiteral("X"))));
     EXPECT_FALSE(IstAustauschDatei(QStringLiteral("DZSN.DAT")));
 }
 
@@ -477,13 +524,52 @@ TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
     EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
 }
 
-// Several programs on one folder: the journal of a change another program is making right now
-// is neither finished nor taken back by a load, nor does it block this program's changes; once
-// its program is gone it is finished like any left-over.
-TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
+namespace {
+
+// Another program holding the lock of the changes of `kennung` in `ordner`, a process of its
+// own, until it is killed.
+class FremdesProgramm {
+public:
+    FremdesProgramm(const QString& ordner, const QString& kennung)
+    {
+        p.start(QStringLiteral(VELTO_SPERRE_HELFER), {ordner, kennung});
+        gehalten = p.waitForStarted() && test::AusgabeBis(p, "gehalten").contains("gehalten");
+    }
+    ~FremdesProgramm() { toeten(); }
+    void toeten()
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    QProcess p;
+    bool gehalten = false;
+};
+
+qint64 beendeterProzess()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    if (!p.waitForStarted())
+        return 0;
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+} // namespace
+
+// A journal is left over exactly when the lock of its change is free, whatever computer and
+// process its text names and however old it is: one naming another computer, or a process id
+// the system has since given to a running program, is finished at once; one whose lock another
+// program (a process of its own) holds is neither finished nor in the way of this program's
+// changes, even days old, until that program dies and the system frees its lock.
+TEST_F(Journal, AJournalIsLeftOverExactlyWhenTheLockOfItsChangeIsFree)
 {
     const QString fremd = QStringLiteral("FREMD1");
-    schreiben(AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu"), "fremd neu");
+    const QString journal = JournalName(false, fremd);
+    const Abbild anfang = abbild();
     JournalPlan plan;
     plan.beschreibung = QStringLiteral("fremde Änderung");
     JournalEintrag e;
@@ -494,36 +580,61 @@ TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
     e.neuSumme = JournalPruefsummeVon("fremd neu");
     e.altSumme = JournalPruefsummeVon("alt eins");
     plan.eintraege << e;
-    plan.besitzer = {fremd, JournalRechnerName(), qint64(::getppid()), {}};
-    schreiben(JournalName(false, fremd), JournalText(plan));
-    const Abbild vorher = abbild();
-
-    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
-    EXPECT_EQ(abbild(), vorher);
-    EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
-    {
-        DateiAustausch a;
-        a.ersetzen(pfad("zwei.pnt"), "meins");
-        a.ersetzen(pfad("Vier.DAT"), "meins");
-        QString fehler;
-        EXPECT_TRUE(a.ausfuehren(&fehler)) << fehler.toStdString();
-        a.abschliessen();
+    struct Fall {
+        const char* was;
+        QString rechner;
+        qint64 pid;
+        qint64 alterSekunden;
+    };
+    const Fall faelle[] = {
+        {"another computer, written just now", QStringLiteral("anderer-pc"), 4242, 0},
+        {"another computer, two days old", QStringLiteral("anderer-pc"), 4242, 2 * 24 * 3600},
+        {"this computer, its process id now a running program's", JournalRechnerName(), qint64(::getppid()), 0},
+        {"this computer, its process gone", JournalRechnerName(), beendeterProzess(), 2 * 24 * 3600},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool gehalten : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, lock %2").arg(QLatin1String(f.was), gehalten ? "held" : "free").toStdString());
+            zuruecksetzen(anfang);
+            schreiben(e.neu, "fremd neu");
+            plan.besitzer = {fremd, f.rechner, f.pid};
+            schreiben(journal, JournalText(plan));
+            QFile j(pfad(journal));
+            ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(j.setFileTime(QDateTime::currentDateTime().addSecs(-f.alterSekunden), QFileDevice::FileModificationTime));
+            j.close();
+            std::unique_ptr<FremdesProgramm> programm;
+            if (gehalten) {
+                programm = std::make_unique<FremdesProgramm>(ordner, fremd);
+                ASSERT_TRUE(programm->gehalten);
+                const Abbild vorher = abbild();
+                EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
+                EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+                EXPECT_EQ(JournalLiegengebliebeneAufnehmen(ordner).ergebnis, JournalBericht::Nichts);
+                EXPECT_EQ(abbild(), vorher);
+                {
+                    // Its running change is not in the way of this program's.
+                    DateiAustausch a;
+                    a.ersetzen(pfad("zwei.pnt"), "meins");
+                    a.ersetzen(pfad("Vier.DAT"), "meins");
+                    QString fehler;
+                    EXPECT_TRUE(a.ausfuehren(&fehler)) << fehler.toStdString();
+                    a.abschliessen();
+                }
+                EXPECT_EQ(abbild()["zwei.pnt"], "meins");
+                EXPECT_EQ(abbild()["Eins.DAT"], "alt eins");
+                programm->toeten();
+            }
+            EXPECT_EQ(VerwaisteJournale(ordner), QStringList{journal});
+            const JournalBericht b = JournalWiederherstellen(ordner);
+            EXPECT_EQ(b.ergebnis, JournalBericht::Vollendet) << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
+            EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
+            EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+            for (const QString& n : abbild().keys())
+                EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);
+        }
     }
-    EXPECT_EQ(abbild()["zwei.pnt"], "meins");
-
-    // Its process ended: the change is finished by the next load.
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(p.waitForStarted());
-    plan.besitzer.pid = p.processId();
-    ASSERT_TRUE(p.waitForFinished());
-    schreiben(JournalName(false, fremd), JournalText(plan));
-    EXPECT_EQ(VerwaisteJournale(ordner), QStringList{JournalName(false, fremd)});
-    const JournalBericht b = JournalWiederherstellen(ordner);
-    EXPECT_EQ(b.ergebnis, JournalBericht::Vollendet);
-    EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
-    EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
-    EXPECT_TRUE(AlleJournale(ordner).isEmpty());
 }
 
 namespace {
