@@ -111,7 +111,7 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // either absent or complete. `mit`: side files the journal names, written and synced together
 // with it, before it takes its name.
 bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
-                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {})
+                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true)
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
     // The journal's text first: side files beside one that never took its name show that the
@@ -121,7 +121,8 @@ bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& na
         fs.entfernen(tmp);
         return false;
     }
-    fs.ordnerSichern(ordner);
+    if (sichern)
+        fs.ordnerSichern(ordner);
     return true;
 }
 
@@ -408,6 +409,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         return false;
     m_plan.eintraege.clear();
     m_gesichert.clear();
+    m_umbenannt = false;
     // From the first copy on, the change holds its lock.
     m_sperre = sperreNehmen(m_ordner, fehler);
     if (!m_sperre)
@@ -463,6 +465,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 return false;
             }
             j.altSumme = JournalPruefsummeVon(inhalt);
+            // Until the change writes it through itself or records its end, its own code may
+            // write it.
+            j.offen = true;
             kopien << alt;
             inhalte.append({alt, inhalt});
         } else {
@@ -518,7 +523,7 @@ bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt,
 
 bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    if (!vermerken({{pfad, ab, inhalt}}, fehler) || !m_fs.schreibenAn(pfad, ab, inhalt, fehler))
+    if (!vermerken({{pfad, ab, inhalt}}, false, fehler) || !m_fs.schreibenAn(pfad, ab, inhalt, fehler))
         return false;
     m_gesichert.insert(name(pfad));
     return true;
@@ -541,7 +546,7 @@ std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge
 
 } // namespace
 
-bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, QString* fehler)
+bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler)
 {
     if (!m_offen)
         return true;
@@ -578,22 +583,24 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, QStrin
             }
             summe = JournalPruefsummeVon(*bytes);
         }
-        if (!summe) {
-            // Not written now: what the caller wrote into it itself since, if anything.
-            const QFileInfo fi(ziel);
-            if (!fi.isFile())
-                continue;
-            const std::optional<JournalPruefsumme> jetzt = JournalPruefsummeDerDatei(ziel, e.ab, std::max<qint64>(laenge, 0));
-            if (!jetzt || *jetzt == e.neuSumme || (e.hatteAlt && *jetzt == e.altSumme))
-                continue;
-            summe = jetzt;
+        if (!summe && zuletzt && e.offen && QFileInfo(ziel).isFile()) {
+            // The change's end: what its own code wrote into the file, if anything.
+            summe = JournalPruefsummeDerDatei(ziel, e.ab, std::max<qint64>(laenge, 0));
+            if (summe && *summe == e.altSumme)
+                summe.reset();
         }
-        if (!(e.neuSumme == *summe)) {
+        if (summe && !(e.neuSumme == *summe)) {
             e.neuSumme = *summe;
             neu = true;
         }
+        if (e.offen && (summe || zuletzt)) {
+            e.offen = false;
+            neu = true;
+        }
     }
-    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler);
+    // The journal's text is synced before the write it announces; its new name is made durable
+    // with the change's other renames before the journal goes.
+    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, {}, false);
 }
 
 bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
@@ -601,7 +608,7 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
     QList<KlammerSchrift> schriften;
     for (const auto& [pfad, inhalt] : dateien)
         schriften << KlammerSchrift{pfad, -1, inhalt};
-    if (!vermerken(schriften, fehler))
+    if (!vermerken(schriften, false, fehler))
         return false;
     // Each file whole beside its place, then renamed over it: a kill leaves it as it was or as
     // written, never cut short. A file that is a link is written through it, in place; so is
@@ -642,8 +649,7 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
             return false;
         }
     }
-    if (!umbenennen.isEmpty())
-        m_fs.ordnerSichern(m_ordner);
+    m_umbenannt = m_umbenannt || !umbenennen.isEmpty();
     if (!alle(vorOrt))
         return false;
     for (const auto& [pfad, inhalt] : dateien)
@@ -664,10 +670,14 @@ bool AenderungsKlammer::abschliessen()
         if (f.open(QIODevice::ReadOnly))
             ::fsync(f.handle());
     }
-    // What the caller wrote itself since the journal last learnt it: a kill before the journal
-    // goes then still finds every file as the journal knows it.
-    if (!vermerken({}, nullptr))
+    // The end recorded: what its own code wrote into its files, and that it writes no more; a
+    // kill before the journal goes then finds every file as the journal knows it.
+    if (std::any_of(m_plan.eintraege.cbegin(), m_plan.eintraege.cend(), [](const JournalEintrag& e) { return e.offen; })
+        && !vermerken({}, true, nullptr))
         return false;
+    // The renames of the change stand before the journal goes.
+    if (m_umbenannt)
+        m_fs.ordnerSichern(m_ordner);
     m_offen = false;
     // The journal first: without it the copies are side files that a load sets aside, while
     // copies gone before their journal would make a load take back only a part.

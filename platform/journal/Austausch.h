@@ -126,9 +126,10 @@ struct KlammerTeil {
 // between, or a failure after which the caller calls zuruecknehmen, leaves every file as it
 // was at beginnen; the journal's removal in abschliessen is the moment the change stands.
 // The journal records the checksum of what the change writes into each file before it is
-// written through the change, and of what the caller wrote into a file itself at the next
-// write through the change and at abschliessen: a taking back by another program touches a
-// file only while it holds that (or its old content).
+// written through the change, and at abschliessen what the caller wrote into the others
+// itself: a taking back by another program touches a file only while it holds that (or its
+// old content). A file the caller may still write itself is known only from abschliessen on;
+// until then it is put back from its copy whatever it holds.
 class AenderungsKlammer {
 public:
     AenderungsKlammer(const QString& ordner, const QString& beschreibung, Dateizugriff* fs = nullptr);
@@ -163,15 +164,16 @@ private:
         qint64 ab = -1; // < 0: the whole file
         QByteArray inhalt;
     };
-    // The journal learns what the change is about to write (and what the caller wrote into
-    // the change's files itself since) before it is written.
-    bool vermerken(const QList<KlammerSchrift>& schriften, QString* fehler);
+    // The journal learns what the change is about to write before it is written; zuletzt (the
+    // change's end): what its own code wrote into its files itself, and that it writes no more.
+    bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler);
 
     Dateizugriff& m_fs;
     QString m_ordner;
     JournalPlan m_plan;
     QSet<QString> m_gesichert; // files of the change written and synced through it
     bool m_offen = false;
+    bool m_umbenannt = false; // files renamed into place since the journal's last durable name
     std::unique_ptr<JournalSperre> m_sperre; // held from the first copy to the end
 };
 

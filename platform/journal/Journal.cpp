@@ -532,7 +532,7 @@ QByteArray JournalText(const JournalPlan& plan)
             + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8() + '\t'
             + (e.ab >= 0 ? QByteArray::number(e.ab) : QByteArray()) + '\t' + summeText(e.altSumme) + '\t'
             + summeText(e.neuSumme) + '\t' + (e.angelegt >= 0 ? QByteArray::number(e.angelegt) : QByteArray())
-            + '\n';
+            + '\t' + (e.offen ? "o" : "") + '\n';
     }
     for (const QString& o : plan.ordner)
         t += "o\t" + o.toUtf8() + '\n';
@@ -581,7 +581,8 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
             plan.besitzer.pid = teile.at(3).toLongLong();
         } else if (teile.first() == "e"
-                   && (plan.mitPruefsumme ? teile.size() == 11 : (teile.size() == 7 || teile.size() == 8))) {
+                   && (plan.mitPruefsumme ? (teile.size() == 11 || teile.size() == 12)
+                                          : (teile.size() == 7 || teile.size() == 8))) {
             JournalEintrag e;
             if (teile.at(1) == "E")
                 e.art = JournalEintrag::Ersetzen;
@@ -605,6 +606,17 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
                 // Only a file that did not exist is created, from an empty side file.
                 if (!zahl || e.angelegt < 0 || e.hatteAlt || e.neu.isEmpty() || e.art != JournalEintrag::Ersetzen)
                     return false;
+            }
+            if (teile.size() == 12) {
+                if (teile.at(11) != "o" && !teile.at(11).isEmpty())
+                    return false;
+                e.offen = teile.at(11) == "o";
+                if (e.offen && (!e.hatteAlt || !e.neu.isEmpty()))
+                    return false;
+            } else if (plan.mitPruefsumme) {
+                // The former version recorded nothing of what a change in place wrote: such a
+                // file is put back from its copy, as that version did.
+                e.offen = e.hatteAlt && e.neu.isEmpty() && e.art == JournalEintrag::Ersetzen && !e.neuSumme.da();
             }
             if (teile.size() > 7 && !teile.at(7).isEmpty()) {
                 bool zahl = false;
@@ -916,8 +928,9 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
         const QString wer = seitherGeaendert(ordner, datei);
         if (geaendert)
             *geaendert << wer;
-        return nein(QStringLiteral("Die Datei %1 wurde geändert, nachdem die unterbrochene Änderung sie "
-                                   "hinterlassen hatte; sie wird nicht überschrieben.")
+        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, "
+                                   "den die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
+                                   "überschrieben.")
                         .arg(wer));
     };
     // Without checksums nothing shows that a file is the one the change found, kept or made.
@@ -951,9 +964,12 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
                     // The file (or its part) is put back over what stands there now: only over
                     // what the change itself left (or over the old content, already back). A
-                    // whole file moved aside and not yet replaced is simply missing.
+                    // whole file moved aside and not yet replaced is simply missing; so is one
+                    // deleted since (a data file left empty goes at the end of a run), which
+                    // comes back as it was.
                     const bool weg = e.ab < 0 && !da(ziel);
-                    if (!weg && !passt(ziel, e.altSumme, e.ab) && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab)))
+                    if (!weg && !e.offen && !passt(ziel, e.altSumme, e.ab)
+                        && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab)))
                         return seither(e.ziel);
                 } else if (!passt(ziel, e.altSumme, e.ab)) {
                     // The copy is gone: right only when it is back in its place already.
@@ -969,16 +985,16 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
             continue;
         }
         // Forward: a file still in its place is moved aside and deleted with the change (or
-        // replaced): only the very file the change found there, by its recorded checksum.
-        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)
-            && (!e.altSumme.da() || !passt(ziel, e.altSumme)))
-            return nein(e.art == JournalEintrag::Entfernen
-                            ? QStringLiteral("Es würde %1 löschen, eine Datei, die nicht mehr die ist, die die Änderung "
-                                             "vorgefunden hat.")
-                                  .arg(e.ziel)
-                            : QStringLiteral("Es würde %1 ersetzen, eine Datei, die nicht mehr die ist, die die Änderung "
-                                             "vorgefunden hat.")
-                                  .arg(e.ziel));
+        // replaced): only the very file the change found there (and left untouched), by its
+        // recorded checksum.
+        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)) {
+            if (!e.altSumme.da())
+                return nein(QStringLiteral("Für %1 ist keine Prüfsumme verzeichnet; die Datei wird nicht %2.")
+                                .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
+                                                                               : QStringLiteral("ersetzt")));
+            if (!passt(ziel, e.altSumme))
+                return seither(e.ziel);
+        }
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
             // the file it replaces must be kept aside first.
@@ -986,13 +1002,10 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
             if (da(ziel) && (!e.hatteAlt || da(alt)))
                 return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
-        } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty()) {
-            // In place already: it must hold what the change put there, else its kept old
-            // content would be deleted under a file someone wrote since.
-            if (!da(ziel))
-                return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
-            if (!e.neuSumme.da() || !passt(ziel, e.neuSumme))
-                return seither(e.ziel);
+        } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !da(ziel) && da(alt)) {
+            // In place already, the file is not touched; but one gone since keeps its kept old
+            // content, which finishing would delete.
+            return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
         }
     }
     return true;
@@ -1201,6 +1214,60 @@ QString hilfsdateienOrdner(const QString& ordner)
                                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))));
 }
 
+// Side files of changes whose journal is missing, set aside, never deleted; those of a change
+// that runs stay, as do those of a journal that stays (`bleiben`) and those of a change just
+// dealt with (`erledigt`). A lock or presence file a program that is gone was writing goes.
+void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QString>& bleiben,
+                         const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
+{
+    QMap<QString, QStringList> proKennung;
+    const QDir d(ordner);
+    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name)) {
+        const QString k = nebenKennung(n);
+        if (!bleiben.contains(k) && !erledigt.contains(k))
+            proKennung[k] << n;
+    }
+    bool entfernt = false;
+    for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
+        if (!uebernommen.nehmen(it.key()))
+            continue;
+        QStringList aenderung;
+        for (const QString& n : it.value()) {
+            if (!JournalAblageName(n, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, n)).isDir()) {
+                aenderung << n;
+            } else {
+                // A bookkeeping file being written (a lock or presence file) by a program
+                // that is gone: no part of any change.
+                ordnerEntfernen(fs, voll(ordner, n), nullptr);
+                entfernt = true;
+            }
+        }
+        if (aenderung.isEmpty())
+            continue;
+        JournalBericht e;
+        e.ergebnis = JournalBericht::Verworfen;
+        e.ablage = hilfsdateienOrdner(ordner);
+        e.abgeschlossen = beendet(aenderung);
+        QString fehler;
+        if (!JournalAblegen(fs, ordner, aenderung, QString(), nullptr, e.ablage, &fehler)) {
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = fehler;
+        }
+        berichte << e;
+    }
+    if (entfernt)
+        fs.ordnerSichern(ordner);
+    // Lock files whose lock is free: taken over here, they go when this recovery ends.
+    for (const QString& n :
+         d.entryList({JournalSperrPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString k = JournalSperrKennung(n);
+        if (!bleiben.contains(k))
+            uebernommen.nehmen(k);
+    }
+}
+
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
 {
     JournalBericht b;
@@ -1300,56 +1367,8 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     if (weg)
         fs.ordnerSichern(ordner);
 
-    if (nebendateien) {
-        // Side files of changes whose journal is missing: set aside, never deleted. A running
-        // change's side files stay, as do those of a journal that stays.
-        QMap<QString, QStringList> proKennung;
-        const QDir d(ordner);
-        for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Name)) {
-            const QString k = nebenKennung(n);
-            if (!bleiben.contains(k) && !erledigt.contains(k))
-                proKennung[k] << n;
-        }
-        bool entfernt = false;
-        for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
-            if (!uebernommen.nehmen(it.key()))
-                continue;
-            QStringList aenderung;
-            for (const QString& n : it.value()) {
-                if (!JournalAblageName(n, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, n)).isDir()) {
-                    aenderung << n;
-                } else {
-                    // A bookkeeping file being written (a lock or presence file) by a program
-                    // that is gone: no part of any change.
-                    ordnerEntfernen(fs, voll(ordner, n), nullptr);
-                    entfernt = true;
-                }
-            }
-            if (aenderung.isEmpty())
-                continue;
-            JournalBericht e;
-            e.ergebnis = JournalBericht::Verworfen;
-            e.ablage = hilfsdateienOrdner(ordner);
-            e.abgeschlossen = beendet(aenderung);
-            QString fehler;
-            if (!JournalAblegen(fs, ordner, aenderung, QString(), nullptr, e.ablage, &fehler)) {
-                e.ergebnis = JournalBericht::Fehler;
-                e.fehler = fehler;
-            }
-            berichte << e;
-        }
-        if (entfernt)
-            fs.ordnerSichern(ordner);
-        // Lock files whose lock is free: taken over here, they go when this recovery ends.
-        for (const QString& n :
-             d.entryList({JournalSperrPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-            const QString k = JournalSperrKennung(n);
-            if (!bleiben.contains(k))
-                uebernommen.nehmen(k);
-        }
-    }
+    if (nebendateien)
+        nebendateienAblegen(fs, ordner, bleiben, erledigt, uebernommen, berichte);
 
     if (berichte.isEmpty())
         return b;

@@ -169,6 +169,11 @@ struct JournalEintrag {
                                 // change wrote into the file (or its part), recorded before it
                                 // was written: a file that holds neither this nor what it held
                                 // before was changed since, and is not touched
+    bool offen = false;    // a change in place: its own code may yet write the file itself (not
+                           // through the change), so that what the file holds is known only up
+                           // to the journal's last text; a taking back puts the file back from its
+                           // copy whatever it holds then. Cleared for a file the change writes
+                           // through itself, and for every file when the change records its end.
     qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it from `neu`,
                            // whose file number this is. The taking back removes it only when it
                            // holds what the change wrote into it (neuSumme), is still empty, or

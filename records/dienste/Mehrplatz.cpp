@@ -354,9 +354,11 @@ void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
 {
     if (b.ergebnis == JournalBericht::Nichts || b.ergebnis == JournalBericht::Abgelehnt)
         return;
-    msgBox(QStringLiteral("Ein Programm hat eine Änderung der Daten unterbrochen hinterlassen.") + kCrLf
-               + JournalMeldung(b, ordner),
-           kTitel, b.ergebnis == JournalBericht::Fehler ? MsgIcon::Critical : MsgIcon::Information);
+    if (b.ergebnis == JournalBericht::Fehler)
+        msgBox(JournalMeldung(b, ordner), kTitel, MsgIcon::Critical);
+    else
+        msgBox(JournalMeldung(b, ordner) + kCrLf + kCrLf + QStringLiteral("Sie können weiterarbeiten."), kTitel,
+               MsgIcon::Information);
 }
 
 // Finishes or takes back the changes that programs left over in the data folder.

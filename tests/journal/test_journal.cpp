@@ -94,6 +94,22 @@ protected:
         for (auto it = m.begin(); it != m.end(); ++it)
             schreiben(it.key(), it.value());
     }
+    // The folder as the change `aendern` leaves it when killed at the first (vorn) or the last
+    // of its operations that leave its journal there; empty when none does.
+    Abbild getoetet(const std::function<void(Dateizugriff&)>& aendern, bool vorn)
+    {
+        const Abbild anfang = abbild();
+        Absturz zaehlen;
+        aendern(zaehlen);
+        for (int i = 0; i < zaehlen.operationen; ++i) {
+            zuruecksetzen(anfang);
+            Absturz tod(vorn ? i : zaehlen.operationen - 1 - i);
+            aendern(tod);
+            if (!AlleJournale(ordner).isEmpty())
+                return abbild();
+        }
+        return {};
+    }
     void planen(DateiAustausch& a)
     {
         a.ersetzen(pfad("Eins.DAT"), "neu eins", pfad("Eins.DAT.bak"));
@@ -547,17 +563,6 @@ public:
     bool gehalten = false;
 };
 
-qint64 beendeterProzess()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    if (!p.waitForStarted())
-        return 0;
-    const qint64 pid = p.processId();
-    p.waitForFinished();
-    return pid;
-}
-
 } // namespace
 
 // A journal is left over exactly when the lock of its change is free, whatever computer and
@@ -590,7 +595,7 @@ TEST_F(Journal, AJournalIsLeftOverExactlyWhenTheLockOfItsChangeIsFree)
         {"another computer, written just now", QStringLiteral("anderer-pc"), 4242, 0},
         {"another computer, two days old", QStringLiteral("anderer-pc"), 4242, 2 * 24 * 3600},
         {"this computer, its process id now a running program's", JournalRechnerName(), qint64(::getppid()), 0},
-        {"this computer, its process gone", JournalRechnerName(), beendeterProzess(), 2 * 24 * 3600},
+        {"this computer, its process gone", JournalRechnerName(), test::BeendeterProzess(), 2 * 24 * 3600},
     };
     for (const Fall& f : faelle) {
         for (const bool gehalten : {true, false}) {
@@ -996,6 +1001,205 @@ TEST_F(Journal, AJournalNamingAFileThroughALinkIsRefusedAndTheOutsideFileUnchang
     o.close();
     ASSERT_TRUE(o.open(QIODevice::ReadOnly));
     EXPECT_EQ(o.readAll(), "opfer");
+}
+
+// A change left over is finished or taken back only over files that still hold what it left
+// in them (or already what the step makes of them): a file changed since, by the way the data
+// set tells who did, is named in the refusal and nothing in the folder changes, not by the load
+// and not by the refusal's first way out. A change in place (its journal takes it back) and a
+// swap (its journal carries it through) alike.
+TEST_F(Journal, ALeftOverChangeNeverOverwritesAFileChangedSince)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    setJournalAufnahme({{}, {}, [](const QString&, const QString& datei) {
+                            return datei == QLatin1String("Eins.DAT") ? QStringLiteral("frau.x auf pc2") : QString();
+                        }, {}});
+    const auto tauschen = [this](Dateizugriff& fs) {
+        DateiAustausch a(&fs, QStringLiteral("Probe"));
+        planen(a);
+        if (a.ausfuehren())
+            a.abschliessen();
+    };
+    const auto vorOrt = [this](Dateizugriff& fs) { speichern(ordner, fs); };
+    struct Fall {
+        const char* was;
+        std::function<void(Dateizugriff&)> aendern;
+        std::function<void()> danach; // what happens to the folder after the kill
+        const char* geaendert;        // the file named as changed since; nullptr: the change is followed
+        bool vorDemErsten;            // killed right after its journal, before its first step
+    };
+    const Fall faelle[] = {
+        {"in place, nothing changed since", vorOrt, [] {}, nullptr, false},
+        {"in place, a file already back as before", vorOrt, [this] { schreiben("Eins.DAT", "alt eins"); }, nullptr, false},
+        {"in place, a kept whole file changed since", vorOrt, [this] { schreiben("Eins.DAT", "später"); },
+         "Eins.DAT (von frau.x auf pc2)", false},
+        {"in place, the record's part changed since", vorOrt, [this] { schreiben("DZSN.DAT", "AAAAZZZZBBB"); },
+         "DZSN.DAT", false},
+        {"in place, a record beside the part changed since", vorOrt, [this] { schreiben("DZSN.DAT", "ZAAANEU!BBB"); },
+         nullptr, false},
+        {"swap, nothing changed since", tauschen, [] {}, nullptr, false},
+        {"swap, a file in place changed since (not touched)", tauschen, [this] { schreiben("zwei.pnt", "später"); },
+         nullptr, false},
+        {"swap, a file still to be replaced changed since", tauschen, [this] { schreiben("zwei.pnt", "später"); },
+         "zwei.pnt", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        zuruecksetzen(vorher);
+        ASSERT_FALSE(getoetet(f.aendern, f.vorDemErsten).isEmpty());
+        f.danach();
+        const Abbild lage = abbild();
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        if (!f.geaendert) {
+            EXPECT_TRUE(b.ergebnis == JournalBericht::Zurueckgenommen || b.ergebnis == JournalBericht::Vollendet)
+                << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(b.geaendertSeit, QStringList{QString::fromUtf8(f.geaendert)});
+        EXPECT_TRUE(b.fehler.contains(QString::fromUtf8(f.geaendert))) << qPrintable(b.fehler);
+        EXPECT_EQ(abbild(), lage);
+        const JournalBericht z = JournalKopienZuruecklegen(ordner, AlleJournale(ordner).value(0));
+        EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(abbild(), lage);
+    }
+    setJournalAufnahme({});
+}
+
+// What a change's own code writes into its files itself (not through the change) is recorded
+// when the change ends: killed at any step the change is taken back whole, a file its code may
+// still write put back from its copy whatever it holds; from the end on, such a file too is put
+// back only while it holds what the change left, and one changed since is refused, named.
+TEST_F(Journal, AFileTheChangesCodeWritesItselfIsBoundFromTheChangesEndOn)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    const auto aendern = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
+            return;
+        // Written by the change's own code, then through the change, then by its code again.
+        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
+            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
+            return;
+        k.abschliessen();
+    };
+    Absturz zaehlen;
+    aendern(zaehlen);
+    const Abbild nachher = daten();
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        aendern(tod);
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_TRUE(b.ergebnis != JournalBericht::Fehler && b.ergebnis != JournalBericht::Abgelehnt)
+            << qPrintable(JournalMeldung(b, ordner));
+        const Abbild jetzt = daten();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    }
+    // Killed after the change recorded its end, then a file its code wrote changed by someone:
+    // refused. Killed before that: put back from its copy.
+    for (const bool amEnde : {true, false}) {
+        SCOPED_TRACE(amEnde);
+        zuruecksetzen(vorher);
+        const Abbild lage = getoetet(aendern, !amEnde);
+        ASSERT_FALSE(lage.isEmpty());
+        ASSERT_EQ(lage.value("zwei.pnt"), amEnde ? QByteArray("auch selbst") : QByteArray("alt zwei"));
+        schreiben("Eins.DAT", "später");
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        if (amEnde) {
+            EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+            EXPECT_EQ(b.geaendertSeit, QStringList{QStringLiteral("Eins.DAT")});
+        } else {
+            EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_EQ(daten(), vorher);
+        }
+    }
+}
+
+// The first way out acts only on a journal that names every file of its change: one whose end
+// line stands but whose entries are fewer than it announced (a line lost inside it, here the
+// entry of the file the change created) is refused with nothing changed.
+TEST_F(Journal, TheWayOutRefusesAJournalWhoseEntriesDisagreeWithItsCount)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild lage0 = getoetet([this](Dateizugriff& fs) { speichern(ordner, fs); }, false);
+    ASSERT_FALSE(lage0.isEmpty());
+    const QString journal = AlleJournale(ordner).value(0);
+    const QByteArray text = lage0.value(journal);
+    for (const bool ohneEintrag : {false, true}) {
+        SCOPED_TRACE(ohneEintrag);
+        zuruecksetzen(lage0);
+        QList<QByteArray> zeilen = text.split('\n');
+        if (ohneEintrag) {
+            zeilen.removeIf([](const QByteArray& z) { return z.startsWith("e\t") && z.contains("J_3a_3_0.RTF"); });
+            ASSERT_EQ(zeilen.size() + 1, text.split('\n').size());
+        } else {
+            // Damaged elsewhere only: the description.
+            zeilen[1][4] = char(zeilen[1][4] ^ 0x04);
+        }
+        schreiben(journal, zeilen.join('\n'));
+        ASSERT_TRUE(zeilen.contains(QByteArray("n\t3")));
+        ASSERT_TRUE(std::any_of(zeilen.cbegin(), zeilen.cend(), [](const QByteArray& z) { return z.startsWith("ende\t"); }));
+        const Abbild lage = abbild();
+        ASSERT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Abgelehnt);
+        const JournalBericht z = JournalKopienZuruecklegen(ordner, journal);
+        if (!ohneEintrag) {
+            EXPECT_EQ(z.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(z.fehler);
+            continue;
+        }
+        EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_TRUE(z.fehler.contains(QStringLiteral("kündigt 3 Dateien an, nennt aber 2"))) << qPrintable(z.fehler);
+        EXPECT_EQ(abbild(), lage);
+    }
+}
+
+// Side files a killed save left without its journal are set aside whole, whichever step the
+// kill came at; the message says that the change had not begun (and the data are as before)
+// or that it had ended (and the data are wholly new), and says true.
+TEST_F(Journal, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherItHadEnded)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    speichern(ordner, zaehlen);
+    const Abbild nachher = abbild();
+    int begonnen = 0, beendet = 0;
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        {
+            Absturz tod(k);
+            speichern(ordner, tod);
+        }
+        const QStringList neben = austauschDateien(ordner);
+        if (!AlleJournale(ordner).isEmpty() || neben.isEmpty())
+            continue;
+        Abbild nebenInhalt;
+        for (const QString& n : neben)
+            nebenInhalt.insert(n, abbild().value(n));
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        ASSERT_EQ(b.ergebnis, JournalBericht::Verworfen) << qPrintable(JournalMeldung(b, ordner));
+        EXPECT_EQ(daten(), b.abgeschlossen ? nachher : vorher);
+        const QString meldung = JournalMeldung(b, ordner);
+        EXPECT_TRUE(meldung.contains(b.abgeschlossen ? QStringLiteral("war abgeschlossen") : QStringLiteral("noch nicht begonnen")))
+            << qPrintable(meldung);
+        // Every side file set aside, none deleted, none hidden.
+        QList<QByteArray> abgelegteInhalte = abgelegt().values();
+        QList<QByteArray> erwartet = nebenInhalt.values();
+        std::sort(abgelegteInhalte.begin(), abgelegteInhalte.end());
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(abgelegteInhalte, erwartet);
+        for (const QString& n : abgelegt().keys())
+            EXPECT_FALSE(QFileInfo(n).fileName().startsWith(QLatin1Char('.'))) << qPrintable(n);
+        EXPECT_TRUE(austauschDateien(ordner).isEmpty());
+        (b.abgeschlossen ? beendet : begonnen) += 1;
+    }
+    EXPECT_GT(begonnen, 0);
+    EXPECT_GT(beendet, 0);
 }
 
 // Where a data file that is a link leads, by whole folder names: the program itself makes
