@@ -38,6 +38,7 @@ struct DatensatzSitzung {
     QString anwesenheitsDatei; // full path of this program's presence file, empty: none
     QDateTime start;           // when it opened that data set
     QString sperrPfad;         // the lock file held, while tiefe > 0
+    QString sperrOrdner;       // its data folder, as the held write locks know it
     int sperrFd = -1;          // its descriptor, holding the system's lock on it
     int tiefe = 0;
     QHash<QString, QByteArray> stand;
@@ -376,11 +377,11 @@ void DatensatzSitzung::sperreFreigeben()
     if (sperrFd >= 0)
         ::close(sperrFd);
     sperrFd = -1;
-    const QString ordner = QFileInfo(sperrPfad).absolutePath();
-    auto it = schreibsperrenHier().find(QDir::cleanPath(ordner));
+    auto it = schreibsperrenHier().find(sperrOrdner);
     if (it != schreibsperrenHier().end() && --it.value() <= 0)
         schreibsperrenHier().erase(it);
     sperrPfad.clear();
+    sperrOrdner.clear();
 }
 
 // --- Names ------------------------------------------------------------------------------
@@ -717,7 +718,8 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
                 s.sperrPfad = pfad;
                 s.sperrFd = fd;
                 s.tiefe = 1;
-                schreibsperrenHier()[QDir::cleanPath(g.DatPfad)] += 1;
+                s.sperrOrdner = QDir::cleanPath(g.DatPfad);
+                schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 lebenszeichen(s);
                 // A change another program left over is taken over first, before anything of
