@@ -38,6 +38,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace velto {
 
@@ -67,7 +69,49 @@ QMenu* neuesMenue(QMenu* m, const MenuePunkt& p)
     return m;
 }
 
+// Where the folder cannot be shown, the user is told where it lies, so that he can open it
+// himself.
+void ordnerNichtGeoeffnet(const QString& ordner)
+{
+    msgBox(QString::fromUtf8("Der Ordner kann hier nicht geöffnet werden. Die Zeugnisse liegen in\r\n")
+               + QDir::toNativeSeparators(ordner),
+           kTitel, MsgIcon::Information);
+}
+
 } // namespace
+
+void OrdnerOeffnen(const QString& ordner)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop's opener tells by its exit code whether a file manager took the folder; the
+    // desktop services only tell whether the opener started.
+    const QString oeffner = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (oeffner.isEmpty()) {
+        ordnerNichtGeoeffnet(ordner);
+        return;
+    }
+    auto* p = new QProcess;
+    p->setProgram(oeffner);
+    p->setArguments({QUrl::fromLocalFile(ordner).toString()});
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, ordner](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        ordnerNichtGeoeffnet(ordner);
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::finished, p, [p, ordner](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            ordnerNichtGeoeffnet(ordner);
+        p->deleteLater();
+    });
+    p->start();
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ordner)))
+        ordnerNichtGeoeffnet(ordner);
+#endif
+}
 
 void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text, const std::function<void(QDialog&)>& gezeigt)
 {
@@ -88,7 +132,7 @@ void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text, const std
             auto* k = DialogKnopf(flaeche, QStringLiteral("Ordner %1 öffnen").arg(QDir(o).dirName()),
                                   QStringLiteral("OrdnerOeffnen"), Eingabetaste::Nie);
             k->setToolTip(QDir::toNativeSeparators(o));
-            QObject::connect(k, &QPushButton::clicked, [o] { QDesktopServices::openUrl(QUrl::fromLocalFile(o)); });
+            QObject::connect(k, &QPushButton::clicked, [o] { OrdnerOeffnen(o); });
             knoepfe << k;
             breitester = std::max(breitester, k->sizeHint().width());
         }

@@ -27,6 +27,10 @@ void PdfListeZeigen(VlGlobal& g, QWidget* eltern, const QString& text,
 void NichtErstelltZeigen(VlGlobal& g, QWidget* eltern, const QString& titel, const QString& text,
                          const std::function<void(QDialog&)>& gezeigt = {});
 
+// Opens a folder in the desktop's file manager. Where it cannot be opened (no file manager,
+// no desktop), a message names the folder's path.
+void OrdnerOeffnen(const QString& ordner);
+
 // Builds every menu, submenu, item and separator into the bar; an item runs `ausfuehren` with
 // its name. Item actions and menus carry the item names as object names.
 void HauptmenueAufbauen(QMenuBar* leiste, const std::function<void(const QString& name)>& ausfuehren);

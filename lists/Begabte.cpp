@@ -28,6 +28,13 @@ int fuehrendeZahl(const QString& name)
     return ziffer ? z : 0;
 }
 
+// Where a ranked pupil's line puts its figures: place, name, average and the line to sign on.
+constexpr int kNameSpalte = 5;
+constexpr int kNameBreite = 23;
+constexpr int kSchnittSpalte = 30;
+constexpr int kStrichSpalte = 40;
+constexpr int kStrichLaenge = 30;
+
 } // namespace
 
 double DurchschnittBerechnen(const QString& noten, const QString& wahlpflicht)
@@ -134,9 +141,9 @@ bool BegabtenListe(VlGlobal& g, const Klassenbereich& b, const Rangliste& r, int
         if (!aus())
             return false;
         Setzen(zeile, 1, QStringLiteral("%1").arg(i, 2));
-        Setzen(zeile, 5, NameKuerzen(en.name, 23));
-        Setzen(zeile, 30, SchnittGerundet(en.schnitt));
-        Setzen(zeile, 40, QString(30, QLatin1Char('_')));
+        Setzen(zeile, kNameSpalte, NameKuerzen(en.name, kNameBreite));
+        Setzen(zeile, kSchnittSpalte, SchnittGerundet(en.schnitt));
+        Setzen(zeile, kStrichSpalte, QString(kStrichLaenge, QLatin1Char('_')));
         if (!aus())
             return false;
     }
@@ -182,9 +189,12 @@ bool BegabtenLauf(VlGlobal& g, int stufe, const std::function<void(const QString
                 fortschritt(QString());
         }
     }
+    // The widest line is a ranked pupil's; the dashed rules run to the paper's edge.
+    const double schrift = ok ? ListenSchriftEinpassen(g, kStrichSpalte + kStrichLaenge - 1) : 0;
     if (ok)
         BegabtenListe(g, b, r, gesamt, stufe);
     AusgabeAbschliessen(g);
+    ListenSchriftZurueck(schrift);
     return ok;
 }
 

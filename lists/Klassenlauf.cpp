@@ -2,6 +2,7 @@
 #include "reporttext/Stapeldruck.h"
 
 #include "lists/Klassenlisten.h"
+#include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
 #include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QMap>
+
+#include <utility>
 
 namespace velto {
 
@@ -32,17 +35,26 @@ public:
     {
         if (!alle)
             return true;
+        const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
+        // The list's columns fit the paper in the font the run starts with, or in a smaller one.
+        if (!m_eingepasst) {
+            m_eingepasst = true;
+            m_schriftVorher = ListenSchriftEinpassen(
+                g, ListenBreite(schulart, m_bilanz ? ListenJob::Leistungsbilanz : ListenJob::Notendurchschnitte));
+        }
         // A class may mix report kinds with different grade columns (a Realschule's leaving
         // reports beside its discharge reports), or subject tables in different slot orders:
         // the columns after the grades then move, or a grade would stand under another
-        // subject's code. A pupil whose columns differ from the head's above him gets a head
-        // of his own.
-        const int spalten = NotenSpalten(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed(), g.ZeugnisTeile[1]);
+        // subject's code; and the head names the report kind. A pupil whose columns or report
+        // kind differ from the head's above him gets a head of his own.
+        const int spalten = NotenSpalten(schulart, g.ZeugnisTeile[1]);
         const QStringList faecher = KopfFaecher(g);
-        if (spalten != m_kopfSpalten || faecher != m_kopfFaecher)
+        const QString art = ZeugnisartWort(g.ZeugnisTeile[1]);
+        if (spalten != m_kopfSpalten || faecher != m_kopfFaecher || art != m_kopfArt)
             erster = true;
         m_kopfSpalten = spalten;
         m_kopfFaecher = faecher;
+        m_kopfArt = art;
         if (m_bilanz)
             LeistungsBilanz(g, erster, abbruch);
         else
@@ -56,12 +68,16 @@ public:
             abbruch = -1;
         return true;
     }
+    void laufende(VlGlobal&) override { ListenSchriftZurueck(std::exchange(m_schriftVorher, 0)); }
 
 private:
     bool m_bilanz;
     double m_schnitt = 0;
     int m_kopfSpalten = -1; // grade columns of the last head printed
     QStringList m_kopfFaecher; // and the subject codes over them
+    QString m_kopfArt;         // and the report kind it names
+    bool m_eingepasst = false;
+    double m_schriftVorher = 0; // the printer's font size before the run, when it was made smaller
 };
 
 // Report cards through the renderer.
@@ -232,6 +248,22 @@ namespace {
 
 enum class Schritt { Weiter, Stopp, Verweigert, Fehler, Offen };
 
+// The pupil list of the class at directory position `klasse` as the current class list;
+// its pupil count, or -1 when it cannot be read.
+int klasseLesen(VlGlobal& g, int klasse)
+{
+    if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size())
+        return -1;
+    qint16 anzahl = 0;
+    KlOrdnung ordnung;
+    if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klasse)], anzahl, ordnung, g.KlListeCodes))
+        return -1;
+    g.KlSchuelerAnz = anzahl;
+    for (int j = 1; j <= anzahl; ++j)
+        g.KlSchuelerSatzNr[size_t(j)] = g.KlListeCodes[size_t(j)];
+    return anzahl;
+}
+
 // One pupil: read, skipped when he has left, checked, handed to the job.
 Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool alle, qint16& abbruch,
                     const LaufFortschritt& f)
@@ -267,6 +299,26 @@ Schritt einSchueler(VlGlobal& g, int pos, KlassenJob& job, bool& erster, bool al
 
 } // namespace
 
+QString ErsterVerweigert(VlGlobal& g, const LaufAuswahl& a, const KlassenJob& job, QString& titel)
+{
+    if (a.modus != 1)
+        return QString();
+    bool erste = true;
+    for (int klasse : a.klassen) {
+        const int anzahl = klasseLesen(g, klasse);
+        if (anzahl < 0)
+            return QString();
+        for (int j = erste ? qMax(1, a.startSchueler) : 1; j <= anzahl; ++j) {
+            if (!SchuelerLesen(g, qint16(j)))
+                return QString();
+            if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) == 0)
+                return job.ungeeignet(g, titel);
+        }
+        erste = false;
+    }
+    return QString();
+}
+
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
                      const LaufFortschritt& fortschritt, const LaufStand& stand)
 {
@@ -286,19 +338,11 @@ LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16&
         const int gesamt = int(a.klassen.size()) * jeKlasse;
         int klassenNr = 0;
         for (int klasse : a.klassen) {
-            if (klasse < 1 || klasse > g.KlVerzAnzahl || size_t(klasse) >= g.KlVerzSatzNr.size()) {
+            const int anzahl = klasseLesen(g, klasse);
+            if (anzahl < 0) {
                 ende = Schritt::Fehler;
                 break;
             }
-            qint16 anzahl = 0;
-            KlOrdnung ordnung;
-            if (!KlListeLesen(g, g.KlVerzSatzNr[size_t(klasse)], anzahl, ordnung, g.KlListeCodes)) {
-                ende = Schritt::Fehler;
-                break;
-            }
-            g.KlSchuelerAnz = anzahl;
-            for (int j = 1; j <= anzahl; ++j)
-                g.KlSchuelerSatzNr[size_t(j)] = g.KlListeCodes[size_t(j)];
             const int start = erste ? qMax(1, a.startSchueler) : 1;
             erste = false;
             bool kopf = true;

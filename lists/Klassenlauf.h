@@ -115,6 +115,12 @@ using LaufStand = std::function<void(int erledigt, int gesamt)>;
 LaufEnde KlassenLauf(VlGlobal& g, const LaufAuswahl& a, KlassenJob& job, qint16& abbruch,
                      const LaufFortschritt& fortschritt = {}, const LaufStand& stand = {});
 
+// The refusal the run would meet at the first pupil it hands to the job (a run over whole
+// classes only): its message and title, or empty when that pupil suits the job or none is
+// there. Asked before the run asks for a file, so that a class the job does not suit costs
+// the user no question. Reads the classes and pupils it passes over.
+QString ErsterVerweigert(VlGlobal& g, const LaufAuswahl& a, const KlassenJob& job, QString& titel);
+
 // What the class selection has chosen for the cards, asked before each pupil: its choices
 // may change while a run goes on. Empty: the default order.
 using AuftragQuelle = std::function<render::DruckAuftrag(VlGlobal&)>;

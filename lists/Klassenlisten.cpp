@@ -5,6 +5,8 @@
 #include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Durchschnitt.h"
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -75,7 +77,58 @@ QString klassenziel(const QString& art, const QString& code)
     return blanks(5);
 }
 
+// The separators of the balance's second line.
+QString bilanzMuster(const QString& schulart, const QString& art)
+{
+    if (schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
+        || schulart == QLatin1String("BS"))
+        return QStringLiteral("      :     :     :     :     :     :     :        : :      :    ");
+    if (schulart == QLatin1String("RS") && art == QLatin1String("A"))
+        return QStringLiteral("      :     :     :     :     :     :     :     :     : :        : :      :    ");
+    if (schulart == QLatin1String("RS"))
+        return QStringLiteral("      :     :     :     :     :     :     :     :     :     :        : :      :    ");
+    return QString();
+}
+
+// Where the balance's figures stand: after the grades (a = 2n + 17) the class goal, the
+// legal-note key, the sport exemption, the remark kind and the compulsory electives; the
+// electives of the second line.
+constexpr int kBilanzWpfSpalte = 19;       // a + 19
+constexpr int kBilanzWpfLaenge = 12;
+constexpr int kBilanzWahlSpalte = 23;
+const QString kBilanzWahlText = QStringLiteral("Wahlf: ");
+constexpr int kBilanzWahlLaenge = 4 * 5;   // four electives of code, grade and a blank
+constexpr int kMusterSpalte = 10;          // the second line: nine blanks, then the pattern
+// The grade averages: the electives' block from 2n + 17, the average from 2n + 33.
+constexpr int kSchnittSpalte = 33;
+constexpr int kSchnittLaenge = 4;          // "#,##": an average of grades 1 to 6
+
+int ohneBlanks(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return int(n);
+}
+
 } // namespace
+
+int ListenBreite(const QString& schulart, ListenJob job)
+{
+    int breite = KopfBreite(schulart, job);
+    // A Realschule's leaving reports have fewer grade columns than its other reports.
+    for (const QString art : {QStringLiteral("A"), QStringLiteral("J")}) {
+        const int n = NotenSpalten(schulart, art);
+        if (job == ListenJob::Notendurchschnitte) {
+            breite = std::max(breite, 2 * n + kSchnittSpalte + kSchnittLaenge - 1);
+            continue;
+        }
+        breite = std::max({breite, 2 * n + 17 + kBilanzWpfSpalte + kBilanzWpfLaenge - 1,
+                           kMusterSpalte + ohneBlanks(bilanzMuster(schulart, art)) - 1,
+                           kBilanzWahlSpalte + int(kBilanzWahlText.size()) + kBilanzWahlLaenge - 1});
+    }
+    return breite;
+}
 
 void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
 {
@@ -90,14 +143,7 @@ void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
     const QString schulart = schulartVon(g);
     const QString& art = g.ZeugnisTeile[1];
     const int n = NotenSpalten(schulart, art);
-    QString muster;
-    if (schulart == QLatin1String("GY") || schulart == QLatin1String("VS") || schulart == QLatin1String("SVS")
-        || schulart == QLatin1String("BS"))
-        muster = QStringLiteral("      :     :     :     :     :     :     :        : :      :    ");
-    else if (schulart == QLatin1String("RS") && art == QLatin1String("A"))
-        muster = QStringLiteral("      :     :     :     :     :     :     :     :     : :        : :      :    ");
-    else if (schulart == QLatin1String("RS"))
-        muster = QStringLiteral("      :     :     :     :     :     :     :     :     :     :        : :      :    ");
+    const QString muster = bilanzMuster(schulart, art);
 
     const int a = 2 * n + 17;
     QString zeile = blanks(120);
@@ -109,11 +155,11 @@ void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
     Setzen(zeile, a + 17, QStringLiteral(":"));
     const QString wpf = g.ZeugnisTeile[4];
     if (wpf.mid(0, 3) != blanks(3) || wpf.mid(4, 3) != blanks(3))
-        Setzen(zeile, a + 19, wpf.left(12));
+        Setzen(zeile, a + kBilanzWpfSpalte, wpf.left(kBilanzWpfLaenge));
     if (!ausgeben(g, zeile, abbruch))
         return;
 
-    QString zweite = blanks(9) + muster + blanks(30);
+    QString zweite = blanks(kMusterSpalte - 1) + muster + blanks(30);
     // Each elective with the grade of its own slot, as the card reads it: an elective after
     // an empty slot keeps its grade.
     QString wahl;
@@ -126,7 +172,7 @@ void LeistungsBilanz(VlGlobal& g, bool& erster, qint16& abbruch)
         wahl += code.left(3) + zeichen(g.ZeugnisTeile[5], k) + QLatin1Char(' ');
     }
     if (!wahl.isEmpty())
-        Setzen(zweite, 23, QStringLiteral("Wahlf: ") + wahl);
+        Setzen(zweite, kBilanzWahlSpalte, kBilanzWahlText + wahl);
     Setzen(zweite, a + 11, QStringLiteral("Bem. "));
     Setzen(zeile, 1, zweite);
     ausgeben(g, zeile, abbruch);
@@ -148,7 +194,7 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     // special schools, the Sport slot. Without any table every subject counts.
     const bool tabelle = ListenFaecherspiegel(g, MsgIcon::Warning);
     const bool ohneSport = schulart == QLatin1String("VS") || schulart == QLatin1String("SVS");
-    const int sport = tabelle ? SportSlot(g.AktFsp, g.AktSchule) : 0;
+    const int sport = tabelle ? ListenSportSlot(g) : 0;
 
     QString zeile = blanks(120);
     notenSpalten(zeile, g, n, false);
@@ -175,9 +221,9 @@ void NotenschnittListe(VlGlobal& g, bool& erster, qint16& abbruch, double& schni
     Setzen(zeile, 2 * n + 17, block);
     if (!s.leer()) {
         schnitt = s.wert();
-        Setzen(zeile, 2 * n + 33, SchnittGerundet(schnitt));
+        Setzen(zeile, 2 * n + kSchnittSpalte, SchnittGerundet(schnitt));
     } else {
-        Setzen(zeile, 2 * n + 33, QStringLiteral("---- "));
+        Setzen(zeile, 2 * n + kSchnittSpalte, QStringLiteral("---- "));
     }
     ausgeben(g, zeile, abbruch);
 }

@@ -4,9 +4,16 @@
 // sport exemption, own or standard remark, compulsory electives; electives) and the grade
 // average list (one line per pupil: name, grades, electives, the average of the grades that
 // count). Each call writes the current pupil; the first pupil of a class also gets the head.
+#include "lists/Listenkopf.h"
 #include "records/VlGlobal.h"
 
 namespace velto {
+
+// The rightmost column a line of the list fills at a school type, over every report kind:
+// the head, the pupils' figures at their widest (a name of 15 characters, every grade, three
+// electives, an average, twelve characters of compulsory electives). What a printer line must
+// hold for no figure to be cut at the paper's edge; the dashed rules run to the edge.
+int ListenBreite(const QString& schulart, ListenJob job);
 
 // The two lines of the current pupil. `erster` true: the head first, then false. A cancel of
 // the screen pager sets abbruch to -1 and ends the pupil's output.

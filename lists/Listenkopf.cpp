@@ -7,6 +7,8 @@
 #include "reporttext/Formular.h"
 #include "reporttext/Nachschlagen.h"
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -35,6 +37,8 @@ bool schulartMitFaechern(const QString& schulart)
 }
 
 quint64 gelesen = 0;
+quint64 entschluesselt = 0;
+quint64 formen = 0;
 
 bool tabelleAusIndex(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
 {
@@ -53,21 +57,64 @@ bool tabelleAusIndex(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersat
     return true;
 }
 
-// The table under `code`, else "000"; `ersatz` tells that the second was taken. In a run the
-// index is read only when the code differs from the one read before.
+QStringList faecherVon(const FspSatz& fsp, const SchulSatz& schule)
+{
+    ++entschluesselt;
+    const FspFaecher f = FspStFaecher(fsp, schule);
+    return f.codes.mid(0, f.anzahl);
+}
+
+int sportIn(const QStringList& faecher)
+{
+    for (qsizetype i = 0; i < faecher.size(); ++i)
+        if (faecher.at(i).trimmed() == QLatin1String("S"))
+            return int(i) + 1;
+    return 0;
+}
+
+// In a run: the run's table becomes the one under `code` (else "000"'s), read from the index
+// and its subjects decoded only when the code differs from the one read before. False when
+// neither could be read.
+bool laufTabelle(VlGlobal& g, ListenTabellenZustand& z, const QString& code)
+{
+    if (!z.gelesen || z.code != code) {
+        z.ok = tabelleAusIndex(g, code, z.fsp, z.ersatz);
+        z.code = code;
+        z.gelesen = true;
+        z.faecher = z.ok ? faecherVon(z.fsp, g.AktSchule) : QStringList();
+        z.sport = sportIn(z.faecher);
+    }
+    return z.ok;
+}
+
+// The table under `code`, else "000"; `ersatz` tells that the second was taken.
 bool tabelleLesen(VlGlobal& g, const QString& code, FspSatz& fsp, bool& ersatz)
 {
     ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
     if (!z.aktiv)
         return tabelleAusIndex(g, code, fsp, ersatz);
-    if (!z.gelesen || z.code != code) {
-        z.ok = tabelleAusIndex(g, code, z.fsp, z.ersatz);
-        z.code = code;
-        z.gelesen = true;
-    }
+    const bool ok = laufTabelle(g, z, code);
     fsp = z.fsp;
     ersatz = z.ersatz;
-    return z.ok;
+    return ok;
+}
+
+// The subject codes of the table under `code` (else "000"'s); false when neither was read.
+bool faecherLesen(VlGlobal& g, const QString& code, QStringList& faecher)
+{
+    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    if (z.aktiv) {
+        if (!laufTabelle(g, z, code))
+            return false;
+        faecher = z.faecher;
+        return true;
+    }
+    FspSatz fsp;
+    bool ersatz = false;
+    if (!tabelleAusIndex(g, code, fsp, ersatz))
+        return false;
+    faecher = faecherVon(fsp, g.AktSchule);
+    return true;
 }
 
 } // namespace
@@ -88,6 +135,8 @@ ListenTabellenLauf::~ListenTabellenLauf()
 }
 
 quint64 ListenTabellenGelesen() { return gelesen; }
+quint64 ListenTabellenEntschluesselt() { return entschluesselt; }
+quint64 ListenFormenGelesen() { return formen; }
 
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
 {
@@ -100,28 +149,44 @@ bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol)
     return ok;
 }
 
-QStringList KopfFaecher(VlGlobal& g)
+bool ListenOhneNoten(VlGlobal& g)
 {
-    if (!schulartMitFaechern(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed()))
-        return {};
+    ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    // The school type stays for the run; the rest of what ZFormName looks at is the pupil's.
+    const int stufe = g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE);
+    const QByteArray code = g.AktSchueler.bytes(SchuelerSatz::FORMULAR);
+    if (z.aktiv && z.formGelesen && z.formStufe == stufe && z.formArt == g.ZeugnisTeile[1] && z.formCode == code)
+        return z.ohneNoten;
     QString formular;
     FormFlags flags;
+    ++formen;
     ZFormName(g, formular, flags);
-    FspSatz fsp;
-    bool ersatz = false;
-    if (flags.erstes || !tabelleLesen(g, g.ZeugnisTeile[2], fsp, ersatz))
-        return {};
-    const FspFaecher f = FspStFaecher(fsp, g.AktSchule);
-    return f.codes.mid(0, f.anzahl);
+    if (z.aktiv) {
+        z.formGelesen = true;
+        z.formArt = g.ZeugnisTeile[1];
+        z.formStufe = stufe;
+        z.formCode = code;
+        z.ohneNoten = flags.erstes;
+    }
+    return flags.erstes;
 }
 
-int SportSlot(const FspSatz& fsp, const SchulSatz& schule)
+QStringList KopfFaecher(VlGlobal& g)
 {
-    const FspFaecher f = FspStFaecher(fsp, schule);
-    for (int i = 1; i <= f.anzahl && i <= f.codes.size(); ++i)
-        if (f.codes.at(i - 1).trimmed() == QLatin1String("S"))
-            return i;
-    return 0;
+    if (!schulartMitFaechern(g.AktSchule.text(SchulSatz::S_SCHULART).trimmed()) || ListenOhneNoten(g))
+        return {};
+    QStringList faecher;
+    if (!faecherLesen(g, g.ZeugnisTeile[2], faecher))
+        return {};
+    return faecher;
+}
+
+int SportSlot(const FspSatz& fsp, const SchulSatz& schule) { return sportIn(faecherVon(fsp, schule)); }
+
+int ListenSportSlot(VlGlobal& g)
+{
+    const ListenTabellenZustand& z = g.zustand<ListenTabellenZustand>();
+    return z.aktiv && z.gelesen ? z.sport : SportSlot(g.AktFsp, g.AktSchule);
 }
 
 QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job)
@@ -166,11 +231,32 @@ QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, Liste
     return {QString(), QString(), QString()};
 }
 
+namespace {
+
+// Where the head's texts stand: the right-hand column of its lines and the heading rows.
+constexpr int kRechteSpalte = 61;
+constexpr int kReihenSpalte = 10;
+const QString kDatumText = QStringLiteral("ZEUGNISDATUM: ");
+constexpr int kDatumLaenge = 10; // "dd.mm.yyyy"
+
+} // namespace
+
+int KopfBreite(const QString& schulart, ListenJob job)
+{
+    int breite = kRechteSpalte + int(kDatumText.size()) + kDatumLaenge - 1;
+    for (const QString art : {QStringLiteral("A"), QStringLiteral("J")})
+        for (const QString& r : KopfZeilen(schulart, art, job)) {
+            qsizetype n = r.size();
+            while (n > 0 && r.at(n - 1) == QLatin1Char(' '))
+                --n;
+            if (n > 0)
+                breite = std::max(breite, kReihenSpalte + int(n) - 1);
+        }
+    return breite;
+}
+
 qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
 {
-    QString formular;
-    FormFlags flags;
-    ZFormName(g, formular, flags);
     const QString schulart = g.AktSchule.text(SchulSatz::S_SCHULART).trimmed();
     const QString art = g.ZeugnisTeile[1];
     const int n = NotenSpalten(schulart, art);
@@ -186,10 +272,10 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
 
     qint16 sport = 0;
     QStringList codes;
-    if (!flags.erstes) {
+    if (!ListenOhneNoten(g)) {
         if (ListenFaecherspiegel(g, MsgIcon::Warning)) {
             codes = KopfFaecher(g);
-            sport = qint16(SportSlot(g.AktFsp, g.AktSchule));
+            sport = qint16(ListenSportSlot(g));
         }
     }
 
@@ -206,7 +292,7 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
 
     QString z1 = blanks(80);
     Setzen(z1, 1, s.text(SchulSatz::S_AMTL_BEZ1));
-    Setzen(z1, 61, QStringLiteral("SCHULJAHR: ") + s.text(SchulSatz::S_SCHULJAHR));
+    Setzen(z1, kRechteSpalte, QStringLiteral("SCHULJAHR: ") + s.text(SchulSatz::S_SCHULJAHR));
     zeile = z1;
     if (!aus() || !aus())
         return sport;
@@ -218,13 +304,13 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
         datum = s.text(SchulSatz::S_ZEUGNISDATUM);
     Setzen(zeile, 1, QStringLiteral("KLASSE :") + k.text(KlassenSatz::K_NAME));
     Setzen(zeile, 20, QStringLiteral("ZEUGNISDATEN"));
-    Setzen(zeile, 61, QStringLiteral("ZEUGNISDATUM: ") + DatumPunkteKopie(datum));
+    Setzen(zeile, kRechteSpalte, kDatumText + DatumPunkteKopie(datum));
     if (!aus() || !aus())
         return sport;
 
     const QString artWort = ZeugnisartWort(art);
     Setzen(zeile, 1, QStringLiteral("KLASSENLEITER : ") + k.text(KlassenSatz::K_LEITUNG));
-    Setzen(zeile, 61, artWort);
+    Setzen(zeile, kRechteSpalte, artWort);
     if (!aus())
         return sport;
     Setzen(zeile, 1, QString(w, QLatin1Char('-')));
@@ -243,14 +329,14 @@ qint16 ZeugnisDatenListe(VlGlobal& g, ListenJob job, qint16& abbruch)
             }
         }
     }
-    Setzen(zeile, 10, reihen.at(0));
+    Setzen(zeile, kReihenSpalte, reihen.at(0));
     if (!aus())
         return sport;
     Setzen(zeile, 1, QStringLiteral("NAME"));
-    Setzen(zeile, 10, reihen.at(1));
+    Setzen(zeile, kReihenSpalte, reihen.at(1));
     if (!aus())
         return sport;
-    Setzen(zeile, 10, reihen.at(2));
+    Setzen(zeile, kReihenSpalte, reihen.at(2));
     if (!aus())
         return sport;
     Setzen(zeile, 1, QString(w, QLatin1Char('-')));

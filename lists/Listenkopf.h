@@ -20,7 +20,9 @@ int NotenSpalten(const QString& schulart, const QString& zeugnisart);
 bool ListenFaecherspiegel(VlGlobal& g, MsgIcon symbol);
 
 // The subject table a list run read last, while a ListenTabellenLauf lives: the next pupil
-// whose subject-table code is the same takes it from here instead of the index.
+// whose subject-table code is the same takes it from here instead of the index, with its
+// subject codes and Sport slot decoded once. Likewise the report form: the next pupil whose
+// report kind, grade level and form code are the same has the same form flags.
 struct ListenTabellenZustand {
     bool aktiv = false;
     bool gelesen = false;
@@ -28,6 +30,13 @@ struct ListenTabellenZustand {
     bool ok = false;     // the table (or "000"'s) was read
     bool ersatz = false; // "000"'s, for the code is not in the index
     FspSatz fsp;
+    QStringList faecher; // its subject codes, 1 to its count
+    int sport = 0;       // its Sport slot (SportSlot)
+    bool formGelesen = false;
+    QString formArt;        // what decided the form flags: the report kind,
+    int formStufe = 0;      // the grade level
+    QByteArray formCode;    // and FORMULAR as stored
+    bool ohneNoten = false; // flag 1 of ZFormName: the report has no grades
 };
 
 // Keeps the subject table last read for as long as it lives (a class run).
@@ -43,8 +52,11 @@ private:
     bool m_aussen;
 };
 
-// Subject tables the lists have looked up in the index in this process.
+// Subject tables the lists have looked up in the index in this process; subject tables whose
+// codes they decoded; report forms whose flags they looked up (ZFormName).
 quint64 ListenTabellenGelesen();
+quint64 ListenTabellenEntschluesselt();
+quint64 ListenFormenGelesen();
 
 // The subject codes the head puts over the grade columns for the current pupil: his table's
 // (or "000"'s, silently) for the school types whose head names them, none for the others and
@@ -55,8 +67,18 @@ QStringList KopfFaecher(VlGlobal& g);
 // 0 when there is none.
 int SportSlot(const FspSatz& fsp, const SchulSatz& schule);
 
+// The Sport slot of the table ListenFaecherspiegel read last into g.AktFsp.
+int ListenSportSlot(VlGlobal& g);
+
+// Flag 1 of ZFormName for the current pupil: his report has no grades.
+bool ListenOhneNoten(VlGlobal& g);
+
 // The three heading rows of a school type and job (empty for other school types).
 QStringList KopfZeilen(const QString& schulart, const QString& zeugnisart, ListenJob job);
+
+// The rightmost column the head of a school type and job fills, over every report kind: its
+// dated line and its heading rows. The dashed rules are left out: they run to the paper's edge.
+int KopfBreite(const QString& schulart, ListenJob job);
 
 // Prints the head for the current pupil's class and answers the Sport slot of his subject
 // table (0 when none, or when his report has no grades). A cancel of the screen pager sets

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -291,8 +292,11 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     PfadAnlegen(datOrdner + QStringLiteral("sicherungen"));
 
     const QString archiv = SicherungsPfad(g, heute);
-    // Written beside the archive and renamed over it only when complete.
-    const QString teil = archiv + QStringLiteral(".part");
+    // Written beside the archive under a name no one can guess, and renamed over it only when
+    // complete: a link planted in the backup folder is never written through.
+    const QFileInfo archivInfo(archiv);
+    const QString teil =
+        QDir(archivInfo.absolutePath()).filePath(NebenDateiName(archivInfo.fileName() + QStringLiteral(".part")));
 
     QStringList liste;
     for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))
@@ -301,8 +305,9 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
 
     ZipArchiv zip;
     if (zip.ArchivAnlegen(teil) > 0) {
-        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
-                   + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
+        msgBox(!zip.AnlegenFehler().isEmpty() ? zip.AnlegenFehler()
+                                              : QStringLiteral("Datenträger ist schreibgeschützt!") + Crlf
+                                                    + QStringLiteral("Schreibschutz entfernen und nochmal versuchen!"),
                TitelTransport, MsgIcon::Critical);
         return false;
     }

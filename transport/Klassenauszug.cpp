@@ -8,24 +8,19 @@
 #include "records/Saetze.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
-#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
 #include "shell/wartung/Reorganisation.h"
 #include "records/Texte.h"
-#include "transport/Bemerkungszeilen.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
-#include <QUuid>
 #include <algorithm>
 
 namespace velto {
@@ -65,64 +60,6 @@ const QStringList& KlassenStammdateien()
         QStringLiteral("TRENN.DAT"),  QStringLiteral("BEMERK.DAT"),  QStringLiteral("BEMPERS.DAT"),
         QStringLiteral("PCLASS")};
     return namen;
-}
-
-QByteArray SchuelerAbdruck(const QByteArray& satz, const QByteArray& zeilen, const QString& ordner,
-                           const QString& klasse, int listenPos)
-{
-    SchuelerSatz s;
-    if (!s.setRoh(satz))
-        return QByteArray();
-    const qint32 schuelerNr = s.zahl(SchuelerSatz::SCHUELERNR);
-    // The lines by content: where they stand in BEMPERS.DAT is the file's matter, and a
-    // read-back puts them elsewhere than the teacher's file had them.
-    QByteArray ohneNummern = satz;
-    QByteArray zeilenTeil;
-    for (int slot : BemerkungszeilenSlots(satz)) {
-        ohneNummern.replace(slot, 2, QByteArray(2, '\0'));
-        const int nr = StrZuInt(satz.mid(slot, 2));
-        const QByteArray zeile =
-            nr >= 2 && qsizetype(nr) * BempersSatz::Laenge <= zeilen.size() ? zeilen.mid(qsizetype(nr - 1) * BempersSatz::Laenge, BempersSatz::Laenge) : QByteArray();
-        BempersSatz b;
-        zeilenTeil += b.setRoh(zeile) && b.zahl(BempersSatz::SCHUELERNR) == schuelerNr ? zeile : QByteArray("-");
-    }
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(ohneNummern);
-    h.addData(zeilenTeil);
-    // The remark files by name (whatever its case) and content; one that cannot be read
-    // counts as different from any.
-    const QString name = s.text(SchuelerSatz::FAMILIENNAME);
-    QStringList dateien;
-    for (const BemerkungsVerschiebung& v :
-         BemerkungsdateienPlanen(ordner, {BemerkungsUmzug{klasse, listenPos, name, klasse, 0, name}}))
-        dateien << v.alt;
-    std::sort(dateien.begin(), dateien.end(), [](const QString& a, const QString& b) {
-        return QFileInfo(a).fileName().toCaseFolded() < QFileInfo(b).fileName().toCaseFolded();
-    });
-    for (const QString& d : std::as_const(dateien)) {
-        QFile f(d);
-        const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (f.error() != QFileDevice::NoError)
-            h.addData(QUuid::createUuid().toByteArray());
-        h.addData(QFileInfo(d).fileName().toCaseFolded().toUtf8() + '\n' + QByteArray::number(inhalt.size()) + '\n');
-        h.addData(inhalt);
-    }
-    return h.result().toHex();
-}
-
-std::optional<QHash<qint32, QByteArray>> AuszugStandLesen(const QByteArray& text)
-{
-    static const QRegularExpression zeile(QStringLiteral("^(-?[0-9]{1,10});([0-9a-f]{64})$"));
-    QHash<qint32, QByteArray> stand;
-    for (const QString& z : TextZeilenLesen(text)) {
-        const QRegularExpressionMatch m = zeile.match(z);
-        bool ok = false;
-        const qint32 nr = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
-        if (!ok || stand.contains(nr))
-            return std::nullopt;
-        stand.insert(nr, m.captured(2).toLatin1());
-    }
-    return stand;
 }
 
 bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
@@ -188,14 +125,19 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
 
     a.dateien << qMakePair(QStringLiteral("KLAVERN.PNT"), e.roh()) << qMakePair(QStringLiteral("KLALISTN.PNT"), k.roh())
               << qMakePair(QStringLiteral("DZSN.DAT"), schueler) << qMakePair(QStringLiteral("DZSN.PNT"), index);
-    if (!q.ordner.isEmpty()) {
+    if (q.empfangenerStand) {
+        // A data set that came with its class carries what the class went out with: the
+        // laptop's own state is what came back, not what went out.
+        if (!q.empfangenerStand->isEmpty())
+            a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), *q.empfangenerStand);
+    } else if (!q.ordner.isEmpty()) {
+        const Bemerkungsverzeichnis dateien(q.ordner);
         QStringList stand;
         for (int j = 1; j <= anzahl; ++j) {
             const QByteArray satz = schueler.mid(qsizetype(j - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
             SchuelerSatz s;
             s.setRoh(satz);
-            stand << QString::number(s.zahl(SchuelerSatz::SCHUELERNR)) + QLatin1Char(';')
-                         + QString::fromLatin1(SchuelerAbdruck(satz, q.zeilen, q.ordner, q.klasse, j));
+            stand << AuszugStandZeile(s.zahl(SchuelerSatz::SCHUELERNR), SchuelerStandBilden(satz, q.zeilen, dateien, q.klasse, j));
         }
         a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), TextZeilen(stand));
     }
@@ -266,6 +208,22 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     q.ordner = MitSchraegstrich(g.DatPfad);
     const int nr = g.KlVerzSatzNr[klassenPos];
     q.klassenSatz = klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge);
+    // Checksums the data set received with its class go out again as they came, up to what
+    // the class's pupils can need; a larger file is not read.
+    const QString stand = DateiImOrdner(g.DatPfad, QString::fromLatin1(AuszugStandDatei));
+    if (QFileInfo(stand).isFile()) {
+        KlassenSatz k;
+        const int anzahl = k.setRoh(q.klassenSatz) ? k.zahl(KlassenSatz::L_ANZAHL) : 0;
+        QFile f(stand);
+        if (f.size() > AuszugStandHoechstGroesse(anzahl))
+            q.empfangenerStand = QByteArray();
+        else if (f.open(QIODevice::ReadOnly))
+            q.empfangenerStand = f.readAll();
+        if (!q.empfangenerStand || f.error() != QFileDevice::NoError) {
+            *fehler = stand + QStringLiteral(": ") + f.errorString();
+            return false;
+        }
+    }
     for (const QFileInfo& fi : QDir(g.DatPfad).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
             q.dateien << fi.fileName();
@@ -438,10 +396,13 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     QString klasse;
     if (!auszug(g, klassenPos, true, a, klasse))
         return false;
-    const QString arbeit = KlassenArbeitsordner(g);
+    // A folder of this export's own: another program's export or read-back on the data set
+    // works in one of its own.
     QString fehler;
-    if (!KlassenArbeitsordnerLeeren(arbeit, &fehler)) {
-        msgBox(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!") + Crlf + fehler,
+    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    if (arbeit.isEmpty()) {
+        msgBox(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!") + Crlf
+                   + fehler,
                TitelSicherung, MsgIcon::Critical);
         return false;
     }
@@ -480,7 +441,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        msgBox(QStringLiteral("Datenträger ist schreibgeschützt!") + grund, TitelTransport, MsgIcon::Critical);
+        msgBox(fehlerDatei.isEmpty() ? QStringLiteral("Datenträger ist schreibgeschützt!") + grund : fehlerDatei,
+               TitelTransport, MsgIcon::Critical);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral(" konnte nicht hinzugefügt werden!"), TitelTransport,

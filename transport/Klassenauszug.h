@@ -7,6 +7,8 @@
 // pupil index over them sorted by name (the teacher's name search walks the index), the
 // school-wide master files and the class's remark files. The school record goes without its
 // password: the copy is blanked, the central file is only read.
+#include "transport/Schuelerstand.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -40,29 +42,21 @@ struct KlassenQuelle {
     // a folder the class data set goes without them.
     QString ordner;
     QByteArray zeilen;
+    // The checksums the data set received with its class (its own AUSZUG.SUM): carried as
+    // they are instead of new ones. Empty when the file is there but larger than the class's
+    // pupils can need: then none go out.
+    std::optional<QByteArray> empfangenerStand;
 };
 
 // --- What each pupil went out with ---
-
-// The file of a class data set that holds, for each pupil, the checksum (SchuelerAbdruck) of
-// what he went out with: one line "pupil number;checksum" per pupil. It goes out with the
-// class and comes back with it, so the read-back can tell the pupils the central computer
-// changed meanwhile.
-inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
-
-// One checksum of what makes a pupil at list position `listenPos` of the class: his record
-// `satz` (the record numbers of his personal remark lines left out), the lines of `zeilen`
-// (a BEMPERS.DAT) it names, and his remark files in the folder `ordner`. The same pupil gives
-// the same checksum in the central data set and in a class data set.
-QByteArray SchuelerAbdruck(const QByteArray& satz, const QByteArray& zeilen, const QString& ordner,
-                           const QString& klasse, int listenPos);
-
-// The file's lines by pupil number; nothing when the text is not such a file.
-std::optional<QHash<qint32, QByteArray>> AuszugStandLesen(const QByteArray& text);
+//
+// The class data set carries, in AuszugStandDatei (transport/Schuelerstand.h), the state each
+// pupil went out with, so that the read-back can tell which side changed him. Only the central
+// data set writes it: a data set that came from a class archive carries the file it received.
 
 struct KlassenAuszug {
     // Files made for the class: KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT, DZSN.PNT, ALDATZ.DAT and,
-    // from a data folder, AuszugStandDatei.
+    // from a data folder, AuszugStandDatei (new, or as received).
     QList<QPair<QString, QByteArray>> dateien;
     // Files of the data folder copied whole (names as found): the other master files and the
     // class's remark files.

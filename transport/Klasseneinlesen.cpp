@@ -16,7 +16,9 @@
 #include "shell/wartung/Reorganisation.h"
 #include "transport/Bemerkungszeilen.h"
 #include "shell/Datensatzdateien.h"
+#include "transport/Datensatzauswahl.h"
 #include "transport/Klassenauszug.h"
+#include "transport/Schuelerstand.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
 
@@ -238,94 +240,265 @@ Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QByteArray& zentS
     return u;
 }
 
-// The remark files of a pupil in `ordner`, by their names there.
-QStringList bemerkungsdateienVon(const QString& ordner, const QString& klasse, const Paar& p)
+// --- Which side each pupil comes from ---
+
+// How a pupil comes back: not at all (the same on both sides, or the central version kept),
+// or whole from the teacher's data.
+enum class Seite { Zentrale, Lehrer };
+
+struct Seitenwahl {
+    QList<Seite> seite;            // per pair
+    QStringList lehrer;            // pupils taken from the teacher's data
+    QStringList nurZentral;        // changed only in the central data set: kept, never asked
+    QStringList zentralGewaehlt;   // changed on both sides, the central version chosen
+    int unveraendert = 0;          // the same on both sides
+};
+
+// The export's checksums as the returned data set brings them, for every pair; nothing, with
+// `grund` for the user, when they are missing, larger than the class's pupils can need (then
+// the archive read-back has left them unpacked, `ausgelassen`), damaged or lacking a pupil.
+std::optional<QHash<qint32, SchuelerStand>> auszugStand(const QString& quelle, int schueler, const QStringList& ausgelassen,
+                                                        const QList<Paar>& paare, QString& grund)
 {
-    const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
-    QStringList namen;
-    for (const BemerkungsVerschiebung& v :
-         BemerkungsdateienPlanen(ordner, {BemerkungsUmzug{klasse, p.platz, familienname, klasse, 0, familienname}}))
-        namen << QFileInfo(v.alt).fileName();
-    return namen;
+    const QString name = QString::fromLatin1(AuszugStandDatei);
+    if (ausgelassen.contains(name, Qt::CaseInsensitive)) {
+        grund = QStringLiteral("sie ist im Archiv größer, als die Prüfsummen von %1 Schülern sein können, und wurde nicht "
+                               "ausgepackt")
+                    .arg(schueler);
+        return std::nullopt;
+    }
+    const QString pfad = DateiImOrdner(MitSchraegstrich(quelle), name);
+    if (!QFileInfo(pfad).isFile()) {
+        grund = QStringLiteral("sie fehlt; die Klasse wurde von einer älteren Programmversion ausgegeben");
+        return std::nullopt;
+    }
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        grund = f.errorString();
+        return std::nullopt;
+    }
+    std::optional<QHash<qint32, SchuelerStand>> stand = AuszugStandLesen(f, schueler, &grund);
+    if (f.error() != QFileDevice::NoError) {
+        grund = f.errorString();
+        return std::nullopt;
+    }
+    for (const Paar& p : paare) {
+        if (stand && !stand->contains(p.z.zahl(SchuelerSatz::SCHUELERNR))) {
+            grund = QStringLiteral("sie enthält keine Zeile für ") + velto::name(p.z);
+            return std::nullopt;
+        }
+    }
+    return stand;
 }
 
-// Which side each pupil comes from. Pupils the central computer changed since the class went
-// out (their checksum no longer that of the export, nor that of what came back) are named,
-// and the user chooses for all of them: the teacher's data or the central. The places kept
-// central go to *zentral. False when the user cancelled. Without the export's checksums
-// (a class data set of an older program, or a damaged file) every pupil comes back, after a
-// warning.
-bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, const QList<Paar>& paare,
-                   const QByteArray& zentZeilen, const QByteArray& rueckZeilen, bool& mitStand, QSet<int>& zentral)
+// Without usable checksums of the export: the user reads on (each pupil whose versions differ
+// whole from the teacher's data) or cancels, which is the default.
+bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QString& sicherung)
 {
-    QByteArray text;
-    const std::optional<QHash<qint32, QByteArray>> stand =
-        lesen(quelle, QString::fromLatin1(AuszugStandDatei), text) ? AuszugStandLesen(text) : std::nullopt;
-    mitStand = stand.has_value();
-    if (!stand) {
-        msgBox(QStringLiteral("Die zurückgegebenen Zeugnisdaten der Klasse ") + klasse
-                   + QStringLiteral(" enthalten keine lesbaren Prüfsummen der ausgegebenen Schüler (")
-                   + QString::fromLatin1(AuszugStandDatei)
-                   + QStringLiteral("); die Klasse wurde von einer älteren Programmversion ausgegeben, oder die Datei ist "
-                                    "beschädigt.")
-                   + Crlf
-                   + QStringLiteral("Was seit der Ausgabe in der Zentraldatei an diesen Schülern geändert wurde, ist nicht "
-                                    "zu erkennen: Die Schüler werden mit den Daten des Klassenleiters eingelesen."),
-               TitelSicherung, MsgIcon::Warning);
-        return true;
-    }
-    QList<int> geaendert;
-    QStringList namen;
-    for (const Paar& p : paare) {
-        const QByteArray jetzt = SchuelerAbdruck(p.z.roh(), zentZeilen, g.DatPfad, klasse, p.platz);
-        if (jetzt == stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR))
-            || jetzt == SchuelerAbdruck(p.r.roh(), rueckZeilen, quelle, klasse, p.platz))
-            continue;
-        geaendert << p.platz;
-        namen << name(p.z);
-    }
-    if (geaendert.isEmpty())
-        return true;
+    MessageRequest frage;
+    frage.title = TitelSicherung;
+    frage.icon = MsgIcon::Warning;
+    frage.text = QStringLiteral("Die zurückgegebenen Zeugnisdaten der Klasse ") + klasse
+                 + QStringLiteral(" enthalten keine brauchbaren Prüfsummen der ausgegebenen Schüler (")
+                 + QString::fromLatin1(AuszugStandDatei) + QStringLiteral(": ") + grund + QStringLiteral(").") + Crlf
+                 + QStringLiteral("Was seit der Ausgabe in der Zentraldatei an diesen Schülern geändert wurde, ist ohne sie "
+                                  "nicht zu erkennen.")
+                 + Crlf + Crlf
+                 + QStringLiteral("Werden die Daten trotzdem eingelesen, wird jeder Schüler, dessen Daten sich unterscheiden, "
+                                  "ganz aus den zurückgegebenen Daten genommen: Schülerdaten, Bemerkungsdateien und "
+                                  "persönliche Bemerkungszeilen. Die bisherigen Daten der Zentraldatei bleiben im Ordner ")
+                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
+                 + Crlf
+                 + QStringLiteral("Sollen die Daten trotzdem eingelesen werden?");
+    frage.buttons = MsgButtons::OkCancel;
+    frage.captions = {QStringLiteral("Einlesen"), QStringLiteral("Abbrechen")};
+    frage.defaultButton = 2;
+    return dialogs().message(frage) == MsgAnswer::Ok;
+}
+
+// The question for one pupil changed on both sides: what each side changed, and which version
+// is to hold. Yes: the teacher's, No: the central, Cancel (the default): nothing is read.
+MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const QString& aenderungen, int nr, int von,
+                            const QString& sicherung)
+{
     MessageRequest frage;
     frage.title = TitelSicherung;
     frage.icon = MsgIcon::Question;
-    frage.text = QStringLiteral("Diese Schüler der Klasse ") + klasse
-                 + QStringLiteral(" wurden in der Zentraldatei geändert, nachdem die Klasse ausgegeben wurde:") + Crlf
-                 + namen.join(Crlf) + Crlf + Crlf
-                 + QStringLiteral("Jeder dieser Schüler wird ganz aus einer Fassung genommen: Schülerdaten, "
-                                  "Bemerkungsdateien und persönliche Bemerkungszeilen.")
-                 + Crlf + QStringLiteral("Welche Fassung soll für diese Schüler gelten?");
+    frage.text = QStringLiteral("Schüler %1 von %2, die nach der Ausgabe der Klasse %3 vom Klassenleiter und in der "
+                                "Zentraldatei geändert wurden:")
+                     .arg(nr)
+                     .arg(von)
+                     .arg(klasse)
+                 + Crlf + name(p.z) + Crlf + Crlf + aenderungen + Crlf + Crlf
+                 + QStringLiteral("Der Schüler wird ganz aus einer der beiden Fassungen genommen: Schülerdaten, "
+                                  "Bemerkungsdateien und persönliche Bemerkungszeilen. Die Änderungen der anderen Seite "
+                                  "werden für ihn nicht übernommen; eine ersetzte Fassung der Zentraldatei bleibt im Ordner ")
+                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
+                 + Crlf + QStringLiteral("Welche Fassung soll für %1 gelten?").arg(name(p.z));
     frage.buttons = MsgButtons::YesNoCancel;
     frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
                       QStringLiteral("Abbrechen")};
     frage.defaultButton = 3;
-    const MsgAnswer a = dialogs().message(frage);
-    if (a == MsgAnswer::No)
-        zentral = QSet<int>(geaendert.begin(), geaendert.end());
-    return a == MsgAnswer::Yes || a == MsgAnswer::No;
+    return dialogs().message(frage);
 }
 
-// The remark files of the returned data set named for this class, but those named in
-// `ausgenommen` (lower case: the files of pupils kept central); false (told) when one cannot
-// be read.
-bool klassenBemerkungenLesen(const QString& quelle, const QString& klasse, const QStringList& ausgenommen,
-                             QList<QPair<QString, QByteArray>>& bemerkungen)
+// What each side changed of a pupil changed on both, named for the user. A line of an older
+// export holds no parts: then where the two versions differ.
+QString aenderungenBeider(const TeilNamen& namen, const Paar& p, const SchuelerStand& aus, const SchuelerStand& zent,
+                          const SchuelerStand& rueck)
 {
-    for (const QFileInfo& fi : QDir(quelle).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!IstKlassenBemerkungsdatei(fi.fileName(), klasse) || ausgenommen.contains(fi.fileName().toLower()))
-            continue;
-        QByteArray inhalt;
-        if (!lesen(quelle, fi.fileName(), inhalt))
-            return ablehnen(QStringLiteral("Die Datei ") + fi.fileName() + QStringLiteral(" kann nicht gelesen werden!"));
-        bemerkungen << qMakePair(fi.fileName(), inhalt);
+    auto liste = [&](const QStringList& schluessel) {
+        const QStringList n = namen.namen(schluessel, p.z);
+        return n.isEmpty() ? QStringLiteral("(nicht näher zu bestimmen)") : n.join(QStringLiteral(", "));
+    };
+    if (aus.teile.isEmpty())
+        return QStringLiteral("Die Fassungen unterscheiden sich in: ") + liste(GeaenderteTeile(zent, rueck)) + Crlf
+               + QStringLiteral("(Die Klasse wurde von einer älteren Programmversion ausgegeben: welche Seite was "
+                                "geändert hat, ist nicht festgehalten.)");
+    return QStringLiteral("Vom Klassenleiter geändert: ") + liste(GeaenderteTeile(aus, rueck)) + Crlf
+           + QStringLiteral("In der Zentraldatei geändert: ") + liste(GeaenderteTeile(aus, zent));
+}
+
+// Which side each pupil comes from, by three states: what he went out with (the export's
+// checksums), the central data set now, and what came back. The same on both sides: nothing to
+// do. Changed on one side only: that side, without a question. Changed on both: the user is
+// asked, pupil by pupil, naming what each side changed. Without usable checksums the user may
+// read on, and every pupil whose versions differ comes from the teacher's data (no question
+// when none differs). False when the user cancelled; nothing is written then.
+bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, int schueler,
+                   const QStringList& ausgelassen, const QList<Paar>& paare, const QByteArray& zentZeilen,
+                   const QByteArray& rueckZeilen, const Bemerkungsverzeichnis& zentDateien,
+                   const Bemerkungsverzeichnis& rueckDateien, const QString& sicherung, Seitenwahl& wahl)
+{
+    QString grund;
+    const std::optional<QHash<qint32, SchuelerStand>> stand = auszugStand(quelle, schueler, ausgelassen, paare, grund);
+    struct Beide {
+        int i;
+        SchuelerStand z, r;
+    };
+    QList<Beide> beide;
+    for (int i = 0; i < paare.size(); ++i) {
+        const Paar& p = paare.at(i);
+        const SchuelerStand z = SchuelerStandBilden(p.z.roh(), zentZeilen, zentDateien, klasse, p.platz);
+        const SchuelerStand r = SchuelerStandBilden(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz);
+        Seite s = Seite::Zentrale;
+        if (z.abdruck == r.abdruck) {
+            ++wahl.unveraendert;
+        } else if (!stand) {
+            s = Seite::Lehrer;
+        } else {
+            const QByteArray& aus = stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR)).abdruck;
+            const bool zentral = z.abdruck != aus;
+            const bool lehrer = r.abdruck != aus;
+            if (zentral && lehrer)
+                beide << Beide{i, z, r};
+            else if (zentral)
+                wahl.nurZentral << name(p.z);
+            else
+                s = Seite::Lehrer;
+        }
+        wahl.seite << s;
+    }
+    // Without the checksums the user decides first, unless both sides are the same throughout.
+    if (!stand && wahl.unveraendert < paare.size() && !ohneStandEinlesen(klasse, grund, sicherung))
+        return false;
+    if (!beide.isEmpty()) {
+        const TeilNamen namen(g.DatPfad);
+        for (int k = 0; k < beide.size(); ++k) {
+            const Beide& b = beide.at(k);
+            const Paar& p = paare.at(b.i);
+            const QString aenderungen = aenderungenBeider(namen, p, stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR)), b.z, b.r);
+            const MsgAnswer a = beideSeitenFragen(klasse, p, aenderungen, k + 1, int(beide.size()), sicherung);
+            if (a == MsgAnswer::Yes)
+                wahl.seite[b.i] = Seite::Lehrer;
+            else if (a == MsgAnswer::No)
+                wahl.zentralGewaehlt << name(p.z);
+            else
+                return false;
+        }
+    }
+    for (int i = 0; i < paare.size(); ++i)
+        if (wahl.seite.at(i) == Seite::Lehrer)
+            wahl.lehrer << name(paare.at(i).z);
+    return true;
+}
+
+// The remark files of the pupils taken from the teacher, whole: each returned file that is not
+// already so in the central data set, and each central file of theirs the returned data set has
+// none of, to be removed. False (told) when a returned file cannot be read.
+bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& lehrer, const Bemerkungsverzeichnis& zentDateien,
+                       const Bemerkungsverzeichnis& rueckDateien, QList<QPair<QString, QByteArray>>& schreiben,
+                       QStringList& entfernen)
+{
+    for (const Paar& p : lehrer) {
+        const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
+        QHash<QString, QString> zentral; // case-folded name -> name
+        for (const QString& d : zentDateien.von(klasse, p.platz, familienname))
+            zentral.insert(d.toCaseFolded(), d);
+        for (const QString& d : rueckDateien.von(klasse, p.platz, familienname)) {
+            QByteArray inhalt, bisher;
+            if (!lesen(rueckDateien.ordner(), d, inhalt))
+                return ablehnen(QStringLiteral("Die Datei ") + d + QStringLiteral(" kann nicht gelesen werden!"));
+            const QString da = zentral.take(d.toCaseFolded());
+            if (da.isEmpty() || !lesen(zentDateien.ordner(), da, bisher) || bisher != inhalt)
+                schreiben << qMakePair(d, inhalt);
+        }
+        for (const QString& d : std::as_const(zentral))
+            entfernen << zentDateien.ordner() + d;
     }
     return true;
 }
 
+// Files of the remark files' form in the returned folder that belong to none of its pupils
+// (1 to m of its class list): left where they are, and named.
+QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, const KlassenSatz& rk, int m,
+                              const QByteArray& rueckSchueler)
+{
+    QSet<QString> eigene;
+    for (int k = 1; k <= m; ++k) {
+        SchuelerSatz r;
+        if (satzAn(rueckSchueler, rk.satzNr(k), r))
+            eigene.insert(SchuelerSchluessel(klasse, k, r.text(SchuelerSatz::FAMILIENNAME)));
+    }
+    QStringList fremd;
+    for (const QString& n : QDir(quelle).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!IstBemerkungsdateiForm(n))
+            continue;
+        const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n);
+        if (!t || !eigene.contains(t->schueler))
+            fremd << n;
+    }
+    return fremd;
+}
+
+// The closing message: which pupils came from which side, and where the replaced central
+// data are kept.
+void einlesenMelden(const QString& klasse, const Seitenwahl& w, const QString& sicherung)
+{
+    QString text = QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
+                   + Crlf;
+    auto zeile = [&text](const QString& kopf, const QStringList& namen) {
+        if (!namen.isEmpty())
+            text += Crlf + kopf + namen.join(QStringLiteral("; "));
+    };
+    zeile(QStringLiteral("Aus den Daten des Klassenleiters übernommen: "), w.lehrer);
+    zeile(QStringLiteral("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: "), w.nurZentral);
+    zeile(QStringLiteral("Auf beiden Seiten geändert, Fassung der Zentraldatei gewählt: "), w.zentralGewaehlt);
+    if (w.unveraendert > 0)
+        text += Crlf + QStringLiteral("Auf beiden Seiten gleich: %1 Schüler").arg(w.unveraendert);
+    text += Crlf;
+    if (!sicherung.isEmpty())
+        text += Crlf + QStringLiteral("Die ersetzten Daten der Zentraldatei sind im Ordner ") + QDir::cleanPath(sicherung)
+                + QStringLiteral(" aufbewahrt.");
+    else
+        text += Crlf + QStringLiteral("In der Zentraldatei wurde nichts ersetzt.");
+    msgBox(text, TitelSicherung, MsgIcon::Information);
+}
+
 // What the reading tells at its end: returned pupils left out, central pupils left as they
-// were, pupils whose modules are missing.
+// were, pupils whose modules are missing, files of no pupil left where they are.
 void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& rk, const QByteArray& rueckSchueler,
-                        const QStringList& ohneBaustein)
+                        const QStringList& ohneBaustein, const QStringList& fremd, bool ausArchiv)
 {
     if (m > n) {
         // Returned pupils beyond the central class are not taken: the central class has no
@@ -351,10 +524,50 @@ void einlesenNachmelden(const QString& klasse, int n, int m, const KlassenSatz& 
                               "Bemerkungen müssen überprüft werden:")
                    + Crlf + ohneBaustein.join(Crlf),
                TitelSicherung, MsgIcon::Warning);
+    if (!fremd.isEmpty())
+        msgBox(QStringLiteral("Diese %1 Dateien gehören zu keinem Schüler der Klasse %2 und wurden nicht eingelesen; sie "
+                              "bleiben %3:")
+                       .arg(QLocale(QLocale::German).toString(fremd.size()), klasse,
+                            ausArchiv ? QStringLiteral("im Archiv") : QStringLiteral("im Ordner der Klasse"))
+                   + Crlf + NamenAufzaehlen(fremd),
+               TitelSicherung, MsgIcon::Warning);
 }
 
-// Removes a read-back's backup folder that holds nothing it replaced: empty, or still marked
-// unfinished with every copy the same as the data file of its name.
+// The mark of a backup folder whose read-back has not finished: a line "name;checksum" for
+// every copy it is to hold, written before the first copy, so that a folder a killed
+// read-back left half copied is told from one that holds what a finished change replaced.
+QByteArray unfertigMarke(const QFileInfoList& dateien, bool* ok)
+{
+    QStringList zeilen;
+    *ok = true;
+    for (const QFileInfo& fi : dateien) {
+        QFile f(fi.absoluteFilePath());
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+            *ok = false;
+        zeilen << fi.fileName() + QLatin1Char(';') + QString::fromLatin1(h.result().toHex());
+    }
+    return TextZeilen(zeilen);
+}
+
+// Whether every copy a mark lists is whole; a mark without lines (an older program's) lists
+// none.
+bool kopienGanz(const QDir& d, const QByteArray& marke)
+{
+    for (const QString& zeile : TextZeilenLesen(marke)) {
+        const qsizetype trenn = zeile.lastIndexOf(QLatin1Char(';'));
+        QFile f(d.filePath(zeile.left(trenn)));
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        if (trenn < 1 || !f.open(QIODevice::ReadOnly) || !h.addData(&f) || h.result().toHex() != zeile.mid(trenn + 1).toLatin1())
+            return false;
+    }
+    return true;
+}
+
+// Removes a read-back's backup folder that holds nothing it replaced: empty; marked unfinished
+// with a copy that is not whole (the read-back was killed while copying, before its change
+// began); or marked unfinished with every copy the same as the data file of its name (its
+// change was never made, or was taken back).
 void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
 {
     const QDir d(ordner);
@@ -363,8 +576,13 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
         QDir().rmdir(ordner);
         return;
     }
-    if (!d.exists(SicherungUnfertig))
+    QByteArray marke;
+    if (!d.exists(SicherungUnfertig) || !lesen(d.path(), SicherungUnfertig, marke))
         return;
+    if (!kopienGanz(d, marke)) {
+        OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+        return;
+    }
     for (const QFileInfo& fi : inhalt) {
         if (fi.fileName() == SicherungUnfertig)
             continue;
@@ -376,17 +594,26 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
 }
 
-// What killed or refused read-backs left behind: staging folders of an unpack in the work
-// folder, and backup folders that hold nothing a read-back replaced. Only while the data set
-// is in this program's hands alone, so none of it belongs to a running read-back.
-void einlesenResteEntfernen(const VlGlobal& g)
+// What killed or refused read-backs and exports left behind: their folders in the work folder
+// (all but `eigener`, this read-back's own) and backup folders that hold nothing a read-back
+// replaced. Only while the data set is in this program's hands alone, so none of it belongs to
+// a running export or read-back.
+void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
-    const QDir arbeit(KlassenArbeitsordner(g));
-    if (!QFileInfo(arbeit.path()).isSymLink())
-        for (const QString& n : arbeit.entryList({AustauschNebenPraefix + QStringLiteral("entpacken-*")},
-                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            OrdnerSicherLeeren(arbeit.filePath(n), OrdnerLeerenArt::Entfernen);
+    const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
+    const QString selbst = QDir::cleanPath(eigener);
+    if (!QFileInfo(arbeit).isSymLink()) {
+        for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QDir::cleanPath(fi.absoluteFilePath()) == selbst)
+                continue;
+            if (fi.isSymLink() || !fi.isDir())
+                QFile::remove(fi.absoluteFilePath()); // a link goes as the link
+            else
+                OrdnerSicherLeeren(fi.absoluteFilePath(), OrdnerLeerenArt::Entfernen);
+        }
+        QDir().rmdir(arbeit);
+    }
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         sicherungEntfernenWennUngebraucht(g, o.filePath());
@@ -458,41 +685,16 @@ bool bemerkungszeilenLesen(const VlGlobal& g, const QString& quelle, QByteArray&
     return true;
 }
 
-// Splits the pairs by the side each pupil is taken from: a pupil kept central leaves the
-// pairs, and his returned remark files are named so that none of them is written. With the
-// export's state known, a pupil taken from the returned set loses the central remark files
-// that set has none of, so that he is whole from that side.
-void seitenTrennen(const VlGlobal& g, const QString& quelle, const QString& klasse, const QSet<int>& zentral,
-                   bool mitStand, QList<Paar>& paare, QStringList& zentraleDateien, QStringList& entfernen)
-{
-    for (qsizetype i = paare.size() - 1; i >= 0; --i) {
-        const Paar& p = paare.at(i);
-        const QStringList zurueck = bemerkungsdateienVon(quelle, klasse, p);
-        if (zentral.contains(p.platz)) {
-            for (const QString& d : zurueck)
-                zentraleDateien << d.toLower();
-            paare.removeAt(i);
-            continue;
-        }
-        if (!mitStand)
-            continue;
-        QStringList zurueckKlein;
-        for (const QString& d : zurueck)
-            zurueckKlein << d.toLower();
-        for (const QString& d : bemerkungsdateienVon(g.DatPfad, klasse, p))
-            if (!zurueckKlein.contains(d.toLower()))
-                entfernen << DateiImOrdner(g.DatPfad, d);
-    }
-}
-
 // Copies what the read-back will replace into its backup folder. The folder is marked as
-// unfinished until the change stands, so that one a killed read-back left is told from one
-// that holds what a read-back replaced. A copy that fails leaves no folder and is refused.
+// unfinished, with the checksum of every copy, until the change stands. A copy that fails
+// leaves no folder and is refused.
 bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, const QString& sicherung)
 {
     Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
     QString fehler;
-    if (!QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, QByteArray())
+    bool gelesen = false;
+    const QByteArray marke = unfertigMarke(alt, &gelesen);
+    if (!gelesen || !QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
         || !DateienKopierenNach(fs, alt, sicherung, &fehler)) {
         if (fehler.isEmpty())
             fehler = SchreibFehlerGrund(QFileInfo(sicherung).absolutePath(), 0);
@@ -503,11 +705,84 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
     return true;
 }
 
+// The returned class and the central one it is read into.
+struct Klassenpaar {
+    KlassenSatz rk, zk; // the class records
+    QByteArray rueckSchueler, zentSchueler, zentIndex;
+    int n = 0, m = 0; // the pupil counts: central, returned
+};
+
+// Reads both classes of the pair: the returned class record is the one its directory entry `e`
+// names, so name and list agree; the central one is that of directory position `pos`. False
+// (told) when one cannot be read or its pupil list is damaged.
+bool klassenpaarLesen(const VlGlobal& g, const QString& quelle, const QString& klasse, const KlVerzEintrag& e, int pos,
+                      Klassenpaar& k)
+{
+    QByteArray rueckKlassen, zentKlassen;
+    const int rueckNr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
+    if (!lesen(quelle, QStringLiteral("KLALISTN.PNT"), rueckKlassen) || rueckNr < 1
+        || !k.rk.setRoh(rueckKlassen.mid(qsizetype(rueckNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)))
+        return ablehnen(QStringLiteral("Die zurückgegebenen Zeugnisdaten enthalten keinen Satz der Klasse ") + klasse
+                        + QStringLiteral("!"));
+    lesen(quelle, QStringLiteral("DZSN.DAT"), k.rueckSchueler);
+    const int zentNr = g.KlVerzSatzNr[pos];
+    if (!lesen(g.DatPfad, QStringLiteral("KLALISTN.PNT"), zentKlassen)
+        || !k.zk.setRoh(zentKlassen.mid(qsizetype(zentNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))
+        || !lesen(g.DatPfad, QStringLiteral("DZSN.DAT"), k.zentSchueler))
+        return ablehnen(QStringLiteral("Die Klasse ") + klasse + QStringLiteral(" der Zentraldatei kann nicht gelesen werden!"));
+    lesen(g.DatPfad, QStringLiteral("DZSN.PNT"), k.zentIndex);
+    k.n = k.zk.zahl(KlassenSatz::L_ANZAHL);
+    k.m = k.rk.zahl(KlassenSatz::L_ANZAHL);
+    if (k.n < 0 || k.n > KlassenSatz::MaxSchueler || k.m < 0 || k.m > KlassenSatz::MaxSchueler)
+        return ablehnen(QStringLiteral("Die Schülerliste der Klasse ") + klasse + QStringLiteral(" ist fehlerhaft!"));
+    return true;
+}
+
 } // namespace
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
 
-bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck)
+QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler)
+{
+    const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
+    auto nein = [fehler](const QString& warum) {
+        if (fehler)
+            *fehler = warum;
+        return QString();
+    };
+    auto verknuepft = [&] {
+        return nein(QStringLiteral("Der Ordner ") + arbeit
+                    + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht."));
+    };
+    if (QFileInfo(arbeit).isSymLink())
+        return verknuepft();
+    if (!QDir().mkpath(arbeit))
+        return nein(SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0));
+    // A folder of its own, made new (never one that was there), with a name no one can guess.
+    QTemporaryDir lauf(arbeit + QStringLiteral("/lauf-XXXXXX"));
+    if (!lauf.isValid())
+        return nein(SchreibFehlerGrund(arbeit, 0));
+    lauf.setAutoRemove(false);
+    // Made where it should be, not where a link put in the work folder's place meanwhile leads.
+    const QString daten = QFileInfo(QDir::cleanPath(g.DatPfad)).canonicalFilePath();
+    if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf.path()).canonicalPath() != daten + QStringLiteral("/tempaq")) {
+        QDir().rmdir(lauf.path());
+        return verknuepft();
+    }
+    return MitSchraegstrich(lauf.path());
+}
+
+ArbeitsordnerWeg::~ArbeitsordnerWeg()
+{
+    if (ordner.isEmpty())
+        return;
+    OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+    // The work folder itself goes when no other run has a folder in it.
+    QDir().rmdir(QFileInfo(QDir::cleanPath(ordner)).absolutePath());
+}
+
+bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
+                    const QStringList& ausgelassen)
 {
     // The class directory of the returned data set: its first entry names the class.
     QByteArray verz;
@@ -526,7 +801,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const Alleinnutzung allein(g, QStringLiteral("Das Einlesen der Klasse"));
     if (!allein)
         return false;
-    einlesenResteEntfernen(g);
+    einlesenResteEntfernen(g, quelle);
     if (!KlVerzAuffrischen(g) || !BemZeigerLaden(g))
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     const int pos = klassenPlatz(g, klasse);
@@ -537,26 +812,16 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return false;
     }
 
-    // The returned class record is the one its directory entry names, so name and list agree.
-    QByteArray rueckKlassen, zentKlassen, rueckSchueler, zentSchueler, zentIndex;
-    const int rueckNr = e.zahl(KlVerzEintrag::KlVerzSatzNr);
-    KlassenSatz rk, zk;
-    if (!lesen(quelle, QStringLiteral("KLALISTN.PNT"), rueckKlassen) || rueckNr < 1
-        || !rk.setRoh(rueckKlassen.mid(qsizetype(rueckNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)))
-        return ablehnen(QStringLiteral("Die zurückgegebenen Zeugnisdaten enthalten keinen Satz der Klasse ") + klasse
-                        + QStringLiteral("!"));
-    lesen(quelle, QStringLiteral("DZSN.DAT"), rueckSchueler);
-    const int zentNr = g.KlVerzSatzNr[pos];
-    if (!lesen(g.DatPfad, QStringLiteral("KLALISTN.PNT"), zentKlassen)
-        || !zk.setRoh(zentKlassen.mid(qsizetype(zentNr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge))
-        || !lesen(g.DatPfad, QStringLiteral("DZSN.DAT"), zentSchueler))
-        return ablehnen(QStringLiteral("Die Klasse ") + klasse + QStringLiteral(" der Zentraldatei kann nicht gelesen werden!"));
-    lesen(g.DatPfad, QStringLiteral("DZSN.PNT"), zentIndex);
-
-    const int n = zk.zahl(KlassenSatz::L_ANZAHL);
-    const int m = rk.zahl(KlassenSatz::L_ANZAHL);
-    if (n < 0 || n > KlassenSatz::MaxSchueler || m < 0 || m > KlassenSatz::MaxSchueler)
-        return ablehnen(QStringLiteral("Die Schülerliste der Klasse ") + klasse + QStringLiteral(" ist fehlerhaft!"));
+    Klassenpaar kp;
+    if (!klassenpaarLesen(g, quelle, klasse, e, pos, kp))
+        return false;
+    const KlassenSatz& rk = kp.rk;
+    const KlassenSatz& zk = kp.zk;
+    const QByteArray& rueckSchueler = kp.rueckSchueler;
+    const QByteArray& zentSchueler = kp.zentSchueler;
+    const QByteArray& zentIndex = kp.zentIndex;
+    const int n = kp.n;
+    const int m = kp.m;
 
     // The returned module order mapped onto the central one by key. A returned data set
     // without modules keeps the references as they are.
@@ -570,31 +835,36 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!bemerkungszeilenLesen(g, quelle, zentZeilen, rueckZeilen, zeilenZurueck))
         return false;
     QStringList abweichend;
-    QList<Paar> paare = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, abweichend);
+    const QList<Paar> paare = schuelerPaaren(zk, rk, std::min(n, m), zentSchueler, rueckSchueler, abweichend);
     if (!abweichend.isEmpty())
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
 
-    // Each pupil whole from one side: the pupils kept central keep record, remark files and
-    // lines; the others take them all from the returned data set.
-    bool mitStand = false;
-    QSet<int> zentral;
-    if (!seitenWaehlen(g, quelle, klasse, paare, zentZeilen, rueckZeilen, mitStand, zentral))
+    // Each pupil whole from one side, chosen by his three states; the remark files of both
+    // sides, each folder listed once.
+    const Bemerkungsverzeichnis zentDateien(g.DatPfad);
+    const Bemerkungsverzeichnis rueckDateien(quelle);
+    const QString sicherung =
+        SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
+    Seitenwahl wahl;
+    // The export wrote a line for each pupil it handed out; either side may have fewer since.
+    if (!seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
+                       sicherung, wahl))
         return false;
-    QStringList zentraleDateien; // lower-case names of remark files that stay as they are
-    QStringList entfernen;       // central remark files of pupils whose data set has none of that name
-    seitenTrennen(g, quelle, klasse, zentral, mitStand, paare, zentraleDateien, entfernen);
+    QList<Paar> lehrer;
+    for (int i = 0; i < paare.size(); ++i)
+        if (wahl.seite.at(i) == Seite::Lehrer)
+            lehrer << paare.at(i);
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
-    const Uebernahme p = schuelerUebernehmen(paare, zentSchueler, umstellen ? &abb : nullptr, zeilen);
+    const Uebernahme p = schuelerUebernehmen(lehrer, zentSchueler, umstellen ? &abb : nullptr, zeilen);
     const QByteArray& neuSchueler = p.neuSchueler;
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf
                         + QStringLiteral("Bitte Reorganisieren!"));
-
-    // Only the remark files named for this class, and none of a pupil kept central.
     QList<QPair<QString, QByteArray>> bemerkungen;
-    if (!klassenBemerkungenLesen(quelle, klasse, zentraleDateien, bemerkungen))
+    QStringList entfernen; // central remark files of pupils whose returned data have none of that name
+    if (!lehrerBemerkungen(klasse, lehrer, zentDateien, rueckDateien, bemerkungen, entfernen))
         return false;
 
     DatensatzDateienSchliessen(g);
@@ -607,8 +877,10 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     const QString indexPfad = DateiImOrdner(g.DatPfad, QStringLiteral("DZSN.PNT"));
     const QByteArray index = p.namenGeaendert ? indexNeu(zentIndex, neuSchueler) : zentIndex;
 
-    // What is replaced is kept first: the pupil file, its index and the class's remark files.
-    QStringList ersetzt{schuelerPfad};
+    // What is replaced is kept first: the pupil file, its index, the lines and the remark files.
+    QStringList ersetzt;
+    if (neuSchueler != zentSchueler)
+        ersetzt << schuelerPfad;
     if (index != zentIndex)
         ersetzt << indexPfad;
     if (zeilen.geaendert())
@@ -616,9 +888,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     for (const auto& b : bemerkungen)
         ersetzt << DateiImOrdner(g.DatPfad, b.first);
     const QFileInfoList alt = vorhandeneDateien(ersetzt + entfernen);
-    const QString sicherung =
-        SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
-    if (!ersetztesSichern(u, alt, sicherung))
+    if (!alt.isEmpty() && !ersetztesSichern(u, alt, sicherung))
         return false;
     QString fehler;
 
@@ -641,33 +911,26 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         if (!aenderung.ausfuehren(&fehler)) {
             // Everything was put back: the copies are not needed. A change left to the next
             // load to finish or take back keeps them; the next read-back looks again.
-            if (AlleJournale(g.DatPfad).isEmpty())
+            if (!alt.isEmpty() && AlleJournale(g.DatPfad).isEmpty())
                 sicherungEntfernenWennUngebraucht(g, sicherung);
             return ablehnen(QStringLiteral("Die Zeugnisdaten der Klasse ") + klasse
                             + QStringLiteral(" konnten nicht geschrieben werden!") + Crlf + fehler);
         }
         aenderung.abschliessen();
     }
-    QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
+    if (!alt.isEmpty())
+        QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    msgBox(QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
-               + Crlf,
-           TitelSicherung, MsgIcon::Information);
-    einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein);
+    einlesenMelden(klasse, wahl, alt.isEmpty() ? QString() : sicherung);
+    QStringList fremd;
+    for (const QString& a : ausgelassen)
+        if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
+            fremd << a;
+    fremd += fremdeBemerkungen(quelle, klasse, rk, m, rueckSchueler);
+    einlesenNachmelden(klasse, n, m, rk, rueckSchueler, p.ohneBaustein, fremd, !archivAbdruck.isEmpty());
     if (!listeFehler.isEmpty())
         rueckspielListeUnlesbarMelden(g, listeFehler);
     return true;
-}
-
-bool KlassenArbeitsordnerLeeren(const QString& arbeit, QString* fehler)
-{
-    if (!OrdnerSicherLeeren(arbeit, OrdnerLeerenArt::Leeren, fehler))
-        return false;
-    if (QDir().mkpath(arbeit))
-        return true;
-    if (fehler)
-        *fehler = SchreibFehlerGrund(QFileInfo(QDir::cleanPath(arbeit)).absolutePath(), 0);
-    return false;
 }
 
 QString ArchivNamenAbweichung(const QString& archivPfad, const DatenInhalt& inhalt)
@@ -733,6 +996,9 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
         return archiv + QStringLiteral(" wird nicht entpackt: an der Stelle des Eintrags ") + namen()
                + QStringLiteral(" steht im Ordner ") + QDir::cleanPath(z.ArchivOrdner)
                + QStringLiteral(" eine Verknüpfung, ein Ordner oder eine Datei, die nicht ersetzt wird!");
+    case ZipAblehnung::Ueberlappend:
+        return archiv + QStringLiteral(" enthält Einträge, deren Daten im Archiv übereinanderliegen: ") + namen()
+               + QStringLiteral("! So packt kein Packprogramm; das Archiv wird nicht entpackt.");
     case ZipAblehnung::ZielVerknuepfung:
         return QStringLiteral("Der Ordner ") + QDir::cleanPath(z.ArchivOrdner)
                + QStringLiteral(" ist eine Verknüpfung; in ihn wird nicht entpackt!");
@@ -772,11 +1038,17 @@ QByteArray ArchivAbdruck(const QString& archivPfad)
     z.maxEintraege = DatensatzHoechstEintraege;
     if (z.ArchivOeffnen(archivPfad) != ZipOk)
         return QByteArray();
+    const QByteArray abdruck = ArchivAbdruck(z.Eintraege());
+    z.ArchivSchliessen();
+    return abdruck;
+}
+
+QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege)
+{
     QStringList zeilen;
-    for (const ZipEintrag& e : z.Eintraege())
+    for (const ZipEintrag& e : eintraege)
         if (!e.ordner)
             zeilen << QStringLiteral("%1\t%2\t%3").arg(e.name.toCaseFolded()).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
-    z.ArchivSchliessen();
     zeilen.sort();
     return QCryptographicHash::hash(zeilen.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
 }
@@ -813,9 +1085,18 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
         return false;
     }
+    // Opened once: an archive may hold many thousands of entries, and each opening reads them all.
+    ZipArchiv z;
+    z.maxEintraege = DatensatzHoechstEintraege;
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
+        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!") + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
+               TitelVelto, MsgIcon::Critical);
+        return false;
+    }
+    const QList<ZipEintrag> eintraege = z.Eintraege();
     // An archive saved under another class's name: the coordinator chose it for the class the
     // name gives, but it holds another.
-    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
+    const DatenInhalt inhalt = ArchivInhaltLesen(z);
     if (const QString abweichung = ArchivNamenAbweichung(archivPfad, inhalt); !abweichung.isEmpty()
         && msgBox(abweichung + Crlf + Crlf + QStringLiteral("Eingelesen würden die Daten der Klasse ") + inhalt.klasse
                       + QStringLiteral(" (") + DatenInhaltText(inhalt) + QStringLiteral(").") + Crlf
@@ -826,7 +1107,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         return false;
     // The same archive a second time would overwrite what was changed since in the central
     // data set with the old data: only when the user says so.
-    const QByteArray abdruck = ArchivAbdruck(archivPfad);
+    const QByteArray abdruck = ArchivAbdruck(eintraege);
     const std::optional<Rueckspielung> frueher = FruehereRueckspielung(g, abdruck);
     if (frueher
         && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
@@ -839,24 +1120,24 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    ZipArchiv z;
-    z.maxEintraege = DatensatzHoechstEintraege;
-    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
-        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!") + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
-               TitelVelto, MsgIcon::Critical);
-        return false;
-    }
-    const QString arbeit = KlassenArbeitsordner(g);
+    // Only the files of the class's own pupils and data set are unpacked; the other entries
+    // stay in the archive and are named.
+    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, true);
+    QSet<QString> genommen;
+    QStringList ausgelassen;
+    auswahl.aufteilen(eintraege, genommen, ausgelassen);
     QString fehler;
-    if (!KlassenArbeitsordnerLeeren(arbeit, &fehler))
-        return ablehnen(QStringLiteral("Der Arbeitsordner ") + arbeit + QStringLiteral(" kann nicht geleert werden!") + Crlf + fehler);
+    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    if (arbeit.isEmpty())
+        return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
+                        + Crlf + fehler);
     const ArbeitsordnerWeg weg{arbeit};
 
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
-    z.dateiFilter = IstDatensatzDatei;
+    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     const int r = z.AllesEntpacken();
     const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);
     z.ArchivSchliessen();
@@ -868,7 +1149,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
-    return KlasseEinlesen(g, arbeit, u, abdruck);
+    return KlasseEinlesen(g, arbeit, u, abdruck, ausgelassen);
 }
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)

@@ -1,11 +1,11 @@
 #pragma once
-// Reading a class back that its teacher returns: from an archive (extracted into the data
-// folder's work folder "tempaq") or straight from the class's network folder.
+// Reading a class back that its teacher returns: from an archive (extracted into a run folder
+// of the data folder's work folder "tempaq") or straight from the class's network folder.
 //
 // The returned pupils are paired with the central ones by their position in the class list,
 // and every pair must be the same pupil (pupil number and family name): one mismatch refuses
 // the whole read-back before anything is written. The class must be one of the central data
-// set. Only the remark files named for this class come in, and the personal remark lines
+// set. Only the remark files of the class's own pupils come in, and the personal remark lines
 // (BEMPERS.DAT) the returned pupils refer to, each into a free record of the central file
 // (transport/Bemerkungszeilen.h). The returned pupils' text-module
 // references name positions in the teacher's module list; they are moved by key onto the
@@ -13,41 +13,54 @@
 // sorted again when names changed. The replaced records and remark files are copied into a
 // dated folder of the data folder first, and the pupil file, its index and the remark files
 // change together through the folder's journal: either all of it stands or nothing.
-#include "platform/journal/OrdnerLeeren.h"
 #include "transport/Transport.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velto {
 
 struct VlGlobal;
 class ZipArchiv;
+struct ZipEintrag;
 
-// The data folder's work folder for exports and read-backs ("tempaq/").
+// The data folder's work folder "tempaq/", in which each export and read-back works in a folder
+// of its own, so that runs of several programs on one data set never mix their files.
 QString KlassenArbeitsordner(const VlGlobal& g);
-// Empties the work folder and makes it when missing, so files an earlier run left are never
-// taken for part of the next archive. A link in its place is never followed: false, with
-// *fehler, and nothing deleted.
-bool KlassenArbeitsordnerLeeren(const QString& arbeit, QString* fehler);
-// Removes the work folder when the command leaves, whatever way it leaves (never through a link).
+// Makes the folder of one run in the work folder: new, never one that was there, under a name no
+// one can guess; its path ending in "/". Empty, with *fehler, when it cannot be made; a link in
+// the work folder's place is never followed.
+QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler);
+// Removes a run's folder when the command leaves, whatever way it leaves (never through a
+// link), and the work folder once no run has a folder in it.
 struct ArbeitsordnerWeg {
     QString ordner;
-    ~ArbeitsordnerWeg() { OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen); }
+    ~ArbeitsordnerWeg();
 };
 
 // Reads the class data set in the folder `quelle` (which is only read) into g's data set and
 // tells the user the outcome. True when the class was read in. With an archive's checksum
-// (ArchivAbdruck) the data folder remembers, in the same change, that it was read back.
+// (ArchivAbdruck) the data folder remembers, in the same change, that it was read back;
+// `ausgelassen` names the archive's entries that were not unpacked.
+//
+// Each pupil comes whole from one side, chosen by three states (transport/Schuelerstand.h):
+// changed on one side only, that side; changed on both, the user chooses per pupil, told what
+// each side changed; the same on both, nothing. Without usable checksums of the export the
+// user may read every pupil from the returned data or cancel. What a read-back replaces is
+// kept in a dated folder "Einlesen_<class>_<time>" of the data folder.
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {},
-                    const QByteArray& archivAbdruck = {});
+                    const QByteArray& archivAbdruck = {}, const QStringList& ausgelassen = {});
 
 // An archive by its content: the names, sizes and checksums of its files, so the same data
 // under another name, on another medium or packed again is still the same. Empty when the
 // archive cannot be read.
 QByteArray ArchivAbdruck(const QString& archivPfad);
+// The same from the entries of an open archive.
+QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege);
 // When and into which class an archive of that checksum was read back into g's data folder,
 // by any program: the latest time. The read-back asks before it reads it again.
 struct Rueckspielung {
@@ -56,8 +69,9 @@ struct Rueckspielung {
 };
 std::optional<Rueckspielung> FruehereRueckspielung(const VlGlobal& g, const QByteArray& abdruck);
 
-// The archive window's read-back: the work folder is emptied, the archive's entries are
-// checked, it is extracted there, read in, and the work folder emptied again.
+// The archive window's read-back: the archive's entries are checked, those of the class's own
+// data set and pupils extracted into a run folder of the work folder, read in, and the run
+// folder removed again.
 bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const TransportUmgebung& u = {});
 
 // What the window shows of a chosen archive before it is read: the class, its pupil count and

@@ -2,6 +2,7 @@
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
@@ -16,6 +17,7 @@
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
 #include "shell/Datensatzdateien.h"
+#include "transport/Datensatzauswahl.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
 #include "transport/Transportnamen.h"
@@ -144,6 +146,27 @@ QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& h
     return QString();
 }
 
+QString NeuestesArchiv(const QString& ordner, const std::function<bool(const QString& pfad)>& schonGelesen)
+{
+    QString bestes;
+    QDateTime bestesStand;
+    int besteStufe = -1;
+    for (const QFileInfo& fi : dateienIn(ordner)) {
+        if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
+            continue;
+        const DatenInhalt i = ArchivInhaltLesen(fi.absoluteFilePath());
+        // Report data not read yet before report data read before before any other archive.
+        const int stufe = !i.datensatz ? 0 : schonGelesen && schonGelesen(fi.absoluteFilePath()) ? 1 : 2;
+        const QDateTime stand = i.stand.isValid() ? i.stand : fi.lastModified();
+        if (stufe > besteStufe || (stufe == besteStufe && stand > bestesStand)) {
+            bestes = fi.absoluteFilePath();
+            bestesStand = stand;
+            besteStufe = stufe;
+        }
+    }
+    return bestes;
+}
+
 QString StandardDatenOrdner(const QString& archivName, const QDate& heute)
 {
     const QString basis = EigenerZeugnisOrdner();
@@ -159,7 +182,9 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                           const TransportUmgebung& u, QString* fehlerDatei)
 {
     const QFileInfo ziel(archivPfad);
-    const QString neben = ziel.absolutePath() + QLatin1Char('/') + AustauschNebenPraefix + ziel.fileName();
+    // A name no one can guess, with nothing there yet: a link planted beside the target is
+    // never written through.
+    const QString neben = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
     Dateizugriff& fs = zugriff(u);
     auto weg = [&] { QFile::remove(neben); };
 
@@ -168,7 +193,8 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     if (z.ArchivAnlegen(neben) != ZipOk) {
-        weg();
+        if (fehlerDatei)
+            *fehlerDatei = z.AnlegenFehler();
         return ZipFehlerAnlegen;
     }
     z.PackOption = 0;
@@ -243,25 +269,33 @@ QString groesseText(quint64 bytes)
 
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad)
 {
-    DatenInhalt i;
     ZipArchiv z;
     z.maxEintraege = DatensatzHoechstEintraege;
-    i.fehler = z.ArchivOeffnen(archivPfad);
-    if (i.fehler != ZipOk)
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
+        DatenInhalt i;
+        i.fehler = r;
         return i;
-    for (const ZipEintrag& e : z.Eintraege()) {
-        if (!e.ordner && e.dateiName.compare(QLatin1String("ALDATZ.DAT"), Qt::CaseInsensitive) == 0 && e.groesse > 0)
-            i.datensatz = true;
     }
-    i.stand = z.Gepackt();
-    // Both files are small in any data set; a larger one is not read for a description.
+    const DatenInhalt i = ArchivInhaltLesen(z);
+    z.ArchivSchliessen();
+    return i;
+}
+
+DatenInhalt ArchivInhaltLesen(ZipArchiv& z)
+{
+    DatenInhalt i;
+    // Both files are small in any data set; a larger one is not read for a description. The
+    // entries are looked up by name, not listed: an archive may hold many thousands.
     constexpr quint64 grenze = quint64(4) << 20;
+    QByteArray schule;
+    const int r = z.EintragLesen(QStringLiteral("ALDATZ.DAT"), schule, grenze);
+    i.datensatz = r == ZipOk ? !schule.isEmpty() : r != ZipFehlerOeffnen;
+    i.stand = z.Gepackt();
     QByteArray verz, klassen;
     if (z.EintragLesen(QStringLiteral("KLAVERN.PNT"), verz, grenze) == ZipOk) {
         z.EintragLesen(QStringLiteral("KLALISTN.PNT"), klassen, grenze);
         klasseLesen(i, verz, klassen);
     }
-    z.ArchivSchliessen();
     return i;
 }
 
@@ -357,7 +391,10 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
                TitelSicherung, MsgIcon::Information);
         return true;
     case ZipFehlerAnlegen:
-        schreibgeschuetzt(grund);
+        if (!fehlerDatei.isEmpty())
+            msgBox(fehlerDatei, TitelTransport, MsgIcon::Critical);
+        else
+            schreibgeschuetzt(grund);
         return false;
     case ZipFehlerDatei:
         msgBox(QStringLiteral("Datei ") + fehlerDatei + QStringLiteral("konnte nicht zum Ziparchiv zugefügt werden!") + Crlf
@@ -590,11 +627,16 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivOrdner = ohneSchraegstrich(ordner);
     z.EntpackOption = true;
-    z.dateiFilter = IstDatensatzDatei;
+    // Only the files of the data set, remark files only of its own pupils; the other entries
+    // stay in the archive, and those that look like its files are named.
+    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, false);
+    QSet<QString> genommen;
+    QStringList ausgelassen;
+    auswahl.aufteilen(z.Eintraege(), genommen, ausgelassen);
+    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     QSet<QString> neueNamen;
-    for (const ZipEintrag& e : z.Eintraege())
-        if (!e.ausgelassen)
-            neueNamen.insert(e.dateiName.toLower());
+    for (const QString& n : std::as_const(genommen))
+        neueNamen.insert(n.toLower());
     if (const int r = z.AllesEntpacken(); r != ZipOk)
         return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") + Crlf
                               + EntpackFehlerGrund(z, r, archivPfad, ordner));
@@ -612,6 +654,12 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
                    + nichtEntfernt.join(Crlf),
                TitelEinlesen, MsgIcon::Warning);
 
+    if (!ausgelassen.isEmpty())
+        msgBox(QStringLiteral("Diese %1 Einträge des Archivs gehören zu keinem Schüler der Zeugnisdaten (oder sind größer, "
+                              "als sie sein können) und wurden nicht entpackt; sie bleiben im Archiv:")
+                       .arg(QLocale(QLocale::German).toString(ausgelassen.size()))
+                   + Crlf + NamenAufzaehlen(ausgelassen),
+               TitelEinlesen, MsgIcon::Warning);
     msgBox(QStringLiteral("Zeugnisdaten wurden für die Arbeit mit Velto nach: ") + ohneSchraegstrich(ordner)
                + QStringLiteral(" entpackt und gespeichert\n\r"),
            AnwendungsTitel);
@@ -724,7 +772,10 @@ bool DateienSichern(VlGlobal& g, DateiSicherung art, const TransportUmgebung& u)
     const int r = ArchivSicherSchreiben(archiv, g.DatPfad, dateien, u, &fehlerDatei);
     const QString grund = Crlf + SchreibFehlerGrund(ordner, groesse);
     if (r == ZipFehlerAnlegen) {
-        schreibgeschuetzt(grund);
+        if (!fehlerDatei.isEmpty())
+            msgBox(fehlerDatei, TitelTransport, MsgIcon::Critical);
+        else
+            schreibgeschuetzt(grund);
         return false;
     }
     if (r == ZipFehlerDatei) {
@@ -861,12 +912,34 @@ QString DokumentQuelle(const VlGlobal& g)
     if (g.DatPfad.isEmpty())
         return QString();
     const QString daten = ohneSchraegstrich(g.DatPfad);
-    // The folder's own name: a "_" further up the path says nothing of the class.
+    // The class the data folder's own name ends in (a teacher's "Daten_J25_1234_5a"; a "_"
+    // further up the path says nothing of the class), then every class of the class directory.
+    QStringList klassen;
     const QString name = QFileInfo(daten).fileName();
-    const int strich = int(name.lastIndexOf(QLatin1Char('_')));
-    const QString klasse = strich < 0 ? QString() : name.mid(strich + 1);
-    const QString ordner = daten + QStringLiteral("/Zeugnisdokument_") + klasse;
-    return QFileInfo(ordner).isDir() ? ordner : QString();
+    if (const int strich = int(name.lastIndexOf(QLatin1Char('_'))); strich >= 0)
+        klassen << name.mid(strich + 1);
+    bool ok = false;
+    const QByteArray verz = lesen(DateiImOrdner(MitSchraegstrich(daten), QStringLiteral("KLAVERN.PNT")), &ok);
+    for (qsizetype i = 0; i + KlVerzEintrag::Laenge <= verz.size(); i += KlVerzEintrag::Laenge) {
+        KlVerzEintrag e;
+        e.setRoh(verz.mid(i, KlVerzEintrag::Laenge));
+        klassen << e.text(KlVerzEintrag::KlVerzName).trimmed();
+    }
+    // The folder the cards of a class are saved in; the first that holds files, else the first
+    // there is.
+    QString erster;
+    for (const QString& k : std::as_const(klassen)) {
+        if (k.isEmpty())
+            continue;
+        const QString ordner = daten + QLatin1Char('/') + SicherName(QStringLiteral("Zeugnisdokument_") + k);
+        if (!QFileInfo(ordner).isDir())
+            continue;
+        if (!dateienIn(ordner).isEmpty())
+            return ordner;
+        if (erster.isEmpty())
+            erster = ordner;
+    }
+    return erster;
 }
 
 QString DokumentZiel(const QString& laufwerk, const QString& transportName, const QString& quelle)

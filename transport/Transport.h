@@ -48,6 +48,12 @@ QString DatensatzArchivName(VlGlobal& g, const QDate& heute);
 // (LWBereit waits for it; name order).
 QString SicherungsdateiName(VlGlobal& g, bool& nichtAusDatensatz, const QDate& heute);
 
+// The archive an unpack proposes among the zip files in `ordner` (a medium's top folder): the
+// newest (by when it was packed, as the archive says, else by its file's time) of those that
+// hold report data and that schonGelesen (when given) does not call read already; else the
+// newest holding report data, else the newest zip file; empty when there is none.
+QString NeuestesArchiv(const QString& ordner, const std::function<bool(const QString& pfad)>& schonGelesen = {});
+
 // The data folder the first start proposes: "Daten_" + report period code (+ the class suffix
 // of a class archive name) in the user's own report folder (EigenerZeugnisOrdner).
 QString StandardDatenOrdner(const QString& archivName, const QDate& heute);
@@ -62,8 +68,10 @@ inline constexpr qint64 DatensatzHoechstDateien = 64;
 inline constexpr qint64 DatensatzHoechstEintraege = (DatensatzHoechstDateien + 2 * qint64(Zeigerliste::Grenze)) * 5 / 4;
 
 // Writes the archive of the files (full paths) from `ordner`: into a side file beside the
-// archive, read back and compared, then renamed over an older archive of that name. Result as
-// ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei; ZipFehlerAbbruch when cancelled).
+// archive (a name no one can guess), read back and compared, then renamed over an older archive
+// of that name. Result as ZipArchiv's (0 success; ZipFehlerDatei with *fehlerDatei;
+// ZipFehlerAbbruch when cancelled; ZipFehlerAnlegen, with *fehlerDatei the reason when a link
+// stood at the side file's name and empty when the medium refused).
 int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, const QStringList& dateien,
                           const TransportUmgebung& u, QString* fehlerDatei = nullptr);
 
@@ -79,6 +87,8 @@ struct DatenInhalt {
     QDateTime stand;        // an archive: when it was packed (ZipArchiv::Gepackt)
 };
 DatenInhalt ArchivInhaltLesen(const QString& archivPfad);
+// The same of an archive that is open for reading.
+DatenInhalt ArchivInhaltLesen(ZipArchiv& z);
 DatenInhalt OrdnerInhaltLesen(const QString& ordner);
 // "Klasse 4a, 24 Schüler, gepackt am 12.12.2026 10:30", "ganze Schule (12 Klassen), ...",
 // or what keeps it from being told. `datum` words the date ("gepackt am", "Stand").
@@ -123,8 +133,10 @@ bool DateienZurueckholen(VlGlobal& g, DateiSicherung art, const TransportUmgebun
 
 // --- Report documents to a removable medium ---
 
-// The documents folder the window proposes: "Zeugnisdokument_" + the class (the data folder's
-// name after its last "_") in the data folder; empty when there is none.
+// The documents folder the window proposes: "Zeugnisdokument_" + a class of the data set in the
+// data folder, the class the data folder's name ends in (after its last "_") first, then the
+// classes of its class directory; the first such folder that holds files, else the first there
+// is; empty when there is none.
 QString DokumentQuelle(const VlGlobal& g);
 // The target: medium + transport name (the archive name without ".ZIP") and, when the source's
 // path contains "Zeugnisdokument", "/" and the source path from that word on.

@@ -1,9 +1,28 @@
 // Packing the large data set into a transport archive, measured in the same run against the
 // system's "zip -r" on the same files (skipped with a message where zip is not installed).
 // The counter "ratio" is our time over zip's; it should stay at or below 1.5.
+//
+// Returned class archives built to cost: one whose AUSZUG.SUM unpacks to 443 MB, one with
+// 60,000 entries named like remark files of pupils it does not hold. Each is read back into
+// the central data set and unpacked by the teacher's command; CPU time per run, and a run that
+// writes anything of the central data set but its memory of the archives read is an error.
 #include "common/GrosserDatensatz.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/volumes/Volumes.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "records/VlGlobal.h"
+#include "records/testing/DatensatzBauer.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
+
+#include <QDirIterator>
+#include <functional>
+#include <QMap>
+#include <time.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,5 +87,170 @@ void BM_DatensatzPackenGegenZip(benchmark::State& state)
 }
 BENCHMARK(BM_DatensatzPackenGegenZip)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
+// Every file below a folder but the data folder's memory of the archives read.
+QMap<QString, QByteArray> stand(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!velto::IstVerwaltungsdatei(QFileInfo(p).fileName()) && QFileInfo(p).fileName() != QLatin1String("RUECKSPL.TXT"))
+            m.insert(QDir(ordner).relativeFilePath(p), lesen(p));
+    }
+    return m;
+}
+
+// A central data set with class 5a of 30 pupils, and the class as exported into `klasse`.
+struct Zentrale {
+    QTemporaryDir tmp;
+    QString daten = tmp.filePath("daten/"), klasse = tmp.filePath("klasse/"), stick = tmp.filePath("stick/");
+    velto::VlGlobal g;
+    velto::ScriptedDialogsGuard dialoge;
+    velto::ScriptedVolumesGuard medien;
+    bool ok = false;
+
+    Zentrale()
+    {
+        for (const QString& o : {daten, klasse, stick})
+            QDir().mkpath(o);
+        medien.list = {velto::Volume{stick, QStringLiteral("STICK"), velto::VolumeType::Removable}};
+        velto::DatensatzBauer b;
+        b.klasse(QStringLiteral("5a"), 5);
+        for (int i = 0; i < 30; ++i)
+            b.schueler(QStringLiteral("5a"), QStringLiteral("Name%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"));
+        if (!b.schreiben(daten))
+            return;
+        g.DatPfad = g.PrgPfad = g.BasisPfad = daten;
+        if (velto::LadeDaten(g) != velto::LadeErgebnis::Geladen)
+            return;
+        velto::KlassenQuelle q;
+        QString fehler;
+        if (!velto::KlassenQuelleLesen(g, 1, q, &fehler))
+            return;
+        ok = velto::KlassenAuszugSchreiben(daten, velto::KlassenAuszugBauen(q, true), klasse, nullptr);
+    }
+
+    // The class's files with `dazu` as an archive on the stick; `ersetzt` replaces a file's data.
+    bool archiv(const QString& pfad, const QMap<QByteArray, QByteArray>& ersetzt, int weitere)
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        if (!za)
+            return false;
+        QList<QByteArray> daten; // kept until the archive is written
+        auto hinzu = [&](const QByteArray& name, const QByteArray& inhalt, bool packen) {
+            daten << inhalt;
+            zip_source_t* src = zip_source_buffer(za, daten.last().constData(), zip_uint64_t(daten.last().size()), 0);
+            const zip_int64_t i = src ? zip_file_add(za, name.constData(), src, ZIP_FL_ENC_RAW) : -1;
+            if (i >= 0 && !packen)
+                zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+            return i >= 0;
+        };
+        for (const QFileInfo& fi : QDir(klasse).entryInfoList(QDir::Files)) {
+            const QByteArray name = QFile::encodeName(fi.fileName());
+            if (!hinzu(name, ersetzt.contains(name) ? ersetzt.value(name) : lesen(fi.absoluteFilePath()), true))
+                return false;
+        }
+        for (int i = 0; i < weitere; ++i)
+            if (!hinzu(QStringLiteral("J_5a_%1_Fremd_1.RTF").arg(1000 + i).toUtf8(), QByteArray(), false))
+                return false;
+        return zip_close(za) == 0;
+    }
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Reads the archive back and unpacks it for the teacher, each once per iteration; the counters
+// are each one's CPU time.
+void lesenUndEntpacken(benchmark::State& state, Zentrale& z, const QString& archiv)
+{
+    const QMap<QString, QByteArray> vorher = stand(z.daten);
+    double einlesenMs = 0, entpackenMs = 0;
+    int lauf = 0;
+    for (auto _ : state) {
+        double t = cpuMs();
+        velto::KlassenArchivEinlesen(z.g, archiv, {});
+        einlesenMs += cpuMs() - t;
+        state.PauseTiming();
+        const bool unveraendert = stand(z.daten) == vorher;
+        QFile::remove(z.daten + QStringLiteral("RUECKSPL.TXT"));
+        velto::VlGlobal lehrer;
+        lehrer.PrgPfad = lehrer.BasisPfad = z.tmp.filePath(QStringLiteral("laptop/"));
+        QDir().mkpath(lehrer.PrgPfad);
+        QString ordner = z.tmp.filePath(QStringLiteral("lehrer%1").arg(lauf++));
+        state.ResumeTiming();
+        t = cpuMs();
+        const auto r = velto::DatensatzEntpacken(lehrer, archiv, ordner, {});
+        entpackenMs += cpuMs() - t;
+        state.PauseTiming();
+        velto::AnwesenheitAbmelden(lehrer);
+        if (!unveraendert) {
+            state.SkipWithError("the read-back wrote into the central data set");
+            return;
+        }
+        if (r != velto::EntpackErgebnis::Entpackt || QDir(ordner).entryList({QStringLiteral("*_Fremd_*")}).size() > 0) {
+            state.SkipWithError("the teacher's unpack failed or wrote remark files of no pupil");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["einlesen_cpu_ms"] = einlesenMs / double(state.iterations());
+    state.counters["entpacken_cpu_ms"] = entpackenMs / double(state.iterations());
+    state.counters["MB_archiv"] = double(QFileInfo(archiv).size()) / 1e6;
+}
+
+// Reads back and unpacks the archive `name` that `machen` builds once on the central data set.
+void einlesenBench(benchmark::State& state, Zentrale& z, QString& archiv, const QString& name,
+                   const std::function<bool(Zentrale&, const QString&)>& machen)
+{
+    if (archiv.isEmpty() && z.ok) {
+        archiv = z.stick + name;
+        if (!machen(z, archiv))
+            archiv.clear();
+    }
+    if (archiv.isEmpty()) {
+        state.SkipWithError("the archive could not be made");
+        return;
+    }
+    lesenUndEntpacken(state, z, archiv);
+}
+
+void BM_EinlesenRiesigePruefsummen(benchmark::State& state)
+{
+    static Zentrale z;
+    static QString archiv;
+    einlesenBench(state, z, archiv, QStringLiteral("Pruefsummen.zip"), [](Zentrale& z, const QString& pfad) {
+        // 443 MB of lines of the checksums' form.
+        QByteArray text;
+        text.reserve(qsizetype(443) << 20);
+        quint32 x = 12345;
+        while (text.size() < (qsizetype(443) << 20)) {
+            x = x * 1103515245u + 12345u;
+            text += "5001;" + QByteArray::number(x, 16).rightJustified(8, '0') + QByteArray(56, 'a') + "\r\n";
+        }
+        return z.archiv(pfad, {{"AUSZUG.SUM", text}}, 0);
+    });
+}
+BENCHMARK(BM_EinlesenRiesigePruefsummen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EinlesenSechzigtausendEintraege(benchmark::State& state)
+{
+    static Zentrale z;
+    static QString archiv;
+    einlesenBench(state, z, archiv, QStringLiteral("Eintraege.zip"),
+                  [](Zentrale& z, const QString& pfad) { return z.archiv(pfad, {}, 60000); });
+}
+BENCHMARK(BM_EinlesenSechzigtausendEintraege)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -338,6 +338,18 @@ void KlLstA::drucken()
         if (List2->item(i)->isSelected())
             a.schueler << i + 1;
     m_g.zustand<Stapeldruck>().AlsZweitschrift = Check1->isChecked() ? -1 : 0;
+    // A class the job does not suit is refused before any file is asked for, as the run would
+    // refuse it at its first pupil.
+    QString titel;
+    const QString verweigert = ErsterVerweigert(m_g, a, *job, titel);
+    if (!verweigert.isEmpty()) {
+        msgBox(verweigert, titel, MsgIcon::Critical);
+        AusgabeAbschliessen(m_g);
+        m_abbruch = -1;
+        hide();
+        done(QDialog::Rejected);
+        return;
+    }
     // Without a printer the lists, labels and remark documents of the run go into one PDF
     // file, asked for once before the run; declined, nothing runs and the window stays open.
     if (!a.klassen.isEmpty() && a.modus == 1 && !ListenAuftrag(Etik).isEmpty()) {

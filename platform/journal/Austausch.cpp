@@ -1,4 +1,5 @@
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
@@ -9,11 +10,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <optional>
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace velto {
@@ -36,13 +35,11 @@ QString vorhanden(const QString& pfad)
     return pfad;
 }
 
-// A side-file name in `ordner` that no data file has and no other change uses.
+// A side-file name in `ordner` that no data file has, no other change uses and no one can
+// guess (the file is then created as a new one only).
 QString nebenName(const QString& ordner, const QString& name, const char* endung)
 {
-    static std::atomic<int> zaehler{0};
-    return QDir(ordner).filePath(AustauschNebenPraefix + JournalKennung()
-                                 + QLatin1Char('-') + QString::number(zaehler++) + QLatin1Char('-') + name
-                                 + QLatin1String(endung));
+    return QDir(ordner).filePath(NebenDateiName(name + QLatin1String(endung)));
 }
 
 QString relativ(const QString& ordner, const QString& pfad) { return QDir(ordner).relativeFilePath(pfad); }
@@ -475,10 +472,8 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             // side name first: the journal knows it by its number, so that taking the change
             // back removes that file and never one that stood there otherwise.
             const QString leer = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".neu");
-            const int fd = ::open(QFile::encodeName(leer).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = NeueDateiOeffnen(leer, fehler);
             if (fd < 0) {
-                if (fehler)
-                    *fehler = OrdnerFehlerText(m_ordner, errno);
                 weg();
                 return false;
             }

@@ -1,4 +1,5 @@
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -294,19 +295,46 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
 
 namespace {
 
-// Opens `pfad` with `flags`, writes `inhalt` from byte `ab` on (< 0: where it opened) and
-// syncs it to the disk; a failure is told by the folder.
-bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& inhalt, QString* fehler)
+// Opens `pfad` to be written whole. A side file of a change (its name begins with
+// AustauschNebenPraefix) is made as a new file only, so that a link or file planted at its name
+// is refused rather than written through; a data file written through the change is emptied
+// first, but never through a link out of its folder. -1 with *fehler when refused or failed.
+int ganzOeffnen(const QString& pfad, QString* fehler)
 {
+    if (QFileInfo(pfad).fileName().startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+        return NeueDateiOeffnen(pfad, fehler);
     const QString linkZiel = LinkZielAusserhalb(pfad);
     if (!linkZiel.isEmpty()) {
         if (fehler)
             *fehler = LinkAusserhalbGrund(pfad, linkZiel);
-        return false;
+        return -1;
     }
-    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return schreibFehler(pfad, errno, fehler);
+        schreibFehler(pfad, errno, fehler);
+    return fd;
+}
+
+// Writes `inhalt` into `pfad` (opened whole by ganzOeffnen when ab < 0, otherwise the existing
+// file from byte `ab` on) and syncs it to the disk; a failure is told by the folder.
+bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
+{
+    int fd = -1;
+    if (ab < 0) {
+        fd = ganzOeffnen(pfad, fehler);
+        if (fd < 0)
+            return false;
+    } else {
+        const QString linkZiel = LinkZielAusserhalb(pfad);
+        if (!linkZiel.isEmpty()) {
+            if (fehler)
+                *fehler = LinkAusserhalbGrund(pfad, linkZiel);
+            return false;
+        }
+        fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return schreibFehler(pfad, errno, fehler);
+    }
     if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
         const int nr = errno;
         ::close(fd);
@@ -322,12 +350,12 @@ bool syncSchreiben(const QString& pfad, int flags, qint64 ab, const QByteArray& 
 bool Dateizugriff::schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
 {
     // The old file is deleted once this one stands; it must be on the disk by then.
-    return syncSchreiben(pfad, O_WRONLY | O_CREAT | O_TRUNC, -1, inhalt, fehler);
+    return syncSchreiben(pfad, -1, inhalt, fehler);
 }
 
 bool Dateizugriff::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    return syncSchreiben(pfad, O_WRONLY, ab, inhalt, fehler);
+    return syncSchreiben(pfad, std::max<qint64>(ab, 0), inhalt, fehler);
 }
 
 bool Dateizugriff::sichernAlle(const QStringList& dateien, QString* fehler)
@@ -406,12 +434,17 @@ public:
             return Dateizugriff::schreibenAlle(dateien, fehler);
         std::vector<std::unique_ptr<QFile>> offen;
         for (const auto& [pfad, inhalt] : dateien) {
+            const int fd = ganzOeffnen(pfad, fehler);
+            if (fd < 0)
+                return false;
             auto f = std::make_unique<QFile>(pfad);
             errno = 0;
-            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate) || f->write(inhalt) != inhalt.size()
-                || !f->flush()) {
+            if (!f->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
                 return schreibFehler(pfad, errno ? errno : EIO, fehler);
             }
+            if (f->write(inhalt) != inhalt.size() || !f->flush())
+                return schreibFehler(pfad, errno ? errno : EIO, fehler);
             offen.push_back(std::move(f));
         }
         std::vector<int> fehlerNr(offen.size(), 0);
@@ -1018,19 +1051,18 @@ namespace {
 const QString kVorher = QStringLiteral("Stand_vor_der_Aenderung");
 const QString kNeu = QStringLiteral("Neuer_Stand");
 
-// A side file's name without prefix, token and number: "<token>-<n>-J_3a.RTF.alt" gives
-// "J_3a.RTF.alt".
+// A side file's name without prefix, token and the part that makes it unique:
+// "<token>-<part>-J_3a.RTF.alt" gives "J_3a.RTF.alt" (NebenDateiName).
 QString nebenRest(const QString& name)
 {
     QString rest = name.mid(AustauschNebenPraefix.size());
-    const qsizetype strich = rest.indexOf(QLatin1Char('-'));
-    if (strich <= 0)
-        return rest;
-    rest = rest.mid(strich + 1);
-    qsizetype i = 0;
-    while (i < rest.size() && rest.at(i).isDigit())
-        ++i;
-    return i > 0 && i < rest.size() && rest.at(i) == QLatin1Char('-') ? rest.mid(i + 1) : rest;
+    for (int teil = 0; teil < 2; ++teil) {
+        const qsizetype strich = rest.indexOf(QLatin1Char('-'));
+        if (strich <= 0 || strich + 1 >= rest.size())
+            return rest;
+        rest = rest.mid(strich + 1);
+    }
+    return rest;
 }
 
 // The part of a file a kept copy holds, as its name carries it ("DZSN.DAT@4096"), readable.

@@ -114,7 +114,9 @@ class Dateizugriff {
 public:
     virtual ~Dateizugriff() = default;
     // Writes `inhalt` as the complete file `pfad` (created, or emptied first) and flushes it
-    // to the disk. False, with *fehler set, when that failed; a part may have been written.
+    // to the disk. A side file of a change (its name begins with AustauschNebenPraefix) is
+    // created as a new file only (NeueDatei.h): a file or link at its name refuses the write.
+    // False, with *fehler set, when that failed; a part may have been written.
     virtual bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler);
     // Writes every file as schreiben does. The file system writes them all first and then
     // waits for the disk once for all of them, not once per file; either way every file is

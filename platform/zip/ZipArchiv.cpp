@@ -1,21 +1,23 @@
 #include "platform/zip/ZipArchiv.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QCoreApplication>
-#include <QTemporaryFile>
+#include <QtEndian>
 
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +57,170 @@ QString findeOhneGrossKlein(const QDir& dir, const QString& name)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return n;
     return {};
+}
+
+// A control character: C0, DEL and C1.
+bool istSteuerzeichen(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); }
+
+// A name as a message shows it: control characters written as \xNN, so that a name cannot
+// break the message's lines or hide a part of itself.
+QString gezeigt(const QString& name)
+{
+    QString out;
+    for (QChar c : name) {
+        if (istSteuerzeichen(c))
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The stored bytes of an entry's name, as text, when they hold a control character; empty
+// otherwise. libzip reads a name not marked as UTF-8 as code page 437, which turns the bytes
+// 0x01-0x1F into printable signs, so the name it gives does not show them.
+QString rohMitSteuerzeichen(const QByteArray& roh)
+{
+    for (char c : roh)
+        if (uchar(c) < 0x20 || uchar(c) == 0x7F)
+            return QString::fromUtf8(roh);
+    return QString();
+}
+
+// One entry of an archive's central directory, as its bytes give it.
+struct ZentralEintrag {
+    QByteArray name; // stored bytes
+    quint64 ort = 0;  // where its local entry begins
+    quint64 ende = 0; // where its local entry ends: header, name, extra field, packed data
+};
+
+// `n` bytes of the file from `ab` on; empty when the file is shorter.
+QByteArray stueck(QFile& f, quint64 ab, qint64 n)
+{
+    if (ab > quint64(f.size()) || !f.seek(qint64(ab)))
+        return QByteArray();
+    const QByteArray b = f.read(n);
+    return b.size() == n ? b : QByteArray();
+}
+
+// Whether the four bytes of `b` at `i` are `sig`.
+bool signatur(const QByteArray& b, qsizetype i, const char* sig)
+{
+    return i >= 0 && i + 4 <= b.size() && std::memcmp(b.constData() + i, sig, 4) == 0;
+}
+
+quint16 le16(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint16>(b.constData() + i); }
+quint32 le32(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint32>(b.constData() + i); }
+quint64 le64(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint64>(b.constData() + i); }
+
+// The central directory of the archive at `pfad`, read as the format lays it out: libzip reads
+// an entry's data from where its central record points and never asks whether two records
+// point at the same bytes. nullopt when it cannot be read so, or holds more than maxEintraege
+// records.
+std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
+{
+    // Unbuffered: a few bytes here and there, each read as asked.
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const quint64 groesse = quint64(f.size());
+    // The end record: the last one whose comment ends within the file.
+    const qint64 hinten = qint64(std::min<quint64>(groesse, 22 + 0xFFFF));
+    const QByteArray schluss = stueck(f, groesse - quint64(hinten), hinten);
+    qsizetype ende = -1;
+    for (qsizetype i = schluss.size() - 22; i >= 0 && ende < 0; --i)
+        if (signatur(schluss, i, "PK\x05\x06") && i + 22 + le16(schluss, i + 20) <= schluss.size())
+            ende = i;
+    if (ende < 0)
+        return std::nullopt;
+    const quint64 endeOrt = groesse - quint64(hinten) + quint64(ende);
+    quint64 anzahl = le16(schluss, ende + 10);
+    quint64 cdGroesse = le32(schluss, ende + 12);
+    quint64 cdOrt = le32(schluss, ende + 16);
+    // A Zip64 end record, where its locator stands before the end record.
+    if (endeOrt >= 20) {
+        const QByteArray zeiger = stueck(f, endeOrt - 20, 20);
+        if (signatur(zeiger, 0, "PK\x06\x07")) {
+            const QByteArray e64 = stueck(f, le64(zeiger, 8), 56);
+            if (!signatur(e64, 0, "PK\x06\x06"))
+                return std::nullopt;
+            anzahl = le64(e64, 32);
+            cdGroesse = le64(e64, 40);
+            cdOrt = le64(e64, 48);
+        }
+    }
+    // Far more than the records of the largest archive allowed take.
+    constexpr quint64 kMaxVerzeichnis = quint64(256) << 20;
+    if (anzahl > quint64(maxEintraege) || cdGroesse > kMaxVerzeichnis || cdOrt > groesse || cdGroesse > groesse - cdOrt)
+        return std::nullopt;
+    const QByteArray cd = stueck(f, cdOrt, qint64(cdGroesse));
+    if (cd.size() != qsizetype(cdGroesse))
+        return std::nullopt;
+    std::vector<ZentralEintrag> eintraege;
+    eintraege.reserve(anzahl);
+    qsizetype p = 0;
+    for (quint64 k = 0; k < anzahl; ++k) {
+        if (p + 46 > cd.size() || !signatur(cd, p, "PK\x01\x02"))
+            return std::nullopt;
+        quint64 gepackt = le32(cd, p + 20);
+        quint64 entpackt = le32(cd, p + 24);
+        const qsizetype nameLaenge = le16(cd, p + 28);
+        const qsizetype extraLaenge = le16(cd, p + 30);
+        const qsizetype kommentar = le16(cd, p + 32);
+        quint64 ort = le32(cd, p + 42);
+        if (p + 46 + nameLaenge + extraLaenge + kommentar > cd.size())
+            return std::nullopt;
+        ZentralEintrag e;
+        e.name = cd.mid(p + 46, nameLaenge);
+        // The Zip64 field holds, in this order, the sizes and the place the record leaves open.
+        for (qsizetype x = p + 46 + nameLaenge; x + 4 <= p + 46 + nameLaenge + extraLaenge;) {
+            const quint16 id = le16(cd, x);
+            const qsizetype laenge = le16(cd, x + 2);
+            qsizetype q = x + 4;
+            const qsizetype feldEnde = std::min(x + 4 + laenge, p + 46 + nameLaenge + extraLaenge);
+            if (id == 0x0001) {
+                for (quint64* wert : {&entpackt, &gepackt, &ort}) {
+                    if (*wert != 0xFFFFFFFFu)
+                        continue;
+                    if (q + 8 > feldEnde)
+                        break;
+                    *wert = le64(cd, q);
+                    q += 8;
+                }
+            }
+            x += 4 + laenge;
+        }
+        // Where its data begin: after the local header, name and extra field of the entry
+        // the record points at.
+        const QByteArray lokal = stueck(f, ort, 30);
+        const quint64 kopf = signatur(lokal, 0, "PK\x03\x04")
+            ? 30 + quint64(le16(lokal, 26)) + quint64(le16(lokal, 28))
+            : 30 + quint64(nameLaenge);
+        e.ort = ort;
+        const quint64 rest = ~quint64(0) - ort;
+        e.ende = kopf > rest || gepackt > rest - kopf ? ~quint64(0) : ort + kopf + gepackt;
+        eintraege.push_back(std::move(e));
+        p += 46 + nameLaenge + extraLaenge + kommentar;
+    }
+    return eintraege;
+}
+
+// The first two records (by their order in the directory) whose local entries overlap: one
+// that points at the same local entry as another, or into its data. nullopt when none do.
+std::optional<std::pair<size_t, size_t>> ueberlappend(const std::vector<ZentralEintrag>& eintraege)
+{
+    std::vector<size_t> folge(eintraege.size());
+    std::iota(folge.begin(), folge.end(), size_t(0));
+    std::stable_sort(folge.begin(), folge.end(),
+                     [&](size_t a, size_t b) { return eintraege[a].ort < eintraege[b].ort; });
+    std::optional<size_t> weitestes; // of those before, the one that reaches furthest
+    for (const size_t i : folge) {
+        if (weitestes && eintraege[i].ort < eintraege[*weitestes].ende)
+            return std::pair{std::min(i, *weitestes), std::max(i, *weitestes)};
+        if (!weitestes || eintraege[i].ende > eintraege[*weitestes].ende)
+            weitestes = i;
+    }
+    return std::nullopt;
 }
 
 bool isDriveLetter(QChar c)
@@ -150,7 +316,7 @@ ZipZiel zipZiel(const QString& entryName)
     // path part that begins with one would name a Qt resource, which the folder functions
     // resolve against the working directory instead of the target folder.
     for (QChar c : entryName)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char(':'))
+        if (istSteuerzeichen(c) || c == QLatin1Char(':'))
             return z;
     QString name = entryName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -184,12 +350,6 @@ void ZipArchiv::reset()
         zip_discard(d->za);
         d->za = nullptr;
     }
-    // An archive started but never written leaves no empty file behind.
-    if (d->modus == Impl::Modus::Schreiben) {
-        QFileInfo fi(d->archivPfad);
-        if (fi.exists() && fi.size() == 0)
-            QFile::remove(d->archivPfad);
-    }
     d->quellen.clear();
     d->modus = Impl::Modus::Keiner;
     d->archivPfad.clear();
@@ -220,12 +380,31 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
     m_cancel = false;
     m_processingFile.clear();
     m_percentDone = 0;
-    {
-        // Creating the file now tells a write-protected or missing medium at once.
-        QFile probe(archivPfad);
-        if (archivPfad.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return ZipFehlerAnlegen;
+    m_anlegenFehler.clear();
+    if (archivPfad.isEmpty())
+        return ZipFehlerAnlegen;
+    // A link at the name (planted in a shared folder at a partial archive's name) is refused.
+    if (QFileInfo(archivPfad).isSymLink()) {
+        m_anlegenFehler = NamenBesetztGrund(archivPfad);
+        return ZipFehlerAnlegen;
     }
+    {
+        // A new file made and removed beside the archive tells a write-protected or missing
+        // medium at once. The archive's own name is not opened: what stands there is replaced
+        // by the rename that puts the finished archive in place, never written through.
+        const QString probe = NeueDateiAnlegen(QFileInfo(archivPfad).absolutePath(), QStringLiteral("probe"));
+        if (probe.isEmpty())
+            return ZipFehlerAnlegen;
+        QFile::remove(probe);
+    }
+    // libzip writes the archive into a temporary file of its own beside archivPfad and renames
+    // it to archivPfad when zip_close succeeds (zip_close(3): a temporary file that is created,
+    // then renamed to its final name; a failed or cancelled write leaves archivPfad as it was).
+    // It creates that file as a new one only (open with O_CREAT|O_EXCL under a random name,
+    // retried while the name is taken), and with ZIP_TRUNCATE it never opens archivPfad, only
+    // looks at it; the rename replaces whatever stands there, a link as the link. So nothing is
+    // written through a link at either name. The callers write to a name no one can guess
+    // (NebenDateiName), with nothing there yet, and rename the checked archive into place.
     int err = 0;
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     d->archivPfad = archivPfad;
@@ -317,10 +496,16 @@ int ZipArchiv::ArchivSchreiben()
     d->za = nullptr;
     if (result == ZipOk && leer) {
         // libzip writes no file for an archive without entries; an empty folder still
-        // gives a valid (empty) archive.
+        // gives a valid (empty) archive, written as a new file and renamed into place.
         static const char eocd[22] = {'P', 'K', 5, 6};
-        QFile f(d->archivPfad);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(eocd, sizeof eocd) != qint64(sizeof eocd))
+        const QFileInfo ziel(d->archivPfad);
+        const QString neu = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
+        bool ok = NeueDateiSchreiben(neu, QByteArray(eocd, sizeof eocd));
+        if (ok && std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(d->archivPfad).constData()) != 0) {
+            QFile::remove(neu);
+            ok = false;
+        }
+        if (!ok)
             result = ZipFehlerSchreiben;
     }
     if (result == ZipOk) {
@@ -330,7 +515,7 @@ int ZipArchiv::ArchivSchreiben()
     d->quellen.clear();
     m_busy = false;
     if (result != ZipOk)
-        reset(); // removes the empty placeholder, never an archive written before
+        reset();
     return result;
 }
 
@@ -350,8 +535,21 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         return ZipFehlerOeffnen;
     int err = 0;
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);
-    if (!d->za)
+    if (!d->za) {
+        // libzip does not open an archive with an entry marked as UTF-8 whose name holds a
+        // control character; that entry is named as every refused one is.
+        if (err == ZIP_ER_INCONS) {
+            if (const auto zentral = zentralVerzeichnis(archivPfad, maxEintraege)) {
+                for (const ZentralEintrag& e : *zentral) {
+                    if (const QString name = rohMitSteuerzeichen(e.name); !name.isEmpty()) {
+                        m_ablehnung = {ZipAblehnung::Unzulaessig, {gezeigt(name)}, 0};
+                        return ZipFehlerUnsicher;
+                    }
+                }
+            }
+        }
         return ZipFehlerOeffnen;
+    }
     d->archivPfad = archivPfad;
     d->modus = Impl::Modus::Lesen;
     int laenge = 0;
@@ -363,10 +561,25 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     if (!m_gepackt.isValid())
         m_gepackt = fi.lastModified();
     // Counted from the central directory before any entry is looked at.
-    if (const zip_int64_t n = zip_get_num_entries(d->za, 0); n > maxEintraege) {
+    const zip_int64_t n = zip_get_num_entries(d->za, 0);
+    if (n > maxEintraege) {
         reset();
         m_ablehnung = {ZipAblehnung::ZuVieleEintraege, {}, qint64(n)};
         return ZipFehlerZuGross;
+    }
+    // Two records of the central directory that share the bytes of one local entry would
+    // each read another's data; a packer never writes that. The directory must read as libzip
+    // read it: otherwise what libzip takes for an entry was not looked at here.
+    const auto zentral = zentralVerzeichnis(archivPfad, maxEintraege);
+    if (!zentral || qint64(zentral->size()) != qint64(n)) {
+        reset();
+        return ZipFehlerOeffnen;
+    }
+    if (const auto paar = ueberlappend(*zentral)) {
+        const auto name = [this](size_t i) { return gezeigt(QString::fromUtf8(zip_get_name(d->za, i, 0))); };
+        m_ablehnung = {ZipAblehnung::Ueberlappend, {name(paar->first), name(paar->second)}, 0};
+        reset();
+        return ZipFehlerUnsicher;
     }
     return ZipOk;
 }
@@ -403,7 +616,7 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name, ZipAblehnung::Gr
             *grund = g;
         return ZipZiel{ZipZiel::Unzulaessig, QString()};
     };
-    if (z.art == ZipZiel::Unzulaessig)
+    if (z.art == ZipZiel::Unzulaessig || !rohMitSteuerzeichen(zip_get_name(za, i, ZIP_FL_ENC_RAW)).isEmpty())
         return unzulaessig(ZipAblehnung::Unzulaessig);
     if (istLink(za, i))
         return unzulaessig(ZipAblehnung::Verknuepfung);
@@ -626,11 +839,11 @@ int ZipArchiv::AllesEntpacken()
 
     // Every entry is unpacked and verified (size and checksum) in a staging folder beside
     // the data first; only a complete archive is swapped in, as one journalled change.
-    static std::atomic<int> zaehler{0};
+    // Under a name no one can guess, made as a new folder: whatever stands there (a link
+    // included) refuses it, and nothing is written where it leads.
     e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
-        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(zaehler++);
-    // A leftover of that name goes first; a link there is neither followed nor written through.
-    if (!OrdnerSicherLeeren(e.staging, OrdnerLeerenArt::Entfernen) || !QDir().mkdir(e.staging))
+        + UnerratbarerNamensTeil();
+    if (!QDir().mkdir(e.staging))
         return ZipFehlerZiel;
 
     m_busy = true;
@@ -662,8 +875,12 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
     // The first entry found against each rule; the most serious rule is reported.
     QHash<int, ZipAblehnung> verstoesse;
     auto verstoss = [&verstoesse](ZipAblehnung::Grund g, const QStringList& namen) {
-        if (!verstoesse.contains(g))
-            verstoesse.insert(g, ZipAblehnung{g, namen, 0});
+        if (verstoesse.contains(g))
+            return;
+        QStringList gezeigte;
+        for (const QString& n : namen)
+            gezeigte << gezeigt(n);
+        verstoesse.insert(g, ZipAblehnung{g, gezeigte, 0});
     };
     struct Gesehen {
         bool ordner;
@@ -681,7 +898,9 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         ZipAblehnung::Grund warum = ZipAblehnung::Unzulaessig;
         const ZipZiel z = zielVon(d->za, zip_uint64_t(i), name, &warum);
         if (z.art == ZipZiel::Unzulaessig) {
-            verstoss(warum, {name});
+            // Named by its stored bytes where libzip's reading hides a control character.
+            const QString roh = rohMitSteuerzeichen(zip_get_name(d->za, zip_uint64_t(i), ZIP_FL_ENC_RAW));
+            verstoss(warum, {roh.isEmpty() ? name : roh});
             continue;
         }
         // What the caller does not take stays in the archive, and no further rule looks at it.
@@ -784,8 +1003,13 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerLesen;
             break;
         }
+        // A new file in the staging folder this unpack made: nothing standing at the name is
+        // opened, let alone followed.
         QFile aus(quelle);
-        if (!aus.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int fd = NeueDateiOeffnen(quelle);
+        if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             zip_fclose(zf);
             result = ZipFehlerZiel;
             break;
@@ -824,12 +1048,10 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerZiel;
         if (result != ZipOk)
             break;
-        aus.close();
-        if (a.geaendert.isValid()) {
-            aus.open(QIODevice::Append);
+        // Set on the open file, after its last write.
+        if (a.geaendert.isValid())
             aus.setFileTime(a.geaendert, QFileDevice::FileModificationTime);
-            aus.close();
-        }
+        aus.close();
         e.bereit << Entpacken::Bereit{a.pfad, quelle};
     }
     return result;

@@ -25,6 +25,10 @@
 // only by case, a file and a folder of one name) refuse the archive. ArchivOrdner itself must
 // not be a link. Ablehnung() tells which rule and which entry.
 //
+// ArchivOeffnen already refuses an archive whose central directory names one local entry twice
+// or lets two entries' data overlap (ZipFehlerUnsicher, both named), and one that libzip
+// cannot open because an entry's name holds a control character (that entry named).
+//
 // A caller that knows which files belong in the folder passes them as dateiFilter: the other
 // entries are left in the archive, unwritten and uncounted (only the count of entries and the
 // unsafe names above hold for every entry).
@@ -51,14 +55,15 @@ enum ZipFehler : int {
     ZipFehlerAbbruch = 7,    // the operation was cancelled
     ZipFehlerZuGross = 8,    // more entries or more data than an archive of this program holds
     ZipFehlerZustand = 9,    // no archive open for this step, or an operation is running
-    ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner or is a link: nothing unpacked
+    ZipFehlerUnsicher = 10,  // an entry would leave ArchivOrdner, is a link or overlaps another: nothing unpacked
     ZipFehlerDoppelt = 11,   // two entries land on one file or folder (see ZipAblehnung)
     ZipFehlerVerschluesselt = 12, // an entry is encrypted: nothing unpacked
     ZipFehlerNameZuLang = 13,     // a name part is longer than a file system takes: nothing unpacked
 };
 
 // Why ArchivOeffnen or AllesEntpacken refused an archive from outside, for the message: the
-// rule it broke and the entries concerned, as the archive names them.
+// rule it broke and the entries concerned, as the archive names them (a control character
+// written as \xNN).
 struct ZipAblehnung {
     enum Grund {
         Keine,
@@ -76,9 +81,11 @@ struct ZipAblehnung {
         DateiUndOrdner,   // one name as a file and as a folder
         Verschluesselt,
         NameZuLang,
+        Ueberlappend,     // two entries whose data lie on the same bytes of the archive (one
+                          // local entry named by two central ones): both named
     };
     Grund grund = Keine;
-    QStringList eintraege;
+    QStringList eintraege; // control characters in a name shown as \xNN
     qint64 anzahl = 0;
 };
 
@@ -126,9 +133,13 @@ public:
     // another packer, when its file was last written.
     QDateTime Gepackt() const { return m_gepackt; }
 
-    // Starts a new, empty archive at path (replacing a file there). Fails at once when
-    // the file cannot be created.
+    // Starts a new, empty archive at path. ArchivSchreiben writes it as a new file beside
+    // path and renames it there, replacing a file of that name. A link at path refuses it
+    // (AnlegenFehler tells why), as does a folder in which no file can be created.
     int ArchivAnlegen(const QString& archivPfad);
+    // Why the last ArchivAnlegen refused the archive's name, in the user's words; empty when
+    // it did not, or when only the medium refused it.
+    QString AnlegenFehler() const { return m_anlegenFehler; }
     // Queues a file under its bare name. A file missing under the given spelling is found
     // whatever the case of its name, and stored under the name it has on disk.
     int DateiHinzufuegen(const QString& pfad);
@@ -180,6 +191,7 @@ private:
 
     std::unique_ptr<Impl> d;
     QString m_processingFile;
+    QString m_anlegenFehler;
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -155,17 +156,23 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
 // when its program is gone, never taken for data).
 QString nebenDatei(const QString& ordner, const QString& token, const QString& name)
 {
-    static int zaehler = 0;
-    return MitSchraegstrich(ordner) + AustauschNebenPraefix + token + QLatin1Char('-') + QString::number(++zaehler)
+    return MitSchraegstrich(ordner) + AustauschNebenPraefix + token + QLatin1Char('-') + UnerratbarerNamensTeil()
         + QLatin1Char('-') + name;
 }
 
-// Writes a file whole under a side name; false (and nothing left) when that failed.
+// Writes a file whole under a side name, created as a new file only (a link planted at the
+// name is not written through); false (and nothing left) when that failed.
 bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
 {
-    QFile f(neben);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const int fd = NeueDateiOeffnen(neben);
+    if (fd < 0)
         return false;
+    QFile f(neben);
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        QFile::remove(neben);
+        return false;
+    }
     const bool ok = f.write(inhalt) == inhalt.size() && f.flush();
     f.close();
     if (!ok)
@@ -216,7 +223,7 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
         return nebenSchreiben(neben, inhalt);
     const QByteArray p = QFile::encodeName(neben);
     const QByteArray mit = inhalt + kSystemsperre + '\n';
-    *fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    *fd = NeueDateiOeffnen(neben);
     if (*fd < 0)
         return false;
     struct flock l = ganzeDatei(F_WRLCK);

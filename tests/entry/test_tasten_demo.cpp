@@ -10,7 +10,8 @@
 //   on a control in view that takes input; no Alt letter serves two commands.
 // - The key-mode warning as a real message box: the key typed before it stays a key.
 // - Typing or the picker's take-over replaces the empty-field mark, wherever the caret stands;
-//   one Ctrl+Z brings it back; a field left without text is saved as the mark.
+//   one Ctrl+Z brings it back; Return leaves the mark standing, as it is saved; a field left
+//   without text is saved as the mark.
 #include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "DemoFenster.h"
@@ -304,12 +305,12 @@ private slots:
     // A field that holds only the empty-field mark, the ways in: typing replaces the mark,
     // wherever the caret stands (moved to the end, or left inside the mark); so does the
     // picker's take-over, which leaves no blank behind the module. One Ctrl+Z after either
-    // brings the mark back; Return leaves a field of nothing but a line break, which is saved
-    // as the mark, as is every field without text.
+    // brings the mark back. Return (or Shift+Return) puts no line break in place of the mark:
+    // the field keeps showing the mark it is saved with, and what is typed next replaces it.
     void fuellerWirdErsetzt_data()
     {
         QTest::addColumn<int>("taste");
-        QTest::addColumn<QString>("getippt"); // "\r" Return, "F1" the picker's first module
+        QTest::addColumn<QString>("getippt"); // "\r" Return, "\n" Shift+Return, "F1" the picker's first module
         QTest::addColumn<bool>("rueckgaengig");
         QTest::addColumn<QString>("erwartet"); // the field's text, trimmed; "" the module's
         QTest::newRow("Strg+Ende, Schlüssel") << int(Qt::Key_End) << " #SV2\r" << false << "#SV2#";
@@ -318,6 +319,8 @@ private slots:
         QTest::newRow("Strg+Z nach Tippen") << int(Qt::Key_Right) << "Gut." << true << "-/-";
         QTest::newRow("Strg+Z nach Baustein") << 0 << "F1" << true << "-/-";
         QTest::newRow("Return") << int(Qt::Key_Right) << "\r" << false << "-/-";
+        QTest::newRow("Umschalt+Return am Ende") << int(Qt::Key_End) << "\n" << false << "-/-";
+        QTest::newRow("Return, dann Tippen") << int(Qt::Key_Right) << "\r\rGut." << false << "Gut.";
     }
 
     void fuellerWirdErsetzt()
@@ -360,6 +363,8 @@ private slots:
                 for (QChar c : getippt) {
                     if (c == QLatin1Char('\r'))
                         QTest::keyClick(tc, Qt::Key_Return);
+                    else if (c == QLatin1Char('\n'))
+                        QTest::keyClick(tc, Qt::Key_Return, Qt::ShiftModifier);
                     else
                         QTest::keyClick(tc, c.toLatin1());
                 }
@@ -367,6 +372,12 @@ private slots:
             if (rueckgaengig)
                 QTest::keyClick(tc, Qt::Key_Z, Qt::ControlModifier);
             vorSpeichern = tc->text();
+            // VELTO_BILDER=<folder> keeps a picture of the window as the teacher sees it then.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QDir().mkpath(bilder);
+                const QString name = QString(QTest::currentDataTag()).replace(' ', '_').replace('+', '-');
+                QVERIFY(f->window()->grab().save(bilder + "/tasten_" + name + ".png"));
+            }
             QVERIFY(f->speichern());
             text = tc->text();
             QFile d(BemerkungsdateiPfad(u.g, u.g.KlSchuelerPos, feld->nr()));
@@ -378,9 +389,12 @@ private slots:
             erwartet = BausteinErsetzerFuer(u.g)(erwartet, vorher);
         }
         const bool marke = erwartet == QLatin1String("-/-");
-        // What the teacher saw before the save; the save turns a field without text into the mark.
-        if (getippt != QLatin1String("\r"))
-            QCOMPARE(vorSpeichern.trimmed(), erwartet.isEmpty() ? vorSpeichern.trimmed() : erwartet.trimmed());
+        // What the teacher saw before the save is what the save writes: a Return into the mark
+        // left no line break behind.
+        QCOMPARE(vorSpeichern.trimmed(), erwartet.isEmpty() ? vorSpeichern.trimmed() : erwartet.trimmed());
+        if (getippt.startsWith(QLatin1Char('\r')) || getippt.startsWith(QLatin1Char('\n')))
+            QVERIFY2(!vorSpeichern.contains(QLatin1Char('\n')) && !vorSpeichern.contains(QChar(11)),
+                     qPrintable(QLatin1Char('"') + vorSpeichern + QLatin1Char('"')));
         if (erwartet.isEmpty()) {
             // The module as the picker took it over: no blank around it.
             QVERIFY2(!text.isEmpty() && text == text.trimmed(), qPrintable(QLatin1Char('"') + text + QLatin1Char('"')));

@@ -297,6 +297,130 @@ TEST_F(Listen, MixedGradeColumnsGetAHeadEach)
     }
 }
 
+// Both lists of a pupil whose every column is filled (a name longer than its column, every
+// grade, three electives, an average of four characters, twelve characters of compulsory
+// electives, a legal-note key of three), at every school type and report kind with their own
+// columns, on the A4 sheet of the PDF file in place of a printer and on a narrower printer,
+// in the font the print menu chooses: every line reaches the paper whole, the dashed rules
+// aside, which run to its edge. The font is made smaller only where the list does not fit,
+// and is the menu's again after the run.
+TEST_F(Listen, EveryFigureOfTheWidestRowStaysInsideThePaper)
+{
+    const struct {
+        const char* schulart;
+        QString arten; // one pupil of each: a Realschule's leaving reports have fewer columns
+    } faelle[] = {{"GY", "J"}, {"RS", "AZ"}, {"VS", "J"}, {"SVS", "J"}, {"BS", "A"}};
+    const struct {
+        const char* name;
+        double breite; // printable width in twips
+    } papiere[] = {{"A4 PDF", (210 - 2 * 11) * 1440 / 25.4}, {"17 cm", 17 * 567}};
+    for (const auto& f : faelle) {
+        DatensatzBauer b;
+        schule(b, f.schulart);
+        b.faecherspiegel("000", "ohne", kGyFaecher);
+        b.klasse("10a", 10);
+        for (QChar art : f.arten) {
+            SchuelerSatz* s = b.schueler("10a", "Ameisenbaerfreund", "Maximilian", "M");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, zd(art, "000", QString(30, '2').replace(4, 1, "3"),
+                                                      "Ita3Fra2Spa1Lat2", "1234", '-', 'B', 'J', "LRS"));
+            s->setText(SchuelerSatz::VORANGESTELLT, "von");
+            for (SchuelerSatz::Feld w : {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
+                                         SchuelerSatz::WAHLFACH4})
+                s->setText(w, "Inf");
+        }
+        laden(b);
+        for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
+            // The lines as the list writes them, into a text file.
+            const QString ziel = tmp.filePath("breit.txt");
+            inDatei(ziel);
+            ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+            QStringList zeilen;
+            int breiteste = 0;
+            for (QString z : QString::fromLatin1(bytes(ziel)).split("\r\n")) {
+                while (z.endsWith(' '))
+                    z.chop(1);
+                if (z.isEmpty() || z.count('-') == z.size())
+                    continue;
+                zeilen << z;
+                breiteste = std::max(breiteste, int(z.size()));
+            }
+            EXPECT_TRUE(zeilen.filter(QRegularExpression(",\\d\\d$")).size() > 0
+                        || nr == KlassenJobNr::Leistungsbilanz);
+            // The print menu's font: 10 points for the averages and a Gymnasium's balance, else 9.
+            const double schrift =
+                nr == KlassenJobNr::Notendurchschnitte || QString(f.schulart) == "GY" ? 10 : 9;
+            for (const auto& p : papiere) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 job %3 on %4")
+                                 .arg(f.schulart, f.arten)
+                                 .arg(int(nr))
+                                 .arg(p.name)
+                                 .toStdString());
+                drucker->width = p.breite;
+                drucker->setFontSize(schrift);
+                drucker->events.clear();
+                AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+                ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+                QStringList gedruckt;
+                bool kleiner = false;
+                for (const RecordingPrinter::Event& e : drucker->texts()) {
+                    QString t = e.text;
+                    while (t.endsWith(' '))
+                        t.chop(1);
+                    if (!t.isEmpty() && t.count('-') != t.size())
+                        gedruckt << t;
+                    kleiner = kleiner || e.size < schrift;
+                }
+                EXPECT_EQ(gedruckt, zeilen);
+                // 0.6 em a character of the fixed-pitch font: 12 twips a point.
+                EXPECT_EQ(kleiner, p.breite / (schrift * 12) < breiteste) << breiteste;
+                EXPECT_EQ(drucker->fontSize(), schrift);
+            }
+        }
+    }
+}
+
+// A class of interim reports with annual and discharge reports among them: each pupil of both
+// lists stands under a head that names his own report kind.
+TEST_F(Listen, EachPupilStandsUnderTheHeadOfHisReportKind)
+{
+    DatensatzBauer b;
+    schule(b, "RS");
+    b.faecherspiegel("000", "ohne", {"Rel", "D", "E"});
+    b.klasse("9c", 9);
+    const struct {
+        const char* name;
+        QChar art;
+        const char* wort;
+    } schueler[] = {{"Arm", 'Z', "ZWISCHENZEUGNIS"},
+                    {"Berg", 'Z', "ZWISCHENZEUGNIS"},
+                    {"Cramer", 'J', "JAHRESZEUGNIS"},
+                    {"Dietz", 'E', "ENTLASSUNGZEUGNIS"},
+                    {"Ernst", 'Z', "ZWISCHENZEUGNIS"}};
+    for (const auto& p : schueler)
+        b.schueler("9c", p.name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd(p.art, "000", "222", "", "", '-'));
+    laden(b);
+    for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
+        SCOPED_TRACE(int(nr));
+        const QString ziel = tmp.filePath("arten.txt");
+        inDatei(ziel);
+        ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+        const QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+        EXPECT_EQ(zeilen.filter("KLASSENLEITER").size(), 4);
+        QString kopf;
+        int gefunden = 0;
+        for (const QString& z : zeilen) {
+            if (z.startsWith("KLASSENLEITER"))
+                kopf = z.mid(60).trimmed();
+            for (const auto& p : schueler)
+                if (z.startsWith(QString(p.name) + " X")) {
+                    ++gefunden;
+                    EXPECT_EQ(kopf, QString(p.wort)) << p.name;
+                }
+        }
+        EXPECT_EQ(gefunden, 5);
+    }
+}
+
 // Pupils of one class with subject tables in different slot orders: every grade of both lists
 // stands under its own subject's code, read down the three head rows above the pupil's line.
 TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
@@ -353,10 +477,11 @@ TEST_F(Listen, EveryGradeStandsUnderItsOwnSubjectsCode)
     }
 }
 
-// Both lists look a pupil's subject table up in the index only when its code is not the
-// previous pupil's: a class of tables A A B A reads three times per run, and the next run
-// afresh.
-TEST_F(Listen, ListsReadASubjectTableOnlyWhenTheCodeChanges)
+// Both lists look a pupil's subject table up in the index, and decode its subjects, only
+// when its code is not the previous pupil's, and his report form only when its code is not:
+// a class of tables A A B A reads and decodes three times per run, of forms F F F G twice,
+// and the next run afresh.
+TEST_F(Listen, ListsReadASubjectTableAndFormOnlyWhenTheirCodeChanges)
 {
     DatensatzBauer b;
     schule(b, "GY");
@@ -367,17 +492,25 @@ TEST_F(Listen, ListsReadASubjectTableOnlyWhenTheCodeChanges)
     const struct {
         const char* name;
         const char* fsp;
-    } schueler[] = {{"Aal", "T01"}, {"Bach", "T01"}, {"Cohn", "T02"}, {"Dorn", "T01"}};
-    for (const auto& s : schueler)
-        b.schueler("7a", s.name, "X", "W")->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', s.fsp, "1234561234"));
+        const char* formular;
+    } schueler[] = {{"Aal", "T01", "GYJ"}, {"Bach", "T01", "GYJ"}, {"Cohn", "T02", "GYJ"}, {"Dorn", "T01", "GYJ2"}};
+    for (const auto& s : schueler) {
+        SchuelerSatz* p = b.schueler("7a", s.name, "X", "W");
+        p->setText(SchuelerSatz::ZEUGNISDATEN, zd('J', s.fsp, "1234561234"));
+        p->setText(SchuelerSatz::FORMULAR, s.formular);
+    }
     laden(b);
     for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
         SCOPED_TRACE(int(nr));
         for (int lauf = 1; lauf <= 2; ++lauf) {
             inDatei(tmp.filePath("tabellen.txt"));
-            const quint64 vorher = ListenTabellenGelesen();
+            const quint64 tabellen = ListenTabellenGelesen();
+            const quint64 entschluesselt = ListenTabellenEntschluesselt();
+            const quint64 formen = ListenFormenGelesen();
             ASSERT_EQ(this->lauf(nr, {1}), LaufEnde::Fertig);
-            EXPECT_EQ(ListenTabellenGelesen() - vorher, 3u) << lauf;
+            EXPECT_EQ(ListenTabellenGelesen() - tabellen, 3u) << lauf;
+            EXPECT_EQ(ListenTabellenEntschluesselt() - entschluesselt, 3u) << lauf;
+            EXPECT_EQ(ListenFormenGelesen() - formen, 2u) << lauf;
         }
     }
 }

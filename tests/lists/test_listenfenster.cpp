@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 using namespace velto;
@@ -102,7 +103,8 @@ class TestListenfenster : public QObject {
         QString zeileNachLauf;      // and its line then
     };
     static StapelLauf stapelLaufen(Umgebung& u, const char* befehl, const QString& name,
-                                   const std::function<void(KlLstA*)>& einrichten = {})
+                                   const std::function<void(KlLstA*)>& einrichten = {},
+                                   const std::function<void(QWidget*)>& amEnde = {})
     {
         StapelLauf lauf;
         const QString prg = qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/";
@@ -157,6 +159,8 @@ class TestListenfenster : public QObject {
                     for (QPushButton* b : d->findChildren<QPushButton*>("OrdnerOeffnen"))
                         lauf.ordnerKnoepfe << b->text();
                 }
+                if (amEnde)
+                    amEnde(m);
                 m->close();
             }
         });
@@ -363,6 +367,60 @@ private slots:
                  qPrintable(lauf.listenText));
         QCOMPARE(lauf.listenText.count("Folgende Schüler"), 1);
         QCOMPARE(lauf.ordnerKnoepfe, QStringList{"Ordner Zeugnisdokument_5-1 öffnen"});
+    }
+
+    // "Ordner ... öffnen" in the closing list of a class's cards: the desktop's opener gets the
+    // folder; where it takes it, nothing more is said. Where there is no opener, or it finds no
+    // file manager to show the folder (its exit code), a message names the folder's path.
+    void ordnerOeffnenNenntDenOrdner_data()
+    {
+        QTest::addColumn<QString>("oeffner"); // exit code of the desktop's opener; empty: none
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("kein Öffner") << QString() << true;
+        QTest::newRow("kein Dateimanager") << "3" << true;
+        QTest::newRow("geöffnet") << "0" << false;
+    }
+    void ordnerOeffnenNenntDenOrdner()
+    {
+        QFETCH(QString, oeffner);
+        QFETCH(bool, meldung);
+        QTemporaryDir pfad;
+        const QString uebergeben = pfad.filePath("ordner.txt"); // what the opener was given
+        if (!oeffner.isEmpty()) {
+            QFile f(pfad.filePath("xdg-open"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(uebergeben, oeffner).toUtf8());
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        Umgebung u;
+        const QString ordner = u.g.DatPfad + "Zeugnisdokument_5-1/";
+        const QString text = QString::fromUtf8("Der Ordner kann hier nicht geöffnet werden. Die Zeugnisse liegen in\r\n")
+            + QDir::toNativeSeparators(ordner);
+        bool geklickt = false;
+        const StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1", {}, [&](QWidget* liste) {
+            QPushButton* knopf = liste->findChild<QPushButton*>("OrdnerOeffnen");
+            QVERIFY(knopf);
+            // Only the folder's opener is looked up on this PATH.
+            const QByteArray vorher = qgetenv("PATH");
+            qputenv("PATH", pfad.path().toLocal8Bit());
+            knopf->click();
+            qputenv("PATH", vorher);
+            geklickt = true;
+            if (!oeffner.isEmpty()) {
+                QTRY_VERIFY(QFileInfo::exists(uebergeben));
+                QFile f(uebergeben);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), QUrl::fromLocalFile(ordner).toString());
+            }
+            if (meldung)
+                QTRY_VERIFY(!u.dialogs->messages().isEmpty() && u.dialogs->messages().last().text == text);
+            else
+                QTest::qWait(300);
+        });
+        QVERIFY(lauf.gelaufen);
+        QVERIFY(geklickt);
+        QCOMPARE(lauf.meldungen.count(text), meldung ? 1 : 0);
     }
 
     // "&Abbrechen" pressed while a run makes its cards stops it after the card being made,

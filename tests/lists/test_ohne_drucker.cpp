@@ -67,19 +67,31 @@ QString pdfSeiten(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The demo data set on a computer without a printer: the line printer has no device.
-struct OhneDrucker : testing::DemoUmgebung {
-    QtLinePrinter keiner{QtLinePrinter::Device::None};
-    OhneDrucker() : DemoUmgebung(QStringLiteral("Demodaten")) { setPrinter(&keiner); }
-    ~OhneDrucker() { setPrinter(nullptr); }
-};
-
 // A file of the shipped program folder copied to `ziel`, its folder made.
 bool ausgeliefertKopieren(const QString& datei, const QString& ziel)
 {
     QDir().mkpath(QFileInfo(ziel).absolutePath());
     return QFile::copy(qEnvironmentVariable("VELTO_PROGRAM_DIR") + "/" + datei, ziel);
 }
+
+// The demo data set on a computer without a printer: the line printer has no device.
+struct OhneDrucker : testing::DemoUmgebung {
+    QtLinePrinter keiner{QtLinePrinter::Device::None};
+    explicit OhneDrucker(const QString& ordner = QStringLiteral("Demodaten")) : DemoUmgebung(ordner)
+    {
+        setPrinter(&keiner);
+    }
+    ~OhneDrucker() { setPrinter(nullptr); }
+    // The shipped print settings (the label sheet), the remark document's template and the
+    // program's services, as the main menu's print commands find them.
+    bool ausgeliefert()
+    {
+        const bool ok = ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS")
+            && ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf");
+        ProgrammDiensteEinrichten(g);
+        return ok;
+    }
+};
 
 // The one message of a run without a printer.
 QString meldungPdf(const QString& pdf)
@@ -121,10 +133,7 @@ private slots:
         OhneDrucker d;
         QVERIFY(d.bereit);
         VlGlobal& g = d.g;
-        // The shipped print settings (the label sheet) and the remark document's template.
-        QVERIFY(ausgeliefertKopieren("PCLASS", g.DatPfad + "PCLASS"));
-        QVERIFY(ausgeliefertKopieren("Zeugnisse/BemerkForm.rtf", g.PrgPfad + "Zeugnisse/BemerkForm.rtf"));
-        ProgrammDiensteEinrichten(g);
+        QVERIFY(d.ausgeliefert());
         MDIZeugn w(g);
 
         Namen erwartet;
@@ -141,7 +150,8 @@ private slots:
 
         const QString pdf = heim.pfad() + "/Zeugnisse/" + datei;
         d.dialoge->answerFile(pdf);
-        d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
+        if (befehl == "menuDrBemerkungen")
+            d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?" of the remark document
         if (ausgabewahl)
             imDialog<Drckwahl>([](Drckwahl* wahl) {
                 QVERIFY(wahl->opt_Drucker->isChecked());
@@ -185,6 +195,131 @@ private slots:
             QVERIFY2(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) { return z.count("5/1") == 3; }),
                      qPrintable(pdfText(pdf, true)));
         }
+    }
+
+    // The balance and the averages of a class of every demo data set, through the main menu
+    // into a text file and, without a printer, into the PDF file on A4: every line of the text
+    // file stands whole in the PDF, each figure inside the paper (the dashed rules, which run
+    // to the paper's edge, aside); no word comes within 1 cm of an edge.
+    void klassenlistenBleibenAufDemPapier_data()
+    {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("befehl");
+        const struct {
+            const char* ordner;
+            const char* klasse;
+        } klassen[] = {{"Demodaten", "9a"},     {"Demodaten_VS_2013", "4a"}, {"Demodaten_SVS", "W9"},
+                       {"Demodaten_RS", "7a"},  {"Demodaten_RS", "10b"},     {"Demodaten_GY", "10a"},
+                       {"Demodaten_BS", "12E"}};
+        for (const auto& k : klassen)
+            for (const char* befehl : {"menuDrLeistBilanz", "menuDrNotenSchnitte"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(k.ordner, k.klasse, befehl)))
+                    << k.ordner << k.klasse << befehl;
+    }
+    void klassenlistenBleibenAufDemPapier()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QString, klasse);
+        QFETCH(QString, befehl);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        OhneDrucker d(ordner);
+        QVERIFY(d.bereit);
+        QVERIFY(d.ausgeliefert());
+        MDIZeugn w(d.g);
+        auto laufen = [&](bool datei, const QString& ziel) {
+            d.dialoge->answerFile(ziel);
+            imDialog<Drckwahl>([datei](Drckwahl* wahl) {
+                if (datei)
+                    wahl->Opt_Datei->setChecked(true);
+                wahl->Command1->click();
+            });
+            imDialog<KlLstA>([&](KlLstA* k) {
+                bool gewaehlt = false;
+                for (int i = 0; i < k->List1->count(); ++i)
+                    if (k->List1->item(i)->text().trimmed() == klasse) {
+                        k->List1->item(i)->setSelected(true);
+                        gewaehlt = true;
+                    }
+                QVERIFY(gewaehlt);
+                k->Command1->click();
+            });
+            QVERIFY(w.befehl(befehl));
+        };
+        const QString txt = heim.pfad() + "/Zeugnisse/liste.txt";
+        const QString pdf = heim.pfad() + "/Zeugnisse/liste.pdf";
+        laufen(true, txt);
+        laufen(false, pdf);
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        // Blanks do not count: the PDF's words stand where the fixed-pitch font puts them.
+        auto woerter = [](const QString& z) { return z.simplified(); };
+        const QStringList gedruckt = pdfText(pdf, true).split('\n');
+        QStringList seiten;
+        for (const QString& z : gedruckt)
+            seiten << woerter(z);
+        int zeilen = 0;
+        for (const QString& z : QString::fromLatin1(f.readAll()).split("\r\n")) {
+            const QString inhalt = woerter(z);
+            if (inhalt.isEmpty() || inhalt.count('-') == inhalt.size())
+                continue;
+            ++zeilen;
+            QVERIFY2(seiten.contains(inhalt), qPrintable("not whole in the PDF: " + z + "\n" + gedruckt.join('\n')));
+        }
+        QVERIFY(zeilen > 10);
+        const QString verletzt = velto::test::RaenderVerletzt(pdf, 1.0);
+        QVERIFY2(verletzt.isEmpty(), qPrintable(verletzt));
+        // VELTO_BILDER=<folder> keeps each list's PDF there, to look at by hand.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+            QDir().mkpath(bilder);
+            const QString name = QString(QTest::currentDataTag()).replace(' ', '_').replace('/', '-');
+            QFile::remove(bilder + "/" + name + ".pdf");
+            QVERIFY(QFile::copy(pdf, bilder + "/" + name + ".pdf"));
+        }
+    }
+
+    // A class the job is not made for is refused before the PDF file is asked for: the one
+    // message, no file question, and the class selection closed. (A suited class goes into
+    // the file, as klassenlisteAlsPdf shows.)
+    void ungeeigneteKlasseVorDerDateifrage_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("meldung");
+        const QString bemerkungen = QString::fromUtf8("Nicht geeignet für 1./2./3./4. Jahrgangsstufe!");
+        QTest::newRow("Bemerkungen 1a") << "menuDrBemerkungen" << "1a" << bemerkungen;
+        QTest::newRow("Bemerkungen 4a") << "menuDrBemerkungen" << "4a" << bemerkungen;
+        QTest::newRow("Leistungsbilanz 2b") << "menuDrLeistBilanz" << "2b"
+                                            << QString::fromUtf8("Nicht geeignet für 1./2. Jahrgangsstufe!");
+    }
+    void ungeeigneteKlasseVorDerDateifrage()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, klasse);
+        QFETCH(QString, meldung);
+        OhneDrucker d;
+        QVERIFY(d.bereit);
+        QVERIFY(d.ausgeliefert());
+        MDIZeugn w(d.g);
+        if (befehl == "menuDrBemerkungen")
+            d.dialoge->answerMessage(MsgAnswer::No); // "Nur Vorschau?"
+        else
+            imDialog<Drckwahl>([](Drckwahl* wahl) { wahl->Command1->click(); });
+        bool offenNachLauf = true;
+        imDialog<KlLstA>([&](KlLstA* k) {
+            k->List1->findItems(klasse, Qt::MatchStartsWith).value(0)->setSelected(true);
+            k->Command1->click();
+            offenNachLauf = k->isVisible();
+        });
+        QVERIFY(w.befehl(befehl));
+        QCOMPARE(d.dialoge->fileRequests().size(), 0);
+        QStringList meldungen;
+        for (const MessageRequest& m : d.dialoge->messages())
+            if (m.text != "Nur Vorschau?")
+                meldungen << m.text;
+        QCOMPARE(meldungen, QStringList{meldung});
+        QVERIFY(!offenNachLauf);
     }
 
     // The remark document of two classes in one run: one file named after both, holding

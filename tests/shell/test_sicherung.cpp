@@ -1,8 +1,10 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
 #include "journal/Absturz.h"
+#include "journal/FesteNamen.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/DateiOeffnen.h"
@@ -11,6 +13,7 @@
 #include "shell/Sicherung.h"
 #include "shell/ShellFixture.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +25,8 @@
 
 using namespace velto;
 using namespace velto::testing;
+
+using velto::test::FesteNamen;
 
 TEST(SicherungsName, ByPeriodSchoolNumberAndDate)
 {
@@ -254,8 +259,11 @@ TEST_F(SicherungTest, FailedBackupKeepsTheEarlierArchiveAndStillClosesTheFiles)
     g.AutoSicherung = 1;
     QDir().mkpath(dat + "sicherungen");
     ASSERT_TRUE(schreibeDatei(archiv(), "frueheres Archiv"));
-    // The archive cannot be created where it is written first.
-    QDir().mkpath(archiv() + ".part/x");
+    // No new file can be made in the backup folder: with the name parts fixed, a folder stands
+    // at every name the backup would create there.
+    const FesteNamen fest;
+    for (const QString& n : {QString("probe"), QString("Z26_1234_151125.ZIP.part")})
+        QDir().mkpath(dat + "sicherungen/" + NebenDateiName(n) + "/x");
     const qint16 schule = g.DateiNrALDATZ;
     ASSERT_TRUE(g.Dateien.istOffen(schule));
 
@@ -283,7 +291,52 @@ TEST_F(SicherungTest, ArchiveThatCannotTakeItsNameIsReportedWithItsNumber)
     EXPECT_EQ(dialoge->lastMessage().text, "Daten konnten nicht gesichert werden! Fehlernummer:  3");
     EXPECT_EQ(dialoge->lastMessage().title, "Datensicherung");
     EXPECT_TRUE(QFileInfo(archiv() + "/belegt").isDir());
-    EXPECT_FALSE(QFileInfo::exists(archiv() + ".part"));
+    // The part written is gone again.
+    EXPECT_EQ(QDir(dat + "sicherungen").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Z26_1234_151125.ZIP"});
+    EXPECT_EQ(g.Dateien.FreeFile(), 1);
+}
+
+// The backup's part file is written under a name no one can guess: a link planted at the name
+// it had before (the archive's with ".part") is left alone and the backup is made; one planted
+// at the very name it writes (known here through fixed name parts) refuses the backup, the
+// user is told, and the file the link leads to keeps its content.
+TEST_F(SicherungTest, ALinkAtThePartFileIsNeverWrittenThrough)
+{
+    g.AutoSicherung = 1;
+    QDir().mkpath(dat + "sicherungen");
+    const QString fremd = tmp.path() + "/fremd/Noten.DAT";
+    QDir().mkpath(tmp.path() + "/fremd");
+    ASSERT_TRUE(schreibeDatei(fremd, "fremde Noten"));
+    const QByteArray fremdVorher = QCryptographicHash::hash(liesDatei(fremd), QCryptographicHash::Sha256);
+    const auto fremdGleich = [&] {
+        return QCryptographicHash::hash(liesDatei(fremd), QCryptographicHash::Sha256) == fremdVorher;
+    };
+
+    ASSERT_TRUE(QFile::link(fremd, archiv() + ".part"));
+    Herunterfahren(g);
+    EXPECT_TRUE(fremdGleich());
+    EXPECT_TRUE(QFileInfo(archiv() + ".part").isSymLink());
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Information);
+    EXPECT_FALSE(eintraege(archiv()).isEmpty());
+
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dialoge->clear();
+    ASSERT_TRUE(QFile::remove(archiv()));
+    const FesteNamen fest;
+    const QString teil = dat + "sicherungen/" + NebenDateiName("Z26_1234_151125.ZIP.part");
+    ASSERT_TRUE(QFile::link(fremd, teil));
+    Herunterfahren(g);
+    EXPECT_TRUE(fremdGleich());
+    EXPECT_TRUE(QFileInfo(teil).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(archiv()));
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->lastMessage().text, "Die Datei " + teil + " wird nicht angelegt: an ihrer Stelle liegt eine "
+                                           "Verknüpfung auf " + fremd + ", durch die das Programm nicht schreibt. "
+                                           "Bitte entfernen Sie die Verknüpfung.");
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Critical);
+    // The closing steps ran all the same.
     EXPECT_EQ(g.Dateien.FreeFile(), 1);
 }
 

@@ -561,6 +561,44 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
 }
 
+// The documents folders of the coordinator's data set, whose folder name names no class: the
+// folder of a class of its class directory that holds cards, else the first there is; a
+// folder named for no class of the data set is not taken for one.
+TEST_F(Transport, DokumenteDerKlassenDesDatensatzes)
+{
+    const QString daten = tmp.filePath("Zentrale") + "/";
+    QDir().mkpath(daten);
+    DatensatzBauer b;
+    for (const char* k : {"6b", "5/1", "1a"}) {
+        b.klasse(k, 5);
+        b.schueler(k, "Berg", "Anna", "W");
+    }
+    ASSERT_TRUE(b.schreiben(daten, prg));
+    g.DatPfad = daten;
+    ASSERT_NE(LadeDaten(g), LadeErgebnis::Beenden);
+    struct Fall {
+        const char* was;
+        QStringList leer, mitKarten; // documents folders made
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"none", {}, {}, ""},
+        {"a folder of no class", {}, {"Zeugnisdokument_alt"}, ""},
+        {"the one with cards", {"Zeugnisdokument_6b", "Zeugnisdokument_5-1"}, {"Zeugnisdokument_1a"}, "Zeugnisdokument_1a"},
+        {"the first there is", {"Zeugnisdokument_5-1", "Zeugnisdokument_1a"}, {}, "Zeugnisdokument_5-1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const QString& o : QDir(daten).entryList({"Zeugnisdokument_*"}, QDir::Dirs))
+            QDir(daten + o).removeRecursively();
+        for (const QString& o : f.leer)
+            QDir().mkpath(daten + o);
+        for (const QString& o : f.mitKarten)
+            datei(daten + o + "/J_Berg.pdf", "pdf");
+        EXPECT_EQ(DokumentQuelle(g), f.erwartet.isEmpty() ? QString() : daten + f.erwartet);
+    }
+}
+
 } // namespace
 
 
@@ -657,8 +695,6 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
          "Das Archiv " + schreibweise + " enthält Einträge, deren Namen sich nur in der Groß- und Kleinschreibung "
                                         "unterscheiden: \"DZSN.DAT\", \"Dzsn.Dat\"!"},
         {"verschlüsselt", geheim, -1, false, false, "Das Archiv " + geheim + " enthält den verschlüsselten Eintrag \"DZSN.DAT\""},
-        {"zu langer Name", langName, -1, false, false,
-         "Das Archiv " + langName + " enthält einen Eintrag, dessen Name länger ist, als ein Dateiname sein kann"},
         {"voll", archiv, 100, false, true, "Der Datenträger des Ordners " + ordner + " ist voll: frei sind 1 KB"},
         {"keine Rechte", archiv, -1, true, true, "Im Ordner " + ordner + " darf nicht geschrieben werden"},
     };
@@ -698,4 +734,20 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
         << m.text.toStdString();
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), gut);
+
+    // A name longer than a file name can be belongs to no pupil the archive holds: the entry
+    // stays in the archive, named shortened, and the data set is unpacked.
+    medien.list = {Volume{stick, "STICK", VolumeType::Removable}, Volume{platte, "PLATTE", VolumeType::Fixed}};
+    u.fs = nullptr;
+    dlg->clear();
+    QString lang = platte + "Lang";
+    EXPECT_EQ(DatensatzEntpacken(g, langName, lang, u), EntpackErgebnis::Entpackt);
+    EXPECT_TRUE(QFile::exists(lang + "/ALDATZ.DAT"));
+    EXPECT_TRUE(QDir(lang).entryList({"J_*"}, QDir::Files).isEmpty());
+    QString warnung;
+    for (const MessageRequest& w : dlg->messages())
+        if (w.icon == MsgIcon::Warning)
+            warnung = w.text;
+    EXPECT_TRUE(warnung.contains("J_5a_1_" + QString(73, 'n') + "…")) << warnung.toStdString();
+    EXPECT_LT(warnung.size(), 400) << warnung.toStdString();
 }

@@ -1,7 +1,7 @@
 // Every class of every demo data set goes to its teacher and comes back untouched, through the
 // network folder and as an archive: the teacher's program loads the class data set, it holds
 // exactly the class's pupils, and reading it back leaves the coordinator's data folder as it
-// was, apart from the dated copy the read-back keeps of what it replaces.
+// was: each pupil is the same on both sides, and nothing is replaced.
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
@@ -85,8 +85,15 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
         const QString entpackt = d.tmp.filePath(QStringLiteral("entpackt/")) + SicherName(klasse) + QLatin1Char('/');
         const QString aus = stick + QStringLiteral("Klasse_") + SicherName(klasse) + QStringLiteral(".zip");
         const QString rueck = stick + QStringLiteral("Rueckgabe_") + SicherName(klasse) + QStringLiteral(".zip");
+        // Each pupil comes back as he went: the same on both sides, nothing is replaced.
+        KlassenSatz k;
+        ASSERT_TRUE(k.setRoh(lesen(g.DatPfad + QStringLiteral("KLALISTN.PNT"))
+                                 .mid(qsizetype(g.KlVerzSatzNr[pos] - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)));
+        const int anzahl = k.zahl(KlassenSatz::L_ANZAHL);
         const QString eingelesen =
-            QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.\r\n");
+            QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.\r\n")
+            + (anzahl > 0 ? QStringLiteral("\r\nAuf beiden Seiten gleich: %1 Schüler").arg(anzahl) : QString())
+            + QStringLiteral("\r\n\r\nIn der Zentraldatei wurde nichts ersetzt.");
         QString entpacktOrdner = entpackt;
         const QList<Weg> wege{
             {"Netz", netz, [&](int p) { return QDir().mkpath(netz) && KlasseVerteilen(g, p, netz, {}); },
@@ -124,13 +131,8 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
                 if (!it.key().contains(QLatin1Char('/')) && IstKlassenBemerkungsdatei(it.key(), klasse))
                     klassenBemerkungen.insert(it.key(), it.value());
             QList<Schueler> erwartet;
-            {
-                KlassenSatz k;
-                ASSERT_TRUE(k.setRoh(lesen(g.DatPfad + QStringLiteral("KLALISTN.PNT"))
-                                         .mid(qsizetype(g.KlVerzSatzNr[pos] - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge)));
-                for (int j = 1; j <= k.zahl(KlassenSatz::L_ANZAHL); ++j)
-                    erwartet << schueler(vorher.value(QStringLiteral("DZSN.DAT")), k.satzNr(j));
-            }
+            for (int j = 1; j <= anzahl; ++j)
+                erwartet << schueler(vorher.value(QStringLiteral("DZSN.DAT")), k.satzNr(j));
 
             ASSERT_TRUE(w.hin(pos)) << d.dialoge->lastMessage().text.toStdString();
 
@@ -170,26 +172,9 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
                 texte << alle[i].text;
             EXPECT_EQ(texte, w.meldungen);
 
-            // Byte for byte as before (the work folder of the archive gone again), but for
-            // one new dated folder Einlesen_<class>_... holding the copy of the pupil file and
-            // of the class's remark files as they were.
+            // Byte for byte as before (the work folder of the archive gone again): nothing was
+            // replaced, so no folder keeps a copy.
             QMap<QString, QByteArray> nachher = baum(g.DatPfad);
-            QMap<QString, QByteArray> sicherung;
-            QString sicherOrdner;
-            for (auto it = nachher.begin(); it != nachher.end();) {
-                if (!vorher.contains(it.key())
-                    && it.key().startsWith(QStringLiteral("Einlesen_") + SicherName(klasse) + QLatin1Char('_'))) {
-                    const qsizetype schnitt = it.key().indexOf(QLatin1Char('/'));
-                    if (it.key().size() == schnitt + 1)
-                        sicherOrdner = it.key();
-                    else
-                        sicherung.insert(it.key().mid(schnitt + 1), it.value());
-                    it = nachher.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            EXPECT_FALSE(sicherOrdner.isEmpty());
             // The data folder's list of the archives read back gains a line for this class's
             // archive; the network read-back reads no archive.
             const QByteArray liste = nachher.take(QStringLiteral("RUECKSPL.TXT"));
@@ -199,10 +184,6 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
             EXPECT_EQ(nachher.keys(), vorher.keys());
             for (auto it = vorher.begin(); it != vorher.end(); ++it)
                 EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
-            QMap<QString, QByteArray> erwarteteSicherung = klassenBemerkungen;
-            erwarteteSicherung.insert(QStringLiteral("DZSN.DAT"), vorher.value(QStringLiteral("DZSN.DAT")));
-            EXPECT_EQ(sicherung.keys(), erwarteteSicherung.keys());
-            EXPECT_TRUE(sicherung == erwarteteSicherung);
         }
     }
 }

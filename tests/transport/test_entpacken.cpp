@@ -1,26 +1,41 @@
 // What an unpack of a data set writes and where: only the files a data set holds, never
 // through a link in the place of the work folder "tempaq", on a demo data set through the
-// coordinator's class export, the teacher's unpack and the read-back.
+// coordinator's class export, the teacher's unpack and the read-back. The partial archive of an
+// export or a pack is never written through a link, and an archive whose entry names hide a
+// control character or whose entries share their data is refused naming them.
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
+#include "journal/FesteNamen.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateinamen.h"
+#include "records/dienste/Klassen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "records/testing/DemoDatensatz.h"
 #include "shell/Datensatzdateien.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 
+#include "../common/Zeitgrenze.h"
+#include "transport/Schuelerstand.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <zip.h>
 
 using namespace velto;
+using velto::test::FesteNamen;
+using velto::test::le32;
 using velto::test::lesen;
 using velto::test::stand;
+using velto::test::zentralSatz;
 
 namespace {
 
@@ -31,6 +46,8 @@ void schreiben(const QString& pfad, const QByteArray& inhalt)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
 }
+
+QByteArray pruefsumme(const QString& pfad) { return QCryptographicHash::hash(lesen(pfad), QCryptographicHash::Sha256); }
 
 // The entries an archive holds, with their data.
 QMap<QString, QByteArray> inhalt(const QString& archiv)
@@ -53,6 +70,25 @@ QMap<QString, QByteArray> inhalt(const QString& archiv)
     return m;
 }
 
+qint64 rechenzeitMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// A data folder as it stands, without what a read-back adds beside the data: its backup
+// folders and its memory of the archives read.
+QMap<QString, QByteArray> datenOhneVermerk(const QString& ordner)
+{
+    QMap<QString, QByteArray> m = stand(ordner);
+    m.remove("RUECKSPL.TXT");
+    for (const QString& k : m.keys())
+        if (k.startsWith("Einlesen_"))
+            m.remove(k);
+    return m;
+}
+
 // The first demo data set with a stick for the archives.
 class Entpacken : public ::testing::Test {
 protected:
@@ -68,9 +104,9 @@ protected:
         medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
     }
     // The first class exported onto the stick under a name that names no class.
-    QString ausgegeben()
+    QString ausgegeben(const QString& name = "Klasse.zip")
     {
-        const QString archiv = stick + "Klasse.zip";
+        const QString archiv = stick + name;
         EXPECT_TRUE(KlasseAusgeben(d.g, 1, archiv, {})) << d.dialoge->lastMessage().text.toStdString();
         d.dialoge->clear();
         return archiv;
@@ -106,13 +142,143 @@ TEST_F(Entpacken, EinVerknuepfterArbeitsordnerWirdNieGeleert)
         d.dialoge->clear();
         EXPECT_FALSE(f.lauf());
         const QString text = d.dialoge->lastMessage().text;
-        EXPECT_TRUE(text.startsWith("Der Arbeitsordner " + KlassenArbeitsordner(d.g) + " kann nicht geleert werden!"))
+        EXPECT_TRUE(text.startsWith("Der Arbeitsordner " + KlassenArbeitsordner(d.g) + " kann nicht angelegt werden!"))
             << text.toStdString();
         EXPECT_TRUE(text.contains("Verknüpfung")) << text.toStdString();
         EXPECT_EQ(stand(aussen), aussenVorher);
         EXPECT_TRUE(QFileInfo(arbeit).isSymLink());
         EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
         EXPECT_EQ(lesen(archiv), archivVorher);
+    }
+}
+
+// The class export and the teacher's pack write the archive beside its place under a name no
+// one can guess. A link at the name they wrote before is left alone; one at the very name they
+// write (known here through fixed name parts) refuses the run with the link named, no archive
+// is made, and the file the link leads to keeps its content.
+TEST_F(Entpacken, EineVerknuepfungAmTeilarchivWirdNieBeschrieben)
+{
+    const QString fremd = d.tmp.filePath("aussen/Noten.DAT");
+    schreiben(fremd, "fremde Noten");
+    const QByteArray fremdVorher = pruefsumme(fremd);
+    struct Fall {
+        const char* was;
+        QString archiv;
+        std::function<bool()> lauf;
+        const char* erfolg;
+    };
+    const Fall faelle[] = {
+        {"Klasse ausgeben", stick + "Klasse.zip", [&] { return KlasseAusgeben(d.g, 1, stick + "Klasse.zip", {}); },
+         "Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Klassenleiter gepackt"},
+        {"Zeugnisdaten packen", stick + "Daten.zip", [&] { return DatensatzPacken(d.g, stick + "Daten.zip", {}); },
+         "Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString frueher = stick + AustauschNebenPraefix + QFileInfo(f.archiv).fileName();
+        ASSERT_TRUE(QFile::link(fremd, frueher));
+        d.dialoge->clear();
+        EXPECT_TRUE(f.lauf()) << d.dialoge->lastMessage().text.toStdString();
+        ASSERT_FALSE(d.dialoge->messages().isEmpty());
+        EXPECT_TRUE(d.dialoge->messages().first().text.startsWith(f.erfolg))
+            << d.dialoge->messages().first().text.toStdString();
+        EXPECT_EQ(pruefsumme(fremd), fremdVorher);
+        EXPECT_TRUE(QFileInfo(frueher).isSymLink());
+        ASSERT_TRUE(QFile::remove(f.archiv));
+
+        const FesteNamen fest;
+        const QString teil = stick + NebenDateiName(QFileInfo(f.archiv).fileName());
+        ASSERT_TRUE(QFile::link(fremd, teil));
+        d.dialoge->clear();
+        EXPECT_FALSE(f.lauf());
+        ASSERT_EQ(d.dialoge->messages().size(), 1);
+        EXPECT_EQ(d.dialoge->lastMessage().text,
+                  "Die Datei " + teil + " wird nicht angelegt: an ihrer Stelle liegt eine Verknüpfung auf " + fremd
+                      + ", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung.");
+        EXPECT_EQ(d.dialoge->lastMessage().icon, MsgIcon::Critical);
+        EXPECT_EQ(pruefsumme(fremd), fremdVorher);
+        EXPECT_TRUE(QFileInfo(teil).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(f.archiv));
+        QFile::remove(teil);
+        QFile::remove(frueher);
+    }
+}
+
+// An entry whose stored name holds a control character, and central records that point two
+// entries at the same bytes (KLAVERN.PNT reading the data of ALDATZ.DAT), are refused by the
+// teacher's unpack and by the read-back with a message that names the entries, the control
+// character written out; nothing of the data set changes.
+TEST_F(Entpacken, VersteckteNamenUndGeteilteDatenWerdenBenannt)
+{
+    const QString ausgabe = stick + "Klasse.zip";
+    ASSERT_TRUE(KlasseAusgeben(d.g, 1, ausgabe, {})) << d.dialoge->lastMessage().text.toStdString();
+    // By name: ALDATZ.DAT before KLAVERN.PNT.
+    QList<QPair<QByteArray, QByteArray>> klasse;
+    const QMap<QString, QByteArray> ausgegeben = inhalt(ausgabe);
+    for (auto it = ausgegeben.begin(); it != ausgegeben.end(); ++it)
+        klasse << qMakePair(it.key().toUtf8(), it.value());
+    // A remark file's name with a control character in it.
+    const QByteArray versteckt = "J_5a_01_Berg\x01_1.RTF";
+    const QString verstecktGezeigt = QStringLiteral("J_5a_01_Berg\\x01_1.RTF");
+
+    struct Fall {
+        const char* was;
+        QList<QPair<QByteArray, QByteArray>> eintraege;
+        std::function<void(QByteArray&)> aendern;
+        QString grund; // the sentence naming the entries, after "Das Archiv <path>"
+    };
+    const Fall faelle[] = {
+        {"Steuerzeichen im Namen", klasse + QList<QPair<QByteArray, QByteArray>>{{versteckt, "{\\rtf1 x}"}}, nullptr,
+         " enthält den unzulässigen Eintrag \"" + verstecktGezeigt
+             + "\": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!"},
+        {"Steuerzeichen im Namen, als UTF-8 gekennzeichnet",
+         klasse + QList<QPair<QByteArray, QByteArray>>{{versteckt, "{\\rtf1 x}"}},
+         [&](QByteArray& roh) {
+             const qsizetype z = zentralSatz(roh, versteckt);
+             ASSERT_GE(z, 0);
+             roh[z + 9] = char(roh[z + 9] | 0x08);
+             const qsizetype l = qsizetype(le32(roh, z + 42));
+             roh[l + 7] = char(roh[l + 7] | 0x08);
+         },
+         " enthält den unzulässigen Eintrag \"" + verstecktGezeigt
+             + "\": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!"},
+        {"zwei Einträge auf denselben Daten", klasse,
+         [](QByteArray& roh) {
+             const qsizetype a = zentralSatz(roh, "ALDATZ.DAT");
+             const qsizetype k = zentralSatz(roh, "KLAVERN.PNT");
+             ASSERT_GE(a, 0);
+             ASSERT_GE(k, 0);
+             roh.replace(k + 42, 4, roh.mid(a + 42, 4));
+         },
+         " enthält Einträge, deren Daten im Archiv übereinanderliegen: \"ALDATZ.DAT\", \"KLAVERN.PNT\"! So packt "
+         "kein Packprogramm; das Archiv wird nicht entpackt."},
+    };
+    const QMap<QString, QByteArray> datenVorher = stand(d.g.DatPfad);
+    const QString archiv = stick + "Fremd.zip";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ASSERT_TRUE(velto::test::rohArchiv(archiv, f.eintraege));
+        if (f.aendern) {
+            QByteArray roh = lesen(archiv);
+            f.aendern(roh);
+            schreiben(archiv, roh);
+        }
+        const QString erwartet = "Das Archiv " + archiv + f.grund;
+
+        VlGlobal lehrer;
+        lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+        const QString ziel = d.tmp.filePath("lehrer/Daten");
+        QDir().mkpath(ziel);
+        QString ordner = ziel;
+        d.dialoge->clear();
+        EXPECT_EQ(DatensatzEntpacken(lehrer, archiv, ordner, {}), EntpackErgebnis::Fehler);
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(stand(ziel).isEmpty());
+
+        d.dialoge->clear();
+        EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
     }
 }
 
@@ -217,4 +383,161 @@ TEST_F(Entpacken, NieDurchEinenVerknuepftenZielordner)
     EXPECT_TRUE(text.contains("Der Ordner " + link + " ist eine Verknüpfung; in ihn wird nicht entpackt!")) << text.toStdString();
     EXPECT_TRUE(QDir(aussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// An archive of 60,000 entries named like remark files of pupils its data set does not hold,
+// beside a class's own files: the teacher's unpack and the read-back take the class's files
+// only, leave the others in the archive and name them, and stay within 2 s of CPU each.
+TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
+{
+    // A remark file of the class's first pupil, as the entry window names it.
+    TextListe liste;
+    ASSERT_TRUE(SchuelerInListe(d.g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(d.g, 1));
+    schreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}");
+    const QString archiv = ausgegeben();
+    const QMap<QString, QByteArray> klasse = inhalt(archiv);
+    const QString k = SicherName(d.g.KlVerzName[1].trimmed());
+    QList<QPair<QByteArray, QByteArray>> eintraege;
+    for (auto it = klasse.begin(); it != klasse.end(); ++it)
+        eintraege << qMakePair(it.key().toUtf8(), it.value());
+    QStringList eigene; // the class's remark files as exported
+    for (const QString& n : klasse.keys())
+        if (IstBemerkungsdateiForm(n))
+            eigene << n;
+    ASSERT_FALSE(eigene.isEmpty());
+    const QString ersteEigene = eigene.first();
+    // Beside every form of a pupil that is none of the class's: another position, a field no
+    // window has, a kind no report has.
+    const QStringList fremd{ersteEigene.left(ersteEigene.lastIndexOf('_')) + "_14.RTF", "X" + ersteEigene.mid(1)};
+    for (const QString& f : fremd)
+        eintraege << qMakePair(f.toUtf8(), QByteArray("{\\rtf1 fremd}"));
+    for (int i = 0; i < 60000; ++i)
+        eintraege << qMakePair(QString("J_%1_%2_Fremd_1.RTF").arg(k).arg(1000 + i).toUtf8(), QByteArray());
+    const QString gross = stick + "Gross.zip";
+    ASSERT_TRUE(velto::test::rohArchiv(gross, eintraege, false));
+
+    VlGlobal lehrer;
+    lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+    const QString ziel = d.tmp.filePath("lehrer/Daten");
+    QString ordner = ziel;
+    d.dialoge->clear();
+    qint64 cpu = rechenzeitMs();
+    ASSERT_EQ(DatensatzEntpacken(lehrer, gross, ordner, {}), EntpackErgebnis::Entpackt)
+        << d.dialoge->lastMessage().text.toStdString();
+    cpu = rechenzeitMs() - cpu;
+    EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+    QMap<QString, QByteArray> da = stand(ziel);
+    if (!klasse.contains("PCLASS"))
+        da.remove("PCLASS");
+    EXPECT_EQ(da.keys(), klasse.keys());
+    QString warnung;
+    for (const MessageRequest& m : d.dialoge->messages())
+        if (m.icon == MsgIcon::Warning)
+            warnung = m.text;
+    EXPECT_TRUE(warnung.startsWith("Diese 60.002 Einträge des Archivs gehören zu keinem Schüler")) << warnung.toStdString();
+    for (const QString& f : fremd)
+        EXPECT_TRUE(warnung.contains(f)) << f.toStdString();
+    EXPECT_TRUE(warnung.contains(" und 59.992 weitere")) << warnung.toStdString();
+    AnwesenheitAbmelden(lehrer);
+
+    const QMap<QString, QByteArray> vorher = datenOhneVermerk(d.g.DatPfad);
+    d.dialoge->clear();
+    cpu = rechenzeitMs();
+    EXPECT_TRUE(KlassenArchivEinlesen(d.g, gross, {})) << d.dialoge->lastMessage().text.toStdString();
+    cpu = rechenzeitMs() - cpu;
+    EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+    EXPECT_EQ(datenOhneVermerk(d.g.DatPfad), vorher);
+    EXPECT_TRUE(d.dialoge->lastMessage().text.startsWith("Diese 60.002 Dateien gehören zu keinem Schüler der Klasse"))
+        << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
+}
+
+// Checksums larger than the lines of the class's pupils can be are never unpacked: the
+// read-back of a changed pupil warns that they are unusable and, cancelled (the default),
+// changes nothing; the
+// teacher's unpack leaves them in the archive and names them.
+TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
+{
+    const QString archiv = ausgegeben();
+    QMap<QString, QByteArray> klasse = inhalt(archiv);
+    ASSERT_TRUE(klasse.contains("AUSZUG.SUM"));
+    KlassenSatz k;
+    ASSERT_TRUE(k.setRoh(klasse.value("KLALISTN.PNT").left(KlassenSatz::Laenge)));
+    klasse["AUSZUG.SUM"] = QByteArray(AuszugStandHoechstGroesse(k.zahl(KlassenSatz::L_ANZAHL)) + 1, '0');
+    // The teacher changed the first pupil's birthplace.
+    klasse["DZSN.DAT"].replace(SchuelerSatz::felder()[SchuelerSatz::GEBURTSORT].offset, 8, "Neustadt");
+    QList<QPair<QByteArray, QByteArray>> eintraege;
+    for (auto it = klasse.begin(); it != klasse.end(); ++it)
+        eintraege << qMakePair(it.key().toUtf8(), it.value());
+    const QString gross = stick + "Gross.zip";
+    ASSERT_TRUE(velto::test::rohArchiv(gross, eintraege));
+
+    const QMap<QString, QByteArray> vorher = stand(d.g.DatPfad);
+    d.dialoge->clear();
+    EXPECT_FALSE(KlassenArchivEinlesen(d.g, gross, {}));
+    const MessageRequest w = d.dialoge->lastMessage();
+    EXPECT_EQ(w.icon, MsgIcon::Warning);
+    EXPECT_TRUE(w.text.contains("AUSZUG.SUM: sie ist im Archiv größer, als die Prüfsummen von")) << w.text.toStdString();
+    EXPECT_EQ(w.defaultButton, 2);
+    EXPECT_EQ(stand(d.g.DatPfad), vorher);
+
+    VlGlobal lehrer;
+    lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+    const QString ziel = d.tmp.filePath("lehrer/Daten");
+    QString ordner = ziel;
+    d.dialoge->clear();
+    ASSERT_EQ(DatensatzEntpacken(lehrer, gross, ordner, {}), EntpackErgebnis::Entpackt);
+    EXPECT_FALSE(QFile::exists(ziel + "/AUSZUG.SUM"));
+    EXPECT_TRUE(d.dialoge->messages().first().text.contains("AUSZUG.SUM")) << d.dialoge->messages().first().text.toStdString();
+    AnwesenheitAbmelden(lehrer);
+}
+
+// An export and a read-back in two programs on one data set, each started while the other is
+// at work in the work folder: each works in a folder of its own, the export's archive holds
+// exactly the class's files, and the read-back, refused while the other program has the data
+// set open, leaves the export's files alone.
+TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
+{
+    ASSERT_GE(d.g.KlVerzAnzahl, 2);
+    const QString zumEinlesen = ausgegeben("Einlesen.zip");
+    ASSERT_TRUE(KlasseAusgeben(d.g, 2, stick + "Allein.zip", {}));
+    const QMap<QString, QByteArray> allein = inhalt(stick + "Allein.zip");
+    d.dialoge->clear();
+
+    VlGlobal b; // the other program
+    b.PrgPfad = b.BasisPfad = d.g.PrgPfad;
+    b.DatPfad = d.g.DatPfad;
+    ASSERT_EQ(LadeDaten(b), LadeErgebnis::Geladen);
+    const QMap<QString, QByteArray> datenVorher = stand(d.g.DatPfad);
+
+    // The read-back starts while the export packs.
+    bool gelaufen = false;
+    TransportUmgebung u;
+    u.fortschritt = [&](ZipArchiv&) {
+        if (gelaufen)
+            return;
+        gelaufen = true;
+        EXPECT_FALSE(KlassenArchivEinlesen(b, zumEinlesen, {}));
+    };
+    ASSERT_TRUE(KlasseAusgeben(d.g, 2, stick + "Neben.zip", u)) << d.dialoge->lastMessage().text.toStdString();
+    ASSERT_TRUE(gelaufen);
+    EXPECT_EQ(inhalt(stick + "Neben.zip"), allein);
+
+    // The export runs while the read-back unpacks.
+    gelaufen = false;
+    TransportUmgebung v;
+    v.fortschritt = [&](ZipArchiv&) {
+        if (gelaufen)
+            return;
+        gelaufen = true;
+        EXPECT_TRUE(KlasseAusgeben(d.g, 2, stick + "Waehrend.zip", {})) << d.dialoge->lastMessage().text.toStdString();
+    };
+    EXPECT_FALSE(KlassenArchivEinlesen(b, zumEinlesen, v));
+    ASSERT_TRUE(gelaufen);
+    EXPECT_EQ(inhalt(stick + "Waehrend.zip"), allein);
+    EXPECT_TRUE(d.dialoge->lastMessage().text.contains("für sich allein")) << d.dialoge->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
+    EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
+    AnwesenheitAbmelden(b);
 }

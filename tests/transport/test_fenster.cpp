@@ -259,6 +259,47 @@ private slots:
         QCOMPARE(g.DokPfad, stick);
     }
 
+    // Data brought from school: the unpack proposes the newest archive of report data on the
+    // medium by when it was packed, whatever the names or file times, and never an archive
+    // without report data; packing proposes the loaded data set's own name.
+    void entpackenSchlaegtDasNeuesteArchivVor()
+    {
+        const QString stick2 = tmp.filePath("stick2/");
+        QDir().mkpath(stick2);
+        ScriptedVolumesGuard medien;
+        medien.list = {Volume{stick2, "STICK2", VolumeType::Removable}};
+        ScriptedDialogsGuard dlg;
+        VlGlobal g;
+        demoLaden(g, prg);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        TransportUmgebung u;
+        u.jetzt = [&] { return jetzt; };
+        QVERIFY(DatensatzPacken(g, stick2 + "Z25_4711_5-1.ZIP", u));
+        // Written later, packed a day earlier (as the archive says).
+        u.jetzt = [&] { return jetzt.addDays(-1); };
+        QVERIFY(DatensatzPacken(g, stick2 + "Z25_4711_1a.ZIP", u));
+        {
+            ZipArchiv z;
+            QCOMPARE(z.ArchivAnlegen(stick2 + "Zzz.zip"), int(ZipOk));
+            z.ArchivOrdner = tmp.path();
+            QCOMPARE(z.ArchivSchreiben(), int(ZipOk));
+            z.ArchivSchliessen();
+        }
+        const struct {
+            const char* einrichtung;
+            QString erwartet;
+        } faelle[] = {{"Entpacken", stick2 + "Z25_4711_5-1.ZIP"},
+                      {"Packen", stick2 + DatensatzArchivName(g, QDate::currentDate())}};
+        for (const auto& f : faelle) {
+            SichDZS1 d(g);
+            FensterAufruf a;
+            a.einrichtung = f.einrichtung;
+            d.einrichten(a);
+            QCOMPARE(d.archivPfad(), f.erwartet);
+            QCOMPARE(d.Label4->text(), f.erwartet);
+        }
+    }
+
     void zurueckholenAbgebrochenUndKeinStick()
     {
         ScriptedVolumesGuard medien; // no medium at all

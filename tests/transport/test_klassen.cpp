@@ -16,8 +16,11 @@
 #include "records/testing/DatensatzBauer.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
+#include "transport/Schuelerstand.h"
 #include "reporttext/Bempers.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -331,6 +334,20 @@ public:
         ASSERT_TRUE(a.fehler.isEmpty());
         ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
     }
+    // The data folder as `ausgangslage` holds it, loaded, and the class handed out afresh.
+    void neuBeginnen(const QMap<QString, QByteArray>& ausgangslage)
+    {
+        for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile::remove(daten + n);
+            QDir(daten + n).removeRecursively();
+        }
+        for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
+            schreiben(daten + it.key(), it.value());
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        QDir(lehrer).removeRecursively();
+        QDir().mkpath(lehrer);
+        ausgeben();
+    }
     // Record j of the teacher's pupil file, changed by f.
     void aendern(int j, const std::function<void(SchuelerSatz&)>& f) { satzAendern(lehrer, j, f); }
     QByteArray zentralerSatz(int nr) const { return lesen(daten + "DZSN.DAT").mid((nr - 1) * 653, 653); }
@@ -365,7 +382,10 @@ TEST_F(KlasseZurueck, TheReturnedClassReplacesItsPupilsAndRemarkFilesOnly)
     const QByteArray adler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
 
     ASSERT_TRUE(KlasseEinlesen(g, lehrer));
-    EXPECT_EQ(dlg->lastMessage().text, "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n");
+    ASSERT_EQ(dlg->messages().size(), 2);
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith("Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"));
+    // The remark files of other classes' pupils stay where they are, named.
+    EXPECT_TRUE(dlg->lastMessage().text.contains("J_5ab_1_Berg_1.RTF, J_6b_1_Otto_1.RTF")) << dlg->lastMessage().text.toStdString();
     const QMap<QString, QByteArray> nachher = stand(daten);
     EXPECT_EQ(zentralerSatz(4), adler);
     EXPECT_EQ(nachher["J_5a_1_Zander_1.RTF"], "{\\rtf1 Zander neu}");
@@ -692,11 +712,14 @@ TEST_F(KlasseZurueck, AKillAtAnyStepLeavesTheClassWhollyOldOrWhollyNew)
         EXPECT_TRUE(nachKill[i] == alt || nachKill[i] == neu) << "kill at " << i;
         neuNachKill += nachKill[i] == neu ? 1 : 0;
     }
-    // The next read-back sweeps the backup folders of the kills that replaced nothing; those of
-    // kills after which the class stands new keep what was replaced, as the finished ones do.
+    // One read-back replaced the class: a killed one whose change the next load finished (the
+    // run after it found both sides the same and replaced nothing), or the one that ran through.
+    // The next read-back sweeps the backup folders of the kills that replaced nothing; that
+    // one's stays, holding the old data.
     ASSERT_TRUE(KlasseEinlesen(g, lehrer));
     const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-    EXPECT_EQ(sicherungen.size(), neuNachKill + 2) << sicherungen.join(" ").toStdString();
+    EXPECT_LE(neuNachKill, 1);
+    EXPECT_EQ(sicherungen.size(), 1) << sicherungen.join(" ").toStdString();
     int alteDaten = 0;
     for (const QString& s : sicherungen)
         alteDaten += lesen(daten + s + "/DZSN.DAT") == alt.value("DZSN.DAT") ? 1 : 0;
@@ -798,6 +821,20 @@ QMap<QString, QByteArray> bemerkungenVon(const QString& ordner, const QString& a
     return m;
 }
 
+// Adler (central record 4, remark files "J_5a_2_...") whole from one side: his record as
+// `satz` (up to his remark-line slots, `bisZeilen`, where the lines came from the teacher and
+// stand elsewhere now), his English remark as the program shows it, and his remark files.
+void adlerGanz(KlasseZurueck& t, const QByteArray& satz, bool bisZeilen, const QString& englisch,
+               const QMap<QString, QByteArray>& dateien)
+{
+    const QByteArray jetzt = t.zentralerSatz(4);
+    EXPECT_EQ(bisZeilen ? jetzt.left(505) : jetzt, bisZeilen ? satz.left(505) : satz);
+    bool defekt = true;
+    EXPECT_EQ(englischGelesen(t.g, t.dlg, 4, &defekt), englisch);
+    EXPECT_FALSE(defekt);
+    EXPECT_EQ(bemerkungenVon(t.daten, "J_5a_2_"), dateien);
+}
+
 } // namespace
 
 // The central computer changed Adler after the class went out, in one part of him; the teacher
@@ -826,16 +863,9 @@ TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
             const bool lehrerSeite = antwort == MsgAnswer::Yes;
             SCOPED_TRACE(std::string(a.was) + (lehrerSeite ? " / teacher's" : " / central"));
             // The data set as it was at the start, a fresh class folder.
-            for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile::remove(daten + n);
-                QDir(daten + n).removeRecursively();
-            }
-            for (auto it = ausgangslage.begin(); it != ausgangslage.end(); ++it)
-                schreiben(daten + it.key(), it.value());
-            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-            QDir(lehrer).removeRecursively();
-            QDir().mkpath(lehrer);
-            ausgeben();
+            neuBeginnen(ausgangslage);
+            if (HasFatalFailure())
+                return;
             // The teacher's work: Adler's birthplace, English remark and remark file; Meier's
             // birthplace and a remark file.
             aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
@@ -863,20 +893,15 @@ TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
             EXPECT_FALSE(meldungen[0].text.contains("Meier")) << meldungen[0].text.toStdString();
             EXPECT_FALSE(meldungen[0].text.contains("Zander")) << meldungen[0].text.toStdString();
             EXPECT_EQ(meldungen[0].defaultButton, 3);
-            EXPECT_EQ(meldungen.last().text, "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n");
+            EXPECT_TRUE(meldungen.last().text.startsWith("Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"));
 
             if (lehrerSeite) {
                 EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-                EXPECT_EQ(zentralerSatz(4).left(505), lehrerAdler.left(505));
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), "Adler vom Laptop");
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"),
-                          (QMap<QString, QByteArray>{{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}}));
+                adlerGanz(*this, lehrerAdler, true, "Adler vom Laptop",
+                          {{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}});
             } else {
-                EXPECT_EQ(zentralerSatz(4), zentralAdler);
-                EXPECT_EQ(englischGelesen(g, dlg, 4, &defekt), zentralEnglisch);
-                EXPECT_EQ(bemerkungenVon(daten, "J_5a_2_"), zentralDateien);
+                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
             }
-            EXPECT_FALSE(defekt);
             // The untouched pupils as ever: Meier from the teacher, Zander as he was.
             EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
             EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
@@ -909,34 +934,391 @@ TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
     EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
 }
 
-// A class data set without the export's checksums is read as before, after a warning: the
-// central change is overwritten, a central remark file the teacher never had stays.
-TEST_F(KlasseZurueck, WithoutTheExportsChecksumsTheTeachersDataComeBackAfterAWarning)
+// Without usable checksums of the export the warning says what is missing and offers
+// "Abbrechen", its default, beside reading on. Cancelled, nothing changes; read on, each
+// pupil whose versions differ comes whole from the teacher's data: the central change to his
+// record is gone, and so is the central remark file the teacher never had, both kept in the
+// backup folder.
+TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEveryPupilWhole)
 {
     const struct {
         const char* was;
-        QByteArray inhalt; // empty: no file
-    } faelle[] = {{"no file", {}}, {"damaged file", "5002;kaputt\r\n"}};
+        std::function<void(const QString& pfad)> stand; // the returned AUSZUG.SUM
+        const char* grund;
+    } faelle[] = {
+        {"no file", [](const QString& p) { QFile::remove(p); }, "sie fehlt"},
+        {"damaged file", [](const QString& p) { schreiben(p, "5002;kaputt\r\n"); }, "nicht die Form einer Prüfsumme"},
+        {"larger than its pupils can need",
+         [](const QString& p) { schreiben(p, QByteArray(AuszugStandHoechstGroesse(3) + 1, '0')); }, "größer"},
+        {"without a line for a pupil",
+         [](const QString& p) {
+             QStringList z = TextZeilenLesen(lesen(p));
+             z.removeAt(1);
+             schreiben(p, TextZeilen(z));
+         },
+         "keine Zeile für Adler, Anna"},
+    };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         QDir(lehrer).removeRecursively();
         QDir().mkpath(lehrer);
+        for (const QString& o : QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs))
+            QDir(daten + o).removeRecursively();
+        QFile::remove(daten + "J_5a_2_Adler_2.RTF");
         ausgeben();
         ASSERT_TRUE(QFile::exists(lehrer + "AUSZUG.SUM"));
-        QFile::remove(lehrer + "AUSZUG.SUM");
-        if (!f.inhalt.isEmpty())
-            schreiben(lehrer + "AUSZUG.SUM", f.inhalt);
+        f.stand(lehrer + "AUSZUG.SUM");
         aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
         zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
         schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        const QMap<QString, QByteArray> vorher = stand(daten);
+
         dlg->clear();
+        EXPECT_FALSE(KlasseEinlesen(g, lehrer));
+        ASSERT_EQ(dlg->messages().size(), 1);
+        const MessageRequest warnung = dlg->messages()[0];
+        EXPECT_EQ(warnung.icon, MsgIcon::Warning);
+        EXPECT_TRUE(warnung.text.contains("AUSZUG.SUM")) << warnung.text.toStdString();
+        EXPECT_TRUE(warnung.text.contains(f.grund)) << warnung.text.toStdString();
+        EXPECT_EQ(warnung.buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(warnung.captions, QStringList({"Einlesen", "Abbrechen"}));
+        EXPECT_EQ(warnung.defaultButton, 2);
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+
+        dlg->clear();
+        dlg->answerMessage(MsgAnswer::Ok);
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-        ASSERT_GE(dlg->messages().size(), 2);
-        EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Warning);
-        EXPECT_TRUE(dlg->messages()[0].text.contains("AUSZUG.SUM")) << dlg->messages()[0].text.toStdString();
         EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-        EXPECT_EQ(lesen(daten + "J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
+        EXPECT_FALSE(QFile::exists(daten + "J_5a_2_Adler_2.RTF"));
+        const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+        ASSERT_EQ(sicherungen.size(), 1);
+        EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
+        EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher.value("DZSN.DAT"));
+        // Zander and Meier were changed by neither side: they stay as they were.
+        EXPECT_EQ(zentralerSatz(2), vorher.value("DZSN.DAT").mid(653, 653));
+        EXPECT_EQ(zentralerSatz(5), vorher.value("DZSN.DAT").mid(4 * 653, 653));
     }
+    // Nothing differs between the two sides: there is nothing to warn about, nothing is written.
+    QDir(lehrer).removeRecursively();
+    QDir().mkpath(lehrer);
+    ausgeben();
+    QFile::remove(lehrer + "AUSZUG.SUM");
+    const QMap<QString, QByteArray> vorher = stand(daten);
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    ASSERT_EQ(dlg->messages().size(), 1);
+    EXPECT_TRUE(dlg->lastMessage().text.endsWith("In der Zentraldatei wurde nichts ersetzt.")) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(stand(daten), vorher);
+}
+
+// Each pupil by his three states, for each part of him (record, remark file, remark line):
+// what he went out with, what the central data set holds now, and what came back. Changed on
+// neither side or on one: no question, and that side's version stands. Changed on both: he is
+// named in a question of his own with what each side changed, and comes whole from the side
+// chosen; "Abbrechen", the default, reads nothing. In every run Meier is changed by the
+// teacher only and Zander centrally only: neither is ever asked about, neither change is lost.
+TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
+{
+    englischBemerkung(daten, 4, "Adler alt");
+    schreiben(daten + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler alt}");
+    const QMap<QString, QByteArray> ausgangslage = stand(daten);
+    struct Teil {
+        const char* was;
+        std::function<void(KlasseZurueck&)> lehrerAendert, zentraleAendert;
+        const char* lehrerName; // how the question names each side's change
+        const char* zentralName;
+    };
+    const Teil teile[] = {
+        {"record",
+         [](KlasseZurueck& t) { t.aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); }); },
+         [](KlasseZurueck& t) {
+             t.zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+         },
+         "Geburtsort", "Geburtsort"},
+        {"remark file", [](KlasseZurueck& t) { schreiben(t.lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"); },
+         [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); },
+         "Bemerkungstext 1", "Bemerkungstext 2"},
+        {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.lehrer, 2, "Adler vom Laptop"); },
+         [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }, "persönliche Bemerkungszeilen",
+         "persönliche Bemerkungszeilen"},
+    };
+    enum Fall { Keine, Lehrer, Zentrale, Beide };
+    struct Lauf {
+        Fall fall;
+        MsgAnswer antwort; // to Adler's question, when there is one
+    };
+    const Lauf laeufe[] = {{Keine, MsgAnswer::Cancel},     {Lehrer, MsgAnswer::Cancel}, {Zentrale, MsgAnswer::Cancel},
+                           {Beide, MsgAnswer::Yes},        {Beide, MsgAnswer::No},      {Beide, MsgAnswer::Cancel}};
+    const char* fallNamen[] = {"neither", "teacher only", "centre only", "both"};
+    for (const Teil& t : teile) {
+        for (const Lauf& l : laeufe) {
+            SCOPED_TRACE(std::string(t.was) + " / " + fallNamen[l.fall] + " / answer " + std::to_string(int(l.antwort)));
+            neuBeginnen(ausgangslage);
+            if (HasFatalFailure())
+                return;
+            const QMap<QString, QByteArray> ausgegeben = stand(lehrer);
+            aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+            zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
+            if (l.fall == Lehrer || l.fall == Beide)
+                t.lehrerAendert(*this);
+            if (l.fall == Zentrale || l.fall == Beide)
+                t.zentraleAendert(*this);
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            const QByteArray lehrerAdler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
+            const QByteArray zentralAdler = zentralerSatz(4);
+            bool defekt = true;
+            const QString lehrerEnglisch = [&] {
+                VlGlobal t2;
+                t2.DatPfad = lehrer;
+                t2.AktSchueler.setRoh(lehrerAdler);
+                return LadeBempers(t2).trimmed();
+            }();
+            const QString zentralEnglisch = englischGelesen(g, dlg, 4, &defekt);
+            const QMap<QString, QByteArray> lehrerDateien = bemerkungenVon(lehrer, "J_5a_2_");
+            const QMap<QString, QByteArray> zentralDateien = bemerkungenVon(daten, "J_5a_2_");
+            const QMap<QString, QByteArray> vorher = stand(daten);
+
+            dlg->clear();
+            if (l.fall == Beide)
+                dlg->answerMessage(l.antwort);
+            const bool eingelesen = KlasseEinlesen(g, lehrer);
+            const QList<MessageRequest> meldungen = dlg->messages();
+            QList<MessageRequest> fragen;
+            for (const MessageRequest& m : meldungen)
+                if (m.icon == MsgIcon::Question)
+                    fragen << m;
+            if (l.fall != Beide) {
+                EXPECT_TRUE(fragen.isEmpty()) << fragen.value(0).text.toStdString();
+            } else {
+                ASSERT_EQ(fragen.size(), 1);
+                const MessageRequest& f = fragen[0];
+                EXPECT_TRUE(f.text.startsWith("Schüler 1 von 1, die nach der Ausgabe der Klasse 5a vom Klassenleiter und "
+                                              "in der Zentraldatei geändert wurden:\r\nAdler, Anna\r\n"))
+                    << f.text.toStdString();
+                EXPECT_TRUE(f.text.contains(QString("\r\nVom Klassenleiter geändert: ") + t.lehrerName + "\r\n"))
+                    << f.text.toStdString();
+                EXPECT_TRUE(f.text.contains(QString("\r\nIn der Zentraldatei geändert: ") + t.zentralName + "\r\n"))
+                    << f.text.toStdString();
+                EXPECT_EQ(f.captions, QStringList({"Fassung des Klassenleiters", "Fassung der Zentraldatei", "Abbrechen"}));
+                EXPECT_EQ(f.defaultButton, 3);
+                for (const char* andere : {"Meier", "Zander"})
+                    EXPECT_FALSE(f.text.contains(andere)) << f.text.toStdString();
+            }
+            if (l.fall == Beide && l.antwort == MsgAnswer::Cancel) {
+                EXPECT_FALSE(eingelesen);
+                EXPECT_EQ(stand(daten), vorher);
+                EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(eingelesen) << dlg->lastMessage().text.toStdString();
+            // Adler whole from one side: the teacher's when only the teacher changed him or
+            // his version was chosen, else the central one, untouched.
+            const bool vomLehrer = l.fall == Lehrer || (l.fall == Beide && l.antwort == MsgAnswer::Yes);
+            if (vomLehrer)
+                adlerGanz(*this, lehrerAdler, true, lehrerEnglisch, lehrerDateien);
+            else
+                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
+            // The one-sided changes of the others, whatever was asked.
+            EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
+            EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zanderhausen");
+            zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
+            EXPECT_EQ(stand(lehrer).value("AUSZUG.SUM"), ausgegeben.value("AUSZUG.SUM"));
+        }
+    }
+}
+
+// The checksums of an older export hold no parts: a pupil changed on both sides is still
+// asked about, the question naming where the two versions differ.
+TEST_F(KlasseZurueck, AnOlderExportsChecksumsTellWhereTheVersionsDiffer)
+{
+    ausgeben();
+    QStringList zeilen = TextZeilenLesen(lesen(lehrer + "AUSZUG.SUM"));
+    for (QString& z : zeilen)
+        z = z.section(QLatin1Char(';'), 0, 1);
+    schreiben(lehrer + "AUSZUG.SUM", TextZeilen(zeilen));
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+    aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+    dlg->answerMessage(MsgAnswer::Yes);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    ASSERT_GE(dlg->messages().size(), 2);
+    const MessageRequest frage = dlg->messages()[0];
+    EXPECT_EQ(frage.icon, MsgIcon::Question);
+    EXPECT_TRUE(frage.text.contains("\r\nAdler, Anna\r\n\r\nDie Fassungen unterscheiden sich in: Geburtsort\r\n"))
+        << frage.text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+    EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
+}
+
+// The closing message names the pupils taken from each side and the folder that keeps the
+// replaced central data.
+TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
+{
+    ausgeben();
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });  // Adler: both
+    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+    aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });    // Meier: teacher
+    zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); }); // Zander: centre
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    dlg->answerMessage(MsgAnswer::No);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u)) << dlg->lastMessage().text.toStdString();
+    const QString ordner = QDir::cleanPath(daten + "Einlesen_5a_010726_0930");
+    ASSERT_TRUE(QFileInfo(ordner).isDir());
+    EXPECT_EQ(dlg->lastMessage().text,
+              "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"
+              "\r\nAus den Daten des Klassenleiters übernommen: Meier, Max"
+              "\r\nNur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: Zander, Zoe"
+              "\r\nAuf beiden Seiten geändert, Fassung der Zentraldatei gewählt: Adler, Anna"
+              "\r\n\r\nDie ersetzten Daten der Zentraldatei sind im Ordner " + ordner + " aufbewahrt.");
+    EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Information);
+
+    // The same data a second time, the central version chosen again: Meier is the same on both
+    // sides now, and nothing is replaced.
+    dlg->clear();
+    dlg->answerMessage(MsgAnswer::No);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer, u)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(dlg->lastMessage().text,
+              "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"
+              "\r\nNur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: Zander, Zoe"
+              "\r\nAuf beiden Seiten geändert, Fassung der Zentraldatei gewählt: Adler, Anna"
+              "\r\nAuf beiden Seiten gleich: 1 Schüler\r\n\r\nIn der Zentraldatei wurde nichts ersetzt.");
+}
+
+// The teacher's computer hands the class on again (its own class export): the checksums it
+// received go with it unchanged, so the read-back of that archive takes the teacher's changes
+// without asking, and the central change of another pupil stays.
+TEST_F(KlasseZurueck, ALaptopsExportCarriesTheChecksumsItReceived)
+{
+    ausgeben();
+    const QByteArray erhalten = lesen(lehrer + "AUSZUG.SUM");
+    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+    schreiben(lehrer + "J_5a_3_Meier_1.RTF", "{\\rtf1 Meier vom Laptop}");
+    zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+
+    VlGlobal laptop;
+    laptop.DatPfad = lehrer;
+    laptop.PrgPfad = g.PrgPfad;
+    ASSERT_EQ(LadeDaten(laptop), LadeErgebnis::Geladen);
+    KlassenQuelle q;
+    QString fehler;
+    ASSERT_TRUE(KlassenQuelleLesen(laptop, 1, q, &fehler)) << fehler.toStdString();
+    const KlassenAuszug a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(a.fehler.isEmpty());
+    const QString zurueck = tmp.filePath("zurueck/");
+    QDir().mkpath(zurueck);
+    ASSERT_TRUE(KlassenAuszugSchreiben(lehrer, a, zurueck, nullptr));
+    AnwesenheitAbmelden(laptop);
+    EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM"), erhalten);
+
+    dlg->clear();
+    ASSERT_TRUE(KlasseEinlesen(g, zurueck)) << dlg->lastMessage().text.toStdString();
+    for (const MessageRequest& m : dlg->messages())
+        EXPECT_NE(m.icon, MsgIcon::Question) << m.text.toStdString();
+    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+    EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
+    EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zanderhausen");
+}
+
+// Remark files of no pupil of the returned class (another position, a field no window has,
+// another kind) stay in its folder and are named; the class's own come in.
+TEST_F(KlasseZurueck, RemarkFilesOfNoPupilStayBehindAndAreNamed)
+{
+    ausgeben();
+    schreiben(lehrer + "J_5a_1_Zander_1.RTF", "{\\rtf1 Zander neu}");
+    const QStringList fremd{"J_5a_9_Fremd_1.RTF", "J_5a_1_Zander_14.RTF", "X_5a_1_Zander_1.RTF", "J_5a_2_Zander_1.RTF"};
+    for (const QString& n : fremd)
+        schreiben(lehrer + n, "{\\rtf1 fremd}");
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    EXPECT_EQ(lesen(daten + "J_5a_1_Zander_1.RTF"), "{\\rtf1 Zander neu}");
+    for (const QString& n : fremd)
+        EXPECT_FALSE(QFile::exists(daten + n)) << n.toStdString();
+    const MessageRequest m = dlg->lastMessage();
+    EXPECT_EQ(m.icon, MsgIcon::Warning);
+    EXPECT_TRUE(m.text.startsWith("Diese 4 Dateien gehören zu keinem Schüler der Klasse 5a")) << m.text.toStdString();
+    for (const QString& n : fremd)
+        EXPECT_TRUE(m.text.contains(n)) << n.toStdString();
+}
+
+// What changed of a pupil, named for the user: a field by its name, a grade by the subject of
+// its place in his subject table, a remark file of another report kind than his own with
+// that kind, his lines; a name two parts share stands once.
+TEST(TeilNamen, EachPartByItsName)
+{
+    QTemporaryDir tmp;
+    DatensatzBauer b;
+    b.fach("010", "D", "Deutsch");
+    b.fach("020", "M", "Mathematik");
+    b.faecherspiegel("G5", "Gymnasium 5", {"D", "M"});
+    ASSERT_TRUE(b.schreiben(tmp.path() + "/"));
+    const TeilNamen namen(tmp.path());
+    SchuelerSatz s;
+    s.setZeugnisdaten(SchuelerSatz::Z_ZEUGNISART, "J");
+    s.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "G5");
+    SchuelerSatz ohneTabelle = s;
+    ohneTabelle.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "XX");
+    const QString geburtsort = QStringLiteral("F%1").arg(SchuelerSatz::GEBURTSORT);
+    struct Fall {
+        QStringList schluessel;
+        const SchuelerSatz& schueler;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        {{"L", "BJ1", "N2", geburtsort}, s, {"Geburtsort", "Note Mathematik", "Bemerkungstext 1", "persönliche Bemerkungszeilen"}},
+        {{"N3", "BZ0"}, s, {"Note im 3. Fach", "Bemerkungstext 0 (Zeugnisart Z)"}},
+        {{"N1"}, ohneTabelle, {"Note im 1. Fach"}},
+        {{"Z35", "Z50"}, s, {"Noten der Wahlpflichtfächer"}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
+}
+
+// AUSZUG.SUM is read as a stream, bounded by what the lines of the class's pupils can need.
+TEST(AuszugStand, ReadAsAStreamWithinTheBoundOfItsPupils)
+{
+    const QString a(64, 'a'), b(64, 'b');
+    struct Fall {
+        const char* was;
+        QByteArray text;
+        int schueler;
+        bool ok;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"lines of this program", ("5001;" + a + ";F2=0123abcd,L=89abcdef\r\n5002;" + b + ";F2=00000000\r\n").toLatin1(), 2,
+         true, ""},
+        {"lines of an older program", ("5001;" + a + "\r\n-7;" + b).toLatin1(), 2, true, ""},
+        {"more lines than pupils", ("5001;" + a + "\r\n5002;" + b + "\r\n").toLatin1(), 1, false, "mehr Zeilen"},
+        {"a pupil twice", ("5001;" + a + "\r\n5001;" + b + "\r\n").toLatin1(), 2, false, "zweimal"},
+        {"another form", ("5001;" + a.left(63) + "\r\n").toLatin1(), 1, false, "Form"},
+        {"a part of another form", ("5001;" + a + ";F2=0123\r\n").toLatin1(), 1, false, "Form"},
+        {"a part twice", ("5001;" + a + ";F2=0123abcd,F2=0123abcd\r\n").toLatin1(), 1, false, "Form"},
+        {"at the bound", QByteArray(AuszugStandHoechstGroesse(1), 'x'), 1, false, "längere Zeilen"},
+        {"one byte above", QByteArray(AuszugStandHoechstGroesse(1) + 1, 'x'), 1, false, "größer"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QByteArray text = f.text;
+        QBuffer puffer(&text);
+        ASSERT_TRUE(puffer.open(QIODevice::ReadOnly));
+        QString grund;
+        const std::optional<QHash<qint32, SchuelerStand>> s = AuszugStandLesen(puffer, f.schueler, &grund);
+        EXPECT_EQ(s.has_value(), f.ok) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(f.grund)) << grund.toStdString();
+        if (!f.ok && QByteArray(f.grund) == "größer")
+            EXPECT_EQ(puffer.pos(), 0); // refused unread
+    }
+    QByteArray text = ("5001;" + a + ";F2=0123abcd,L=89abcdef\r\n5002;" + b + "\r\n").toLatin1();
+    QBuffer puffer(&text);
+    puffer.open(QIODevice::ReadOnly);
+    const auto s = AuszugStandLesen(puffer, 2, nullptr);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->value(5001).abdruck, a.toLatin1());
+    EXPECT_EQ(s->value(5001).teile, (QMap<QString, QByteArray>{{"F2", "0123abcd"}, {"L", "89abcdef"}}));
+    EXPECT_TRUE(s->value(5002).teile.isEmpty());
 }
 
 // --- What killed and refused read-backs leave ----------------------------------------------------
@@ -1006,25 +1388,34 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
     ausgeben();
     aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
     const QByteArray dz = lesen(daten + "DZSN.DAT");
+    const QByteArray anders = dz.left(653) + QByteArray(dz.size() - 653, 'x'); // what a finished change replaced
+    // The mark as a read-back writes it before its first copy: each copy's name and checksum.
+    const QByteArray marke = "DZSN.DAT;" + QCryptographicHash::hash(anders, QCryptographicHash::Sha256).toHex() + "\r\n";
     const struct {
         const char* ordner;
-        bool unfertig;
-        QByteArray dzsn; // empty: no copy
+        const char* unfertig; // the mark's text; nullptr: no mark
+        QByteArray dzsn;      // empty: no copy
         bool bleibt;
     } faelle[] = {
-        {"Einlesen_5a_010126_1000", false, {}, false},
-        {"Einlesen_5a_010126_1001", true, dz, false},
-        {"Einlesen_5a_010126_1002", true, dz.left(653), true},
-        {"Einlesen_5a_010126_1003", false, dz, true},
+        {"Einlesen_5a_010126_1000", nullptr, {}, false},          // empty
+        {"Einlesen_5a_010126_1001", "", dz, false},               // every copy as the data: no change was made
+        {"Einlesen_5a_010126_1002", "", dz.left(653), true},      // a mark of an older program: not to be told
+        {"Einlesen_5a_010126_1003", nullptr, dz, true},           // finished
+        {"Einlesen_5a_010126_1004", marke.constData(), QByteArray(""), false}, // killed while copying
+        {"Einlesen_5a_010126_1005", marke.constData(), anders.left(1000), false},
+        {"Einlesen_5a_010126_1006", marke.constData(), anders, true}, // whole, and not the data: it holds what was replaced
     };
     for (const auto& f : faelle) {
         QDir().mkpath(daten + f.ordner);
         if (f.unfertig)
-            schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", "");
-        if (!f.dzsn.isEmpty())
+            schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", f.unfertig);
+        if (!f.dzsn.isNull())
             schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
     }
+    // The folders killed exports and read-backs left in the work folder, and their staging folders.
     schreiben(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0/DZSN.DAT", dz);
+    schreiben(daten + "tempaq/lauf-abcdef/DZSN.DAT", dz);
+    schreiben(daten + "tempaq/lauf-abcdef/" + AustauschNebenPraefix + "entpacken-999999-2/DZSN.DAT", dz);
     // A link of a staging folder's name is never followed: what it leads to stays.
     schreiben(tmp.filePath("woanders/DZSN.DAT"), dz);
     ASSERT_TRUE(QFile::link(tmp.filePath("woanders"), daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-1"));
@@ -1032,10 +1423,10 @@ TEST_F(KlasseZurueck, LeftoversOfKilledReadBacksAreSwept)
     EXPECT_EQ(lesen(tmp.filePath("woanders/DZSN.DAT")), dz);
     for (const auto& f : faelle)
         EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
-    EXPECT_FALSE(QFileInfo::exists(daten + "tempaq/" + AustauschNebenPraefix + "entpacken-999999-0"));
+    EXPECT_FALSE(QFileInfo::exists(daten + "tempaq"));
     // The read-back's own backup stays, finished.
     const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-    EXPECT_EQ(sicherungen.size(), 3);
+    EXPECT_EQ(sicherungen.size(), 4);
     for (const QString& s : sicherungen)
         if (!s.startsWith("Einlesen_5a_010126_"))
             EXPECT_FALSE(QFile::exists(daten + s + "/EINLESEN.UNFERTIG")) << s.toStdString();

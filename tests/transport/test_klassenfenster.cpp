@@ -2,12 +2,14 @@
 // medium: a demo class exported, changed in the teacher's copy with the program's own save,
 // packed by the teacher's transport command and read back; returned archives that must be
 // refused leave the central data set as it was; the network distribution and collection.
+#include "../common/Layoutpruefung.h"
 #include "../common/ModalFenster.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
 #include "entry/common/ZeugnisSpeichern.h"
+#include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
 #include "platform/zip/ZipArchiv.h"
@@ -21,17 +23,22 @@
 #include "transport/ui/SichDZS1.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/ui/Klassenfenster.h"
 #include "transport/ui/TransportAnmelden.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -63,32 +70,86 @@ QList<QPair<QByteArray, QByteArray>> dateienVon(const QString& ordner)
     return l;
 }
 
-// The English remark of pupil k of class `klasse` (directory position) in t's data set, saved as the secondary window's
-// save stores it: inside the save's change, the lines into BEMPERS.DAT (BemerkSpalten, line
-// width of the form) before the record, the count and slots into ENGLBEMERKUNG.
-void englischSpeichern(VlGlobal& t, int klasse, int k, const QString& text)
+// Pupil k of class `klasse` (directory position) of t's data set saved with the program's
+// save, its report parts as read; `einrichten` sets what the save changes.
+void speichern(VlGlobal& t, int klasse, int k, const std::function<void(ZeugnisSpeicherung&)>& einrichten)
 {
     TextListe liste;
     QVERIFY(SchuelerInListe(t, klasse, liste));
     QVERIFY(SchuelerLesen(t, qint16(k)));
-    QString engl = t.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
     ZeugnisSpeicherung s;
     s.schuelerDatei = DateiImOrdner(t.DatPfad, "DZSN.DAT");
     s.satzNr = t.KlSchuelerSatzNr[k];
     s.teile = t.ZeugnisTeile;
-    s.weitereDateien << t.DatPfad + QString::fromLatin1(BempersDateiName);
-    s.vorDemSatz = [&](QString*) {
-        int anzahl = std::min(int(engl.at(0).unicode()), 4);
-        QString plaetze = engl.mid(1, 12);
-        if (!BemerkSpalten(t, text, anzahl, plaetze, false, 60))
-            return false;
-        engl = QString(QChar(anzahl)) + plaetze.left(12);
-        return true;
-    };
-    s.weitereFelder = [&](SchuelerSatz& satz) { satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl); };
+    einrichten(s);
     SchuelerSatz gespeichert;
     QString fehler;
     QVERIFY2(ZeugnisSpeichern(s, gespeichert, &fehler), qPrintable(fehler));
+}
+
+// The English remark of pupil k of class `klasse` in t's data set, saved as the secondary
+// window's save stores it: inside the save's change, the lines into BEMPERS.DAT (BemerkSpalten,
+// line width of the form) before the record, the count and slots into ENGLBEMERKUNG.
+void englischSpeichern(VlGlobal& t, int klasse, int k, const QString& text)
+{
+    QString engl;
+    speichern(t, klasse, k, [&](ZeugnisSpeicherung& s) {
+        engl = t.AktSchueler.text(SchuelerSatz::ENGLBEMERKUNG).leftJustified(13, QChar(0), true);
+        s.weitereDateien << t.DatPfad + QString::fromLatin1(BempersDateiName);
+        s.vorDemSatz = [&](QString*) {
+            int anzahl = std::min(int(engl.at(0).unicode()), 4);
+            QString plaetze = engl.mid(1, 12);
+            if (!BemerkSpalten(t, text, anzahl, plaetze, false, 60))
+                return false;
+            engl = QString(QChar(anzahl)) + plaetze.left(12);
+            return true;
+        };
+        s.weitereFelder = [&](SchuelerSatz& satz) { satz.setText(SchuelerSatz::ENGLBEMERKUNG, engl); };
+    });
+}
+
+// Another grade in place i of the grade string of the report parts.
+void andereNote(std::array<QString, 31>& teile, int i)
+{
+    QString& noten = teile[3];
+    if (noten.size() <= i)
+        noten = noten.leftJustified(i + 1, QLatin1Char(' '));
+    noten[i] = QLatin1Char(noten[i] == QLatin1Char('2') ? '3' : '2');
+}
+
+// What the user sees: every shown top-level window painted where it stands on the screen.
+QImage bildschirm()
+{
+    QImage bild(QGuiApplication::primaryScreen()->size(), QImage::Format_RGB32);
+    bild.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter p(&bild);
+    QList<QWidget*> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized())
+            fenster << w;
+    // The main window below, the window in front (the active modal one) on top.
+    auto rang = [](QWidget* w) { return qobject_cast<MDIZeugn*>(w) ? 0 : w == QApplication::activeModalWidget() ? 2 : 1; };
+    std::stable_sort(fenster.begin(), fenster.end(), [&](QWidget* a, QWidget* b) { return rang(a) < rang(b); });
+    for (QWidget* w : std::as_const(fenster))
+        p.drawPixmap(w->geometry().topLeft(), w->grab());
+    return bild;
+}
+
+// With VELTO_BILDER set to a folder, the screen is saved there, to look at by hand.
+void festhalten(const QString& name)
+{
+    if (const QString ordner = qEnvironmentVariable("VELTO_BILDER"); !ordner.isEmpty()) {
+        QDir().mkpath(ordner);
+        QVERIFY(bildschirm().save(ordner + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+}
+
+QAbstractButton* knopf(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
 }
 
 // What the program shows of pupil k's English remark, and whether it called the file damaged.
@@ -105,7 +166,7 @@ QString englischGezeigt(VlGlobal& g, ScriptedDialogsGuard& dlg, int klasse, int 
     return text;
 }
 
-// The message of a read-back of a class.
+// The first line of the message of a read-back of a class.
 QString meldungEingelesen(const QString& klasse)
 {
     return "Zeugnisdaten der Klasse " + klasse + " wurden in die Zentraldatei eingelesen.\r\n";
@@ -196,6 +257,22 @@ class TestKlassenfenster : public QObject {
             w.befehl("menuSystembAus");
             return pfad;
         }
+        // Class 1 exported through the menu of w, shown on the whole screen, unpacked on the
+        // laptop and loaded into t there, the first pupil's first grade changed with the
+        // program's save; the archive's path.
+        QString aufDemLaptopGeaendert(MDIZeugn& w, VlGlobal& t)
+        {
+            w.resize(QGuiApplication::primaryScreen()->size());
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                return QString();
+            const QString archiv = ausgeben(w);
+            entpacken(archiv);
+            if (QTest::currentTestFailed() || lehrerLaden(t) != LadeErgebnis::Geladen)
+                return QString();
+            speichern(t, 1, 1, [](ZeugnisSpeicherung& s) { andereNote(s.teile, 0); });
+            return archiv;
+        }
         // The read-back window on the first archive of the stick.
         void einlesen(MDIZeugn& w, const QString& erwartet)
         {
@@ -260,7 +337,7 @@ private slots:
         QVERIFY(DatensatzPacken(t, archiv));
 
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(klasse));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(klasse)), qPrintable(u.dlg->lastMessage().text));
         const QMap<QString, QByteArray> nachher = stand(datPfad);
         // The pupil's record and remark file hold the change; every other byte is as it was.
         const int zentralNr = u.schuelerListe()[1];
@@ -365,7 +442,7 @@ private slots:
             QVERIFY(!e->isVisible());
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         // Opened again on the same archive: Return reads nothing, the button asks first.
         u.dlg->clear();
         const QMap<QString, QByteArray> eingelesen = stand(u.g.DatPfad);
@@ -562,8 +639,12 @@ private slots:
             e << qMakePair(QByteArray("dzsn.dat"), QByteArray("fremd"));
         } else if (fall == "gross") {
             e = eintraege();
-            // A remark file by its name, packing a thousandfold.
-            e << qMakePair(QByteArray("J_9_1_Gross_1.RTF"), QByteArray(20 << 20, '\0'));
+            // A remark file of the class's first pupil, packing a thousandfold.
+            SchuelerSatz erster;
+            QVERIFY(erster.setRoh(lesen(u.lehrer + "DZSN.DAT").left(SchuelerSatz::Laenge)));
+            e << qMakePair(("J_" + SicherName(u.klasse()) + "_1_" + SicherName(erster.wert(SchuelerSatz::FAMILIENNAME)) + "_2.RTF")
+                               .toUtf8(),
+                           QByteArray(20 << 20, '\0'));
         } else if (fall == "klasse") {
             schreiben(u.lehrer + "KLAVERN.PNT", QByteArray("9z      ") + char(1) + char(1));
             e = eintraege();
@@ -596,9 +677,12 @@ private slots:
         Umgebung u;
         MDIZeugn w(u.g);
         const QString archiv = u.ausgeben(w);
-        const QString fremd = u.stick + "Aaa.zip"; // the first archive of the stick: no class in it
+        const QString fremd = u.stick + "Aaa.zip"; // no class in it
         QVERIFY(rohArchiv(fremd, {qMakePair(QByteArray("x.txt"), QByteArray("x"))}));
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), archiv); // the archive holding report data, not the first by name
+            u.dlg->answerFile(fremd);
+            e->Command2->click();
             QCOMPARE(e->quelle(), fremd);
             QVERIFY2(e->LabelArchiv->text().contains("keine Zeugnisdaten"), qPrintable(e->LabelArchiv->text()));
             QTest::mouseClick(e->Befehl1, Qt::LeftButton); // the button has the focus now
@@ -626,8 +710,32 @@ private slots:
             QVERIFY(!e->isVisible()); // read in: the window is closed
         });
         w.befehl("menuSystembRueck");
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         QCOMPARE(u.dlg->lastMessage().icon, MsgIcon::Information);
+    }
+
+    // The read-back window proposes the newest archive the data set has not read back yet: an
+    // older unread one before a newer one already read, an archive without report data never.
+    void einlesenSchlaegtDasNeuesteUngeleseneVor()
+    {
+        Umgebung u;
+        QVERIFY(u.g.KlVerzAnzahl >= 2);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        TransportUmgebung t;
+        t.jetzt = [&] { return jetzt.addSecs(-3600); };
+        const QString aelter = u.stick + "M.zip";
+        QVERIFY(KlasseAusgeben(u.g, 2, aelter, t));
+        t.jetzt = [&] { return jetzt; };
+        const QString gelesen = u.stick + "A.zip";
+        QVERIFY(KlasseAusgeben(u.g, 1, gelesen, t));
+        QVERIFY(KlassenArchivEinlesen(u.g, gelesen));
+        QVERIFY(rohArchiv(u.stick + "0.zip", {qMakePair(QByteArray("x.txt"), QByteArray("x"))}));
+        MDIZeugn w(u.g);
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), aelter);
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
     }
 
     // A personal remark written on the laptop comes back with the class: the central pupil
@@ -659,7 +767,7 @@ private slots:
 
         u.dlg->clear();
         u.einlesen(w, archiv);
-        QCOMPARE(u.dlg->lastMessage().text, meldungEingelesen(u.klasse()));
+        QVERIFY2(u.dlg->lastMessage().text.startsWith(meldungEingelesen(u.klasse())), qPrintable(u.dlg->lastMessage().text));
         bool defekt = true;
         QCOMPARE(englischGezeigt(u.g, u.dlg, 1, 1, defekt), bemerkung);
         QVERIFY(!defekt);
@@ -776,7 +884,144 @@ private slots:
         QCOMPARE(nachher, vorher);
         QCOMPARE(stand(ordner), netzVorher);
     }
+
+    // The question of the read-back as the coordinator sees it, on the program's own boxes on
+    // the 1366x768 screen: two pupils of a demo class changed by the teacher on the laptop and
+    // centrally meanwhile, the returned archive read through the menu's read-back command. Each
+    // is asked about in a box of his own that names what each side changed and fits the
+    // screen; the answers decide each pupil whole. With VELTO_BILDER set to a folder, the
+    // screen is saved there at each box.
+    void beideSeitenGeaendertImFenster()
+    {
+        Umgebung u;
+        VlGlobal& g = u.g;
+        const QString& lehrer = u.lehrer;
+        MDIZeugn w(u.g);
+        VlGlobal t;
+        const QString archiv = u.aufDemLaptopGeaendert(w, t);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!archiv.isEmpty());
+        // The teacher has changed a grade of the first pupil and writes the second one's
+        // remark; the coordinator meanwhile another grade of the first and the second's
+        // birthplace.
+        speichern(t, 1, 2, [&](ZeugnisSpeicherung& s) {
+            s.bemerkungen << qMakePair(BemerkungsdateiPfad(t, 2, 1), QByteArray("{\\rtf1 Vom Laptop}"));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QFile::remove(archiv);
+        QVERIFY(DatensatzPacken(t, archiv));
+        AnwesenheitAbmelden(t);
+        speichern(g, 1, 1, [](ZeugnisSpeicherung& s) { andereNote(s.teile, 1); });
+        speichern(g, 1, 2, [](ZeugnisSpeicherung& s) {
+            s.weitereFelder = [](SchuelerSatz& satz) { satz.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); };
+        });
+        if (QTest::currentTestFailed())
+            return;
+        TextListe liste;
+        SchuelerInListe(g, 1, liste);
+        SchuelerLesen(g, 1);
+        const QString erster = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + ", " + g.AktSchueler.wert(SchuelerSatz::RUFNAME);
+        const int ersterNr = g.KlSchuelerSatzNr[1];
+        SchuelerLesen(g, 2);
+        const QString zweiter = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + ", " + g.AktSchueler.wert(SchuelerSatz::RUFNAME);
+        const int zweiterNr = g.KlSchuelerSatzNr[2];
+        const QByteArray lehrerErster = lesen(lehrer + "DZSN.DAT").left(SchuelerSatz::Laenge);
+        const QByteArray zentralZweiter = lesen(g.DatPfad + "DZSN.DAT").mid((zweiterNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
+
+        // The read-back through the menu, on the program's own boxes.
+        setDialogs(&qtDialogs());
+        QStringList fragen, fehler;
+        QString schluss;
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), archiv);
+            imDialog<QMessageBox>([&](QMessageBox* box) {
+                fragen << box->text();
+                fehler << velto::test::Layoutfehler(box);
+                festhalten("einlesefrage-1");
+                imDialog<QMessageBox>([&](QMessageBox* box2) {
+                    fragen << box2->text();
+                    fehler << velto::test::Layoutfehler(box2);
+                    festhalten("einlesefrage-2");
+                    imDialog<QMessageBox>([&](QMessageBox* ende) {
+                        schluss = ende->text();
+                        fehler << velto::test::Layoutfehler(ende);
+                        festhalten("einlesefrage-schluss");
+                        ende->buttons().first()->click();
+                    });
+                    QAbstractButton* zentrale = knopf(box2, "Fassung der Zentraldatei");
+                    QVERIFY(zentrale);
+                    zentrale->click();
+                });
+                QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
+                QAbstractButton* lehrerKnopf = knopf(box, "Fassung des Klassenleiters");
+                QVERIFY(lehrerKnopf);
+                lehrerKnopf->click();
+            });
+            e->Befehl1->click();
+        });
+        w.befehl("menuSystembRueck");
+        setDialogs(&u.dlg.dialogs());
+
+        QCOMPARE(fragen.size(), 2);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
+        QVERIFY2(fragen[0].startsWith("Schüler 1 von 2, die ") && fragen[0].contains(":\n" + erster + "\n"), qPrintable(fragen[0]));
+        QVERIFY2(fragen[1].startsWith("Schüler 2 von 2, die ") && fragen[1].contains(":\n" + zweiter + "\n"), qPrintable(fragen[1]));
+        for (const QString& f : fragen) {
+            QVERIFY2(f.contains("\nVom Klassenleiter geändert: ") && f.contains("\nIn der Zentraldatei geändert: "), qPrintable(f));
+            QVERIFY2(!f.contains("nicht näher"), qPrintable(f));
+        }
+        QVERIFY2(fragen[0].contains("Note "), qPrintable(fragen[0]));
+        QVERIFY2(fragen[1].contains("Vom Klassenleiter geändert: Bemerkungstext 1\n") && fragen[1].contains("Geburtsort"),
+                 qPrintable(fragen[1]));
+        QVERIFY2(schluss.contains("Aus den Daten des Klassenleiters übernommen: " + erster), qPrintable(schluss));
+        QVERIFY2(schluss.contains("Fassung der Zentraldatei gewählt: " + zweiter), qPrintable(schluss));
+        // Each whole from the side chosen.
+        const QByteArray dz = lesen(g.DatPfad + "DZSN.DAT");
+        QCOMPARE(dz.mid((ersterNr - 1) * SchuelerSatz::Laenge, 505), lehrerErster.left(505));
+        QCOMPARE(dz.mid((zweiterNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge), zentralZweiter);
+    }
+
+    // An archive without the export's checksums: the warning says so, fits the screen, and its
+    // default, Abbrechen, leaves the data folder as it was.
+    void ohnePruefsummenImFenster()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        VlGlobal t;
+        const QString archiv = u.aufDemLaptopGeaendert(w, t);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!archiv.isEmpty());
+        QVERIFY(QFile::remove(u.lehrer + "AUSZUG.SUM"));
+        QFile::remove(archiv);
+        QVERIFY(DatensatzPacken(t, archiv));
+        AnwesenheitAbmelden(t);
+        const QMap<QString, QByteArray> vorher = velto::test::stand(u.g.DatPfad);
+
+        setDialogs(&qtDialogs());
+        QString warnung;
+        QStringList fehler;
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            imDialog<QMessageBox>([&](QMessageBox* box) {
+                warnung = box->text();
+                fehler << velto::test::Layoutfehler(box);
+                festhalten("einlesen-ohne-pruefsummen");
+                QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
+                QVERIFY(knopf(box, "Einlesen"));
+                box->defaultButton()->click();
+            });
+            e->Befehl1->click();
+            e->Befehl2->click();
+        });
+        w.befehl("menuSystembRueck");
+        setDialogs(&u.dlg.dialogs());
+        QVERIFY2(warnung.contains("AUSZUG.SUM: sie fehlt"), qPrintable(warnung));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
+        QCOMPARE(velto::test::stand(u.g.DatPfad), vorher);
+    }
 };
 
-QTEST_MAIN(TestKlassenfenster)
+VELTO_QTEST_MAIN_BILDSCHIRM(TestKlassenfenster, 1366, 768)
 #include "test_klassenfenster.moc"

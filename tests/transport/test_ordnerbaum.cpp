@@ -71,7 +71,8 @@ private slots:
             QVERIFY(TclasszLesen(prg, g.DatPfad, g.DokPfad));
             QVERIFY(LadeDaten(g) != LadeErgebnis::Beenden);
         }
-        const QString dokumente = QDir::cleanPath(g.DatPfad) + "/Zeugnisdokument_";
+        const QString dokumente =
+            QDir::cleanPath(g.DatPfad) + "/Zeugnisdokument_" + (g.KlVerzAnzahl > 0 ? SicherName(g.KlVerzName[1].trimmed()) : QString());
         if (fenster == "PDF")
             QDir().mkpath(dokumente);
         else

@@ -1,5 +1,8 @@
 #include "journal/Absturz.h"
+#include "common/RohArchiv.h"
+#include "journal/FesteNamen.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDir>
@@ -17,6 +20,8 @@
 
 using namespace velto;
 using velto::test::Absturz;
+using velto::test::le32;
+using velto::test::zentralSatz;
 
 namespace {
 
@@ -252,6 +257,9 @@ TEST(ZipZiel, WhereAnEntryNamePutsIt)
         {"C:\\Windows\\evil.txt", ZipZiel::Unzulaessig, ""},
         {"c:evil.txt", ZipZiel::Unzulaessig, ""},
         {"x\ny", ZipZiel::Unzulaessig, ""},
+        {"x\x7Fy", ZipZiel::Unzulaessig, ""},
+        {"x\u0085y", ZipZiel::Unzulaessig, ""}, // a control character beyond ASCII
+        {"x\u00A0y", ZipZiel::Datei, "x\u00A0y"}, // the first printable one after them
         {":w/evil.txt", ZipZiel::Unzulaessig, ""}, // a Qt resource path, resolved outside
         {"sub/:x.txt", ZipZiel::Unzulaessig, ""},
         {"a:b.txt", ZipZiel::Unzulaessig, ""},
@@ -606,6 +614,152 @@ TEST_F(ZipTest, EachRefusalNamesItsRuleAndEntries)
     z.maxEintraege = 3;
     ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
     EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::Keine);
+}
+
+namespace {
+
+void setzeLe32(QByteArray& b, qsizetype i, quint32 v)
+{
+    for (int k = 0; k < 4; ++k)
+        b[i + k] = char((v >> (8 * k)) & 0xff);
+}
+
+} // namespace
+
+// A name with a control character is refused naming the entry, the character written out;
+// so is an archive whose central records point two entries at the same bytes (a packer never
+// writes that: each would read the other's data), both named. Where libzip cannot open the
+// archive at all (a name marked as UTF-8 holding a control character), the refusal comes
+// from the opening, as does the one of overlapping entries.
+TEST_F(ZipTest, ControlCharactersAndOverlappingEntriesAreRefusedNamed)
+{
+    const QByteArray aldatz(600, 'a');
+    struct Fall {
+        const char* was;
+        QList<RawEntry> eintraege;
+        std::function<void(QByteArray&)> aendern; // the archive's bytes
+        bool schonBeimOeffnen;
+        ZipAblehnung::Grund grund;
+        QStringList namen;
+    };
+    const auto alsUtf8 = [](QByteArray& roh) {
+        // The flag "name in UTF-8" in every local and central header.
+        for (qsizetype i = roh.indexOf("PK\x03\x04"); i >= 0; i = roh.indexOf("PK\x03\x04", i + 4))
+            roh[i + 7] = char(roh[i + 7] | 0x08);
+        for (qsizetype i = roh.indexOf("PK\x01\x02"); i >= 0; i = roh.indexOf("PK\x01\x02", i + 4))
+            roh[i + 9] = char(roh[i + 9] | 0x08);
+    };
+    const auto aufAldatz = [](qint64 versatz) {
+        return [versatz](QByteArray& roh) {
+            const qsizetype a = zentralSatz(roh, "ALDATZ.DAT");
+            const qsizetype k = zentralSatz(roh, "KLAVERN.PNT");
+            ASSERT_GE(a, 0);
+            ASSERT_GE(k, 0);
+            setzeLe32(roh, k + 42, quint32(le32(roh, a + 42) + versatz));
+        };
+    };
+    const QList<Fall> faelle = {
+        {"Steuerzeichen, als Codeseite 437 gelesen", {{"ALDATZ.DAT", aldatz}, {"a\x01" "b.DAT", "x"}}, nullptr, false,
+         ZipAblehnung::Unzulaessig, {"a\\x01b.DAT"}},
+        {"Zeilenumbruch", {{"ALDATZ.DAT", aldatz}, {"J_5a_01_Berg\n_1.RTF", "x"}}, nullptr, false,
+         ZipAblehnung::Unzulaessig, {"J_5a_01_Berg\\x0A_1.RTF"}},
+        {"Steuerzeichen in einem Namen in UTF-8", {{"ALDATZ.DAT", aldatz}, {"a\x1B" "b.DAT", "x"}}, alsUtf8, true,
+         ZipAblehnung::Unzulaessig, {"a\\x1Bb.DAT"}},
+        {"zwei Einträge auf einem", {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}}, aufAldatz(0), true,
+         ZipAblehnung::Ueberlappend, {"ALDATZ.DAT", "KLAVERN.PNT"}},
+        {"ein Eintrag in den Daten eines anderen", {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}},
+         aufAldatz(30 + 10 + 100), true, ZipAblehnung::Ueberlappend, {"ALDATZ.DAT", "KLAVERN.PNT"}},
+        {"ein Eintrag, dessen Kopf in den nächsten reicht", {{"KLAVERN.PNT", "k"}, {"ALDATZ.DAT", aldatz}},
+         aufAldatz(-1), true, ZipAblehnung::Ueberlappend, {"KLAVERN.PNT", "ALDATZ.DAT"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        writeRawArchive(archive, f.eintraege, true);
+        if (f.aendern) {
+            QByteArray roh = readFile(archive);
+            f.aendern(roh);
+            writeFile(archive, roh);
+        }
+        ZipArchiv z;
+        const int geoeffnet = z.ArchivOeffnen(archive);
+        if (f.schonBeimOeffnen) {
+            EXPECT_EQ(geoeffnet, ZipFehlerUnsicher);
+        } else {
+            ASSERT_EQ(geoeffnet, ZipOk);
+            z.ArchivOrdner = dst;
+            EXPECT_EQ(z.AllesEntpacken(), ZipFehlerUnsicher);
+        }
+        EXPECT_EQ(z.Ablehnung().grund, f.grund);
+        EXPECT_EQ(z.Ablehnung().eintraege, f.namen);
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+
+    // Entries that follow each other without a gap are no overlap.
+    writeRawArchive(archive, {{"ALDATZ.DAT", aldatz}, {"KLAVERN.PNT", "k"}, {"B.DAT", ""}}, true);
+    const QByteArray roh = readFile(archive);
+    ASSERT_EQ(le32(roh, zentralSatz(roh, "KLAVERN.PNT") + 42), quint32(30 + 10 + aldatz.size()));
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    EXPECT_EQ(z.AllesEntpacken(), ZipOk);
+    EXPECT_EQ(readFile(dst + "/KLAVERN.PNT"), "k");
+}
+
+// The archive is written as a new file and renamed to its name: a link at the name when the
+// archive is begun refuses it, naming the link; one put there later is replaced as the link.
+// Either way the file it leads to keeps its content.
+TEST_F(ZipTest, ALinkAtTheArchivesNameIsNeverWrittenThrough)
+{
+    writeFile(src + "/A.DAT", "a");
+    const QString fremd = tmp.filePath("fremd.txt");
+    writeFile(fremd, "fremd");
+    ASSERT_TRUE(QFile::link(fremd, archive));
+    ZipArchiv z;
+    EXPECT_EQ(z.ArchivAnlegen(archive), ZipFehlerAnlegen);
+    EXPECT_TRUE(z.AnlegenFehler().contains(archive) && z.AnlegenFehler().contains("Verknüpfung auf " + fremd))
+        << z.AnlegenFehler().toStdString();
+    EXPECT_EQ(readFile(fremd), "fremd");
+    EXPECT_TRUE(QFileInfo(archive).isSymLink());
+
+    for (const QStringList& namen : {QStringList{"A.DAT"}, QStringList{}}) {
+        SCOPED_TRACE(namen.size());
+        ASSERT_TRUE(QFile::remove(archive));
+        ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+        EXPECT_TRUE(z.AnlegenFehler().isEmpty());
+        z.ArchivOrdner = src;
+        for (const QString& n : namen)
+            ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+        ASSERT_TRUE(QFile::link(fremd, archive));
+        ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+        ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
+        EXPECT_FALSE(QFileInfo(archive).isSymLink());
+        EXPECT_EQ(readFile(fremd), "fremd");
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        EXPECT_EQ(z.Eintraege().size(), namen.size());
+        z.ArchivSchliessen();
+        QStringList dateien = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        dateien.sort();
+        EXPECT_EQ(dateien, (QStringList{"J25_1234_5a.ZIP", "fremd.txt"}));
+    }
+}
+
+// The unpack stages the entries in a folder it makes new under a name no one can guess: a link
+// at that name (known here through fixed name parts) refuses the unpack, and nothing lands
+// where it leads.
+TEST_F(ZipTest, TheStagingFolderIsMadeNewNeverThroughALink)
+{
+    writeFile(src + "/A.DAT", "a");
+    ZipArchiv z;
+    ASSERT_EQ(pack(z, archive, src, {"A.DAT"}), ZipOk);
+    const QString aussen = tmp.filePath("aussen");
+    QDir().mkpath(aussen);
+    const velto::test::FesteNamen fest;
+    const QString staging = dst + "/" + AustauschNebenPraefix + "entpacken-" + UnerratbarerNamensTeil();
+    ASSERT_TRUE(QFile::link(aussen, staging));
+    EXPECT_EQ(unpack(z, archive, dst), ZipFehlerZiel);
+    EXPECT_TRUE(allFiles(aussen).isEmpty());
+    EXPECT_TRUE(QFileInfo(staging).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dst + "/A.DAT"));
 }
 
 // When an archive was made: the time its packing gave it, not its newest entry's; for an

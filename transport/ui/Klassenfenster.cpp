@@ -295,16 +295,11 @@ ErzDZS1::ErzDZS1(VlGlobal& g, QWidget* parent)
         archivZeigen(z.archivPfad);
         return;
     }
-    // The first zip archive in the medium's top folder.
-    QString erstes;
-    for (const QFileInfo& fi : QDir(lw).entryInfoList(QDir::Files, QDir::Name)) {
-        if (fi.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
-            erstes = fi.absoluteFilePath();
-            break;
-        }
-    }
-    z.archivPfad = erstes;
-    archivZeigen(erstes);
+    // The newest archive in the medium's top folder that this data set has not read back yet.
+    const QString vorschlag = NeuestesArchiv(
+        lw, [this](const QString& pfad) { return FruehereRueckspielung(m_g, ArchivAbdruck(pfad)).has_value(); });
+    z.archivPfad = vorschlag;
+    archivZeigen(vorschlag);
 }
 
 // The path and what the archive holds, so that the coordinator sees whose class he reads.

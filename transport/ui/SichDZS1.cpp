@@ -149,10 +149,26 @@ SichDZS1::SichDZS1(VlGlobal& g, QWidget* parent) : TransportFenster(QStringLiter
             Label1->clear();
     } else {
         // Proposed, not made: nothing is created before the user unpacks into it.
+        m_standardOrdner = true;
         const QString standard = StandardDatenOrdner(name, heute(m_g));
         m_g.DatPfad = MitSchraegstrich(standard);
         vorschlagen(standard);
     }
+}
+
+void SichDZS1::archivUebernehmen(const QString& pfad)
+{
+    setArchivPfad(pfad);
+    if (m_standardOrdner) {
+        // The first start: the default data folder follows the archive.
+        const QString standard = StandardDatenOrdner(QFileInfo(pfad).fileName(), heute(m_g));
+        m_g.DatPfad = MitSchraegstrich(standard);
+        vorschlagen(standard);
+        return;
+    }
+    const ArchivNamensTeile t = ArchivNameLesen(pfad);
+    if (t.art == ArchivNamensTeile::Klasse)
+        vorschlagen(KlassenDatenOrdner(QFileInfo(zielOrdner()).absolutePath(), t, heute(m_g)));
 }
 
 void SichDZS1::vorschlagen(const QString& ordner)
@@ -173,6 +189,12 @@ void SichDZS1::einrichten(const FensterAufruf& aufruf)
     QMap<QString, QVariant> werte = einrichtungVon(aufruf.einrichtung);
     for (auto it = aufruf.werte.begin(); it != aufruf.werte.end(); ++it)
         werte[it.key()] = it.value();
+    // Data brought from school: the newest archive on the medium, not the name of the data
+    // set that is loaded (which is what goes back to school).
+    if (aufruf.einrichtung == EinrichtungEntpacken) {
+        if (const QString neu = NeuestesArchiv(TransportOrtFuer(m_g.TransportLW).ordner); !neu.isEmpty() && neu != m_archivPfad)
+            archivUebernehmen(neu);
+    }
     for (auto it = werte.begin(); it != werte.end(); ++it) {
         if (it.key() == QLatin1String("Caption")) {
             setWindowTitle(it.value().toString());
@@ -268,11 +290,10 @@ void SichDZS1::archivWaehlen()
         setArchivPfad(vorher);
         return;
     }
-    setArchivPfad(gewaehlt);
-    const ArchivNamensTeile t = ArchivNameLesen(gewaehlt);
-    if (t.art != ArchivNamensTeile::Klasse || !entpacken)
-        return;
-    vorschlagen(KlassenDatenOrdner(QFileInfo(zielOrdner()).absolutePath(), t, heute(m_g)));
+    if (entpacken)
+        archivUebernehmen(gewaehlt);
+    else
+        setArchivPfad(gewaehlt);
 }
 
 FensterAntwort SichDZS1Oeffnen(VlGlobal& g, const FensterAufruf& aufruf, QWidget* parent)

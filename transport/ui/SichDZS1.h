@@ -47,6 +47,9 @@ private:
     // Shows `ordner` as the chosen folder without making it; the folder list goes to the
     // nearest folder that exists.
     void vorschlagen(const QString& ordner);
+    // An archive to unpack: its path, and the folder it goes into (the class data folder of a
+    // class archive; at the first start the default data folder it names).
+    void archivUebernehmen(const QString& pfad);
 
     VlGlobal& m_g;
     QString m_archivPfad;
@@ -54,6 +57,7 @@ private:
     QString m_tag;
     bool m_erfolg = false;
     bool m_laeuft = false;
+    bool m_standardOrdner = false; // no data set: the default data folder is proposed
 };
 
 // Opens SichDZS1 modally with the set-up; abgebrochen unless a pack or unpack succeeded.

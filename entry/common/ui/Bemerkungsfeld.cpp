@@ -169,7 +169,9 @@ void Bemerkungsfeld::zeichen(int& code)
     const TastenAktion a =
         marke ? m_tasten.zeichen(c, QString(), 0) : m_tasten.zeichen(c, m_control->text(), m_control->SelStart());
     anwenden(a);
-    if (a.verschlucken)
+    // A line break alone puts no text into the field: the save would write the mark back,
+    // so the field keeps showing the mark it will be saved with.
+    if (a.verschlucken || (marke && code == richtext::taste::Return))
         code = 0;
 }
 
