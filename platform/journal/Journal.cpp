@@ -45,6 +45,14 @@ constexpr qint64 kMaxJournal = qint64(64) << 20;
 // fails its check). Read by its size, not into a buffer of the limit's size.
 QByteArray journalInhalt(QFile& f) { return f.read(std::min(f.size(), kMaxJournal)); }
 
+// Whether an entry line of `felder` fields is one the writer writes: 7 or 8 in a journal
+// without checksums, 11 or 12 with them (the twelfth marks a file its change's own code may yet
+// write).
+bool eintragFelder(qsizetype felder, bool mitPruefsumme)
+{
+    return mitPruefsumme ? (felder == 11 || felder == 12) : (felder == 7 || felder == 8);
+}
+
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
 // A name relative to the journal's folder that stays inside it: no empty, "." or ".." part,
@@ -613,9 +621,7 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             plan.besitzer.kennung = QString::fromUtf8(teile.at(1));
             plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
             plan.besitzer.pid = teile.at(3).toLongLong();
-        } else if (teile.first() == "e"
-                   && (plan.mitPruefsumme ? (teile.size() == 11 || teile.size() == 12)
-                                          : (teile.size() == 7 || teile.size() == 8))) {
+        } else if (teile.first() == "e" && eintragFelder(teile.size(), plan.mitPruefsumme)) {
             JournalEintrag e;
             if (teile.at(1) == "E")
                 e.art = JournalEintrag::Ersetzen;
@@ -1223,7 +1229,7 @@ JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
         } else if (teile.first() == "e") {
             if (nurKopf)
                 break;
-            if (teile.size() != 7 && teile.size() != 8 && teile.size() != 11)
+            if (!eintragFelder(teile.size(), true) && !eintragFelder(teile.size(), false))
                 continue;
             const QString ziel = QString::fromUtf8(teile.at(3));
             if (!ziel.isEmpty() && innerhalb(ziel) && !IstAustauschDatei(QFileInfo(ziel).fileName()))
