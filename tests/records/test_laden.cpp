@@ -259,11 +259,13 @@ TEST_F(Laden, ARecoveryThatEndsInAnErrorKeepsTheDataSetClosed)
 {
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
     {
-        // A save killed before its journal went: the journal takes it back at the next load.
+        // A save killed while its own code wrote the remark file, before its journal went: what
+        // the file holds is known to the journal only at the change's end, so the next load
+        // takes it back from its copy whatever stands there.
         test::Absturz fs;
         AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
         ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        ASSERT_TRUE(schreiben(rtf, "{\\rtf1 neu}"));
         fs.bei = fs.operationen; // dead from here on: nothing more is done
     }
     ASSERT_FALSE(AlleJournale(dat).isEmpty());
