@@ -353,6 +353,13 @@ LadeErgebnis LadeDaten(VlGlobal& g)
         // sweeps side files of programs that are gone.
         const Schreibsperre sperre(g);
         wartet = JournalDa(g);
+        if (wartet && !sperre) {
+            // Refused (its holder busy, or a lock of a program that is gone kept by the user's
+            // "Nein"): exclusive use would be refused by that lock as well, after the same
+            // question once more. The set stays closed, and the user is told why.
+            WartendeAenderungMelden(g, {sperre.halter()});
+            return LadeErgebnis::Beenden;
+        }
         if (!wartet)
             wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
     }
