@@ -298,7 +298,8 @@ TEST_F(Laden, KeepingTheFileOfAProgramThatIsGoneSaysTheDataSetStaysClosed)
         QList<MsgAnswer> antworten;
         const char* wahr;
     } faelle[] = {
-        // The lock: "Nein" at its question.
+        // The lock, one whose holder kept no system lock on it (an earlier version's, judged by
+        // its signs): "Nein" at its question, asked once.
         {"lock", mehrplatz::SperrDatei, 3, {MsgAnswer::No}, "Die Sperre des Datenbestands stammt von frau.alt auf anderer-pc"},
         // A registration: "Nein" at its question, then "Abbrechen" where the load asks to have the set alone.
         {"registration", mehrplatz::AnwesenheitPraefix + "ALT7" + mehrplatz::AnwesenheitEndung, 48,
