@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
@@ -15,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QSet>
 
 #include <cstdio>
+#include <memory>
 
 namespace velto {
 
@@ -80,39 +83,55 @@ QString sicherungBeschreibung(const QString& ordner)
                                             QFileInfo(archiv).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
 }
 
-// The refused journal, then every side file of its program, into `ziel`: renamed, never
-// deleted. The journal goes first: side files without it are only ever copies.
+// The side files of the refused journal `journal`, then the journal itself, into `ziel`:
+// renamed, never deleted, under readable names; the journal goes last, so that a kill leaves
+// every kept copy either beside it or set aside. A journal without a token (an earlier
+// version's) names its side files only in its lines.
 bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const QString& ziel,
                          QString* fehler)
 {
-    if (!QDir().mkpath(ziel)) {
-        if (fehler)
-            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ziel);
-        return false;
-    }
     const QDir d(ordner);
-    if (!fs.umbenennen(d.filePath(journal), QDir(ziel).filePath(journal), fehler)) {
-        QDir().rmdir(ziel); // nothing went there
-        return false;
+    const QString kennung = journal.count(QLatin1Char('.')) >= 2 ? journal.section(QLatin1Char('.'), -1) : QString();
+    JournalPlan plan;
+    {
+        QFile f(d.filePath(journal));
+        QList<QByteArray> unlesbar;
+        if (!QFileInfo(f.fileName()).isSymLink() && f.open(QIODevice::ReadOnly))
+            JournalLesenTeilweise(f.read(qint64(64) << 20), plan, unlesbar);
     }
-    fs.ordnerSichern(ordner);
-    const QString kennung = journal.section(QLatin1Char('.'), -1);
-    if (journal.count(QLatin1Char('.')) < 2 || kennung.isEmpty())
-        return true; // a journal of an earlier version names no program: its side files are not told apart
-    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (fi.fileName().startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'))
-            && !fs.umbenennen(fi.absoluteFilePath(), QDir(ziel).filePath(fi.fileName()), fehler))
-            return false;
-    }
-    fs.ordnerSichern(ordner);
-    return true;
+    QStringList neben = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
+    for (const JournalEintrag& e : std::as_const(plan.eintraege))
+        for (const QString& n : {e.alt, e.neu})
+            if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && AustauschPfadDa(d.filePath(n)) && !neben.contains(n))
+                neben << n;
+    return JournalAblegen(fs, ordner, neben, journal, &plan, ziel, fehler);
 }
 
-// Where a refused change is set aside: a folder of its own in "sicherungen", named by the time.
-QString beiseiteOrdner(const QString& ordner)
+// The refused change is the way out's while it runs: its lock, taken over; nullptr (*fehler)
+// when its change still runs.
+std::unique_ptr<JournalSperre> abgelehntesNehmen(const QString& ordner, const QString& journal, QString* fehler)
 {
-    return QDir(ordner).filePath(QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
-                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    const QString kennung = journal.count(QLatin1Char('.')) >= 2 ? journal.section(QLatin1Char('.'), -1) : QString();
+    auto sperre = std::make_unique<JournalSperre>(ordner, kennung, JournalSperre::Versuchen);
+    if (sperre->gehalten())
+        return sperre;
+    if (fehler)
+        *fehler = sperre->fehler().isEmpty() ? QStringLiteral("Die Änderung läuft noch.") : sperre->fehler();
+    return nullptr;
+}
+
+// Where a refused change is set aside: a folder of its own in "sicherungen", named by the time
+// its journal was last written. A way out run again after a kill inside it takes the same
+// folder and goes on filling it; one that holds another change's journal is that change's.
+QString beiseiteOrdner(const QString& ordner, const QString& journal)
+{
+    const QDateTime zeit = QFileInfo(QDir(ordner).filePath(journal)).lastModified();
+    const QString basis = QDir(ordner).filePath(QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
+                                                + zeit.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    QString kandidat = basis;
+    for (int n = 2; QFileInfo::exists(kandidat + QStringLiteral("/Protokoll_der_Aenderung.txt")); ++n)
+        kandidat = basis + QLatin1Char('_') + QString::number(n);
+    return kandidat;
 }
 
 const QString kZurueckholen = QStringLiteral("Sicherung zurückholen");
@@ -177,6 +196,9 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         return nein(QStringLiteral("Die Sicherung %1 enthält keine Dateien.").arg(archiv));
 
     QString frueher;
+    const std::unique_ptr<JournalSperre> abgelehnt = abgelehntesNehmen(ordner, journal, &frueher);
+    if (!abgelehnt)
+        return nein(frueher);
     if (!frueheresZurueckholenZuruecknehmen(fs, ordner, journal, &frueher))
         return nein(frueher);
     DateiAustausch a(&fs, kZurueckholen);
@@ -190,7 +212,7 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
             && IstDatensatzDatei(fi.fileName()))
             a.entfernen(fi.absoluteFilePath());
     }
-    const QString beiseite = beiseiteOrdner(ordner);
+    const QString beiseite = beiseiteOrdner(ordner, journal);
     a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, beiseite, f); });
     QString fehler;
     if (!a.ausfuehren(&fehler))
@@ -208,15 +230,22 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
 
 bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung)
 {
-    const QString beiseite = beiseiteOrdner(ordner);
+    return AenderungBeiseitelegen(ordner, journal, meldung, nullptr);
+}
+
+bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* zugriff)
+{
+    const QString beiseite = beiseiteOrdner(ordner, journal);
     QString fehler;
-    if (!abgelehntesBeiseite(StandardDateizugriff(), ordner, journal, beiseite, &fehler)) {
+    const std::unique_ptr<JournalSperre> abgelehnt = abgelehntesNehmen(ordner, journal, &fehler);
+    if (!abgelehnt || !abgelehntesBeiseite(zugriff ? *zugriff : StandardDateizugriff(), ordner, journal, beiseite, &fehler)) {
         if (meldung)
             *meldung = QStringLiteral("Die Änderung wurde nicht beiseitegelegt: ") + fehler;
         return false;
     }
     if (meldung)
-        *meldung = QStringLiteral("Das Protokoll der Änderung und ihre Hilfsdateien liegen im Ordner %1.")
+        *meldung = QStringLiteral("Das Protokoll der Änderung und die aufbewahrten Fassungen ihrer Dateien liegen im "
+                                  "Ordner %1.")
                        .arg(QDir::toNativeSeparators(beiseite));
     return true;
 }
@@ -225,7 +254,7 @@ void SicherungsAuswegEinrichten()
 {
     setSicherungsAusweg({sicherungBeschreibung,
                          [](const QString& o, const QString& j, QString* m) { return SicherungStattAenderung(o, j, m); },
-                         AenderungBeiseitelegen});
+                         [](const QString& o, const QString& j, QString* m) { return AenderungBeiseitelegen(o, j, m); }});
 }
 
 QString SicherungsName(const QString& schuljahr, const QString& schulNummer, const QDate& heute)

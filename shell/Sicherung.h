@@ -43,17 +43,22 @@ void LeereDateienLoeschen(VlGlobal& g);
 QString NeuesteSicherung(const QString& ordner);
 // The way out of a refused journal `journal` of `ordner` through the newest backup: its files
 // replace the data files of the folder as one change (a data file it does not hold goes), and
-// the refused journal and its side files are moved, not deleted, into
-// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>". False, with nothing changed, when
+// the refused journal and its side files are moved, not deleted, as AenderungBeiseitelegen
+// does. False, with nothing changed, when
 // there is no backup or it cannot be read. *meldung says what was done or why not.
 // Run again after a kill inside it, it takes back what its earlier run had begun and restores
 // the backup to its end. fs: the file operations (tests stop them as a kill would).
 bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung);
 bool SicherungStattAenderung(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* fs);
-// The last way out of a refused journal: it and its side files moved, not deleted, into
-// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>", so that the data set opens as it is.
-// *meldung says where they went, or why nothing was moved.
+// The last way out of a refused journal: its side files, then the journal itself, moved, not
+// deleted, into "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" (the time its journal was
+// written) under readable names ("Stand_vor_der_Aenderung/<file>", "Protokoll_der_Aenderung.txt";
+// platform/journal/Journal.h, JournalAblegen), so that the data set opens as it is. Killed
+// inside it, the journal stays with the copies not yet moved, and the way out taken again goes
+// on into the same folder. *meldung says where they went, or why nothing was moved. fs: the
+// file operations (tests stop them as a kill would).
 bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung);
+bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* fs);
 // Installs those ways out (backup, setting aside) for the data-set load (records/dienste/LadeDaten.h).
 void SicherungsAuswegEinrichten();
 

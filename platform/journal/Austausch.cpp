@@ -1,6 +1,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace velto {
@@ -47,16 +51,49 @@ QString unfertigText(const QString& ordner)
         .arg(ordner);
 }
 
-// A change left unfinished in the folder: one of this program, or of a program that is gone.
-// The running changes of other programs are theirs (each writes under its own names).
-bool journalDa(const QString& ordner, const QString& ausser = QString())
+// A change left unfinished in the folder keeps this one from beginning: one this program is
+// making (it holds its lock), or one left over (its lock free). A left-over one is taken over
+// first where this program holds the data set's write lock for the folder, and the user is
+// told; `ausser`: a refused journal that this change replaces. False, with *fehler, when one
+// stays. Asked before this change takes its own lock.
+bool frei(const QString& ordner, const QString& ausser, QString* fehler)
 {
-    QStringList offen = VerwaisteJournale(ordner);
-    for (const bool zurueck : {false, true})
-        if (da(QDir(ordner).filePath(JournalName(zurueck))))
-            offen << JournalName(zurueck);
-    offen.removeAll(ausser);
-    return !offen.isEmpty();
+    const auto offen = [&] {
+        QStringList namen = VerwaisteJournale(ordner);
+        // This program's own change that runs.
+        if (JournalSperreGehalten(ordner, JournalKennung()))
+            for (const bool zurueck : {false, true})
+                if (da(QDir(ordner).filePath(JournalName(zurueck))))
+                    namen << JournalName(zurueck);
+        namen.removeAll(ausser);
+        return namen;
+    };
+    QStringList namen = offen();
+    if (namen.isEmpty())
+        return true;
+    const JournalAufnahme& a = journalAufnahme();
+    if (ausser.isEmpty() && a.erlaubt && a.erlaubt(ordner)) {
+        const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner);
+        if (b.ergebnis != JournalBericht::Nichts && a.melden)
+            a.melden(ordner, b);
+        namen = offen();
+        if (namen.isEmpty())
+            return true;
+    }
+    if (fehler)
+        *fehler = unfertigText(ordner);
+    return false;
+}
+
+// The lock of this program's changes in the folder, for one change.
+std::unique_ptr<JournalSperre> sperreNehmen(const QString& ordner, QString* fehler)
+{
+    auto s = std::make_unique<JournalSperre>(ordner);
+    if (s->gehalten())
+        return s;
+    if (fehler)
+        *fehler = s->fehler().isEmpty() ? unfertigText(ordner) : s->fehler();
+    return nullptr;
 }
 
 JournalPlan mitBesitzer(JournalPlan plan)
@@ -71,15 +108,18 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // either absent or complete. `mit`: side files the journal names, written and synced together
 // with it, before it takes its name.
 bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
-                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {})
+                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true)
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
-    mit.append({tmp, JournalText(mitBesitzer(plan))});
+    // The journal's text first: side files beside one that never took its name show that the
+    // change had not begun.
+    mit.prepend({tmp, JournalText(mitBesitzer(plan))});
     if (!fs.schreibenAlle(mit, fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
         fs.entfernen(tmp);
         return false;
     }
-    fs.ordnerSichern(ordner);
+    if (sichern)
+        fs.ordnerSichern(ordner);
     return true;
 }
 
@@ -220,11 +260,12 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         return true;
     if (!planen(m_plan, fehler))
         return false;
-    if (journalDa(m_ordner, m_abgelehnt)) {
-        if (fehler)
-            *fehler = unfertigText(m_ordner);
+    if (!frei(m_ordner, m_abgelehnt, fehler))
         return false;
-    }
+    // From the first side file on, the change holds its lock.
+    m_sperre = sperreNehmen(m_ordner, fehler);
+    if (!m_sperre)
+        return false;
     // One file without a backup needs no journal: the rename replaces it in one step. (So a
     // single file written to a folder of the user's choice leaves no journal there either.)
     const Eintrag& erster = m_eintraege.first();
@@ -234,16 +275,19 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         e.geschrieben = true;
         if (!m_fs.schreiben(e.neu, e.inhalt, fehler) || !m_fs.umbenennen(e.neu, e.ziel, fehler)) {
             aufraeumen();
+            m_sperre.reset();
             return false;
         }
         e.geschrieben = false;
         m_fs.ordnerSichern(m_ordner);
         m_einfach = true;
+        m_sperre.reset();
         return true;
     }
     const auto staginWeg = [this] {
         for (const QString& o : m_staging)
             OrdnerSicherLeeren(o, OrdnerLeerenArt::Entfernen);
+        m_sperre.reset();
     };
     // 1. Every new file, complete and synced, beside its old one.
     QList<std::pair<QString, QByteArray>> neue;
@@ -295,6 +339,8 @@ void DateiAustausch::rueckgaengig(QString* fehler)
         JournalAbschliessen(m_fs, m_ordner, m_plan, name, fehler);
     for (Eintrag& e : m_eintraege)
         e.geschrieben = false;
+    // Taken back, or left for another program to take back: either way no longer running.
+    m_sperre.reset();
 }
 
 bool DateiAustausch::zuruecknehmen(QString* fehler)
@@ -318,8 +364,14 @@ bool DateiAustausch::zuruecknehmen(QString* fehler)
 
 void DateiAustausch::abschliessen()
 {
-    if (m_ausgefuehrt)
-        JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(false), nullptr);
+    if (m_ausgefuehrt && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(false), nullptr)
+        && journalAufnahme().geaendert) {
+        QStringList dateien;
+        for (const JournalEintrag& e : std::as_const(m_plan.eintraege))
+            dateien << e.ziel;
+        journalAufnahme().geaendert(m_ordner, dateien);
+    }
+    m_sperre.reset();
     m_eintraege.clear();
     m_staging.clear();
     m_ausgefuehrt = false;
@@ -350,25 +402,31 @@ bool AenderungsKlammer::beginnen(const QStringList& dateien, QString* fehler)
 
 bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehler)
 {
-    if (journalDa(m_ordner)) {
-        if (fehler)
-            *fehler = unfertigText(m_ordner);
+    if (!frei(m_ordner, QString(), fehler))
         return false;
-    }
     m_plan.eintraege.clear();
     m_gesichert.clear();
+    m_umbenannt = false;
+    // From the first copy on, the change holds its lock.
+    m_sperre = sperreNehmen(m_ordner, fehler);
+    if (!m_sperre)
+        return false;
     QStringList kopien;
     QList<std::pair<QString, QByteArray>> inhalte;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
+        m_sperre.reset();
     };
     for (const KlammerTeil& teil : teile) {
         const QString ziel = vorhanden(teil.pfad);
         JournalEintrag j;
         j.ziel = relativ(m_ordner, ziel);
         j.hatteAlt = da(ziel);
-        const QString alt = nebenName(m_ordner, QFileInfo(ziel).fileName(), ".alt");
+        // A part's copy names the byte it starts at, so that it is told from the whole file
+        // wherever it is set aside.
+        const QString name = QFileInfo(ziel).fileName();
+        const QString alt = nebenName(m_ordner, teil.ab >= 0 ? QStringLiteral("%1@%2").arg(name).arg(teil.ab) : name, ".alt");
         j.alt = relativ(m_ordner, alt);
         if (teil.ab >= 0 && !j.hatteAlt) {
             if (fehler)
@@ -404,6 +462,9 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
                 return false;
             }
             j.altSumme = JournalPruefsummeVon(inhalt);
+            // Until the change writes it through itself or records its end, its own code may
+            // write it.
+            j.offen = true;
             kopien << alt;
             inhalte.append({alt, inhalt});
         } else {
@@ -457,39 +518,134 @@ bool AenderungsKlammer::schreiben(const QString& pfad, const QByteArray& inhalt,
 
 bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler)
 {
-    if (!m_fs.schreibenAn(pfad, ab, inhalt, fehler))
+    if (!vermerken({{pfad, ab, inhalt}}, false, fehler) || !m_fs.schreibenAn(pfad, ab, inhalt, fehler))
         return false;
     m_gesichert.insert(name(pfad));
     return true;
 }
 
-bool AenderungsKlammer::angelegteVermerken(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
+namespace {
+
+// A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
+// be read.
+std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge)
 {
-    // A file the change created is known by what the change writes into it, so that a copy
-    // of the folder (other file numbers) can still take the change back. The journal learns
-    // it before the write: a kill in between leaves the file empty or cut short.
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly) || (ab >= 0 && !f.seek(ab)))
+        return std::nullopt;
+    const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return b;
+}
+
+} // namespace
+
+bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler)
+{
+    if (!m_offen)
+        return true;
     bool neu = false;
-    for (const auto& [pfad, inhalt] : dateien) {
-        const QString n = name(pfad);
-        for (JournalEintrag& e : m_plan.eintraege) {
-            if (e.angelegt < 0 || e.ziel.toCaseFolded() != n)
+    for (JournalEintrag& e : m_plan.eintraege) {
+        const QString ziel = QDir(m_ordner).filePath(e.ziel);
+        const qint64 laenge = e.ab >= 0 ? e.altSumme.groesse : -1;
+        std::optional<JournalPruefsumme> summe;
+        for (const KlammerSchrift& s : schriften) {
+            if (name(s.pfad) != e.ziel.toCaseFolded())
                 continue;
-            const JournalPruefsumme s = JournalPruefsummeVon(inhalt);
-            if (!(e.neuSumme == s)) {
-                e.neuSumme = s;
-                neu = true;
+            if (s.ab < 0 && e.ab < 0) {
+                summe = JournalPruefsummeVon(s.inhalt);
+                continue;
             }
+            // A part written into the file, or the file into the part: what the entry's bytes
+            // will be once it is written.
+            std::optional<QByteArray> bytes = s.ab < 0 ? std::optional<QByteArray>(QByteArray()) : bytesVon(ziel, e.ab, laenge);
+            if (!bytes) {
+                if (fehler)
+                    *fehler = QStringLiteral("%1 ist nicht lesbar.").arg(QDir::toNativeSeparators(ziel));
+                return false;
+            }
+            const qint64 basis = e.ab >= 0 ? e.ab : 0;
+            if (s.ab < 0) {
+                *bytes = s.inhalt.mid(basis, laenge >= 0 ? laenge : -1);
+            } else {
+                const qint64 von = std::max(basis, s.ab);
+                const qint64 bis = std::min(s.ab + s.inhalt.size(), laenge >= 0 ? basis + laenge : s.ab + s.inhalt.size());
+                if (bytes->size() < bis - basis)
+                    bytes->resize(bis - basis, '\0');
+                for (qint64 i = von; i < bis; ++i)
+                    (*bytes)[i - basis] = s.inhalt.at(i - s.ab);
+            }
+            summe = JournalPruefsummeVon(*bytes);
+        }
+        if (!summe && zuletzt && e.offen && QFileInfo(ziel).isFile()) {
+            // The change's end: what its own code wrote into the file, if anything.
+            summe = JournalPruefsummeDerDatei(ziel, e.ab, std::max<qint64>(laenge, 0));
+            if (summe && *summe == e.altSumme)
+                summe.reset();
+        }
+        if (summe && !(e.neuSumme == *summe)) {
+            e.neuSumme = *summe;
+            neu = true;
+        }
+        if (e.offen && (summe || zuletzt)) {
+            e.offen = false;
+            neu = true;
         }
     }
-    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler);
+    // The journal's text is synced before the write it announces; its new name is made durable
+    // with the change's other renames before the journal goes.
+    return !neu || journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, {}, false);
 }
 
 bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
 {
-    if (!angelegteVermerken(dateien, fehler))
+    QList<KlammerSchrift> schriften;
+    for (const auto& [pfad, inhalt] : dateien)
+        schriften << KlammerSchrift{pfad, -1, inhalt};
+    if (!vermerken(schriften, false, fehler))
         return false;
-    if (dateien.size() == 1 ? !m_fs.schreiben(dateien.first().first, dateien.first().second, fehler)
-                            : !m_fs.schreibenAlle(dateien, fehler))
+    // Each file whole beside its place, then renamed over it: a kill leaves it as it was or as
+    // written, never cut short. A file that is a link is written through it, in place; so is
+    // a file the change created, which the journal knows by its number while it lives.
+    QSet<QString> angelegt;
+    for (const JournalEintrag& e : std::as_const(m_plan.eintraege))
+        if (e.angelegt >= 0)
+            angelegt.insert(e.ziel.toCaseFolded());
+    QList<std::pair<QString, QByteArray>> neben;
+    QList<std::pair<QString, QString>> umbenennen;
+    QList<std::pair<QString, QByteArray>> vorOrt;
+    for (const auto& [pfad, inhalt] : dateien) {
+        const QString ziel = vorhanden(pfad);
+        if (QFileInfo(ziel).isSymLink() || angelegt.contains(name(ziel))) {
+            vorOrt.append({ziel, inhalt});
+            continue;
+        }
+        const QString n = nebenName(QFileInfo(ziel).absolutePath(), QFileInfo(ziel).fileName(), ".neu");
+        neben.append({n, inhalt});
+        umbenennen.append({n, ziel});
+    }
+    const auto nebenWeg = [&] {
+        for (const auto& [n, ziel] : std::as_const(umbenennen))
+            m_fs.entfernen(n);
+    };
+    const auto alle = [&](const QList<std::pair<QString, QByteArray>>& liste) {
+        return liste.isEmpty()
+            || (liste.size() == 1 ? m_fs.schreiben(liste.first().first, liste.first().second, fehler)
+                                  : m_fs.schreibenAlle(liste, fehler));
+    };
+    if (!alle(neben)) {
+        nebenWeg();
+        return false;
+    }
+    for (const auto& [n, ziel] : std::as_const(umbenennen)) {
+        if (!m_fs.umbenennen(n, ziel, fehler)) {
+            nebenWeg();
+            return false;
+        }
+    }
+    m_umbenannt = m_umbenannt || !umbenennen.isEmpty();
+    if (!alle(vorOrt))
         return false;
     for (const auto& [pfad, inhalt] : dateien)
         m_gesichert.insert(name(pfad));
@@ -500,7 +656,6 @@ bool AenderungsKlammer::abschliessen()
 {
     if (!m_offen)
         return true;
-    m_offen = false;
     // The files changed in place must be on the disk before the way back goes; those written
     // through the change are already.
     for (const JournalEintrag& e : m_plan.eintraege) {
@@ -510,8 +665,17 @@ bool AenderungsKlammer::abschliessen()
         if (f.open(QIODevice::ReadOnly))
             ::fsync(f.handle());
     }
-    // The journal first: without it the copies are side files that a load sweeps away,
-    // while copies gone before their journal would make a load take back only a part.
+    // The end recorded: what its own code wrote into its files, and that it writes no more; a
+    // kill before the journal goes then finds every file as the journal knows it.
+    if (std::any_of(m_plan.eintraege.cbegin(), m_plan.eintraege.cend(), [](const JournalEintrag& e) { return e.offen; })
+        && !vermerken({}, true, nullptr))
+        return false;
+    // The renames of the change stand before the journal goes.
+    if (m_umbenannt)
+        m_fs.ordnerSichern(m_ordner);
+    m_offen = false;
+    // The journal first: without it the copies are side files that a load sets aside, while
+    // copies gone before their journal would make a load take back only a part.
     // Removing the journal is the moment the change stands.
     if (!m_fs.entfernen(QDir(m_ordner).filePath(JournalName(true)))) {
         m_offen = true;
@@ -520,6 +684,13 @@ bool AenderungsKlammer::abschliessen()
     m_fs.ordnerSichern(m_ordner);
     for (const JournalEintrag& e : m_plan.eintraege)
         m_fs.entfernen(QDir(m_ordner).filePath(e.alt));
+    if (journalAufnahme().geaendert) {
+        QStringList dateien;
+        for (const JournalEintrag& e : std::as_const(m_plan.eintraege))
+            dateien << e.ziel;
+        journalAufnahme().geaendert(m_ordner, dateien);
+    }
+    m_sperre.reset();
     return true;
 }
 
@@ -528,8 +699,11 @@ bool AenderungsKlammer::zuruecknehmen(QString* fehler)
     if (!m_offen)
         return true;
     m_offen = false;
-    return JournalZurueck(m_fs, m_ordner, m_plan, fehler)
+    const bool ok = JournalZurueck(m_fs, m_ordner, m_plan, fehler)
         && JournalAbschliessen(m_fs, m_ordner, m_plan, JournalName(true), fehler);
+    // Taken back, or left for the next load or another program to take back.
+    m_sperre.reset();
+    return ok;
 }
 
 } // namespace velto

@@ -17,8 +17,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace velto {
+
+class JournalSperre;
 
 class DateiAustausch {
 public:
@@ -105,6 +108,7 @@ private:
     bool m_einfach = false; // one file renamed over its old one, without a journal
     QString m_abgelehnt;
     std::function<bool(QString*)> m_beiseite;
+    std::unique_ptr<JournalSperre> m_sperre; // held from the first side file to the end
 };
 
 // A file, or a part of one, that an AenderungsKlammer keeps: ab < 0 the whole file (one that
@@ -121,6 +125,11 @@ struct KlammerTeil {
 // may touch and writes a journal that takes them back; abschliessen removes it. A kill in
 // between, or a failure after which the caller calls zuruecknehmen, leaves every file as it
 // was at beginnen; the journal's removal in abschliessen is the moment the change stands.
+// The journal records the checksum of what the change writes into each file before it is
+// written through the change, and at abschliessen what the caller wrote into the others
+// itself: a taking back by another program touches a file only while it holds that (or its
+// old content). A file the caller may still write itself is known only from abschliessen on;
+// until then it is put back from its copy whatever it holds.
 class AenderungsKlammer {
 public:
     AenderungsKlammer(const QString& ordner, const QString& beschreibung, Dateizugriff* fs = nullptr);
@@ -136,7 +145,9 @@ public:
     bool beginnen(const QList<KlammerTeil>& teile, QString* fehler = nullptr);
     // Writes into files of the change through its file access (whole, in place from byte `ab`
     // on, or several at once), each synced to the disk; abschliessen then need not wait for
-    // them again. A file the caller writes otherwise is synced by abschliessen.
+    // them again. A file the caller writes otherwise is synced by abschliessen. A whole file is
+    // written beside its place and renamed over it (a descriptor held open on it keeps the old
+    // file), so that a kill leaves it as it was or as written.
     bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
     bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler = nullptr);
     bool schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler = nullptr);
@@ -148,13 +159,22 @@ public:
 
 private:
     QString name(const QString& pfad) const;
-    bool angelegteVermerken(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler);
+    struct KlammerSchrift {
+        QString pfad;
+        qint64 ab = -1; // < 0: the whole file
+        QByteArray inhalt;
+    };
+    // The journal learns what the change is about to write before it is written; zuletzt (the
+    // change's end): what its own code wrote into its files itself, and that it writes no more.
+    bool vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler);
 
     Dateizugriff& m_fs;
     QString m_ordner;
     JournalPlan m_plan;
     QSet<QString> m_gesichert; // files of the change written and synced through it
     bool m_offen = false;
+    bool m_umbenannt = false; // files renamed into place since the journal's last durable name
+    std::unique_ptr<JournalSperre> m_sperre; // held from the first copy to the end
 };
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 #include <QSysInfo>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -40,6 +44,14 @@ constexpr qint64 kMaxJournal = qint64(64) << 20;
 // The text of an open journal file; a longer one is read no further than the limit (and then
 // fails its check). Read by its size, not into a buffer of the limit's size.
 QByteArray journalInhalt(QFile& f) { return f.read(std::min(f.size(), kMaxJournal)); }
+
+// Whether an entry line of `felder` fields is one the writer writes: 7 or 8 in a journal
+// without checksums, 11 or 12 with them (the twelfth marks a file its change's own code may yet
+// write).
+bool eintragFelder(qsizetype felder, bool mitPruefsumme)
+{
+    return mitPruefsumme ? (felder == 11 || felder == 12) : (felder == 7 || felder == 8);
+}
 
 QString ordnerVon(const QString& pfad) { return QFileInfo(pfad).absolutePath(); }
 
@@ -179,10 +191,10 @@ bool JournalProzessLaeuft(qint64 pid)
 
 namespace {
 
-JournalBesitzerPruefung& besitzerPruefung()
+JournalAufnahme& aufnahme()
 {
-    static JournalBesitzerPruefung p;
-    return p;
+    static JournalAufnahme a;
+    return a;
 }
 
 // The token of a journal name, or of a side file ".velto-tmp-<token>-..."; empty for none.
@@ -215,21 +227,12 @@ QString nebenKennung(const QString& name)
 
 } // namespace
 
-void setJournalBesitzerPruefung(JournalBesitzerPruefung pruefung) { besitzerPruefung() = std::move(pruefung); }
+void setJournalAufnahme(JournalAufnahme a) { aufnahme() = std::move(a); }
+const JournalAufnahme& journalAufnahme() { return aufnahme(); }
 
 bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
 {
-    if (b.kennung.isEmpty() || b.kennung == JournalKennung())
-        return false;
-    if (besitzerPruefung())
-        return besitzerPruefung()(ordner, b);
-    // A side file names no computer: without presence files nothing tells that its writer
-    // is still there.
-    if (b.rechner.isEmpty())
-        return false;
-    if (b.rechner.compare(JournalRechnerName(), Qt::CaseInsensitive) == 0)
-        return JournalProzessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
-    return b.lebenszeichen.isValid() && b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < 24 * 3600;
+    return !b.kennung.isEmpty() && JournalSperreGehalten(ordner, b.kennung);
 }
 
 QString DateiFehlerGrund(int nr)
@@ -570,7 +573,7 @@ QByteArray JournalText(const JournalPlan& plan)
             + e.neu.toUtf8() + '\t' + e.alt.toUtf8() + '\t' + e.sicherung.toUtf8() + '\t'
             + (e.ab >= 0 ? QByteArray::number(e.ab) : QByteArray()) + '\t' + summeText(e.altSumme) + '\t'
             + summeText(e.neuSumme) + '\t' + (e.angelegt >= 0 ? QByteArray::number(e.angelegt) : QByteArray())
-            + '\n';
+            + '\t' + (e.offen ? "o" : "") + '\n';
     }
     for (const QString& o : plan.ordner)
         t += "o\t" + o.toUtf8() + '\n';
@@ -618,8 +621,7 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
             plan.besitzer.kennung = QString::fromUtf8(teile.at(1));
             plan.besitzer.rechner = QString::fromUtf8(teile.at(2));
             plan.besitzer.pid = teile.at(3).toLongLong();
-        } else if (teile.first() == "e"
-                   && (plan.mitPruefsumme ? teile.size() == 11 : (teile.size() == 7 || teile.size() == 8))) {
+        } else if (teile.first() == "e" && eintragFelder(teile.size(), plan.mitPruefsumme)) {
             JournalEintrag e;
             if (teile.at(1) == "E")
                 e.art = JournalEintrag::Ersetzen;
@@ -643,6 +645,17 @@ bool zeilenLesen(const QList<QByteArray>& zeilen, JournalPlan& plan, QList<QByte
                 // Only a file that did not exist is created, from an empty side file.
                 if (!zahl || e.angelegt < 0 || e.hatteAlt || e.neu.isEmpty() || e.art != JournalEintrag::Ersetzen)
                     return false;
+            }
+            if (teile.size() == 12) {
+                if (teile.at(11) != "o" && !teile.at(11).isEmpty())
+                    return false;
+                e.offen = teile.at(11) == "o";
+                if (e.offen && (!e.hatteAlt || !e.neu.isEmpty()))
+                    return false;
+            } else if (plan.mitPruefsumme) {
+                // The former version recorded nothing of what a change in place wrote: such a
+                // file is put back from its copy, as that version did.
+                e.offen = e.hatteAlt && e.neu.isEmpty() && e.art == JournalEintrag::Ersetzen && !e.neuSumme.da();
             }
             if (teile.size() > 7 && !teile.at(7).isEmpty()) {
                 bool zahl = false;
@@ -930,12 +943,34 @@ bool angelegteDatei(const QString& ziel, const JournalEintrag& e, const JournalP
 
 } // namespace
 
-bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund)
+namespace {
+
+// A file of the change that holds neither what the change left in it nor what the step would
+// make of it: someone changed it since. Named with who did, where the data set knows it.
+QString seitherGeaendert(const QString& ordner, const QString& datei)
+{
+    const QString wer = aufnahme().aenderer ? aufnahme().aenderer(ordner, datei) : QString();
+    return wer.isEmpty() ? datei : QStringLiteral("%1 (von %2)").arg(datei, wer);
+}
+
+} // namespace
+
+bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
+                    QStringList* geaendert)
 {
     const auto nein = [grund](const QString& text) {
         if (grund)
             *grund = text;
         return false;
+    };
+    const auto seither = [&](const QString& datei) {
+        const QString wer = seitherGeaendert(ordner, datei);
+        if (geaendert)
+            *geaendert << wer;
+        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, "
+                                   "den die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
+                                   "überschrieben.")
+                        .arg(wer));
     };
     // Without checksums nothing shows that a file is the one the change found, kept or made.
     if (!plan.mitPruefsumme)
@@ -966,6 +1001,15 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                         return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
                     if (e.ab >= 0 && (!QFileInfo(ziel).isFile() || QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size()))
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
+                    // The file (or its part) is put back over what stands there now: only over
+                    // what the change itself left (or over the old content, already back). A
+                    // whole file moved aside and not yet replaced is simply missing; so is one
+                    // deleted since (a data file left empty goes at the end of a run), which
+                    // comes back as it was.
+                    const bool weg = e.ab < 0 && !da(ziel);
+                    if (!weg && !e.offen && !passt(ziel, e.altSumme, e.ab)
+                        && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab)))
+                        return seither(e.ziel);
                 } else if (!passt(ziel, e.altSumme, e.ab)) {
                     // The copy is gone: right only when it is back in its place already.
                     return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
@@ -980,16 +1024,16 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
             continue;
         }
         // Forward: a file still in its place is moved aside and deleted with the change (or
-        // replaced): only the very file the change found there, by its recorded checksum.
-        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)
-            && (!e.altSumme.da() || !passt(ziel, e.altSumme)))
-            return nein(e.art == JournalEintrag::Entfernen
-                            ? QStringLiteral("Es würde %1 löschen, eine Datei, die nicht mehr die ist, die die Änderung "
-                                             "vorgefunden hat.")
-                                  .arg(e.ziel)
-                            : QStringLiteral("Es würde %1 ersetzen, eine Datei, die nicht mehr die ist, die die Änderung "
-                                             "vorgefunden hat.")
-                                  .arg(e.ziel));
+        // replaced): only the very file the change found there (and left untouched), by its
+        // recorded checksum.
+        if (e.hatteAlt && da(ziel) && !da(alt) && (e.art == JournalEintrag::Entfernen || neuDa)) {
+            if (!e.altSumme.da())
+                return nein(QStringLiteral("Für %1 ist keine Prüfsumme verzeichnet; die Datei wird nicht %2.")
+                                .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
+                                                                               : QStringLiteral("ersetzt")));
+            if (!passt(ziel, e.altSumme))
+                return seither(e.ziel);
+        }
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
             // the file it replaces must be kept aside first.
@@ -997,74 +1041,146 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 return nein(QStringLiteral("Die neue Fassung von %1 ist beschädigt.").arg(e.ziel));
             if (da(ziel) && (!e.hatteAlt || da(alt)))
                 return nein(QStringLiteral("Es würde %1 ersetzen, ohne die Datei aufzubewahren.").arg(e.ziel));
+        } else if (e.art == JournalEintrag::Ersetzen && !e.neu.isEmpty() && !da(ziel) && da(alt)) {
+            // In place already, the file is not touched; but one gone since keeps its kept old
+            // content, which finishing would delete.
+            return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
         }
     }
     return true;
 }
 
-// --- Recovery -----------------------------------------------------------------------------
+// --- Setting side files aside -----------------------------------------------------------
 
 namespace {
 
-struct GefundenesJournal {
-    QString name;
-    bool zurueck = false;
-    JournalBesitzer besitzer;
-};
+const QString kVorher = QStringLiteral("Stand_vor_der_Aenderung");
+const QString kNeu = QStringLiteral("Neuer_Stand");
 
-// The journals in `ordner`, those being taken back first; their writers as their names tell.
-QList<GefundenesJournal> journaleIn(const QString& ordner)
+// A side file's name without prefix, token and the part that makes it unique:
+// "<token>-<part>-J_3a.RTF.alt" gives "J_3a.RTF.alt" (NebenDateiName).
+QString nebenRest(const QString& name)
 {
-    QList<GefundenesJournal> out;
-    const QDir d(ordner);
-    for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        GefundenesJournal j;
-        if (!journalName(fi.fileName(), j.zurueck, j.besitzer.kennung))
-            continue;
-        j.name = fi.fileName();
-        j.besitzer.lebenszeichen = fi.lastModified();
-        out << j;
+    QString rest = name.mid(AustauschNebenPraefix.size());
+    for (int teil = 0; teil < 2; ++teil) {
+        const qsizetype strich = rest.indexOf(QLatin1Char('-'));
+        if (strich <= 0 || strich + 1 >= rest.size())
+            return rest;
+        rest = rest.mid(strich + 1);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
-    return out;
+    return rest;
 }
 
-// The writer as the journal's text names it (computer and process). The line is taken from a
-// damaged journal too: whether its program is gone decides only whether the load looks at it
-// (and then refuses it), never what is done to the files.
-void besitzerLesen(const QString& pfad, JournalBesitzer& b)
+// The part of a file a kept copy holds, as its name carries it ("DZSN.DAT@4096"), readable.
+QString teilName(const QString& datei)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray& z : journalInhalt(f).split('\n')) {
-        const QList<QByteArray> teile = z.split('\t');
-        if (teile.size() == 4 && teile.first() == "w" && QString::fromUtf8(teile.at(1)) == b.kennung) {
-            b.rechner = QString::fromUtf8(teile.at(2));
-            b.pid = teile.at(3).toLongLong();
-            return;
-        }
-    }
+    const qsizetype at = datei.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return datei;
+    bool zahl = false;
+    const qint64 ab = datei.mid(at + 1).toLongLong(&zahl);
+    return zahl ? QStringLiteral("%1_ab_Byte_%2").arg(datei.left(at)).arg(ab) : datei;
 }
 
-bool verwaist(const QString& ordner, GefundenesJournal& j)
+// The first name at `pfad` not taken yet: "x.RTF", "x_2.RTF", "x_3.RTF", ...
+QString freierName(const QString& pfad)
 {
-    if (j.besitzer.kennung.isEmpty())
-        return true;
-    besitzerLesen(voll(ordner, j.name), j.besitzer);
-    return !JournalBesitzerLebt(ordner, j.besitzer);
+    if (!da(pfad))
+        return pfad;
+    const QFileInfo fi(pfad);
+    const QString endung = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    const QString stamm = endung.isEmpty() ? fi.filePath() : fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    for (int n = 2;; ++n) {
+        const QString kandidat = stamm + QLatin1Char('_') + QString::number(n) + endung;
+        if (!da(kandidat))
+            return kandidat;
+    }
 }
 
 } // namespace
 
-QStringList AlleJournale(const QString& ordner)
+QString JournalAblageName(const QString& name, const QString& journal, const JournalPlan* plan)
+{
+    if (!journal.isEmpty() && name.compare(journal, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Protokoll_der_Aenderung.txt");
+    if (plan) {
+        for (const JournalEintrag& e : plan->eintraege) {
+            if (name.compare(e.alt, Qt::CaseInsensitive) == 0)
+                return kVorher + QLatin1Char('/') + (e.ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e.ziel).arg(e.ab) : e.ziel);
+            if (!e.neu.isEmpty() && name.compare(e.neu, Qt::CaseInsensitive) == 0)
+                return kNeu + QLatin1Char('/') + e.ziel;
+        }
+    }
+    if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
+        return QString();
+    const QString rest = nebenRest(name);
+    if (rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
+        return kVorher + QLatin1Char('/') + teilName(rest.chopped(4));
+    if (rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive))
+        return kNeu + QLatin1Char('/') + rest.chopped(4);
+    if (rest.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+        return QStringLiteral("Protokollentwurf.txt");
+    return QString();
+}
+
+QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 {
     QStringList out;
-    for (const GefundenesJournal& j : journaleIn(ordner))
-        out << j.name;
+    const QString praefix = AustauschNebenPraefix + kennung + QLatin1Char('-');
+    const QDir d(ordner);
+    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        if (n.startsWith(praefix, Qt::CaseInsensitive))
+            out << n;
     return out;
 }
+
+bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& nebendateien, const QString& journal,
+                    const JournalPlan* plan, const QString& ziel, QString* fehler)
+{
+    const auto ordnerMachen = [fehler](const QString& pfad) {
+        if (QFileInfo(pfad).isDir() || QDir().mkpath(pfad))
+            return true;
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(pfad));
+        return false;
+    };
+    if (!ordnerMachen(ziel))
+        return false;
+    QStringList zielOrdner{ziel};
+    const auto ablegen = [&](const QString& name) {
+        QString rel = JournalAblageName(name, journal, plan);
+        if (rel.isEmpty()) {
+            // A staging folder holds new content; anything else is kept under its own name.
+            const QString eigen = name.mid(name.startsWith(AustauschNebenPraefix) ? AustauschNebenPraefix.size() : 0);
+            rel = (QFileInfo(voll(ordner, name)).isDir() ? kNeu : QStringLiteral("Sonstiges")) + QLatin1Char('/') + eigen;
+        }
+        const QString nach = freierName(voll(ziel, rel));
+        const QString teil = QFileInfo(nach).absolutePath();
+        if (!ordnerMachen(teil))
+            return false;
+        if (!zielOrdner.contains(teil))
+            zielOrdner << teil;
+        return fs.umbenennen(voll(ordner, name), nach, fehler);
+    };
+    for (const QString& n : nebendateien) {
+        if (n.compare(journal, Qt::CaseInsensitive) != 0 && !ablegen(n))
+            return false;
+    }
+    // Every side file stands in its new place before the journal follows them.
+    for (const QString& o : std::as_const(zielOrdner))
+        fs.ordnerSichern(o);
+    fs.ordnerSichern(ordner);
+    if (journal.isEmpty())
+        return true;
+    if (!ablegen(journal))
+        return false;
+    fs.ordnerSichern(ziel);
+    fs.ordnerSichern(ordner);
+    return true;
+}
+
+// --- Recovery -----------------------------------------------------------------------------
 
 namespace {
 
@@ -1113,7 +1229,7 @@ JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
         } else if (teile.first() == "e") {
             if (nurKopf)
                 break;
-            if (teile.size() != 7 && teile.size() != 8 && teile.size() != 11)
+            if (!eintragFelder(teile.size(), true) && !eintragFelder(teile.size(), false))
                 continue;
             const QString ziel = QString::fromUtf8(teile.at(3));
             if (!ziel.isEmpty() && innerhalb(ziel) && !IstAustauschDatei(QFileInfo(ziel).fileName()))
@@ -1124,6 +1240,256 @@ JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
 }
 
 } // namespace
+
+namespace {
+
+struct GefundenesJournal {
+    QString name;
+    bool zurueck = false;
+    JournalBesitzer besitzer;
+};
+
+// The journals in `ordner`, those being taken back first; their writers as their names tell.
+QList<GefundenesJournal> journaleIn(const QString& ordner)
+{
+    QList<GefundenesJournal> out;
+    const QDir d(ordner);
+    for (const QString& n :
+         d.entryList({JournalDateiName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        GefundenesJournal j;
+        if (!journalName(n, j.zurueck, j.besitzer.kennung))
+            continue;
+        j.name = n;
+        out << j;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
+    return out;
+}
+
+// The locks of the programs whose changes a recovery takes over, held until it ends: a change
+// whose lock is held by its program (or by another program taking it over) is left alone.
+class Uebernahmen {
+public:
+    explicit Uebernahmen(const QString& ordner) : m_ordner(ordner) {}
+    bool nehmen(const QString& kennung)
+    {
+        if (m_sperren.count(kennung) > 0)
+            return true;
+        auto s = std::make_unique<JournalSperre>(m_ordner, kennung, JournalSperre::Versuchen);
+        if (!s->gehalten())
+            return false;
+        m_sperren.emplace(kennung, std::move(s));
+        return true;
+    }
+
+private:
+    QString m_ordner;
+    std::map<QString, std::unique_ptr<JournalSperre>> m_sperren;
+};
+
+// Whether the change left by the program with `kennung` had ended, by its side files: a journal
+// is written (under a side name first, before any copy) before the change touches a file, and
+// a change in place removes its journal before its copies as its last step. So copies without
+// a journal text waiting for its name are left by a change that had ended; anything else by
+// one that had not begun.
+bool beendet(const QStringList& namen)
+{
+    bool kopie = false;
+    for (const QString& n : namen) {
+        if (n.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+            return false;
+        kopie = kopie || n.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive);
+    }
+    return kopie;
+}
+
+// Where side files without a journal are set aside: a folder of its own in "sicherungen".
+QString hilfsdateienOrdner(const QString& ordner)
+{
+    return freierName(voll(ordner, QStringLiteral("sicherungen/Hilfsdateien_")
+                                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))));
+}
+
+// Side files of changes whose journal is missing, set aside, never deleted; those of a change
+// that runs stay, as do those of a journal that stays (`bleiben`) and those of a change just
+// dealt with (`erledigt`). A lock or presence file a program that is gone was writing goes.
+void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QString>& bleiben,
+                         const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
+{
+    QMap<QString, QStringList> proKennung;
+    const QDir d(ordner);
+    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name)) {
+        const QString k = nebenKennung(n);
+        if (!bleiben.contains(k) && !erledigt.contains(k))
+            proKennung[k] << n;
+    }
+    bool entfernt = false;
+    for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
+        if (!uebernommen.nehmen(it.key()))
+            continue;
+        QStringList aenderung;
+        for (const QString& n : it.value()) {
+            if (!JournalAblageName(n, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, n)).isDir()) {
+                aenderung << n;
+            } else {
+                // A bookkeeping file being written (a lock or presence file) by a program
+                // that is gone: no part of any change.
+                ordnerEntfernen(fs, voll(ordner, n), nullptr);
+                entfernt = true;
+            }
+        }
+        if (aenderung.isEmpty())
+            continue;
+        JournalBericht e;
+        e.ergebnis = JournalBericht::Verworfen;
+        e.ablage = hilfsdateienOrdner(ordner);
+        e.abgeschlossen = beendet(aenderung);
+        QString fehler;
+        if (!JournalAblegen(fs, ordner, aenderung, QString(), nullptr, e.ablage, &fehler)) {
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = fehler;
+        }
+        berichte << e;
+    }
+    if (entfernt)
+        fs.ordnerSichern(ordner);
+    // Lock files whose lock is free: taken over here, they go when this recovery ends.
+    for (const QString& n :
+         d.entryList({JournalSperrPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString k = JournalSperrKennung(n);
+        if (!bleiben.contains(k))
+            uebernommen.nehmen(k);
+    }
+}
+
+JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+{
+    JournalBericht b;
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return b;
+    Uebernahmen uebernommen(ordner);
+
+    QList<JournalBericht> berichte;
+    // Tokens whose side files stay: of running changes, and of journals left for later.
+    QSet<QString> bleiben;
+    // Every journal to act on is read and checked before the first of them is followed.
+    struct Vorhaben {
+        GefundenesJournal journal;
+        JournalPlan plan;
+    };
+    QList<Vorhaben> vorhaben;
+    QList<JournalBericht> abgelehnt;
+    for (GefundenesJournal& j : journaleIn(ordner)) {
+        if (!journale || !uebernommen.nehmen(j.besitzer.kennung)) {
+            bleiben.insert(j.besitzer.kennung);
+            continue;
+        }
+        const QString pfad = voll(ordner, j.name);
+        JournalBericht e;
+        e.journal = j.name;
+        if (QFileInfo(pfad).isSymLink()) {
+            // Its text may be anything anywhere: not read, not followed.
+            e.ergebnis = JournalBericht::Abgelehnt;
+            e.fehler = QStringLiteral("Das Protokoll ist eine Verknüpfung; ihm wird nicht gefolgt.");
+            abgelehnt << e;
+            continue;
+        }
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = QStringLiteral("Die Datei %1 ist nicht lesbar: %2").arg(pfad, f.errorString());
+            berichte << e;
+            bleiben.insert(j.besitzer.kennung);
+            continue;
+        }
+        Vorhaben v{j, {}};
+        QString grund;
+        const QByteArray text = journalInhalt(f);
+        const bool gelesen = JournalLesen(text, v.plan);
+        v.plan.geschrieben = QFileInfo(pfad).lastModified();
+        if (!gelesen) {
+            grund = QStringLiteral("Die Datei ist beschädigt.");
+            // What it names as far as it can be read, so that the user knows which change it was.
+            const JournalNamen namen = journalNamen(text, false);
+            e.beschreibung = namen.beschreibung;
+            e.dateien = namen.dateien;
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit)) {
+            vorhaben << v;
+            continue;
+        } else {
+            e.beschreibung = v.plan.beschreibung;
+            for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
+                e.dateien << x.ziel;
+        }
+        e.ergebnis = JournalBericht::Abgelehnt;
+        e.fehler = grund;
+        abgelehnt << e;
+    }
+    if (!abgelehnt.isEmpty()) {
+        // Nothing is changed: not the other journals, not a side file.
+        b = abgelehnt.takeFirst();
+        b.weitere = abgelehnt + berichte;
+        return b;
+    }
+    QSet<QString> erledigt;
+    for (const Vorhaben& v : std::as_const(vorhaben)) {
+        const GefundenesJournal& j = v.journal;
+        JournalBericht e;
+        e.beschreibung = v.plan.beschreibung;
+        QString fehler;
+        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler);
+        if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
+            e.ergebnis = JournalBericht::Fehler;
+            e.fehler = fehler;
+            berichte << e;
+            bleiben.insert(j.besitzer.kennung);
+            continue;
+        }
+        e.ergebnis = j.zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
+        berichte << e;
+        erledigt.insert(j.besitzer.kennung);
+    }
+    // What else the programs of those changes left of them (a journal being rewritten, new
+    // content not yet in place) belongs to nothing now.
+    bool weg = false;
+    for (const QString& k : std::as_const(erledigt)) {
+        if (bleiben.contains(k) || k.isEmpty())
+            continue;
+        for (const QString& n : JournalNebendateien(ordner, k)) {
+            ordnerEntfernen(fs, voll(ordner, n), nullptr);
+            weg = true;
+        }
+    }
+    if (weg)
+        fs.ordnerSichern(ordner);
+
+    if (nebendateien)
+        nebendateienAblegen(fs, ordner, bleiben, erledigt, uebernommen, berichte);
+
+    if (berichte.isEmpty())
+        return b;
+    // Failures first: they are what the user must act on.
+    std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
+        return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
+    });
+    b = berichte.takeFirst();
+    b.weitere = berichte;
+    return b;
+}
+
+} // namespace
+
+QStringList AlleJournale(const QString& ordner)
+{
+    QStringList out;
+    for (const GefundenesJournal& j : journaleIn(ordner))
+        out << j.name;
+    return out;
+}
+
 
 QString JournalBeschreibung(const QString& ordner, const QString& journal)
 {
@@ -1145,148 +1511,20 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal)
 QStringList VerwaisteJournale(const QString& ordner)
 {
     QStringList out;
-    for (GefundenesJournal& j : journaleIn(ordner))
-        if (verwaist(ordner, j))
+    for (const GefundenesJournal& j : journaleIn(ordner))
+        if (!JournalBesitzerLebt(ordner, j.besitzer))
             out << j.name;
     return out;
 }
 
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugriff, bool nurNebendateien)
 {
-    Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
-    JournalBericht b;
-    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
-        return b;
+    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
+}
 
-    QList<JournalBericht> berichte;
-    // Side files of programs still running stay; so do those a journal left here names.
-    QSet<QString> lebend;
-    const auto behalten = [&lebend](const GefundenesJournal& j) {
-        lebend.insert(j.besitzer.kennung.isEmpty() ? QStringLiteral("-") : j.besitzer.kennung);
-    };
-    // Every journal to act on is read and checked before the first of them is followed.
-    struct Vorhaben {
-        GefundenesJournal journal;
-        JournalPlan plan;
-    };
-    QList<Vorhaben> vorhaben;
-    QList<JournalBericht> abgelehnt;
-    for (GefundenesJournal& j : journaleIn(ordner)) {
-        if (nurNebendateien || !verwaist(ordner, j)) {
-            behalten(j);
-            continue;
-        }
-        const QString pfad = voll(ordner, j.name);
-        JournalBericht e;
-        e.journal = j.name;
-        if (QFileInfo(pfad).isSymLink()) {
-            // Its text may be anything anywhere: not read, not followed.
-            e.ergebnis = JournalBericht::Abgelehnt;
-            e.fehler = QStringLiteral("Das Protokoll ist eine Verknüpfung; ihm wird nicht gefolgt.");
-            abgelehnt << e;
-            continue;
-        }
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) {
-            e.ergebnis = JournalBericht::Fehler;
-            e.fehler = QStringLiteral("Die Datei %1 ist nicht lesbar: %2").arg(pfad, f.errorString());
-            berichte << e;
-            behalten(j);
-            continue;
-        }
-        Vorhaben v{j, {}};
-        QString grund;
-        const QByteArray text = journalInhalt(f);
-        const bool gelesen = JournalLesen(text, v.plan);
-        v.plan.geschrieben = QFileInfo(pfad).lastModified();
-        if (!gelesen) {
-            grund = QStringLiteral("Die Datei ist beschädigt.");
-            // What it names as far as it can be read, so that the user knows which change it was.
-            const JournalNamen namen = journalNamen(text, false);
-            e.beschreibung = namen.beschreibung;
-            e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund)) {
-            vorhaben << v;
-            continue;
-        } else {
-            e.beschreibung = v.plan.beschreibung;
-            for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
-                e.dateien << x.ziel;
-        }
-        e.ergebnis = JournalBericht::Abgelehnt;
-        e.fehler = grund;
-        abgelehnt << e;
-    }
-    if (!abgelehnt.isEmpty()) {
-        // Nothing is changed: not the other journals, not a side file.
-        b = abgelehnt.takeFirst();
-        b.weitere = abgelehnt + berichte;
-        return b;
-    }
-    for (const Vorhaben& v : std::as_const(vorhaben)) {
-        const GefundenesJournal& j = v.journal;
-        JournalBericht e;
-        e.beschreibung = v.plan.beschreibung;
-        QString fehler;
-        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler);
-        if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
-            e.ergebnis = JournalBericht::Fehler;
-            e.fehler = fehler;
-            berichte << e;
-            behalten(j);
-            continue;
-        }
-        e.ergebnis = j.zurueck ? JournalBericht::Zurueckgenommen : JournalBericht::Vollendet;
-        berichte << e;
-    }
-
-    // Side files that no journal names: a change ended before its journal was written, so
-    // the data files were never touched. Those of a program still running belong to a change
-    // it is making now.
-    bool reste = false;
-    QHash<QString, bool> lebtCache;
-    const QDir d(ordner);
-    for (const QFileInfo& fi :
-         d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!fi.fileName().startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
-            continue;
-        const QString kennung = nebenKennung(fi.fileName());
-        if (lebend.contains(kennung) || (lebend.contains(QStringLiteral("-")) && kennung.isEmpty()))
-            continue;
-        auto it = lebtCache.find(kennung);
-        if (it == lebtCache.end()) {
-            JournalBesitzer w;
-            w.kennung = kennung;
-            w.lebenszeichen = fi.lastModified();
-            w.nebendatei = true;
-            it = lebtCache.insert(kennung, JournalBesitzerLebt(ordner, w));
-        }
-        if (it.value())
-            continue;
-        QString fehler;
-        if (!ordnerEntfernen(fs, fi.filePath(), &fehler)) {
-            JournalBericht e;
-            e.ergebnis = JournalBericht::Fehler;
-            e.fehler = fehler;
-            berichte << e;
-            break;
-        }
-        reste = true;
-    }
-    if (reste)
-        fs.ordnerSichern(ordner);
-    if (berichte.isEmpty()) {
-        if (reste)
-            b.ergebnis = JournalBericht::Verworfen;
-        return b;
-    }
-    // Failures first: they are what the user must act on.
-    std::stable_sort(berichte.begin(), berichte.end(), [](const JournalBericht& x, const JournalBericht& y) {
-        return x.ergebnis == JournalBericht::Fehler && y.ergebnis != JournalBericht::Fehler;
-    });
-    b = berichte.takeFirst();
-    b.weitere = berichte;
-    return b;
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff)
+{
+    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
 }
 
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
@@ -1303,6 +1541,10 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
     QString kennung;
     if (!journalName(journal, zurueck, kennung) || linkImPfad(ordner, journal))
         return nein(QStringLiteral("%1 ist kein Protokoll einer Änderung.").arg(journal));
+    // The change is this way out's while it runs; one that still runs is not taken back.
+    Uebernahmen uebernommen(ordner);
+    if (!uebernommen.nehmen(kennung))
+        return nein(QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal));
     QFile f(voll(ordner, journal));
     if (!f.open(QIODevice::ReadOnly))
         return nein(QStringLiteral("Das Protokoll %1 ist nicht lesbar: %2").arg(journal, f.errorString()));
@@ -1322,9 +1564,16 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
     QHash<QString, const JournalEintrag*> kopieVon;
     for (const JournalEintrag& e : std::as_const(plan.eintraege))
         kopieVon.insert(e.alt.toCaseFolded(), &e);
-    // Cut short (a torn write), the journal acts only when it still names every file of the
-    // change: without the end line only the count it announced shows that no entry is missing.
-    if (!plan.mitEnde && (plan.anzahl < 0 || plan.anzahl != plan.eintraege.size()))
+    // The journal acts only when it still names every file of the change: the count it
+    // announced must be that of its readable entries, end line or not (a line lost inside the
+    // text leaves the end line standing); without a count, only the end line shows that the
+    // text was not cut short.
+    if (plan.anzahl >= 0 && plan.anzahl != plan.eintraege.size())
+        return nein(QStringLiteral("Das Protokoll kündigt %1 Dateien an, nennt aber %2; es nennt nicht alle Dateien "
+                                   "der Änderung.")
+                        .arg(plan.anzahl)
+                        .arg(plan.eintraege.size()));
+    if (plan.anzahl < 0 && !plan.mitEnde)
         return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt) und nennt nicht mehr "
                                    "alle Dateien der Änderung."));
     // Every kept copy its program left (its token tells them from others') must be named: one
@@ -1351,7 +1600,8 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         // file starts at a record: a damaged line that passed its own form still shows here.
         const QString name = QFileInfo(e.ziel).fileName();
         const QString alt = voll(ordner, e.alt);
-        const bool altPasst = e.alt.endsWith(QLatin1Char('-') + name + QLatin1String(".alt"));
+        const bool altPasst = e.alt.endsWith(QLatin1Char('-') + name + QLatin1String(".alt"))
+            || (e.ab >= 0 && e.alt.endsWith(QStringLiteral("-%1@%2.alt").arg(name).arg(e.ab)));
         const bool neuPasst = e.neu.isEmpty() || e.neu.endsWith(QLatin1Char('-') + name + QLatin1String(".neu"));
         const qint64 teil = QFileInfo(alt).size();
         if (!altPasst || !neuPasst || (e.ab >= 0 && da(alt) && (teil <= 0 || e.ab % teil != 0)))
@@ -1363,7 +1613,7 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
                             .arg(e.ziel));
     }
     QString grund;
-    if (!JournalPruefen(ordner, plan, true, &grund))
+    if (!JournalPruefen(ordner, plan, true, &grund, &b.geaendertSeit))
         return nein(grund);
     QString fehler;
     QStringList erledigt;
@@ -1390,11 +1640,8 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
     // What else its program left of this change (a journal being rewritten, new content not
     // yet in place) belongs to nothing now.
     if (!kennung.isEmpty()) {
-        const QDir d(ordner);
-        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (fi.fileName().startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'), Qt::CaseInsensitive))
-                ordnerEntfernen(fs, fi.filePath(), nullptr);
-        }
+        for (const QString& n : JournalNebendateien(ordner, kennung))
+            ordnerEntfernen(fs, voll(ordner, n), nullptr);
         fs.ordnerSichern(ordner);
     }
     for (const JournalEintrag& e : std::as_const(plan.eintraege))
@@ -1443,11 +1690,15 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                                    : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
                                          .arg(JournalDateienText(b.dateien)));
     case JournalBericht::Verworfen:
-        // Only what was done: without a journal nothing tells whether these were the first
-        // files of a change that never began or the last ones of one that ended.
-        return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer Änderung, zu der kein Protokoll vorliegt; sie "
-                              "wurden entfernt.")
-            .arg(ordner);
+        // Whether the change had begun is told by its side files (see beendet()).
+        return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer Änderung, zu der kein Protokoll mehr vorliegt.")
+                   .arg(QDir::toNativeSeparators(ordner))
+            + kCrLf
+            + (b.abgeschlossen ? QStringLiteral("Die Änderung war abgeschlossen; die Daten sind vollständig geändert.")
+                               : QStringLiteral("Die Änderung hatte noch nicht begonnen; die Daten sind unverändert."))
+            + kCrLf
+            + QStringLiteral("Die Hilfsdateien wurden nicht gelöscht: sie liegen im Ordner %1.")
+                  .arg(QDir::toNativeSeparators(b.ablage));
     case JournalBericht::Abgelehnt: {
         // The change in the user's words (a save names its pupil), never the journal's file
         // name: its token tells the user nothing.

@@ -14,15 +14,17 @@
 //
 // Several programs may change files of one folder at the same time (workstations on a shared
 // data folder). So every journal and side file carries the writing program's token
-// (JournalKennung: ".velto-journal.<token>", ".velto-tmp-<token>-..."), and the journal names
-// its computer and process; a program never takes another one's running change for a left-over.
-// The next load of the data set (JournalWiederherstellen) finishes what the journals of
-// programs that are gone say and removes their side files; a side file that no journal names
-// belongs to a change that never reached its journal, so nothing had been changed yet. Whether
-// a program is gone is asked of the one check installed with setJournalBesitzerPruefung (the
-// data set's presence files know it); without one, a program of this computer is gone when its
-// process is, one of another computer when its journal shows no sign of life for a day, and the
-// writer of a side file (which names no computer) counts as gone.
+// (JournalKennung: ".velto-journal.<token>", ".velto-tmp-<token>-..."), and a change holds the
+// operating-system lock of its token (platform/journal/Sperre.h) from before its first side file
+// to after its last: a journal or side file whose lock is free was left over, on whichever
+// computer its program ran and however old it is; one whose lock is held belongs to a change
+// that runs (or that another program is taking over), and is never touched. Neither the
+// computer nor the process a journal names decides it.
+// The next load of the data set (JournalWiederherstellen) finishes what the left-over journals
+// say. Side files that no journal names are never deleted: they are set aside into the
+// folder's "sicherungen" under readable names, and the message says whether their change had
+// begun. A running program that meets a left-over journal takes it over as well, under the
+// write lock of the data set (JournalAufnahme).
 //
 // Every name in a journal is relative to its folder; a journal that names anything outside
 // the folder is not followed. A journal ends in a checksum of its own text and keeps the size
@@ -55,26 +57,36 @@ QString JournalKennung();
 // versions wrote.
 QString JournalName(bool zurueck, const QString& kennung = JournalKennung());
 
-// The writer of a journal or side file, as far as its name and text tell.
+// The writer of a journal, as far as its name and text tell (for the user's messages only).
 struct JournalBesitzer {
     QString kennung; // the token; empty for a journal without one
-    QString rechner; // computer name (journals only)
-    qint64 pid = 0;  // process on that computer (journals only)
-    QDateTime lebenszeichen; // last modification of the journal or side file
-    bool nebendatei = false; // a side file, not a journal: its writer may be opening the data
-                             // set and have no presence file yet
+    QString rechner; // computer name
+    qint64 pid = 0;  // process on that computer
 };
-// Whether the program that wrote a journal or side file in `ordner` is still running. The
-// program's own token counts as gone: its own leftovers are its to finish.
-using JournalBesitzerPruefung = std::function<bool(const QString& ordner, const JournalBesitzer& besitzer)>;
-void setJournalBesitzerPruefung(JournalBesitzerPruefung pruefung);
+// Whether the change of the program with token `kennung` in `ordner` still runs: its lock is
+// held (Sperre.h). An empty token (a journal of an earlier version) runs nowhere.
 bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& besitzer);
 // The computer name journals and presence files carry.
 QString JournalRechnerName();
 // Whether a process of this computer runs.
 bool JournalProzessLaeuft(qint64 pid);
 
-// The journals in `ordner` whose programs are gone (changes left over to be finished).
+struct JournalBericht;
+
+// What a running program needs from the layers above to take over a left-over change it meets
+// (the load installs it): whether it holds the data set's write lock for `ordner`, how the user
+// is told, and who changed a file of the data set last (empty: not known). Each may be empty.
+struct JournalAufnahme {
+    std::function<bool(const QString& ordner)> erlaubt;
+    std::function<void(const QString& ordner, const JournalBericht& bericht)> melden;
+    std::function<QString(const QString& ordner, const QString& datei)> aenderer;
+    // A change of these files (names relative to `ordner`) stands.
+    std::function<void(const QString& ordner, const QStringList& dateien)> geaendert;
+};
+void setJournalAufnahme(JournalAufnahme aufnahme);
+const JournalAufnahme& journalAufnahme();
+
+// The journals in `ordner` whose lock is free (changes left over to be finished).
 QStringList VerwaisteJournale(const QString& ordner);
 // Every journal in `ordner`, whoever wrote it.
 QStringList AlleJournale(const QString& ordner);
@@ -155,7 +167,15 @@ struct JournalEintrag {
     qint64 ab = -1;        // >= 0: the file is changed in place from this byte on and `alt`
                            // holds only the old bytes there (a record), not the whole file
     JournalPruefsumme altSumme; // of the copy at `alt`, when the change wrote one
-    JournalPruefsumme neuSumme; // of the new content at `neu`
+    JournalPruefsumme neuSumme; // of the new content at `neu`; in a change in place, of what the
+                                // change wrote into the file (or its part), recorded before it
+                                // was written: a file that holds neither this nor what it held
+                                // before was changed since, and is not touched
+    bool offen = false;    // a change in place: its own code may yet write the file itself (not
+                           // through the change), so that what the file holds is known only up
+                           // to the journal's last text; a taking back puts the file back from its
+                           // copy whatever it holds then. Cleared for a file the change writes
+                           // through itself, and for every file when the change records its end.
     qint64 angelegt = -1;  // >= 0: the file did not exist and the change created it from `neu`,
                            // whose file number this is. The taking back removes it only when it
                            // holds what the change wrote into it (neuSumme), is still empty, or
@@ -212,31 +232,59 @@ struct JournalBericht {
     QString fehler;       // why it could not be finished, or why it was refused
     QString journal;      // Abgelehnt: the journal's file name
     QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable
+    QStringList geaendertSeit; // Abgelehnt: files changed since the change left them ("name" or
+                               // "name (von wem)")
+    QString ablage;       // Verworfen: the folder the side files were set aside into
+    bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
+                                // last step) rather than not begun
     QList<JournalBericht> weitere; // further journals of programs that are gone
 };
 
-// Finishes the changes left in `ordner` by programs that are gone and removes their side
-// files of changes that never reached their journal; the journals and side files of programs
-// still running stay. nurNebendateien: journals stay too (a load without the data set to
-// itself). Nichts when there was nothing to do; Verworfen when only such side files were found
-// (the data had not been changed). Every journal to act on is checked first (JournalPruefen);
-// when one is refused, nothing in the folder is changed and the answer is Abgelehnt.
+// Finishes the changes left over in `ordner` (their locks free) and sets aside the side files
+// of changes whose journal is missing (JournalAblegen, into "sicherungen/Hilfsdateien_<time>");
+// the journals and side files of running changes stay. nurNebendateien: journals stay too (a
+// load without the data set to itself). Nichts when there was nothing to do; Verworfen when only
+// such side files were found. Every journal to act on is checked first (JournalPruefen); when
+// one is refused, nothing in the folder is changed and the answer is Abgelehnt.
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr, bool nurNebendateien = false);
+// The same for the left-over journals only, for a running program that meets them: side files
+// without a journal stay for the next load.
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* fs = nullptr);
 
 // Whether the load may act on the journal `plan` of `ordner` (zurueck: one that takes its
 // change back) as the folder stands now. False, with *grund, when it would put a side file in
 // a data file's place whose content is not what the journal kept, remove a file the change
-// did not add, or replace a file without keeping it. Every copy it would put back, every file
-// it would replace or remove and every file it created must be bound to a checksum in it: a
-// journal without them (an earlier version's, or forged) is refused.
-bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund);
+// did not add, or replace a file without keeping it; or when a file of the change holds
+// neither what the change left in it nor what the step would make of it (changed since:
+// *geaendert names it). Every copy it would put back, every file it would replace or remove
+// and every file it created must be bound to a checksum in it: a journal without them (an
+// earlier version's, or forged) is refused.
+bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
+                    QStringList* geaendert = nullptr);
+
+// Sets the side files `nebendateien` of `ordner` (bare names) and then the journal `journal`
+// (empty: none) aside into the folder `ziel`, each renamed, never deleted, under a readable
+// name (JournalAblageName); the journal goes last, so that a kill leaves every side file
+// either beside its journal or set aside. A file already set aside under that name is not
+// overwritten: the next free name is taken. False (*fehler) at the first failure.
+bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& nebendateien, const QString& journal,
+                    const JournalPlan* plan, const QString& ziel, QString* fehler);
+// Where a side file (or the journal) goes in such a folder: "Stand_vor_der_Aenderung/<file>" for
+// a kept copy ("<file>_ab_Byte_<n>" for a part of a file), "Neuer_Stand/<file>" for new
+// content, "Protokoll_der_Aenderung.txt" for the journal, "Protokollentwurf.txt" for a journal
+// that never took its name; empty for a bookkeeping file that is no part of a change. `plan`
+// (may be null) names the files of the journal's entries.
+QString JournalAblageName(const QString& name, const QString& journal, const JournalPlan* plan);
+// The side files of the program with token `kennung` in `ordner` (bare names).
+QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
 
 // The first way out of a refused journal `journal` of `ordner`: every file of its change
 // back as it was before the change, each kept copy checked against the checksum its journal
 // line recorded and every file the change created removed only when it is that file; a copy
 // goes only after its file was put back from it, the journal last. It acts only on a journal
-// that accounts for its whole change: its end line is there, or it announced its entries and
-// all of them are readable, and every kept copy its program left is named by one of them. A
+// that accounts for its whole change: the entries it announced are all there and readable (or,
+// announcing none, its end line is), and every kept copy its program left is named by one of
+// them; and never over a file changed since the change left it. A
 // journal damaged in a line that names a file, cut short, or a copy or file that fails its
 // check, is refused with nothing changed (Abgelehnt, fehler: why). Zurueckgenommen: `dateien`
 // lists what was put back or removed. Fehler: it stopped half-way; fehler names what had

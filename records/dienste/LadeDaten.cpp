@@ -336,41 +336,43 @@ void setSicherungsAusweg(SicherungsAusweg weg) { sicherungsAusweg() = std::move(
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {
-    // 0. What an interrupted change left. Only under the write lock, which every change of
-    // several files holds throughout, so that a change another program is making right now
-    // is not taken for one left behind; a journal to act on needs the data set to itself.
-    // When that is refused the journal stays for a later load.
-    // Only the journals of programs that are gone are finished: every journal and side file
-    // carries its program's token (platform/journal/Journal.h).
-    // A journal that is damaged or does not fit the folder is refused with nothing changed, and
-    // the data set is not opened: working on it would build on files half as they were.
-    bool wiederhergestellt = true;
+    // 0. What an interrupted change left. Only the changes whose lock is free are left over
+    // (platform/journal/Journal.h); they are finished or taken back under the write lock. A
+    // journal that stays (damaged, not fitting the folder, or meeting a file changed since) is
+    // refused with nothing changed, and the data set is not opened: working on it would build
+    // on files half as they were. Its ways out need the data set to itself; when that is
+    // refused the journal stays for a later load.
+    bool wiederhergestellt = false;
     bool abgelehnt = false;
     bool gemeldet = false; // a box said why a change could not be finished
-    MehrplatzJournalPruefungEinrichten(g);
-    // A change whose program dies while this load waits for the write lock is found only after
-    // the first look: it is then taken on as left over, like one found at once.
-    for (int runde = 0; runde < 2; ++runde) {
-        if (JournalDa(g)) {
-            const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
-            if (!allein) {
-                // The set stays closed: opened now, it would show files half changed.
-                WartendeAenderungMelden(g, allein.halter());
-                return LadeErgebnis::Beenden;
-            }
-            if (!AenderungenWiederherstellen(g, false, &abgelehnt)) {
-                // Refused or failed: reported; the check below keeps the set closed.
-                wiederhergestellt = false;
-                gemeldet = true;
-                break;
-            }
-        } else {
-            // Without the data set to itself a load only sweeps side files of programs that are gone.
-            const Schreibsperre sperre(g);
-            wiederhergestellt = (!sperre || AenderungenWiederherstellen(g, true, nullptr)) && wiederhergestellt;
+    MehrplatzJournalAufnahmeEinrichten(g);
+    bool wartet = false;
+    {
+        // Taking the write lock finishes or takes back what programs left over that can be
+        // acted on (records/dienste/Mehrplatz.h). Without the data set to itself a load then only
+        // sweeps side files of programs that are gone.
+        const Schreibsperre sperre(g);
+        wartet = JournalDa(g);
+        if (wartet && !sperre) {
+            // Refused (its holder busy, or a lock of a program that is gone kept by the user's
+            // "Nein"): exclusive use would be refused by that lock as well, after the same
+            // question once more. The set stays closed, and the user is told why.
+            WartendeAenderungMelden(g, {sperre.halter()});
+            return LadeErgebnis::Beenden;
         }
-        if (!JournalDa(g))
-            break;
+        if (!wartet)
+            wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
+    }
+    if (wartet) {
+        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
+        if (!allein) {
+            // The set stays closed: opened now, it would show files half changed.
+            WartendeAenderungMelden(g, allein.halter());
+            return LadeErgebnis::Beenden;
+        }
+        wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
+        // Refused or failed: reported; the check below keeps the set closed.
+        gemeldet = !wiederhergestellt;
     }
     // No data set opens while a journal waits in its folder: one that was refused or could not
     // be finished was reported; any other is reported here.

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QUuid>
 #include <map>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -25,6 +27,8 @@
 #include <csignal>
 #include <unistd.h>
 #endif
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -35,6 +39,8 @@ struct DatensatzSitzung {
     QString anwesenheitsDatei; // full path of this program's presence file, empty: none
     QDateTime start;           // when it opened that data set
     QString sperrPfad;         // the lock file held, while tiefe > 0
+    QString sperrOrdner;       // its data folder, as the held write locks know it
+    int sperrFd = -1;          // its descriptor, holding the system's lock on it
     int tiefe = 0;
     QHash<QString, QByteArray> stand;
     QStringList geaendert;     // what this program changed last, for its presence file
@@ -44,10 +50,12 @@ struct DatensatzSitzung {
     {
         aenderungen.clear();
         if (tiefe > 0 && !sperrPfad.isEmpty())
-            QFile::remove(sperrPfad);
+            sperreFreigeben();
         if (!anwesenheitsDatei.isEmpty())
             QFile::remove(anwesenheitsDatei);
     }
+    // The write lock given back: its file removed, then the system's lock on it.
+    void sperreFreigeben();
 };
 
 namespace {
@@ -138,6 +146,8 @@ bool eintragLesen(const QString& pfad, Teilnehmer& t)
             t.boot = v;
         else if (k == "geaendert")
             t.geaendert << v;
+        else if (k == "systemsperre")
+            t.systemsperre = v == QLatin1String("1");
     }
     return true;
 }
@@ -173,9 +183,11 @@ bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
 QString sperrPfad(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + mehrplatz::SperrDatei; }
 
 // Writes a presence file whole: under a side name first, then renamed over the old one, so
-// that another program never reads it empty or half written.
+// that another program never reads it empty or half written. The side file is written under
+// the lock of the program's changes, so that no load takes it for left over meanwhile.
 bool ersetzeDatei(const QString& pfad, const QString& token, const QByteArray& inhalt)
 {
+    const JournalSperre schutz(QFileInfo(pfad).absolutePath(), token);
     const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("anw"));
     if (!nebenSchreiben(neben, inhalt))
         return false;
@@ -191,14 +203,56 @@ enum class Anlegen { Ja, Besetzt, Unmoeglich };
 // How long an empty lock file must stay empty before it counts as left behind.
 constexpr qint64 LeereSperreMs = 500;
 
+// The line of a write lock whose holder keeps the system's lock on the file for as long as it
+// holds it: when that lock is free, its holder is gone, on whatever computer it ran.
+const QByteArray kSystemsperre = QByteArrayLiteral("systemsperre=1");
+
+struct flock ganzeDatei(short art)
+{
+    struct flock l {};
+    l.l_type = art;
+    l.l_whence = SEEK_SET;
+    return l;
+}
+
+// Writes a lock file under a side name and, for `fd`, takes the system's lock on it before it
+// gets its name, so that it is held from its first moment under that name.
+bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd)
+{
+    if (!fd)
+        return nebenSchreiben(neben, inhalt);
+    const QByteArray p = QFile::encodeName(neben);
+    const QByteArray mit = inhalt + kSystemsperre + '\n';
+    *fd = NeueDateiOeffnen(neben);
+    if (*fd < 0)
+        return false;
+    struct flock l = ganzeDatei(F_WRLCK);
+    if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || ::fcntl(*fd, F_OFD_SETLK, &l) != 0) {
+        // Without the system's lock it is written as before: its holder is told by its process.
+        ::close(*fd);
+        *fd = -1;
+        ::unlink(p.constData());
+        return nebenSchreiben(neben, inhalt);
+    }
+    return true;
+}
+
 // Creates the lock file whole and only when none is there: written under a side name, then
 // linked to its name (which fails when the name is taken), so that the file is complete from
 // its first byte and two programs never both take it. Where the file system has no links,
-// the exclusive create writes the few bytes at once.
-Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt)
+// the exclusive create writes the few bytes at once. `fd` (the write lock): the descriptor
+// that holds the system's lock on the file, -1 where the file system gave none.
+Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArray& inhalt, int* fd = nullptr)
 {
+    const JournalSperre schutz(QFileInfo(pfad).absolutePath(), token);
     const QString neben = nebenDatei(QFileInfo(pfad).absolutePath(), token, QStringLiteral("lck"));
-    if (!nebenSchreiben(neben, inhalt))
+    const auto ohneFd = [fd] {
+        if (fd && *fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    };
+    if (!sperrDateiSchreiben(neben, inhalt, fd))
         return QFileInfo::exists(pfad) ? Anlegen::Besetzt : Anlegen::Unmoeglich;
 #ifdef Q_OS_WIN
     // A rename on Windows never replaces an existing file.
@@ -212,6 +266,7 @@ Anlegen sperreAnlegen(const QString& pfad, const QString& token, const QByteArra
     QFile::remove(neben);
     if (r == 0)
         return Anlegen::Ja;
+    ohneFd();
     if (nr == EEXIST)
         return Anlegen::Besetzt;
     if (nr != EPERM && nr != ENOTSUP && nr != EOPNOTSUPP && nr != ENOSYS && nr != EXDEV)
@@ -266,7 +321,75 @@ bool verwaistFragen(const Teilnehmer& t, const QString& was)
                   kTitel, MsgIcon::Question, MsgButtons::YesNo, sicher ? 1 : 2) == MsgAnswer::Yes;
 }
 
+// The data folders whose write lock a session of this program holds (cleaned paths): a
+// left-over change met there may be taken over.
+QHash<QString, int>& schreibsperrenHier()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+
+enum class Systemsperre { Gehalten, Entfernt, Unbekannt };
+
+// The write lock at `pfad`, whose holder keeps the system's lock on it: Gehalten while it
+// does; Entfernt when that lock was free and the file is removed (or was replaced meanwhile);
+// Unbekannt where the file system cannot tell.
+Systemsperre systemsperreFreigeben(const QString& pfad)
+{
+    const QByteArray p = QFile::encodeName(pfad);
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
+    // Holding a read lock on it, this program keeps any other from taking that very file
+    // over while it looks whether the name still leads there.
+    struct flock l = ganzeDatei(F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        const int nr = errno;
+        ::close(fd);
+        return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
+    }
+    struct stat offen {}, benannt {};
+    if (::fstat(fd, &offen) == 0 && ::lstat(p.constData(), &benannt) == 0 && offen.st_dev == benannt.st_dev
+        && offen.st_ino == benannt.st_ino)
+        ::unlink(p.constData());
+    ::close(fd);
+    return Systemsperre::Entfernt;
+}
+
+// The user told what was done with a change another program left over. A refused one says
+// nothing here: it stays for the load, which offers its ways out.
+void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
+{
+    if (b.ergebnis == JournalBericht::Nichts || b.ergebnis == JournalBericht::Abgelehnt)
+        return;
+    if (b.ergebnis == JournalBericht::Fehler)
+        msgBox(JournalMeldung(b, ordner), kTitel, MsgIcon::Critical);
+    else
+        msgBox(JournalMeldung(b, ordner) + kCrLf + kCrLf + QStringLiteral("Sie können weiterarbeiten."), kTitel,
+               MsgIcon::Information);
+}
+
+// Finishes or takes back the changes that programs left over in the data folder.
+void liegengebliebeneAufnehmen(const QString& datPfad)
+{
+    const QString ordner = QDir::cleanPath(datPfad);
+    aufnahmeMelden(ordner, JournalLiegengebliebeneAufnehmen(ordner));
+}
+
 } // namespace
+
+void DatensatzSitzung::sperreFreigeben()
+{
+    QFile::remove(sperrPfad);
+    if (sperrFd >= 0)
+        ::close(sperrFd);
+    sperrFd = -1;
+    auto it = schreibsperrenHier().find(sperrOrdner);
+    if (it != schreibsperrenHier().end() && --it.value() <= 0)
+        schreibsperrenHier().erase(it);
+    sperrPfad.clear();
+    sperrOrdner.clear();
+}
 
 // --- Names ------------------------------------------------------------------------------
 
@@ -594,14 +717,21 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
     for (;;) {
         const bool dran = schlange.dran();
         if (dran && !QFileInfo::exists(pfad)) {
+            int fd = -1;
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
-                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()));
+                                            eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd);
             if (a == Anlegen::Ja) {
                 schlange.verlassen();
                 s.sperrPfad = pfad;
+                s.sperrFd = fd;
                 s.tiefe = 1;
+                s.sperrOrdner = QDir::cleanPath(g.DatPfad);
+                schreibsperrenHier()[s.sperrOrdner] += 1;
                 m_gehalten = true;
                 lebenszeichen(s);
+                // A change another program left over is taken over first, before anything of
+                // this program is written over its files.
+                liegengebliebeneAufnehmen(g.DatPfad);
                 return;
             }
             if (a == Anlegen::Unmoeglich) {
@@ -653,7 +783,13 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
                 continue;
             }
             leerSeit.invalidate();
-            if (t.verwaist(s.einstellung.sperreVerwaistStunden)) {
+            // A holder that keeps the system's lock on the file is there exactly as long as
+            // that lock is held: gone, its lock is stale at once, on any computer; there, it
+            // is never stale, whatever its process number or age.
+            const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad) : Systemsperre::Unbekannt;
+            if (sys == Systemsperre::Entfernt)
+                continue;
+            if (sys == Systemsperre::Unbekannt && t.verwaist(s.einstellung.sperreVerwaistStunden)) {
                 schlange.verlassen();
                 if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
                     m_halter = t;
@@ -709,10 +845,8 @@ Schreibsperre::~Schreibsperre()
     DatensatzSitzung& s = *m_g.Sitzung;
     if (s.tiefe <= 0)
         return;
-    if (--s.tiefe == 0) {
-        QFile::remove(s.sperrPfad);
-        s.sperrPfad.clear();
-    }
+    if (--s.tiefe == 0)
+        s.sperreFreigeben();
 }
 
 // --- Exclusive use ----------------------------------------------------------------------
@@ -856,32 +990,52 @@ std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was)
     return beste;
 }
 
-void MehrplatzJournalPruefungEinrichten(VlGlobal& g)
+void MehrplatzJournalAufnahmeEinrichten(VlGlobal& g)
 {
-    const double stunden = sitzung(g).einstellung.anwesenheitVerwaistStunden;
-    // A journal's writer is there while its presence file shows it: on this computer its
-    // process runs, on another its file showed a sign of life within the stale time. A writer
-    // without a presence file has ended (or was removed as left behind).
-    setJournalBesitzerPruefung([stunden](const QString& ordner, const JournalBesitzer& b) {
-        Teilnehmer t;
-        const QString pfad = MitSchraegstrich(ordner) + mehrplatz::AnwesenheitPraefix + b.kennung
-            + mehrplatz::AnwesenheitEndung;
-        if (QFileInfo::exists(pfad) && eintragLesen(pfad, t) && !leer(t))
-            return !t.verwaist(stunden);
-        if (!b.rechner.isEmpty() && b.rechner.compare(rechnerName(), Qt::CaseInsensitive) == 0)
-            return prozessLaeuft(b.pid) && b.pid != QCoreApplication::applicationPid();
-        // A side file names no computer, and a program writes its first ones (of its lock and
-        // of its presence file) before its presence file is there: a fresh one may belong to a
-        // program that is just opening the data set, so it is left to a later sweep. One gone
-        // since it was listed (its program renamed or removed it just now) is left as well:
-        // there is nothing to sweep. A journal is written only by a program that has the data
-        // set open: one whose writer neither a presence file nor its own text shows alive is
-        // left over, and dealt with now.
-        if (b.rechner.isEmpty() && b.nebendatei)
-            return !b.lebenszeichen.isValid()
-                || b.lebenszeichen.secsTo(QDateTime::currentDateTime()) < mehrplatz::NebendateiSchonzeitSekunden;
-        return false;
-    });
+    sitzung(g);
+    const std::weak_ptr<DatensatzSitzung> sitz = g.Sitzung;
+    JournalAufnahme a;
+    a.erlaubt = [](const QString& ordner) { return schreibsperrenHier().value(QDir::cleanPath(ordner)) > 0; };
+    a.melden = aufnahmeMelden;
+    // Who noted a change of the file last, by the presence files of the programs still there.
+    a.aenderer = [sitz](const QString& ordner, const QString& datei) {
+        const std::shared_ptr<DatensatzSitzung> s = sitz.lock();
+        const QString eigen = s ? s->einstellung.token : QString();
+        const QDir d(ordner);
+        std::optional<std::pair<QDateTime, Teilnehmer>> beste;
+        for (const QString& n : d.entryList({mehrplatz::AnwesenheitPraefix + QLatin1Char('*') + mehrplatz::AnwesenheitEndung},
+                                            QDir::Files | QDir::Hidden)) {
+            Teilnehmer t;
+            if (!eintragLesen(d.filePath(n), t) || leer(t) || t.token == eigen)
+                continue;
+            for (const QString& e : std::as_const(t.geaendert)) {
+                if (e.section(QLatin1Char(' '), 1).compare(datei, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QDateTime wann = QDateTime::fromString(e.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+                if (!beste || wann > beste->first)
+                    beste = std::make_pair(wann, t);
+                break;
+            }
+        }
+        if (!beste)
+            return QString();
+        return beste->second.beschreibung();
+    };
+    // A change of this program stands: noted for the others (written with the next sign of life).
+    a.geaendert = [sitz](const QString& ordner, const QStringList& dateien) {
+        const std::shared_ptr<DatensatzSitzung> s = sitz.lock();
+        if (!s || s->anwesenheitsDatei.isEmpty()
+            || QDir::cleanPath(QFileInfo(s->anwesenheitsDatei).absolutePath()) != QDir::cleanPath(ordner))
+            return;
+        const QString jetzt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (const QString& datei : dateien) {
+            s->geaendert.removeIf([&](const QString& x) { return x.section(QLatin1Char(' '), 1) == datei; });
+            s->geaendert.prepend(jetzt + QLatin1Char(' ') + datei);
+        }
+        while (s->geaendert.size() > 50)
+            s->geaendert.removeLast();
+    };
+    setJournalAufnahme(std::move(a));
 }
 
 } // namespace velto

@@ -18,12 +18,18 @@
 // Lock and presence files are complete from their first byte: written under a side name, then
 // linked (the lock: which fails when it is taken, so the create stays exclusive) or renamed
 // (the presence file) into place. An empty or unreadable one was left by a program killed
-// while creating it and is removed at once. One left by a program that died (same computer:
-// its process is gone; another computer: no sign of life for a long time) is shown with who
-// left it, and removed after a question; a presence file of a program of this computer whose
-// process is gone is removed without one and never named as open. The presence token is also the token of the
-// program's journals (platform/journal/Journal.h): a journal is finished by another program
-// only when its writer is gone by these signs.
+// while creating it and is removed at once. The holder of the write lock keeps the system's
+// lock on its file (an open-file-description lock, taken before the file has its name; the
+// file says so): while that lock is held the holder is there, whatever its process number or
+// age; once it is free the holder is gone and its lock is stale at once, on any computer. A
+// lock without it (an earlier version's) is judged as before: left by a program that died
+// (same computer: its process is gone; another computer: no sign of life for a long time), it
+// is shown with who left it and removed after a question. A presence file of a program of this
+// computer whose process is gone is removed without one and never named as open.
+// The presence token is also the token of the program's journals (platform/journal/Journal.h).
+// A journal is left over when the lock of its change is free (platform/journal/Sperre.h); a
+// program taking the write lock first finishes or takes back what other programs left over,
+// and tells its user.
 //
 // Every name of these files is here; IstVerwaltungsdatei keeps them (and the journal) out of
 // archives, exports, backups and "does this folder hold data" tests.
@@ -49,9 +55,6 @@ inline const QString AnwesenheitEndung = QStringLiteral(".ANW");
 // Places of the programs waiting for the write lock: prefix + number + suffix.
 inline const QString WartePraefix = QStringLiteral("VELTO-W");
 inline const QString WarteEndung = QStringLiteral(".LCK");
-// A side file of a program without a presence file is left this long: the program may be
-// opening the data set, which writes its first side files before its presence file.
-constexpr qint64 NebendateiSchonzeitSekunden = 120;
 // Name patterns of the lock and the presence files. Add any further bookkeeping file of the
 // data folder here; the journal's files are those IstAustauschDatei accepts
 // (platform/journal/Journal.h).
@@ -82,6 +85,7 @@ struct Teilnehmer {
     QString datei;         // the presence or lock file it came from
     QStringList geaendert; // what it changed last ("<UTC time> <what>", newest first)
     bool behalten = false; // left behind by these signs, but kept: the user answered No when asked
+    bool systemsperre = false; // a write lock whose holder keeps the system's lock on its file
 
     // Left behind by a program that is no longer running: the file names nobody (empty or
     // unreadable: programs write these files whole, so it was never finished); on this
@@ -212,8 +216,11 @@ struct Aenderer {
 // The other program that noted `was` last, when one still has the data set open.
 std::optional<Aenderer> LetzteAenderungVon(VlGlobal& g, const QString& was);
 
-// Installs the check that tells the journal whether the writer of a journal or side file is
-// still there, by the presence files of the data folder (the load does it).
-void MehrplatzJournalPruefungEinrichten(VlGlobal& g);
+// Installs how the journal layer takes over a change another program left over, when this
+// program meets it in the middle of its work (platform/journal/Journal.h, JournalAufnahme):
+// only under the write lock of that data folder, the user told in a box; the presence files
+// name who changed a file since, and this program notes there the files of each change it
+// makes (the load does it).
+void MehrplatzJournalAufnahmeEinrichten(VlGlobal& g);
 
 } // namespace velto

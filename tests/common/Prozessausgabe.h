@@ -15,4 +15,17 @@ inline QByteArray AusgabeBis(QProcess& p, const QByteArray& bis)
     return aus + p.readAllStandardOutput();
 }
 
+// The id of a process that has ended (its number free for the system to give again); 0 when
+// none could be started.
+inline qint64 BeendeterProzess()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    if (!p.waitForStarted())
+        return 0;
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
 } // namespace velto::test

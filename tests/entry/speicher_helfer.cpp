@@ -16,6 +16,11 @@
 //   speicher_helfer <data folder> <program folder> anhalten <text> <pos> -
 //       as endlos, but once its own journal stands in the data folder the program stops itself
 //       (SIGSTOP) in the middle of that save, so that a test can kill it there.
+//   speicher_helfer <data folder> <program folder> schleife <text> <pos> <stop file>
+//       says "geladen", then saves pupil pos again and again (text + 0, text + 1, ...) until the
+//       stop file appears, whatever a save answers; every box gets its default. Then
+//       "fertig <saved> <refused> <longest refusal ms> <longest gap between saves ms>" and every
+//       box it was shown ("box <text>").
 #include "ZweiFelder.h"
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -32,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -78,7 +84,8 @@ int main(int argc, char** argv)
     if (a.size() != 7)
         return 3;
     ScriptedDialogsGuard dialogs;
-    dialogs->answerMessage(MsgAnswer::Cancel);
+    if (a.at(3) != QLatin1String("schleife"))
+        dialogs->answerMessage(MsgAnswer::Cancel);
     VlGlobal g;
     g.DatPfad = a.at(1);
     g.PrgPfad = a.at(2);
@@ -162,6 +169,38 @@ int main(int argc, char** argv)
                 los = true;
             }
         }
+    }
+    if (modus == QLatin1String("schleife")) {
+        sag("geladen");
+        int gespeichert = 0, abgelehnt = 0;
+        qint64 laengsteAblehnung = 0, laengsteLuecke = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        qint64 letzterErfolg = 0, ersteAblehnung = -1;
+        for (int i = 0; !QFile::exists(a.at(6)); ++i) {
+            zeigen(g, z, pos);
+            const qint64 beginn = uhr.elapsed();
+            if (speichern(g, z, text + QString::number(i % 2), &fehler)) {
+                ++gespeichert;
+                if (ersteAblehnung >= 0)
+                    laengsteAblehnung = std::max(laengsteAblehnung, uhr.elapsed() - ersteAblehnung);
+                ersteAblehnung = -1;
+                laengsteLuecke = std::max(laengsteLuecke, uhr.elapsed() - letzterErfolg);
+                letzterErfolg = uhr.elapsed();
+            } else {
+                ++abgelehnt;
+                if (ersteAblehnung < 0)
+                    ersteAblehnung = beginn;
+                sag("abgelehnt " + fehler.toUtf8().replace('\n', ' '));
+            }
+        }
+        if (ersteAblehnung >= 0)
+            laengsteAblehnung = std::max(laengsteAblehnung, uhr.elapsed() - ersteAblehnung);
+        sag("fertig " + QByteArray::number(gespeichert) + ' ' + QByteArray::number(abgelehnt) + ' '
+            + QByteArray::number(laengsteAblehnung) + ' ' + QByteArray::number(laengsteLuecke));
+        for (const MessageRequest& m : dialogs->messages())
+            sag("box " + m.text.toUtf8().replace('\n', ' ').replace('\r', ' '));
+        return 0;
     }
     if (modus == QLatin1String("endlos")) {
         for (int i = 0;; ++i) {

@@ -200,16 +200,19 @@ TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
         EXPECT_TRUE(z.geschrieben.isEmpty()) << qPrintable(z.geschrieben.join(", "));
         EXPECT_EQ(z.ordner, 0);
     }
-    // One remark changed: its copy, the journal, the file; the record and the other file alone.
+    // One remark changed: the journal with its copy, the journal again with what the save
+    // writes, the file beside its place (then renamed over it); the record and the other file
+    // alone. The folder synced for the journal's name, the file's, and the journal's removal.
     ZeugnisSpeicherung a = auftrag();
     a.bemerkungen[1].second = "{\\rtf1 anders}";
     Zaehler z;
     ASSERT_TRUE(ZeugnisSpeichern(a, neu, nullptr, &z));
-    ASSERT_EQ(z.geschrieben.size(), 3) << qPrintable(z.geschrieben.join(", "));
-    EXPECT_TRUE(z.geschrieben[0].endsWith("J_3a_2_Schüler2_1.RTF.alt"));
-    EXPECT_TRUE(z.geschrieben[1].contains(JournalZurueckName)); // under a side name, then renamed
-    EXPECT_EQ(z.geschrieben[2], "J_3a_2_Schüler2_1.RTF");
-    EXPECT_EQ(z.ordner, 2);
+    ASSERT_EQ(z.geschrieben.size(), 4) << qPrintable(z.geschrieben.join(", "));
+    EXPECT_TRUE(z.geschrieben[0].contains(JournalZurueckName)); // under a side name, then renamed
+    EXPECT_TRUE(z.geschrieben[1].endsWith("J_3a_2_Schüler2_1.RTF.alt"));
+    EXPECT_TRUE(z.geschrieben[2].contains(JournalZurueckName));
+    EXPECT_TRUE(z.geschrieben[3].endsWith("J_3a_2_Schüler2_1.RTF.neu"));
+    EXPECT_EQ(z.ordner, 3);
     EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 anders}");
 }
 

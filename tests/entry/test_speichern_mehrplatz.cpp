@@ -9,6 +9,7 @@
 #include "entry/common/EingabeZeugnis.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/LadeDaten.h"
@@ -18,7 +19,9 @@
 #include "records/testing/DatensatzBauer.h"
 #include "reporttext/Bemerkungsdateien.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -26,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -222,13 +227,13 @@ bool angehalten(qint64 pid)
     return klammer > 0 && z.mid(klammer + 2, 1) == "T";
 }
 
-// The files of the data folder other than the multi-user files.
+// The files of the data folder other than the multi-user files and the locks of changes.
 QMap<QString, QByteArray> datenDateien(const QString& daten)
 {
     QMap<QString, QByteArray> m;
     for (const QString& n : QDir(daten).entryList(QDir::Files | QDir::Hidden)) {
         QFile d(daten + n);
-        if (!IstMehrplatzDatei(n) && d.open(QIODevice::ReadOnly))
+        if (!IstMehrplatzDatei(n) && JournalSperrKennung(n).isEmpty() && d.open(QIODevice::ReadOnly))
             m.insert(n, d.readAll());
     }
     return m;
@@ -249,15 +254,28 @@ void zeileBeschaedigen(const QString& pfad, const QByteArray& zeile, int abstand
 
 class SpeichernGetoetet : public SpeichernMehrplatz {
 protected:
+    // A saving program stopped in the middle of a save of pupil 3, its journal and the write
+    // lock standing; nullptr when it did not get there.
+    std::unique_ptr<QProcess> mittenImSpeichern()
+    {
+        auto p = starten({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+        if (!lesenBis(*p, "bereit").contains("bereit"))
+            return nullptr;
+        QElapsedTimer warten;
+        warten.start();
+        while (p->state() == QProcess::Running && !angehalten(p->processId()) && warten.elapsed() < 60000)
+            QThread::usleep(500);
+        if (!angehalten(p->processId()))
+            return nullptr;
+        return p;
+    }
     // Kills a saving program in the middle of a save of pupil 3, while its journal stands.
     QString toeten()
     {
         for (int runde = 0; runde < 20; ++runde) {
-            auto p = starten({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
-            if (!lesenBis(*p, "bereit").contains("bereit"))
+            auto p = mittenImSpeichern();
+            if (!p)
                 return QString();
-            while (p->state() == QProcess::Running && !angehalten(p->processId()))
-                QThread::usleep(500);
             p->kill();
             p->waitForFinished(10000);
             const QString journal = AlleJournale(daten).value(0);
@@ -354,6 +372,132 @@ TEST_F(SpeichernGetoetet, AJournalWhoseWriterNothingShowsAliveIsDealtWithAtOnce)
             << qPrintable(dialoge->messages().last().text);
         if (!ohneAnwesenheit)
             EXPECT_TRUE(QFile::exists(anwesenheit)) << "swept while its journal waits";
+    }
+}
+
+// The write lock of a program that keeps the system's lock on it: while that program lives
+// (here stopped in the middle of a save) its lock is never taken for left behind, even when its
+// file says it was left by a process gone two days ago; once it is killed, the next program
+// takes the lock at once, without a question, and takes the killed save back whole.
+TEST_F(SpeichernGetoetet, AWriteLockIsStaleExactlyWhenItsHoldersSystemLockIsFree)
+{
+    auto p = mittenImSpeichern();
+    ASSERT_TRUE(p);
+    const QString sperre = daten + mehrplatz::SperrDatei;
+    QByteArray text;
+    {
+        QFile f(sperre);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        text = f.readAll();
+        ASSERT_TRUE(text.contains("systemsperre=1")) << text.constData();
+        // Rewritten in place (the same file, its lock kept): a process of this computer that is
+        // gone, two days ago.
+        QByteArray anders;
+        for (const QByteArray& z : text.split('\n'))
+            if (!z.isEmpty())
+                anders += (z.startsWith("pid=") ? "pid=" + QByteArray::number(test::BeendeterProzess()) : z) + '\n';
+        f.resize(0);
+        f.seek(0);
+        f.write(anders);
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    auto g = frischerStart();
+    MehrplatzEinstellungen(*g).wartezeitMs = 100;
+    dialoge->clear();
+    dialoge->answerMessage(MsgAnswer::Cancel); // the wait for a lock that does not change hands
+    {
+        const Schreibsperre s(*g);
+        EXPECT_FALSE(s.gehalten());
+    }
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(QStringLiteral("wird gerade von"))) << qPrintable(dialoge->lastMessage().text);
+    EXPECT_FALSE(AlleJournale(daten).isEmpty());
+
+    p->kill();
+    ASSERT_TRUE(p->waitForFinished(10000));
+    dialoge->clear();
+    {
+        const Schreibsperre s(*g);
+        EXPECT_TRUE(s.gehalten());
+    }
+    ASSERT_EQ(dialoge->messages().size(), 1) << qPrintable(dialoge->lastMessage().text);
+    EXPECT_EQ(dialoge->lastMessage().icon, MsgIcon::Information);
+    EXPECT_TRUE(dialoge->lastMessage().text.contains(QStringLiteral("zurückgenommen"))
+                && dialoge->lastMessage().text.contains(QStringLiteral("Kind003")))
+        << qPrintable(dialoge->lastMessage().text);
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
+    g.reset();
+    ganzAlt();
+}
+
+// Three programs saving in loops, the third stopped in the middle of a save (its journal and
+// the write lock standing) and killed there, again and again: the other two go on saving,
+// refused for at most a few seconds; one of them takes the killed save back at once, under the
+// write lock, and tells its user; every pupil stands whole from one save, none lost.
+TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAtOnce)
+{
+    const QString stopp = dir.path() + QStringLiteral("/stopp");
+    std::vector<std::unique_ptr<QProcess>> bleiben;
+    for (const char* text : {"A", "B"})
+        bleiben.push_back(starten({QStringLiteral("schleife"), QString::fromLatin1(text),
+                                   QString::number(int(bleiben.size()) + 1), stopp}));
+    for (auto& p : bleiben)
+        ASSERT_TRUE(lesenBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+    constexpr int kRunden = 5;
+    int getoetet = 0;
+    qint64 laengsteAufnahme = 0; // from a kill to its save taken back
+    for (int runde = 0; runde < kRunden; ++runde) {
+        SCOPED_TRACE(runde);
+        auto p = mittenImSpeichern();
+        ASSERT_TRUE(p);
+        ASSERT_FALSE(AlleJournale(daten).isEmpty());
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        ++getoetet;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!AlleJournale(daten).isEmpty() && uhr.elapsed() < 60000)
+            QThread::msleep(1);
+        laengsteAufnahme = std::max(laengsteAufnahme, uhr.elapsed());
+        EXPECT_TRUE(AlleJournale(daten).isEmpty());
+    }
+    std::printf("longest time from a kill to its save taken back: %lld ms\n", static_cast<long long>(laengsteAufnahme));
+    EXPECT_LT(laengsteAufnahme, 5000);
+    QFile f(stopp);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    int zurueckgenommen = 0;
+    for (auto& p : bleiben) {
+        const QByteArray aus = lesenBis(*p, "fertig");
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const QByteArray rest = aus + p->readAllStandardOutput();
+        QList<QByteArray> fertig;
+        for (const QByteArray& z : rest.split('\n')) {
+            if (z.startsWith("fertig "))
+                fertig = z.split(' ');
+            if (z.startsWith("box ")) {
+                EXPECT_TRUE(z.contains("zurückgenommen") && z.contains("Kind003")) << z.constData();
+                zurueckgenommen += z.contains("zurückgenommen");
+            }
+        }
+        ASSERT_EQ(fertig.size(), 5) << rest.constData();
+        std::printf("a program saving on: %s saves, %s refused, refused at most %s ms, at most %s ms between saves\n",
+                    fertig.at(1).constData(), fertig.at(2).constData(), fertig.at(3).constData(), fertig.at(4).constData());
+        EXPECT_GT(fertig.at(1).toInt(), kRunden);
+        EXPECT_LE(fertig.at(3).toLongLong(), 5000) << rest.constData();
+    }
+    // Each killed save was taken back once, by one of the two, and its user told.
+    EXPECT_EQ(zurueckgenommen, getoetet);
+
+    auto g = laden();
+    for (const auto& [pos, text] : {std::pair{1, "A"}, std::pair{2, "B"}, std::pair{3, "K"}}) {
+        SCOPED_TRACE(pos);
+        const Stand s = stand(*g, pos);
+        const QString welche = s.noten.left(1);
+        ASSERT_TRUE(welche == QLatin1String("0") || welche == QLatin1String("1")) << qPrintable(s.noten);
+        EXPECT_EQ(s.noten, welche.repeated(30));
+        EXPECT_EQ(s.bem0, rtf(QString::fromLatin1(text) + welche, 0));
+        EXPECT_EQ(s.bem1, rtf(QString::fromLatin1(text) + welche, 1));
     }
 }
 

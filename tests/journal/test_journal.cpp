@@ -3,18 +3,22 @@
 // journal that names anything outside its folder is not followed.
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,6 +66,26 @@ protected:
         }
         return m;
     }
+    // The folder without "sicherungen", where side files without their journal are set aside.
+    Abbild daten() const
+    {
+        Abbild m = abbild();
+        m.remove(QStringLiteral("sicherungen"));
+        return m;
+    }
+    // Every file set aside below "sicherungen", by its path there.
+    Abbild abgelegt() const
+    {
+        Abbild m;
+        const QString wurzel = pfad(QStringLiteral("sicherungen"));
+        QDirIterator it(wurzel, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            QFile f(p);
+            m.insert(QDir(wurzel).relativeFilePath(p), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+        }
+        return m;
+    }
     void zuruecksetzen(const Abbild& m)
     {
         QDir d(ordner);
@@ -69,6 +93,22 @@ protected:
         QDir().mkpath(ordner);
         for (auto it = m.begin(); it != m.end(); ++it)
             schreiben(it.key(), it.value());
+    }
+    // The folder as the change `aendern` leaves it when killed at the first (vorn) or the last
+    // of its operations that leave its journal there; empty when none does.
+    Abbild getoetet(const std::function<void(Dateizugriff&)>& aendern, bool vorn)
+    {
+        const Abbild anfang = abbild();
+        Absturz zaehlen;
+        aendern(zaehlen);
+        for (int i = 0; i < zaehlen.operationen; ++i) {
+            zuruecksetzen(anfang);
+            Absturz tod(vorn ? i : zaehlen.operationen - 1 - i);
+            aendern(tod);
+            if (!AlleJournale(ordner).isEmpty())
+                return abbild();
+        }
+        return {};
     }
     void planen(DateiAustausch& a)
     {
@@ -119,7 +159,7 @@ TEST_F(Journal, AKillAtEveryStepOfASwapIsRecoveredToWhollyOldOrWhollyNew)
                 a.abschliessen();
         }
         const JournalBericht b = JournalWiederherstellen(ordner);
-        const Abbild jetzt = abbild();
+        const Abbild jetzt = daten();
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
         if (b.ergebnis == JournalBericht::Vollendet || b.ergebnis == JournalBericht::Zurueckgenommen) {
             EXPECT_EQ(b.beschreibung, QStringLiteral("Probe"));
@@ -172,11 +212,10 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
         AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
         if (!k.beginnen({pfad("EINS.DAT"), pfad("zwei.pnt"), pfad("Neu.PNT")}))
             return;
-        // The change itself, written in place as record files are.
-        fs.schreiben(pfad("Eins.DAT"), "neu eins", nullptr);
-        fs.schreiben(pfad("Neu.PNT"), "neu", nullptr);
-        fs.schreiben(pfad("zwei.pnt"), "neu zwei", nullptr);
-        k.abschliessen();
+        // The change itself, written through it.
+        if (k.schreiben(pfad("Eins.DAT"), "neu eins") && k.schreiben(pfad("Neu.PNT"), "neu")
+            && k.schreibenAn(pfad("zwei.pnt"), 4, "NEU!"))
+            k.abschliessen();
     };
     Absturz zaehlen;
     aendern(zaehlen);
@@ -189,7 +228,8 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
         aendern(tod);
         const JournalBericht b = JournalWiederherstellen(ordner);
         EXPECT_NE(b.ergebnis, JournalBericht::Fehler) << b.fehler.toStdString();
-        const Abbild jetzt = abbild();
+        EXPECT_NE(b.ergebnis, JournalBericht::Abgelehnt) << qPrintable(JournalMeldung(b, ordner));
+        const Abbild jetzt = daten();
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
     }
 
@@ -432,17 +472,40 @@ TEST_F(Journal, AForgedJournalIsRefusedWithTheFolderAsItLay)
     }
 }
 
-TEST_F(Journal, SideFilesWithoutAJournalAreSweptAway)
+// Side files without a journal are never deleted: a change's are set aside into
+// "sicherungen" under readable names (a staging folder whole), and the message says so; a lock
+// or presence file a program that is gone was writing is no part of any change and goes.
+TEST_F(Journal, SideFilesWithoutAJournalAreSetAsideUnderReadableNames)
 {
     schreiben(AustauschNebenPraefix + QStringLiteral("1-0-Eins.DAT.neu"), "halb");
+    schreiben(AustauschNebenPraefix + QStringLiteral("1-1-DZSN.DAT@4096.alt"), "satz");
     QDir(ordner).mkpath(AustauschNebenPraefix + QStringLiteral("entpacken-1-0/sub"));
+    schreiben(AustauschNebenPraefix + QStringLiteral("entpacken-1-0/sub/X.DAT"), "x");
+    schreiben(AustauschNebenPraefix + QStringLiteral("2-4-anw"), "rechner=pc");
     const JournalBericht b = JournalWiederherstellen(ordner);
     EXPECT_EQ(b.ergebnis, JournalBericht::Verworfen);
     const Abbild erwartet{{"Eins.DAT", "alt eins"}, {"zwei.pnt", "alt zwei"}, {"Vier.DAT", "alt vier"},
                           {"Eins.DAT.bak", "noch aelter"}};
-    EXPECT_EQ(abbild(), erwartet);
+    EXPECT_EQ(daten(), erwartet);
+    QStringList ablagen;
+    for (const JournalBericht& x : QList<JournalBericht>{b} + b.weitere)
+        ablagen << QFileInfo(x.ablage).fileName();
+    ASSERT_EQ(ablagen.size(), 2) << qPrintable(ablagen.join(' ')); // token "1" and the staging folder's
+    Abbild inhalt;
+    const Abbild aufbewahrt = abgelegt();
+    for (auto it = aufbewahrt.cbegin(); it != aufbewahrt.cend(); ++it)
+        inhalt.insert(it.key().section(QLatin1Char('/'), 1), it.value());
+    const Abbild lesbar{{"Neuer_Stand/Eins.DAT", "halb"},
+                        {"Stand_vor_der_Aenderung/DZSN.DAT_ab_Byte_4096", "satz"},
+                        {"Neuer_Stand/entpacken-1-0/sub/X.DAT", "x"}};
+    EXPECT_EQ(inhalt, lesbar);
+    const QString meldung = JournalMeldung(b, ordner);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("nicht gelöscht")) && meldung.contains(QStringLiteral("sicherungen")))
+        << qPrintable(meldung);
+    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
     EXPECT_TRUE(IstAustauschDatei(JournalDateiName));
     EXPECT_TRUE(IstAustauschDatei(QStringLiteral(".VELTO-TMP-x")));
+    EXPECT_TRUE(IstAustauschDatei(JournalSperrName(QStringLiteral("X"))));
     EXPECT_FALSE(IstAustauschDatei(QStringLiteral("DZSN.DAT")));
 }
 
@@ -477,13 +540,41 @@ TEST_F(Journal, AJournalOutlivingItsFinishedChangeIsFinishedAgainHarmlessly)
     EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
 }
 
-// Several programs on one folder: the journal of a change another program is making right now
-// is neither finished nor taken back by a load, nor does it block this program's changes; once
-// its program is gone it is finished like any left-over.
-TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
+namespace {
+
+// Another program holding the lock of the changes of `kennung` in `ordner`, a process of its
+// own, until it is killed.
+class FremdesProgramm {
+public:
+    FremdesProgramm(const QString& ordner, const QString& kennung)
+    {
+        p.start(QStringLiteral(VELTO_SPERRE_HELFER), {ordner, kennung});
+        gehalten = p.waitForStarted() && test::AusgabeBis(p, "gehalten").contains("gehalten");
+    }
+    ~FremdesProgramm() { toeten(); }
+    void toeten()
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    QProcess p;
+    bool gehalten = false;
+};
+
+} // namespace
+
+// A journal is left over exactly when the lock of its change is free, whatever computer and
+// process its text names and however old it is: one naming another computer, or a process id
+// the system has since given to a running program, is finished at once; one whose lock another
+// program (a process of its own) holds is neither finished nor in the way of this program's
+// changes, even days old, until that program dies and the system frees its lock.
+TEST_F(Journal, AJournalIsLeftOverExactlyWhenTheLockOfItsChangeIsFree)
 {
     const QString fremd = QStringLiteral("FREMD1");
-    schreiben(AustauschNebenPraefix + fremd + QStringLiteral("-0-Eins.DAT.neu"), "fremd neu");
+    const QString journal = JournalName(false, fremd);
+    const Abbild anfang = abbild();
     JournalPlan plan;
     plan.beschreibung = QStringLiteral("fremde Änderung");
     JournalEintrag e;
@@ -494,36 +585,61 @@ TEST_F(Journal, AnotherRunningProgramsJournalIsLeftToItUntilItIsGone)
     e.neuSumme = JournalPruefsummeVon("fremd neu");
     e.altSumme = JournalPruefsummeVon("alt eins");
     plan.eintraege << e;
-    plan.besitzer = {fremd, JournalRechnerName(), qint64(::getppid()), {}};
-    schreiben(JournalName(false, fremd), JournalText(plan));
-    const Abbild vorher = abbild();
-
-    EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
-    EXPECT_EQ(abbild(), vorher);
-    EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
-    {
-        DateiAustausch a;
-        a.ersetzen(pfad("zwei.pnt"), "meins");
-        a.ersetzen(pfad("Vier.DAT"), "meins");
-        QString fehler;
-        EXPECT_TRUE(a.ausfuehren(&fehler)) << fehler.toStdString();
-        a.abschliessen();
+    struct Fall {
+        const char* was;
+        QString rechner;
+        qint64 pid;
+        qint64 alterSekunden;
+    };
+    const Fall faelle[] = {
+        {"another computer, written just now", QStringLiteral("anderer-pc"), 4242, 0},
+        {"another computer, two days old", QStringLiteral("anderer-pc"), 4242, 2 * 24 * 3600},
+        {"this computer, its process id now a running program's", JournalRechnerName(), qint64(::getppid()), 0},
+        {"this computer, its process gone", JournalRechnerName(), test::BeendeterProzess(), 2 * 24 * 3600},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool gehalten : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, lock %2").arg(QLatin1String(f.was), gehalten ? "held" : "free").toStdString());
+            zuruecksetzen(anfang);
+            schreiben(e.neu, "fremd neu");
+            plan.besitzer = {fremd, f.rechner, f.pid};
+            schreiben(journal, JournalText(plan));
+            QFile j(pfad(journal));
+            ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(j.setFileTime(QDateTime::currentDateTime().addSecs(-f.alterSekunden), QFileDevice::FileModificationTime));
+            j.close();
+            std::unique_ptr<FremdesProgramm> programm;
+            if (gehalten) {
+                programm = std::make_unique<FremdesProgramm>(ordner, fremd);
+                ASSERT_TRUE(programm->gehalten);
+                const Abbild vorher = abbild();
+                EXPECT_TRUE(VerwaisteJournale(ordner).isEmpty());
+                EXPECT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Nichts);
+                EXPECT_EQ(JournalLiegengebliebeneAufnehmen(ordner).ergebnis, JournalBericht::Nichts);
+                EXPECT_EQ(abbild(), vorher);
+                {
+                    // Its running change is not in the way of this program's.
+                    DateiAustausch a;
+                    a.ersetzen(pfad("zwei.pnt"), "meins");
+                    a.ersetzen(pfad("Vier.DAT"), "meins");
+                    QString fehler;
+                    EXPECT_TRUE(a.ausfuehren(&fehler)) << fehler.toStdString();
+                    a.abschliessen();
+                }
+                EXPECT_EQ(abbild()["zwei.pnt"], "meins");
+                EXPECT_EQ(abbild()["Eins.DAT"], "alt eins");
+                programm->toeten();
+            }
+            EXPECT_EQ(VerwaisteJournale(ordner), QStringList{journal});
+            const JournalBericht b = JournalWiederherstellen(ordner);
+            EXPECT_EQ(b.ergebnis, JournalBericht::Vollendet) << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
+            EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
+            EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+            for (const QString& n : abbild().keys())
+                EXPECT_FALSE(IstAustauschDatei(n)) << qPrintable(n);
+        }
     }
-    EXPECT_EQ(abbild()["zwei.pnt"], "meins");
-
-    // Its process ended: the change is finished by the next load.
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(p.waitForStarted());
-    plan.besitzer.pid = p.processId();
-    ASSERT_TRUE(p.waitForFinished());
-    schreiben(JournalName(false, fremd), JournalText(plan));
-    EXPECT_EQ(VerwaisteJournale(ordner), QStringList{JournalName(false, fremd)});
-    const JournalBericht b = JournalWiederherstellen(ordner);
-    EXPECT_EQ(b.ergebnis, JournalBericht::Vollendet);
-    EXPECT_EQ(b.beschreibung, QStringLiteral("fremde Änderung"));
-    EXPECT_EQ(abbild()["Eins.DAT"], "fremd neu");
-    EXPECT_TRUE(AlleJournale(ordner).isEmpty());
 }
 
 namespace {
@@ -885,6 +1001,205 @@ TEST_F(Journal, AJournalNamingAFileThroughALinkIsRefusedAndTheOutsideFileUnchang
     o.close();
     ASSERT_TRUE(o.open(QIODevice::ReadOnly));
     EXPECT_EQ(o.readAll(), "opfer");
+}
+
+// A change left over is finished or taken back only over files that still hold what it left
+// in them (or already what the step makes of them): a file changed since, by the way the data
+// set tells who did, is named in the refusal and nothing in the folder changes, not by the load
+// and not by the refusal's first way out. A change in place (its journal takes it back) and a
+// swap (its journal carries it through) alike.
+TEST_F(Journal, ALeftOverChangeNeverOverwritesAFileChangedSince)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    setJournalAufnahme({{}, {}, [](const QString&, const QString& datei) {
+                            return datei == QLatin1String("Eins.DAT") ? QStringLiteral("frau.x auf pc2") : QString();
+                        }, {}});
+    const auto tauschen = [this](Dateizugriff& fs) {
+        DateiAustausch a(&fs, QStringLiteral("Probe"));
+        planen(a);
+        if (a.ausfuehren())
+            a.abschliessen();
+    };
+    const auto vorOrt = [this](Dateizugriff& fs) { speichern(ordner, fs); };
+    struct Fall {
+        const char* was;
+        std::function<void(Dateizugriff&)> aendern;
+        std::function<void()> danach; // what happens to the folder after the kill
+        const char* geaendert;        // the file named as changed since; nullptr: the change is followed
+        bool vorDemErsten;            // killed right after its journal, before its first step
+    };
+    const Fall faelle[] = {
+        {"in place, nothing changed since", vorOrt, [] {}, nullptr, false},
+        {"in place, a file already back as before", vorOrt, [this] { schreiben("Eins.DAT", "alt eins"); }, nullptr, false},
+        {"in place, a kept whole file changed since", vorOrt, [this] { schreiben("Eins.DAT", "später"); },
+         "Eins.DAT (von frau.x auf pc2)", false},
+        {"in place, the record's part changed since", vorOrt, [this] { schreiben("DZSN.DAT", "AAAAZZZZBBB"); },
+         "DZSN.DAT", false},
+        {"in place, a record beside the part changed since", vorOrt, [this] { schreiben("DZSN.DAT", "ZAAANEU!BBB"); },
+         nullptr, false},
+        {"swap, nothing changed since", tauschen, [] {}, nullptr, false},
+        {"swap, a file in place changed since (not touched)", tauschen, [this] { schreiben("zwei.pnt", "später"); },
+         nullptr, false},
+        {"swap, a file still to be replaced changed since", tauschen, [this] { schreiben("zwei.pnt", "später"); },
+         "zwei.pnt", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        zuruecksetzen(vorher);
+        ASSERT_FALSE(getoetet(f.aendern, f.vorDemErsten).isEmpty());
+        f.danach();
+        const Abbild lage = abbild();
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        if (!f.geaendert) {
+            EXPECT_TRUE(b.ergebnis == JournalBericht::Zurueckgenommen || b.ergebnis == JournalBericht::Vollendet)
+                << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_TRUE(AlleJournale(ordner).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(b.geaendertSeit, QStringList{QString::fromUtf8(f.geaendert)});
+        EXPECT_TRUE(b.fehler.contains(QString::fromUtf8(f.geaendert))) << qPrintable(b.fehler);
+        EXPECT_EQ(abbild(), lage);
+        const JournalBericht z = JournalKopienZuruecklegen(ordner, AlleJournale(ordner).value(0));
+        EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_EQ(abbild(), lage);
+    }
+    setJournalAufnahme({});
+}
+
+// What a change's own code writes into its files itself (not through the change) is recorded
+// when the change ends: killed at any step the change is taken back whole, a file its code may
+// still write put back from its copy whatever it holds; from the end on, such a file too is put
+// back only while it holds what the change left, and one changed since is refused, named.
+TEST_F(Journal, AFileTheChangesCodeWritesItselfIsBoundFromTheChangesEndOn)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    const auto aendern = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
+            return;
+        // Written by the change's own code, then through the change, then by its code again.
+        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
+            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
+            return;
+        k.abschliessen();
+    };
+    Absturz zaehlen;
+    aendern(zaehlen);
+    const Abbild nachher = daten();
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        aendern(tod);
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        EXPECT_TRUE(b.ergebnis != JournalBericht::Fehler && b.ergebnis != JournalBericht::Abgelehnt)
+            << qPrintable(JournalMeldung(b, ordner));
+        const Abbild jetzt = daten();
+        EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
+    }
+    // Killed after the change recorded its end, then a file its code wrote changed by someone:
+    // refused. Killed before that: put back from its copy.
+    for (const bool amEnde : {true, false}) {
+        SCOPED_TRACE(amEnde);
+        zuruecksetzen(vorher);
+        const Abbild lage = getoetet(aendern, !amEnde);
+        ASSERT_FALSE(lage.isEmpty());
+        ASSERT_EQ(lage.value("zwei.pnt"), amEnde ? QByteArray("auch selbst") : QByteArray("alt zwei"));
+        schreiben("Eins.DAT", "später");
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        if (amEnde) {
+            EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+            EXPECT_EQ(b.geaendertSeit, QStringList{QStringLiteral("Eins.DAT")});
+        } else {
+            EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(JournalMeldung(b, ordner));
+            EXPECT_EQ(daten(), vorher);
+        }
+    }
+}
+
+// The first way out acts only on a journal that names every file of its change: one whose end
+// line stands but whose entries are fewer than it announced (a line lost inside it, here the
+// entry of the file the change created) is refused with nothing changed.
+TEST_F(Journal, TheWayOutRefusesAJournalWhoseEntriesDisagreeWithItsCount)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild lage0 = getoetet([this](Dateizugriff& fs) { speichern(ordner, fs); }, false);
+    ASSERT_FALSE(lage0.isEmpty());
+    const QString journal = AlleJournale(ordner).value(0);
+    const QByteArray text = lage0.value(journal);
+    for (const bool ohneEintrag : {false, true}) {
+        SCOPED_TRACE(ohneEintrag);
+        zuruecksetzen(lage0);
+        QList<QByteArray> zeilen = text.split('\n');
+        if (ohneEintrag) {
+            zeilen.removeIf([](const QByteArray& z) { return z.startsWith("e\t") && z.contains("J_3a_3_0.RTF"); });
+            ASSERT_EQ(zeilen.size() + 1, text.split('\n').size());
+        } else {
+            // Damaged elsewhere only: the description.
+            zeilen[1][4] = char(zeilen[1][4] ^ 0x04);
+        }
+        schreiben(journal, zeilen.join('\n'));
+        ASSERT_TRUE(zeilen.contains(QByteArray("n\t3")));
+        ASSERT_TRUE(std::any_of(zeilen.cbegin(), zeilen.cend(), [](const QByteArray& z) { return z.startsWith("ende\t"); }));
+        const Abbild lage = abbild();
+        ASSERT_EQ(JournalWiederherstellen(ordner).ergebnis, JournalBericht::Abgelehnt);
+        const JournalBericht z = JournalKopienZuruecklegen(ordner, journal);
+        if (!ohneEintrag) {
+            EXPECT_EQ(z.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(z.fehler);
+            continue;
+        }
+        EXPECT_EQ(z.ergebnis, JournalBericht::Abgelehnt);
+        EXPECT_TRUE(z.fehler.contains(QStringLiteral("kündigt 3 Dateien an, nennt aber 2"))) << qPrintable(z.fehler);
+        EXPECT_EQ(abbild(), lage);
+    }
+}
+
+// Side files a killed save left without its journal are set aside whole, whichever step the
+// kill came at; the message says that the change had not begun (and the data are as before)
+// or that it had ended (and the data are wholly new), and says true.
+TEST_F(Journal, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherItHadEnded)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    Absturz zaehlen;
+    speichern(ordner, zaehlen);
+    const Abbild nachher = abbild();
+    int begonnen = 0, beendet = 0;
+    for (int k = 0; k <= zaehlen.operationen; ++k) {
+        SCOPED_TRACE(k);
+        zuruecksetzen(vorher);
+        {
+            Absturz tod(k);
+            speichern(ordner, tod);
+        }
+        const QStringList neben = austauschDateien(ordner);
+        if (!AlleJournale(ordner).isEmpty() || neben.isEmpty())
+            continue;
+        Abbild nebenInhalt;
+        for (const QString& n : neben)
+            nebenInhalt.insert(n, abbild().value(n));
+        const JournalBericht b = JournalWiederherstellen(ordner);
+        ASSERT_EQ(b.ergebnis, JournalBericht::Verworfen) << qPrintable(JournalMeldung(b, ordner));
+        EXPECT_EQ(daten(), b.abgeschlossen ? nachher : vorher);
+        const QString meldung = JournalMeldung(b, ordner);
+        EXPECT_TRUE(meldung.contains(b.abgeschlossen ? QStringLiteral("war abgeschlossen") : QStringLiteral("noch nicht begonnen")))
+            << qPrintable(meldung);
+        // Every side file set aside, none deleted, none hidden.
+        QList<QByteArray> abgelegteInhalte = abgelegt().values();
+        QList<QByteArray> erwartet = nebenInhalt.values();
+        std::sort(abgelegteInhalte.begin(), abgelegteInhalte.end());
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(abgelegteInhalte, erwartet);
+        for (const QString& n : abgelegt().keys())
+            EXPECT_FALSE(QFileInfo(n).fileName().startsWith(QLatin1Char('.'))) << qPrintable(n);
+        EXPECT_TRUE(austauschDateien(ordner).isEmpty());
+        (b.abgeschlossen ? beendet : begonnen) += 1;
+    }
+    EXPECT_GT(begonnen, 0);
+    EXPECT_GT(beendet, 0);
 }
 
 // Where a data file that is a link leads, by whole folder names: the program itself makes

@@ -328,13 +328,17 @@ TEST_F(SchuelerEditor, ANameEditKilledAtAnyStepLeavesRecordAndIndexInStep)
 
 namespace {
 
-// A file access that refuses every write of one file, as a full disk or a medium gone would.
+// A file access that refuses every write of one file, as a full disk or a medium gone would:
+// in place, or into the side file that a change fills before renaming it over the file.
 class SchreibenVerweigert : public Dateizugriff {
 public:
     explicit SchreibenVerweigert(QString name) : m_name(std::move(name)) {}
     bool schreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler) override
     {
-        if (QFileInfo(pfad).fileName().compare(m_name, Qt::CaseInsensitive) != 0)
+        const QString n = QFileInfo(pfad).fileName();
+        const bool seine = n.compare(m_name, Qt::CaseInsensitive) == 0
+            || (IstAustauschDatei(n) && n.endsWith('-' + m_name + ".neu", Qt::CaseInsensitive));
+        if (!seine)
             return Dateizugriff::schreiben(pfad, inhalt, fehler);
         if (fehler)
             *fehler = QStringLiteral("%1 kann nicht geschrieben werden.").arg(m_name);

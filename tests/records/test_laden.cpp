@@ -3,6 +3,7 @@
 // recovery that fails keeps the data set closed; and a load that cannot finish always says why
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
+#include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
@@ -259,11 +260,13 @@ TEST_F(Laden, ARecoveryThatEndsInAnErrorKeepsTheDataSetClosed)
 {
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
     {
-        // A save killed before its journal went: the journal takes it back at the next load.
+        // A save killed while its own code wrote the remark file, before its journal went: what
+        // the file holds is known to the journal only at the change's end, so the next load
+        // takes it back from its copy whatever stands there.
         test::Absturz fs;
         AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
         ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        ASSERT_TRUE(schreiben(rtf, "{\\rtf1 neu}"));
         fs.bei = fs.operationen; // dead from here on: nothing more is done
     }
     ASSERT_FALSE(AlleJournale(dat).isEmpty());
@@ -295,7 +298,8 @@ TEST_F(Laden, KeepingTheFileOfAProgramThatIsGoneSaysTheDataSetStaysClosed)
         QList<MsgAnswer> antworten;
         const char* wahr;
     } faelle[] = {
-        // The lock: "Nein" at its question.
+        // The lock, one whose holder kept no system lock on it (an earlier version's, judged by
+        // its signs): "Nein" at its question, asked once.
         {"lock", mehrplatz::SperrDatei, 3, {MsgAnswer::No}, "Die Sperre des Datenbestands stammt von frau.alt auf anderer-pc"},
         // A registration: "Nein" at its question, then "Abbrechen" where the load asks to have the set alone.
         {"registration", mehrplatz::AnwesenheitPraefix + "ALT7" + mehrplatz::AnwesenheitEndung, 48,
@@ -328,22 +332,13 @@ TEST_F(Laden, KeepingTheFileOfAProgramThatIsGoneSaysTheDataSetStaysClosed)
     }
 }
 
-// A program that dies in the middle of a save while this one loads (waiting for the lock it
-// held): its change, not there to be found when the load began, is taken back by this load,
-// which says so and opens the data set; it never ends without a word.
+// A program that dies in the middle of a save while this one loads (waiting for the write lock
+// it held): its change, still its own when the load began (the program held the lock of the
+// change), is taken back by this load once the system frees that program's locks; the load says
+// so and opens the data set; it never ends without a word.
 TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
 {
-    QProcess schreiber;
-    schreiber.start("sleep", {"60"});
-    ASSERT_TRUE(schreiber.waitForStarted());
     const QString kennung = "LEBT5";
-    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=%3\n")
-                                   .arg(hier())
-                                   .arg(schreiber.processId())
-                                   .arg(kennung)
-                                   .toUtf8();
-    ASSERT_TRUE(schreiben(dat + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung, eintrag));
-    ASSERT_TRUE(schreiben(dat + mehrplatz::SperrDatei, eintrag));
     // Its save, half done: the remark file written, the journal that takes it back in place.
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
     {
@@ -353,7 +348,8 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
         ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
         fs.bei = fs.operationen;
     }
-    // Made that program's: its token in every name and in the journal's text.
+    // Made that program's: its token in every name and in the journal's text (whose process
+    // id stays this test's, which runs throughout: only the lock of the change tells).
     const QString eigen = JournalKennung();
     for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden)) {
         if (!IstAustauschDatei(n) || !n.contains(eigen))
@@ -365,7 +361,6 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
             ASSERT_TRUE(JournalLesen(lesen(dat + n), plan));
             plan.besitzer.kennung = kennung;
             plan.besitzer.rechner = hier();
-            plan.besitzer.pid = schreiber.processId();
             for (JournalEintrag& e : plan.eintraege) {
                 e.alt.replace(eigen, kennung);
                 e.neu.replace(eigen, kennung);
@@ -379,7 +374,24 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     ASSERT_EQ(AlleJournale(dat).size(), 1);
     ASSERT_EQ(lesen(rtf), "{\\rtf1 neu}");
 
-    // It dies while this load waits for its lock.
+    // That program, a process of its own, in the middle of its save: it holds the lock of its
+    // change and the system's lock on the write lock, whose file names it.
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    ASSERT_TRUE(schreiben(sperre, QByteArray()));
+    QProcess schreiber;
+    schreiber.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung, sperre});
+    ASSERT_TRUE(schreiber.waitForStarted());
+    ASSERT_TRUE(test::AusgabeBis(schreiber, "gehalten").contains("gehalten"));
+    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=%3\n")
+                                   .arg(hier())
+                                   .arg(schreiber.processId())
+                                   .arg(kennung)
+                                   .toUtf8();
+    ASSERT_TRUE(schreiben(dat + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung, eintrag));
+    ASSERT_TRUE(schreiben(sperre, eintrag + "systemsperre=1\n")); // the same file, its lock kept
+    ASSERT_TRUE(VerwaisteJournale(dat).isEmpty()) << "its change runs";
+
+    // It dies while this load waits for the write lock.
     dialoge.beimKasten = [&](const MessageRequest& r) {
         if (r.text.contains("gerade von herr.neu")) {
             schreiber.kill();
@@ -387,13 +399,12 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
         }
     };
     dialoge.answerMessage(MsgAnswer::Retry); // waiting on
-    dialoge.answerMessage(MsgAnswer::Yes);   // its lock lifted: it no longer runs
     EXPECT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    EXPECT_EQ(schreiber.state(), QProcess::NotRunning);
     const QList<MessageRequest> kaesten = dialoge.messages();
-    ASSERT_EQ(kaesten.size(), 3);
-    EXPECT_TRUE(kaesten.at(1).text.contains("nicht mehr läuft")) << qPrintable(kaesten.at(1).text);
-    EXPECT_TRUE(kaesten.at(2).text.contains("zurückgenommen") && kaesten.at(2).text.contains(kAenderung))
-        << qPrintable(kaesten.at(2).text);
+    ASSERT_EQ(kaesten.size(), 2);
+    EXPECT_TRUE(kaesten.at(1).text.contains("zurückgenommen") && kaesten.at(1).text.contains(kAenderung))
+        << qPrintable(kaesten.at(1).text);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
 }

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -130,6 +131,40 @@ protected:
         for (auto it = reste.begin(); it != reste.end(); ++it)
             EXPECT_TRUE(schreibeDatei(dat + it.key(), it.value()));
         return journal;
+    }
+    // Every file below "sicherungen/<ordner>" by its path there.
+    QMap<QString, QByteArray> abgelegt(const QString& ordner)
+    {
+        QMap<QString, QByteArray> m;
+        const QString wurzel = dat + "sicherungen/" + ordner;
+        QDirIterator it(wurzel, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            m.insert(QDir(wurzel).relativeFilePath(p), liesDatei(p));
+        }
+        return m;
+    }
+    // The folders of refused changes set aside that hold anything.
+    QStringList beiseiteOrdner()
+    {
+        QStringList out;
+        for (const QString& o : QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs))
+            if (!abgelegt(o).isEmpty())
+                out << o;
+        return out;
+    }
+    // Where the journal `journal` and the kept copies of its change go when it is set aside,
+    // with their content: readable names, never the hidden ones of the data folder.
+    static QMap<QString, QByteArray> lesbar(const QMap<QString, QByteArray>& nebendateien, const QString& journal)
+    {
+        QMap<QString, QByteArray> m;
+        for (auto it = nebendateien.begin(); it != nebendateien.end(); ++it) {
+            if (it.key() == journal)
+                m.insert("Protokoll_der_Aenderung.txt", it.value());
+            else if (it.key().endsWith(".alt"))
+                m.insert("Stand_vor_der_Aenderung/" + it.key().section('-', 4).chopped(4), it.value());
+        }
+        return m;
     }
     // The data files: this program's presence file and locks are not data.
     QStringList dateienImDatenordner()
@@ -396,13 +431,13 @@ TEST_F(SicherungTest, ARefusedJournalsWayOutRestoresTheLastBackup)
     EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
     EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
-    const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
+    const QStringList beiseite = beiseiteOrdner();
     ASSERT_EQ(beiseite.size(), 1);
-    const QStringList aufbewahrt =
-        QDir(dat + "sicherungen/" + beiseite.first()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    QStringList erwartet = reste.keys();
-    erwartet.sort();
-    EXPECT_EQ(aufbewahrt, erwartet);
+    const QMap<QString, QByteArray> aufbewahrt = abgelegt(beiseite.first());
+    EXPECT_EQ(aufbewahrt, lesbar(reste, journal));
+    EXPECT_EQ(aufbewahrt.value("Stand_vor_der_Aenderung/J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
+    EXPECT_EQ(aufbewahrt.value("Stand_vor_der_Aenderung/ALDATZ.DAT"), aldatz);
+    EXPECT_TRUE(JournalNebendateien(dat, "FREMD9").isEmpty());
 }
 
 // Two backups of different age: the way out restores the newest, whatever their names, and
@@ -457,67 +492,105 @@ TEST_F(SicherungTest, TheBackupWayOutWritesOnlyTheFilesOfADataSet)
     EXPECT_EQ(inhalt("Liesmich.txt"), "danach");
 }
 
-// The backup way out killed at any of its steps, then the data set opened again with the same
-// way out taken: it runs to its end, the folder holds the backup and no journal, and the
-// refused change lies aside whole.
-TEST_F(SicherungTest, TheBackupWayOutKilledAtAnyStepFinishesWhenTakenAgain)
+// Each way out that moves the refused change (the backup restored instead of it, and the change
+// set aside) killed at each of its steps: right after the kill every kept copy lies either in
+// place beside its journal or in "sicherungen", never deleted; the data set opened again with
+// the same way out taken runs it to its end, and the refused change then lies in one folder
+// aside, whole, under readable names.
+TEST_F(SicherungTest, EachWayOutKilledAtAnyStepKeepsEveryCopyAndFinishesWhenTakenAgain)
 {
     ASSERT_NO_FATAL_FAILURE(gesichert());
     const QByteArray aldatz = inhalt("ALDATZ.DAT");
+    const QByteArray abelNeu = "{\\rtf1 neu}";
     const QString journal = abgelehnteSpeicherung();
     QMap<QString, QByteArray> getoetet;
     for (const QString& n : dateienImDatenordner())
         getoetet.insert(n, inhalt(n));
+    QMap<QString, QByteArray> nebendateien;
     for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
         if (IstAustauschDatei(n))
-            getoetet.insert(n, inhalt(n));
-    const auto wiederherstellen = [&] {
+            nebendateien.insert(n, inhalt(n));
+    QMap<QString, QByteArray> kopien;
+    for (auto it = nebendateien.begin(); it != nebendateien.end(); ++it)
+        if (it.key().endsWith(".alt"))
+            kopien.insert(it.key(), it.value());
+    ASSERT_EQ(kopien.size(), 2);
+    const QString sicherung = tmp.path() + "/Z.ZIP";
+    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    const auto wiederherstellen = [&](bool mitSicherung) {
         for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
             if (!IstMehrplatzDatei(n))
                 QFile::remove(dat + n);
-        for (auto it = getoetet.begin(); it != getoetet.end(); ++it)
-            ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+        for (const auto* m : {&getoetet, &nebendateien})
+            for (auto it = m->begin(); it != m->end(); ++it)
+                ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
         QDir(dat + "sicherungen").removeRecursively();
         QDir().mkpath(dat + "sicherungen");
+        if (mitSicherung)
+            ASSERT_TRUE(QFile::copy(sicherung, archiv()));
     };
-    const QString sicherung = tmp.path() + "/Z.ZIP";
-    ASSERT_TRUE(QFile::copy(archiv(), sicherung));
+    // Every file below "sicherungen", by content.
+    const auto irgendwoAbgelegt = [this](const QByteArray& inhalt) {
+        QDirIterator it(dat + "sicherungen", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (liesDatei(it.next()) == inhalt)
+                return true;
+        return false;
+    };
     SicherungsAuswegEinrichten();
 
-    test::Absturz zaehlen;
-    QString meldung;
-    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &zaehlen)) << qPrintable(meldung);
-    ASSERT_GT(zaehlen.operationen, 5);
-    for (int k = 0; k < zaehlen.operationen; ++k) {
-        SCOPED_TRACE(k);
-        wiederherstellen();
-        ASSERT_TRUE(QFile::copy(sicherung, archiv()));
-        test::Absturz tod(k);
-        SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung, &tod);
+    struct Weg {
+        const char* name;
+        std::function<bool(Dateizugriff*, QString*)> gehen;
+        bool mitSicherung;
+    };
+    const Weg wege[] = {
+        {"backup restored",
+         [&](Dateizugriff* fs, QString* m) { return SicherungStattAenderung(QDir::cleanPath(dat), journal, m, fs); }, true},
+        {"change set aside",
+         [&](Dateizugriff* fs, QString* m) { return AenderungBeiseitelegen(QDir::cleanPath(dat), journal, m, fs); }, false},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        wiederherstellen(weg.mitSicherung);
+        test::Absturz zaehlen;
+        QString meldung;
+        ASSERT_TRUE(weg.gehen(&zaehlen, &meldung)) << qPrintable(meldung);
+        ASSERT_GT(zaehlen.operationen, 4);
+        for (int k = 0; k < zaehlen.operationen; ++k) {
+            SCOPED_TRACE(k);
+            wiederherstellen(weg.mitSicherung);
+            test::Absturz tod(k);
+            weg.gehen(&tod, &meldung);
+            const bool journalDa = QFileInfo::exists(dat + journal);
+            for (auto it = kopien.begin(); it != kopien.end(); ++it)
+                EXPECT_TRUE((journalDa && inhalt(it.key()) == it.value()) || irgendwoAbgelegt(it.value()))
+                    << qPrintable(it.key());
 
-        dialoge->clear();
-        if (QFileInfo::exists(dat + journal)) // refused again, the box asks
-            dialoge->answerMessage(MsgAnswer::No); // "Letzte Sicherung zurückholen"
-        VlGlobal h;
-        h.PrgPfad = prg;
-        h.BasisPfad = prg;
-        h.DatPfad = dat;
-        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
-        for (const MessageRequest& m : dialoge->messages())
-            EXPECT_FALSE(m.text.contains("erneut")) << qPrintable(m.text);
-        EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 alt}");
-        EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
-        EXPECT_TRUE(AlleJournale(dat).isEmpty());
-        // The refused journal lies in one folder aside (a run killed right after making its
-        // folder leaves that one empty).
-        QStringList mitInhalt;
-        for (const QString& o : QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs))
-            if (!QDir(dat + "sicherungen/" + o).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-                mitInhalt << o;
-        ASSERT_EQ(mitInhalt.size(), 1);
-        EXPECT_TRUE(QFileInfo::exists(dat + "sicherungen/" + mitInhalt.first() + "/" + journal));
-        LeereDateienLoeschen(h);
-        AnwesenheitAbmelden(h);
+            dialoge->clear();
+            // The same way out, where the refusal is asked again: the backup or setting aside
+            // (the second button).
+            if (QFileInfo::exists(dat + journal))
+                dialoge->answerMessage(MsgAnswer::No);
+            VlGlobal h;
+            h.PrgPfad = prg;
+            h.BasisPfad = prg;
+            h.DatPfad = dat;
+            EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen) << qPrintable(dialoge->lastMessage().text);
+            for (const MessageRequest& m : dialoge->messages())
+                EXPECT_FALSE(m.text.contains("erneut")) << qPrintable(m.text);
+            EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), weg.mitSicherung ? QByteArray("{\\rtf1 alt}") : abelNeu);
+            if (weg.mitSicherung)
+                EXPECT_EQ(inhalt("ALDATZ.DAT"), aldatz);
+            EXPECT_TRUE(AlleJournale(dat).isEmpty());
+            EXPECT_TRUE(JournalNebendateien(dat, "FREMD9").isEmpty());
+            // The refused change lies in one folder aside, whole.
+            const QStringList beiseite = beiseiteOrdner();
+            ASSERT_EQ(beiseite.size(), 1);
+            EXPECT_EQ(abgelegt(beiseite.first()), lesbar(nebendateien, journal));
+            LeereDateienLoeschen(h);
+            AnwesenheitAbmelden(h);
+        }
     }
     QFile::remove(sicherung);
 }
@@ -595,12 +668,12 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
             const QStringList beiseite = QDir(dat + "sicherungen").entryList({"Abgelehnte_Aenderung_*"}, QDir::Dirs);
             QMap<QString, QByteArray> abgelegt;
             if (!beiseite.isEmpty())
-                for (const QString& name : QDir(dat + "sicherungen/" + beiseite.first()).entryList(QDir::Files | QDir::Hidden))
-                    abgelegt.insert(name, liesDatei(dat + "sicherungen/" + beiseite.first() + "/" + name));
+                abgelegt = this->abgelegt(beiseite.first());
             QMap<QString, QByteArray> nebendateien;
             for (auto it = geschnitten.begin(); it != geschnitten.end(); ++it)
                 if (IstAustauschDatei(it.key()))
                     nebendateien.insert(it.key(), it.value());
+            nebendateien = lesbar(nebendateien, journal);
 
             if ((weg == Kopien && !alleZeilen) || weg == Beenden) {
                 EXPECT_EQ(e, LadeErgebnis::Beenden);

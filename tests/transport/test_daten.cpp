@@ -31,6 +31,17 @@ using velto::test::stand;
 
 namespace {
 
+// A folder's files without the side files of an interrupted change that the load set aside into
+// "sicherungen" (never deleted, they are no data of the folder).
+QMap<QString, QByteArray> ohneAbgelegte(const QMap<QString, QByteArray>& m)
+{
+    QMap<QString, QByteArray> out;
+    for (auto it = m.begin(); it != m.end(); ++it)
+        if (!it.key().startsWith(QLatin1String("sicherungen/Hilfsdateien_")))
+            out.insert(it.key(), it.value());
+    return out;
+}
+
 QStringList eintraege(const QString& archiv)
 {
     ZipArchiv z;
@@ -316,7 +327,7 @@ TEST_F(Transport, EntpackenFehlerInJedemSchritt)
         if (DatensatzEntpacken(g, archiv, ordner, u) == EntpackErgebnis::Entpackt)
             break;
         JournalWiederherstellen(ziel); // what the next load does
-        EXPECT_EQ(stand(ziel), vorher) << "step " << bei;
+        EXPECT_EQ(ohneAbgelegte(stand(ziel)), vorher) << "step " << bei;
         EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Critical) << "step " << bei;
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Daten_J26_1234_5a_030925_1405"))) << "step " << bei;
         ASSERT_LT(bei, 500);
@@ -439,7 +450,7 @@ TEST_F(Transport, ZurueckholenFehlerInJedemSchritt)
         if (DateienZurueckholen(g, DateiSicherung::Bausteine, u))
             break;
         JournalWiederherstellen(daten);
-        EXPECT_EQ(stand(daten), vorher) << "step " << bei;
+        EXPECT_EQ(ohneAbgelegte(stand(daten)), vorher) << "step " << bei;
         EXPECT_EQ(g.Bemerk.Anzahl, 2) << "step " << bei;
         ASSERT_LT(bei, 200);
     }

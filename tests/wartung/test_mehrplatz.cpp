@@ -9,6 +9,7 @@
 #include "editor/TrennWoerterbuch.h"
 #include "masterdata/Satznavigator.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 #include "records/dienste/Klassen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "reporttext/Bausteine.h"
@@ -114,16 +115,6 @@ protected:
     }
 
     // The id of a process of this computer that has ended.
-    static qint64 beendeterProzess()
-    {
-        QProcess p;
-        p.start(QStringLiteral("true"), {});
-        if (!p.waitForStarted())
-            return 0;
-        const qint64 pid = p.processId();
-        p.waitForFinished();
-        return pid;
-    }
 
     static QString hier() { return QSysInfo::machineHostName(); }
 };
@@ -390,32 +381,25 @@ TEST_F(Mehrplatz, AJournalIsNotTouchedWhileAnotherProgramHasTheDataSetOpen)
     QFile::remove(dat(JournalDateiName));
 }
 
-// A side file of a program that has no presence file yet (it is opening the data set and
-// is taking its first lock) is left by another program's load; an old one is swept away.
-TEST_F(Mehrplatz, AFreshSideFileOfAProgramStillOpeningIsNotSweptAway)
+// A side file is its program's while the lock of that program's changes is held (a program
+// writing its lock or presence file holds it, as it does through a change); once the lock is
+// free the side file is left over, however fresh: a lock or presence file being written is
+// no part of any change and goes without a word.
+TEST_F(Mehrplatz, ASideFileIsLeftOverExactlyWhenItsProgramsLockIsFree)
 {
     laden();
-    const QString neben = dat(AustauschNebenPraefix + QStringLiteral("0A1B2C3D4E5F6071-sperre"));
-    const struct {
-        const char* fall;
-        qint64 alterSekunden;
-        bool bleibt;
-    } faelle[] = {
-        {"just written", 0, true},
-        {"older than the grace", mehrplatz::NebendateiSchonzeitSekunden + 60, false},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.fall);
+    const QString kennung = QStringLiteral("0A1B2C3D4E5F6071");
+    const QString neben = dat(AustauschNebenPraefix + kennung + QStringLiteral("-1-lck"));
+    for (const bool gehalten : {true, false}) {
+        SCOPED_TRACE(gehalten);
         writeBytes(neben, "pid=1");
-        QFile datei(neben);
-        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(datei.setFileTime(QDateTime::currentDateTime().addSecs(-f.alterSekunden),
-                                      QFileDevice::FileModificationTime));
-        datei.close();
+        std::unique_ptr<JournalSperre> sperre;
+        if (gehalten)
+            sperre = std::make_unique<JournalSperre>(g.DatPfad, kennung);
         dialogs->clear();
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-        EXPECT_EQ(QFile::exists(neben), f.bleibt);
-        EXPECT_EQ(dialogs->messages().isEmpty(), f.bleibt);
+        EXPECT_EQ(QFile::exists(neben), gehalten);
+        EXPECT_TRUE(dialogs->messages().isEmpty()) << qPrintable(dialogs->lastMessage().text);
     }
 }
 
@@ -462,7 +446,7 @@ TEST_F(Mehrplatz, ThreeProcessesFilingAtOnceAndOneRebuilding)
 TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
 {
     laden();
-    const qint64 tot = beendeterProzess();
+    const qint64 tot = velto::test::BeendeterProzess();
     ASSERT_GT(tot, 0);
     const QDateTime alt = QDateTime::currentDateTime().addSecs(-3 * 3600);
     const struct {

@@ -1039,7 +1039,11 @@ TEST_F(Alles, AKillAtEveryStepOfTheSwapIsRecoveredByTheNextLoad)
         z.dateizugriff = &tod;
         z.AllesEntpacken();
         EXPECT_NE(JournalWiederherstellen(dst).ergebnis, JournalBericht::Fehler);
-        const auto jetzt = abbild(dst);
+        // Side files of a swap killed before its journal are set aside, never deleted: no data.
+        auto jetzt = abbild(dst);
+        for (const QString& n : jetzt.keys())
+            if (n.startsWith(QLatin1String("sicherungen")))
+                jetzt.remove(n);
         EXPECT_TRUE(jetzt == vorher || jetzt == nachher) << QStringList(jetzt.keys()).join(", ").toStdString();
     }
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The operating-system lock of a change. A program making a change in a folder holds a lock
+// on a lock file of its own in that folder (".velto-journal-sperre.<token>") from before the
+// first side file of the change is written until its journal and the last side file are gone.
+// The lock is an open-file-description lock on the whole file: the system drops it when the
+// holder dies, on this computer as over a network share, and it is not lost when the program
+// closes some other descriptor of the file (as a process-owned POSIX lock would be).
+//
+// So a journal or side file whose token's lock is free belongs to no change that is running:
+// it was left over, whoever finds it and however old it is. A program taking such a change
+// over (to finish it, take it back or set it aside) takes the lock itself first; a second one
+// then finds it held and leaves the change to the first.
+//
+// The lock file holds no bytes (so it is whole from its first byte) and goes with the lock:
+// its holder removes it while still holding it. Whoever opens it by its name checks, once it
+// holds the lock, that the name still leads to the file it locked; otherwise the holder had
+// removed it meanwhile and it tries again.
+#include "platform/journal/Journal.h"
+
+#include <QString>
+
+namespace velto {
+
+// The name of the lock file of the changes of the program with token `kennung`.
+inline const QString JournalSperrPraefix = QStringLiteral(".velto-journal-sperre.");
+QString JournalSperrName(const QString& kennung);
+// The token a lock file's name carries; empty for any other name.
+QString JournalSperrKennung(const QString& name);
+
+class JournalSperre {
+public:
+    enum Art {
+        Warten,    // the program's own changes: waits while another program takes one of its
+                   // changes back
+        Versuchen, // taking over what a program left: only when the lock is free at once
+    };
+    // Holds the lock of the changes of `kennung` in `ordner` for its lifetime. Locks of one
+    // program on one folder nest: the inner ones share the outer one's file. Versuchen never
+    // takes a lock this program holds already (its running change).
+    explicit JournalSperre(const QString& ordner, const QString& kennung = JournalKennung(), Art art = Warten);
+    ~JournalSperre();
+    JournalSperre(const JournalSperre&) = delete;
+    JournalSperre& operator=(const JournalSperre&) = delete;
+
+    bool gehalten() const { return !m_pfad.isEmpty(); }
+    // Not held: why (a folder that cannot be written, a file system without locks); empty
+    // when another program holds it.
+    const QString& fehler() const { return m_fehler; }
+
+private:
+    QString m_pfad; // the lock file held
+    QString m_fehler;
+};
+
+// Whether the lock of the changes of `kennung` in `ordner` is held now: by its program in a
+// change, or by a program taking one of its changes over. Where that cannot be told (the file
+// cannot be opened or the file system has no locks), it counts as held: nothing of it is
+// touched then.
+bool JournalSperreGehalten(const QString& ordner, const QString& kennung);
+
+} // namespace velto
