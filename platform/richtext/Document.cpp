@@ -17,8 +17,12 @@
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <span>
+#include <utility>
 
 namespace velto::richtext {
 
@@ -425,6 +429,15 @@ void takePagedFormat(const QTextBlock& paged, const QTextBlock& body)
         QTextCursor(paged).setBlockFormat(bf);
 }
 
+// An empty paragraph takes the height of its line from the paragraph's own character format,
+// which a piece put into the pages does not carry: it takes that of its body paragraph. A
+// paragraph with text takes its lines' heights from its text.
+void takeEmptyLineFormat(const QTextBlock& paged, const QTextBlock& body)
+{
+    if (body.length() == 1 && paged.charFormat() != body.charFormat())
+        QTextCursor(paged).setBlockCharFormat(body.charFormat());
+}
+
 // Pages are laid out to be drawn: the shaped glyphs stay with the lines, so that drawing
 // does not shape every line a second time.
 void keepGlyphs(const QTextBlock& b)
@@ -449,8 +462,16 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 }
 
 // Copies the body into the pages' own document a piece at a time: from one ordinary paragraph
-// break to another (tables go whole). The paragraphs take the
-// formats they have in the pages (pagedBlockFormat).
+// break to another (tables go whole). The paragraphs take the formats they have in the pages
+// (pagedBlockFormat).
+//
+// A paragraph the pages move to the next page lays out again what follows it in the pages, and
+// each piece lays out again a little of the text before it. A piece therefore ends right after
+// what decides a move (a paragraph kept together, or paragraphs kept with the next one and the
+// paragraph or table that follows them), once it is long enough: short at first and after a
+// piece in which a paragraph was moved, twice as long after each piece without one, so that a
+// body whose kept paragraphs move seldom or never goes in a few long pieces. A body without
+// kept paragraphs goes in pieces of the longest.
 class PagedCopy {
 public:
     PagedCopy(QTextDocument* body, QTextDocument* pages)
@@ -460,28 +481,41 @@ public:
     {
     }
 
-    // Appends the next piece; false when the body is copied whole.
-    bool more()
+    // Appends the next piece; false when the body is copied whole. moved: a paragraph was
+    // moved since the last piece was appended.
+    bool more(bool moved = false)
     {
         if (it_.atEnd())
             return false;
+        if (moved)
+            least_ = ShortPiece;
+        else if (copied_ > 0)
+            least_ = std::min(LongPiece, least_ * 2);
         int chars = 0;
-        bool kept = false; // the piece holds a paragraph the pages may move
+        bool chain = false;   // paragraphs kept with the next one wait for what follows them
+        bool decided = false; // what was put in last decides a move
         int end = src_->characterCount() - 1;
         for (; !it_.atEnd(); ++it_) {
             if (const QTextFrame* f = it_.currentFrame()) {
                 chars += f->lastPosition() - f->firstPosition() + 2;
+                decided = chain;
+                chain = false;
                 continue;
             }
             const QTextBlock b = it_.currentBlock();
             const bool anchor = b.length() == 1 && src_->characterAt(b.position()).unicode() == FrameStart;
-            if (chars >= (kept ? Piece : LongPiece) && b.position() > copied_ && breakBefore(b) && !anchor) {
+            if (!anchor && !chain && ((decided && chars >= least_) || chars >= LongPiece) && b.position() > copied_
+                && breakBefore(b)) {
                 end = b.position() - 1;
                 break;
             }
             chars += b.length();
+            if (anchor)
+                continue;
             const QTextBlockFormat bf = b.blockFormat();
-            kept = kept || bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
+            const bool keepNext = bf.boolProperty(prop::KeepWithNext);
+            decided = (chain && !keepNext) || bf.boolProperty(prop::KeepTogether);
+            chain = keepNext;
         }
         const QTextDocumentFragment piece = contentBetween(src_, copied_, end);
         QTextCursor c(dst_);
@@ -494,8 +528,7 @@ public:
         QTextBlock d = dst_->findBlock(first);
         for (QTextBlock b = src_->findBlock(first); b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
             takePagedFormat(d, b);
-            if (d.charFormat() != b.charFormat())
-                QTextCursor(d).setBlockCharFormat(b.charFormat());
+            takeEmptyLineFormat(d, b);
             keepGlyphs(d);
         }
         c.endEditBlock();
@@ -504,15 +537,13 @@ public:
     }
 
 private:
-    // A paragraph moved lays out again what follows it in the pages: where paragraphs may be
-    // moved, the pieces are short. Elsewhere they are long, as each piece also lays out again
-    // a little of the text before it.
-    static constexpr int Piece = 500;
+    static constexpr int ShortPiece = 500;
     static constexpr int LongPiece = 50'000;
     QTextDocument* src_;
     QTextDocument* dst_;
     QTextFrame::iterator it_;
     int copied_ = 0; // the body is copied up to here
+    int least_ = ShortPiece; // the least length of a piece, before it grows
 };
 
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
@@ -530,9 +561,10 @@ class PageKeeper {
     static constexpr double QtCheckPointDistance = 2'000;
 
 public:
-    // more: appends more text to the document, false when there is none (PagedCopy).
+    // more: appends more text to the document, false when there is none (PagedCopy); it is
+    // told whether a paragraph was moved since it was last asked.
     PageKeeper(QTextDocument* doc, double pageHeight, double textHeight, LayoutWork* work = nullptr,
-               std::function<bool()> more = {})
+               std::function<bool(bool)> more = {})
         : doc_(doc)
         , layout_(doc->documentLayout())
         , pageHeight_(pageHeight)
@@ -553,6 +585,7 @@ public:
             if (!move.isValid())
                 break;
             breakPageBefore(move);
+            moved_ = true;
             relaid(move);
             from = move.position();
         }
@@ -599,25 +632,39 @@ private:
     }
 
     // Lays the walk out as far as b and counts what that laid out the first time; false (the
-    // walk stops) beyond the budget or the length bound.
+    // walk stops) beyond the budget or the length bound. A table is laid out whole when its
+    // first paragraph is reached, and counted then with the tables in its cells: the
+    // paragraphs of its cells need no layout of their own.
     bool reach(const QTextBlock& b)
     {
-        const QRectF r = layout_->blockBoundingRect(b);
         if (b.position() >= reached_) {
             reached_ = b.position() + b.length();
-            if (work_) {
-                work_->add(paragraphWork(b));
-                if (QTextTable* t = QTextCursor(b).currentTable(); t && t != lastTable_) {
-                    lastTable_ = t;
-                    work_->add(tableWork(t));
+            if (b.position() > tableEnd_) {
+                bottom_ = layout_->blockBoundingRect(b).bottom();
+                if (QTextFrame* t = QTextCursor(b).currentTable()) {
+                    while (qobject_cast<QTextTable*>(t->parentFrame()))
+                        t = t->parentFrame();
+                    tableEnd_ = t->lastPosition();
+                    if (work_)
+                        countTables(t);
                 }
             }
+            if (work_)
+                work_->add(paragraphWork(b));
         }
         if (work_ && work_->exceeded())
             stop_ = Stop::Budget;
-        else if (work_ && r.bottom() > MaxFlowHeight + pageHeight_)
+        else if (work_ && bottom_ > MaxFlowHeight + pageHeight_)
             stop_ = Stop::Length;
         return stop_ == Stop::None;
+    }
+
+    void countTables(const QTextFrame* frame)
+    {
+        if (const auto* t = qobject_cast<const QTextTable*>(frame))
+            work_->add(tableWork(t));
+        for (const QTextFrame* child : frame->childFrames())
+            countTables(child);
     }
 
     // Qt lays text appended out from the last of its check points before it, which lie some
@@ -651,7 +698,7 @@ private:
         int last = -1;
         for (QTextBlock b = doc_->findBlock(from);; b = b.next()) {
             if (!b.isValid()) {
-                if (last < 0 || !more_ || !more_())
+                if (last < 0 || !more_ || !more_(std::exchange(moved_, false)))
                     break;
                 appended(last);
                 b = doc_->findBlock(last).next();
@@ -701,9 +748,11 @@ private:
     double pageHeight_;
     double textHeight_;
     LayoutWork* work_;
-    std::function<bool()> more_;
+    std::function<bool(bool)> more_;
+    bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
-    const QTextTable* lastTable_ = nullptr;
+    int tableEnd_ = -1; // the last table reached ends here
+    double bottom_ = 0;  // of the last paragraph outside a table reached, or a table's first
     Stop stop_ = Stop::None;
 };
 
@@ -756,8 +805,7 @@ bool Document::updatePaged(Paged& pg) const
         takePagedFormat(d.previous(), srcFirst.previous());
     for (QTextBlock b = srcFirst; b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
         takePagedFormat(d, b);
-        if (d.charFormat() != b.charFormat())
-            QTextCursor(d).setBlockCharFormat(b.charFormat());
+        takeEmptyLineFormat(d, b);
         keepGlyphs(d);
         if (b == srcLast)
             break;
@@ -829,7 +877,7 @@ const Document::Paged& Document::paged() const
     copy.more();
     LayoutWork work;
     const PageKeeper::Stop stop
-        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&] { return copy.more(); }).run();
+        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&](bool moved) { return copy.more(moved); }).run();
     if (stop == PageKeeper::Stop::None) {
         ensureLaidOut(doc.get());
         pg->countPages(doc.get(), paperHeight_);
