@@ -60,6 +60,142 @@ int pagesLaidOut(QTextDocument* doc, double pageHeight)
 
 } // namespace
 
+// ---------------------------------------------------------------- paragraph frames
+
+namespace {
+
+struct FrameProps {
+    int sides = 0;
+    int width = 20;
+    int distance = 0;
+    bool dbl = false;
+    bool connected = true;
+    bool operator==(const FrameProps&) const = default;
+};
+
+FrameProps frameOf(const QTextBlockFormat& bf)
+{
+    FrameProps p;
+    p.sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
+    p.width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
+    p.distance = bf.intProperty(prop::FrameDistance);
+    p.dbl = bf.boolProperty(prop::FrameDouble);
+    p.connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
+    return p;
+}
+
+void drawFrameLine(QPainter* p, QPointF a, QPointF b, const FrameProps& f, QPointF outward)
+{
+    const double w = std::max(1, f.width);
+    p->setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap));
+    if (!f.dbl) {
+        p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+        return;
+    }
+    p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+    p->drawLine(a + outward * (w * 2.5), b + outward * (w * 2.5));
+}
+
+// A box of paragraph frames on one page: consecutive paragraphs with the same connected frame
+// share one box; each page gets its own piece of a box.
+struct FramePiece {
+    QRectF box;
+    FrameProps props;
+    QList<double> tabs;
+    int page = 0; // from 0; 0 for a document without pages
+};
+
+// The frame pieces of a laid-out document, in its order; pageHeight 0: no pages.
+std::vector<FramePiece> framePieces(QTextDocument* doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    std::vector<FramePiece> pieces;
+    FrameProps current;
+    QTextFrame* currentFrame = nullptr;
+    bool open = false;
+    auto pageOf = [&](double y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
+    int lastPage = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const FrameProps fp = frameOf(bf);
+        if (fp.sides == 0) {
+            open = false;
+            continue;
+        }
+        QTextFrame* fr = QTextCursor(b).currentFrame();
+        const bool extend = open && fp.connected && fp == current && fr == currentFrame;
+        const QRectF br = layout->blockBoundingRect(b);
+        const QTextLayout* tl = b.layout();
+        const double left = br.x() + bf.leftMargin();
+        const double right = br.x() + br.width() - bf.rightMargin();
+        QList<double> tabs;
+        for (const auto& t : bf.tabPositions())
+            tabs.append(br.x() + fromQtLength(t.position));
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = br.y() + line.y();
+            const QRectF r(left, top, right - left, line.height());
+            const int page = pageOf(top);
+            if (!pieces.empty() && (extend || i > 0) && page == lastPage) {
+                pieces.back().box = pieces.back().box.united(r);
+            } else {
+                pieces.push_back({r, fp, tabs, page});
+            }
+            lastPage = page;
+        }
+        open = true;
+        current = fp;
+        currentFrame = fr;
+    }
+    return pieces;
+}
+
+void drawFramePieces(QPainter* painter, std::span<const FramePiece> pieces, const QRectF& clip)
+{
+    painter->save();
+    for (const FramePiece& pc : pieces) {
+        const double d = pc.props.distance;
+        const QRectF box = pc.box.adjusted(-d, -d, d, d);
+        if (!box.intersects(clip))
+            continue;
+        const int s = pc.props.sides;
+        if (s & frame::Top)
+            drawFrameLine(painter, box.topLeft(), box.topRight(), pc.props, QPointF(0, -1));
+        if (s & frame::Bottom)
+            drawFrameLine(painter, box.bottomLeft(), box.bottomRight(), pc.props, QPointF(0, 1));
+        if (s & frame::Left)
+            drawFrameLine(painter, box.topLeft(), box.bottomLeft(), pc.props, QPointF(-1, 0));
+        if (s & frame::Right)
+            drawFrameLine(painter, box.topRight(), box.bottomRight(), pc.props, QPointF(1, 0));
+        if (s & frame::TabLines) {
+            for (double x : pc.tabs) {
+                if (x > box.left() && x < box.right()) {
+                    painter->setPen(QPen(Qt::black, std::max(1, pc.props.width)));
+                    painter->drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+                }
+            }
+        }
+    }
+    painter->restore();
+}
+
+// The text of a laid-out document (without its paragraph frames).
+void drawText(QPainter* painter, QTextDocument* doc, const QRectF& clip)
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = clip;
+    doc->documentLayout()->draw(painter, ctx);
+}
+
+} // namespace
+
+void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
+{
+    drawText(painter, doc, clip);
+    drawFramePieces(painter, framePieces(doc, pageHeight), clip);
+}
+
 struct Document::Paged {
     std::vector<quint64> key;
     std::unique_ptr<SafeTextDocument> doc;
@@ -71,6 +207,9 @@ struct Document::Paged {
     bool beyondRange = false;
     // The layout stopped at its budget (beyondRange too): the text is too costly to lay out.
     bool overBudget = false;
+    // The paragraph frames of the pages by page, found when the pages are first drawn: each
+    // page draws its own, not the whole document's.
+    mutable std::optional<std::vector<FramePiece>> frames;
 
     void countPages(QTextDocument* laidOut, double pageHeight)
     {
@@ -789,6 +928,7 @@ bool Document::updatePaged(Paged& pg) const
         return false;
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
+    pg.frames.reset();
 
     const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
@@ -968,126 +1108,6 @@ int Document::positionAus(const std::array<int, 3>& plc) const
     return l.start + std::clamp(plc[2], 0, l.length);
 }
 
-namespace {
-
-struct FrameProps {
-    int sides = 0;
-    int width = 20;
-    int distance = 0;
-    bool dbl = false;
-    bool connected = true;
-    bool operator==(const FrameProps&) const = default;
-};
-
-FrameProps frameOf(const QTextBlockFormat& bf)
-{
-    FrameProps p;
-    p.sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
-    p.width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
-    p.distance = bf.intProperty(prop::FrameDistance);
-    p.dbl = bf.boolProperty(prop::FrameDouble);
-    p.connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
-    return p;
-}
-
-void drawFrameLine(QPainter* p, QPointF a, QPointF b, const FrameProps& f, QPointF outward)
-{
-    const double w = std::max(1, f.width);
-    p->setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap));
-    if (!f.dbl) {
-        p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
-        return;
-    }
-    p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
-    p->drawLine(a + outward * (w * 2.5), b + outward * (w * 2.5));
-}
-
-} // namespace
-
-// Paragraph frames of a laid-out document: consecutive paragraphs with the same connected
-// frame share one box; each page gets its own piece of a box. pageHeight 0: no pages.
-static void drawParagraphFrames(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
-{
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    struct Piece {
-        QRectF box;
-        FrameProps props;
-        QList<double> tabs;
-    };
-    std::vector<Piece> pieces;
-    FrameProps current;
-    QTextFrame* currentFrame = nullptr;
-    bool open = false;
-    auto pageOf = [&](double y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
-    int lastPage = -1;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat bf = b.blockFormat();
-        const FrameProps fp = frameOf(bf);
-        if (fp.sides == 0) {
-            open = false;
-            continue;
-        }
-        QTextFrame* fr = QTextCursor(b).currentFrame();
-        const bool extend = open && fp.connected && fp == current && fr == currentFrame;
-        const QRectF br = layout->blockBoundingRect(b);
-        const QTextLayout* tl = b.layout();
-        const double left = br.x() + bf.leftMargin();
-        const double right = br.x() + br.width() - bf.rightMargin();
-        QList<double> tabs;
-        for (const auto& t : bf.tabPositions())
-            tabs.append(br.x() + fromQtLength(t.position));
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const double top = br.y() + line.y();
-            const QRectF r(left, top, right - left, line.height());
-            const int page = pageOf(top);
-            if (!pieces.empty() && (extend || i > 0) && page == lastPage) {
-                pieces.back().box = pieces.back().box.united(r);
-            } else {
-                pieces.push_back({r, fp, tabs});
-            }
-            lastPage = page;
-        }
-        open = true;
-        current = fp;
-        currentFrame = fr;
-    }
-    painter->save();
-    for (const Piece& pc : pieces) {
-        const double d = pc.props.distance;
-        const QRectF box = pc.box.adjusted(-d, -d, d, d);
-        if (!box.intersects(clip))
-            continue;
-        const int s = pc.props.sides;
-        if (s & frame::Top)
-            drawFrameLine(painter, box.topLeft(), box.topRight(), pc.props, QPointF(0, -1));
-        if (s & frame::Bottom)
-            drawFrameLine(painter, box.bottomLeft(), box.bottomRight(), pc.props, QPointF(0, 1));
-        if (s & frame::Left)
-            drawFrameLine(painter, box.topLeft(), box.bottomLeft(), pc.props, QPointF(-1, 0));
-        if (s & frame::Right)
-            drawFrameLine(painter, box.topRight(), box.bottomRight(), pc.props, QPointF(1, 0));
-        if (s & frame::TabLines) {
-            for (double x : pc.tabs) {
-                if (x > box.left() && x < box.right()) {
-                    painter->setPen(QPen(Qt::black, std::max(1, pc.props.width)));
-                    painter->drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-                }
-            }
-        }
-    }
-    painter->restore();
-}
-
-void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
-{
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = clip;
-    doc->documentLayout()->draw(painter, ctx);
-    drawParagraphFrames(painter, doc, clip, pageHeight);
-}
-
 void TextFlow::draw(QPainter* painter, const QRectF& clip) const
 {
     layoutNeeded();
@@ -1141,6 +1161,9 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->setClipRect(QRectF(0, 0, W, H), Qt::IntersectClip);
     painter->setRenderHint(QPainter::Antialiasing, true);
     auto drawFlow = [&](const TextFlow* flow, double x, double y) {
+        // Every page draws its header and footer: their lines keep their glyphs once shaped.
+        for (QTextBlock b = flow->qt()->begin(); b.isValid(); b = b.next())
+            keepGlyphs(b);
         painter->save();
         painter->translate(x, y);
         flow->draw(painter, QRectF(0, 0, flow->textWidth(), H));
@@ -1158,7 +1181,18 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->save();
     const double top = (page - 1) * H;
     painter->translate(0, -top);
-    drawLaidOut(painter, pg.doc.get(), QRectF(0, top, W, H), H);
+    const QRectF clip(0, top, W, H);
+    drawText(painter, pg.doc.get(), clip);
+    if (!pg.frames) {
+        std::vector<FramePiece> pieces = framePieces(pg.doc.get(), H);
+        std::stable_sort(pieces.begin(), pieces.end(), [](const FramePiece& a, const FramePiece& b) { return a.page < b.page; });
+        pg.frames = std::move(pieces);
+    }
+    // A box's distance may reach over the edge of its page.
+    const auto from = std::lower_bound(pg.frames->begin(), pg.frames->end(), page - 2,
+                                       [](const FramePiece& p, int at) { return p.page < at; });
+    const auto to = std::upper_bound(from, pg.frames->end(), page, [](int at, const FramePiece& p) { return at < p.page; });
+    drawFramePieces(painter, std::span<const FramePiece>(from, to), clip);
     painter->restore();
 
     for (const auto& f : fixed_) {

@@ -179,6 +179,7 @@ public:
         m_pages.clear();
         m_fonts.clear();
         m_fontByFace.clear();
+        m_byFont.clear();
         m_lastFontIndex = -1;
         m_content.clear();
         m_clipDirty = true;
@@ -524,31 +525,36 @@ private:
 
     int fontFor(const QFont& font)
     {
-        // Text items come in runs of the same font: the last one is kept at hand.
+        // Text items come in runs of the same font: the last one is kept at hand. A text in
+        // many formats changes fonts with every item, and each font is looked up once.
         if (m_lastFontIndex >= 0 && font == m_lastFont) {
             UsedFont& u = m_fonts[m_lastFontIndex];
             u.raw = m_lastRaw;
             m_pageFonts.insert(u.name);
             return m_lastFontIndex;
         }
-        QRawFont raw = QRawFont::fromFont(font);
-        const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
-        auto it = m_fontByFace.constFind(key);
-        int index;
-        if (it != m_fontByFace.constEnd()) {
-            index = it.value();
-        } else {
-            index = faceIndex(raw);
-            m_fontByFace.insert(key, index);
-            m_rawByKey.insert(key, raw);
+        auto known = m_byFont.constFind(font);
+        if (known == m_byFont.cend()) {
+            QRawFont raw = QRawFont::fromFont(font);
+            const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
+            auto it = m_fontByFace.constFind(key);
+            int index;
+            if (it != m_fontByFace.constEnd()) {
+                index = it.value();
+            } else {
+                index = faceIndex(raw);
+                m_fontByFace.insert(key, index);
+                m_rawByKey.insert(key, raw);
+            }
+            known = m_byFont.insert(font, KnownFont{index, m_rawByKey.value(key)});
         }
-        UsedFont& u = m_fonts[index];
-        u.raw = m_rawByKey.value(key);
+        UsedFont& u = m_fonts[known->index];
+        u.raw = known->raw;
         m_pageFonts.insert(u.name);
         m_lastFont = font;
-        m_lastFontIndex = index;
+        m_lastFontIndex = known->index;
         m_lastRaw = u.raw;
-        return index;
+        return known->index;
     }
 
     quint32 glyphOf(int font, char32_t ch) const
@@ -747,6 +753,11 @@ private:
     std::vector<UsedFont> m_fonts;
     QHash<QString, int> m_fontByFace;
     QHash<QString, QRawFont> m_rawByKey;
+    struct KnownFont {
+        int index;
+        QRawFont raw;
+    };
+    QHash<QFont, KnownFont> m_byFont;
     QHash<QByteArray, int> m_fontIds;
     QSet<QByteArray> m_pageFonts;
     QFont m_lastFont;

@@ -411,3 +411,38 @@ TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
 }
 
 } // namespace
+
+// Paragraph frames are drawn on every page they reach, each page its own piece of a box, and
+// on no page they do not: a box of framed paragraphs over several pages, then a page without.
+TEST(RichTextPages, ParagraphFramesOnEveryPageTheyReach)
+{
+    Document doc;
+    a4(doc);
+    TextFlow& t = doc.body();
+    t.setText((Filler + Filler + QStringLiteral("\n")).repeated(90) + QStringLiteral("ohne Rahmen"));
+    ParaAttributes framed;
+    framed.frameBits = frame::Left | frame::Top | frame::Bottom | frame::SingleLines | frame::Connected;
+    framed.frameWidth = 20;
+    framed.frameDistance = 150;
+    t.setParaAttributes(0, t.find(QStringLiteral("ohne"), 0, false) - 1, framed);
+    ParaAttributes newPage;
+    newPage.pageBreakBefore = true;
+    t.setParaAttributes(t.length() - 1, 0, newPage);
+    const int pages = doc.SeitenZahl();
+    ASSERT_GE(pages, 4);
+    // The left line stands 150 twips and half its width left of the text: at 1/15 pixel a twip,
+    // in a column of its own.
+    const int column = (1134 - 150 - 10) / 15;
+    const QSize size(doc.PapierBreite() / 15, doc.PapierHoehe() / 15);
+    for (int page = 1; page <= pages; ++page) {
+        const QImage image = test::pageImage(doc, page, 100, size);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            dark += std::min(qGray(image.pixel(column, y)), qGray(image.pixel(column + 1, y))) < 160 ? 1 : 0;
+        if (page < pages) {
+            EXPECT_GT(dark, 50) << page;
+        } else {
+            EXPECT_EQ(dark, 0) << page;
+        }
+    }
+}
