@@ -1301,8 +1301,11 @@ Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) cons
     if (tableCells(flow.qt()) + tableCells(added.body_->qt()) > MaxTableCells)
         return tooManyTableCells(MaxTableCells);
     if (&flow != body_.get()) {
-        const double h = estimateFlowHeight(flow.qt()) + estimateFlowHeight(added.body_->qt());
-        return h > MaxHeaderHeight ? tooLong() : Result{};
+        double work = 0;
+        const double h = estimateFlowHeight(flow.qt(), 0, &work) + estimateFlowHeight(added.body_->qt(), 0, &work);
+        if (h > MaxHeaderHeight)
+            return tooLong();
+        return work > MaxLayoutWork ? tooCostly() : Result{};
     }
     if (pagedHeight() + added.pagedHeight() > MaxFlowHeight)
         return tooLong();

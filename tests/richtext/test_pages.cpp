@@ -6,13 +6,16 @@
 #include "platform/richtext/Drucken.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <ctime>
+#include <functional>
 
 using namespace velto::richtext;
 
@@ -411,6 +414,79 @@ TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Processor time of this thread.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+QByteArray arial(const QByteArray& body)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
+}
+
+} // namespace
+
+// A refusal names what stops the text: its length ("zu lang", a length bound that its plain
+// text meets as well), or the work of laying it out ("zu aufwendig gestaltet", which its plain
+// text may not meet): tables, a word and format runs whose layout is beyond reach on few
+// pages are too costly, not too long.
+TEST(RichTextLengthBound, EachRefusalNamesItsCause)
+{
+    QByteArray rows3;
+    for (int r = 0; r < 3990; ++r)
+        rows3 += "\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl Fach\\cell gut\\cell 2\\cell\\row ";
+    QByteArray rows1;
+    for (int r = 0; r < 9999; ++r)
+        rows1 += "\\trowd\\cellx9000 \\intbl Fach\\cell\\row ";
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+        Result cause;
+    };
+    const Fall faelle[] = {
+        {"475 page breaks", arial(QByteArray("{\\fs2 x\\par\\page }").repeated(475) + "x"), Result{}},
+        {"150,000 forced line breaks", arial(QByteArray("x\\line ").repeated(150000)), Result{}},
+        {"3,990 rows of 3 cells (some 56 pages)", arial(rows3 + "\\pard "), tooCostly()},
+        {"9,999 rows of one cell (some 140 pages)", arial(rows1 + "\\pard "), tooCostly()},
+        {"a word of 60,000 letters (some 11 pages)", arial(QByteArray(60000, 'x')), tooCostly()},
+        {"29,999 format runs in one word (some 6 pages)",
+         arial(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"), tooCostly()},
+    };
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        const Result r = ladeRtf(doc, f.rtf);
+        ASSERT_FALSE(r.ok) << f.was;
+        if (f.cause.error.isEmpty()) {
+            EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << f.was;
+            EXPECT_TRUE(r.sizeBound) << f.was;
+        } else {
+            EXPECT_EQ(r.error, f.cause.error) << f.was;
+            EXPECT_FALSE(r.sizeBound) << f.was;
+        }
+    }
+}
+
+// Forced line breaks (\line) make lines of their own however short: the estimate before any
+// layout counts them, and errs low.
+TEST(RichTextLengthBound, ForcedLineBreaksCountAsLinesBeforeLayout)
+{
+    for (const int breaks : {0, 100, 3000}) {
+        Document doc;
+        a4(doc);
+        doc.body().setText(QStringLiteral("x") + QString(QStringLiteral("%1x").arg(QChar(LineBreakPlain))).repeated(breaks));
+        const double estimated = estimateFlowHeight(doc.body().qt());
+        const int laidOut = doc.body().TextAusdehnung()[1];
+        EXPECT_LE(estimated, laidOut) << breaks;
+        EXPECT_GE(estimated, 0.8 * laidOut) << breaks;
+    }
+}
 
 // Paragraph frames are drawn on every page they reach, each page its own piece of a box, and
 // on no page they do not: a box of framed paragraphs over several pages, then a page without.
