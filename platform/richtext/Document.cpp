@@ -1288,6 +1288,11 @@ Result Document::pruefeUmfang() const
     // In pages Qt's layout has a real page height and ends; the body, laid out without
     // pages, is never taller than its pages. The pages count their own work, which the
     // estimate may not know, and stop at its budget.
+    return pruefeAusgabe();
+}
+
+Result Document::pruefeAusgabe() const
+{
     if (paged().overBudget)
         return tooCostly();
     if (pagedHeight() > MaxFlowHeight)

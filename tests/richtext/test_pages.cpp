@@ -488,6 +488,62 @@ TEST(RichTextLengthBound, ForcedLineBreaksCountAsLinesBeforeLayout)
     }
 }
 
+// Pages not laid out to their end (beyond the length bound, or stopped at the budget of their
+// work) are not written or printed: a document the program makes is laid out without an
+// estimate first, and writing it as it stands would give a PDF of the pages laid out so far.
+// Each refusal names its cause, quickly, and leaves no file.
+TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(Document&)> fill;
+        Result cause;
+    };
+    const Fall faelle[] = {
+        {"40,000 lines", [](Document& d) { d.body().setText(QStringLiteral("Zeile\n").repeated(40000)); }, Result{}},
+        {"60,000 lines at 1 pt",
+         [](Document& d) {
+             d.body().setText(QStringLiteral("x\n").repeated(60000));
+             CharAttributes tiny;
+             tiny.pointSize = 1;
+             d.body().setCharAttributes(0, d.body().length(), tiny);
+         },
+         tooCostly()},
+    };
+    QTemporaryDir dir;
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        f.fill(doc);
+        const QString path = dir.filePath(QStringLiteral("aus.pdf"));
+        const qint64 start = threadCpuMs();
+        const Result r = speicherePdf(doc, path);
+        EXPECT_LT(threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        ASSERT_FALSE(r.ok) << f.was;
+        if (f.cause.error.isEmpty()) {
+            EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << f.was;
+            EXPECT_TRUE(r.sizeBound) << f.was;
+        } else {
+            EXPECT_EQ(r.error, f.cause.error) << f.was;
+        }
+        EXPECT_FALSE(QFile::exists(path)) << f.was;
+        EXPECT_TRUE(pdfOf(doc).isEmpty()) << f.was;
+        PdfSammlung sammlung(path);
+        EXPECT_EQ(sammlung.anhaengen(doc).error, r.error) << f.was;
+        EXPECT_FALSE(sammlung.beenden()) << f.was;
+        EXPECT_FALSE(QFile::exists(path)) << f.was;
+    }
+    // What is within both is written whole.
+    Document doc;
+    a4(doc);
+    doc.body().setText(QStringLiteral("Zeile\n").repeated(3000));
+    ASSERT_TRUE(speicherePdf(doc, dir.filePath(QStringLiteral("ganz.pdf"))).ok);
+    QFile written(dir.filePath(QStringLiteral("ganz.pdf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(test::pdfPageCount(written.readAll()), doc.SeitenZahl());
+    EXPECT_GT(doc.SeitenZahl(), 40);
+}
+
 // Paragraph frames are drawn on every page they reach, each page its own piece of a box, and
 // on no page they do not: a box of framed paragraphs over several pages, then a page without.
 TEST(RichTextPages, ParagraphFramesOnEveryPageTheyReach)
