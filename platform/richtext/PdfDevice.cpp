@@ -393,7 +393,7 @@ public:
     {
         const bool fill = m_brush.style() != Qt::NoBrush;
         const bool stroke = m_pen.style() != Qt::NoPen;
-        if ((!fill && !stroke) || path.isEmpty())
+        if ((!fill && !stroke) || path.isEmpty() || offPage(path.controlPointRect(), stroke ? m_pen : QPen(Qt::NoPen)))
             return;
         QByteArray& c = m_content;
         c.append("q ");
@@ -704,6 +704,16 @@ private:
         }
     }
 
+    // Whether what covers `bounds` (painter coordinates), drawn with `pen`, lies wholly off the
+    // page: it is not written. A table cell that runs over many pages has its frame drawn on
+    // each of them whole.
+    bool offPage(const QRectF& bounds, const QPen& pen) const
+    {
+        const double w = pen.style() == Qt::NoPen ? 0 : std::max(1.0, pen.widthF());
+        const QRectF page(0, 0, m_pageSize.width() * m_dpi / 72.0, m_pageSize.height() * m_dpi / 72.0);
+        return !m_transform.mapRect(bounds.adjusted(-w, -w, w, w)).intersects(page);
+    }
+
     void transformOperator(QByteArray& c) const
     {
         if (m_transform.isIdentity())
@@ -731,7 +741,7 @@ private:
 
     void strokeLine(const QLineF& line, const QPen& pen)
     {
-        if (pen.style() == Qt::NoPen)
+        if (pen.style() == Qt::NoPen || offPage(QRectF(line.p1(), line.p2()).normalized(), pen))
             return;
         QByteArray& c = m_content;
         c.append("q ");

@@ -7,6 +7,7 @@
 // its cause, and in the class run stops the pupil's card. Each shape, and the ordinary
 // run, goes in a process of its own, so that none finds fonts or templates another loaded.
 #include "common/Zeitgrenze.h"
+#include "entry/DemoUmgebung.h"
 
 #include "lists/Klassenlauf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -14,15 +15,8 @@
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/ui/TextControl.h"
-#include "records/Dateinamen.h"
-#include "records/VlGlobal.h"
-#include "records/dienste/Klassen.h"
-#include "records/dienste/LadeDaten.h"
-#include "records/dienste/ZeugnisDienste.h"
-#include "records/testing/DatensatzBauer.h"
 #include "render/ZeugnisAusgabe.h"
 #include "render/ZeugnisDrucken.h"
-#include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Stapeldruck.h"
 
 #include <QApplication>
@@ -33,7 +27,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -90,8 +83,8 @@ struct Form {
 // The ordinary remark, then the shapes: format runs in one word (Qt scans a word to its end
 // for each line it fills, piece by piece of its formats) at the bound and beyond it, and the
 // same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
-// a card of some 300 pages, and lines of a large font that make one of more pages than the
-// bound, which the remark alone, on a page of its own, is not.
+// cards of some 150 and 370 pages, and lines of a larger font that make one of more pages than
+// the bound, which the remark alone, on a page of its own, is not.
 const std::vector<Form>& formen()
 {
     static const std::vector<Form> alle = {
@@ -106,6 +99,8 @@ const std::vector<Form>& formen()
         {"10,000 lines", [] { return rtf(QByteArray("x\\line ").repeated(10000)); },
          Ausgang::Genommen, Ausgang::Genommen},
         {"10,000 lines at 24 pt", [] { return rtf("\\fs48 " + QByteArray("x\\line ").repeated(10000)); },
+         Ausgang::Genommen, Ausgang::Genommen},
+        {"10,000 lines at 32 pt", [] { return rtf("\\fs64 " + QByteArray("x\\line ").repeated(10000)); },
          Ausgang::Genommen, Ausgang::ZuLang},
     };
     return alle;
@@ -163,74 +158,33 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
 
 // ---------------------------------------------------------------- a class run
 
-// A Gymnasium class of three pupils with upper and lower remarks; the second pupil's remark
-// files hold the shape.
+// The Gymnasium demo data set, whose class 6c has one pupil with a remark file of her own
+// (Berger, second in the list): that file holds the shape.
 struct Klasse {
-    QTemporaryDir dir;
-    VlGlobal g;
-    QString klasse = u("10c");
-    QString daten;
+    velto::testing::DemoUmgebung demo{u("Demodaten_GY")};
+    VlGlobal& g = demo.g;
+    int nummer = 0; // of class 6c in the class directory
 
-    explicit Klasse(const QByteArray& zweiterSchueler)
+    explicit Klasse(const QByteArray& bemerkung)
     {
-        daten = dir.path() + u("/daten/");
-        QDir().mkpath(daten);
-        DatensatzBauer b;
-        SchulSatz& s = b.schule();
-        s.setText(SchulSatz::S_SCHULART, u("GY"));
-        s.setText(SchulSatz::S_AMTL_BEZ1, u("Gymnasium am Berg"));
-        s.setText(SchulSatz::S_ORT, u("Beispielstadt"));
-        s.setText(SchulSatz::S_SCHULJAHR, u("2015/16"));
-        s.setText(SchulSatz::S_ZEUGNISDATUM, u("29072016"));
-        b.fach(u("01"), u("D"), u("Deutsch"));
-        b.fach(u("02"), u("M"), u("Mathematik"));
-        b.fach(u("04"), u("Rel"), u("Religionslehre"));
-        b.faecherspiegel(u("000"), u("ohne"), {});
-        const QStringList faecher = {"Rel", "D", "L", "E", "F", "M", "PH", "C", "B", "G", "EK", "WR", "SK", "KU", "MU", "SP"};
-        int nr = 6;
-        for (const QString& f : faecher)
-            if (f != u("Rel") && f != u("D") && f != u("M"))
-                b.fach(u("%1").arg(nr++, 2, 10, QLatin1Char('0')), f, f);
-        b.faecherspiegel(u("G10"), u("GY 10"), faecher);
-        ZFormSatz& f = b.formular(u("GYNJ_"), u("Gymnasium neu"));
-        f.setZahl(ZFormSatz::ZF_FAECHERZEILEN, 18);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_FACH, 20);
-        f.setZahl(ZFormSatz::ZF_ZEICHEN_NOTE, 12);
-        KlassenSatz* kl = b.klasse(klasse, 10);
-        kl->setText(KlassenSatz::K_LEITUNG, u("Berger"));
-        kl->setText(KlassenSatz::K_UNTERZEICHNER, u("0"));
-        for (int i = 1; i <= 3; ++i) {
-            SchuelerSatz* p = b.schueler(klasse, u("Name%1").arg(i), u("Kim"), u("W"));
-            p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
-            QString z = DatensatzBauer::leereZeugnisdaten('J', u("G10"));
-            z.replace(4, 16, u("1234561234561234"));
-            z[56] = QLatin1Char('J');
-            z[218] = QLatin1Char('J');
-            p->setText(SchuelerSatz::ZEUGNISDATEN, z);
-            p->setText(SchuelerSatz::FORMULAR, u("GYNJ_"));
-            p->setText(SchuelerSatz::AUSBILDUNGSR, u("NTG"));
-        }
-        EXPECT_TRUE(b.schreiben(daten, QString(), nullptr));
-        g.DatPfad = daten;
-        g.PrgPfad = dir.path() + u("/");
-        EXPECT_EQ(int(LadeDaten(g)), int(LadeErgebnis::Geladen));
-        EXPECT_TRUE(LadeFaecher(g));
+        EXPECT_TRUE(demo.bereit);
+        // The templates from the program folder as the build wrote it.
         g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-        for (int pos = 1; pos <= 3; ++pos) {
-            for (int feld = 0; feld < 2; ++feld) {
-                QFile datei(daten + BemerkungsdateiName(u("J"), klasse, pos, u("Name%1").arg(pos), feld));
-                EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
-                datei.write(pos == 2 ? zweiterSchueler : rtf(Satz.repeated(feld == 1 ? 6 : 2)));
-            }
-        }
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[size_t(i)].trimmed() == u("6c"))
+                nummer = i;
+        QFile datei(g.DatPfad + u("Z_6c_2_Berger_1.RTF"));
+        EXPECT_TRUE(datei.exists());
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(bemerkung);
     }
 
-    // The pupils whose card is a PDF file of the class's folder, with its pages.
+    // The pupils whose card is a PDF file of the data folder, with its pages.
     QMap<QString, int> karten() const
     {
         static const QRegularExpression seite(u("/Type\\s*/Page(?![s\\w])"));
         QMap<QString, int> seiten;
-        for (QDirIterator it(daten, {u("*.pdf")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(g.DatPfad, {u("*.pdf")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             QFile pdf(it.next());
             EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
             seiten.insert(QFileInfo(pdf).completeBaseName().section(QLatin1Char('_'), -1),
@@ -254,15 +208,15 @@ public:
 TEST(RichTextHostileRemark, DISABLED_InAClassRun)
 {
     const Form& f = dieseForm();
-    ScriptedDialogsGuard dialoge;
     RecordingPrinterGuard drucker;
     Klasse k(f.datei());
-    ASSERT_EQ(k.g.KlVerzAnzahl, 1);
+    ASSERT_GT(k.nummer, 0);
+    ScriptedDialogs& dialoge = k.demo.dialoge.dialogs();
     auto dienst = std::make_shared<PdfDienst>();
     setKartenDienst(dienst);
     LaufAuswahl wahl;
     wahl.modus = 1;
-    wahl.klassen << 1;
+    wahl.klassen << k.nummer;
     k.g.zustand<Stapeldruck>().DruckLaeuft = 1;
     const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
     ASSERT_TRUE(job);
@@ -277,7 +231,7 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
     for (auto it = karten.cbegin(); it != karten.cend(); ++it)
         gemachte << u("%1 (%2 p.)").arg(it.key()).arg(it.value());
     QStringList meldungen;
-    for (const MessageRequest& m : dialoge->messages())
+    for (const MessageRequest& m : dialoge.messages())
         meldungen << m.text.simplified();
     std::printf("%-42s %-12s %8lld  %s, cards of %s%s\n", f.was, "class run", static_cast<long long>(cpu),
                 ende == LaufEnde::Fertig ? "run to its end" : "run stopped", qPrintable(gemachte.join(u(", "))),
@@ -287,8 +241,8 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
     // Whether the run goes on to the next pupil after a refusal is the class run's matter, not
     // the file's: it is shown, not checked.
     const bool gemacht = f.karte == Ausgang::Genommen;
-    EXPECT_TRUE(karten.contains(u("Name1")));
-    EXPECT_EQ(karten.contains(u("Name2")), gemacht);
+    EXPECT_TRUE(karten.contains(u("Arnold")));
+    EXPECT_EQ(karten.contains(u("Berger")), gemacht);
     if (!gemacht) {
         const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
         EXPECT_TRUE(meldungen.join(u("\n")).contains(grund)) << meldungen.join(u("\n")).toStdString();
