@@ -1297,7 +1297,44 @@ Result Document::pruefeAusgabe() const
         return tooCostly();
     if (pagedHeight() > MaxFlowHeight)
         return tooLong();
-    return pruefeWiederholung();
+    if (const Result r = pruefeWiederholung(); !r)
+        return r;
+    // What the header and footer leave of the budget of drawing the pages.
+    const int pages = SeitenZahl();
+    const double repeated = repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
+    return repeated + spanningRowsWork() > MaxRepeatedWork ? tooCostly() : Result{};
+}
+
+double Document::spanningRowsWork() const
+{
+    const Paged& pg = paged();
+    QAbstractTextDocumentLayout* layout = pg.doc->documentLayout();
+    const double H = paperHeight_;
+    double units = 0;
+    for (QTextFrame* frame : pg.doc->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(frame);
+        // A table on few pages has no row that spans many.
+        if (!t || layout->frameBoundingRect(t).height() <= FewPages * H)
+            continue;
+        for (int r = 0; r < t->rows(); ++r) {
+            double top = std::numeric_limits<double>::infinity();
+            double bottom = -top;
+            int cells = 0;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue; // a merged cell counts once, where it starts
+                ++cells;
+                top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+                bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+            }
+            if (top < bottom) {
+                const double spanned = std::floor(bottom / H) - std::floor(top / H) + 1;
+                units += cells * spanned * spanned * SpannedPageWork;
+            }
+        }
+    }
+    return units;
 }
 
 Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) const

@@ -215,8 +215,9 @@ public:
     Result pruefeUmfang() const;
     // Refuses the output of all pages (PDF, print) of a document whose pages, as laid out,
     // stopped at their budget of work or reach beyond the length bound (a document made by
-    // the program is laid out without an estimate first), or whose headers and footers cost
-    // too much drawn on every page (pruefeWiederholung).
+    // the program is laid out without an estimate first), or whose pages cost too much to
+    // draw: headers and footers on every page (pruefeWiederholung), and table rows that span
+    // many pages, each drawn whole on every page it reaches.
     Result pruefeAusgabe() const;
     // Refuses a document whose headers and footers, drawn on every page again, would cost
     // more to draw than a budget of about a second: what every page repeats is counted.
@@ -260,6 +261,9 @@ private:
     Result tooLong() const;
     // The header and footer kinds drawn on a page (0: none).
     std::pair<int, int> headerFooterOf(int page) const;
+    // The work of drawing the table rows of the pages that span pages (units of the drawing
+    // work of pruefeWiederholung).
+    double spanningRowsWork() const;
     void geometryChanged();
     void setGeometry(int& slot, int twips);
 

@@ -83,7 +83,8 @@ struct Form {
 // The ordinary remark, then the shapes: format runs in one word (Qt scans a word to its end
 // for each line it fills, piece by piece of its formats) at the bound and beyond it, and the
 // same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
-// cards of some 150 and 370 pages, and lines of a larger font that make one of more pages than
+// a card of some 150 pages, one of some 370 pages whose remark cell, drawn whole on each of
+// them, costs too much to write, and lines of a larger font that make one of more pages than
 // the bound, which the remark alone, on a page of its own, is not.
 const std::vector<Form>& formen()
 {
@@ -99,7 +100,7 @@ const std::vector<Form>& formen()
         {"10,000 lines", [] { return rtf(QByteArray("x\\line ").repeated(10000)); },
          Ausgang::Genommen, Ausgang::Genommen},
         {"10,000 lines at 24 pt", [] { return rtf("\\fs48 " + QByteArray("x\\line ").repeated(10000)); },
-         Ausgang::Genommen, Ausgang::Genommen},
+         Ausgang::Genommen, Ausgang::Aufwendig},
         {"10,000 lines at 32 pt", [] { return rtf("\\fs64 " + QByteArray("x\\line ").repeated(10000)); },
          Ausgang::Genommen, Ausgang::ZuLang},
     };

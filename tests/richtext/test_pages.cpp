@@ -578,3 +578,41 @@ TEST(RichTextPages, ParagraphFramesOnEveryPageTheyReach)
         }
     }
 }
+
+// Qt draws a table row whole on every page it reaches, with the frames of its cells on all the
+// pages it spans: a row spanning hundreds of pages costs with their square to write. Such
+// output is refused as too costly, quickly; the same lines in a row spanning fewer pages, or
+// spread over many rows, are written.
+TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
+{
+    struct Fall {
+        const char* was;
+        int lines, rows;
+        bool written;
+    };
+    const Fall faelle[] = {
+        {"a cell of 8,000 lines (some 150 pages)", 8000, 1, true},
+        {"a cell of 24,000 lines (some 460 pages)", 24000, 1, false},
+        {"24,000 lines in 100 rows", 24000, 100, true},
+    };
+    QTemporaryDir dir;
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        TextFlow& t = doc.body();
+        t.setText(QStringLiteral("Liste\n"));
+        const int table = t.insertTable(t.length(), f.rows, 1, 9000);
+        for (int r = 1; r <= f.rows; ++r)
+            t.setCellText(table, r, 1, QStringLiteral("x\n").repeated(f.lines / f.rows));
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(f.lines / f.rows));
+        const qint64 start = threadCpuMs();
+        const Result r = speicherePdf(doc, path);
+        EXPECT_LT(threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_EQ(r.ok, f.written) << f.was << ": " << r.error.toStdString();
+        EXPECT_EQ(QFile::exists(path), f.written) << f.was;
+        if (!f.written) {
+            EXPECT_EQ(r.error, tooCostly().error) << f.was;
+        }
+        EXPECT_GT(doc.SeitenZahl(), f.lines / 60) << f.was;
+    }
+}

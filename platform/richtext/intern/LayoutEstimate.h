@@ -55,7 +55,13 @@ inline constexpr double MoveWork = 100;
 inline constexpr double MaxLayoutWork = 1'000'000;
 // The work of drawing the headers and footers of all pages of a document: a header is drawn
 // on every page again. Drawing costs about a third of laying out, so this is about a second.
+// Rows of tables that span pages count in it too: Qt draws such a row whole on every page it
+// reaches, the frames of its cells on all the pages it spans, some 20 each (a cell spanning
+// 460 pages takes 1.5 seconds to write). A table on no more than FewPages pages is passed
+// over.
 inline constexpr double MaxRepeatedWork = 3'000'000;
+inline constexpr double SpannedPageWork = 20;
+inline constexpr double FewPages = 10;
 
 // The work of a paragraph as laid out (its lines known), and of a table's cells.
 double paragraphWork(const QTextBlock& b);
