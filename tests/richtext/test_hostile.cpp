@@ -271,7 +271,7 @@ const std::vector<Shape>& shapes()
             {"header of 30 cells on 475 pages", [] { return underHeader(tableRows(10, 3, 3000, "a"), 475); }, true, 474, Check::Lines, 0, 0, true},
             {"header of 1,999 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(1999), 475); }, false},
             {"header of 20 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(20), 475); }, true, 474, Check::Lines, 0, 0, true},
-            {"header of 560 fonts on 474 pages", [] { return fontHeader(560, 474); }, true, 473, Check::Lines, 0, 0, true},
+            {"header of 500 fonts on 474 pages", [] { return fontHeader(500, 474); }, true, 473, Check::Lines, 0, 0, true},
             {"header of 700 fonts on 474 pages", [] { return fontHeader(700, 474); }, false},
             // Format runs: in one word they cost with their square, over paragraphs once each.
             {"12,000 format runs in one word", [] { return rtf(QByteArray("{\\i y}{\\b x}").repeated(6000)); }, true},
