@@ -28,14 +28,14 @@ double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* w
 // What Qt's layout costs, in units of about a microsecond: a paragraph (a block) some 15, a
 // line of it 5 more, each character shaped half of one and each piece of text in a format of
 // its own (shaped apart, with its font) some 10, a forced line break (\\line) 5 beside its line
-// (the line after it is shaped apart), a paragraph kept together or with the next one some 10 (the pages check it, and moving it lays out what
-// follows again), a table cell some 100 however little it holds, an image some 40, a font
-// loaded some 300 to 500 (Qt loads every font a text names, installed or not) and a thousand
-// more in a size not loaded before. Breaking a word that fills many lines scans it to its end
-// for every line: each character scanned 1/150, each piece of text in a format of its own one
-// (29,999 such pieces in one word of one paragraph cost some 4 seconds, over 300 paragraphs
-// 0.2). The same units count the layout itself (LayoutWork) and drawing what every page
-// repeats.
+// (the line after it is shaped apart), a paragraph kept together or with the next one some 10
+// (the pages check it, and moving it lays out what follows again), a table cell some 100
+// however little it holds, an image some 40, a font loaded some 300 to 500 (Qt loads every
+// font a text names, installed or not) and a thousand more in a size not loaded before.
+// Breaking a word that fills many lines scans it to its end for every line: each character
+// scanned 1/150, each piece of text in a format of its own one (29,999 such pieces in one word
+// of one paragraph cost some 4 seconds, over 300 paragraphs 0.2). The same units count the
+// layout itself (LayoutWork) and drawing what every page repeats.
 inline constexpr double BlockWork = 15;
 inline constexpr double LineWork = 5;
 inline constexpr double KeepWork = 10;
