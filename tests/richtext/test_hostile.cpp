@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -24,14 +23,16 @@ using namespace velto::richtext;
 
 namespace {
 
+using velto::richtext::test::tableRows;
+
 QByteArray rtf(const QByteArray& fonts, const QByteArray& body)
 {
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}" + fonts + "}\\f0\\fs20 " + body + "}";
+    return velto::richtext::test::arialRtf(body, fonts);
 }
 
 QByteArray rtf(const QByteArray& body)
 {
-    return rtf({}, body);
+    return velto::richtext::test::arialRtf(body);
 }
 
 // n fonts of names of their own (none of them installed), each used for `text`.
@@ -44,19 +45,6 @@ QByteArray manyFonts(int n, const QByteArray& text)
         body += "{\\f" + QByteArray::number(i) + ' ' + text + '}';
     }
     return rtf(table, body);
-}
-
-// n table rows of `columns` cells each `width` twips wide, each holding `content` (the blank
-// after \\intbl ends the control word, so that the content is the cell's text).
-QByteArray tableRows(int rows, int columns, int width, const QByteArray& content)
-{
-    QByteArray row = "\\trowd";
-    for (int c = 1; c <= columns; ++c)
-        row += "\\cellx" + QByteArray::number(c * width);
-    row += "\\intbl ";
-    for (int c = 0; c < columns; ++c)
-        row += content + "\\cell ";
-    return row.append("\\row ").repeated(rows) + "\\pard ";
 }
 
 QByteArray cells(int rows, int columns, int width, const QByteArray& content)
@@ -114,13 +102,6 @@ QByteArray fontHeader(int n, int pages)
 QByteArray onPaper(const QByteArray& page, const QByteArray& body)
 {
     return "{\\rtf1\\ansi" + page + "{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
-}
-
-qint64 processCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 void a4(Document& doc)
@@ -315,7 +296,7 @@ TEST(RichTextHostile, DISABLED_OneShape)
     const QByteArray file = s.rtf();
     Document doc;
     a4(doc);
-    const qint64 start = processCpuMs();
+    const qint64 start = velto::test::processCpuMs();
     Result r = ladeRtf(doc, file, -1, {}, s.storedPage ? PageGeometry::Stored : PageGeometry::Keep);
     const int pages = r.ok ? doc.SeitenZahl() : 0;
     QByteArray pdf;
@@ -324,7 +305,7 @@ TEST(RichTextHostile, DISABLED_OneShape)
         if (pdf.isEmpty())
             r = Result::failure(QStringLiteral("no PDF"));
     }
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     std::printf("%-55s %8lld  %s\n", s.was, static_cast<long long>(cpu),
                 r.ok ? qPrintable(QStringLiteral("laid out, %1 pages%2").arg(pages).arg(s.pdf ? QStringLiteral(", PDF of %1 kB").arg(pdf.size() / 1024) : QString()))
                      : qPrintable(r.error));
@@ -365,9 +346,9 @@ TEST(RichTextHostile, PdfOutputCountsTheHeaderOfEveryPage)
     header->insertTable(header->length(), 1000, 3, 9000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("aus.pdf"));
-    const qint64 start = processCpuMs();
+    const qint64 start = velto::test::processCpuMs();
     const Result r = speicherePdf(doc, path);
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     std::printf("%-55s %8lld  %s\n", "PDF of a header of 3,000 cells grown on 475 pages", static_cast<long long>(cpu),
                 qPrintable(r.error));
     EXPECT_FALSE(r.ok);

@@ -28,7 +28,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,13 +51,6 @@ struct Anwendung : ::testing::Environment {
     void TearDown() override { delete app; }
 };
 const auto* anwendung = ::testing::AddGlobalTestEnvironment(new Anwendung);
-
-qint64 processCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 QByteArray rtf(const QByteArray& body)
 {
@@ -146,10 +138,10 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
     feld.setPapierBreite(16 * 567);
     feld.setPapierHoehe(4 * 567);
     feld.resize(600, 150);
-    const qint64 start = processCpuMs();
+    const qint64 start = velto::test::processCpuMs();
     const richtext::Result r = feld.DatenLaden(datei);
     const int zeilen = feld.ZeilenZahl();
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     std::printf("%-42s %-12s %8lld  %s\n", f.was, "field", static_cast<long long>(cpu),
                 r.ok ? qPrintable(u("laid out, %1 lines").arg(zeilen)) : qPrintable(r.error));
     std::fflush(stdout);
@@ -222,9 +214,9 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
     const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
     ASSERT_TRUE(job);
     qint16 abbruch = 0;
-    const qint64 start = processCpuMs();
+    const qint64 start = velto::test::processCpuMs();
     const LaufEnde ende = KlassenLauf(k.g, wahl, *job, abbruch);
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     setKartenDienst({});
 
     const QMap<QString, int> karten = k.karten();

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <ctime>
 #include <functional>
 
 using namespace velto::richtext;
@@ -276,11 +275,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
         doc.body().setText(QStringLiteral("bleibt"));
         const QByteArray rtf = wordParagraphs(paragraphs);
         // Processor time of this thread: a busy machine does not make it longer.
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
+        const auto cpuMs = velto::test::threadCpuMs;
         const qint64 start = cpuMs();
         const Result r = ladeRtf(doc, rtf);
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << paragraphs;
@@ -336,11 +331,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         {"60 x 60 cells of 100 paragraphs", rtf(quadrat(60, absaetze))},
         {"300,000 paragraphs of a tiny font", rtf("\\fs2 " + QByteArray("x\\par ").repeated(300'000))},
     };
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
+    const auto cpuMs = velto::test::threadCpuMs;
     for (const Fall& f : faelle) {
         Document doc;
         a4(doc);
@@ -415,22 +406,19 @@ TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
 
 } // namespace
 
-namespace {
-
-// Processor time of this thread.
-qint64 threadCpuMs()
+// A refusal for the length (`cause` empty), a length bound that other forms of the text meet
+// as well, or as `cause`, which is not.
+void expectRefusal(const Result& r, const Result& cause, const char* was)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    ASSERT_FALSE(r.ok) << was;
+    if (cause.error.isEmpty()) {
+        EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << was;
+        EXPECT_TRUE(r.sizeBound) << was;
+    } else {
+        EXPECT_EQ(r.error, cause.error) << was;
+        EXPECT_FALSE(r.sizeBound) << was;
+    }
 }
-
-QByteArray arial(const QByteArray& body)
-{
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
-}
-
-} // namespace
 
 // A refusal names what stops the text: its length ("zu lang", a length bound that its plain
 // text meets as well), or the work of laying it out ("zu aufwendig gestaltet", which its plain
@@ -438,38 +426,25 @@ QByteArray arial(const QByteArray& body)
 // pages are too costly, not too long.
 TEST(RichTextLengthBound, EachRefusalNamesItsCause)
 {
-    QByteArray rows3;
-    for (int r = 0; r < 3990; ++r)
-        rows3 += "\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl Fach\\cell gut\\cell 2\\cell\\row ";
-    QByteArray rows1;
-    for (int r = 0; r < 9999; ++r)
-        rows1 += "\\trowd\\cellx9000 \\intbl Fach\\cell\\row ";
+    using test::arialRtf;
     struct Fall {
         const char* was;
         QByteArray rtf;
         Result cause;
     };
     const Fall faelle[] = {
-        {"475 page breaks", arial(QByteArray("{\\fs2 x\\par\\page }").repeated(475) + "x"), Result{}},
-        {"150,000 forced line breaks", arial(QByteArray("x\\line ").repeated(150000)), Result{}},
-        {"3,990 rows of 3 cells (some 56 pages)", arial(rows3 + "\\pard "), tooCostly()},
-        {"9,999 rows of one cell (some 140 pages)", arial(rows1 + "\\pard "), tooCostly()},
-        {"a word of 60,000 letters (some 11 pages)", arial(QByteArray(60000, 'x')), tooCostly()},
+        {"475 page breaks", arialRtf(QByteArray("{\\fs2 x\\par\\page }").repeated(475) + "x"), Result{}},
+        {"150,000 forced line breaks", arialRtf(QByteArray("x\\line ").repeated(150000)), Result{}},
+        {"3,990 rows of 3 cells (some 56 pages)", arialRtf(test::tableRows(3990, 3, 3000, "Fach")), tooCostly()},
+        {"9,999 rows of one cell (some 140 pages)", arialRtf(test::tableRows(9999, 1, 9000, "Fach")), tooCostly()},
+        {"a word of 60,000 letters (some 11 pages)", arialRtf(QByteArray(60000, 'x')), tooCostly()},
         {"29,999 format runs in one word (some 6 pages)",
-         arial(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"), tooCostly()},
+         arialRtf(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"), tooCostly()},
     };
     for (const Fall& f : faelle) {
         Document doc;
         a4(doc);
-        const Result r = ladeRtf(doc, f.rtf);
-        ASSERT_FALSE(r.ok) << f.was;
-        if (f.cause.error.isEmpty()) {
-            EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << f.was;
-            EXPECT_TRUE(r.sizeBound) << f.was;
-        } else {
-            EXPECT_EQ(r.error, f.cause.error) << f.was;
-            EXPECT_FALSE(r.sizeBound) << f.was;
-        }
+        expectRefusal(ladeRtf(doc, f.rtf), f.cause, f.was);
     }
 }
 
@@ -516,16 +491,10 @@ TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
         a4(doc);
         f.fill(doc);
         const QString path = dir.filePath(QStringLiteral("aus.pdf"));
-        const qint64 start = threadCpuMs();
+        const qint64 start = velto::test::threadCpuMs();
         const Result r = speicherePdf(doc, path);
-        EXPECT_LT(threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
-        ASSERT_FALSE(r.ok) << f.was;
-        if (f.cause.error.isEmpty()) {
-            EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << f.was;
-            EXPECT_TRUE(r.sizeBound) << f.was;
-        } else {
-            EXPECT_EQ(r.error, f.cause.error) << f.was;
-        }
+        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        expectRefusal(r, f.cause, f.was);
         EXPECT_FALSE(QFile::exists(path)) << f.was;
         EXPECT_TRUE(pdfOf(doc).isEmpty()) << f.was;
         PdfSammlung sammlung(path);
@@ -605,9 +574,9 @@ TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
         for (int r = 1; r <= f.rows; ++r)
             t.setCellText(table, r, 1, QStringLiteral("x\n").repeated(f.lines / f.rows));
         const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(f.lines / f.rows));
-        const qint64 start = threadCpuMs();
+        const qint64 start = velto::test::threadCpuMs();
         const Result r = speicherePdf(doc, path);
-        EXPECT_LT(threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
         EXPECT_EQ(r.ok, f.written) << f.was << ": " << r.error.toStdString();
         EXPECT_EQ(QFile::exists(path), f.written) << f.was;
         if (!f.written) {
