@@ -8,6 +8,7 @@
 //       build/bench/bench_normaldokumente --benchmark_filter=BM_DreissigSeiten
 // and the total it collects, divided by the rounds, is one document.
 #include "bench/common/BenchAnwendung.h"
+#include "bench/richtext/Beispielkarte.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
@@ -37,14 +38,6 @@ const QString Satz = QString::fromUtf8(
     "Kim arbeitete im Unterricht aufmerksam und konzentriert mit, ihre Beiträge waren häufig "
     "weiterführend und zeugten von gutem Verständnis. ");
 
-void a4(Document& doc)
-{
-    doc.setRandLinks(1134);
-    doc.setRandRechts(1134);
-    doc.setRandOben(1417);
-    doc.setRandUnten(1134);
-}
-
 // RTF of a document that keeps its page, as the program saves it.
 QByteArray mitSeite(Document& doc)
 {
@@ -54,35 +47,11 @@ QByteArray mitSeite(Document& doc)
     return rtfOf(doc);
 }
 
-// A card as the renderer fills it: the pupil's name in the header, a grade table of 12
-// subjects, justified remarks that carry it onto a second page, a footer.
+// A card as the renderer fills it (Beispielkarte.h), with its page.
 QByteArray karte()
 {
     Document doc;
-    a4(doc);
-    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
-    TextFlow* kopf = doc.kopfFuss(kopffuss::Kopf);
-    kopf->setText(QStringLiteral("Jahreszeugnis für "));
-    kopf->FeldEinfuegen(kopf->length(), 0, QStringLiteral("Kim Beispiel"));
-    doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Grundschule Musterstadt, Schuljahr 2025/26"));
-    TextFlow& t = doc.body();
-    t.setText(QStringLiteral("JAHRESZEUGNIS\nSchülerin: \n"));
-    t.FeldEinfuegen(t.find(QStringLiteral(": "), 0, false) + 2, 0, QStringLiteral("Kim Beispiel"));
-    const int tabelle = t.insertTable(t.length(), 12, 2, 9638);
-    const char* noten[] = {"sehr gut", "gut", "befriedigend", "ausreichend"};
-    for (int r = 1; r <= 12; ++r) {
-        t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
-        t.setCellText(tabelle, r, 2, QString::fromLatin1(noten[r % 4]));
-    }
-    const int bemerkungen = t.length();
-    QString text;
-    for (int i = 0; i < 12; ++i)
-        text += QStringLiteral("\n") + Satz.repeated(3);
-    t.replaceRange(bemerkungen, 0, text);
-    ParaAttributes blocksatz;
-    blocksatz.alignment = Alignment::Justify;
-    blocksatz.spaceAfter = 120;
-    t.setParaAttributes(bemerkungen, t.length() - bemerkungen, blocksatz);
+    velto::bench::karteFuellen(doc, 1);
     return mitSeite(doc);
 }
 
@@ -91,7 +60,7 @@ QByteArray karte()
 QByteArray dreissigSeiten()
 {
     Document doc;
-    a4(doc);
+    velto::bench::kartenSeite(doc);
     doc.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
     doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Bemerkungen der Klasse 4a"));
     doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Grundschule Musterstadt"));
@@ -120,7 +89,7 @@ QByteArray dreissigSeiten()
 QByteArray tabellen()
 {
     Document doc;
-    a4(doc);
+    velto::bench::kartenSeite(doc);
     TextFlow& t = doc.body();
     for (int k = 1; k <= 6; ++k) {
         t.replaceRange(t.length(), 0, QStringLiteral("Klasse %1a\n").arg(k));
