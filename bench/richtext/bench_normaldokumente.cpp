@@ -1,7 +1,8 @@
-// Five documents as the program meets them every day, each read from RTF (with its stored
-// page where it has one), its pages counted and written as PDF: a report-card template, a
-// filled card, 30 pages of remarks under headings kept with the next paragraph, grade tables,
-// and a pupil's remark file as the entry window's remark field loads and measures it. Every
+// Documents as the program meets them every day, each read from RTF (with its stored page
+// where it has one), its pages counted and written as PDF: a report-card template, a filled
+// card, 30 pages of remarks under headings kept with the next paragraph, a list of 30 pages
+// whose lines are each kept together, grade tables, and a pupil's remark file as the entry
+// window's remark field loads and measures it. Every
 // benchmark runs a fixed number of rounds, so that callgrind counts the same work in any
 // build; the rounds run in normalerDurchlauf:
 //   valgrind --tool=callgrind --toggle-collect='*normalerDurchlauf*' \
@@ -82,6 +83,23 @@ QByteArray dreissigSeiten()
         t.setParaAttributes(at, 1, ueberschrift);
         t.setCharAttributes(at, 12, fett);
     }
+    return mitSeite(doc);
+}
+
+// A list of 30 pages whose lines are each kept together, as some word processors set every
+// paragraph: nothing moves, yet every paragraph is one the pages may move.
+QByteArray liste()
+{
+    Document doc;
+    velto::bench::kartenSeite(doc);
+    TextFlow& t = doc.body();
+    QString text;
+    for (int i = 1; i <= 1500; ++i)
+        text += QStringLiteral("%1. Name%1, Kim: Deutsch 2, Mathematik 3, Englisch 2\n").arg(i);
+    t.setText(text);
+    ParaAttributes zusammen;
+    zusammen.keepTogether = true;
+    t.setParaAttributes(0, t.length(), zusammen);
     return mitSeite(doc);
 }
 
@@ -180,11 +198,13 @@ void messen(benchmark::State& state, const QByteArray& rtf, bool bemerkungsfeld 
 void BM_Vorlage(benchmark::State& s) { ensureApplication(); messen(s, vorlage()); }
 void BM_Karte(benchmark::State& s) { ensureApplication(); messen(s, karte()); }
 void BM_DreissigSeiten(benchmark::State& s) { ensureApplication(); messen(s, dreissigSeiten()); }
+void BM_ListeZusammengehalten(benchmark::State& s) { ensureApplication(); messen(s, liste()); }
 void BM_Tabellen(benchmark::State& s) { ensureApplication(); messen(s, tabellen()); }
 void BM_Bemerkungsdatei(benchmark::State& s) { ensureApplication(); messen(s, bemerkung(), true); }
 BENCHMARK(BM_Vorlage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Karte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DreissigSeiten)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListeZusammengehalten)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Tabellen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Bemerkungsdatei)->Unit(benchmark::kMillisecond)->Iterations(1);
 
