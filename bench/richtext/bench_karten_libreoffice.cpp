@@ -27,6 +27,7 @@
 //                                    (the label then names the factor that fell short)
 // Without LibreOffice (no soffice on the PATH) the comparison is left out, with a note.
 #include "bench/common/BenchAnwendung.h"
+#include "bench/richtext/Beispielkarte.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
@@ -68,43 +69,11 @@ void ensureApplication()
     (void)app;
 }
 
-const QString Satz = QString::fromUtf8(
-    "%1 arbeitete im Unterricht aufmerksam und konzentriert mit, ihre Beiträge waren häufig "
-    "weiterführend und zeugten von gutem Verständnis. ");
-
-// One card: a header with the pupil's name as a text field, a footer, a grade table of 12
-// subjects, and justified remarks that carry the card onto its second page.
+// One card of the class (Beispielkarte.h).
 QByteArray karte(int nummer)
 {
     Document doc;
-    doc.setRandLinks(1134);
-    doc.setRandRechts(1134);
-    doc.setRandOben(1417);
-    doc.setRandUnten(1134);
-    doc.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
-    const QString name = QStringLiteral("Kim Beispiel %1").arg(nummer);
-    TextFlow* kopf = doc.kopfFuss(kopffuss::Kopf);
-    kopf->setText(QStringLiteral("Jahreszeugnis für "));
-    kopf->FeldEinfuegen(kopf->length(), 0, name);
-    doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Grundschule Musterstadt, Schuljahr 2025/26"));
-    TextFlow& t = doc.body();
-    t.setText(QStringLiteral("JAHRESZEUGNIS\nSchülerin: \n"));
-    t.FeldEinfuegen(t.find(QStringLiteral(": "), 0, false) + 2, 0, name);
-    const int tabelle = t.insertTable(t.length(), 12, 2, 9638);
-    const char* noten[] = {"sehr gut", "gut", "befriedigend", "ausreichend"};
-    for (int r = 1; r <= 12; ++r) {
-        t.setCellText(tabelle, r, 1, QStringLiteral("Fach %1").arg(r));
-        t.setCellText(tabelle, r, 2, QString::fromLatin1(noten[(r + nummer) % 4]));
-    }
-    const int bemerkungen = t.length();
-    QString text;
-    for (int i = 0; i < 12; ++i)
-        text += QStringLiteral("\n") + Satz.arg(name) + Satz.arg(QStringLiteral("Sie")) + Satz.arg(QStringLiteral("Kim"));
-    t.replaceRange(bemerkungen, 0, text);
-    ParaAttributes blocksatz;
-    blocksatz.alignment = Alignment::Justify;
-    blocksatz.spaceAfter = 120;
-    t.setParaAttributes(bemerkungen, t.length() - bemerkungen, blocksatz);
+    velto::bench::karteFuellen(doc, nummer);
     return rtfOf(doc);
 }
 

@@ -1,6 +1,7 @@
 // What a user waits for in rich text: reading, laying out and writing a long document,
 // measuring a remark field on every keystroke, and a report card as PDF.
 #include "bench/common/BenchAnwendung.h"
+#include "bench/richtext/Beispielkarte.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Units.h"
@@ -24,21 +25,13 @@ const QString Sentence = QStringLiteral(
     "Die Schülerin arbeitete im Unterricht aufmerksam und konzentriert mit, ihre Beiträge waren häufig "
     "weiterführend und zeugten von gutem Verständnis. ");
 
-void a4(Document& doc)
-{
-    doc.setRandLinks(1134);
-    doc.setRandRechts(1134);
-    doc.setRandOben(1417);
-    doc.setRandUnten(1134);
-}
-
 // About 50 pages: paragraphs of remark text with some bold words, a field per page and a
 // grade table every ten pages, with header and footer.
 QByteArray fiftyPages()
 {
     static const QByteArray rtf = [] {
         Document doc;
-        a4(doc);
+        velto::bench::kartenSeite(doc);
         doc.setKopfFussArten(kopffuss::Kopf | kopffuss::Fuss);
         doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Klassenbemerkungen 4a"));
         doc.kopfFuss(kopffuss::Fuss)->setText(QStringLiteral("Seite"));
@@ -70,7 +63,7 @@ void BM_Read50Pages(benchmark::State& state)
     const QByteArray rtf = fiftyPages();
     for (auto _ : state) {
         Document doc;
-        a4(doc);
+        velto::bench::kartenSeite(doc);
         benchmark::DoNotOptimize(ladeRtf(doc, rtf).ok);
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -85,7 +78,7 @@ void BM_Layout50Pages(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Document doc;
-        a4(doc);
+        velto::bench::kartenSeite(doc);
         ladeRtf(doc, rtf);
         state.ResumeTiming();
         benchmark::DoNotOptimize(doc.body().TextAusdehnung());
@@ -99,7 +92,7 @@ void BM_Write50Pages(benchmark::State& state)
 {
     ensureApplication();
     Document doc;
-    a4(doc);
+    velto::bench::kartenSeite(doc);
     ladeRtf(doc, fiftyPages());
     for (auto _ : state)
         benchmark::DoNotOptimize(rtfOf(doc));
@@ -113,7 +106,7 @@ void BM_ReadLayoutWrite50Pages(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         Document doc;
-        a4(doc);
+        velto::bench::kartenSeite(doc);
         ladeRtf(doc, rtf);
         pages = doc.SeitenZahl();
         benchmark::DoNotOptimize(rtfOf(doc));
@@ -182,7 +175,7 @@ BENCHMARK(BM_RemarkHeightFromRtf)->Unit(benchmark::kMicrosecond);
 // A two-page report card: header, footer, seal image, grade table, text marks, remarks.
 void buildCard(Document& doc)
 {
-    a4(doc);
+    velto::bench::kartenSeite(doc);
     doc.setKopfFussArten(kopffuss::Kopf | kopffuss::KopfErsteSeite | kopffuss::Fuss);
     doc.kopfFuss(kopffuss::KopfErsteSeite)->setText(QStringLiteral("Grundschule Musterstadt"));
     doc.kopfFuss(kopffuss::Kopf)->setText(QStringLiteral("Zeugnis für "));

@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.setRandOben(1134);
     doc.setRandUnten(1134);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!ladeRtf(doc, input, -1, limits).ok)
+    // At the page the file gives, as a card or template is read: paper and margins from
+    // outside too.
+    if (!ladeRtf(doc, input, -1, limits, PageGeometry::Stored).ok)
         return 0;
     (void)doc.SeitenZahl();
     (void)doc.body().TextAusdehnung();

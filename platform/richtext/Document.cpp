@@ -17,8 +17,12 @@
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <span>
+#include <utility>
 
 namespace velto::richtext {
 
@@ -56,6 +60,142 @@ int pagesLaidOut(QTextDocument* doc, double pageHeight)
 
 } // namespace
 
+// ---------------------------------------------------------------- paragraph frames
+
+namespace {
+
+struct FrameProps {
+    int sides = 0;
+    int width = 20;
+    int distance = 0;
+    bool dbl = false;
+    bool connected = true;
+    bool operator==(const FrameProps&) const = default;
+};
+
+FrameProps frameOf(const QTextBlockFormat& bf)
+{
+    FrameProps p;
+    p.sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
+    p.width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
+    p.distance = bf.intProperty(prop::FrameDistance);
+    p.dbl = bf.boolProperty(prop::FrameDouble);
+    p.connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
+    return p;
+}
+
+void drawFrameLine(QPainter* p, QPointF a, QPointF b, const FrameProps& f, QPointF outward)
+{
+    const double w = std::max(1, f.width);
+    p->setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap));
+    if (!f.dbl) {
+        p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+        return;
+    }
+    p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
+    p->drawLine(a + outward * (w * 2.5), b + outward * (w * 2.5));
+}
+
+// A box of paragraph frames on one page: consecutive paragraphs with the same connected frame
+// share one box; each page gets its own piece of a box.
+struct FramePiece {
+    QRectF box;
+    FrameProps props;
+    QList<double> tabs;
+    int page = 0; // from 0; 0 for a document without pages
+};
+
+// The frame pieces of a laid-out document, in its order; pageHeight 0: no pages.
+std::vector<FramePiece> framePieces(QTextDocument* doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    std::vector<FramePiece> pieces;
+    FrameProps current;
+    QTextFrame* currentFrame = nullptr;
+    bool open = false;
+    auto pageOf = [&](double y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
+    int lastPage = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const FrameProps fp = frameOf(bf);
+        if (fp.sides == 0) {
+            open = false;
+            continue;
+        }
+        QTextFrame* fr = QTextCursor(b).currentFrame();
+        const bool extend = open && fp.connected && fp == current && fr == currentFrame;
+        const QRectF br = layout->blockBoundingRect(b);
+        const QTextLayout* tl = b.layout();
+        const double left = br.x() + bf.leftMargin();
+        const double right = br.x() + br.width() - bf.rightMargin();
+        QList<double> tabs;
+        for (const auto& t : bf.tabPositions())
+            tabs.append(br.x() + fromQtLength(t.position));
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const double top = br.y() + line.y();
+            const QRectF r(left, top, right - left, line.height());
+            const int page = pageOf(top);
+            if (!pieces.empty() && (extend || i > 0) && page == lastPage) {
+                pieces.back().box = pieces.back().box.united(r);
+            } else {
+                pieces.push_back({r, fp, tabs, page});
+            }
+            lastPage = page;
+        }
+        open = true;
+        current = fp;
+        currentFrame = fr;
+    }
+    return pieces;
+}
+
+void drawFramePieces(QPainter* painter, std::span<const FramePiece> pieces, const QRectF& clip)
+{
+    painter->save();
+    for (const FramePiece& pc : pieces) {
+        const double d = pc.props.distance;
+        const QRectF box = pc.box.adjusted(-d, -d, d, d);
+        if (!box.intersects(clip))
+            continue;
+        const int s = pc.props.sides;
+        if (s & frame::Top)
+            drawFrameLine(painter, box.topLeft(), box.topRight(), pc.props, QPointF(0, -1));
+        if (s & frame::Bottom)
+            drawFrameLine(painter, box.bottomLeft(), box.bottomRight(), pc.props, QPointF(0, 1));
+        if (s & frame::Left)
+            drawFrameLine(painter, box.topLeft(), box.bottomLeft(), pc.props, QPointF(-1, 0));
+        if (s & frame::Right)
+            drawFrameLine(painter, box.topRight(), box.bottomRight(), pc.props, QPointF(1, 0));
+        if (s & frame::TabLines) {
+            for (double x : pc.tabs) {
+                if (x > box.left() && x < box.right()) {
+                    painter->setPen(QPen(Qt::black, std::max(1, pc.props.width)));
+                    painter->drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+                }
+            }
+        }
+    }
+    painter->restore();
+}
+
+// The text of a laid-out document (without its paragraph frames).
+void drawText(QPainter* painter, QTextDocument* doc, const QRectF& clip)
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = clip;
+    doc->documentLayout()->draw(painter, ctx);
+}
+
+} // namespace
+
+void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
+{
+    drawText(painter, doc, clip);
+    drawFramePieces(painter, framePieces(doc, pageHeight), clip);
+}
+
 struct Document::Paged {
     std::vector<quint64> key;
     std::unique_ptr<SafeTextDocument> doc;
@@ -67,6 +207,9 @@ struct Document::Paged {
     bool beyondRange = false;
     // The layout stopped at its budget (beyondRange too): the text is too costly to lay out.
     bool overBudget = false;
+    // The paragraph frames of the pages by page, found when the pages are first drawn: each
+    // page draws its own, not the whole document's.
+    mutable std::optional<std::vector<FramePiece>> frames;
 
     void countPages(QTextDocument* laidOut, double pageHeight)
     {
@@ -425,6 +568,15 @@ void takePagedFormat(const QTextBlock& paged, const QTextBlock& body)
         QTextCursor(paged).setBlockFormat(bf);
 }
 
+// An empty paragraph takes the height of its line from the paragraph's own character format,
+// which a piece put into the pages does not carry: it takes that of its body paragraph. A
+// paragraph with text takes its lines' heights from its text.
+void takeEmptyLineFormat(const QTextBlock& paged, const QTextBlock& body)
+{
+    if (body.length() == 1 && paged.charFormat() != body.charFormat())
+        QTextCursor(paged).setBlockCharFormat(body.charFormat());
+}
+
 // Pages are laid out to be drawn: the shaped glyphs stay with the lines, so that drawing
 // does not shape every line a second time.
 void keepGlyphs(const QTextBlock& b)
@@ -449,8 +601,16 @@ bool plainParagraphs(const QTextDocument* doc, const QTextBlock& first, const QT
 }
 
 // Copies the body into the pages' own document a piece at a time: from one ordinary paragraph
-// break to another (tables go whole). The paragraphs take the
-// formats they have in the pages (pagedBlockFormat).
+// break to another (tables go whole). The paragraphs take the formats they have in the pages
+// (pagedBlockFormat).
+//
+// A paragraph the pages move to the next page lays out again what follows it in the pages, and
+// each piece lays out again a little of the text before it. A piece therefore ends right after
+// what decides a move (a paragraph kept together, or paragraphs kept with the next one and the
+// paragraph or table that follows them), once it is long enough: short at first and after a
+// piece in which a paragraph was moved, twice as long after each piece without one, so that a
+// body whose kept paragraphs move seldom or never goes in a few long pieces. A body without
+// kept paragraphs goes in pieces of the longest.
 class PagedCopy {
 public:
     PagedCopy(QTextDocument* body, QTextDocument* pages)
@@ -460,28 +620,41 @@ public:
     {
     }
 
-    // Appends the next piece; false when the body is copied whole.
-    bool more()
+    // Appends the next piece; false when the body is copied whole. moved: a paragraph was
+    // moved since the last piece was appended.
+    bool more(bool moved = false)
     {
         if (it_.atEnd())
             return false;
+        if (moved)
+            least_ = ShortPiece;
+        else if (copied_ > 0)
+            least_ = std::min(LongPiece, least_ * 2);
         int chars = 0;
-        bool kept = false; // the piece holds a paragraph the pages may move
+        bool chain = false;   // paragraphs kept with the next one wait for what follows them
+        bool decided = false; // what was put in last decides a move
         int end = src_->characterCount() - 1;
         for (; !it_.atEnd(); ++it_) {
             if (const QTextFrame* f = it_.currentFrame()) {
                 chars += f->lastPosition() - f->firstPosition() + 2;
+                decided = chain;
+                chain = false;
                 continue;
             }
             const QTextBlock b = it_.currentBlock();
             const bool anchor = b.length() == 1 && src_->characterAt(b.position()).unicode() == FrameStart;
-            if (chars >= (kept ? Piece : LongPiece) && b.position() > copied_ && breakBefore(b) && !anchor) {
+            if (!anchor && !chain && ((decided && chars >= least_) || chars >= LongPiece) && b.position() > copied_
+                && breakBefore(b)) {
                 end = b.position() - 1;
                 break;
             }
             chars += b.length();
+            if (anchor)
+                continue;
             const QTextBlockFormat bf = b.blockFormat();
-            kept = kept || bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
+            const bool keepNext = bf.boolProperty(prop::KeepWithNext);
+            decided = (chain && !keepNext) || bf.boolProperty(prop::KeepTogether);
+            chain = keepNext;
         }
         const QTextDocumentFragment piece = contentBetween(src_, copied_, end);
         QTextCursor c(dst_);
@@ -494,8 +667,7 @@ public:
         QTextBlock d = dst_->findBlock(first);
         for (QTextBlock b = src_->findBlock(first); b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
             takePagedFormat(d, b);
-            if (d.charFormat() != b.charFormat())
-                QTextCursor(d).setBlockCharFormat(b.charFormat());
+            takeEmptyLineFormat(d, b);
             keepGlyphs(d);
         }
         c.endEditBlock();
@@ -504,15 +676,13 @@ public:
     }
 
 private:
-    // A paragraph moved lays out again what follows it in the pages: where paragraphs may be
-    // moved, the pieces are short. Elsewhere they are long, as each piece also lays out again
-    // a little of the text before it.
-    static constexpr int Piece = 500;
+    static constexpr int ShortPiece = 500;
     static constexpr int LongPiece = 50'000;
     QTextDocument* src_;
     QTextDocument* dst_;
     QTextFrame::iterator it_;
     int copied_ = 0; // the body is copied up to here
+    int least_ = ShortPiece; // the least length of a piece, before it grows
 };
 
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
@@ -530,9 +700,10 @@ class PageKeeper {
     static constexpr double QtCheckPointDistance = 2'000;
 
 public:
-    // more: appends more text to the document, false when there is none (PagedCopy).
+    // more: appends more text to the document, false when there is none (PagedCopy); it is
+    // told whether a paragraph was moved since it was last asked.
     PageKeeper(QTextDocument* doc, double pageHeight, double textHeight, LayoutWork* work = nullptr,
-               std::function<bool()> more = {})
+               std::function<bool(bool)> more = {})
         : doc_(doc)
         , layout_(doc->documentLayout())
         , pageHeight_(pageHeight)
@@ -553,6 +724,7 @@ public:
             if (!move.isValid())
                 break;
             breakPageBefore(move);
+            moved_ = true;
             relaid(move);
             from = move.position();
         }
@@ -599,25 +771,39 @@ private:
     }
 
     // Lays the walk out as far as b and counts what that laid out the first time; false (the
-    // walk stops) beyond the budget or the length bound.
+    // walk stops) beyond the budget or the length bound. A table is laid out whole when its
+    // first paragraph is reached, and counted then with the tables in its cells: the
+    // paragraphs of its cells need no layout of their own.
     bool reach(const QTextBlock& b)
     {
-        const QRectF r = layout_->blockBoundingRect(b);
         if (b.position() >= reached_) {
             reached_ = b.position() + b.length();
-            if (work_) {
-                work_->add(paragraphWork(b));
-                if (QTextTable* t = QTextCursor(b).currentTable(); t && t != lastTable_) {
-                    lastTable_ = t;
-                    work_->add(tableWork(t));
+            if (b.position() > tableEnd_) {
+                bottom_ = layout_->blockBoundingRect(b).bottom();
+                if (QTextFrame* t = QTextCursor(b).currentTable()) {
+                    while (qobject_cast<QTextTable*>(t->parentFrame()))
+                        t = t->parentFrame();
+                    tableEnd_ = t->lastPosition();
+                    if (work_)
+                        countTables(t);
                 }
             }
+            if (work_)
+                work_->add(paragraphWork(b));
         }
         if (work_ && work_->exceeded())
             stop_ = Stop::Budget;
-        else if (work_ && r.bottom() > MaxFlowHeight + pageHeight_)
+        else if (work_ && bottom_ > MaxFlowHeight + pageHeight_)
             stop_ = Stop::Length;
         return stop_ == Stop::None;
+    }
+
+    void countTables(const QTextFrame* frame)
+    {
+        if (const auto* t = qobject_cast<const QTextTable*>(frame))
+            work_->add(tableWork(t));
+        for (const QTextFrame* child : frame->childFrames())
+            countTables(child);
     }
 
     // Qt lays text appended out from the last of its check points before it, which lie some
@@ -651,7 +837,7 @@ private:
         int last = -1;
         for (QTextBlock b = doc_->findBlock(from);; b = b.next()) {
             if (!b.isValid()) {
-                if (last < 0 || !more_ || !more_())
+                if (last < 0 || !more_ || !more_(std::exchange(moved_, false)))
                     break;
                 appended(last);
                 b = doc_->findBlock(last).next();
@@ -701,9 +887,11 @@ private:
     double pageHeight_;
     double textHeight_;
     LayoutWork* work_;
-    std::function<bool()> more_;
+    std::function<bool(bool)> more_;
+    bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
-    const QTextTable* lastTable_ = nullptr;
+    int tableEnd_ = -1; // the last table reached ends here
+    double bottom_ = 0;  // of the last paragraph outside a table reached, or a table's first
     Stop stop_ = Stop::None;
 };
 
@@ -740,6 +928,7 @@ bool Document::updatePaged(Paged& pg) const
         return false;
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
+    pg.frames.reset();
 
     const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
@@ -756,8 +945,7 @@ bool Document::updatePaged(Paged& pg) const
         takePagedFormat(d.previous(), srcFirst.previous());
     for (QTextBlock b = srcFirst; b.isValid() && d.isValid(); b = b.next(), d = d.next()) {
         takePagedFormat(d, b);
-        if (d.charFormat() != b.charFormat())
-            QTextCursor(d).setBlockCharFormat(b.charFormat());
+        takeEmptyLineFormat(d, b);
         keepGlyphs(d);
         if (b == srcLast)
             break;
@@ -829,7 +1017,7 @@ const Document::Paged& Document::paged() const
     copy.more();
     LayoutWork work;
     const PageKeeper::Stop stop
-        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&] { return copy.more(); }).run();
+        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&](bool moved) { return copy.more(moved); }).run();
     if (stop == PageKeeper::Stop::None) {
         ensureLaidOut(doc.get());
         pg->countPages(doc.get(), paperHeight_);
@@ -920,126 +1108,6 @@ int Document::positionAus(const std::array<int, 3>& plc) const
     return l.start + std::clamp(plc[2], 0, l.length);
 }
 
-namespace {
-
-struct FrameProps {
-    int sides = 0;
-    int width = 20;
-    int distance = 0;
-    bool dbl = false;
-    bool connected = true;
-    bool operator==(const FrameProps&) const = default;
-};
-
-FrameProps frameOf(const QTextBlockFormat& bf)
-{
-    FrameProps p;
-    p.sides = bf.intProperty(prop::FrameSides) & (frame::Sides | frame::TabLines);
-    p.width = bf.hasProperty(prop::FrameWidth) ? bf.intProperty(prop::FrameWidth) : 20;
-    p.distance = bf.intProperty(prop::FrameDistance);
-    p.dbl = bf.boolProperty(prop::FrameDouble);
-    p.connected = bf.hasProperty(prop::FrameConnected) ? bf.boolProperty(prop::FrameConnected) : true;
-    return p;
-}
-
-void drawFrameLine(QPainter* p, QPointF a, QPointF b, const FrameProps& f, QPointF outward)
-{
-    const double w = std::max(1, f.width);
-    p->setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::FlatCap));
-    if (!f.dbl) {
-        p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
-        return;
-    }
-    p->drawLine(a + outward * (w / 2), b + outward * (w / 2));
-    p->drawLine(a + outward * (w * 2.5), b + outward * (w * 2.5));
-}
-
-} // namespace
-
-// Paragraph frames of a laid-out document: consecutive paragraphs with the same connected
-// frame share one box; each page gets its own piece of a box. pageHeight 0: no pages.
-static void drawParagraphFrames(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
-{
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    struct Piece {
-        QRectF box;
-        FrameProps props;
-        QList<double> tabs;
-    };
-    std::vector<Piece> pieces;
-    FrameProps current;
-    QTextFrame* currentFrame = nullptr;
-    bool open = false;
-    auto pageOf = [&](double y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
-    int lastPage = -1;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat bf = b.blockFormat();
-        const FrameProps fp = frameOf(bf);
-        if (fp.sides == 0) {
-            open = false;
-            continue;
-        }
-        QTextFrame* fr = QTextCursor(b).currentFrame();
-        const bool extend = open && fp.connected && fp == current && fr == currentFrame;
-        const QRectF br = layout->blockBoundingRect(b);
-        const QTextLayout* tl = b.layout();
-        const double left = br.x() + bf.leftMargin();
-        const double right = br.x() + br.width() - bf.rightMargin();
-        QList<double> tabs;
-        for (const auto& t : bf.tabPositions())
-            tabs.append(br.x() + fromQtLength(t.position));
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const double top = br.y() + line.y();
-            const QRectF r(left, top, right - left, line.height());
-            const int page = pageOf(top);
-            if (!pieces.empty() && (extend || i > 0) && page == lastPage) {
-                pieces.back().box = pieces.back().box.united(r);
-            } else {
-                pieces.push_back({r, fp, tabs});
-            }
-            lastPage = page;
-        }
-        open = true;
-        current = fp;
-        currentFrame = fr;
-    }
-    painter->save();
-    for (const Piece& pc : pieces) {
-        const double d = pc.props.distance;
-        const QRectF box = pc.box.adjusted(-d, -d, d, d);
-        if (!box.intersects(clip))
-            continue;
-        const int s = pc.props.sides;
-        if (s & frame::Top)
-            drawFrameLine(painter, box.topLeft(), box.topRight(), pc.props, QPointF(0, -1));
-        if (s & frame::Bottom)
-            drawFrameLine(painter, box.bottomLeft(), box.bottomRight(), pc.props, QPointF(0, 1));
-        if (s & frame::Left)
-            drawFrameLine(painter, box.topLeft(), box.bottomLeft(), pc.props, QPointF(-1, 0));
-        if (s & frame::Right)
-            drawFrameLine(painter, box.topRight(), box.bottomRight(), pc.props, QPointF(1, 0));
-        if (s & frame::TabLines) {
-            for (double x : pc.tabs) {
-                if (x > box.left() && x < box.right()) {
-                    painter->setPen(QPen(Qt::black, std::max(1, pc.props.width)));
-                    painter->drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-                }
-            }
-        }
-    }
-    painter->restore();
-}
-
-void drawLaidOut(QPainter* painter, QTextDocument* doc, const QRectF& clip, double pageHeight)
-{
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = clip;
-    doc->documentLayout()->draw(painter, ctx);
-    drawParagraphFrames(painter, doc, clip, pageHeight);
-}
-
 void TextFlow::draw(QPainter* painter, const QRectF& clip) const
 {
     layoutNeeded();
@@ -1093,6 +1161,9 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->setClipRect(QRectF(0, 0, W, H), Qt::IntersectClip);
     painter->setRenderHint(QPainter::Antialiasing, true);
     auto drawFlow = [&](const TextFlow* flow, double x, double y) {
+        // Every page draws its header and footer: their lines keep their glyphs once shaped.
+        for (QTextBlock b = flow->qt()->begin(); b.isValid(); b = b.next())
+            keepGlyphs(b);
         painter->save();
         painter->translate(x, y);
         flow->draw(painter, QRectF(0, 0, flow->textWidth(), H));
@@ -1110,7 +1181,18 @@ void Document::drawPage(QPainter* painter, int page) const
     painter->save();
     const double top = (page - 1) * H;
     painter->translate(0, -top);
-    drawLaidOut(painter, pg.doc.get(), QRectF(0, top, W, H), H);
+    const QRectF clip(0, top, W, H);
+    drawText(painter, pg.doc.get(), clip);
+    if (!pg.frames) {
+        std::vector<FramePiece> pieces = framePieces(pg.doc.get(), H);
+        std::stable_sort(pieces.begin(), pieces.end(), [](const FramePiece& a, const FramePiece& b) { return a.page < b.page; });
+        pg.frames = std::move(pieces);
+    }
+    // A box's distance may reach over the edge of its page.
+    const auto from = std::lower_bound(pg.frames->begin(), pg.frames->end(), page - 2,
+                                       [](const FramePiece& p, int at) { return p.page < at; });
+    const auto to = std::upper_bound(from, pg.frames->end(), page, [](int at, const FramePiece& p) { return at < p.page; });
+    drawFramePieces(painter, std::span<const FramePiece>(from, to), clip);
     painter->restore();
 
     for (const auto& f : fixed_) {
@@ -1206,11 +1288,53 @@ Result Document::pruefeUmfang() const
     // In pages Qt's layout has a real page height and ends; the body, laid out without
     // pages, is never taller than its pages. The pages count their own work, which the
     // estimate may not know, and stop at its budget.
+    return pruefeAusgabe();
+}
+
+Result Document::pruefeAusgabe() const
+{
     if (paged().overBudget)
         return tooCostly();
     if (pagedHeight() > MaxFlowHeight)
         return tooLong();
-    return pruefeWiederholung();
+    if (const Result r = pruefeWiederholung(); !r)
+        return r;
+    // What the header and footer leave of the budget of drawing the pages.
+    const int pages = SeitenZahl();
+    const double repeated = repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
+    return repeated + spanningRowsWork() > MaxRepeatedWork ? tooCostly() : Result{};
+}
+
+double Document::spanningRowsWork() const
+{
+    const Paged& pg = paged();
+    QAbstractTextDocumentLayout* layout = pg.doc->documentLayout();
+    const double H = paperHeight_;
+    double units = 0;
+    for (QTextFrame* frame : pg.doc->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(frame);
+        // A table on few pages has no row that spans many.
+        if (!t || layout->frameBoundingRect(t).height() <= FewPages * H)
+            continue;
+        for (int r = 0; r < t->rows(); ++r) {
+            double top = std::numeric_limits<double>::infinity();
+            double bottom = -top;
+            int cells = 0;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue; // a merged cell counts once, where it starts
+                ++cells;
+                top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+                bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+            }
+            if (top < bottom) {
+                const double spanned = std::floor(bottom / H) - std::floor(top / H) + 1;
+                units += cells * spanned * spanned * SpannedPageWork;
+            }
+        }
+    }
+    return units;
 }
 
 Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) const
@@ -1219,8 +1343,11 @@ Result Document::pruefeZuwachs(const TextFlow& flow, const Document& added) cons
     if (tableCells(flow.qt()) + tableCells(added.body_->qt()) > MaxTableCells)
         return tooManyTableCells(MaxTableCells);
     if (&flow != body_.get()) {
-        const double h = estimateFlowHeight(flow.qt()) + estimateFlowHeight(added.body_->qt());
-        return h > MaxHeaderHeight ? tooLong() : Result{};
+        double work = 0;
+        const double h = estimateFlowHeight(flow.qt(), 0, &work) + estimateFlowHeight(added.body_->qt(), 0, &work);
+        if (h > MaxHeaderHeight)
+            return tooLong();
+        return work > MaxLayoutWork ? tooCostly() : Result{};
     }
     if (pagedHeight() + added.pagedHeight() > MaxFlowHeight)
         return tooLong();

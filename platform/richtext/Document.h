@@ -210,8 +210,15 @@ public:
     // cells, is refused on an estimate, before any layout; otherwise the pages are laid out
     // (once: counting the pages later takes that layout), counting their work against a
     // budget of about a second, and the work of the headers and footers all pages repeat is
-    // counted (pruefeWiederholung). Each refusal names its cause.
+    // counted (pruefeAusgabe). Each refusal names its cause: "zu lang" where the length stops
+    // it, "zu aufwendig" where the work does.
     Result pruefeUmfang() const;
+    // Refuses the output of all pages (PDF, print) of a document whose pages, as laid out,
+    // stopped at their budget of work or reach beyond the length bound (a document made by
+    // the program is laid out without an estimate first), or whose pages cost too much to
+    // draw: headers and footers on every page (pruefeWiederholung), and table rows that span
+    // many pages, each drawn whole on every page it reaches.
+    Result pruefeAusgabe() const;
     // Refuses a document whose headers and footers, drawn on every page again, would cost
     // more to draw than a budget of about a second: what every page repeats is counted.
     Result pruefeWiederholung() const;
@@ -254,6 +261,9 @@ private:
     Result tooLong() const;
     // The header and footer kinds drawn on a page (0: none).
     std::pair<int, int> headerFooterOf(int page) const;
+    // The work of drawing the table rows of the pages that span pages (units of the drawing
+    // work of pruefeWiederholung).
+    double spanningRowsWork() const;
     void geometryChanged();
     void setGeometry(int& slot, int twips);
 

@@ -4,7 +4,6 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/Units.h"
-#include "platform/richtext/intern/LayoutEstimate.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,7 +94,7 @@ Result DateiSpeichern(const Document& doc, const QString& path, int format, int 
     return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht gespeichert werden."));
 }
 
-static Result writePdf(const Document& doc, QIODevice* device)
+static void writePdf(const Document& doc, QIODevice* device)
 {
     // Our own PDF device: its fonts are prepared once per process, where Qt's writer embeds
     // them anew for every document.
@@ -103,38 +102,33 @@ static Result writePdf(const Document& doc, QIODevice* device)
     writer.setCreator(QStringLiteral("Velto"));
     QPainter painter(&writer);
     const int pages = doc.SeitenZahl();
-    // The header and footer are drawn on every page again: their work is counted as the pages
-    // are written, and the writing stops at its budget.
-    double repeated = 0;
     for (int p = 1; p <= pages; ++p) {
-        repeated += doc.repeatedWork(p);
-        if (repeated > MaxRepeatedWork) {
-            painter.end();
-            return doc.pruefeWiederholung();
-        }
         if (p > 1)
             writer.newPage();
         doc.drawPage(&painter, p);
     }
     painter.end();
-    return {};
 }
 
 QByteArray pdfOf(const Document& doc)
 {
+    if (!doc.pruefeAusgabe())
+        return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writePdf(doc, &buffer))
-        return {};
+    writePdf(doc, &buffer);
     return buffer.data();
 }
 
 Result speicherePdf(const Document& doc, const QString& path)
 {
+    // Pages that were not all laid out, or whose header every page repeats at too great a
+    // cost, are not written: nothing is drawn.
+    if (const Result r = doc.pruefeAusgabe(); !r)
+        return r;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (const Result r = writePdf(doc, &buffer); !r)
-        return r;
+    writePdf(doc, &buffer);
     return writeFile(path, buffer.data());
 }
 

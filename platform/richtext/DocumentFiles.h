@@ -20,9 +20,10 @@ Result DateiLaden(Document& doc, const QString& path, int format = FormatRtf, in
                   PageGeometry page = PageGeometry::Keep);
 Result DateiSpeichern(const Document& doc, const QString& path, int format = FormatRtf);
 Result DateiSpeichern(const Document& doc, const QString& path, int format, int start, int length);
-// The document as PDF. A document whose headers and footers would cost too much drawn on all
-// its pages (see Document::pruefeWiederholung) is not written: pdfOf gives no bytes then,
-// speicherePdf the refusal.
+// The document as PDF. A document whose pages were not all laid out (they stopped at their
+// budget or beyond the length bound) or would cost too much to draw (headers and footers on
+// every page, table rows spanning many pages; see Document::pruefeAusgabe) is not written:
+// pdfOf gives no bytes then, speicherePdf the refusal.
 QByteArray pdfOf(const Document& doc);
 Result speicherePdf(const Document& doc, const QString& path);
 

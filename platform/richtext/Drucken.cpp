@@ -39,6 +39,8 @@ Result fehlgeschlagen() { return Result::failure(QStringLiteral("Der Druck ist f
 
 Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options)
 {
+    if (const Result r = doc.pruefeAusgabe(); !r)
+        return r;
     const Seiten seiten = seitenbereich(doc, options);
     if (seiten.leer())
         return keineSeiten();
@@ -82,6 +84,8 @@ PdfSammlung::~PdfSammlung() { beenden(); }
 
 Result PdfSammlung::anhaengen(const Document& doc, const PrintOptions& options)
 {
+    if (const Result r = doc.pruefeAusgabe(); !r)
+        return r;
     const Seiten seiten = seitenbereich(doc, options);
     if (seiten.leer())
         return keineSeiten();

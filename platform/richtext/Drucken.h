@@ -12,7 +12,8 @@ class QPrinter;
 namespace velto::richtext {
 
 // Prints the pages of options (every page by default) on printer, at the document's paper
-// size without margins, each copy starting on a front side when printed on both sides.
+// size without margins, each copy starting on a front side when printed on both sides. A
+// document whose pages are refused for output (Document::pruefeAusgabe) is not printed.
 Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& options = {});
 
 // One PDF file at a path fixed when the collection is made, holding pages of several
@@ -29,7 +30,8 @@ public:
     const QString& pfad() const { return m_pfad; }
     // Appends the pages fromPage..toPage of doc (every page by default; copies and duplex
     // are no matter for a file). Fails, with the message for the user, when the pages do
-    // not exist or the file cannot be written.
+    // not exist, are refused for output (Document::pruefeAusgabe) or the file cannot be
+    // written.
     Result anhaengen(const Document& doc, const PrintOptions& seiten = {});
     // Ends the file; true when pages went into it. Appending after the end starts the file
     // anew.

@@ -179,6 +179,7 @@ public:
         m_pages.clear();
         m_fonts.clear();
         m_fontByFace.clear();
+        m_byFont.clear();
         m_lastFontIndex = -1;
         m_content.clear();
         m_clipDirty = true;
@@ -392,7 +393,7 @@ public:
     {
         const bool fill = m_brush.style() != Qt::NoBrush;
         const bool stroke = m_pen.style() != Qt::NoPen;
-        if ((!fill && !stroke) || path.isEmpty())
+        if ((!fill && !stroke) || path.isEmpty() || offPage(path.controlPointRect(), stroke ? m_pen : QPen(Qt::NoPen)))
             return;
         QByteArray& c = m_content;
         c.append("q ");
@@ -524,31 +525,36 @@ private:
 
     int fontFor(const QFont& font)
     {
-        // Text items come in runs of the same font: the last one is kept at hand.
+        // Text items come in runs of the same font: the last one is kept at hand. A text in
+        // many formats changes fonts with every item, and each font is looked up once.
         if (m_lastFontIndex >= 0 && font == m_lastFont) {
             UsedFont& u = m_fonts[m_lastFontIndex];
             u.raw = m_lastRaw;
             m_pageFonts.insert(u.name);
             return m_lastFontIndex;
         }
-        QRawFont raw = QRawFont::fromFont(font);
-        const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
-        auto it = m_fontByFace.constFind(key);
-        int index;
-        if (it != m_fontByFace.constEnd()) {
-            index = it.value();
-        } else {
-            index = faceIndex(raw);
-            m_fontByFace.insert(key, index);
-            m_rawByKey.insert(key, raw);
+        auto known = m_byFont.constFind(font);
+        if (known == m_byFont.cend()) {
+            QRawFont raw = QRawFont::fromFont(font);
+            const QString key = font.key() + u'|' + raw.familyName() + u'|' + raw.styleName();
+            auto it = m_fontByFace.constFind(key);
+            int index;
+            if (it != m_fontByFace.constEnd()) {
+                index = it.value();
+            } else {
+                index = faceIndex(raw);
+                m_fontByFace.insert(key, index);
+                m_rawByKey.insert(key, raw);
+            }
+            known = m_byFont.insert(font, KnownFont{index, m_rawByKey.value(key)});
         }
-        UsedFont& u = m_fonts[index];
-        u.raw = m_rawByKey.value(key);
+        UsedFont& u = m_fonts[known->index];
+        u.raw = known->raw;
         m_pageFonts.insert(u.name);
         m_lastFont = font;
-        m_lastFontIndex = index;
+        m_lastFontIndex = known->index;
         m_lastRaw = u.raw;
-        return index;
+        return known->index;
     }
 
     quint32 glyphOf(int font, char32_t ch) const
@@ -698,6 +704,16 @@ private:
         }
     }
 
+    // Whether what covers `bounds` (painter coordinates), drawn with `pen`, lies wholly off the
+    // page: it is not written. A table cell that runs over many pages has its frame drawn on
+    // each of them whole.
+    bool offPage(const QRectF& bounds, const QPen& pen) const
+    {
+        const double w = pen.style() == Qt::NoPen ? 0 : std::max(1.0, pen.widthF());
+        const QRectF page(0, 0, m_pageSize.width() * m_dpi / 72.0, m_pageSize.height() * m_dpi / 72.0);
+        return !m_transform.mapRect(bounds.adjusted(-w, -w, w, w)).intersects(page);
+    }
+
     void transformOperator(QByteArray& c) const
     {
         if (m_transform.isIdentity())
@@ -725,7 +741,7 @@ private:
 
     void strokeLine(const QLineF& line, const QPen& pen)
     {
-        if (pen.style() == Qt::NoPen)
+        if (pen.style() == Qt::NoPen || offPage(QRectF(line.p1(), line.p2()).normalized(), pen))
             return;
         QByteArray& c = m_content;
         c.append("q ");
@@ -747,6 +763,11 @@ private:
     std::vector<UsedFont> m_fonts;
     QHash<QString, int> m_fontByFace;
     QHash<QString, QRawFont> m_rawByKey;
+    struct KnownFont {
+        int index;
+        QRawFont raw;
+    };
+    QHash<QFont, KnownFont> m_byFont;
     QHash<QByteArray, int> m_fontIds;
     QSet<QByteArray> m_pageFonts;
     QFont m_lastFont;

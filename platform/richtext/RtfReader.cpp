@@ -1079,11 +1079,29 @@ void RtfParse::pageValue(int index, int value, int least)
 
 void RtfParse::paperValue(int index, int value)
 {
-    // No paper is smaller than an inch: a file that says so (a page of a few twips would
-    // give every letter a page of its own) is read as A4.
-    constexpr int MinPaper = 1440;
+    // Checked against the margins once they are all read (settlePaper).
+    pageValue(index, value, 1);
+}
+
+void RtfParse::settlePaper()
+{
+    // No paper is smaller than its margins and some text between them: a file that says so
+    // (a page of a few twips, or margins that leave a sliver of it, would give every line a
+    // page of its own, and the length bound thousands of pages) is read on A4, as a card is.
+    // A margin the file does not give is the document's own.
+    constexpr int MinText = 2880; // two inches
     constexpr int A4[2] = {11906, 16837};
-    pageValue(index, value < MinPaper ? A4[index] : value, MinPaper);
+    const auto margin = [this](int index, int own) {
+        const int stored = doc_.DokumentAttribut(index);
+        return stored >= 0 ? stored : own;
+    };
+    const int margins[2] = {margin(2, doc_.RandLinks()) + margin(4, doc_.RandRechts()),
+                            margin(3, doc_.RandOben()) + margin(5, doc_.RandUnten())};
+    for (const int index : {0, 1}) {
+        const int paper = doc_.DokumentAttribut(index);
+        if (paper >= 0 && paper < margins[index] + MinText)
+            doc_.setDokumentAttribut(index, A4[index]);
+    }
 }
 
 void RtfParse::paragraphWord()
@@ -1305,6 +1323,7 @@ Result RtfParse::run(const QByteArray& data)
     if (!closed)
         return Result::failure(QStringLiteral("Das RTF-Dokument ist unvollständig."));
 
+    settlePaper();
     flushRun();
     {
         Builder& b = builderFor(0);

@@ -151,8 +151,8 @@ struct LineMetrics {
 // before it breaks it inside, for every line the word fills: the layout of one word that
 // fills many lines grows with the square of its length, and Qt's table layout costs far more
 // per row than a paragraph does (and per cell, see MaxTableCells). Text beyond these bounds
-// is refused like a text too long, before any layout: no report text or template comes near
-// them (50,000 characters are some 600 lines of one word; 4,000 rows some 55 pages of table).
+// is refused as too costly, before any layout: no report text or template comes near them
+// (50,000 characters are some 600 lines of one word; 4,000 rows some 55 pages of table).
 constexpr int MaxUnbrokenRun = 50'000;
 constexpr int MaxTableRows = 4'000;
 // What Qt's layout costs is counted in units of about a microsecond (LayoutEstimate.h). Beside
@@ -164,8 +164,60 @@ constexpr int MaxTableRows = 4'000;
 // advance, in pieces of this many characters (Qt shapes a measured string whole).
 constexpr int MeasuredFrom = 2'000;
 constexpr int MeasurePiece = 4'096;
-// From this many characters on a paragraph's longest word is looked for.
+// From this many characters on, a laid-out paragraph's words are looked at for what breaking
+// them costs.
 constexpr int WordsFrom = 200;
+
+// What breaking a paragraph into lines costs beyond shaping its text, and its forced line
+// breaks (\\line). Qt scans a word that fills more than one line to its end for every line it
+// fills, character by character and piece by piece of its formats: a word in many formats
+// costs with the square of its pieces (the pieces of one paragraph spread over many would
+// cost once each). A forced line break starts a line whose text is shaped apart.
+struct LineBreaking {
+    int forced = 0;
+    double work = 0;
+};
+
+// `lines`: the lines the paragraph fills (at least one); its characters per line follow.
+LineBreaking lineBreaking(const QTextBlock& b, double lines)
+{
+    LineBreaking out;
+    const double perLine = std::max(1.0, (b.length() - 1) / std::max(1.0, lines));
+    double scannedCharacters = 0;
+    double scannedPieces = 0;
+    double word = 0;
+    double pieces = 0;
+    const auto wordEnds = [&] {
+        if (word > perLine) {
+            const double filled = word / perLine;
+            scannedCharacters += word * filled / 2;
+            scannedPieces += pieces * filled / 2;
+        }
+        word = pieces = 0;
+    };
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        bool pieceCounted = false; // this piece of text counted for the word it continues
+        const QString text = it.fragment().text();
+        for (const QChar c : text) {
+            if (c == QChar::LineSeparator) {
+                ++out.forced;
+                wordEnds();
+                pieceCounted = false;
+            } else if (c.isSpace()) {
+                wordEnds();
+                pieceCounted = false;
+            } else {
+                if (!pieceCounted)
+                    ++pieces;
+                pieceCounted = true;
+                ++word;
+            }
+        }
+    }
+    wordEnds();
+    out.work = scannedCharacters / ScannedPerWork + scannedPieces * ScannedPieceWork + out.forced * ForcedBreakWork;
+    return out;
+}
 
 class HeightEstimate {
 public:
@@ -182,12 +234,12 @@ public:
     double flow(QTextFrame::iterator it, double width)
     {
         double h = frame(it, width, true);
-        // A page holds less text than its height: pages counted whole still err low.
+        // A page holds less text than its height: pages counted whole still err low. Stopped
+        // at the bound of work, the height counted so far errs low as well: a text too costly
+        // may be too long too, which is the refusal's cause then.
         if (pageHeight_ > 0)
             h = std::ceil(h / pageHeight_) * pageHeight_;
-        // Stopped at the bound of work, the height counted so far still errs low: the text may
-        // be too long as well, which is the refusal's cause then.
-        return beyondLayout_ && !std::isfinite(*work_) ? Refused : h;
+        return h;
     }
 
 private:
@@ -306,18 +358,15 @@ private:
             if (b.length() > MaxUnbrokenRun && longestUnbrokenRun(b.text()) > MaxUnbrokenRun)
                 beyond();
         }
-        // Indents narrow the lines; a line holds at least one character, however narrow.
+        // Indents narrow the lines; a line holds at least one character, however narrow. Forced
+        // line breaks make lines of their own however short.
         const double room = width - std::max(0.0, bf.leftMargin()) - std::max(0.0, bf.rightMargin());
-        const double lines = std::clamp(std::floor(textWidth / std::max(1.0, room)), 1.0,
-                                        std::max(1.0, double(characters)));
-        double scanned = 0;
-        if (lines > 1 && characters >= WordsFrom) {
-            // A word filling many lines is scanned to its end for each of them.
-            const double word = double(longestWord(b.text()));
-            scanned = word * word / 2 / std::max(1.0, characters / lines);
-        }
+        const double wrapped = std::clamp(std::floor(textWidth / std::max(1.0, room)), 1.0,
+                                          std::max(1.0, double(characters)));
+        const LineBreaking breaking = characters > 0 ? lineBreaking(b, wrapped) : LineBreaking{};
+        const double lines = std::max(wrapped, breaking.forced + 1.0);
         const bool kept = bf.boolProperty(prop::KeepTogether) || bf.boolProperty(prop::KeepWithNext);
-        work(BlockWork + lines * LineWork + scanned / ScannedPerWork + (kept ? KeepWork : 0));
+        work(BlockWork + lines * LineWork + breaking.work + (kept ? KeepWork : 0));
         return std::max(std::max(0.0, lines * line), image)
             + std::max(0.0, fromQtLength(bf.topMargin()) - bf.intProperty(prop::SpaceCarried))
             + std::max(0.0, fromQtLength(bf.bottomMargin()));
@@ -365,18 +414,6 @@ private:
             from = at;
         }
         return std::max(longest, text.size() - from);
-    }
-
-    // The most characters between two spaces: quicker than the line breaks and never fewer.
-    static qsizetype longestWord(const QString& text)
-    {
-        qsizetype longest = 0;
-        qsizetype run = 0;
-        for (const QChar c : text) {
-            run = c.isSpace() ? 0 : run + 1;
-            longest = std::max(longest, run);
-        }
-        return longest;
     }
 
     // Paragraphs mostly share a few formats: the metrics are kept by format too, so that the
@@ -859,7 +896,10 @@ void settleSpacing(QTextDocument* doc, int from, int to)
     c.endEditBlock();
 }
 
-double paragraphWork(const QTextBlock& b)
+namespace {
+
+// A laid-out paragraph's lines and pieces of text, shaped (or drawn) one by one.
+double shapingWork(const QTextBlock& b)
 {
     double units = BlockWork + CharWork * std::max(0, b.length() - 1);
     if (const QTextLayout* l = b.layout())
@@ -867,6 +907,16 @@ double paragraphWork(const QTextBlock& b)
     for (auto it = b.begin(); !it.atEnd(); ++it)
         units += it.fragment().charFormat().isImageFormat() ? ImageWork * it.fragment().length() : FragmentWork;
     return units;
+}
+
+} // namespace
+
+double paragraphWork(const QTextBlock& b)
+{
+    // Words broken over lines: only a long paragraph has words to look at.
+    const int lines = b.layout() ? b.layout()->lineCount() : 0;
+    const double breaking = lines > 1 && b.length() - 1 >= WordsFrom ? lineBreaking(b, lines).work : 0;
+    return shapingWork(b) + breaking;
 }
 
 double tableWork(const QTextTable* t)
@@ -878,7 +928,7 @@ double drawingWork(const QTextDocument* doc)
 {
     double units = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        units += paragraphWork(b);
+        units += shapingWork(b);
     std::vector<QTextTable*> tables;
     collectTables(doc->rootFrame(), tables);
     for (const QTextTable* t : tables)

@@ -35,6 +35,12 @@ QString describeFlow(const TextFlow& flow);
 QByteArray samplePng();
 QByteArray sampleJpeg();
 
+// RTF in Arial 10 pt of a body, with more fonts in its font table.
+QByteArray arialRtf(const QByteArray& body, const QByteArray& fonts = {});
+// n table rows of `columns` cells each `width` twips wide, each holding `content` (the blank
+// after \\intbl ends the control word, so that the content is the cell's text).
+QByteArray tableRows(int rows, int columns, int width, const QByteArray& content);
+
 // The number of pages in PDF bytes.
 int pdfPageCount(const QByteArray& pdf);
 // Text of a PDF by pdftotext -layout, per page; empty when pdftotext is not installed.

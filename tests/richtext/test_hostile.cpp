@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -24,14 +23,16 @@ using namespace velto::richtext;
 
 namespace {
 
+using velto::richtext::test::tableRows;
+
 QByteArray rtf(const QByteArray& fonts, const QByteArray& body)
 {
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}" + fonts + "}\\f0\\fs20 " + body + "}";
+    return velto::richtext::test::arialRtf(body, fonts);
 }
 
 QByteArray rtf(const QByteArray& body)
 {
-    return rtf({}, body);
+    return velto::richtext::test::arialRtf(body);
 }
 
 // n fonts of names of their own (none of them installed), each used for `text`.
@@ -44,19 +45,6 @@ QByteArray manyFonts(int n, const QByteArray& text)
         body += "{\\f" + QByteArray::number(i) + ' ' + text + '}';
     }
     return rtf(table, body);
-}
-
-// n table rows of `columns` cells each `width` twips wide, each holding `content` (the blank
-// after \\intbl ends the control word, so that the content is the cell's text).
-QByteArray tableRows(int rows, int columns, int width, const QByteArray& content)
-{
-    QByteArray row = "\\trowd";
-    for (int c = 1; c <= columns; ++c)
-        row += "\\cellx" + QByteArray::number(c * width);
-    row += "\\intbl ";
-    for (int c = 0; c < columns; ++c)
-        row += content + "\\cell ";
-    return row.append("\\row ").repeated(rows) + "\\pard ";
 }
 
 QByteArray cells(int rows, int columns, int width, const QByteArray& content)
@@ -98,11 +86,22 @@ QByteArray underHeader(const QByteArray& header, int pages)
     return rtf("{\\header " + header + "}" + QByteArray("{\\fs2 x\\par\\page }").repeated(pages - 1) + "x");
 }
 
-qint64 processCpuMs()
+// The same under a header of a letter in each of n fonts of names of their own.
+QByteArray fontHeader(int n, int pages)
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    QByteArray table;
+    QByteArray header;
+    for (int i = 1; i <= n; ++i) {
+        table += "{\\f" + QByteArray::number(i) + " Schrift" + QByteArray::number(i) + ";}";
+        header += "{\\f" + QByteArray::number(i) + " x}";
+    }
+    return rtf(table, "{\\header " + header + "}" + QByteArray("{\\fs2 x\\par\\page }").repeated(pages - 1) + "x");
+}
+
+// A body on the paper and margins of `page`.
+QByteArray onPaper(const QByteArray& page, const QByteArray& body)
+{
+    return "{\\rtf1\\ansi" + page + "{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
 }
 
 void a4(Document& doc)
@@ -173,7 +172,12 @@ struct Shape {
     Check check = Check::Lines;
     int groups = 0, lines = 0; // Check::Kept
     bool pdf = false; // a taken document is written as PDF too
+    const char* refusal = nullptr; // how the refusal of a refused one begins, where it matters
+    bool storedPage = false; // read at the page the file gives, as a card or template is
 };
+
+constexpr char TooCostly[] = "Der Text ist zu aufwendig gestaltet";
+constexpr char TooLong[] = "Der Text ist zu lang";
 
 // The shapes of hostile files, each at its bound and just past it where the bound is one of
 // the shape itself: page breaks beyond the pages allowed (Qt's page count wraps beyond some
@@ -181,7 +185,10 @@ struct Shape {
 // sizes, long words in narrow cells, paragraphs starting in a tiny font, thousands of images,
 // the table cell bound with text and with paragraphs in the cells, paragraphs kept together
 // or with the next one that the pages move (each move lays the text after it out again),
-// format runs, deep groups, masses of \\u, headers that every page draws again.
+// format runs, deep groups, masses of \\u, headers that every page draws again; format runs in
+// one word (Qt scans a word to its end for each line it fills, piece by piece of its formats),
+// forced line breaks by the hundred thousand, paper too small for its margins, tables and a
+// word whose layout, not their length, is beyond reach.
 const std::vector<Shape>& shapes()
 {
     static const std::vector<Shape> all = [] {
@@ -245,6 +252,32 @@ const std::vector<Shape>& shapes()
             {"header of 30 cells on 475 pages", [] { return underHeader(tableRows(10, 3, 3000, "a"), 475); }, true, 474, Check::Lines, 0, 0, true},
             {"header of 1,999 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(1999), 475); }, false},
             {"header of 20 tiny images on 475 pages", [] { return underHeader(tinyPng().repeated(20), 475); }, true, 474, Check::Lines, 0, 0, true},
+            {"header of 500 fonts on 474 pages", [] { return fontHeader(500, 474); }, true, 473, Check::Lines, 0, 0, true},
+            {"header of 700 fonts on 474 pages", [] { return fontHeader(700, 474); }, false},
+            // Format runs: in one word they cost with their square, over paragraphs once each.
+            {"12,000 format runs in one word", [] { return rtf(QByteArray("{\\i y}{\\b x}").repeated(6000)); }, true},
+            {"29,999 format runs in one word", [] { return rtf(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"); },
+             false, 0, Check::Lines, 0, 0, false, TooCostly},
+            {"29,999 format runs over 300 paragraphs",
+             [] { return rtf((QByteArray("{\\i y}{\\b x}").repeated(50) + "\\par ").repeated(300)); }, true},
+            // Forced line breaks make lines of their own, however short.
+            {"25,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(25000)); }, true},
+            {"150,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(150000)); }, false, 0, Check::Lines, 0, 0, false, TooLong},
+            {"400,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(400000)); }, false, 0, Check::Lines, 0, 0, false, TooLong},
+            // Paper too small for its margins is read as A4; from there on pages of the paper given.
+            {"5,001 pages of paper an inch square",
+             [=] { return onPaper("\\paperw1440\\paperh1440\\margl0\\margr0\\margt0\\margb0", page.repeated(5000) + "x"); }, false, 0, Check::Lines, 0, 0, false,
+             TooLong, true},
+            {"100 sentences on paper too small for its margins",
+             [=] { return onPaper("\\paperw4000\\paperh4000\\margl1500\\margr1500\\margt1500\\margb1500", sentence.repeated(100)); },
+             true, 0, Check::Lines, 0, 0, true, nullptr, true},
+            {"2,777 pages of paper two inches square",
+             [=] { return onPaper("\\paperw2880\\paperh2880\\margl0\\margr0\\margt0\\margb0", page.repeated(2776) + "x"); }, true, 2776, Check::Lines, 0, 0, true,
+             nullptr, true},
+            // Layout beyond reach, not length: refused as too costly.
+            {"3,990 rows of 3 cells", [] { return cells(3990, 3, 3000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
+            {"9,999 rows of one cell", [] { return cells(9999, 1, 9000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
+            {"a word of 60,000 letters", [] { return rtf(QByteArray(60000, 'x')); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
         };
         return v;
     }();
@@ -263,8 +296,8 @@ TEST(RichTextHostile, DISABLED_OneShape)
     const QByteArray file = s.rtf();
     Document doc;
     a4(doc);
-    const qint64 start = processCpuMs();
-    Result r = ladeRtf(doc, file);
+    const qint64 start = velto::test::processCpuMs();
+    Result r = ladeRtf(doc, file, -1, {}, s.storedPage ? PageGeometry::Stored : PageGeometry::Keep);
     const int pages = r.ok ? doc.SeitenZahl() : 0;
     QByteArray pdf;
     if (r.ok && s.pdf) {
@@ -272,13 +305,16 @@ TEST(RichTextHostile, DISABLED_OneShape)
         if (pdf.isEmpty())
             r = Result::failure(QStringLiteral("no PDF"));
     }
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     std::printf("%-55s %8lld  %s\n", s.was, static_cast<long long>(cpu),
                 r.ok ? qPrintable(QStringLiteral("laid out, %1 pages%2").arg(pages).arg(s.pdf ? QStringLiteral(", PDF of %1 kB").arg(pdf.size() / 1024) : QString()))
                      : qPrintable(r.error));
     std::fflush(stdout);
     EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
     EXPECT_EQ(r.ok, s.taken) << r.error.toStdString();
+    if (s.refusal) {
+        EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(s.refusal))) << r.error.toStdString();
+    }
     if (r.ok && s.taken) {
         switch (s.check) {
         case Check::Table:
@@ -310,9 +346,9 @@ TEST(RichTextHostile, PdfOutputCountsTheHeaderOfEveryPage)
     header->insertTable(header->length(), 1000, 3, 9000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("aus.pdf"));
-    const qint64 start = processCpuMs();
+    const qint64 start = velto::test::processCpuMs();
     const Result r = speicherePdf(doc, path);
-    const qint64 cpu = processCpuMs() - start;
+    const qint64 cpu = velto::test::processCpuMs() - start;
     std::printf("%-55s %8lld  %s\n", "PDF of a header of 3,000 cells grown on 475 pages", static_cast<long long>(cpu),
                 qPrintable(r.error));
     EXPECT_FALSE(r.ok);

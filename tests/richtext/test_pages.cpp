@@ -6,13 +6,15 @@
 #include "platform/richtext/Drucken.h"
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <ctime>
+#include <functional>
 
 using namespace velto::richtext;
 
@@ -273,11 +275,7 @@ TEST(RichTextLengthBound, LongDocumentsAreLaidOutOrRefusedQuickly)
         doc.body().setText(QStringLiteral("bleibt"));
         const QByteArray rtf = wordParagraphs(paragraphs);
         // Processor time of this thread: a busy machine does not make it longer.
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
+        const auto cpuMs = velto::test::threadCpuMs;
         const qint64 start = cpuMs();
         const Result r = ladeRtf(doc, rtf);
         EXPECT_LT(cpuMs() - start, 2000 * velto::test::kZeitFaktor) << paragraphs;
@@ -333,11 +331,7 @@ TEST(RichTextLengthBound, LongWordsAndTablesAreLaidOutOrRefusedQuickly)
         {"60 x 60 cells of 100 paragraphs", rtf(quadrat(60, absaetze))},
         {"300,000 paragraphs of a tiny font", rtf("\\fs2 " + QByteArray("x\\par ").repeated(300'000))},
     };
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
+    const auto cpuMs = velto::test::threadCpuMs;
     for (const Fall& f : faelle) {
         Document doc;
         a4(doc);
@@ -411,3 +405,183 @@ TEST(RichTextLengthBound, TablesInsertedBeyondTheCellBoundAreRefused)
 }
 
 } // namespace
+
+// A refusal for the length (`cause` empty), a length bound that other forms of the text meet
+// as well, or as `cause`, which is not.
+void expectRefusal(const Result& r, const Result& cause, const char* was)
+{
+    ASSERT_FALSE(r.ok) << was;
+    if (cause.error.isEmpty()) {
+        EXPECT_EQ(r.error, QStringLiteral("Der Text ist zu lang: das Dokument hätte mehr als 475 Seiten.")) << was;
+        EXPECT_TRUE(r.sizeBound) << was;
+    } else {
+        EXPECT_EQ(r.error, cause.error) << was;
+        EXPECT_FALSE(r.sizeBound) << was;
+    }
+}
+
+// A refusal names what stops the text: its length ("zu lang", a length bound that its plain
+// text meets as well), or the work of laying it out ("zu aufwendig gestaltet", which its plain
+// text may not meet): tables, a word and format runs whose layout is beyond reach on few
+// pages are too costly, not too long.
+TEST(RichTextLengthBound, EachRefusalNamesItsCause)
+{
+    using test::arialRtf;
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+        Result cause;
+    };
+    const Fall faelle[] = {
+        {"475 page breaks", arialRtf(QByteArray("{\\fs2 x\\par\\page }").repeated(475) + "x"), Result{}},
+        {"150,000 forced line breaks", arialRtf(QByteArray("x\\line ").repeated(150000)), Result{}},
+        {"3,990 rows of 3 cells (some 56 pages)", arialRtf(test::tableRows(3990, 3, 3000, "Fach")), tooCostly()},
+        {"9,999 rows of one cell (some 140 pages)", arialRtf(test::tableRows(9999, 1, 9000, "Fach")), tooCostly()},
+        {"a word of 60,000 letters (some 11 pages)", arialRtf(QByteArray(60000, 'x')), tooCostly()},
+        {"29,999 format runs in one word (some 6 pages)",
+         arialRtf(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"), tooCostly()},
+    };
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        expectRefusal(ladeRtf(doc, f.rtf), f.cause, f.was);
+    }
+}
+
+// Forced line breaks (\line) make lines of their own however short: the estimate before any
+// layout counts them, and errs low.
+TEST(RichTextLengthBound, ForcedLineBreaksCountAsLinesBeforeLayout)
+{
+    for (const int breaks : {0, 100, 3000}) {
+        Document doc;
+        a4(doc);
+        doc.body().setText(QStringLiteral("x") + QString(QStringLiteral("%1x").arg(QChar(LineBreakPlain))).repeated(breaks));
+        const double estimated = estimateFlowHeight(doc.body().qt());
+        const int laidOut = doc.body().TextAusdehnung()[1];
+        EXPECT_LE(estimated, laidOut) << breaks;
+        EXPECT_GE(estimated, 0.8 * laidOut) << breaks;
+    }
+}
+
+// Pages not laid out to their end (beyond the length bound, or stopped at the budget of their
+// work) are not written or printed: a document the program makes is laid out without an
+// estimate first, and writing it as it stands would give a PDF of the pages laid out so far.
+// Each refusal names its cause, quickly, and leaves no file.
+TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(Document&)> fill;
+        Result cause;
+    };
+    const Fall faelle[] = {
+        {"40,000 lines", [](Document& d) { d.body().setText(QStringLiteral("Zeile\n").repeated(40000)); }, Result{}},
+        {"60,000 lines at 1 pt",
+         [](Document& d) {
+             d.body().setText(QStringLiteral("x\n").repeated(60000));
+             CharAttributes tiny;
+             tiny.pointSize = 1;
+             d.body().setCharAttributes(0, d.body().length(), tiny);
+         },
+         tooCostly()},
+    };
+    QTemporaryDir dir;
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        f.fill(doc);
+        const QString path = dir.filePath(QStringLiteral("aus.pdf"));
+        const qint64 start = velto::test::threadCpuMs();
+        const Result r = speicherePdf(doc, path);
+        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        expectRefusal(r, f.cause, f.was);
+        EXPECT_FALSE(QFile::exists(path)) << f.was;
+        EXPECT_TRUE(pdfOf(doc).isEmpty()) << f.was;
+        PdfSammlung sammlung(path);
+        EXPECT_EQ(sammlung.anhaengen(doc).error, r.error) << f.was;
+        EXPECT_FALSE(sammlung.beenden()) << f.was;
+        EXPECT_FALSE(QFile::exists(path)) << f.was;
+    }
+    // What is within both is written whole.
+    Document doc;
+    a4(doc);
+    doc.body().setText(QStringLiteral("Zeile\n").repeated(3000));
+    ASSERT_TRUE(speicherePdf(doc, dir.filePath(QStringLiteral("ganz.pdf"))).ok);
+    QFile written(dir.filePath(QStringLiteral("ganz.pdf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(test::pdfPageCount(written.readAll()), doc.SeitenZahl());
+    EXPECT_GT(doc.SeitenZahl(), 40);
+}
+
+// Paragraph frames are drawn on every page they reach, each page its own piece of a box, and
+// on no page they do not: a box of framed paragraphs over several pages, then a page without.
+TEST(RichTextPages, ParagraphFramesOnEveryPageTheyReach)
+{
+    Document doc;
+    a4(doc);
+    TextFlow& t = doc.body();
+    t.setText((Filler + Filler + QStringLiteral("\n")).repeated(90) + QStringLiteral("ohne Rahmen"));
+    ParaAttributes framed;
+    framed.frameBits = frame::Left | frame::Top | frame::Bottom | frame::SingleLines | frame::Connected;
+    framed.frameWidth = 20;
+    framed.frameDistance = 150;
+    t.setParaAttributes(0, t.find(QStringLiteral("ohne"), 0, false) - 1, framed);
+    ParaAttributes newPage;
+    newPage.pageBreakBefore = true;
+    t.setParaAttributes(t.length() - 1, 0, newPage);
+    const int pages = doc.SeitenZahl();
+    ASSERT_GE(pages, 4);
+    // The left line stands 150 twips and half its width left of the text: at 1/15 pixel a twip,
+    // in a column of its own.
+    const int column = (1134 - 150 - 10) / 15;
+    const QSize size(doc.PapierBreite() / 15, doc.PapierHoehe() / 15);
+    for (int page = 1; page <= pages; ++page) {
+        const QImage image = test::pageImage(doc, page, 100, size);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            dark += std::min(qGray(image.pixel(column, y)), qGray(image.pixel(column + 1, y))) < 160 ? 1 : 0;
+        if (page < pages) {
+            EXPECT_GT(dark, 50) << page;
+        } else {
+            EXPECT_EQ(dark, 0) << page;
+        }
+    }
+}
+
+// Qt draws a table row whole on every page it reaches, with the frames of its cells on all the
+// pages it spans: a row spanning hundreds of pages costs with their square to write. Such
+// output is refused as too costly, quickly; the same lines in a row spanning fewer pages, or
+// spread over many rows, are written.
+TEST(RichTextLengthBound, TableRowsSpanningManyPagesCostTheirSquareToWrite)
+{
+    struct Fall {
+        const char* was;
+        int lines, rows;
+        bool written;
+    };
+    const Fall faelle[] = {
+        {"a cell of 8,000 lines (some 150 pages)", 8000, 1, true},
+        {"a cell of 24,000 lines (some 460 pages)", 24000, 1, false},
+        {"24,000 lines in 100 rows", 24000, 100, true},
+    };
+    QTemporaryDir dir;
+    for (const Fall& f : faelle) {
+        Document doc;
+        a4(doc);
+        TextFlow& t = doc.body();
+        t.setText(QStringLiteral("Liste\n"));
+        const int table = t.insertTable(t.length(), f.rows, 1, 9000);
+        for (int r = 1; r <= f.rows; ++r)
+            t.setCellText(table, r, 1, QStringLiteral("x\n").repeated(f.lines / f.rows));
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(f.lines / f.rows));
+        const qint64 start = velto::test::threadCpuMs();
+        const Result r = speicherePdf(doc, path);
+        EXPECT_LT(velto::test::threadCpuMs() - start, 2000 * velto::test::kZeitFaktor) << f.was;
+        EXPECT_EQ(r.ok, f.written) << f.was << ": " << r.error.toStdString();
+        EXPECT_EQ(QFile::exists(path), f.written) << f.was;
+        if (!f.written) {
+            EXPECT_EQ(r.error, tooCostly().error) << f.was;
+        }
+        EXPECT_GT(doc.SeitenZahl(), f.lines / 60) << f.was;
+    }
+}

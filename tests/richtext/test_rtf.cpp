@@ -311,29 +311,42 @@ TEST(RichTextRtf, PageGeometryAndDocumentValuesAreKeptInTheFile)
     EXPECT_EQ(back.PapierBreite(), 11906);
 }
 
-// A paper smaller than an inch in a file is read as A4; from an inch on it is taken as given.
-TEST(RichTextRtfUntrusted, TinyPaperIsReadAsA4)
+// A paper that leaves less than two inches of text between its margins (the file's, else
+// the document's own) is read as A4, each side on its own; from there on it is taken as given.
+TEST(RichTextRtfUntrusted, PaperTooSmallForItsMarginsIsReadAsA4)
 {
     struct Fall {
         const char* page;
         int width, height;
+        int ownMargin = 0; // the document's own four margins before the file is read
     };
     const Fall faelle[] = {
         {"\\paperw10\\paperh10", 11906, 16837},
-        {"\\paperw1439\\paperh1439", 11906, 16837},
-        {"\\paperw1440\\paperh1440", 1440, 1440},
+        {"\\paperw1440\\paperh1440", 11906, 16837},
+        {"\\paperw2879\\paperh2879", 11906, 16837},
+        {"\\paperw2880\\paperh2880", 2880, 2880},
         {"\\pgwsxn0\\pghsxn-5", 11906, 16837},
         {"\\paperw8391\\paperh11906", 8391, 11906},
+        {"\\paperw1440\\paperh11906", 11906, 11906},
+        {"\\paperw8391\\paperh11906\\margl3000\\margr2511\\margt4000\\margb5026", 8391, 11906},
+        {"\\paperw8391\\paperh11906\\margl3000\\margr2512\\margt4000\\margb5027", 11906, 16837},
+        {"\\margl3000\\margr2512\\paperw8391", 11906, 16837},
+        {"\\paperw10000\\paperh12000", 11906, 12000, 3600},
+        {"\\paperw10000\\paperh12000\\margl1000\\margr1000", 10000, 12000, 3600},
     };
     const QByteArray sentence = "Er arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
     for (const Fall& f : faelle) {
         Document doc;
+        doc.setRandLinks(f.ownMargin);
+        doc.setRandRechts(f.ownMargin);
+        doc.setRandOben(f.ownMargin);
+        doc.setRandUnten(f.ownMargin);
         const QByteArray file = QByteArray("{\\rtf1\\ansi") + f.page + " " + sentence.repeated(100) + "}";
         ASSERT_TRUE(ladeRtf(doc, file, -1, {}, PageGeometry::Stored).ok) << f.page;
         EXPECT_EQ(doc.PapierBreite(), f.width) << f.page;
         EXPECT_EQ(doc.PapierHoehe(), f.height) << f.page;
-        if (f.width == 11906) {
-            EXPECT_LE(doc.SeitenZahl(), 2) << f.page;
+        if (f.width == 11906 && f.height == 16837) {
+            EXPECT_LE(doc.SeitenZahl(), 5) << f.page; // a few pages, not one a line
         }
     }
 }

@@ -252,6 +252,7 @@ private:
     static void addTableWords(WordTable& t);
     void pageValue(int index, int value, int least);
     void paperValue(int index, int value); // 0 width, 1 height
+    void settlePaper();
     void paragraphWord();
     void pageWord();
     void rowWord();

@@ -1,0 +1,302 @@
+// Hostile RTF as a pupil's remark file, the ways the program loads one: into the remark field
+// of an entry window (the field's text control, at the field's width and with its height as
+// the page, then laid out as the field shows it), and in a class run that makes the class's
+// cards as PDF files. Each file is refused or laid out within two seconds of processor time
+// (more allowed for a busy machine): in the field from loading to its lines, in the class run
+// as the time it adds to the run of the same class with an ordinary remark. A refusal names
+// its cause, and in the class run stops the pupil's card. Each shape, and the ordinary
+// run, goes in a process of its own, so that none finds fonts or templates another loaded.
+#include "common/Zeitgrenze.h"
+#include "entry/DemoUmgebung.h"
+
+#include "lists/Klassenlauf.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/printer/RecordingPrinter.h"
+#include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/Fonts.h"
+#include "platform/richtext/ui/TextControl.h"
+#include "render/ZeugnisAusgabe.h"
+#include "render/ZeugnisDrucken.h"
+#include "reporttext/Stapeldruck.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct Anwendung : ::testing::Environment {
+    QApplication* app = nullptr;
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_richtext_hostile_remark";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        richtext::setUpFonts();
+    }
+    void TearDown() override { delete app; }
+};
+const auto* anwendung = ::testing::AddGlobalTestEnvironment(new Anwendung);
+
+QByteArray rtf(const QByteArray& body)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
+}
+
+const QByteArray Satz = "Kim arbeitet im Unterricht aufmerksam mit und hat gute Fortschritte gemacht. ";
+
+enum class Ausgang {
+    Genommen,  // loaded, and the card made
+    ZuLang,    // refused as too long
+    Aufwendig, // refused as too costly
+};
+
+struct Form {
+    const char* was;
+    std::function<QByteArray()> datei;
+    Ausgang feld;  // in the remark field
+    Ausgang karte; // in the class run: the pupil's card
+};
+
+// The ordinary remark, then the shapes: format runs in one word (Qt scans a word to its end
+// for each line it fills, piece by piece of its formats) at the bound and beyond it, and the
+// same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
+// a card of some 150 pages, one of some 370 pages whose remark cell, drawn whole on each of
+// them, costs too much to write, and lines of a larger font that make one of more pages than
+// the bound, which the remark alone, on a page of its own, is not.
+const std::vector<Form>& formen()
+{
+    static const std::vector<Form> alle = {
+        {"an ordinary remark", [] { return rtf(Satz.repeated(6)); }, Ausgang::Genommen, Ausgang::Genommen},
+        {"29,999 format runs in one word", [] { return rtf(QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}"); },
+         Ausgang::Aufwendig, Ausgang::Aufwendig},
+        {"29,999 format runs over 300 paragraphs",
+         [] { return rtf((QByteArray("{\\i y}{\\b x}").repeated(50) + "\\par ").repeated(300)); }, Ausgang::Genommen,
+         Ausgang::Genommen},
+        {"150,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(150000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
+        {"400,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(400000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
+        {"10,000 lines", [] { return rtf(QByteArray("x\\line ").repeated(10000)); },
+         Ausgang::Genommen, Ausgang::Genommen},
+        {"10,000 lines at 24 pt", [] { return rtf("\\fs48 " + QByteArray("x\\line ").repeated(10000)); },
+         Ausgang::Genommen, Ausgang::Aufwendig},
+        {"10,000 lines at 32 pt", [] { return rtf("\\fs64 " + QByteArray("x\\line ").repeated(10000)); },
+         Ausgang::Genommen, Ausgang::ZuLang},
+    };
+    return alle;
+}
+
+constexpr char FormVariable[] = "VELTO_HOSTILE_REMARK";
+constexpr char WegVariable[] = "VELTO_HOSTILE_REMARK_WAY";
+constexpr char ZeitVariable[] = "VELTO_HOSTILE_REMARK_CPU";
+
+const Form& dieseForm()
+{
+    bool ok = false;
+    const int index = qEnvironmentVariableIntValue(FormVariable, &ok);
+    return formen().at(size_t(ok ? index : 0));
+}
+
+void ausgangPruefen(const richtext::Result& r, Ausgang soll)
+{
+    switch (soll) {
+    case Ausgang::Genommen:
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        break;
+    case Ausgang::ZuLang:
+        EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu lang"))) << r.error.toStdString();
+        break;
+    case Ausgang::Aufwendig:
+        EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu aufwendig gestaltet"))) << r.error.toStdString();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- the remark field
+
+// As an entry window sets up a remark field of a card's 16 by 4 cm box and shows the file in
+// it: the field's text control loads it, and is laid out as the field shows it.
+TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
+{
+    const Form& f = dieseForm();
+    const QByteArray datei = f.datei();
+    ScriptedDialogsGuard dialoge;
+    richtext::TextControl feld;
+    feld.setPapierBreite(16 * 567);
+    feld.setPapierHoehe(4 * 567);
+    feld.resize(600, 150);
+    const qint64 start = velto::test::processCpuMs();
+    const richtext::Result r = feld.DatenLaden(datei);
+    const int zeilen = feld.ZeilenZahl();
+    const qint64 cpu = velto::test::processCpuMs() - start;
+    std::printf("%-42s %-12s %8lld  %s\n", f.was, "field", static_cast<long long>(cpu),
+                r.ok ? qPrintable(u("laid out, %1 lines").arg(zeilen)) : qPrintable(r.error));
+    std::fflush(stdout);
+    ausgangPruefen(r, f.feld);
+    EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
+}
+
+// ---------------------------------------------------------------- a class run
+
+// The Gymnasium demo data set, whose class 6c has one pupil with a remark file of her own
+// (Berger, second in the list): that file holds the shape.
+struct Klasse {
+    velto::testing::DemoUmgebung demo{u("Demodaten_GY")};
+    VlGlobal& g = demo.g;
+    int nummer = 0; // of class 6c in the class directory
+
+    explicit Klasse(const QByteArray& bemerkung)
+    {
+        EXPECT_TRUE(demo.bereit);
+        // The templates from the program folder as the build wrote it.
+        g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[size_t(i)].trimmed() == u("6c"))
+                nummer = i;
+        QFile datei(g.DatPfad + u("Z_6c_2_Berger_1.RTF"));
+        EXPECT_TRUE(datei.exists());
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(bemerkung);
+    }
+
+    // The pupils whose card is a PDF file of the data folder, with its pages.
+    QMap<QString, int> karten() const
+    {
+        static const QRegularExpression seite(u("/Type\\s*/Page(?![s\\w])"));
+        QMap<QString, int> seiten;
+        for (QDirIterator it(g.DatPfad, {u("*.pdf")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile pdf(it.next());
+            EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
+            seiten.insert(QFileInfo(pdf).completeBaseName().section(QLatin1Char('_'), -1),
+                          int(QString::fromLatin1(pdf.readAll()).count(seite)));
+        }
+        return seiten;
+    }
+};
+
+class PdfDienst : public KartenDienst {
+public:
+    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch, const render::DruckAuftrag& a) override
+    {
+        abbruch = render::ZeugnisJob(g, modus, pos, a).abbruch;
+    }
+    void bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&) override { abbruch = -1; }
+};
+
+// The class's cards as PDF files through the class run; its processor time goes to the file
+// the parent names, the shape's added time is checked against the ordinary run's.
+TEST(RichTextHostileRemark, DISABLED_InAClassRun)
+{
+    const Form& f = dieseForm();
+    RecordingPrinterGuard drucker;
+    Klasse k(f.datei());
+    ASSERT_GT(k.nummer, 0);
+    ScriptedDialogs& dialoge = k.demo.dialoge.dialogs();
+    auto dienst = std::make_shared<PdfDienst>();
+    setKartenDienst(dienst);
+    LaufAuswahl wahl;
+    wahl.modus = 1;
+    wahl.klassen << k.nummer;
+    k.g.zustand<Stapeldruck>().DruckLaeuft = 1;
+    const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
+    ASSERT_TRUE(job);
+    qint16 abbruch = 0;
+    const qint64 start = velto::test::processCpuMs();
+    const LaufEnde ende = KlassenLauf(k.g, wahl, *job, abbruch);
+    const qint64 cpu = velto::test::processCpuMs() - start;
+    setKartenDienst({});
+
+    const QMap<QString, int> karten = k.karten();
+    QStringList gemachte;
+    for (auto it = karten.cbegin(); it != karten.cend(); ++it)
+        gemachte << u("%1 (%2 p.)").arg(it.key()).arg(it.value());
+    QStringList meldungen;
+    for (const MessageRequest& m : dialoge.messages())
+        meldungen << m.text.simplified();
+    std::printf("%-42s %-12s %8lld  %s, cards of %s%s\n", f.was, "class run", static_cast<long long>(cpu),
+                ende == LaufEnde::Fertig ? "run to its end" : "run stopped", qPrintable(gemachte.join(u(", "))),
+                meldungen.isEmpty() ? "" : qPrintable(u("; ") + meldungen.join(u(" / ")).left(300)));
+    std::fflush(stdout);
+
+    // Whether the run goes on to the next pupil after a refusal is the class run's matter, not
+    // the file's: it is shown, not checked.
+    const bool gemacht = f.karte == Ausgang::Genommen;
+    EXPECT_TRUE(karten.contains(u("Arnold")));
+    EXPECT_EQ(karten.contains(u("Berger")), gemacht);
+    if (!gemacht) {
+        const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
+        EXPECT_TRUE(meldungen.join(u("\n")).contains(grund)) << meldungen.join(u("\n")).toStdString();
+    }
+    if (const QString zeit = qEnvironmentVariable(ZeitVariable); !zeit.isEmpty()) {
+        QFile out(zeit);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::number(cpu));
+    }
+    bool ok = false;
+    const qint64 gewoehnlich = qEnvironmentVariableIntValue("VELTO_HOSTILE_REMARK_ORDINARY", &ok);
+    if (ok) {
+        EXPECT_LT(cpu - gewoehnlich, 2000 * velto::test::kZeitFaktor) << "ordinary run: " << gewoehnlich << " ms";
+    }
+}
+
+// Runs one case in a process of its own; its line of figures goes to the output.
+void inEigenemProzess(const char* fall, int form, const QProcessEnvironment& mehr = {})
+{
+    QProcess one;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(FormVariable), QString::number(form));
+    for (const QString& key : mehr.keys())
+        env.insert(key, mehr.value(key));
+    one.setProcessEnvironment(env);
+    one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    one.start(QCoreApplication::applicationFilePath(),
+              {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=RichTextHostileRemark.") + QString::fromLatin1(fall),
+               u("--gtest_brief=1")});
+    ASSERT_TRUE(one.waitForFinished(600'000));
+    for (const QByteArray& line : one.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('[') && !line.contains("gtest"))
+            std::printf("%s\n", line.constData());
+    }
+    std::fflush(stdout);
+    EXPECT_EQ(one.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(one.exitCode(), 0);
+}
+
+TEST(RichTextHostileRemark, EveryShapeIsRefusedOrLaidOutInTime)
+{
+    std::printf("%-42s %-12s %8s  %s\n", "remark file", "way", "CPU ms", "outcome");
+    std::fflush(stdout);
+    for (size_t i = 0; i < formen().size(); ++i) {
+        SCOPED_TRACE(formen()[i].was);
+        inEigenemProzess("DISABLED_InTheRemarkField", int(i));
+    }
+    // The ordinary remark's class run first: the others are measured against it.
+    QTemporaryDir dir;
+    const QString zeit = dir.filePath(u("cpu"));
+    QProcessEnvironment mitZeit;
+    mitZeit.insert(QString::fromLatin1(ZeitVariable), zeit);
+    inEigenemProzess("DISABLED_InAClassRun", 0, mitZeit);
+    QFile gemessen(zeit);
+    ASSERT_TRUE(gemessen.open(QIODevice::ReadOnly));
+    QProcessEnvironment gewoehnlich;
+    gewoehnlich.insert(u("VELTO_HOSTILE_REMARK_ORDINARY"), QString::fromLatin1(gemessen.readAll()));
+    for (size_t i = 1; i < formen().size(); ++i) {
+        SCOPED_TRACE(formen()[i].was);
+        inEigenemProzess("DISABLED_InAClassRun", int(i), gewoehnlich);
+    }
+}
+
+} // namespace
