@@ -31,6 +31,22 @@ void druckFehler(VlGlobal& g, const QString& grund)
     g.zustand<Stapeldruck>().DruckLaeuft = 0;
 }
 
+// Whether the filled card may be output: one refused for the output (too long, too costly to
+// draw) is refused for what the pupil's texts made of it, not for a fault of the printer or
+// the disk. In a batch it is one card not made, named with the cause, and the run goes on;
+// alone it is told as a failed print.
+bool ausgabeErlaubt(ZeugnisKontext& k)
+{
+    const richtext::Result r = k.dok.dokument().pruefeAusgabe();
+    if (r)
+        return true;
+    if (k.imStapel)
+        k.abgelehnt = QString::fromUtf8("das Zeugnis kann nicht ausgegeben werden: ") + r.error;
+    else
+        druckFehler(k.g, r.error);
+    return false;
+}
+
 void inPdfListe(VlGlobal& g, const QString& ordner = QString())
 {
     g.zustand<Stapeldruck>().PdfListe += trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char(' ')
@@ -108,6 +124,8 @@ std::pair<int, int> Seitenbereich(int seiten, int seitenWahl)
 bool PdfAusgeben(ZeugnisKontext& k)
 {
     VlGlobal& g = k.g;
+    if (!ausgabeErlaubt(k))
+        return false;
     const QString ordner = PdfOrdner(g);
     if (!QDir(ordner).exists() && !QDir().mkpath(ordner)) {
         druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
@@ -125,6 +143,8 @@ bool PdfAusgeben(ZeugnisKontext& k)
 bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a)
 {
     VlGlobal& g = k.g;
+    if (!ausgabeErlaubt(k))
+        return false;
     richtext::Document& d = k.dok.dokument();
     const auto [von, bis] = Seitenbereich(d.SeitenZahl(), a.seitenWahl);
     const bool duplex = a.duplex && bis > von;

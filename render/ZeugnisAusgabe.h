@@ -45,7 +45,10 @@ QString PdfDatei(const VlGlobal& g, const QString& art, int druckPos);
 std::pair<int, int> Seitenbereich(int seiten, int seitenWahl);
 
 // The outputs, each on a filled context. False: the card failed (message shown, the batch
-// flag DruckLaeuft reset, the pupil not listed in PdfListe).
+// flag DruckLaeuft reset, the pupil not listed in PdfListe); or, in a batch, the card as
+// filled is refused for the output (too long, too costly to draw): the pupil's, so the cause
+// goes to k.abgelehnt and neither a message nor the batch flag stops the run. A fault of the
+// disk or the printer stops the run as a failed print.
 bool PdfAusgeben(ZeugnisKontext& k);
 bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a);
 bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a);
@@ -63,9 +66,11 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
 ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);
 
 // One card job of a batch or a preview: renders the current pupil (read by the caller with
-// SchuelerLesen) at list position druckPos. A PDF job that makes no card (refused, no report
-// date, a failure) removes the pupil's older PDF under the card's name and says so in the
-// list of cards not made (a.nichtErstellt, else a message).
+// SchuelerLesen) at list position druckPos. A card refused for what is the pupil's (see
+// ZeugnisStatus::FaecherUnpassend) is named with its cause in the list of cards not made
+// (a.nichtErstellt), Abbruch 0, and the batch goes on. A PDF job that makes no card (refused,
+// no report date, a failure) removes the pupil's older PDF under the card's name and says so
+// in that list (else in a message).
 struct ZeugnisJobErgebnis {
     ZeugnisStatus status = ZeugnisStatus::Abgebrochen;
     qint16 abbruch = 0;

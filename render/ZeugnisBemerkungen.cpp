@@ -63,13 +63,19 @@ void alsBemerkungFormatieren(const VlGlobal& g, richtext::Document& d, int ab, i
 }
 
 
-// Loads a remark file into the scratch document (or inserts it at its end); an unreadable
-// file stops the card with its message.
-bool dateiLaden(richtext::Document& d, const QString& pfad, bool anfuegen, qint16& abbruch)
+// Loads a remark file into the scratch document (or inserts it at its end). A file that cannot
+// be read or is refused (too long, too costly) is the pupil's: it stops his card, which a
+// batch lists as not made with the cause; alone the card stops with its message.
+bool dateiLaden(ZeugnisKontext& k, richtext::Document& d, const QString& pfad, bool anfuegen, qint16& abbruch)
 {
     const richtext::Result r =
         DateiLaden(d, DateiPfad(pfad), richtext::FormatRtf, anfuegen ? d.body().length() : -1);
     if (!r) {
+        if (k.imStapel) {
+            k.abgelehnt = QStringLiteral("die Bemerkungsdatei ") + QFileInfo(pfad).fileName()
+                          + QStringLiteral(" kann nicht gelesen werden: ") + r.error;
+            return false;
+        }
         msgBox(QStringLiteral("Bemerkungsdatei ") + pfad + QStringLiteral(" kann nicht gelesen werden!\r\n") + r.error,
                QStringLiteral("Zeugnis"), MsgIcon::Critical);
         abbruch = -1;
@@ -320,7 +326,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         alsBemerkungFormatieren(g, oben, 0, oben.body().length(), true);
         TrenneText(g, oben);
     } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 1))) {
-        if (!dateiLaden(oben, Bemerkungsdatei(k, 1), false, abbruch))
+        if (!dateiLaden(k, oben, Bemerkungsdatei(k, 1), false, abbruch))
             return false;
         // The mark closes the text: before its closing paragraph break, if it has one.
         richtext::TextFlow& f = oben.body();
@@ -358,7 +364,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
         TrenneText(g, unten);
     } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 0))) {
         const int ab = rs ? unten.body().length() : 0;
-        if (!dateiLaden(unten, Bemerkungsdatei(k, 0), rs, abbruch))
+        if (!dateiLaden(k, unten, Bemerkungsdatei(k, 0), rs, abbruch))
             return false;
         if (svs)
             letztenUmbruchEntfernen(unten);
@@ -380,7 +386,7 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     if (svs) {
         richtext::Document dritte;
         if (BemerkungsdateiDa(Bemerkungsdatei(k, 2))) {
-            if (!dateiLaden(dritte, Bemerkungsdatei(k, 2), false, abbruch))
+            if (!dateiLaden(k, dritte, Bemerkungsdatei(k, 2), false, abbruch))
                 return false;
             letztenUmbruchEntfernen(dritte);
         } else {
@@ -422,7 +428,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
             text.body().setText(LeermarkeAmEnde());
             alsBemerkungFormatieren(k.g, text, 0, text.body().length(), false);
         } else {
-            if (!dateiLaden(text, datei, false, abbruch))
+            if (!dateiLaden(k, text, datei, false, abbruch))
                 return false;
             const bool passt = BemerkungPasst(text, lay.Breiten[i], lay.Hoehen[i]);
             const bool gj3 = k.wahl.formularabschnitt == QLatin1String("ZeugnGJ3") && i >= 3 && i <= 10;

@@ -279,6 +279,16 @@ bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
         code = k.teile[2];
         pos = SucheFspSt(g, code);
     }
+    // Without a table for his code or "000" the pupil gets no card; the other pupils of a
+    // batch, whose tables are there, still get theirs. A table that is there but cannot be
+    // read is the data set's fault.
+    if (pos < 1 && k.imStapel) {
+        const QString eigener = trim(g.ZeugnisTeile[2]);
+        k.abgelehnt = eigener.isEmpty() || eigener == QLatin1String("000")
+                          ? QString::fromUtf8("es gibt keinen Fächerspiegel 000.")
+                          : QString::fromUtf8("es gibt weder den Fächerspiegel „%1“ noch den Fächerspiegel 000.").arg(eigener);
+        return false;
+    }
     if (pos < 1 || !SatzAnStelle(g, ZeigerArt::FspSt, pos, g.AktFsp)) {
         msgBox(QString::fromUtf8("Der Fächerspiegel 000 ist nicht vorhanden. Das Zeugnis kann nicht gedruckt werden!"),
                TitelZeugnis, MsgIcon::Critical);
@@ -664,9 +674,18 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
     k.druckPos = druckPos;
     k.teile = g.ZeugnisTeile;
     k.bemerkungsdateien = BemerkungsdateiStamm(g, druckPos);
+    k.imStapel = schritte.nichtErstellt != nullptr;
     abbruch = 0;
+    // A step that refused the card for what is the pupil's (in a batch): one card not made,
+    // named with its cause; the batch goes on with the next pupil. Else the step's failure.
+    const auto schrittEnde = [&](ZeugnisStatus sonst) {
+        if (k.abgelehnt.isEmpty())
+            return sonst;
+        meldeNichtErstellt(schritte, SchuelerBezeichnung(g) + QString::fromUtf8(": kein Zeugnis – ") + k.abgelehnt);
+        return ZeugnisStatus::FaecherUnpassend;
+    };
     if (!StartDaten(k, abbruch))
-        return abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum;
+        return schrittEnde(abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum);
     // A pupil no template fits is one card not made; a batch goes on with the next pupil.
     if (!VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)))) {
         meldeNichtErstellt(schritte,
@@ -710,7 +729,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         richtext::LayoutHold einmal(dok.dokument().body());
         KopfMarken(k);
         if (schritte.bemerkungen && !schritte.bemerkungen(k, abbruch))
-            return ZeugnisStatus::Abgebrochen;
+            return schrittEnde(ZeugnisStatus::Abgebrochen);
         WortMarken(k);
         FaecherMarken(k);
         if (vorlage)
@@ -735,7 +754,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
             HinweiseZeigen(l);
     }
     if (schritte.ausgabe && !schritte.ausgabe(k, abbruch))
-        return ZeugnisStatus::Abgebrochen;
+        return schrittEnde(ZeugnisStatus::Abgebrochen);
     return ZeugnisStatus::Gefuellt;
 }
 

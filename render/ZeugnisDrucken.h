@@ -83,6 +83,16 @@ struct ZeugnisKontext {
     // Notes collected while filling (a dropped compulsory elective), told once per card.
     QStringList hinweise;
 
+    // The card is one of a batch that lists the cards it does not make
+    // (ZeugnisSchritte::nichtErstellt).
+    bool imStapel = false;
+    // Why a step refuses the card for what is the pupil's own: neither his subject table nor
+    // "000" is there, his remark file cannot be read or is refused, or his filled card is
+    // refused for the output. In a batch the step puts the cause here, leaves Abbruch and the
+    // batch flag alone and returns false; the run lists the card as not made and goes on with
+    // the next pupil. Alone the step shows its message and fails as before.
+    QString abgelehnt;
+
     // Fills the first of the template's fields, in field order, whose text is still the mark
     // name; a mark the template lacks is passed over, and text put in by the run never counts
     // as a mark. Always true.
@@ -135,19 +145,22 @@ struct ZeugnisSchritte {
     // Batch runs collect the notes of every card here and show them once at the end
     // (HinweiseZeigen); without a collector a card's notes are shown when it is done.
     QStringList* hinweisSammlung = nullptr;
-    // Batch runs collect here the cards not made because their fixed subject lines do not
-    // fit the pupil's subject table; without a collector the message is shown at once.
+    // Batch runs collect here the cards refused for what is the pupil's (ZeugnisStatus::
+    // FaecherUnpassend); without a collector the message is shown at once.
     QStringList* nichtErstellt = nullptr;
 };
 
 enum class ZeugnisStatus {
     Gefuellt,     // the card was filled and handed to the output step
     OhneDatum,    // no report date: nothing rendered, Abbruch stays 0 so a batch goes on
-    FaecherUnpassend, // the card is refused: no template fits the pupil, its fixed subject
-                      // lines do not fit the subject table, the upper remark holds text
-                      // modules beyond the form's lines, or the finished card does not show
-                      // a graded subject with its grade: nothing handed on, one message
-                      // naming pupil (and template) and what does not fit; Abbruch 0
+    FaecherUnpassend, // the card is refused for what is the pupil's: no template fits him,
+                      // the fixed subject lines do not fit his subject table, the upper remark
+                      // holds text modules beyond the form's lines, the finished card does not
+                      // show a graded subject with its grade; in a batch also (ZeugnisKontext::
+                      // abgelehnt) neither his subject table nor "000" is there, his remark
+                      // file cannot be read or is refused, or his card is refused for the
+                      // output: nothing handed on (nothing output), one message naming pupil
+                      // (and template) and why; Abbruch 0
     Abgebrochen,  // a failure with its message; Abbruch is -1
 };
 

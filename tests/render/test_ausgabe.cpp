@@ -66,7 +66,9 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     EXPECT_TRUE(QFile::exists(dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf")));
     EXPECT_EQ(g.zustand<Stapeldruck>().PdfListe, u("7/2 Beispiel\r\n"));
 
-    // A failing printer: told, the batch flag reset, the pupil not listed.
+    // A failing printer, also in a batch (the printer's fault, not the pupil's): told, the
+    // batch flag reset, the pupil not listed.
+    k.imStapel = true;
     DruckAuftrag a;
     int aufrufe = 0;
     bool duplexGefragt = true;
@@ -86,6 +88,65 @@ TEST_F(Ausgabe, PdfUndDruckInPdfListe)
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
     EXPECT_TRUE(dialoge->messages()[0].text.contains(u("Papierstau")));
+
+    // A card folder that cannot be made (the disk's fault): the same in a batch.
+    QFile datei(dir.path() + u("/keinOrdner"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    g.DatPfad = datei.fileName() + u("/");
+    g.zustand<Stapeldruck>().DruckLaeuft = -1;
+    dialoge->clear();
+    EXPECT_FALSE(PdfAusgeben(k));
+    EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, 0);
+    EXPECT_TRUE(k.abgelehnt.isEmpty());
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck")));
+}
+
+// A card refused for the output (here too long to draw) is the pupil's: in a batch neither the
+// PDF nor the printer is reached, nothing is told and the batch flag stays, the cause goes to
+// the run; alone it is told as a failed print and resets the flag.
+TEST_F(Ausgabe, AusgabeAbgelehnt)
+{
+    karte({u("Text")});
+    k.dok.dokument().body().setText(u("x\n").repeated(20000));
+    richtext::CharAttributes gross;
+    gross.pointSize = 40;
+    k.dok.dokument().body().setCharAttributes(0, k.dok.dokument().body().length(), gross);
+    int gedruckt = 0;
+    DruckAuftrag a;
+    a.drucker = [&](richtext::Document&, int, int, bool) {
+        ++gedruckt;
+        return richtext::Result{};
+    };
+    const QString pdf = dir.path() + u("/Zeugnisdokument_7-2/J_7-2_12_Beispiel.pdf");
+    for (const bool imStapel : {true, false}) {
+        SCOPED_TRACE(imStapel ? "im Stapel" : "allein");
+        for (int modus : {2, 3}) {
+            SCOPED_TRACE(modus);
+            k.imStapel = imStapel;
+            k.abgelehnt.clear();
+            g.zustand<Stapeldruck>().DruckLaeuft = -1;
+            dialoge->clear();
+            EXPECT_FALSE(modus == 2 ? PdfAusgeben(k) : FormularDrucken(k, a));
+            EXPECT_EQ(gedruckt, 0);
+            EXPECT_FALSE(QFile::exists(pdf));
+            EXPECT_TRUE(g.zustand<Stapeldruck>().PdfListe.isEmpty());
+            const QString grund = u("Der Text ist zu lang: das Dokument hätte mehr als");
+            if (imStapel) {
+                EXPECT_TRUE(k.abgelehnt.startsWith(u("das Zeugnis kann nicht ausgegeben werden: ") + grund))
+                    << k.abgelehnt.toStdString();
+                EXPECT_TRUE(dialoge->messages().isEmpty());
+                EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, -1);
+            } else {
+                EXPECT_TRUE(k.abgelehnt.isEmpty());
+                ASSERT_EQ(dialoge->messages().size(), 1);
+                EXPECT_TRUE(dialoge->messages()[0].text.startsWith(u("Fehler beim Druck\r\n") + grund))
+                    << dialoge->messages()[0].text.toStdString();
+                EXPECT_EQ(g.zustand<Stapeldruck>().DruckLaeuft, 0);
+            }
+        }
+    }
 }
 
 // Per-field card: fill from the files, edit in the "preview", hand back; the edited cell is

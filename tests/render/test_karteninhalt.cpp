@@ -10,7 +10,7 @@
 // numbers and other grades gives every graded elective its own grade or no card; and a run that
 // refuses a pupil leaves no older card of his behind.
 #include "FesteZeilenFall.h"
-#include "lists/Klassenlauf.h"
+#include "common/KartenLauf.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "records/DateiOeffnen.h"
 #include "render/ZeugnisAusgabe.h"
@@ -19,7 +19,6 @@
 
 #include <QDirIterator>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -256,15 +255,6 @@ TEST(Karteninhalt, GeteilteVorlageOhneFremdenSeitenkopf)
 
 // ---------------------------------------------------------------- a class run
 
-class PdfDienst : public KartenDienst {
-public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch, const render::DruckAuftrag& a) override
-    {
-        abbruch = render::ZeugnisJob(g, modus, pos, a).abbruch;
-    }
-    void bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&) override { abbruch = -1; }
-};
-
 // Three classes of a primary and middle school, the first with a class name of blanks; one
 // pupil of the first class has a leaving report on the table "000", which no template fits.
 // A run over every class makes every other card and names him, his class whole, in the list of
@@ -321,18 +311,11 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
     g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     ASSERT_EQ(g.KlVerzAnzahl, 3);
 
-    auto dienst = std::make_shared<PdfDienst>();
-    setKartenDienst(dienst);
-    const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
-    LaufAuswahl wahl;
-    wahl.modus = 1;
+    QList<int> klassen;
     for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-        wahl.klassen << i;
-    g.zustand<Stapeldruck>().DruckLaeuft = 1;
-    const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
-    ASSERT_TRUE(job);
+        klassen << i;
     qint16 abbruch = 0;
-    EXPECT_EQ(int(KlassenLauf(g, wahl, *job, abbruch)), int(LaufEnde::Fertig));
+    EXPECT_EQ(int(velto::test::PdfKlassenlauf(g, klassen, abbruch)), int(LaufEnde::Fertig));
     EXPECT_EQ(abbruch, 0);
 
     // Every other pupil's card as a PDF, in every class.
@@ -426,16 +409,8 @@ struct Wahlklasse {
     // Runs the PDF job over the class; false when the run did not end normally.
     bool pdfLauf()
     {
-        auto dienst = std::make_shared<PdfDienst>();
-        setKartenDienst(dienst);
-        const auto zurueck = qScopeGuard([] { setKartenDienst({}); });
-        LaufAuswahl wahl;
-        wahl.modus = 1;
-        wahl.klassen << 1;
-        g.zustand<Stapeldruck>().DruckLaeuft = 1;
-        const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
         qint16 abbruch = 0;
-        return job && KlassenLauf(g, wahl, *job, abbruch) == LaufEnde::Fertig && abbruch == 0;
+        return velto::test::PdfKlassenlauf(g, {1}, abbruch) == LaufEnde::Fertig && abbruch == 0;
     }
 
     // The PDF of the pupil at a list position ("" when there is none).
@@ -594,6 +569,95 @@ TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
                                   .arg(QFileInfo(brandt).fileName())))
         << text.toStdString();
     EXPECT_EQ(text.count(u("wurde entfernt")), 1) << text.toStdString();
+}
+
+// A pupil whose card is refused for what is his own stops his card alone. In a class of three
+// whose first run made every card, the second's remark file becomes one the rich-text layer
+// refuses when it is read (too long, too costly) or one that makes his filled card refused for
+// the output (too costly, too long to draw): the run goes to its end and makes the first and
+// third cards again, names him with the real cause in its list of cards not made, and removes
+// his older card. The same card alone (a preview button, a single card) keeps its message.
+TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
+{
+    ScriptedDialogsGuard dialoge;
+    RecordingPrinterGuard drucker;
+    const QByteArray zeilen = QByteArray("x\\line ").repeated(10000);
+    struct Fall {
+        const char* was;
+        QByteArray rtf;     // the body of his remark file
+        bool beimLesen;     // refused when the file is read, else when the card is output
+        const char* grund;  // the start of the rich-text layer's refusal
+    };
+    const Fall faelle[] = {
+        {"zu lang beim Lesen", QByteArray("x\\line ").repeated(150000), true, "Der Text ist zu lang"},
+        {"zu aufwendig beim Lesen", QByteArray("{\\i y}{\\b x}").repeated(14999) + "{\\i y}", true,
+         "Der Text ist zu aufwendig gestaltet"},
+        {"zu aufwendig bei der Ausgabe", "\\fs48 " + zeilen, false, "Der Text ist zu aufwendig gestaltet"},
+        {"zu lang bei der Ausgabe", "\\fs64 " + zeilen, false, "Der Text ist zu lang"},
+    };
+    const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Wahlklasse k(e, {{"Abel", "J", "Chr", "2", ""}, {"Brandt", "J", "", "", "-"}, {"Cramer", "J", "", "", ""}});
+        ASSERT_TRUE(k.bereit);
+        ASSERT_TRUE(k.pdfLauf());
+        const QString brandt = k.pdf(2);
+        ASSERT_FALSE(brandt.isEmpty());
+
+        const QString bemerkung = BemerkungsdateiStamm(k.g, 2) + u("0.RTF");
+        QFile datei(bemerkung);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1\\ansi " + f.rtf + "}");
+        datei.close();
+        QFile::remove(render::NichtErstelltDatei(k.g));
+        // The others' cards of the first run go, so that the second run shows it made them.
+        for (const qint16 pos : {1, 3})
+            ASSERT_TRUE(QFile::remove(k.pdf(pos)));
+        dialoge->clear();
+        EXPECT_TRUE(k.pdfLauf());
+        EXPECT_FALSE(k.pdf(1).isEmpty());
+        EXPECT_FALSE(k.pdf(3).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(brandt));
+        const QString liste = k.nichtErstellt();
+        const QString ursache = f.beimLesen ? u("die Bemerkungsdatei %1 kann nicht gelesen werden: ").arg(QFileInfo(bemerkung).fileName())
+                                            : u("das Zeugnis kann nicht ausgegeben werden: ");
+        const QString zeile = liste.section(u("\r\n8a Brandt, Jörg: "), 1).section(u("\r\n"), 0, 0);
+        EXPECT_TRUE(zeile.startsWith(u("kein Zeugnis – ") + ursache + u(f.grund))) << liste.toStdString();
+        EXPECT_TRUE(zeile.endsWith(u(" Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.").arg(QFileInfo(brandt).fileName())))
+            << liste.toStdString();
+        EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
+        // Told once, in the list at the end of the run.
+        EXPECT_EQ(dialoge->messages().size(), 1);
+        EXPECT_TRUE(!dialoge->messages().isEmpty() && dialoge->messages().last().text.contains(zeile));
+        // VELTO_BILDER=<folder> keeps there what the user sees at the end of the run, and the
+        // first card, to look at by hand.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && !dialoge->messages().isEmpty()) {
+            QFile text(bilder + u("/%1.txt").arg(u(f.was).replace(QLatin1Char(' '), QLatin1Char('_'))));
+            if (text.open(QIODevice::WriteOnly))
+                text.write(dialoge->messages().last().text.toUtf8());
+            QFile::copy(k.pdf(1), bilder + u("/") + QFileInfo(k.pdf(1)).fileName());
+        }
+
+        // Alone, the card stops with its message, as a failed print where the output refuses it.
+        TextListe schueler;
+        ASSERT_TRUE(SchuelerInListe(k.g, 1, schueler));
+        ASSERT_TRUE(SchuelerLesen(k.g, 2));
+        k.g.zustand<Stapeldruck>().DruckLaeuft = -1;
+        dialoge->clear();
+        const render::ZeugnisJobErgebnis allein = render::ZeugnisJob(k.g, 2, 2);
+        EXPECT_FALSE(allein.erledigt);
+        ASSERT_FALSE(dialoge->messages().isEmpty());
+        const MessageRequest& m = dialoge->messages().at(0);
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        if (f.beimLesen) {
+            EXPECT_EQ(allein.abbruch, -1);
+            EXPECT_TRUE(m.text.startsWith(u("Bemerkungsdatei ") + bemerkung + u(" kann nicht gelesen werden!\r\n") + u(f.grund)))
+                << m.text.toStdString();
+        } else {
+            EXPECT_EQ(k.g.zustand<Stapeldruck>().DruckLaeuft, 0);
+            EXPECT_TRUE(m.text.startsWith(u("Fehler beim Druck\r\n") + u(f.grund))) << m.text.toStdString();
+        }
+    }
 }
 
 } // namespace

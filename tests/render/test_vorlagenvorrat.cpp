@@ -3,7 +3,7 @@
 // layout), which the card may fill without reaching the template or the next card.
 #include "GuiUmgebung.h"
 
-#include "lists/Klassenlauf.h"
+#include "common/KartenLauf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/DocumentFiles.h"
@@ -184,17 +184,6 @@ TEST(Vorlagenvorrat, DruckeinstellungenEinmalJeLauf)
     EXPECT_EQ(g.BemSchriftart, u("Courier New"));
 }
 
-// The renderer's card service as the program installs it, for PDF cards.
-class RenderDienst : public KartenDienst {
-public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch,
-                        const render::DruckAuftrag& auftrag) override
-    {
-        abbruch = render::ZeugnisJob(g, modus, pos, auftrag).abbruch;
-    }
-    void bemerkListe(VlGlobal&, qint16&, qint16&, qint16&) override {}
-};
-
 // A Gymnasium class of two pupils on the same card template, to PDF through the class run
 // and, beside it, through the card job alone: the run reads the template once, the single
 // cards once each.
@@ -245,7 +234,7 @@ TEST(Vorlagenvorrat, KlassenlaufLiestVorlageEinmal)
             klasse = i;
     ASSERT_GT(klasse, 0);
 
-    RenderDienst dienst;
+    velto::test::RenderKartenDienst dienst;
     g.zustand<Stapeldruck>().DruckLaeuft = -1;
     g.zustand<Stapeldruck>().PdfListe.clear();
     LaufAuswahl a;

@@ -222,6 +222,9 @@ TEST_F(Drucken, FehlerUndAbbruch)
     ASSERT_EQ(meldungen().size(), 1);
 }
 
+// A pupil whose subject table is missing, with no table "000" to fall back on: his card alone
+// stops with its message; in a batch it is one card not made, named with the cause, and the
+// batch goes on (Abbruch 0).
 TEST_F(Drucken, OhneTabelle000Abbruch)
 {
     b = DatensatzBauer();
@@ -235,6 +238,15 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
     EXPECT_EQ(drucken(d), ZeugnisStatus::Abgebrochen);
     EXPECT_EQ(abbruch, -1);
     EXPECT_EQ(meldungen().size(), 2);
+
+    QStringList nichtErstellt;
+    schritte.nichtErstellt = &nichtErstellt;
+    dialoge->clear();
+    EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_EQ(meldungen(), QStringList{u("Schüler hat keinen Fächerspiegel!")});
+    EXPECT_EQ(nichtErstellt,
+              QStringList{u("5a Ott, Jonas: kein Zeugnis – es gibt weder den Fächerspiegel „X99“ noch den Fächerspiegel 000.")});
 }
 
 // A secondary pupil of grade 8: subject lines, branch lines with the average, the elective

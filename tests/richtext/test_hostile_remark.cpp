@@ -4,17 +4,20 @@
 // cards as PDF files. Each file is refused or laid out within two seconds of processor time
 // (more allowed for a busy machine): in the field from loading to its lines, in the class run
 // as the time it adds to the run of the same class with an ordinary remark. A refusal names
-// its cause, and in the class run stops the pupil's card. Each shape, and the ordinary
-// run, goes in a process of its own, so that none finds fonts or templates another loaded.
+// its cause, and in the class run stops the pupil's card alone: the run goes on to its end,
+// lists the pupil with the cause among the cards not made and leaves no older card of his. Each
+// shape, and the ordinary run, goes in a process of its own, so that none finds fonts or
+// templates another loaded.
+#include "common/KartenLauf.h"
 #include "common/Zeitgrenze.h"
 #include "entry/DemoUmgebung.h"
 
-#include "lists/Klassenlauf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
 #include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "records/dienste/Klassen.h"
 #include "render/ZeugnisAusgabe.h"
 #include "render/ZeugnisDrucken.h"
 #include "reporttext/Stapeldruck.h"
@@ -151,12 +154,15 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
 
 // ---------------------------------------------------------------- a class run
 
-// The Gymnasium demo data set, whose class 6c has one pupil with a remark file of her own
-// (Berger, second in the list): that file holds the shape.
+// The Gymnasium demo data set: class 6c has one pupil with a remark file of his own (Berger,
+// second in the list), which holds the shape; class 8b follows with two more pupils. An older
+// card of Berger's lies under his card's name, as a run of an earlier day left it.
 struct Klasse {
     velto::testing::DemoUmgebung demo{u("Demodaten_GY")};
     VlGlobal& g = demo.g;
-    int nummer = 0; // of class 6c in the class directory
+    QList<int> klassen;    // 6c and 8b, by their places in the class directory
+    QStringList schueler;  // the family names of their pupils who have not left, in run order
+    QString bergersKarte;  // the PDF file of Berger's card
 
     explicit Klasse(const QByteArray& bemerkung)
     {
@@ -164,12 +170,31 @@ struct Klasse {
         // The templates from the program folder as the build wrote it.
         g.PrgPfad = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
         for (int i = 1; i <= g.KlVerzAnzahl; ++i)
-            if (g.KlVerzName[size_t(i)].trimmed() == u("6c"))
-                nummer = i;
+            if (g.KlVerzName[size_t(i)].trimmed() == u("6c") || g.KlVerzName[size_t(i)].trimmed() == u("8b"))
+                klassen << i;
         QFile datei(g.DatPfad + u("Z_6c_2_Berger_1.RTF"));
         EXPECT_TRUE(datei.exists());
         EXPECT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
         datei.write(bemerkung);
+        for (const int klasse : std::as_const(klassen)) {
+            TextListe liste;
+            EXPECT_TRUE(SchuelerInListe(g, klasse, liste));
+            for (qint16 pos = 1; pos <= g.KlSchuelerAnz; ++pos) {
+                EXPECT_TRUE(SchuelerLesen(g, pos));
+                const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
+                if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) == 0)
+                    schueler << name;
+                if (name == u("Berger"))
+                    bergersKarte = render::PdfDatei(g, g.ZeugnisTeile[1], pos);
+            }
+        }
+        // Berger, then at least one pupil after him.
+        EXPECT_GE(schueler.indexOf(u("Berger")), 1);
+        EXPECT_LT(schueler.indexOf(u("Berger")), schueler.size() - 1);
+        QDir().mkpath(QFileInfo(bergersKarte).path());
+        QFile alt(bergersKarte);
+        EXPECT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("%PDF-1.4\n% an older card\n");
     }
 
     // The pupils whose card is a PDF file of the data folder, with its pages.
@@ -185,39 +210,30 @@ struct Klasse {
         }
         return seiten;
     }
-};
 
-class PdfDienst : public KartenDienst {
-public:
-    void zeugnisDrucken(VlGlobal& g, qint16 modus, qint16& pos, qint16& abbruch, const render::DruckAuftrag& a) override
+    // The run's list of cards not made.
+    QString nichtErstellt() const
     {
-        abbruch = render::ZeugnisJob(g, modus, pos, a).abbruch;
+        QFile datei(render::NichtErstelltDatei(g));
+        return datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString();
     }
-    void bemerkListe(VlGlobal&, qint16&, qint16& abbruch, qint16&) override { abbruch = -1; }
 };
 
 // The class's cards as PDF files through the class run; its processor time goes to the file
-// the parent names, the shape's added time is checked against the ordinary run's.
+// the parent names, the shape's added time is checked against the ordinary run's. A refused
+// remark stops Berger's card alone: the run goes to its end, makes every other card, names him
+// with the cause in its list of cards not made and leaves no older card of his.
 TEST(RichTextHostileRemark, DISABLED_InAClassRun)
 {
     const Form& f = dieseForm();
     RecordingPrinterGuard drucker;
     Klasse k(f.datei());
-    ASSERT_GT(k.nummer, 0);
+    ASSERT_EQ(k.klassen.size(), 2);
     ScriptedDialogs& dialoge = k.demo.dialoge.dialogs();
-    auto dienst = std::make_shared<PdfDienst>();
-    setKartenDienst(dienst);
-    LaufAuswahl wahl;
-    wahl.modus = 1;
-    wahl.klassen << k.nummer;
-    k.g.zustand<Stapeldruck>().DruckLaeuft = 1;
-    const auto job = JobFuer(KlassenJobNr::Pdf, kartenDienst());
-    ASSERT_TRUE(job);
     qint16 abbruch = 0;
     const qint64 start = velto::test::processCpuMs();
-    const LaufEnde ende = KlassenLauf(k.g, wahl, *job, abbruch);
+    const LaufEnde ende = velto::test::PdfKlassenlauf(k.g, k.klassen, abbruch);
     const qint64 cpu = velto::test::processCpuMs() - start;
-    setKartenDienst({});
 
     const QMap<QString, int> karten = k.karten();
     QStringList gemachte;
@@ -231,14 +247,29 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
                 meldungen.isEmpty() ? "" : qPrintable(u("; ") + meldungen.join(u(" / ")).left(300)));
     std::fflush(stdout);
 
-    // Whether the run goes on to the next pupil after a refusal is the class run's matter, not
-    // the file's: it is shown, not checked.
+    EXPECT_EQ(int(ende), int(LaufEnde::Fertig));
+    EXPECT_EQ(abbruch, 0);
     const bool gemacht = f.karte == Ausgang::Genommen;
-    EXPECT_TRUE(karten.contains(u("Arnold")));
-    EXPECT_EQ(karten.contains(u("Berger")), gemacht);
-    if (!gemacht) {
+    for (const QString& name : std::as_const(k.schueler)) {
+        SCOPED_TRACE(name.toStdString());
+        const bool soll = name != u("Berger") || gemacht;
+        EXPECT_EQ(karten.contains(name), soll) << gemachte.join(u(", ")).toStdString();
+        if (soll) {
+            EXPECT_GT(karten.value(name), 0);
+        }
+    }
+    const QString liste = k.nichtErstellt();
+    const QString berger = liste.section(u("6c Berger, "), 1).section(u("\r\n"), 0, 0);
+    if (gemacht) {
+        EXPECT_TRUE(berger.isEmpty()) << liste.toStdString();
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
         const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
-        EXPECT_TRUE(meldungen.join(u("\n")).contains(grund)) << meldungen.join(u("\n")).toStdString();
+        EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
+        EXPECT_TRUE(berger.endsWith(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde entfernt.")
+                                        .arg(QFileInfo(k.bergersKarte).fileName())))
+            << liste.toStdString();
+        EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
     }
     if (const QString zeit = qEnvironmentVariable(ZeitVariable); !zeit.isEmpty()) {
         QFile out(zeit);
