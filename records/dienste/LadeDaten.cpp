@@ -320,6 +320,73 @@ void WartendeAenderungMelden(const VlGlobal& g, const QList<Teilnehmer>& halter)
     msgBox(z.join(QStringLiteral("\r\n")), AnwendungsTitel, MsgIcon::Critical);
 }
 
+// What taking the write lock did with changes other programs left over in the data folder
+// (records/dienste/Mehrplatz.h), told by the load once each. What was finished or taken back
+// is told at once. A change that failed there still waits, and the load goes on to try it again
+// itself and says how that ended: its failure is held, and told only where the load stops
+// before that (or where no change waits any more).
+class AufnahmeBefund {
+public:
+    explicit AufnahmeBefund(const VlGlobal& g)
+        : m_ordner(QDir::cleanPath(g.DatPfad))
+    {
+    }
+    // Where taking the lock puts its reports.
+    QList<JournalBericht>* ablage() { return &m_neu; }
+
+    // Tells what was finished or taken back since last asked; the failures of the last time the
+    // lock was taken are then those held (an earlier failure was tried again then).
+    void erfolgeMelden()
+    {
+        if (m_neu.isEmpty())
+            return;
+        QList<JournalBericht> erfolge;
+        for (const JournalBericht& b : std::as_const(m_neu)) {
+            QList<JournalBericht> alle{b};
+            alle.first().weitere.clear();
+            alle += b.weitere;
+            m_fehler.clear();
+            for (const JournalBericht& e : std::as_const(alle)) {
+                if (e.ergebnis == JournalBericht::Fehler)
+                    m_fehler << e;
+                else if (e.ergebnis != JournalBericht::Nichts && e.ergebnis != JournalBericht::Abgelehnt)
+                    erfolge << e; // a refused one is the load's own to offer its ways out for
+            }
+        }
+        m_neu.clear();
+        melden(erfolge, MsgIcon::Information);
+    }
+    // Tells the failures held; false when there were any.
+    bool fehlerMelden()
+    {
+        erfolgeMelden();
+        const bool keine = m_fehler.isEmpty();
+        melden(m_fehler, MsgIcon::Critical);
+        m_fehler.clear();
+        return keine;
+    }
+    // The load's own recovery has tried them again and said how that ended.
+    void fehlerVergessen()
+    {
+        erfolgeMelden();
+        m_fehler.clear();
+    }
+
+private:
+    void melden(QList<JournalBericht> berichte, MsgIcon icon) const
+    {
+        if (berichte.isEmpty())
+            return;
+        JournalBericht b = berichte.takeFirst();
+        b.weitere = berichte;
+        msgBox(JournalMeldung(b, m_ordner), AnwendungsTitel, icon);
+    }
+
+    QString m_ordner;
+    QList<JournalBericht> m_neu;
+    QList<JournalBericht> m_fehler;
+};
+
 // A change that still waits after the recovery, though no message said why (its program died
 // while this load waited for the write lock, after the load had looked for left-over changes).
 void UnerklaertWartendMelden(const VlGlobal& g)
@@ -347,11 +414,14 @@ LadeErgebnis LadeDaten(VlGlobal& g)
     bool gemeldet = false; // a box said why a change could not be finished
     MehrplatzJournalAufnahmeEinrichten(g);
     bool wartet = false;
+    // Every time the load takes the write lock, what that did with changes left over comes
+    // here rather than into a box of its own, so that a change that fails is reported once.
+    AufnahmeBefund befund(g);
     {
         // Taking the write lock finishes or takes back what programs left over that can be
         // acted on (records/dienste/Mehrplatz.h). Without the data set to itself a load then only
         // sweeps side files of programs that are gone.
-        const Schreibsperre sperre(g);
+        const Schreibsperre sperre(g, befund.ablage());
         wartet = JournalDa(g);
         if (wartet && !sperre) {
             // Refused (its holder busy, or a lock of a program that is gone kept by the user's
@@ -360,16 +430,23 @@ LadeErgebnis LadeDaten(VlGlobal& g)
             WartendeAenderungMelden(g, {sperre.halter()});
             return LadeErgebnis::Beenden;
         }
-        if (!wartet)
-            wiederhergestellt = !sperre || AenderungenWiederherstellen(g, true, nullptr);
+        if (!wartet) {
+            const bool ohneFehler = befund.fehlerMelden();
+            wiederhergestellt = (!sperre || AenderungenWiederherstellen(g, true, nullptr)) && ohneFehler;
+        } else {
+            befund.erfolgeMelden();
+        }
     }
     if (wartet) {
-        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"));
+        const Alleinnutzung allein(g, QStringLiteral("Das Abschließen einer unterbrochenen Änderung"), befund.ablage());
         if (!allein) {
-            // The set stays closed: opened now, it would show files half changed.
+            // The set stays closed: opened now, it would show files half changed. A change that
+            // failed under the write lock says why first.
+            befund.fehlerMelden();
             WartendeAenderungMelden(g, allein.halter());
             return LadeErgebnis::Beenden;
         }
+        befund.fehlerVergessen();
         wiederhergestellt = AenderungenWiederherstellen(g, false, &abgelehnt);
         // Refused or failed: reported; the check below keeps the set closed.
         gemeldet = !wiederhergestellt;

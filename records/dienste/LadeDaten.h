@@ -3,7 +3,8 @@
 //
 // LadeDaten makes the data folder g.DatPfad the current data set, in a fixed order: it
 // finishes or takes back a change an interrupted program left in the data or program folder
-// (platform/journal/Journal.h, with a message), closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
+// (platform/journal/Journal.h; the user is told of each change once, however often the load takes
+// the write lock), closes the pupil selection box (through the hook g.KlLstZSchliessen), recreates the shared
 // tables, fills the grade words, opens the kept-open files, reads the school
 // record, loads the class directory and every pointer index. SchuelerLesen turns a position
 // of the current pupil list into AktSchueler and the 30 report parts ZeugnisTeile.

@@ -369,11 +369,16 @@ void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
                MsgIcon::Information);
 }
 
-// Finishes or takes back the changes that programs left over in the data folder.
-void liegengebliebeneAufnehmen(const QString& datPfad)
+// Finishes or takes back the changes that programs left over in the data folder; what was
+// done is told, or handed to the caller in *befund.
+void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* befund)
 {
     const QString ordner = QDir::cleanPath(datPfad);
-    aufnahmeMelden(ordner, JournalLiegengebliebeneAufnehmen(ordner));
+    const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner);
+    if (befund)
+        befund->append(b);
+    else
+        aufnahmeMelden(ordner, b);
 }
 
 } // namespace
@@ -689,6 +694,11 @@ constexpr int WarteTaktMs = 10;
 } // namespace
 
 Schreibsperre::Schreibsperre(VlGlobal& g)
+    : Schreibsperre(g, nullptr)
+{
+}
+
+Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     : m_g(g)
 {
     DatensatzSitzung& s = sitzung(g);
@@ -731,7 +741,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g)
                 lebenszeichen(s);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
-                liegengebliebeneAufnehmen(g.DatPfad);
+                liegengebliebeneAufnehmen(g.DatPfad, befund);
                 return;
             }
             if (a == Anlegen::Unmoeglich) {
@@ -851,10 +861,10 @@ Schreibsperre::~Schreibsperre()
 
 // --- Exclusive use ----------------------------------------------------------------------
 
-Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang)
+Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang, QList<JournalBericht>* befund)
 {
     for (;;) {
-        auto sperre = std::make_unique<Schreibsperre>(g);
+        auto sperre = std::make_unique<Schreibsperre>(g, befund);
         if (!sperre->gehalten()) {
             m_halter = {sperre->halter()};
             return;

@@ -42,6 +42,7 @@
 
 namespace velto {
 
+struct JournalBericht;
 struct VlGlobal;
 
 // --- File names -------------------------------------------------------------------------
@@ -127,10 +128,15 @@ void AndereTeilnehmerMelden(VlGlobal& g);
 // lock has not changed hands for a few seconds the user is asked (Retry, the default, or
 // Cancel). A lock left by a program that is no longer running is shown with
 // who left it, and removed after a question. When it was refused, gehalten() is false and the
-// change must not be made.
+// change must not be made. Taking it, the program first finishes or takes back the changes
+// other programs left over in the data folder and tells its user in a box.
 class Schreibsperre {
 public:
     explicit Schreibsperre(VlGlobal& g);
+    // The same for a caller that tells its user itself what was done with those changes (the
+    // load, which goes on to deal with what stays): the report of each time the lock is taken
+    // (Nichts when there was nothing to do) is appended to *befund instead of shown.
+    Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund);
     ~Schreibsperre();
     Schreibsperre(const Schreibsperre&) = delete;
     Schreibsperre& operator=(const Schreibsperre&) = delete;
@@ -153,9 +159,10 @@ private:
 // that no other program has the data set open; otherwise names them ("<vorgang> ist nicht
 // möglich, solange ... den Datenbestand geöffnet haben") and lets the user retry or cancel.
 // Orphaned presence files are offered for removal. Holds the lock for its lifetime.
+// `befund`: as for Schreibsperre, for every time the lock is taken.
 class Alleinnutzung {
 public:
-    Alleinnutzung(VlGlobal& g, const QString& vorgang);
+    Alleinnutzung(VlGlobal& g, const QString& vorgang, QList<JournalBericht>* befund = nullptr);
     ~Alleinnutzung();
     Alleinnutzung(const Alleinnutzung&) = delete;
     Alleinnutzung& operator=(const Alleinnutzung&) = delete;

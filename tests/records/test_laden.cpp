@@ -5,6 +5,7 @@
 #include "AbgelehnteAenderung.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
+#include "journal/FremdeAenderung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Journal.h"
@@ -254,26 +255,51 @@ TEST_F(Laden, TheRefusalNamesAtMostTwentyFilesAndLaysTheWholeListAside)
     }
 }
 
+namespace {
+
+// A save of Abel's remark file killed while its own code wrote the file, before its journal
+// went: what the file holds is known to the journal only at the change's end, so the next load
+// takes it back from its copy whatever stands there. `scheitert`: what then stands in the file's
+// place (a folder) cannot be replaced by its kept copy, so that taking the change back ends in an
+// error, every time it is tried.
+void getoeteteSpeicherung(const QString& dat, bool scheitert)
+{
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(test::dateiSchreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    ASSERT_EQ(VerwaisteJournale(dat).size(), 1);
+    if (scheitert) {
+        ASSERT_TRUE(QFile::remove(rtf));
+        ASSERT_TRUE(QDir().mkpath(rtf + "/inhalt"));
+    }
+}
+
+// The boxes shown, in order: each with its icon and a phrase of its text.
+struct Kasten {
+    MsgIcon icon;
+    const char* enthaelt;
+};
+
+QString kastenText(const QList<MessageRequest>& kaesten)
+{
+    QStringList z;
+    for (const MessageRequest& m : kaesten)
+        z << QStringLiteral("[%1] %2").arg(int(m.icon)).arg(m.text.left(400));
+    return z.join("\n");
+}
+
+} // namespace
+
 // A recovery that ends in an error (a kept copy cannot go back over what stands in its file's
 // place) is reported, and the data set stays closed: nothing may build on files half changed.
 TEST_F(Laden, ARecoveryThatEndsInAnErrorKeepsTheDataSetClosed)
 {
-    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
-    {
-        // A save killed while its own code wrote the remark file, before its journal went: what
-        // the file holds is known to the journal only at the change's end, so the next load
-        // takes it back from its copy whatever stands there.
-        test::Absturz fs;
-        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(schreiben(rtf, "{\\rtf1 neu}"));
-        fs.bei = fs.operationen; // dead from here on: nothing more is done
-    }
-    ASSERT_FALSE(AlleJournale(dat).isEmpty());
-    // What stands in the file's place now cannot be replaced by its kept copy.
-    ASSERT_TRUE(QFile::remove(rtf));
-    ASSERT_TRUE(QDir().mkpath(rtf + "/inhalt"));
-
+    ASSERT_NO_FATAL_FAILURE(getoeteteSpeicherung(dat, true));
     EXPECT_EQ(LadeDaten(g), LadeErgebnis::Beenden);
     ASSERT_FALSE(dialoge.messages().isEmpty());
     const MessageRequest m = dialoge.messages().last();
@@ -281,6 +307,75 @@ TEST_F(Laden, ARecoveryThatEndsInAnErrorKeepsTheDataSetClosed)
     EXPECT_TRUE(m.text.contains("konnte nicht abgeschlossen werden") && m.text.contains(kAenderung))
         << qPrintable(m.text);
     EXPECT_FALSE(AlleJournale(dat).isEmpty());
+}
+
+// What taking the write lock found of a change left over is told once, by whoever took it: the
+// load, which takes the lock more than once (to look, for exclusive use) and recovers itself
+// after, shows one box for a change that fails on disk, as for one taken back; a save (any change
+// taking the lock outside the load) shows its own single box; a refused change shows only its
+// refusal. The whole list of boxes is compared.
+TEST_F(Laden, WhatTakingTheWriteLockFoundIsToldOnce)
+{
+    enum class Wer { Laden, LadenAndereOffen, Speichern };
+    const struct {
+        const char* fall;
+        Wer wer;
+        bool scheitert;
+        bool abgelehnt;
+        QList<Kasten> kaesten;
+    } faelle[] = {
+        {"a failing recovery, at the load", Wer::Laden, true, false,
+         {{MsgIcon::Critical, "konnte nicht abgeschlossen werden"}}},
+        {"a change taken back, at the load", Wer::Laden, false, false, {{MsgIcon::Information, "zurückgenommen"}}},
+        // Exclusive use refused ("Abbrechen"): the failure once, then who holds the set.
+        {"a failing recovery, at the load, the set open elsewhere", Wer::LadenAndereOffen, true, false,
+         {{MsgIcon::Warning, "für sich allein"},
+          {MsgIcon::Critical, "konnte nicht abgeschlossen werden"},
+          {MsgIcon::Critical, "Der Datenbestand ist geöffnet von"}}},
+        {"a failing recovery, at a save", Wer::Speichern, true, false,
+         {{MsgIcon::Critical, "konnte nicht abgeschlossen werden"}}},
+        {"a change taken back, at a save", Wer::Speichern, false, false, {{MsgIcon::Information, "zurückgenommen"}}},
+        // "Beenden" at the refusal.
+        {"a refused change, at the load", Wer::Laden, false, true, {{MsgIcon::Critical, "\"Beenden\": alles bleibt"}}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        VlGlobal anderes;
+        anderes.DatPfad = dat;
+        anderes.PrgPfad = prg;
+        if (f.wer == Wer::LadenAndereOffen)
+            AnwesenheitMelden(anderes);
+        const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+        if (f.abgelehnt)
+            abgelehnteAenderung(1);
+        else
+            ASSERT_NO_FATAL_FAILURE(getoeteteSpeicherung(dat, f.scheitert));
+        dialoge.clear();
+        if (f.wer == Wer::Speichern) {
+            const Schreibsperre sperre(g);
+            EXPECT_TRUE(sperre.gehalten());
+        } else {
+            const LadeErgebnis e = LadeDaten(g);
+            EXPECT_EQ(e, f.scheitert || f.abgelehnt ? LadeErgebnis::Beenden : LadeErgebnis::Geladen);
+        }
+        const QList<MessageRequest> kaesten = dialoge.messages();
+        ASSERT_EQ(kaesten.size(), f.kaesten.size()) << qPrintable(kastenText(kaesten));
+        for (qsizetype i = 0; i < kaesten.size(); ++i) {
+            EXPECT_EQ(kaesten.at(i).icon, f.kaesten.at(i).icon) << i << "\n" << qPrintable(kastenText(kaesten));
+            EXPECT_TRUE(kaesten.at(i).text.contains(QString::fromUtf8(f.kaesten.at(i).enthaelt)))
+                << i << "\n" << qPrintable(kastenText(kaesten));
+        }
+        EXPECT_EQ(AlleJournale(dat).isEmpty(), !f.scheitert && !f.abgelehnt);
+
+        // Clean for the next row: the registration, the change and what stood in the file's place.
+        AnwesenheitAbmelden(anderes);
+        AnwesenheitAbmelden(g);
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                QFile::remove(dat + n);
+        QDir(rtf).removeRecursively();
+        ASSERT_TRUE(schreiben(rtf, "{\\rtf1 alt}"));
+    }
 }
 
 // "Nein" at the question whether to lift a lock or registration of a program that is gone:
@@ -350,27 +445,7 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     }
     // Made that program's: its token in every name and in the journal's text (whose process
     // id stays this test's, which runs throughout: only the lock of the change tells).
-    const QString eigen = JournalKennung();
-    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden)) {
-        if (!IstAustauschDatei(n) || !n.contains(eigen))
-            continue;
-        QString neu = n;
-        neu.replace(eigen, kennung);
-        if (n.startsWith(JournalDateiName)) {
-            JournalPlan plan;
-            ASSERT_TRUE(JournalLesen(lesen(dat + n), plan));
-            plan.besitzer.kennung = kennung;
-            plan.besitzer.rechner = hier();
-            for (JournalEintrag& e : plan.eintraege) {
-                e.alt.replace(eigen, kennung);
-                e.neu.replace(eigen, kennung);
-            }
-            ASSERT_TRUE(schreiben(dat + neu, JournalText(plan)));
-            ASSERT_TRUE(QFile::remove(dat + n));
-        } else {
-            ASSERT_TRUE(QFile::rename(dat + n, dat + neu));
-        }
-    }
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, hier()));
     ASSERT_EQ(AlleJournale(dat).size(), 1);
     ASSERT_EQ(lesen(rtf), "{\\rtf1 neu}");
 

@@ -1,5 +1,8 @@
 // The main window's start-up without a display: caption, folders, start mode, the data
 // folders offered for choice, and the start sequence with scripted windows.
+#include "common/Prozessausgabe.h"
+#include "journal/Absturz.h"
+#include "journal/FremdeAenderung.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "records/DateiOeffnen.h"
@@ -13,7 +16,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMap>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -438,88 +442,134 @@ TEST_F(StartTest, MissingPrinterIsToldOnceARun)
 
 namespace {
 
-// What a save killed half-way leaves in `dat`: the remark file and the record rewritten, the
-// journal and the kept copies there, written by a program that has ended (token "FREMD9").
+// What a save of Abel's remark file and record, killed half-way, leaves in `dat`: both rewritten,
+// the journal that takes them back and the kept copies there, sound, written by a program run that
+// has ended (token "FREMD9").
 void getoeteteSpeicherungHinterlassen(const QString& dat, const QString& beschreibung)
 {
     ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}"));
-    QMap<QString, QByteArray> reste;
     {
-        AenderungsKlammer k(QDir::cleanPath(dat), beschreibung);
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), beschreibung, &fs);
         ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "J_4a_01_Abel_1.rtf", -1, 0}, {dat + "DZSN.DAT", 0, 10}}));
         ASSERT_TRUE(k.schreiben(dat + "J_4a_01_Abel_1.rtf", QByteArray()));
         ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, "XXXXXXXXXX"));
-        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
-            if (IstAustauschDatei(n))
-                reste.insert(QString(n).replace(JournalKennung(), "FREMD9"),
-                             liesDatei(dat + n).replace(JournalKennung().toUtf8(), "FREMD9"));
-        ASSERT_TRUE(k.abschliessen());
+        fs.bei = fs.operationen; // killed: nothing more is done
     }
-    for (auto it = reste.begin(); it != reste.end(); ++it)
-        ASSERT_TRUE(schreibeDatei(dat + it.key(), it.value()));
+    ASSERT_TRUE(test::AenderungUebergeben(dat, QStringLiteral("FREMD9"), QStringLiteral("anderer-rechner")));
 }
 
 } // namespace
 
-// A save killed with its journal waiting, and the data set held by another program (open there,
-// or its lock left by another computer and kept at the question): with the default answers the
-// change is not touched, nothing opens, no password is asked, and the message names the change
-// (never its journal's file name) and who holds the set: the program to end there, or the lock
-// of a program that no longer runs that the user kept, with no program to end.
+// A save killed with its journal waiting (its program gone, the journal sound), and the data set
+// held by another program: a program there in the middle of a save of its own (a process that
+// holds the lock of its change and the system's lock on the write lock; the user stops waiting
+// for it), or the lock of another computer kept at the question. The load cannot take the write
+// lock, so the change is not touched, nothing opens, no password is asked, and the message names
+// the change (never its journal's file name) and who holds the set: the program to end there, or
+// the lock of a program that no longer runs that the user kept, with no program to end.
+// A last row damages the journal on purpose: refused, it needs the data set to itself for its
+// ways out, which another program that has the set open (holding no lock) keeps from it.
 TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
 {
     ASSERT_TRUE(TclasszSchreiben(prg, dat, ""));
-    getoeteteSpeicherungHinterlassen(dat, QStringLiteral("Zeugnis von Abel, Eva speichern"));
+    ASSERT_NO_FATAL_FAILURE(getoeteteSpeicherungHinterlassen(dat, QStringLiteral("Zeugnis von Abel, Eva speichern")));
     const QStringList journale = AlleJournale(dat);
     ASSERT_EQ(journale.size(), 1);
+    ASSERT_EQ(VerwaisteJournale(dat), journale) << "its program is gone";
+    const QByteArray journal = liesDatei(dat + journale.first());
     const QByteArray rtf = liesDatei(dat + "J_4a_01_Abel_1.rtf");
     const QByteArray dzsn = liesDatei(dat + "DZSN.DAT");
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    const QString hier = QSysInfo::machineHostName();
 
+    enum class Halter { Speichert, AlteSperre, Offen };
     struct Fall {
         const char* was;
-        bool offen;          // another program has the set open (else: a lock left by another computer)
-        const char* halter;  // how the message names who holds it
+        Halter halter;
+        bool beschaedigt;         // the journal damaged on purpose: refused
+        QList<MsgAnswer> antworten;
+        QString genannt;          // how the message names who holds the set
+        bool beenden;             // it asks to end the program there
     };
     const Fall faelle[] = {
-        {"open in another program", true, "Der Datenbestand ist geöffnet von:"},
-        {"a stale lock of another computer, kept", false,
-         "Die Sperre des Datenbestands stammt von lehrer auf anderer-rechner"},
+        // "Abbrechen" at the wait for the write lock.
+        {"a program in the middle of a save", Halter::Speichert, false, {MsgAnswer::Cancel},
+         "Der Datenbestand ist geöffnet von:\r\n  herr.neu auf " + hier, true},
+        {"a stale lock of another computer, kept", Halter::AlteSperre, false, {},
+         "Die Sperre des Datenbestands stammt von lehrer auf anderer-rechner", false},
+        {"a damaged journal, the set open in another program", Halter::Offen, true, {}, "Der Datenbestand ist geöffnet von:",
+         true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
+        if (f.beschaedigt) {
+            QByteArray kaputt = journal;
+            kaputt[kaputt.size() - 2] = kaputt.at(kaputt.size() - 2) == 'a' ? 'b' : 'a'; // its checksum no longer fits
+            ASSERT_TRUE(schreibeDatei(dat + journale.first(), kaputt));
+        }
         VlGlobal anderes;
         anderes.DatPfad = dat;
         anderes.PrgPfad = prg;
-        if (f.offen) {
-            AnwesenheitMelden(anderes);
-        } else {
-            ASSERT_TRUE(schreibeDatei(dat + "VELTO.LCK", "rechner=anderer-rechner\nbenutzer=lehrer\npid=4711\nstart="
-                                                             + QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate).toUtf8()
-                                                             + "\ntoken=ANDERER1\n"));
-            QFile lock(dat + "VELTO.LCK");
+        QProcess speichert;
+        const QString anwesenheit = dat + mehrplatz::AnwesenheitPraefix + "LEBT5" + mehrplatz::AnwesenheitEndung;
+        switch (f.halter) {
+        case Halter::Speichert: {
+            // Its change's lock and the system's lock on the write lock, whose file names it.
+            ASSERT_TRUE(schreibeDatei(sperre, QByteArray()));
+            speichert.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), QStringLiteral("LEBT5"), sperre});
+            ASSERT_TRUE(speichert.waitForStarted());
+            ASSERT_TRUE(test::AusgabeBis(speichert, "gehalten").contains("gehalten"));
+            const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\n"
+                                                      "token=LEBT5\n")
+                                           .arg(hier)
+                                           .arg(speichert.processId())
+                                           .toUtf8();
+            ASSERT_TRUE(schreibeDatei(anwesenheit, eintrag));
+            ASSERT_TRUE(schreibeDatei(sperre, eintrag + "systemsperre=1\n")); // the same file, its lock kept
+            break;
+        }
+        case Halter::AlteSperre: {
+            ASSERT_TRUE(schreibeDatei(sperre, "rechner=anderer-rechner\nbenutzer=lehrer\npid=4711\nstart="
+                                                  + QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate).toUtf8()
+                                                  + "\ntoken=ANDERER1\n"));
+            QFile lock(sperre);
             ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
             ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+            break;
+        }
+        case Halter::Offen:
+            AnwesenheitMelden(anderes);
+            break;
         }
         dialoge->clear();
+        for (const MsgAnswer a : f.antworten)
+            dialoge->answerMessage(a);
         VlGlobal h;
         h.PrgPfad = prg;
         h.BasisPfad = prg;
         h.Heute = g.Heute;
+        MehrplatzEinstellungen(h).wartezeitMs = 100;
         passwortAufrufe = 0;
         EXPECT_EQ(Startvorgang(h, startFenster()), StartErgebnis::Beenden);
         EXPECT_EQ(passwortAufrufe, 0);
         EXPECT_EQ(h.DateiNrALDATZ, 0);
         const QString letzte = dialoge->lastMessage().text;
         EXPECT_TRUE(letzte.contains("wartet eine unterbrochene Änderung") && letzte.contains("Zeugnis von Abel, Eva speichern")
-                    && !letzte.contains(journale.first()) && letzte.contains(QString::fromUtf8(f.halter)))
+                    && !letzte.contains(journale.first()) && letzte.contains(f.genannt))
             << qPrintable(letzte);
-        EXPECT_EQ(letzte.contains("Beenden Sie dort das Programm"), f.offen) << qPrintable(letzte);
+        EXPECT_EQ(letzte.contains("Beenden Sie dort das Programm"), f.beenden) << qPrintable(letzte);
         EXPECT_EQ(AlleJournale(dat), journale);
         EXPECT_EQ(liesDatei(dat + "J_4a_01_Abel_1.rtf"), rtf);
         EXPECT_EQ(liesDatei(dat + "DZSN.DAT"), dzsn);
-        if (f.offen)
-            AnwesenheitAbmelden(anderes);
-        else
-            QFile::remove(dat + "VELTO.LCK");
+
+        AnwesenheitAbmelden(anderes);
+        if (speichert.state() != QProcess::NotRunning) {
+            speichert.kill();
+            speichert.waitForFinished();
+        }
+        QFile::remove(anwesenheit);
+        QFile::remove(sperre);
+        ASSERT_TRUE(schreibeDatei(dat + journale.first(), journal));
     }
 }
