@@ -14,6 +14,7 @@
 #include "records/VlGlobal.h"
 #include "records/Texte.h"
 #include "records/testing/DatensatzBauer.h"
+#include "transport/Bemerkungszeilen.h"
 #include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Schuelerstand.h"
@@ -1213,6 +1214,13 @@ TEST_F(KlasseZurueck, ALaptopsExportCarriesTheChecksumsItReceived)
     ASSERT_TRUE(KlassenAuszugSchreiben(lehrer, a, zurueck, nullptr));
     AnwesenheitAbmelden(laptop);
     EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM"), erhalten);
+    // A received file larger than the class's pupils can need is not read, and none goes out.
+    schreiben(lehrer + "AUSZUG.SUM", QByteArray(AuszugStandHoechstGroesse(3) + 1, '0'));
+    KlassenQuelle gross;
+    ASSERT_TRUE(KlassenQuelleLesen(laptop, 1, gross, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(gross.empfangenerStand, QByteArray());
+    for (const auto& d : KlassenAuszugBauen(gross, true).dateien)
+        EXPECT_NE(d.first, "AUSZUG.SUM");
 
     dlg->clear();
     ASSERT_TRUE(KlasseEinlesen(g, zurueck)) << dlg->lastMessage().text.toStdString();
@@ -1274,6 +1282,41 @@ TEST(TeilNamen, EachPartByItsName)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
+}
+
+// Every byte of a pupil's record lies in exactly one of his parts, so that whatever a side
+// changed is named: a changed byte changes the whole and one part of the record. The record
+// numbers of his remark lines are no part of him (a read-back puts the lines elsewhere).
+TEST(SchuelerStand, EachByteOfTheRecordLiesInOnePart)
+{
+    QTemporaryDir leer;
+    const Bemerkungsverzeichnis keine(leer.path());
+    const TeilNamen namen(leer.path());
+    // Blanks throughout: the second remark's count (a blank is 32) gives it every slot.
+    const QByteArray satz(SchuelerSatz::Laenge, ' ');
+    const QVector<int> zeilenPlaetze = BemerkungszeilenSlots(satz);
+    ASSERT_FALSE(zeilenPlaetze.isEmpty());
+    const SchuelerStand vorher = SchuelerStandBilden(satz, {}, keine, "5a", 1);
+    SchuelerSatz s;
+    ASSERT_TRUE(s.setRoh(satz));
+    for (int i = 0; i < SchuelerSatz::Laenge; ++i) {
+        QByteArray anders = satz;
+        anders[i] = 'x';
+        const SchuelerStand nachher = SchuelerStandBilden(anders, {}, keine, "5a", 1);
+        bool zeilennummer = false;
+        for (int slot : zeilenPlaetze)
+            zeilennummer = zeilennummer || i == slot || i == slot + 1;
+        if (zeilennummer) {
+            EXPECT_EQ(nachher.abdruck, vorher.abdruck) << "byte " << i;
+            continue;
+        }
+        EXPECT_NE(nachher.abdruck, vorher.abdruck) << "byte " << i;
+        const QStringList teile = GeaenderteTeile(vorher, nachher);
+        ASSERT_EQ(teile.size(), 1) << "byte " << i << ": " << teile.join(",").toStdString();
+        const QStringList genannt = namen.namen(teile, s);
+        ASSERT_EQ(genannt.size(), 1) << "byte " << i;
+        EXPECT_NE(genannt[0], teile[0]) << "byte " << i;
+    }
 }
 
 // AUSZUG.SUM is read as a stream, bounded by what the lines of the class's pupils can need.
