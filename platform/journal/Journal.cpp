@@ -1625,7 +1625,7 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         b.fehler = fehler + kCrLf
             + QStringLiteral("Schon zurückgelegt waren: %1. Die übrigen Dateien der Änderung, ihre aufbewahrten "
                              "Fassungen und das Protokoll sind unverändert.")
-                  .arg(erledigt.join(QStringLiteral(", ")));
+                  .arg(JournalDateienText(erledigt));
         return b;
     }
     // Every file stands as before the change (made durable by JournalZurueck): only now do

@@ -897,6 +897,43 @@ TEST_F(Journal, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
     EXPECT_EQ(abbild(), vorher);
 }
 
+// Stopped half-way through a change of many files, the way out names at most
+// JournalDateienGezeigt of those it had put back and how many more, so that its box still fits
+// the screen.
+TEST_F(Journal, TheWayOutStoppedHalfWayNamesAtMostTwentyOfThePutBackFiles)
+{
+    JournalPlan plan;
+    plan.beschreibung = QStringLiteral("Zeugnisse speichern");
+    for (int i = 1; i <= 30; ++i) {
+        JournalEintrag e;
+        e.hatteAlt = true;
+        e.ziel = QStringLiteral("Datei_%1.rtf").arg(i, 2, 10, QLatin1Char('0'));
+        e.alt = AustauschNebenPraefix + QStringLiteral("FREMD9-%1-").arg(i) + e.ziel + QStringLiteral(".alt");
+        e.altSumme = JournalPruefsummeVon("alt");
+        e.neuSumme = JournalPruefsummeVon("neu");
+        schreiben(e.ziel, "neu");
+        schreiben(e.alt, "alt");
+        plan.eintraege << e;
+    }
+    QByteArray text = JournalText(plan);
+    text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a'; // refused by the load
+    const QString journal = JournalName(true, QStringLiteral("FREMD9"));
+    schreiben(journal, text);
+    const Abbild lage = abbild();
+    for (const int zurueckgelegt : {20, 25}) {
+        SCOPED_TRACE(zurueckgelegt);
+        zuruecksetzen(lage);
+        Absturz tod(zurueckgelegt); // one rename a file, last to first
+        const JournalBericht halb = JournalKopienZuruecklegen(ordner, journal, &tod);
+        ASSERT_EQ(halb.ergebnis, JournalBericht::Fehler) << qPrintable(halb.fehler);
+        int genannt = 0;
+        for (int i = 1; i <= 30; ++i)
+            genannt += halb.fehler.contains(QStringLiteral("Datei_%1.rtf").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(genannt, 20) << qPrintable(halb.fehler);
+        EXPECT_EQ(halb.fehler.contains(QStringLiteral("… und 5 weitere")), zurueckgelegt == 25) << qPrintable(halb.fehler);
+    }
+}
+
 // Every entry that deletes or replaces a file is bound to the checksum the journal recorded
 // of it, sealed journal or not; a file named as created by its number alone is not the
 // change's; a kept copy that is a link is refused with or without a checksum.
