@@ -91,7 +91,7 @@ bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString&
                          QString* fehler)
 {
     const QDir d(ordner);
-    const QString kennung = journal.count(QLatin1Char('.')) >= 2 ? journal.section(QLatin1Char('.'), -1) : QString();
+    const QString kennung = JournalNamensKennung(journal);
     JournalPlan plan;
     {
         QFile f(d.filePath(journal));
@@ -111,7 +111,7 @@ bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString&
 // when its change still runs.
 std::unique_ptr<JournalSperre> abgelehntesNehmen(const QString& ordner, const QString& journal, QString* fehler)
 {
-    const QString kennung = journal.count(QLatin1Char('.')) >= 2 ? journal.section(QLatin1Char('.'), -1) : QString();
+    const QString kennung = JournalNamensKennung(journal);
     auto sperre = std::make_unique<JournalSperre>(ordner, kennung, JournalSperre::Versuchen);
     if (sperre->gehalten())
         return sperre;

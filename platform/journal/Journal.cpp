@@ -227,6 +227,13 @@ QString nebenKennung(const QString& name)
 
 } // namespace
 
+QString JournalNamensKennung(const QString& journal)
+{
+    bool zurueck = false;
+    QString kennung;
+    return journalName(journal, zurueck, kennung) ? kennung : QString();
+}
+
 void setJournalAufnahme(JournalAufnahme a) { aufnahme() = std::move(a); }
 const JournalAufnahme& journalAufnahme() { return aufnahme(); }
 
@@ -1581,19 +1588,14 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
     if (!plan.mitEnde && kennung.isEmpty())
         return nein(QStringLiteral("Das Protokoll ist unvollständig (seine Schlusszeile fehlt), und welche "
                                    "aufbewahrten Fassungen zu ihm gehören, ist nicht zu erkennen."));
-    if (!kennung.isEmpty()) {
-        const QDir d(ordner);
-        for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString n = fi.fileName();
-            if (!n.startsWith(AustauschNebenPraefix + kennung + QLatin1Char('-'), Qt::CaseInsensitive)
-                || !n.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
-                continue;
-            const JournalEintrag* e = kopieVon.value(n.toCaseFolded());
-            if (!e || !e->hatteAlt)
-                return nein(QStringLiteral("Die aufbewahrte Fassung %1 gehört zu keiner Zeile des Protokolls; es nennt "
-                                           "nicht alle Dateien der Änderung.")
-                                .arg(n));
-        }
+    for (const QString& n : kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung)) {
+        if (!n.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
+            continue;
+        const JournalEintrag* e = kopieVon.value(n.toCaseFolded());
+        if (!e || !e->hatteAlt)
+            return nein(QStringLiteral("Die aufbewahrte Fassung %1 gehört zu keiner Zeile des Protokolls; es nennt "
+                                       "nicht alle Dateien der Änderung.")
+                            .arg(n));
     }
     for (const JournalEintrag& e : std::as_const(plan.eintraege)) {
         // The side files carry the name of the file they belong to, and a part of a record
@@ -1625,7 +1627,7 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         b.fehler = fehler + kCrLf
             + QStringLiteral("Schon zurückgelegt waren: %1. Die übrigen Dateien der Änderung, ihre aufbewahrten "
                              "Fassungen und das Protokoll sind unverändert.")
-                  .arg(erledigt.join(QStringLiteral(", ")));
+                  .arg(JournalDateienText(erledigt));
         return b;
     }
     // Every file stands as before the change (made durable by JournalZurueck): only now do

@@ -56,6 +56,9 @@ QString JournalKennung();
 // program with the token `kennung`; an empty token gives the name without token that earlier
 // versions wrote.
 QString JournalName(bool zurueck, const QString& kennung = JournalKennung());
+// The token the journal name `journal` carries; empty for one without (an earlier version's)
+// and for a name that is no journal's.
+QString JournalNamensKennung(const QString& journal);
 
 // The writer of a journal, as far as its name and text tell (for the user's messages only).
 struct JournalBesitzer {

@@ -51,14 +51,6 @@ struct flock ganzeDatei(short art)
     return l;
 }
 
-// Whether `fd` is the file its name leads to now.
-bool nochDerName(int fd, const QByteArray& pfad)
-{
-    struct stat offen {}, benannt {};
-    return ::fstat(fd, &offen) == 0 && ::lstat(pfad.constData(), &benannt) == 0 && offen.st_dev == benannt.st_dev
-        && offen.st_ino == benannt.st_ino;
-}
-
 enum class Ergebnis { Gehalten, Besetzt, Fehler };
 
 // Opens (or makes) the lock file and locks it; `warten`: while another holds it. The file
@@ -75,8 +67,7 @@ Ergebnis nehmen(const QString& pfad, bool warten, int& fd, int& fehlerNr)
             fehlerNr = errno;
             return Ergebnis::Fehler;
         }
-        struct flock l = ganzeDatei(F_WRLCK);
-        if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        if (!SystemsperreSetzen(fd, true)) {
             const int nr = errno;
             ::close(fd);
             fd = -1;
@@ -91,7 +82,7 @@ Ergebnis nehmen(const QString& pfad, bool warten, int& fd, int& fehlerNr)
             QThread::msleep(5);
             continue;
         }
-        if (nochDerName(fd, p))
+        if (NochUnterDemNamen(fd, pfad))
             return Ergebnis::Gehalten;
         ::close(fd);
         fd = -1;
@@ -157,11 +148,23 @@ JournalSperre::~JournalSperre()
         return;
     // Removed while still held, so that nobody takes a lock on a file about to go; one who
     // opened it before finds, once it has the lock, that its name leads nowhere.
-    const QByteArray p = QFile::encodeName(m_pfad);
-    if (nochDerName(it->fd, p))
-        ::unlink(p.constData());
+    if (NochUnterDemNamen(it->fd, m_pfad))
+        ::unlink(QFile::encodeName(m_pfad).constData());
     ::close(it->fd);
     gehaltene().erase(it);
+}
+
+bool SystemsperreSetzen(int fd, bool schreiben)
+{
+    struct flock l = ganzeDatei(schreiben ? F_WRLCK : F_RDLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+bool NochUnterDemNamen(int fd, const QString& pfad)
+{
+    struct stat offen {}, benannt {};
+    return ::fstat(fd, &offen) == 0 && ::lstat(QFile::encodeName(pfad).constData(), &benannt) == 0
+        && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
 bool JournalSperreGehalten(const QString& ordner, const QString& kennung)

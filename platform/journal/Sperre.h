@@ -58,4 +58,13 @@ private:
 // touched then.
 bool JournalSperreGehalten(const QString& ordner, const QString& kennung);
 
+// The system's lock as these locks take it, for other lock files of the program (the data
+// set's write lock): an open-file-description lock on the whole of the open file `fd`, for
+// writing (exclusive) or reading (shared), taken at once or not at all. False (errno) when
+// another holds one that conflicts (EAGAIN, EACCES) or the file system has none.
+bool SystemsperreSetzen(int fd, bool schreiben);
+// Whether the open file `fd` is the one the name `pfad` leads to now (a link not followed):
+// one whose holder removed it before this program got its lock is no lock of anyone.
+bool NochUnterDemNamen(int fd, const QString& pfad);
+
 } // namespace velto

@@ -28,7 +28,6 @@
 #include <unistd.h>
 #endif
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace velto {
 
@@ -207,14 +206,6 @@ constexpr qint64 LeereSperreMs = 500;
 // holds it: when that lock is free, its holder is gone, on whatever computer it ran.
 const QByteArray kSystemsperre = QByteArrayLiteral("systemsperre=1");
 
-struct flock ganzeDatei(short art)
-{
-    struct flock l {};
-    l.l_type = art;
-    l.l_whence = SEEK_SET;
-    return l;
-}
-
 // Writes a lock file under a side name and, for `fd`, takes the system's lock on it before it
 // gets its name, so that it is held from its first moment under that name.
 bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd)
@@ -226,8 +217,7 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
     *fd = NeueDateiOeffnen(neben);
     if (*fd < 0)
         return false;
-    struct flock l = ganzeDatei(F_WRLCK);
-    if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || ::fcntl(*fd, F_OFD_SETLK, &l) != 0) {
+    if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || !SystemsperreSetzen(*fd, true)) {
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
         *fd = -1;
@@ -342,15 +332,12 @@ Systemsperre systemsperreFreigeben(const QString& pfad)
         return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
     // Holding a read lock on it, this program keeps any other from taking that very file
     // over while it looks whether the name still leads there.
-    struct flock l = ganzeDatei(F_RDLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+    if (!SystemsperreSetzen(fd, false)) {
         const int nr = errno;
         ::close(fd);
         return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
     }
-    struct stat offen {}, benannt {};
-    if (::fstat(fd, &offen) == 0 && ::lstat(p.constData(), &benannt) == 0 && offen.st_dev == benannt.st_dev
-        && offen.st_ino == benannt.st_ino)
+    if (NochUnterDemNamen(fd, pfad))
         ::unlink(p.constData());
     ::close(fd);
     return Systemsperre::Entfernt;

@@ -694,25 +694,43 @@ QStringList austauschDateien(const QString& ordner)
     return out;
 }
 
+// A save of a folder with DZSN.DAT, killed at any of its steps: the folder before it, after
+// it, and how many steps it takes.
+class GetoeteteSpeicherung : public Journal {
+protected:
+    void SetUp() override
+    {
+        Journal::SetUp();
+        schreiben("DZSN.DAT", "AAAAaltBBBB");
+        vorher = abbild();
+        speichern(ordner, zaehlen);
+        nachher = abbild();
+    }
+    // The folder as the save leaves it killed at its step `k` (after its last: not killed).
+    void getoetetBei(int k)
+    {
+        zuruecksetzen(vorher);
+        Absturz tod(k);
+        speichern(ordner, tod);
+    }
+
+    Abbild vorher;
+    Abbild nachher;
+    Absturz zaehlen; // counts the steps
+};
+
 } // namespace
 
 // A folder copied (cp -a: every file a new number) while a killed change's journal stands
 // is taken back in the copy: the file the change created is known by what the change wrote.
-TEST_F(Journal, ACopiedFolderWithAPendingJournalTakesItsChangeBackInTheCopy)
+TEST_F(GetoeteteSpeicherung, ACopiedFolderWithAPendingJournalTakesItsChangeBackInTheCopy)
 {
-    schreiben("DZSN.DAT", "AAAAaltBBBB");
-    const Abbild vorher = abbild();
-    Absturz zaehlen;
-    speichern(ordner, zaehlen);
-    const Abbild nachher = abbild();
     ASSERT_EQ(nachher.value("J_3a_3_0.RTF"), "{\\rtf1 neu}");
     QTemporaryDir kopien;
     int mitJournal = 0;
     for (int k = 0; k <= zaehlen.operationen; ++k) {
         SCOPED_TRACE(k);
-        zuruecksetzen(vorher);
-        Absturz tod(k);
-        speichern(ordner, tod);
+        getoetetBei(k);
         if (AlleJournale(ordner).isEmpty())
             continue;
         ++mitJournal;
@@ -734,18 +752,12 @@ TEST_F(Journal, ACopiedFolderWithAPendingJournalTakesItsChangeBackInTheCopy)
 // damaged: every file of the change is back as before it, and no kept copy is deleted before
 // the last file stands back. A kept copy that fails its checksum stops the way out with
 // nothing changed.
-TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
+TEST_F(GetoeteteSpeicherung, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
 {
-    schreiben("DZSN.DAT", "AAAAaltBBBB");
-    const Abbild vorher = abbild();
-    Absturz zaehlen;
-    speichern(ordner, zaehlen);
     int gefolgt = 0;
     for (int k = 0; k <= zaehlen.operationen; ++k) {
         SCOPED_TRACE(k);
-        zuruecksetzen(vorher);
-        Absturz tod(k);
-        speichern(ordner, tod);
+        getoetetBei(k);
         const QStringList journale = AlleJournale(ordner);
         if (journale.isEmpty())
             continue;
@@ -784,9 +796,7 @@ TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
     // A kept copy changed since: the way out refuses and changes nothing.
     QString kopie;
     for (int k = zaehlen.operationen; k >= 0 && kopie.isEmpty(); --k) {
-        zuruecksetzen(vorher);
-        Absturz tod(k);
-        speichern(ordner, tod);
+        getoetetBei(k);
         for (const QString& n : austauschDateien(ordner))
             if (n.endsWith(QStringLiteral("Eins.DAT.alt")) && !AlleJournale(ordner).isEmpty())
                 kopie = n;
@@ -804,19 +814,11 @@ TEST_F(Journal, TheRefusalsWayOutPutsEveryFileBackBeforeAnyCopyGoes)
 // its first lines only): the load refuses it with nothing changed, and the first way out either
 // puts the data back wholly as before the save, or refuses with nothing changed and every kept
 // copy still there. It acts only where the cut journal still names every file of the change.
-TEST_F(Journal, AJournalCutAtALineEndIsPutBackWhollyOrNotAtAll)
+TEST_F(GetoeteteSpeicherung, AJournalCutAtALineEndIsPutBackWhollyOrNotAtAll)
 {
-    schreiben("DZSN.DAT", "AAAAaltBBBB");
-    const Abbild vorher = abbild();
-    Absturz zaehlen;
-    speichern(ordner, zaehlen);
     int gefolgt = 0, abgelehnt = 0;
     for (int k = 0; k <= zaehlen.operationen; ++k) {
-        zuruecksetzen(vorher);
-        {
-            Absturz tod(k);
-            speichern(ordner, tod);
-        }
+        getoetetBei(k);
         const QStringList journale = AlleJournale(ordner);
         if (journale.isEmpty())
             continue;
@@ -858,19 +860,11 @@ TEST_F(Journal, AJournalCutAtALineEndIsPutBackWhollyOrNotAtAll)
 
 // The way out stopped half-way says which files it had put back, not that nothing changed;
 // run again, it finishes.
-TEST_F(Journal, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
+TEST_F(GetoeteteSpeicherung, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
 {
-    schreiben("DZSN.DAT", "AAAAaltBBBB");
-    const Abbild vorher = abbild();
-    {
-        Absturz zaehlen;
-        speichern(ordner, zaehlen);
-        zuruecksetzen(vorher);
-        // Killed at the journal's removal: every file written, the journal and the copies there
-        // (then a folder sync and the three copies' removal).
-        Absturz bisZumEnde(zaehlen.operationen - 5);
-        speichern(ordner, bisZumEnde);
-    }
+    // Killed at the journal's removal: every file written, the journal and the copies there
+    // (then a folder sync and the three copies' removal).
+    getoetetBei(zaehlen.operationen - 5);
     const QStringList journale = AlleJournale(ordner);
     ASSERT_EQ(journale.size(), 1);
     ASSERT_NE(abbild().value("J_3a_3_0.RTF", "<fehlt>"), QByteArray("<fehlt>"));
@@ -895,6 +889,43 @@ TEST_F(Journal, TheWayOutStoppedHalfWayNamesWhatItHadPutBack)
     const JournalBericht ganz = JournalKopienZuruecklegen(ordner, journale.first());
     EXPECT_EQ(ganz.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(ganz.fehler);
     EXPECT_EQ(abbild(), vorher);
+}
+
+// Stopped half-way through a change of many files, the way out names at most
+// JournalDateienGezeigt of those it had put back and how many more, so that its box still fits
+// the screen.
+TEST_F(Journal, TheWayOutStoppedHalfWayNamesAtMostTwentyOfThePutBackFiles)
+{
+    JournalPlan plan;
+    plan.beschreibung = QStringLiteral("Zeugnisse speichern");
+    for (int i = 1; i <= 30; ++i) {
+        JournalEintrag e;
+        e.hatteAlt = true;
+        e.ziel = QStringLiteral("Datei_%1.rtf").arg(i, 2, 10, QLatin1Char('0'));
+        e.alt = AustauschNebenPraefix + QStringLiteral("FREMD9-%1-").arg(i) + e.ziel + QStringLiteral(".alt");
+        e.altSumme = JournalPruefsummeVon("alt");
+        e.neuSumme = JournalPruefsummeVon("neu");
+        schreiben(e.ziel, "neu");
+        schreiben(e.alt, "alt");
+        plan.eintraege << e;
+    }
+    QByteArray text = JournalText(plan);
+    text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a'; // refused by the load
+    const QString journal = JournalName(true, QStringLiteral("FREMD9"));
+    schreiben(journal, text);
+    const Abbild lage = abbild();
+    for (const int zurueckgelegt : {20, 25}) {
+        SCOPED_TRACE(zurueckgelegt);
+        zuruecksetzen(lage);
+        Absturz tod(zurueckgelegt); // one rename a file, last to first
+        const JournalBericht halb = JournalKopienZuruecklegen(ordner, journal, &tod);
+        ASSERT_EQ(halb.ergebnis, JournalBericht::Fehler) << qPrintable(halb.fehler);
+        int genannt = 0;
+        for (int i = 1; i <= 30; ++i)
+            genannt += halb.fehler.contains(QStringLiteral("Datei_%1.rtf").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(genannt, 20) << qPrintable(halb.fehler);
+        EXPECT_EQ(halb.fehler.contains(QStringLiteral("… und 5 weitere")), zurueckgelegt == 25) << qPrintable(halb.fehler);
+    }
 }
 
 // Every entry that deletes or replaces a file is bound to the checksum the journal recorded
@@ -1160,21 +1191,12 @@ TEST_F(Journal, TheWayOutRefusesAJournalWhoseEntriesDisagreeWithItsCount)
 // Side files a killed save left without its journal are set aside whole, whichever step the
 // kill came at; the message says that the change had not begun (and the data are as before)
 // or that it had ended (and the data are wholly new), and says true.
-TEST_F(Journal, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherItHadEnded)
+TEST_F(GetoeteteSpeicherung, SideFilesOfAKilledSaveWithoutItsJournalSayWhetherItHadEnded)
 {
-    schreiben("DZSN.DAT", "AAAAaltBBBB");
-    const Abbild vorher = abbild();
-    Absturz zaehlen;
-    speichern(ordner, zaehlen);
-    const Abbild nachher = abbild();
     int begonnen = 0, beendet = 0;
     for (int k = 0; k <= zaehlen.operationen; ++k) {
         SCOPED_TRACE(k);
-        zuruecksetzen(vorher);
-        {
-            Absturz tod(k);
-            speichern(ordner, tod);
-        }
+        getoetetBei(k);
         const QStringList neben = austauschDateien(ordner);
         if (!AlleJournale(ordner).isEmpty() || neben.isEmpty())
             continue;
