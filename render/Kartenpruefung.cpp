@@ -579,9 +579,11 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
             }
             p.fachSpalte = spalten.first();
         } else {
+            // The card is read by the whole text before the grade in its paragraph: that text
+            // is the line's name, or a card of this template could never show the grade.
             const QString davor = f.textRange(absatz.position(), s.start - absatz.position());
-            if (!davor.contains(name, Qt::CaseInsensitive)) {
-                melden(u("„%1“ steht nicht vor ihm in seinem Absatz").arg(name));
+            if (fachSchluessel(davor) != fachSchluessel(name)) {
+                melden(u("„%1“ steht nicht allein vor ihm in seinem Absatz").arg(name));
                 continue;
             }
             p.fachSpalte = -1;

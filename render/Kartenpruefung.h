@@ -35,6 +35,7 @@ struct Notenplatz {
     int feld = 0;        // the grade mark's text field
     int fachFeld = 0;    // the subject mark's text field; 0: the subject is a cell of the row
     int fachSpalte = 0;  // the column of that cell; -1: the text before the grade in its paragraph
+                         // (outside a table), which is the line's name and nothing else
 };
 
 // The grade places of a template as loaded, its fields still holding their mark names. A

@@ -676,6 +676,35 @@ TEST_F(Listen, GiftedListOfGradeLevelTen)
     inDatei(leer);
     EXPECT_TRUE(BegabtenLauf(g, 12));
     EXPECT_TRUE(QString::fromLatin1(bytes(leer)).contains("Gesamtzahl ........................: 0"));
+
+    // On a printer too narrow for a ranked pupil's line (place, name, average and the line to
+    // sign on) in the menu's font, the list of grade 10 comes whole in a smaller font, which is
+    // the menu's again after the run. The dashed rules run to the paper's edge.
+    const auto ohneStriche = [](const QStringList& roh) {
+        QStringList aus;
+        for (QString z : roh) {
+            while (z.endsWith(' '))
+                z.chop(1);
+            if (!z.isEmpty() && z.count('-') != z.size())
+                aus << z;
+        }
+        return aus;
+    };
+    const QStringList zeilen = ohneStriche(QString::fromLatin1(bytes(ziel)).split("\r\n"));
+    drucker->width = 12 * 567;
+    drucker->setFontSize(10);
+    drucker->events.clear();
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    EXPECT_TRUE(BegabtenLauf(g, 10));
+    QStringList roh;
+    bool kleiner = false;
+    for (const RecordingPrinter::Event& e : drucker->texts()) {
+        roh << e.text;
+        kleiner = kleiner || e.size < 10;
+    }
+    EXPECT_EQ(ohneStriche(roh), zeilen);
+    EXPECT_TRUE(kleiner);
+    EXPECT_EQ(drucker->fontSize(), 10);
 }
 
 namespace {

@@ -17,7 +17,7 @@ namespace {
 const auto* gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
 
 // A card of one grade table, rows of cells: "«Name»" a mark, any other text plain, "" an
-// empty spacer cell; below it the remark paragraph.
+// empty spacer cell; below it the remark paragraph, whose "«Name»" are marks too.
 class KleineKarte : public render::SpeicherDokument {
 public:
     KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung)
@@ -50,6 +50,14 @@ public:
                     i = zu + 1;
                 }
             }
+        // The marks left are the remark paragraph's.
+        const QString auf(QChar(0x00AB)), zu(QChar(0x00BB));
+        for (int a = f.find(auf, 0, false); a >= 0; a = f.find(auf, a, false)) {
+            const int z = f.find(zu, a, false);
+            const QString name = f.textRange(a + 1, z - a - 1);
+            f.replaceRange(a, z - a + 1, QString());
+            f.FeldEinfuegen(a, 0, name);
+        }
     }
     // Gives every mark of that name the text.
     void setzen(const QMap<QString, QString>& marken)
@@ -154,6 +162,7 @@ TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
         QString bemerkung;
         bool gy;
         QString abgelehnt; // "": the card is made
+        QStringList codes = {u("D"), u("M"), u("E")};
     };
     const Fall faelle[] = {
         {"richtig", zeilen(3), richtig(), "J", "231", "", u("Jörg arbeitet mit."), false, u("")},
@@ -174,6 +183,8 @@ TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
         {"Ziffer auf einem Zeugnis der Worte", zeilen(3), mit(richtig(), {{u("Note1"), u("2")}}), "J", "231", "",
          u(""), false, u("„Deutsch“ (D, Platz 1 des Fächerspiegels) mit der Note „gut“ steht nicht auf dem Zeugnis, seine Zeile zeigt „2“")},
         {"Ziffern auf dem Zwischenzeugnis", zeilen(3), richtig(true), "Z", "231", "", u(""), false, u("")},
+        {"Bekenntnis und Anmerkungszeichen", zeilen(3), mit(richtig(), {{u("Fach1"), u("Religionslehre (rk) *")}}), "J", "231",
+         "", u(""), false, u(""), {u("Rel"), u("M"), u("E")}},
         {"Plätze 24 bis 30 des Gymnasiums", zeilen(3), richtig(), "J", "2311111111111111111111112", "",
          u("Wahlunterricht X25 : Note gut. X25: gut, 2."), true,
          u("„X25“ (X25, Platz 25 des Fächerspiegels) mit der Note „gut“ steht nicht auf dem Zeugnis")},
@@ -199,7 +210,7 @@ TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         KleineKarte karte(f.zeilen, f.bemerkung);
-        const QStringList aus = pruefen(karte, f.marken, f.art, f.noten, f.chor, f.gy);
+        const QStringList aus = pruefen(karte, f.marken, f.art, f.noten, f.chor, f.gy, nullptr, f.codes);
         if (f.abgelehnt.isEmpty()) {
             EXPECT_EQ(aus, QStringList());
             continue;
@@ -209,8 +220,9 @@ TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
 }
 
 // The named lines of a Gymnasium card: the subject is the template's text in the grade's row,
-// wherever it stands, and a template whose grade places cannot be paired with a subject in
-// their row is named place by place.
+// wherever it stands, or, for a grade outside a table, the whole text before it in its
+// paragraph; a template whose grade places cannot be paired with a subject in their row is
+// named place by place.
 TEST_F(Kartenlesung, BenannteZeilenUndUnpaarbareVorlagen)
 {
     render::Vorlage v;
@@ -220,19 +232,36 @@ TEST_F(Kartenlesung, BenannteZeilenUndUnpaarbareVorlagen)
     const QList<QStringList> benannt{{u("Religionslehre (") + m(u("Rel")) + u(")"), u(""), m(u("Note1"))},
                                      {u("Deutsch"), u(""), m(u("Note2"))},
                                      {m(u("Note3")), u(""), u("Mathematik")}};
-    {
-        KleineKarte karte(benannt, QString());
+    const struct {
+        const char* was;
+        QList<QStringList> zeilen;
+        QString absatz;
+        const char* deutsch; // what German's grade place prints
+        QString abgelehnt;   // "": the card is made
+    } karten[] = {
+        {"Zeilen", benannt, QString(), "sehr gut", u("")},
+        {"Deutsch im Absatz", {benannt.at(0), benannt.at(2)}, u("Deutsch ") + m(u("Note2")), "sehr gut", u("")},
+        {"Deutsch im Absatz, falsche Note", {benannt.at(0), benannt.at(2)}, u("Deutsch ") + m(u("Note2")), "gut",
+         u("„Deutsch“ (D, Platz 2 des Fächerspiegels) mit der Note „sehr gut“ steht mit der Note „gut“")},
+    };
+    for (const auto& c : karten) {
+        SCOPED_TRACE(c.was);
+        KleineKarte karte(c.zeilen, c.absatz);
         // Only the field "Rel" is a mark; its row reads "Religionslehre (Rel)".
-        const QStringList aus = pruefen(karte, {{u("Rel"), u("rk")}, {u("Note1"), u("gut")}, {u("Note2"), u("sehr gut")},
+        const QStringList aus = pruefen(karte, {{u("Rel"), u("rk")}, {u("Note1"), u("gut")}, {u("Note2"), u(c.deutsch)},
                                                 {u("Note3"), u("befriedigend")}},
                                         "J", "213", "", true, &v, {u("Rel"), u("D"), u("M")});
-        EXPECT_EQ(aus, QStringList());
+        if (c.abgelehnt.isEmpty())
+            EXPECT_EQ(aus, QStringList());
+        else
+            EXPECT_TRUE(aus.join(u(" | ")).contains(c.abgelehnt)) << aus.join(u(" | ")).toStdString();
     }
     struct Fall {
         const char* was;
         QList<QStringList> zeilen;
         bool benannt; // the named lines above
         QStringList fehler;
+        QString absatz = QString(); // the paragraph below the table
     };
     const Fall faelle[] = {
         {"Fach in einer anderen Zeile", {{m(u("Fach1")), m(u("Note2"))}, {m(u("Fach2")), m(u("Note1"))}}, false,
@@ -244,13 +273,18 @@ TEST_F(Kartenlesung, BenannteZeilenUndUnpaarbareVorlagen)
          {u("Notenplatz «Note1»: die Marke «Fach1» steht 2-mal in seiner Zeile")}},
         {"benannte Zeile ohne ihren Namen", {{u("Deutsch"), m(u("Note3"))}}, true,
          {u("Notenplatz «Note3»: „Mathematik“ steht nicht in seiner Zeile")}},
+        {"benannte Zeile mit ihrem Namen zweimal", {{u("Deutsch"), m(u("Note2")), u("Deutsch")}}, true,
+         {u("Notenplatz «Note2»: „Deutsch“ steht 2-mal in seiner Zeile")}},
+        {"Absatz mit mehr als dem Namen", {{u("Sport")}}, true,
+         {u("Notenplatz «Note2»: „Deutsch“ steht nicht allein vor ihm in seinem Absatz")},
+         u("Leistungen in Deutsch: ") + m(u("Note2"))},
         {"Notentabelle ohne Religion",
          {{u("Religion"), m(u("N1")), m(u("Deutsch_Zweit")), m(u("N2"))}, {u("Sport"), m(u("N8"))}}, false,
          {u("Notenplatz «N1»: die Marke «Rel» steht nicht in seiner Zeile")}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        KleineKarte karte(f.zeilen, QString());
+        KleineKarte karte(f.zeilen, f.absatz);
         QStringList fehler;
         render::NotenplaetzePaaren(karte.dokument().body(), f.benannt ? &v : nullptr, &fehler);
         EXPECT_EQ(fehler, f.fehler);
