@@ -509,6 +509,9 @@ TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
         EXPECT_EQ(sammlung.anhaengen(doc).error, r.error) << f.was;
         EXPECT_FALSE(sammlung.beenden()) << f.was;
         EXPECT_FALSE(QFile::exists(path)) << f.was;
+        QString gedruckt;
+        EXPECT_TRUE(printToPdf(doc, {}, &gedruckt).isEmpty()) << f.was;
+        EXPECT_EQ(gedruckt, r.error) << f.was;
     }
     // What is within both is written whole.
     Document doc;
