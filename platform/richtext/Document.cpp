@@ -1138,16 +1138,20 @@ double Document::repeatedWork(int page) const
     return units;
 }
 
+double Document::repeatedWorkOfPages() const
+{
+    // The first page may have its own; the others all draw the same.
+    const int pages = SeitenZahl();
+    return repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
+}
+
 Result Document::pruefeWiederholung() const
 {
-    const int pages = SeitenZahl();
-    // The first page may have its own; the others all draw the same.
-    const double total = repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
-    if (total <= MaxRepeatedWork)
+    if (repeatedWorkOfPages() <= MaxRepeatedWork)
         return {};
     return Result::failure(QStringLiteral("Die Kopf- und Fußzeilen sind zu aufwendig: auf %1 Seiten wiederholt, "
                                           "bräuchte ihre Ausgabe zu lange.")
-                               .arg(pages));
+                               .arg(SeitenZahl()));
 }
 
 void Document::drawPage(QPainter* painter, int page) const
@@ -1300,9 +1304,7 @@ Result Document::pruefeAusgabe() const
     if (const Result r = pruefeWiederholung(); !r)
         return r;
     // What the header and footer leave of the budget of drawing the pages.
-    const int pages = SeitenZahl();
-    const double repeated = repeatedWork(1) + (pages > 1 ? (pages - 1) * repeatedWork(2) : 0.0);
-    return repeated + spanningRowsWork() > MaxRepeatedWork ? tooCostly() : Result{};
+    return repeatedWorkOfPages() + spanningRowsWork() > MaxRepeatedWork ? tooCostly() : Result{};
 }
 
 double Document::spanningRowsWork() const

@@ -261,6 +261,8 @@ private:
     Result tooLong() const;
     // The header and footer kinds drawn on a page (0: none).
     std::pair<int, int> headerFooterOf(int page) const;
+    // The work of drawing the headers and footers of all pages (repeatedWork of each page).
+    double repeatedWorkOfPages() const;
     // The work of drawing the table rows of the pages that span pages (units of the drawing
     // work of pruefeWiederholung).
     double spanningRowsWork() const;

@@ -1537,11 +1537,13 @@ bool TextFlow::setFeldText(int id, const QString& newText)
     const FieldSpan span = *sp;
     // A card sets dozens of fields one after the other: the spans stay known without reading
     // the whole document again, where no other field touches the place of this one (an empty
-    // field there would move with the new text or stay, as Qt's cursors do).
+    // field at its start or end would move with the new text or stay, as Qt's cursors do, and
+    // share its place with it emptied).
+    const int ende = span.start + span.length;
     bool verschiebbar = true;
     for (const FieldSpan& f : fields_) {
         const bool davor = f.length > 0 ? f.start + f.length <= span.start : f.start < span.start;
-        const bool dahinter = f.start >= span.start + std::max(span.length, 1);
+        const bool dahinter = f.length > 0 ? f.start >= std::max(ende, span.start + 1) : f.start > ende;
         verschiebbar = verschiebbar && (f.id == id || davor || dahinter);
     }
     const QString model = modelFromPlain(newText);

@@ -98,6 +98,50 @@ TEST(RichTextFields, MarksOfTheSameNameAreFilledOneAfterTheOther)
     EXPECT_EQ(findMark(t, QStringLiteral("Klasse ")), 0);
 }
 
+// Setting a field's text keeps the places of all fields known without reading the document
+// again: what is known right after equals what a new reading finds, wherever another field
+// stands beside it (an empty one at its start, inside or at its end, one right before or after
+// it) and whatever the new text (shorter, longer, empty, over paragraphs).
+TEST(RichTextFields, FieldPlacesAfterSettingATextAreThoseOfANewReading)
+{
+    struct Nachbar {
+        const char* was;
+        int at;       // where the neighbour goes in "ABabcCD.", before "abc" is made the field
+        QString text; // empty: an empty field
+    };
+    const Nachbar nachbarn[] = {
+        {"empty field before", 1, {}},   {"empty field at the start", 2, {}}, {"empty field inside", 3, {}},
+        {"empty field at the end", 5, {}}, {"empty field after", 7, {}},
+        {"field right before", 2, QStringLiteral("v")}, {"field right after", 5, QStringLiteral("n")},
+    };
+    const QString texte[] = {QStringLiteral("x"), QStringLiteral("langer Text"), QString(), QStringLiteral("a\nb")};
+    for (const Nachbar& n : nachbarn) {
+        for (const QString& neu : texte) {
+            SCOPED_TRACE(std::string(n.was) + " / " + neu.toStdString());
+            Document doc;
+            TextFlow& t = doc.body();
+            t.setText(QStringLiteral("ABabcCD."));
+            const int nachbar = t.FeldEinfuegen(n.at, 0, n.text);
+            const int feld = t.FeldEinfuegen(t.find(QStringLiteral("abc"), 0, false), 3, QString());
+            ASSERT_GT(nachbar, 0);
+            ASSERT_GT(feld, 0);
+            ASSERT_TRUE(t.setFeldText(feld, neu));
+            const auto orte = [&] {
+                QList<int> o;
+                for (const int id : {feld, nachbar})
+                    o << t.FeldAnfang(id) << t.FeldEnde(id);
+                return o;
+            };
+            const QList<int> bekannt = orte();
+            const QList<int> folge = {t.FeldNaechstes(0), t.FeldNaechstes(t.FeldNaechstes(0))};
+            // Any change reads the fields anew; this one, at the end, moves none of them.
+            t.replaceRange(t.length(), 0, QStringLiteral("!"));
+            EXPECT_EQ(bekannt, orte());
+            EXPECT_EQ(folge, (QList<int>{t.FeldNaechstes(0), t.FeldNaechstes(t.FeldNaechstes(0))}));
+        }
+    }
+}
+
 TEST(RichTextFields, SelectionBecomesAFieldAndEmptyFieldsExist)
 {
     Document doc;

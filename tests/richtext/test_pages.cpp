@@ -484,6 +484,14 @@ TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
              d.body().setCharAttributes(0, d.body().length(), tiny);
          },
          tooCostly()},
+        // The cells of a table in a table's cell count as those of any table.
+        {"11,000 cells in a table's cell",
+         [](Document& d) {
+             TextFlow& t = d.body();
+             const int aussen = t.insertTable(0, 1, 1, 9000);
+             t.insertTable(t.cellStart(aussen, 1, 1) - 1, 200, 55, 8000);
+         },
+         tooCostly()},
     };
     QTemporaryDir dir;
     for (const Fall& f : faelle) {
@@ -501,6 +509,9 @@ TEST(RichTextLengthBound, OutputOfPagesNotLaidOutToTheirEndIsRefused)
         EXPECT_EQ(sammlung.anhaengen(doc).error, r.error) << f.was;
         EXPECT_FALSE(sammlung.beenden()) << f.was;
         EXPECT_FALSE(QFile::exists(path)) << f.was;
+        QString gedruckt;
+        EXPECT_TRUE(printToPdf(doc, {}, &gedruckt).isEmpty()) << f.was;
+        EXPECT_EQ(gedruckt, r.error) << f.was;
     }
     // What is within both is written whole.
     Document doc;
