@@ -94,13 +94,24 @@ struct ZentralEintrag {
     quint64 ende = 0; // where its local entry ends: header, name, extra field, packed data
 };
 
-// `n` bytes of the file from `ab` on; empty when the file is shorter.
-QByteArray stueck(QFile& f, quint64 ab, qint64 n)
+// `n` bytes of the open file `f` of `groesse` bytes from `ab` on; empty when the file is
+// shorter. One read at its place: the directory's check reads a local header for each of what
+// may be tens of thousands of entries.
+QByteArray stueck(const QFile& f, quint64 groesse, quint64 ab, qint64 n)
 {
-    if (ab > quint64(f.size()) || !f.seek(qint64(ab)))
+    if (n < 0 || ab > groesse || quint64(n) > groesse - ab)
         return QByteArray();
-    const QByteArray b = f.read(n);
-    return b.size() == n ? b : QByteArray();
+    QByteArray b(n, Qt::Uninitialized);
+    qint64 gelesen = 0;
+    while (gelesen < n) {
+        const ssize_t r = ::pread(f.handle(), b.data() + gelesen, size_t(n - gelesen), off_t(ab + quint64(gelesen)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return QByteArray();
+        gelesen += r;
+    }
+    return b;
 }
 
 // Whether the four bytes of `b` at `i` are `sig`.
@@ -119,14 +130,14 @@ quint64 le64(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint6
 // records.
 std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
 {
-    // Unbuffered: a few bytes here and there, each read as asked.
+    // Read at the file's descriptor: a few bytes here and there, each read as asked.
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     const quint64 groesse = quint64(f.size());
     // The end record: the last one whose comment ends within the file.
     const qint64 hinten = qint64(std::min<quint64>(groesse, 22 + 0xFFFF));
-    const QByteArray schluss = stueck(f, groesse - quint64(hinten), hinten);
+    const QByteArray schluss = stueck(f, groesse, groesse - quint64(hinten), hinten);
     qsizetype ende = -1;
     for (qsizetype i = schluss.size() - 22; i >= 0 && ende < 0; --i)
         if (signatur(schluss, i, "PK\x05\x06") && i + 22 + le16(schluss, i + 20) <= schluss.size())
@@ -139,9 +150,9 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
     quint64 cdOrt = le32(schluss, ende + 16);
     // A Zip64 end record, where its locator stands before the end record.
     if (endeOrt >= 20) {
-        const QByteArray zeiger = stueck(f, endeOrt - 20, 20);
+        const QByteArray zeiger = stueck(f, groesse, endeOrt - 20, 20);
         if (signatur(zeiger, 0, "PK\x06\x07")) {
-            const QByteArray e64 = stueck(f, le64(zeiger, 8), 56);
+            const QByteArray e64 = stueck(f, groesse, le64(zeiger, 8), 56);
             if (!signatur(e64, 0, "PK\x06\x06"))
                 return std::nullopt;
             anzahl = le64(e64, 32);
@@ -153,7 +164,7 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
     constexpr quint64 kMaxVerzeichnis = quint64(256) << 20;
     if (anzahl > quint64(maxEintraege) || cdGroesse > kMaxVerzeichnis || cdOrt > groesse || cdGroesse > groesse - cdOrt)
         return std::nullopt;
-    const QByteArray cd = stueck(f, cdOrt, qint64(cdGroesse));
+    const QByteArray cd = stueck(f, groesse, cdOrt, qint64(cdGroesse));
     if (cd.size() != qsizetype(cdGroesse))
         return std::nullopt;
     std::vector<ZentralEintrag> eintraege;
@@ -192,7 +203,7 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
         }
         // Where its data begin: after the local header, name and extra field of the entry
         // the record points at.
-        const QByteArray lokal = stueck(f, ort, 30);
+        const QByteArray lokal = stueck(f, groesse, ort, 30);
         const quint64 kopf = signatur(lokal, 0, "PK\x03\x04")
             ? 30 + quint64(le16(lokal, 26)) + quint64(le16(lokal, 28))
             : 30 + quint64(nameLaenge);
