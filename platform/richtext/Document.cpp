@@ -1014,10 +1014,16 @@ const Document::Paged& Document::paged() const
     // of what is in: each piece is laid out once, the walk counts it, and a paragraph moved
     // to the next page lays out again only the little behind it.
     PagedCopy copy(body_->qt(), doc.get());
-    copy.more();
     LayoutWork work;
-    const PageKeeper::Stop stop
-        = PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&](bool moved) { return copy.more(moved); }).run();
+    // Each table's cells count once the walk reaches the table, but a table goes in whole and
+    // is laid out at once with the tables in its cells: cells beyond the whole budget stop the
+    // walk before that layout, which for tables in tables would take seconds.
+    const bool zuVieleZellen = double(tableCells(body_->qt())) * CellWork > work.budget;
+    if (!zuVieleZellen)
+        copy.more();
+    const PageKeeper::Stop stop = zuVieleZellen
+        ? PageKeeper::Stop::Budget
+        : PageKeeper(doc.get(), paperHeight_, paperHeight_ - pg->top - pg->bottom, &work, [&](bool moved) { return copy.more(moved); }).run();
     if (stop == PageKeeper::Stop::None) {
         ensureLaidOut(doc.get());
         pg->countPages(doc.get(), paperHeight_);
