@@ -408,10 +408,12 @@ private slots:
             qputenv("PATH", vorher);
             geklickt = true;
             if (!oeffner.isEmpty()) {
-                QTRY_VERIFY(QFileInfo::exists(uebergeben));
-                QFile f(uebergeben);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), QUrl::fromLocalFile(ordner).toString());
+                // The opener's shell makes the file before it writes the line into it.
+                const auto gegeben = [&] {
+                    QFile f(uebergeben);
+                    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+                };
+                QTRY_COMPARE(gegeben(), QUrl::fromLocalFile(ordner).toString());
             }
             if (meldung)
                 QTRY_VERIFY(!u.dialogs->messages().isEmpty() && u.dialogs->messages().last().text == text);
