@@ -48,7 +48,6 @@ QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDate
 // is written in the read-back's own change.
 const QString RueckspielListe = QStringLiteral("RUECKSPL.TXT");
 constexpr int RueckspielZeilen = 2000;        // the newest lines kept
-constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the program's
 
 const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
@@ -70,7 +69,7 @@ QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
     QByteArray inhalt;
     if (!fi.isFile()) {
         grund = QStringLiteral("sie ist keine Datei");
-    } else if (fi.size() > RueckspielGroesse) {
+    } else if (fi.size() > RueckspielHoechstGroesse) {
         grund = QStringLiteral("sie ist länger, als das Programm sie schreibt");
     } else {
         QFile f(pfad);
@@ -983,6 +982,12 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
     case ZipAblehnung::ZuDicht:
         return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag ")
                + namen() + QStringLiteral(")!");
+    case ZipAblehnung::UeberGrenze:
+        return archiv + QStringLiteral(" enthält den Eintrag ") + namen() + QStringLiteral(" mit %1 Bytes; so groß kann diese Datei "
+                                                                                        "in Zeugnisdaten nicht sein (höchstens %2 Bytes: %3)!")
+                                                                         .arg(QLocale(QLocale::German).toString(ab.anzahl),
+                                                                              QLocale(QLocale::German).toString(ab.grenze),
+                                                                              ab.grenzeWie);
     case ZipAblehnung::Unzulaessig:
         return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
                + QStringLiteral(": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!");
@@ -1046,9 +1051,20 @@ QByteArray ArchivAbdruck(const QString& archivPfad)
 QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege)
 {
     QStringList zeilen;
-    for (const ZipEintrag& e : eintraege)
-        if (!e.ordner)
-            zeilen << QStringLiteral("%1\t%2\t%3").arg(e.name.toCaseFolded()).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
+    zeilen.reserve(eintraege.size());
+    for (const ZipEintrag& e : eintraege) {
+        if (e.ordner)
+            continue;
+        const QString name = e.name.toCaseFolded();
+        // Put together piece by piece, an archive may hold tens of thousands of entries; a name
+        // holding "%" as the placeholders of the first program put it, so that the checksum of an
+        // archive read back before stays the same.
+        if (name.contains(QLatin1Char('%')))
+            zeilen << QStringLiteral("%1\t%2\t%3").arg(name).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
+        else
+            zeilen << name + QLatin1Char('\t') + QString::number(e.groesse) + QLatin1Char('\t')
+                          + QString::number(e.crc, 16).rightJustified(8, QLatin1Char('0'));
+    }
     zeilen.sort();
     return QCryptographicHash::hash(zeilen.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
 }
@@ -1088,12 +1104,23 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     // Opened once: an archive may hold many thousands of entries, and each opening reads them all.
     ZipArchiv z;
     z.maxEintraege = DatensatzHoechstEintraege;
-    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
-        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!") + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
+    // A refusal that names entries is one of the archive's content, whenever it is found.
+    const auto abgelehnt = [&](int r) {
+        msgBox((z.Ablehnung().grund != ZipAblehnung::Keine ? QStringLiteral("Probleme beim Extrahieren!")
+                                                             : archivPfad + QStringLiteral(" kann nicht geöffnet werden!"))
+                   + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
                TitelVelto, MsgIcon::Critical);
         return false;
-    }
-    const QList<ZipEintrag> eintraege = z.Eintraege();
+    };
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk)
+        return abgelehnt(r);
+    // Only the files of the class's own pupils and data set are unpacked, each within the bound
+    // of its kind; the other entries stay in the archive and are named. The entries are checked
+    // before anything is asked or written.
+    ArchivEntnahme entnahme;
+    if (const int r = EntnahmeEinrichten(z, true, entnahme); r != ZipOk)
+        return abgelehnt(r);
+    const QList<ZipEintrag>& eintraege = entnahme.eintraege;
     // An archive saved under another class's name: the coordinator chose it for the class the
     // name gives, but it holds another.
     const DatenInhalt inhalt = ArchivInhaltLesen(z);
@@ -1110,7 +1137,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     const QByteArray abdruck = ArchivAbdruck(eintraege);
     const std::optional<Rueckspielung> frueher = FruehereRueckspielung(g, abdruck);
     if (frueher
-        && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
+        && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + DatenInhaltText(inhalt)
                       + QStringLiteral(") wurde am ") + frueher->wann.toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
                       + QStringLiteral(" Uhr schon eingelesen (Klasse ") + frueher->klasse + QStringLiteral(").")
                       + Crlf + Crlf
@@ -1120,12 +1147,6 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    // Only the files of the class's own pupils and data set are unpacked; the other entries
-    // stay in the archive and are named.
-    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, true);
-    QSet<QString> genommen;
-    QStringList ausgelassen;
-    auswahl.aufteilen(eintraege, genommen, ausgelassen);
     QString fehler;
     const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
     if (arbeit.isEmpty())
@@ -1137,7 +1158,6 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
-    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     const int r = z.AllesEntpacken();
     const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);
     z.ArchivSchliessen();
@@ -1149,7 +1169,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
-    return KlasseEinlesen(g, arbeit, u, abdruck, ausgelassen);
+    return KlasseEinlesen(g, arbeit, u, abdruck, entnahme.ausgelassen);
 }
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)

@@ -61,6 +61,9 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 QByteArray ArchivAbdruck(const QString& archivPfad);
 // The same from the entries of an open archive.
 QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege);
+// The longest list of the archives read back (RUECKSPL.TXT in the data folder) the program
+// reads: a longer file is not the program's.
+inline constexpr qint64 RueckspielHoechstGroesse = 1 << 20;
 // When and into which class an archive of that checksum was read back into g's data folder,
 // by any program: the latest time. The read-back asks before it reads it again.
 struct Rueckspielung {
