@@ -691,6 +691,12 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
 {
     Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
     QString fehler;
+    // A link where the folder goes, leading anywhere or nowhere, is named; nothing is written
+    // through it.
+    if (const QFileInfo da(sicherung); da.isSymLink())
+        return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
+                        + QStringLiteral(" gesichert werden!") + Crlf + QStringLiteral("An der Stelle des Ordners liegt eine Verknüpfung auf ")
+                        + da.symLinkTarget() + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
     if (!gelesen || !QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)

@@ -769,6 +769,43 @@ TEST_F(KlasseZurueck, TheMemoryOfReadArchivesKeepsItsNewestLines)
     EXPECT_TRUE(FruehereRueckspielung(g, "alt2").has_value());
 }
 
+// A link where the read-back's backup folder goes ("Einlesen_<class>_<time>") is never written
+// through: one that leads nowhere refuses the read-back naming it, and nothing changes; one
+// that leads to a folder is passed by (the backup takes the next free name), and the folder it
+// leads to stays empty.
+TEST_F(KlasseZurueck, ALinkWhereTheBackupFolderGoesIsNamed)
+{
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    const QString sicherung = daten + "Einlesen_5a_010726_0930";
+    for (const bool ordnerDa : {false, true}) {
+        SCOPED_TRACE(ordnerDa ? "auf einen Ordner" : "ins Leere");
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        const QString ziel = tmp.filePath(ordnerDa ? "aussen/ordner" : "aussen/nichts");
+        if (ordnerDa)
+            QDir().mkpath(ziel);
+        ASSERT_TRUE(QFile::link(ziel, sicherung));
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        dlg->clear();
+        EXPECT_EQ(KlasseEinlesen(g, lehrer, u), ordnerDa) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(QFileInfo(sicherung).isSymLink());
+        if (ordnerDa) {
+            EXPECT_TRUE(QDir(ziel).isEmpty());
+            EXPECT_TRUE(QFileInfo(sicherung + "_2").isDir());
+            continue;
+        }
+        EXPECT_EQ(dlg->lastMessage().text.toStdString(),
+                  ("Die bisherigen Daten der Klasse konnten nicht nach " + sicherung
+                   + " gesichert werden!\r\nAn der Stelle des Ordners liegt eine Verknüpfung auf " + ziel
+                   + ", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung.\r\nEs wurde nichts eingelesen.")
+                      .toStdString());
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        QFile::remove(sicherung);
+    }
+}
+
 // A memory that cannot be read is kept as it is and named; the class is read in all the same.
 TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
 {
