@@ -741,9 +741,12 @@ TEST_F(Entpacken, JedesSteuerzeichenImNamenWirdBenannt)
 
             d.dialoge->clear();
             EXPECT_EQ(beimLehrer(archiv, ziel), EntpackErgebnis::Fehler);
+            QList<MessageRequest> meldungen = d.dialoge->messages();
             d.dialoge->clear();
             EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
-            for (const MessageRequest& m : d.dialoge->messages()) {
+            meldungen += d.dialoge->messages();
+            ASSERT_EQ(meldungen.size(), 2);
+            for (const MessageRequest& m : meldungen) {
                 EXPECT_TRUE(m.text.contains(erwartet)) << m.text.toStdString();
                 EXPECT_FALSE(m.text.contains("nicht geöffnet werden")) << m.text.toStdString();
             }
