@@ -10,6 +10,8 @@
 // index by the index format, a record file by the records its index counts, the personal
 // remark lines by the record numbers a pupil's record can refer to, a remark file by what the
 // program reads as a remark. A larger one refuses the archive before anything is unpacked.
+#include "platform/zip/ZipArchiv.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -18,10 +20,6 @@
 #include <QStringList>
 
 namespace velto {
-
-class ZipArchiv;
-struct ZipEintrag;
-struct ZipGrenze;
 
 class DatensatzAuswahl {
 public:

@@ -21,15 +21,17 @@
 // needed; a folder that is a link in ArchivOrdner is never followed. An entry named like the
 // journal or a side file of a change is refused as well, as is an encrypted entry or a name
 // part too long for a file system. Entry count, total unpacked size and packing ratio are
-// bounded, each entry by the bound its caller gives (eintragsGrenze), and two entries that would land on one file (the same name twice, names differing
-// only by case, a file and a folder of one name) refuse the archive. ArchivOrdner itself must
-// not be a link. Ablehnung() tells which rule and which entry.
+// bounded, each entry by the bound its caller gives (eintragsGrenze), and two entries that
+// would land on one file (the same name twice, names differing only by case, a file and a
+// folder of one name) refuse the archive. ArchivOrdner itself must not be a link. Ablehnung()
+// tells which rule and which entry.
 //
 // ArchivOeffnen already refuses an archive whose central directory counts more entries than
-// allowed, names one local entry twice or lets two entries' data overlap (ZipFehlerUnsicher,
-// both named): read from the directory's bytes before libzip reads the entries, so such an
-// archive costs little whatever it counts. It refuses one that libzip cannot open because an
-// entry's name holds a control character as well (that entry named).
+// allowed (ZipFehlerZuGross), or names one local entry twice or lets two entries' data overlap
+// (ZipFehlerUnsicher, both named): these are read from the directory's own bytes before libzip
+// reads the entries, so such an archive costs little whatever it counts. It refuses one that
+// libzip cannot open because an entry's name holds a control character as well (that entry
+// named).
 //
 // A caller that knows which files belong in the folder passes them as dateiFilter: the other
 // entries are left in the archive, unwritten and uncounted (only the count of entries and the
