@@ -114,8 +114,7 @@ struct Zentralverzeichnis {
 };
 
 // `n` bytes of the open file `fd` of `groesse` bytes from `ab` on, into `ziel`; false when the
-// file is shorter. One read at its place: the directory's check reads a local header for each
-// of what may be tens of thousands of entries.
+// file is shorter. One read at its place, whatever the file's position.
 bool lesenAn(int fd, quint64 groesse, quint64 ab, char* ziel, qint64 n)
 {
     if (n < 0 || ab > groesse || quint64(n) > groesse - ab)
