@@ -467,7 +467,7 @@ AusgabeArbeitsdatei::AusgabeArbeitsdatei(const QString& ziel) : m_ziel(ziel)
     const QFileInfo fi(ziel);
     const AusgabeOrdner o = AusgabeOrdner::oeffnen(fi.absolutePath(), QString(), false);
     if (!o) {
-        m_fehler = o.fehler();
+        m_fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(zeigen(ziel), o.fehler());
         return;
     }
     m_fehler = o.platzBesetzt(fi.fileName(), QStringLiteral("geschrieben"));
