@@ -239,12 +239,8 @@ QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) con
 bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString* fehler) const
 {
     const QByteArray n = roh(neben);
-    // Looked at again at the end: a link planted while the file was written is named too. One
-    // planted after this look is replaced by the rename, which never follows it.
-    if (!platzFrei(name, QStringLiteral("geschrieben"), fehler)) {
-        ::unlinkat(m_fd, n.constData(), 0);
-        return false;
-    }
+    // A link planted at the name since it was looked at is replaced by the rename, which never
+    // follows it.
     if (::renameat(m_fd, n.constData(), m_fd, roh(name).constData()) != 0) {
         const int nr = errno;
         ::unlinkat(m_fd, n.constData(), 0);

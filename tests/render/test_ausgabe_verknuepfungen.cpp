@@ -44,13 +44,15 @@ QString gesagt(ScriptedDialogsGuard& d)
 
 // A list's PDF file in place of the missing printer, through the line output as a list job
 // runs it: the file asked for, a line printed, the job ended. `waehrend` runs after the line.
-void listenPdf(VlGlobal& g, ScriptedDialogsGuard& dialoge, const QString& pdf, const std::function<void()>& waehrend = {})
+// Whether the file was taken for the job.
+bool listenPdf(VlGlobal& g, ScriptedDialogsGuard& dialoge, const QString& pdf, const std::function<void()>& waehrend = {})
 {
     QtLinePrinter keiner(QtLinePrinter::Device::None);
     setPrinter(&keiner);
     AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
     dialoge->answerFile(pdf);
-    if (PdfStattDrucker(g, u("Notendurchschnitte"), false)) {
+    const bool genommen = PdfStattDrucker(g, u("Notendurchschnitte"), false);
+    if (genommen) {
         QString zeile = u("Abel Kim").leftJustified(ListenZeilenBreite);
         ListenZeileAusgeben(g, zeile);
         if (waehrend)
@@ -58,6 +60,7 @@ void listenPdf(VlGlobal& g, ScriptedDialogsGuard& dialoge, const QString& pdf, c
     }
     AusgabeAbschliessen(g);
     setPrinter(nullptr);
+    return genommen;
 }
 
 } // namespace
@@ -131,7 +134,9 @@ TEST(AusgabeVerknuepfungen, NichtsAusserhalbAendertSichUndJedeVerknuepfungWirdGe
             const auto legen = [&] { ASSERT_TRUE(QFile::link(ziel, link)); };
             if (f.wie == Fall::Liste)
                 legen();
-            listenPdf(*k.g, dialoge, link, f.wie == Fall::ListeWaehrend ? std::function<void()>(legen) : nullptr);
+            // A link there already refuses the file before the list begins.
+            EXPECT_EQ(listenPdf(*k.g, dialoge, link, f.wie == Fall::ListeWaehrend ? std::function<void()>(legen) : nullptr),
+                      f.wie == Fall::ListeWaehrend);
             genannt = gesagt(dialoge);
             EXPECT_FALSE(genannt.contains(u("die Ausgabe steht in der PDF-Datei"))) << genannt.toStdString();
             break;

@@ -71,6 +71,7 @@ TEST(Kartenordner, BesitzerEinerDateiAusIhremNamen)
         {"J_8b_1_Huber.pdf", 1},       // a family no pupil bears now: the pupil at its place
         {"J_8b_4_Löw.pdf", 4},         // a twin at his own place
         {"J_8b_6_Löw.pdf", std::nullopt}, // either twin's: no one's
+        {"J_8b_5_Löw.pdf", std::nullopt}, // either twin's, not Cramer's whose place it names
         {"J_8b_9_Huber.pdf", std::nullopt}, // no pupil at its place
         {"J_8a_2_Brandt.pdf", std::nullopt}, // another class
         {"J_8b_02_Brandt.pdf", std::nullopt}, // not a position as the program writes it
