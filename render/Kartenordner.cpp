@@ -29,7 +29,11 @@ QString KartenDateiName(const QString& art, const QString& klasse, int pos, cons
            + QStringLiteral(".pdf");
 }
 
-std::optional<int> KartenBesitzer(const QString& datei, const QString& klasse, const std::vector<KlassenPlatz>& schueler)
+namespace {
+
+// The list position and family a card's file name of `klasse` carries; nullopt for any other
+// file.
+std::optional<std::pair<int, QString>> kartenName(const QString& datei, const QString& klasse)
 {
     if (!datei.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return std::nullopt;
@@ -49,7 +53,17 @@ std::optional<int> KartenBesitzer(const QString& datei, const QString& klasse, c
     // The position as QString::number writes it: no sign, no leading zero.
     if (strich < 1 || !ok || pos < 1 || QString::number(pos) != zahl)
         return std::nullopt;
-    const QString familie = rest.mid(strich + 1);
+    return std::make_pair(pos, rest.mid(strich + 1));
+}
+
+} // namespace
+
+std::optional<int> KartenBesitzer(const QString& datei, const QString& klasse, const std::vector<KlassenPlatz>& schueler)
+{
+    const auto karte = kartenName(datei, klasse);
+    if (!karte)
+        return std::nullopt;
+    const auto& [pos, familie] = *karte;
     std::optional<int> amPlatz, gleichnamig;
     int namensgleiche = 0;
     for (const KlassenPlatz& s : schueler) {
@@ -78,6 +92,7 @@ struct KartenordnerLauf::Ordner {
     AusgabeOrdner aeltere;               // the run's folder of older cards, once made
     QString aeltereName;
     bool gemeldet = false;               // a folder that cannot be looked into was told
+    bool gelesen = false;                // the pupil list has been read
 };
 
 KartenordnerLauf::KartenordnerLauf(const QDateTime& zeit) : m_zeit(zeit) {}
@@ -110,8 +125,6 @@ QStringList KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos, const
         o = std::make_unique<Ordner>();
         o->name = name;
         o->ordner = AusgabeOrdner::oeffnen(g.DatPfad, name, false);
-        if (o->ordner)
-            o->schueler = klassenliste(g);
     }
     if (!gemacht.isEmpty())
         o->gemacht << gemacht;
@@ -123,11 +136,22 @@ QStringList KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos, const
         return texte;
     }
     const auto wo = [&](const QString& datei) { return QDir::toNativeSeparators(o->name + QLatin1Char('/') + datei); };
+    const QString familie = gleich(SicherName(trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME))));
     QStringList namen = o->ordner.namen();
     namen.sort();
     for (const QString& datei : std::as_const(namen)) {
-        if (o->gemacht.contains(datei) || IstAustauschDatei(datei)
-            || KartenBesitzer(datei, klasse, o->schueler) != std::optional<int>(druckPos))
+        if (o->gemacht.contains(datei) || IstAustauschDatei(datei))
+            continue;
+        // Only a card at his place or under his family can be his; the class's pupil list is
+        // read once the first such card is met.
+        const auto karte = kartenName(datei, klasse);
+        if (!karte || (karte->first != druckPos && karte->second != familie))
+            continue;
+        if (!o->gelesen) {
+            o->schueler = klassenliste(g);
+            o->gelesen = true;
+        }
+        if (KartenBesitzer(datei, klasse, o->schueler) != std::optional<int>(druckPos))
             continue;
         if (o->ordner.art(datei) != AusgabeArt::Datei) {
             texte << o->ordner.platzBesetzt(datei, QStringLiteral("verschoben"));

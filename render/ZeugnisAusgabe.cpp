@@ -142,7 +142,7 @@ bool PdfAusgeben(ZeugnisKontext& k)
     // A link or folder at the card's own name is the place of this pupil's card alone.
     if (const QString besetzt = ordner.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty()) {
         if (k.imStapel)
-            k.abgelehnt = besetzt;
+            k.abgelehnt = besetzt.left(1).toLower() + besetzt.mid(1); // after "kein Zeugnis – "
         else
             druckFehler(g, besetzt);
         return false;

@@ -72,11 +72,11 @@ TEST(AusgabeVerknuepfungen, NichtsAusserhalbAendertSichUndJedeVerknuepfungWirdGe
         const char* link;    // below the data folder, or "eigen/..." for the user's own folder
         const char* ziel;    // below the outside folder
         enum { Lauf, Liste, ListeWaehrend, Vorschlag } wie;
-        const char* gesagt;  // what names the link: "Die Datei" or "Der Ordner"
+        const char* gesagt;  // what names the link: "Die Datei", "Der Ordner", or his refusal
     };
     const Fall faelle[] = {
-        {"Zeugnis nach außen", "Zeugnisdokument_8b/J_8b_2_Abel.pdf", "opfer.pdf", Fall::Lauf, "Die Datei"},
-        {"Zeugnis ins Leere", "Zeugnisdokument_8b/J_8b_2_Abel.pdf", "neu.pdf", Fall::Lauf, "Die Datei"},
+        {"Zeugnis nach außen", "Zeugnisdokument_8b/J_8b_2_Abel.pdf", "opfer.pdf", Fall::Lauf, "kein Zeugnis – die Datei"},
+        {"Zeugnis ins Leere", "Zeugnisdokument_8b/J_8b_2_Abel.pdf", "neu.pdf", Fall::Lauf, "kein Zeugnis – die Datei"},
         {"Dokumentordner nach außen", "Zeugnisdokument_8b", "ordner", Fall::Lauf, "Der Ordner"},
         {"Dokumentordner ins Leere", "Zeugnisdokument_8b", "neuer_ordner", Fall::Lauf, "Der Ordner"},
         {"Dokumentordner der Vorschau", "Zeugnisdokument_8b", "ordner", Fall::Vorschlag, "Der Ordner"},
@@ -115,6 +115,7 @@ TEST(AusgabeVerknuepfungen, NichtsAusserhalbAendertSichUndJedeVerknuepfungWirdGe
             // A folder in the way stops the run, a card's place refuses that card alone.
             EXPECT_EQ(int(ende), int(u(f.gesagt) == u("Der Ordner") ? LaufEnde::Fehler : LaufEnde::Fertig)) << genannt.toStdString();
             if (u(f.link).endsWith(u("Abel.pdf")))
+                // The card's place is his alone: the run goes on.
                 EXPECT_TRUE(QFileInfo::exists(k.ordner() + u("J_8b_3_Cramer.pdf")));
             break;
         }
