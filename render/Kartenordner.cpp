@@ -124,8 +124,10 @@ QStringList KartenordnerLauf::schuelerFertig(VlGlobal& g, qint16 druckPos, const
     if (!o) {
         o = std::make_unique<Ordner>();
         o->name = name;
-        o->ordner = AusgabeOrdner::oeffnen(g.DatPfad, name, false);
     }
+    // Opened once it is there (a run makes it with its first card).
+    if (!o->ordner)
+        o->ordner = AusgabeOrdner::oeffnen(g.DatPfad, name, false);
     if (!gemacht.isEmpty())
         o->gemacht << gemacht;
     QStringList texte;
