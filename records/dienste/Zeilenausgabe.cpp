@@ -263,9 +263,11 @@ bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
         return false;
     const QString pfad = PdfStattDruckerErfragen(name);
     if (pfad.isEmpty() || !p.setPdfOutput(pfad, ganzeSeite)) {
+        // A link at the chosen name is named; nothing is written through it.
         if (!pfad.isEmpty())
-            msgBox(QStringLiteral("Fehler beim Druck\r\nKein Drucker vorhanden"), QStringLiteral("Drucker"),
-                   MsgIcon::Critical);
+            msgBox(QStringLiteral("Fehler beim Druck\r\n")
+                       + (p.errorString().isEmpty() ? QStringLiteral("Kein Drucker vorhanden") : p.errorString()),
+                   QStringLiteral("Drucker"), MsgIcon::Critical);
         a.PdfAbgelehnt = true;
         return false;
     }
@@ -282,7 +284,11 @@ void pdfBeenden(LinePrinter& p, bool geschrieben)
     const QString pdf = p.pdfOutput();
     if (pdf.isEmpty())
         return;
-    p.setPdfOutput(QString(), false);
+    // The file goes to its place now; a link planted there meanwhile refuses it by name.
+    if (!p.setPdfOutput(QString(), false)) {
+        msgBox(QStringLiteral("Fehler beim Druck\r\n") + p.errorString(), QStringLiteral("Drucker"), MsgIcon::Critical);
+        return;
+    }
     if (geschrieben)
         PdfStattDruckerNennen(pdf);
 }
