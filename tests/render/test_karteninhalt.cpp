@@ -654,7 +654,7 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
         const render::ZeugnisJobErgebnis allein = render::ZeugnisJob(k.g, 2, 2);
         EXPECT_FALSE(allein.erledigt);
         ASSERT_FALSE(dialoge->messages().isEmpty());
-        const MessageRequest& m = dialoge->messages().at(0);
+        const MessageRequest m = dialoge->messages().at(0);
         EXPECT_EQ(m.icon, MsgIcon::Critical);
         if (f.beimLesen) {
             EXPECT_EQ(allein.abbruch, -1);
