@@ -14,6 +14,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*einlesenDurchlauf*' \
 //       build/bench/bench_transport --benchmark_filter=BM_FuenfunddreissigSchuelerEinlesen
 // and the total it collects, divided by the rounds, is one read-back.
+#include "common/BenchAnwendung.h"
 #include "common/GrosserDatensatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -377,6 +379,8 @@ namespace {
 
 void BM_FuenfunddreissigSchuelerEinlesen(benchmark::State& state)
 {
+    // As in the program: remark files can be read as text.
+    velto::bench::benchAnwendung<QGuiApplication>("bench_transport");
     static Klasse35 k;
     if (!k.ok) {
         state.SkipWithError("the class could not be made");
