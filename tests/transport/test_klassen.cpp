@@ -941,6 +941,7 @@ void zeichenSetzen(const QString& ordner, int pos, int zdPos, char c)
     });
 }
 
+// The birthplace first: a master-data field the centre changes in the pupil editor.
 const QList<Feld>& felder()
 {
     using S = SchuelerSatz;
@@ -1040,18 +1041,23 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
             const Zeile& z = zeilen[k];
             const Feld& f = fs[z.feld];
             const int pos = k + 1;
-            const bool lehrerAendert = z.fall != Keiner && z.fall != Zentrale;
-            const bool zentraleAendert = z.fall != Keiner && z.fall != Lehrer;
-            speichern(lehrer, pos, [&] {
-                if (lehrerAendert)
-                    f.setzen(*this, lehrer, pos, true);
-            });
-            speichern(daten, pos, [&] {
-                if (z.fall == Verschiedene)
-                    fs[z.anderes].setzen(*this, daten, pos, false);
-                else if (zentraleAendert)
-                    f.setzen(*this, daten, pos, z.fall == BeideGleich);
-            });
+            // The teacher saves the pupil in the entry window (with no change in the first row),
+            // the centre changes the birthplace in the pupil editor, which writes that field
+            // alone, and everything else in the entry window; a side that changes nothing does
+            // not touch him.
+            if (z.fall != Zentrale)
+                speichern(lehrer, pos, [&] {
+                    if (z.fall != Keiner)
+                        f.setzen(*this, lehrer, pos, true);
+                });
+            const int zentralFeld = z.fall == Verschiedene ? z.anderes : z.fall == Keiner || z.fall == Lehrer ? -1 : z.feld;
+            if (zentralFeld >= 0) {
+                const auto aendern = [&] { fs[zentralFeld].setzen(*this, daten, pos, z.fall == BeideGleich); };
+                if (zentralFeld == 0)
+                    aendern();
+                else
+                    speichern(daten, pos, aendern);
+            }
             if (z.fall == BeideVerschieden)
                 dlg->answerMessage(z.antwort);
         }
