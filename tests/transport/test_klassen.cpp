@@ -1018,7 +1018,7 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
     struct Zeile {
         int feld;
         Fall fall;
-        int anderes = -1;                   // Verschiedene: the field the centre changed
+        int anderes = -1;                   // the field the centre changed besides (or instead)
         MsgAnswer antwort = MsgAnswer::Ok;  // BeideVerschieden: to the question
     };
     const char* fallNamen[] = {"neither", "teacher", "centre", "both alike", "both differently", "each another"};
@@ -1026,7 +1026,8 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
     QList<Zeile> zeilen; // pupil k + 1
     for (int x = 0; x < fs.size(); ++x) {
         zeilen << Zeile{x, Keiner} << Zeile{x, Lehrer} << Zeile{x, Zentrale} << Zeile{x, BeideGleich}
-               << Zeile{x, BeideVerschieden, -1, MsgAnswer::Yes} << Zeile{x, BeideVerschieden, -1, MsgAnswer::No};
+               << Zeile{x, BeideVerschieden, -1, MsgAnswer::Yes} << Zeile{x, BeideVerschieden, -1, MsgAnswer::No}
+               << Zeile{x, BeideVerschieden, int((x + 1) % fs.size()), MsgAnswer::Yes};
         for (int y = 0; y < fs.size(); ++y)
             if (y != x)
                 zeilen << Zeile{x, Verschiedene, y};
@@ -1050,10 +1051,14 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
                     if (z.fall != Keiner)
                         f.setzen(*this, lehrer, pos, true);
                 });
-            const int zentralFeld = z.fall == Verschiedene ? z.anderes : z.fall == Keiner || z.fall == Lehrer ? -1 : z.feld;
-            if (zentralFeld >= 0) {
-                const auto aendern = [&] { fs[zentralFeld].setzen(*this, daten, pos, z.fall == BeideGleich); };
-                if (zentralFeld == 0)
+            QList<int> zentralFelder;
+            if (z.fall != Keiner && z.fall != Lehrer && z.fall != Verschiedene)
+                zentralFelder << z.feld;
+            if (z.anderes >= 0)
+                zentralFelder << z.anderes;
+            for (int feld : zentralFelder) {
+                const auto aendern = [&] { fs[feld].setzen(*this, daten, pos, z.fall == BeideGleich); };
+                if (feld == 0)
                     aendern();
                 else
                     speichern(daten, pos, aendern);
@@ -1092,14 +1097,23 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
                 EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + f.name + ": Zentraldatei " + f.zentralFrage
                                             + ", Klassenleiter " + f.lehrerFrage + "\r\n\r\n"))
                     << m.text.toStdString();
-                for (const Feld& anderes : fs)
-                    if (&anderes != &f)
-                        EXPECT_FALSE(m.text.contains(anderes.name)) << m.text.toStdString();
+                // The centre's change besides comes in either way, and is said to.
+                const QString nur = z.anderes >= 0 ? QString("Was nur eine Seite geändert hat, wird auf jeden Fall "
+                                                             "übernommen (aus der Zentraldatei: ")
+                                                         + fs[z.anderes].name + ")."
+                                                   : QString("Was nur eine Seite");
+                EXPECT_EQ(m.text.contains(nur), z.anderes >= 0) << m.text.toStdString();
+                for (int y = 0; y < fs.size(); ++y)
+                    if (y != z.feld && y != z.anderes)
+                        EXPECT_FALSE(m.text.contains(fs[y].name)) << m.text.toStdString();
                 EXPECT_FALSE(m.text.contains("Note im")) << m.text.toStdString();
                 EXPECT_EQ(m.defaultButton, 3);
+                const QString gewaehlt = (z.antwort == MsgAnswer::Yes ? "Fassung des Klassenleiters" : "Fassung der Zentraldatei")
+                                         + QString(" gewählt für ") + f.name;
                 EXPECT_EQ(schluss.count(name(pos) + ": "
-                                        + (z.antwort == MsgAnswer::Yes ? "Fassung des Klassenleiters" : "Fassung der Zentraldatei")
-                                        + " gewählt für " + f.name),
+                                        + (z.anderes >= 0 ? QString("zusammengeführt – aus der Zentraldatei ") + fs[z.anderes].name + "; "
+                                                          : QString())
+                                        + gewaehlt),
                           1);
             }
             for (const MessageRequest& m : fragen)
