@@ -1067,7 +1067,16 @@ TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
                 dlg->answerMessage(z.antwort);
         }
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        const QMap<QString, QByteArray> vorher = stand(daten);
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        // Every central state replaced is kept in the backup folder.
+        const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+        ASSERT_EQ(sicherungen.size(), 1);
+        const QString sicherung = daten + sicherungen[0] + "/";
+        EXPECT_EQ(lesen(sicherung + "DZSN.DAT"), vorher.value("DZSN.DAT"));
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+            if (!QFileInfo::exists(daten + it.key()) || lesen(daten + it.key()) != it.value())
+                EXPECT_EQ(lesen(sicherung + it.key()), it.value()) << it.key().toStdString();
         const QList<MessageRequest> meldungen = dlg->messages();
         QList<MessageRequest> fragen;
         for (const MessageRequest& m : meldungen)
