@@ -47,11 +47,15 @@ struct ArbeitsordnerWeg {
 // (ArchivAbdruck) the data folder remembers, in the same change, that it was read back;
 // `ausgelassen` names the archive's entries that were not unpacked.
 //
-// Each pupil comes whole from one side, chosen by three states (transport/Schuelerstand.h):
-// changed on one side only, that side; changed on both, the user chooses per pupil, told what
-// each side changed; the same on both, nothing. Without usable checksums of the export the
-// user may read every pupil from the returned data or cancel. What a read-back replaces is
-// kept in a dated folder "Einlesen_<class>_<time>" of the data folder.
+// Each part of each pupil (a field, a grade, a remark block with its lines, a remark file)
+// comes from the side that changed what it shows, by three states (transport/Schuelerstand.h):
+// changed on one side only, that side; both sides' changes are merged where they touched
+// different parts; a part both changed to different values is asked about, per pupil, naming
+// each such part with both values ("Abbrechen", the default, reads nothing). Without usable
+// checksums of the export the user, told which pupils differ, may read each of them whole from
+// the returned data or cancel. What a read-back replaces is kept in a dated folder
+// "Einlesen_<class>_<time>" of the data folder. The closing message says per pupil what came
+// from which side.
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {},
                     const QByteArray& archivAbdruck = {}, const QStringList& ausgelassen = {});
 

@@ -469,8 +469,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
 
 // Checksums larger than the lines of the class's pupils can be are never unpacked: the
 // read-back of a changed pupil warns that they are unusable and, cancelled (the default),
-// changes nothing; the
-// teacher's unpack leaves them in the archive and names them.
+// changes nothing and says so; the teacher's unpack leaves them in the archive and names them.
 TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
 {
     const QString archiv = ausgegeben();
@@ -490,7 +489,9 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     const QMap<QString, QByteArray> vorher = stand(d.g.DatPfad);
     d.dialoge->clear();
     EXPECT_FALSE(KlassenArchivEinlesen(d.g, gross, {}));
-    const MessageRequest w = d.dialoge->lastMessage();
+    ASSERT_GE(d.dialoge->messages().size(), 2);
+    const MessageRequest w = d.dialoge->messages().at(d.dialoge->messages().size() - 2);
+    EXPECT_TRUE(d.dialoge->lastMessage().text.endsWith("Es wurde nichts eingelesen.")) << d.dialoge->lastMessage().text.toStdString();
     EXPECT_EQ(w.icon, MsgIcon::Warning);
     EXPECT_TRUE(w.text.contains("AUSZUG.SUM: sie ist im Archiv größer, als die Prüfsummen von")) << w.text.toStdString();
     EXPECT_EQ(w.defaultButton, 2);
