@@ -13,7 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <memory>
+#include <utility>
 
 namespace velto::test {
 
@@ -68,13 +68,23 @@ protected:
         m_maler.setFont(schrift());
         return true;
     }
+    // A page end comes out with the next text, as on the system printer: the end of the
+    // document after a page end leaves no empty sheet.
     bool drawText(double x, double y, const QString& text) override
     {
+        if (std::exchange(m_seiteFolgt, false) && !m_writer.newPage())
+            return false;
         texte << Text{text, fontSize(), page()};
         m_maler.drawText(QPointF(x, y + metrik().ascent()), text);
         return true;
     }
-    bool startNewPage() override { return m_writer.newPage(); }
+    bool startNewPage() override
+    {
+        if (m_seiteFolgt && !m_writer.newPage())
+            return false;
+        m_seiteFolgt = true;
+        return true;
+    }
     bool finishDocument() override { return m_maler.end(); }
     void abortDocument() override { m_maler.end(); }
     void fontChanged() override
@@ -95,6 +105,7 @@ private:
 
     QPdfWriter m_writer;
     QPainter m_maler;
+    bool m_seiteFolgt = false;
 };
 
 } // namespace velto::test
