@@ -20,10 +20,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -73,6 +75,34 @@ bool innerhalb(const QString& rel)
 }
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
+
+// The names in `ordner` that begin with `praefix` (whatever their case), sorted: one pass over
+// the folder's entries that compares the first bytes of each name, so that a folder of
+// thousands of files costs no more than reading its entries once. Without `ordnerAuch` a
+// folder (or a link to one) is left out, as QDir::Files | QDir::System leaves it.
+QStringList namenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch)
+{
+    QStringList out;
+    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
+    if (!d)
+        return out;
+    const QByteArray p = QFile::encodeName(praefix);
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (::strncasecmp(n, p.constData(), size_t(p.size())) != 0 || std::strcmp(n, ".") == 0
+            || std::strcmp(n, "..") == 0)
+            continue;
+        if (!ordnerAuch && e->d_type != DT_REG) {
+            struct stat st {};
+            if (e->d_type == DT_DIR || (::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode)))
+                continue;
+        }
+        out << QFile::decodeName(n);
+    }
+    ::closedir(d);
+    out.sort();
+    return out;
+}
 
 // Whether a name of a journal passes through a symbolic link on its way from the folder
 // (any of its parts, the last one included). The text of a name says nothing about where a
@@ -415,6 +445,13 @@ bool Dateizugriff::entfernen(const QString& pfad)
     if (fi.isDir() && !fi.isSymLink())
         return QDir().rmdir(pfad);
     return QFile::remove(pfad);
+}
+
+bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+{
+    if (::link(QFile::encodeName(ziel).constData(), QFile::encodeName(name).constData()) == 0)
+        return true;
+    return schreibFehler(name, errno, fehler);
 }
 
 void Dateizugriff::ordnerSichern(const QString& ordner)
@@ -1134,11 +1171,8 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 {
     QStringList out;
     const QString praefix = AustauschNebenPraefix + kennung + QLatin1Char('-');
-    const QDir d(ordner);
-    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
-                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-        if (n.startsWith(praefix, Qt::CaseInsensitive))
-            out << n;
+    for (const QString& n : namenMitPraefix(ordner, praefix, true))
+        out << n;
     return out;
 }
 
@@ -1170,9 +1204,15 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
             zielOrdner << teil;
         return fs.umbenennen(voll(ordner, name), nach, fehler);
     };
+    // A folder made here for nothing (the first move failed) does not stay.
+    const auto leereWeg = [&zielOrdner] {
+        for (qsizetype i = zielOrdner.size() - 1; i >= 0; --i)
+            QDir().rmdir(zielOrdner.at(i));
+        return false;
+    };
     for (const QString& n : nebendateien) {
         if (n.compare(journal, Qt::CaseInsensitive) != 0 && !ablegen(n))
-            return false;
+            return leereWeg();
     }
     // Every side file stands in its new place before the journal follows them.
     for (const QString& o : std::as_const(zielOrdner))
@@ -1181,7 +1221,7 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     if (journal.isEmpty())
         return true;
     if (!ablegen(journal))
-        return false;
+        return leereWeg();
     fs.ordnerSichern(ziel);
     fs.ordnerSichern(ordner);
     return true;
@@ -1260,15 +1300,44 @@ struct GefundenesJournal {
 QList<GefundenesJournal> journaleIn(const QString& ordner)
 {
     QList<GefundenesJournal> out;
-    const QDir d(ordner);
-    for (const QString& n :
-         d.entryList({JournalDateiName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    for (const QString& n : namenMitPraefix(ordner, JournalDateiName, false)) {
         GefundenesJournal j;
         if (!journalName(n, j.zurueck, j.besitzer.kennung))
             continue;
         j.name = n;
         out << j;
     }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
+    return out;
+}
+
+// The journals of the program with token `kennung` in `ordner` now, those being taken back
+// first, for the holder of its lock. `gelistet` was listed before the lock was held: meanwhile
+// its program may have ended its change (the journal is gone) or begun to take it back (the
+// journal renamed); with the lock held here, neither can change any more.
+QList<GefundenesJournal> journaleUnterSperre(const QString& ordner, const QString& kennung,
+                                             const QList<GefundenesJournal>& gelistet)
+{
+    QList<GefundenesJournal> out;
+    const auto dazu = [&](const QString& name, bool zurueck) {
+        for (const GefundenesJournal& j : std::as_const(out))
+            if (j.name.compare(name, Qt::CaseInsensitive) == 0)
+                return;
+        const QFileInfo fi(voll(ordner, name));
+        if (!fi.isSymLink() && !fi.isFile())
+            return;
+        GefundenesJournal j;
+        j.name = name;
+        j.zurueck = zurueck;
+        j.besitzer.kennung = kennung;
+        out << j;
+    };
+    for (const GefundenesJournal& j : gelistet)
+        if (j.besitzer.kennung == kennung)
+            dazu(j.name, j.zurueck);
+    for (const bool zurueck : {true, false})
+        dazu(JournalName(zurueck, kennung), zurueck);
     std::stable_sort(out.begin(), out.end(),
                      [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
     return out;
@@ -1318,6 +1387,24 @@ QString hilfsdateienOrdner(const QString& ordner)
                                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))));
 }
 
+// Whether the side file `name` of `ordner` is part of a change (a kept copy, new content, a
+// journal being written, a staging folder) rather than a file its program writes outside one.
+bool teilEinerAenderung(const QString& ordner, const QString& name)
+{
+    return !JournalAblageName(name, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, name)).isDir();
+}
+
+// The lock files in `ordner` whose lock is free, taken over so that they go when `uebernommen`
+// ends; not those of the tokens in `bleiben`.
+void sperrdateienUebernehmen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen)
+{
+    for (const QString& n : namenMitPraefix(ordner, JournalSperrPraefix, false)) {
+        const QString k = JournalSperrKennung(n);
+        if (!bleiben.contains(k))
+            uebernommen.nehmen(k);
+    }
+}
+
 // Side files of changes whose journal is missing, set aside, never deleted; those of a change
 // that runs stay, as do those of a journal that stays (`bleiben`) and those of a change just
 // dealt with (`erledigt`). A lock or presence file a program that is gone was writing goes.
@@ -1325,10 +1412,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                          const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
 {
     QMap<QString, QStringList> proKennung;
-    const QDir d(ordner);
-    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
-                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name)) {
+    for (const QString& n : namenMitPraefix(ordner, AustauschNebenPraefix, true)) {
         const QString k = nebenKennung(n);
         if (!bleiben.contains(k) && !erledigt.contains(k))
             proKennung[k] << n;
@@ -1337,9 +1421,12 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
         if (!uebernommen.nehmen(it.key()))
             continue;
+        // Listed before the lock was held: what its program removed meanwhile is not there.
         QStringList aenderung;
         for (const QString& n : it.value()) {
-            if (!JournalAblageName(n, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, n)).isDir()) {
+            if (!da(voll(ordner, n)))
+                continue;
+            if (teilEinerAenderung(ordner, n)) {
                 aenderung << n;
             } else {
                 // A bookkeeping file being written (a lock or presence file) by a program
@@ -1364,15 +1451,11 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     if (entfernt)
         fs.ordnerSichern(ordner);
     // Lock files whose lock is free: taken over here, they go when this recovery ends.
-    for (const QString& n :
-         d.entryList({JournalSperrPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString k = JournalSperrKennung(n);
-        if (!bleiben.contains(k))
-            uebernommen.nehmen(k);
-    }
+    sperrdateienUebernehmen(ordner, bleiben, uebernommen);
 }
 
-JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
+                               QStringList& gesehen)
 {
     JournalBericht b;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
@@ -1389,11 +1472,25 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
-    for (GefundenesJournal& j : journaleIn(ordner)) {
-        if (!journale || !uebernommen.nehmen(j.besitzer.kennung)) {
-            bleiben.insert(j.besitzer.kennung);
-            continue;
-        }
+    // The listing names the programs whose journals lie here; what each of them left is looked
+    // at only once its lock is held here, as it stands then.
+    const QList<GefundenesJournal> gelistet = journaleIn(ordner);
+    QStringList kennungen;
+    for (const GefundenesJournal& j : gelistet)
+        if (!kennungen.contains(j.besitzer.kennung))
+            kennungen << j.besitzer.kennung;
+    QList<GefundenesJournal> gehalten;
+    for (const QString& k : std::as_const(kennungen)) {
+        if (!journale || !uebernommen.nehmen(k))
+            bleiben.insert(k);
+        else
+            gehalten += journaleUnterSperre(ordner, k, gelistet);
+    }
+    for (const QList<GefundenesJournal>* liste : {&gelistet, const_cast<const QList<GefundenesJournal>*>(&gehalten)})
+        for (const GefundenesJournal& j : *liste)
+            if (!gesehen.contains(j.name, Qt::CaseInsensitive))
+                gesehen << j.name;
+    for (const GefundenesJournal& j : std::as_const(gehalten)) {
         const QString pfad = voll(ordner, j.name);
         JournalBericht e;
         e.journal = j.name;
@@ -1489,6 +1586,25 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
 
 } // namespace
 
+void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
+{
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    Uebernahmen uebernommen(ordner);
+    QMap<QString, QStringList> proKennung;
+    for (const QString& n : namenMitPraefix(ordner, AustauschNebenPraefix, true))
+        if (!teilEinerAenderung(ordner, n))
+            proKennung[nebenKennung(n)] << n;
+    for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
+        if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
+            continue;
+        for (const QString& n : it.value())
+            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
+                QFile::remove(voll(ordner, n));
+    }
+    sperrdateienUebernehmen(ordner, {}, uebernommen);
+}
+
 QStringList AlleJournale(const QString& ordner)
 {
     QStringList out;
@@ -1524,14 +1640,65 @@ QStringList VerwaisteJournale(const QString& ordner)
     return out;
 }
 
+namespace {
+
+// The journals each folder held when a recovery last looked at it (after what it finished or
+// took back), by the folder's cleaned path.
+std::mutex& standSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+QHash<QString, QStringList>& journalStand()
+{
+    static QHash<QString, QStringList> h;
+    return h;
+}
+
+JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+{
+    QStringList gesehen;
+    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen);
+    QStringList bleiben;
+    for (const QString& n : std::as_const(gesehen))
+        if (da(voll(ordner, n)))
+            bleiben << n;
+    const std::lock_guard<std::mutex> schutz(standSchutz());
+    journalStand().insert(QDir::cleanPath(ordner), bleiben);
+    return b;
+}
+
+} // namespace
+
+QStringList VerwaisteJournaleUnterSchreibsperre(const QString& ordner)
+{
+    std::optional<QStringList> bekannt;
+    if (aufnahme().erlaubt && aufnahme().erlaubt(ordner)) {
+        const std::lock_guard<std::mutex> schutz(standSchutz());
+        const auto it = journalStand().constFind(QDir::cleanPath(ordner));
+        if (it != journalStand().constEnd())
+            bekannt = *it;
+    }
+    if (!bekannt)
+        return VerwaisteJournale(ordner);
+    QStringList out;
+    for (const QString& n : std::as_const(*bekannt)) {
+        bool zurueck = false;
+        JournalBesitzer besitzer;
+        if (journalName(n, zurueck, besitzer.kennung) && da(voll(ordner, n)) && !JournalBesitzerLebt(ordner, besitzer))
+            out << n;
+    }
+    return out;
+}
+
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugriff, bool nurNebendateien)
 {
-    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
 }
 
 JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff)
 {
-    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
 }
 
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
