@@ -32,6 +32,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace velto {
 
@@ -595,18 +597,15 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
 }
 
-// What killed or refused read-backs and exports left behind: their folders in the work folder
-// (all but `eigener`, this read-back's own) and backup folders that hold nothing a read-back
-// replaced. Only while the data set is in this program's hands alone, so none of it belongs to
-// a running export or read-back.
-void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+// What killed or refused read-backs and exports left behind: the entries of the work folder
+// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced.
+void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileInfo&)>& vorbei)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    const QString selbst = QDir::cleanPath(eigener);
     if (!QFileInfo(arbeit).isSymLink()) {
         for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (QDir::cleanPath(fi.absoluteFilePath()) == selbst)
+            if (!vorbei(fi))
                 continue;
             if (fi.isSymLink() || !fi.isDir())
                 QFile::remove(fi.absoluteFilePath()); // a link goes as the link
@@ -618,6 +617,14 @@ void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         sicherungEntfernenWennUngebraucht(g, o.filePath());
+}
+
+// The same for a read-back, which has the data set in this program's hands alone, so none of it
+// belongs to a running export or read-back: every run's folder but `eigener`, its own.
+void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+{
+    const QString selbst = QDir::cleanPath(eigener);
+    laufresteEntfernen(g, [&selbst](const QFileInfo& fi) { return QDir::cleanPath(fi.absoluteFilePath()) != selbst; });
 }
 
 // The class's place in the class directory, 0 when it has none.
@@ -814,30 +821,22 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
 {
     if (g.DatPfad.isEmpty())
         return;
-    const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    // A work folder that is a link leads out of the data folder: nothing is deleted there.
-    if (QFileInfo(arbeit).isDir() && !QFileInfo(arbeit).isSymLink()) {
-        for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            // Only a run whose program's lock is free is over; one of an earlier version names no
-            // program and waits for the next read-back, which has the data set to itself.
-            const QString k = laufKennung(fi.fileName());
-            if (k.isEmpty())
-                continue;
-            const JournalSperre sperre(g.DatPfad, k, JournalSperre::Versuchen);
-            if (!sperre.gehalten())
-                continue;
-            if (fi.isSymLink() || !fi.isDir())
-                QFile::remove(fi.absoluteFilePath()); // a link goes as the link
-            else
-                OrdnerSicherLeeren(fi.absoluteFilePath(), OrdnerLeerenArt::Entfernen);
-        }
-        QDir().rmdir(arbeit);
-    }
-    // A read-back holds the write lock from before its backup folder is made until it is marked
-    // finished: under the lock, every folder still marked unfinished was left by one killed.
-    const QDir daten(g.DatPfad);
-    for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        sicherungEntfernenWennUngebraucht(g, o.filePath());
+    // Only a run whose program's lock is free is over, held here until its folder is gone; one
+    // of an earlier version names no program and waits for the next read-back, which has the data
+    // set to itself. A read-back holds the write lock from before its backup folder is made until
+    // it is marked finished: under the lock, every folder still marked unfinished was left by one
+    // killed.
+    std::vector<std::unique_ptr<JournalSperre>> uebernommen;
+    laufresteEntfernen(g, [&](const QFileInfo& fi) {
+        const QString k = laufKennung(fi.fileName());
+        if (k.isEmpty())
+            return false;
+        auto sperre = std::make_unique<JournalSperre>(g.DatPfad, k, JournalSperre::Versuchen);
+        if (!sperre->gehalten())
+            return false;
+        uebernommen.push_back(std::move(sperre));
+        return true;
+    });
 }
 
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,

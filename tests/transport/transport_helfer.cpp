@@ -11,6 +11,7 @@
 //       "fertig <exported> <failed>" and every box other than an export's report of success.
 //
 // It waits for a file at most a minute.
+#include "common/Helferprogramm.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -28,19 +29,8 @@ using namespace velto;
 
 namespace {
 
-void sag(const QByteArray& zeile)
-{
-    std::printf("%s\n", zeile.constData());
-    std::fflush(stdout);
-}
-
-void warteAuf(const QString& datei)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!QFile::exists(datei) && uhr.elapsed() < 60000)
-        QThread::msleep(2);
-}
+using velto::test::sag;
+using velto::test::warteAuf;
 
 void boxenSagen(ScriptedDialogs& dialogs, const QString& ausser = QString())
 {
