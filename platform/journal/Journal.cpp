@@ -1312,37 +1312,6 @@ QList<GefundenesJournal> journaleIn(const QString& ordner)
     return out;
 }
 
-// The journals of the program with token `kennung` in `ordner` now, those being taken back
-// first, for the holder of its lock. `gelistet` was listed before the lock was held: meanwhile
-// its program may have ended its change (the journal is gone) or begun to take it back (the
-// journal renamed); with the lock held here, neither can change any more.
-QList<GefundenesJournal> journaleUnterSperre(const QString& ordner, const QString& kennung,
-                                             const QList<GefundenesJournal>& gelistet)
-{
-    QList<GefundenesJournal> out;
-    const auto dazu = [&](const QString& name, bool zurueck) {
-        for (const GefundenesJournal& j : std::as_const(out))
-            if (j.name.compare(name, Qt::CaseInsensitive) == 0)
-                return;
-        const QFileInfo fi(voll(ordner, name));
-        if (!fi.isSymLink() && !fi.isFile())
-            return;
-        GefundenesJournal j;
-        j.name = name;
-        j.zurueck = zurueck;
-        j.besitzer.kennung = kennung;
-        out << j;
-    };
-    for (const GefundenesJournal& j : gelistet)
-        if (j.besitzer.kennung == kennung)
-            dazu(j.name, j.zurueck);
-    for (const bool zurueck : {true, false})
-        dazu(JournalName(zurueck, kennung), zurueck);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const GefundenesJournal& a, const GefundenesJournal& b) { return a.zurueck && !b.zurueck; });
-    return out;
-}
-
 // The locks of the programs whose changes a recovery takes over, held until it ends: a change
 // whose lock is held by its program (or by another program taking it over) is left alone.
 class Uebernahmen {
@@ -1472,25 +1441,16 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
-    // The listing names the programs whose journals lie here; what each of them left is looked
-    // at only once its lock is held here, as it stands then.
-    const QList<GefundenesJournal> gelistet = journaleIn(ordner);
-    QStringList kennungen;
-    for (const GefundenesJournal& j : gelistet)
-        if (!kennungen.contains(j.besitzer.kennung))
-            kennungen << j.besitzer.kennung;
-    QList<GefundenesJournal> gehalten;
-    for (const QString& k : std::as_const(kennungen)) {
-        if (!journale || !uebernommen.nehmen(k))
-            bleiben.insert(k);
-        else
-            gehalten += journaleUnterSperre(ordner, k, gelistet);
-    }
-    for (const QList<GefundenesJournal>* liste : {&gelistet, const_cast<const QList<GefundenesJournal>*>(&gehalten)})
-        for (const GefundenesJournal& j : *liste)
-            if (!gesehen.contains(j.name, Qt::CaseInsensitive))
-                gesehen << j.name;
-    for (const GefundenesJournal& j : std::as_const(gehalten)) {
+    for (GefundenesJournal& j : journaleIn(ordner)) {
+        gesehen << j.name;
+        if (!journale || !uebernommen.nehmen(j.besitzer.kennung)) {
+            bleiben.insert(j.besitzer.kennung);
+            continue;
+        }
+        // Listed before its lock was held here: a journal its program removed meanwhile belongs
+        // to a change that ended; one it renamed to take its change back is found next time.
+        if (!da(voll(ordner, j.name)))
+            continue;
         const QString pfad = voll(ordner, j.name);
         JournalBericht e;
         e.journal = j.name;

@@ -509,6 +509,18 @@ TEST_F(Journal, SideFilesWithoutAJournalAreSetAsideUnderReadableNames)
     EXPECT_FALSE(IstAustauschDatei(QStringLiteral("DZSN.DAT")));
 }
 
+// A side file gone by the time it is to be set aside (its program removed it after the folder
+// was listed) fails the setting aside, and no folder made for it stays behind.
+TEST_F(Journal, SettingAsideAFileGoneMeanwhileLeavesNoEmptyFolder)
+{
+    const QString ziel = ordner + QStringLiteral("/sicherungen/Hilfsdateien_1");
+    QString fehler;
+    EXPECT_FALSE(JournalAblegen(StandardDateizugriff(), ordner, {AustauschNebenPraefix + QStringLiteral("1-0-Weg.DAT.alt")},
+                                QString(), nullptr, ziel, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ziel));
+}
+
 } // namespace
 
 // A finished change whose tidying a crash lost (the old files moved aside and the journal
