@@ -570,7 +570,6 @@ bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteA
     return true;
 }
 
-
 bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler)
 {
     if (!m_offen)

@@ -1,5 +1,6 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <map>
@@ -76,33 +76,6 @@ bool innerhalb(const QString& rel)
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
 
-// The names in `ordner` that begin with `praefix` (whatever their case), sorted: one pass over
-// the folder's entries that compares the first bytes of each name, so that a folder of
-// thousands of files costs no more than reading its entries once. Without `ordnerAuch` a
-// folder (or a link to one) is left out, as QDir::Files | QDir::System leaves it.
-QStringList namenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch)
-{
-    QStringList out;
-    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
-    if (!d)
-        return out;
-    const QByteArray p = QFile::encodeName(praefix);
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (::strncasecmp(n, p.constData(), size_t(p.size())) != 0 || std::strcmp(n, ".") == 0
-            || std::strcmp(n, "..") == 0)
-            continue;
-        if (!ordnerAuch && e->d_type != DT_REG) {
-            struct stat st {};
-            if (e->d_type == DT_DIR || (::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode)))
-                continue;
-        }
-        out << QFile::decodeName(n);
-    }
-    ::closedir(d);
-    out.sort();
-    return out;
-}
 
 // Whether a name of a journal passes through a symbolic link on its way from the folder
 // (any of its parts, the last one included). The text of a name says nothing about where a
@@ -1171,7 +1144,7 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 {
     QStringList out;
     const QString praefix = AustauschNebenPraefix + kennung + QLatin1Char('-');
-    for (const QString& n : namenMitPraefix(ordner, praefix, true))
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, praefix, true))
         out << n;
     return out;
 }
@@ -1300,7 +1273,7 @@ struct GefundenesJournal {
 QList<GefundenesJournal> journaleIn(const QString& ordner)
 {
     QList<GefundenesJournal> out;
-    for (const QString& n : namenMitPraefix(ordner, JournalDateiName, false)) {
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
         GefundenesJournal j;
         if (!journalName(n, j.zurueck, j.besitzer.kennung))
             continue;
@@ -1367,7 +1340,7 @@ bool teilEinerAenderung(const QString& ordner, const QString& name)
 // ends; not those of the tokens in `bleiben`.
 void sperrdateienUebernehmen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen)
 {
-    for (const QString& n : namenMitPraefix(ordner, JournalSperrPraefix, false)) {
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalSperrPraefix, false)) {
         const QString k = JournalSperrKennung(n);
         if (!bleiben.contains(k))
             uebernommen.nehmen(k);
@@ -1381,7 +1354,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                          const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
 {
     QMap<QString, QStringList> proKennung;
-    for (const QString& n : namenMitPraefix(ordner, AustauschNebenPraefix, true)) {
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true)) {
         const QString k = nebenKennung(n);
         if (!bleiben.contains(k) && !erledigt.contains(k))
             proKennung[k] << n;
@@ -1552,7 +1525,7 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
         return;
     Uebernahmen uebernommen(ordner);
     QMap<QString, QStringList> proKennung;
-    for (const QString& n : namenMitPraefix(ordner, AustauschNebenPraefix, true))
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true))
         if (!teilEinerAenderung(ordner, n))
             proKennung[nebenKennung(n)] << n;
     for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
