@@ -577,6 +577,35 @@ public:
 
 } // namespace
 
+// Before an archive goes into a folder that no load looks after, what programs that are gone
+// were writing there outside a change goes: an archive written beside its place, the zip
+// library's temporary file beside that, a probe, and their lock file. A running program's
+// files stay, and so does every side file of a change (a load sets those aside, never deletes
+// them).
+TEST_F(Journal, ArchivePartsOfProgramsThatAreGoneGoAndNothingElse)
+{
+    FremdesProgramm lebt(ordner, QStringLiteral("LEBT1"));
+    ASSERT_TRUE(lebt.gehalten);
+    const struct {
+        QString name;
+        bool bleibt;
+    } faelle[] = {
+        {AustauschNebenPraefix + QStringLiteral("TOT1-a1-Klasse.zip"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-a1-Klasse.zip.Xy12Ab"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-b2-probe"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-c3-Z26.ZIP.part"), false},
+        {JournalSperrName(QStringLiteral("TOT1")), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-d4-Eins.DAT.alt"), true},
+        {AustauschNebenPraefix + QStringLiteral("LEBT1-e5-Klasse.zip"), true},
+        {QStringLiteral("Klasse.zip"), true},
+    };
+    for (const auto& f : faelle)
+        schreiben(f.name, "x");
+    JournalVerwaisteHilfsdateienEntfernen(ordner);
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFileInfo::exists(pfad(f.name)), f.bleibt) << f.name.toStdString();
+}
+
 // A journal is left over exactly when the lock of its change is free, whatever computer and
 // process its text names and however old it is: one naming another computer, or a process id
 // the system has since given to a running program, is finished at once; one whose lock another
