@@ -401,15 +401,14 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         return false;
     // A folder of this export's own: another program's export or read-back on the data set
     // works in one of its own.
-    QString fehler;
-    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    const Arbeitsordner lauf(g);
+    const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty()) {
         msgBox(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!") + Crlf
-                   + fehler,
+                   + lauf.fehler(),
                TitelSicherung, MsgIcon::Critical);
         return false;
     }
-    const ArbeitsordnerWeg weg{arbeit};
     // A data set with a file missing is no data set to hand out.
     if (!auszugSchreiben(g.DatPfad, a, arbeit))
         return false;

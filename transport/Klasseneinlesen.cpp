@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -31,6 +32,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace velto {
 
@@ -672,18 +675,15 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
 }
 
-// What killed or refused read-backs and exports left behind: their folders in the work folder
-// (all but `eigener`, this read-back's own) and backup folders that hold nothing a read-back
-// replaced. Only while the data set is in this program's hands alone, so none of it belongs to
-// a running export or read-back.
-void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+// What killed or refused read-backs and exports left behind: the entries of the work folder
+// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced.
+void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileInfo&)>& vorbei)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    const QString selbst = QDir::cleanPath(eigener);
     if (!QFileInfo(arbeit).isSymLink()) {
         for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (QDir::cleanPath(fi.absoluteFilePath()) == selbst)
+            if (!vorbei(fi))
                 continue;
             if (fi.isSymLink() || !fi.isDir())
                 QFile::remove(fi.absoluteFilePath()); // a link goes as the link
@@ -695,6 +695,14 @@ void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
     const QDir daten(g.DatPfad);
     for (const QFileInfo& o : daten.entryInfoList({QStringLiteral("Einlesen_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         sicherungEntfernenWennUngebraucht(g, o.filePath());
+}
+
+// The same for a read-back, which has the data set in this program's hands alone, so none of it
+// belongs to a running export or read-back: every run's folder but `eigener`, its own.
+void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+{
+    const QString selbst = QDir::cleanPath(eigener);
+    laufresteEntfernen(g, [&selbst](const QFileInfo& fi) { return QDir::cleanPath(fi.absoluteFilePath()) != selbst; });
 }
 
 // The class's place in the class directory, 0 when it has none.
@@ -831,43 +839,93 @@ bool klassenpaarLesen(const VlGlobal& g, const QString& quelle, const QString& k
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
 
-QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler)
+namespace {
+
+const QString LaufPraefix = QStringLiteral("lauf-");
+
+// The token of the program a run's folder belongs to ("lauf-<token>-..."); empty for any other
+// name (an earlier version's run folder names none).
+QString laufKennung(const QString& name)
+{
+    if (!name.startsWith(LaufPraefix))
+        return QString();
+    const qsizetype strich = name.indexOf(QLatin1Char('-'), LaufPraefix.size());
+    return strich <= LaufPraefix.size() ? QString() : name.mid(LaufPraefix.size(), strich - LaufPraefix.size());
+}
+
+} // namespace
+
+Arbeitsordner::Arbeitsordner(const VlGlobal& g)
 {
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    auto nein = [fehler](const QString& warum) {
-        if (fehler)
-            *fehler = warum;
-        return QString();
-    };
     auto verknuepft = [&] {
-        return nein(QStringLiteral("Der Ordner ") + arbeit
-                    + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht."));
+        m_fehler = QStringLiteral("Der Ordner ") + arbeit
+            + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht.");
     };
-    if (QFileInfo(arbeit).isSymLink())
-        return verknuepft();
-    if (!QDir().mkpath(arbeit))
-        return nein(SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0));
+    if (QFileInfo(arbeit).isSymLink()) {
+        verknuepft();
+        return;
+    }
+    // From before the folder is made until it is gone.
+    m_sperre = std::make_unique<JournalSperre>(g.DatPfad);
+    if (!m_sperre->gehalten()) {
+        m_fehler = m_sperre->fehler();
+        m_sperre.reset();
+        return;
+    }
+    if (!QDir().mkpath(arbeit)) {
+        m_fehler = SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0);
+        m_sperre.reset();
+        return;
+    }
     // A folder of its own, made new (never one that was there), with a name no one can guess.
-    QTemporaryDir lauf(arbeit + QStringLiteral("/lauf-XXXXXX"));
-    if (!lauf.isValid())
-        return nein(SchreibFehlerGrund(arbeit, 0));
+    QTemporaryDir lauf(arbeit + QLatin1Char('/') + LaufPraefix + JournalKennung() + QStringLiteral("-XXXXXX"));
+    if (!lauf.isValid()) {
+        m_fehler = SchreibFehlerGrund(arbeit, 0);
+        m_sperre.reset();
+        return;
+    }
     lauf.setAutoRemove(false);
     // Made where it should be, not where a link put in the work folder's place meanwhile leads.
     const QString daten = QFileInfo(QDir::cleanPath(g.DatPfad)).canonicalFilePath();
     if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf.path()).canonicalPath() != daten + QStringLiteral("/tempaq")) {
         QDir().rmdir(lauf.path());
-        return verknuepft();
+        m_sperre.reset();
+        verknuepft();
+        return;
     }
-    return MitSchraegstrich(lauf.path());
+    m_ordner = MitSchraegstrich(lauf.path());
 }
 
-ArbeitsordnerWeg::~ArbeitsordnerWeg()
+Arbeitsordner::~Arbeitsordner()
 {
-    if (ordner.isEmpty())
+    if (m_ordner.isEmpty())
         return;
-    OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+    OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
     // The work folder itself goes when no other run has a folder in it.
-    QDir().rmdir(QFileInfo(QDir::cleanPath(ordner)).absolutePath());
+    QDir().rmdir(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
+}
+
+void KlassenLaufresteEntfernen(const VlGlobal& g)
+{
+    if (g.DatPfad.isEmpty())
+        return;
+    // Only a run whose program's lock is free is over, held here until its folder is gone; one
+    // of an earlier version names no program and waits for the next read-back, which has the data
+    // set to itself. A read-back holds the write lock from before its backup folder is made until
+    // it is marked finished: under the lock, every folder still marked unfinished was left by one
+    // killed.
+    std::vector<std::unique_ptr<JournalSperre>> uebernommen;
+    laufresteEntfernen(g, [&](const QFileInfo& fi) {
+        const QString k = laufKennung(fi.fileName());
+        if (k.isEmpty())
+            return false;
+        auto sperre = std::make_unique<JournalSperre>(g.DatPfad, k, JournalSperre::Versuchen);
+        if (!sperre->gehalten())
+            return false;
+        uebernommen.push_back(std::move(sperre));
+        return true;
+    });
 }
 
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
@@ -1114,6 +1172,11 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
                + QStringLiteral("!");
     }
     case ZipFehlerZiel: {
+        // What the system said of the failed write: a full disk is named as such.
+        if (const int nr = z.ZielFehlerNr(); nr != 0)
+            return ordner.isEmpty()
+                ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
+                : OrdnerFehlerText(ordner, nr);
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;
@@ -1237,12 +1300,11 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    QString fehler;
-    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    const Arbeitsordner lauf(g);
+    const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty())
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
-                        + Crlf + fehler);
-    const ArbeitsordnerWeg weg{arbeit};
+                        + Crlf + lauf.fehler());
 
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };

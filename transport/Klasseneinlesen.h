@@ -20,27 +20,46 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace velto {
 
 struct VlGlobal;
+class JournalSperre;
 class ZipArchiv;
 struct ZipEintrag;
 
 // The data folder's work folder "tempaq/", in which each export and read-back works in a folder
 // of its own, so that runs of several programs on one data set never mix their files.
 QString KlassenArbeitsordner(const VlGlobal& g);
-// Makes the folder of one run in the work folder: new, never one that was there, under a name no
-// one can guess; its path ending in "/". Empty, with *fehler, when it cannot be made; a link in
-// the work folder's place is never followed.
-QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler);
-// Removes a run's folder when the command leaves, whatever way it leaves (never through a
-// link), and the work folder once no run has a folder in it.
-struct ArbeitsordnerWeg {
-    QString ordner;
-    ~ArbeitsordnerWeg();
+// The folder of one run in the work folder: made new, never one that was there, under a name no
+// one can guess that carries the program's token ("lauf-<token>-..."); a link in the work
+// folder's place is never followed. It lies under the program's lock in the data folder for as
+// long as it is there, so that no other program's load takes it for left over, and goes when the
+// command leaves, whatever way it leaves (never through a link), with the work folder once no
+// run has a folder in it.
+class Arbeitsordner {
+public:
+    explicit Arbeitsordner(const VlGlobal& g);
+    ~Arbeitsordner();
+    Arbeitsordner(const Arbeitsordner&) = delete;
+    Arbeitsordner& operator=(const Arbeitsordner&) = delete;
+    // Its path ending in "/"; empty, with fehler(), when it could not be made.
+    const QString& ordner() const { return m_ordner; }
+    const QString& fehler() const { return m_fehler; }
+
+private:
+    std::unique_ptr<JournalSperre> m_sperre;
+    QString m_ordner;
+    QString m_fehler;
 };
+
+// What killed exports and read-backs left in g's data folder: the folders of runs whose
+// program's lock is free, and backup folders of read-backs that hold nothing they replaced. For
+// the load, which holds the data set's write lock (so no read-back runs) and has dealt with every
+// change left over.
+void KlassenLaufresteEntfernen(const VlGlobal& g);
 
 // Reads the class data set in the folder `quelle` (which is only read) into g's data set and
 // tells the user the outcome. True when the class was read in. With an archive's checksum

@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
@@ -182,6 +183,16 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                           const TransportUmgebung& u, QString* fehlerDatei)
 {
     const QFileInfo ziel(archivPfad);
+    // The archive lies beside its place under this program's lock until it takes its name, so
+    // that no other program's load takes it for left over. What runs killed before left there
+    // of their archives goes first.
+    const JournalSperre sperre(ziel.absolutePath());
+    if (!sperre.gehalten()) {
+        if (fehlerDatei)
+            *fehlerDatei = sperre.fehler();
+        return ZipFehlerAnlegen;
+    }
+    JournalVerwaisteHilfsdateienEntfernen(ziel.absolutePath());
     // A name no one can guess, with nothing there yet: a link planted beside the target is
     // never written through.
     const QString neben = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));

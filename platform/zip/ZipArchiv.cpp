@@ -3,6 +3,7 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,10 @@ struct ZipArchiv::Impl {
     quint64 gesamt = 0;   // bytes to read while writing
     quint64 erledigt = 0; // bytes read so far
     qint64 index = -1;    // file being worked on
+    // While an archive is written: this program's lock in its folder. The probe, libzip's
+    // temporary file and the archive being written carry the program's token; under the lock,
+    // no other program's load takes them for left over.
+    std::unique_ptr<JournalSperre> sperre;
 
     // One entry of the archive read: as its directory gives it and where it lands, looked at
     // once per archive (the entry list and the unpack both go through them all).
@@ -465,6 +470,7 @@ void ZipArchiv::reset()
     d->archivPfad.clear();
     d->gesamt = d->erledigt = 0;
     d->index = -1;
+    d->sperre.reset();
 }
 
 void ZipArchiv::report(const QString& file, quint64 done, quint64 total, qint64 index, qint64 count)
@@ -498,13 +504,21 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
         m_anlegenFehler = NamenBesetztGrund(archivPfad);
         return ZipFehlerAnlegen;
     }
+    d->sperre = std::make_unique<JournalSperre>(QFileInfo(archivPfad).absolutePath());
+    if (!d->sperre->gehalten()) {
+        m_anlegenFehler = d->sperre->fehler();
+        d->sperre.reset();
+        return ZipFehlerAnlegen;
+    }
     {
         // A new file made and removed beside the archive tells a write-protected or missing
         // medium at once. The archive's own name is not opened: what stands there is replaced
         // by the rename that puts the finished archive in place, never written through.
         const QString probe = NeueDateiAnlegen(QFileInfo(archivPfad).absolutePath(), QStringLiteral("probe"));
-        if (probe.isEmpty())
+        if (probe.isEmpty()) {
+            d->sperre.reset();
             return ZipFehlerAnlegen;
+        }
         QFile::remove(probe);
     }
     // libzip writes the archive into a temporary file of its own beside archivPfad and renames
@@ -933,6 +947,7 @@ int ZipArchiv::AllesEntpacken()
         return ZipFehlerZustand;
     m_cancel = false;
     m_ablehnung = {};
+    m_zielFehlerNr = 0;
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -959,6 +974,11 @@ int ZipArchiv::AllesEntpacken()
     }
     if (!(QDir(e.basis).exists() || QDir().mkpath(e.basis)))
         return ZipFehlerZiel;
+    // The staging folder carries the program's token and lies under its lock in the folder
+    // for as long as it is there, so that no other program's load takes it for left over.
+    const JournalSperre sperre(e.basis);
+    if (!sperre.gehalten())
+        return ZipFehlerZiel;
     for (const Entpacken::Aufgabe& a : e.aufgaben)
         e.dateien += a.ordner ? 0 : 1;
 
@@ -966,10 +986,11 @@ int ZipArchiv::AllesEntpacken()
     // the data first; only a complete archive is swapped in, as one journalled change.
     // Under a name no one can guess, made as a new folder: whatever stands there (a link
     // included) refuses it, and nothing is written where it leads.
-    e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
-        + UnerratbarerNamensTeil();
-    if (!QDir().mkdir(e.staging))
+    e.staging = e.basis + QLatin1Char('/') + NebenDateiName(QStringLiteral("entpacken"));
+    if (!QDir().mkdir(e.staging)) {
+        m_zielFehlerNr = errno;
         return ZipFehlerZiel;
+    }
 
     m_busy = true;
     int result = inStagingEntpacken(e);
@@ -1160,8 +1181,13 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             break;
         }
         const QString quelle = e.staging + QLatin1Char('/') + a.pfad;
-        if (!QDir().mkpath(QFileInfo(quelle).path())) {
+        // The system's reason of a failed write is kept: a full disk is told as such.
+        const auto zielFehler = [this, &result] {
+            m_zielFehlerNr = errno;
             result = ZipFehlerZiel;
+        };
+        if (!QDir().mkpath(QFileInfo(quelle).path())) {
+            zielFehler();
             break;
         }
         zip_file_t* zf = zip_fopen_index(d->za, a.index, 0);
@@ -1174,10 +1200,10 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         QFile aus(quelle);
         const int fd = NeueDateiOeffnen(quelle);
         if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            zielFehler();
             if (fd >= 0)
                 ::close(fd);
             zip_fclose(zf);
-            result = ZipFehlerZiel;
             break;
         }
         quint64 geschrieben = 0;
@@ -1200,7 +1226,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
                 break;
             }
             if (aus.write(puffer.data(), got) != got) {
-                result = ZipFehlerZiel;
+                zielFehler();
                 break;
             }
             erledigt += quint64(got);
@@ -1211,7 +1237,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerLesen;
         // Synced below, all at once.
         if (result == ZipOk && !aus.flush())
-            result = ZipFehlerZiel;
+            zielFehler();
         if (result != ZipOk)
             break;
         // Set on the open file, after its last write.
@@ -1247,13 +1273,16 @@ mode_t rechte(const QString& pfad)
 // none (the umask alone decides then).
 mode_t eigeneRechte(const QString& ordner)
 {
-    const QFileInfoList dateien = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    if (dateien.isEmpty())
-        return 0777;
     mode_t r = 0;
-    for (const QFileInfo& fi : dateien)
+    bool welche = false;
+    // The program's own files there (the lock this unpack holds in the folder) are no data.
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (IstAustauschDatei(fi.fileName()))
+            continue;
         r |= rechte(fi.filePath());
-    return r;
+        welche = true;
+    }
+    return welche ? r : 0777;
 }
 
 } // namespace

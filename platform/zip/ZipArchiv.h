@@ -192,6 +192,9 @@ public:
 
     // Why the last ArchivOeffnen or AllesEntpacken refused the archive (Keine otherwise).
     const ZipAblehnung& Ablehnung() const { return m_ablehnung; }
+    // The system's reason (errno) when the last AllesEntpacken could not write into
+    // ArchivOrdner (ZipFehlerZiel), e.g. ENOSPC for a full disk; 0 when none was told.
+    int ZielFehlerNr() const { return m_zielFehlerNr; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -219,6 +222,7 @@ private:
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;
+    int m_zielFehlerNr = 0;
     bool m_cancel = false;
     bool m_busy = false;
 };

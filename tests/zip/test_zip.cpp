@@ -3,6 +3,7 @@
 #include "journal/FesteNamen.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDir>
@@ -829,7 +830,7 @@ TEST_F(ZipTest, TheStagingFolderIsMadeNewNeverThroughALink)
     const QString aussen = tmp.filePath("aussen");
     QDir().mkpath(aussen);
     const velto::test::FesteNamen fest;
-    const QString staging = dst + "/" + AustauschNebenPraefix + "entpacken-" + UnerratbarerNamensTeil();
+    const QString staging = dst + "/" + NebenDateiName("entpacken");
     ASSERT_TRUE(QFile::link(aussen, staging));
     EXPECT_EQ(unpack(z, archive, dst), ZipFehlerZiel);
     EXPECT_TRUE(allFiles(aussen).isEmpty());
@@ -883,6 +884,42 @@ TEST_F(ZipTest, ProgressReportsFilesAndPercent)
     EXPECT_EQ(seen, names);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_EQ(percents.last(), 100);
+}
+
+// What packing makes beside the archive (its probe, the zip library's temporary file) and the
+// staging folder of an unpack lie under this program's lock in their folder for as long as they
+// are there, so that no other program's load takes them for left over; the staging folder
+// carries the program's token, by which the others know whose lock to test.
+TEST_F(ZipTest, WhatPackAndUnpackMakeInAFolderLiesUnderTheProgramsLock)
+{
+    const QStringList names{"A.DAT", "B.DAT"};
+    for (const QString& n : names)
+        writeFile(src + "/" + n, QByteArray(20000, n.at(0).toLatin1()));
+    ZipArchiv z;
+    int gemeldet = 0;
+    z.Fortschritt = [&] {
+        EXPECT_TRUE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+        ++gemeldet;
+    };
+    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    EXPECT_TRUE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+    for (const QString& n : names)
+        ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+    ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+    EXPECT_GT(gemeldet, 0);
+    ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
+    EXPECT_FALSE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+
+    QStringList staging;
+    z.Fortschritt = [&] {
+        EXPECT_TRUE(JournalSperreGehalten(dst, JournalKennung()));
+        staging += QDir(dst).entryList({AustauschNebenPraefix + "*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    ASSERT_FALSE(staging.isEmpty());
+    for (const QString& n : std::as_const(staging))
+        EXPECT_TRUE(n.startsWith(AustauschNebenPraefix + JournalKennung() + "-")) << n.toStdString();
+    EXPECT_FALSE(JournalSperreGehalten(dst, JournalKennung()));
 }
 
 TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
