@@ -79,19 +79,8 @@ bool alles(int fd, const QByteArray& inhalt, int quelle)
                 return true;
             rest = n;
         }
-        const char* p = puffer.constData();
-        while (rest > 0) {
-            const ssize_t n = ::write(fd, p, size_t(rest));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                return false;
-            }
-            p += n;
-            rest -= n;
-        }
+        if (!AllesSchreiben(fd, puffer.constData(), rest))
+            return false;
         if (quelle < 0)
             return true;
     }

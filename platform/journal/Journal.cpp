@@ -292,21 +292,7 @@ bool schreibFehler(const QString& pfad, int nr, QString* fehler)
 // Writes all of `inhalt` to the open descriptor; errno tells a failure.
 bool allesSchreiben(int fd, const QByteArray& inhalt)
 {
-    const char* p = inhalt.constData();
-    qint64 rest = inhalt.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, p, size_t(rest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        rest -= n;
-    }
-    return true;
+    return AllesSchreiben(fd, inhalt.constData(), inhalt.size());
 }
 
 } // namespace

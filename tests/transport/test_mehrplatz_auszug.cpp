@@ -60,17 +60,9 @@ protected:
         return p;
     }
 
-    static void anlegen(const QString& pfad)
-    {
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
 
-    // On a memory file system where there is one: the test is about what the programs do to
-    // each other's files, not about the disk.
-    QTemporaryDir schnell{(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                               : QDir::tempPath())
-                          + QStringLiteral("/velto-auszug-XXXXXX")};
+    QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-auszug"))};
     QString daten;
     QString prg;
 };

@@ -68,15 +68,9 @@ protected:
         return p;
     }
 
-    static void anlegen(const QString& pfad)
-    {
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
 
-    QTemporaryDir schnell{(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                               : QDir::tempPath())
-                          + QStringLiteral("/velto-mehrplatz-XXXXXX")};
+    QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-mehrplatz"))};
 };
 
 } // namespace
