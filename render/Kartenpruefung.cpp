@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <optional>
 
 namespace velto::render {
 
@@ -591,6 +592,83 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
         aus << p;
     }
     return aus;
+}
+
+namespace {
+
+// Slot numbers in ascending order as a reader takes them: "5 bis 16", "1, 3 und 7".
+QString plaetzeText(const QList<int>& plaetze)
+{
+    QStringList teile;
+    for (qsizetype i = 0; i < plaetze.size();) {
+        qsizetype j = i;
+        while (j + 1 < plaetze.size() && plaetze.at(j + 1) == plaetze.at(j) + 1)
+            ++j;
+        teile << (j - i >= 2 ? u("%1 bis %2").arg(plaetze.at(i)).arg(plaetze.at(j)) : QString::number(plaetze.at(i)));
+        if (j - i == 1)
+            teile << QString::number(plaetze.at(j));
+        i = j + 1;
+    }
+    if (teile.size() < 2)
+        return teile.value(0);
+    const QString letzter = teile.takeLast();
+    return teile.join(QStringLiteral(", ")) + u(" und ") + letzter;
+}
+
+// A slot of a subject table that names no subject.
+bool leererPlatz(const QString& code)
+{
+    return code.trimmed().isEmpty() || code == QLatin1String("-  ") || code.at(0) == QChar(0);
+}
+
+} // namespace
+
+QString NotenOhneFach(ZeugnisKontext& k)
+{
+    const QString noten = k.teil(3);
+    const QString code = trim(k.teil(2));
+    QString gesucht = code;
+    const int pos = code.isEmpty() ? 0 : SucheFspSt(k.g, gesucht);
+    FspSatz satz;
+    if (pos >= 1 && !SatzAnStelle(k.g, ZeigerArt::FspSt, pos, satz))
+        return {};
+    QStringList faecher;
+    if (pos >= 1)
+        faecher = FspStFaecher(satz, k.g.AktSchule).codes;
+    // How many grade characters are grades of slots: asked of the template choice only when one
+    // of the characters 24 to 30 holds a grade.
+    std::optional<int> plaetze;
+    const auto notenPlaetze = [&] {
+        if (!plaetze) {
+            plaetze = 30;
+            if (k.Schulart == QLatin1String("VS")) {
+                plaetze = 23;
+            } else if (const auto w = VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(k.g.PrgPfad)));
+                       w && !w->dreiBemerkBloecke && w->notenMarken) {
+                plaetze = 23;
+            }
+        }
+        return *plaetze;
+    };
+    QList<int> ohne;
+    for (int i = 1; i <= FspSatz::Slots && i <= noten.size(); ++i) {
+        if (!IstBenotet(noten.at(i - 1)) || (i > 23 && i > notenPlaetze()))
+            continue;
+        if (pos < 1 || i > faecher.size() || leererPlatz(faecher.at(i - 1)))
+            ohne << i;
+    }
+    if (ohne.isEmpty())
+        return {};
+    const bool eine = ohne.size() == 1;
+    const QString noten1 = eine ? u("eine Note") : u("Noten");
+    const QString folge = eine ? u(": sie stünde neben keinem Fach") : u(": sie stünden neben keinem Fach");
+    if (pos < 1)
+        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, der Schüler hat aber %2 auf Platz %3")
+                   .arg(code, noten1, plaetzeText(ohne))
+               + folge;
+    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, der Schüler hat dort aber %3")
+               .arg(code, plaetzeText(ohne), noten1)
+           + folge;
 }
 
 QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v)

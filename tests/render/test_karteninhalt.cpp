@@ -296,7 +296,9 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
         p->setText(SchuelerSatz::BEKENNTNIS, u("RK"));
         p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
         QString z = DatensatzBauer::leereZeugnisdaten(QChar(x.art[0]), u(x.tabelle));
-        for (int i = 0; i < codes.size(); ++i)
+        // Brandt's table "000" has no subjects: he has no grades, so that only the choice of
+        // his template fails.
+        for (int i = 0; i < codes.size() && u(x.tabelle) != u("000"); ++i)
             z[4 + i] = QChar(u'1' + i % 6);
         p->setText(SchuelerSatz::ZEUGNISDATEN, z);
     }

@@ -169,13 +169,14 @@ TEST_F(Drucken, DieLetzteListenpositionBleibtFuerDenFreienEditor)
 TEST_F(Drucken, FehlerUndAbbruch)
 {
     b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u(""));
-    pupil("5a", 5, "", 'J', "X99", "2233");
+    pupil("5a", 5, "", 'J', "X99", "");
     laden();
     waehlen(u("5a"));
     const auto teile = g.ZeugnisTeile;
 
     // No report date anywhere: told, nothing rendered, Abbruch 0 so a batch goes on; the
-    // unknown subject table fell back to "000" in the run's copy only.
+    // unknown subject table of a record without grades fell back to "000" in the run's copy
+    // only.
     render::SpeicherDokument d;
     EXPECT_EQ(drucken(d), ZeugnisStatus::OhneDatum);
     EXPECT_EQ(abbruch, 0);
@@ -194,7 +195,8 @@ TEST_F(Drucken, FehlerUndAbbruch)
     EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
     EXPECT_EQ(abbruch, 0);
     EXPECT_EQ(meldungen().last(), u("5a Ott, Jonas: kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
-                                    "(Zeugnisart „A“, Fächerspiegel „000“, Schulart „VS“, Jahrgangsstufe 5)."));
+                                    "(Zeugnisart „A“, Fächerspiegel „X99“ (fehlt, an seiner Stelle „000“), Schulart „VS“, "
+                                    "Jahrgangsstufe 5)."));
     EXPECT_EQ(dialoge->messages().last().title, u("Zeugnis"));
 
     // The template file missing from the program folder: the full path in the message.
@@ -222,15 +224,15 @@ TEST_F(Drucken, FehlerUndAbbruch)
     ASSERT_EQ(meldungen().size(), 1);
 }
 
-// A pupil whose subject table is missing, with no table "000" to fall back on: his card alone
-// stops with its message; in a batch it is one card not made, named with the cause, and the
-// batch goes on (Abbruch 0).
+// A pupil without grades whose subject table is missing, with no table "000" to fall back on:
+// his card alone stops with its message; in a batch it is one card not made, named with the
+// cause, and the batch goes on (Abbruch 0).
 TEST_F(Drucken, OhneTabelle000Abbruch)
 {
     b = DatensatzBauer();
     b.schule().setText(SchulSatz::S_SCHULART, u("VS"));
     b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u("01022016"));
-    pupil("5a", 5, "", 'J', "X99", "2233");
+    pupil("5a", 5, "", 'J', "X99", "");
     b.faecherspiegel(u("V05"), u("5"), {"D"});
     laden();
     waehlen(u("5a"));
@@ -244,9 +246,103 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
     dialoge->clear();
     EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
     EXPECT_EQ(abbruch, 0);
-    EXPECT_EQ(meldungen(), QStringList{u("Schüler hat keinen Fächerspiegel!")});
+    EXPECT_EQ(meldungen(), QStringList());
     EXPECT_EQ(nichtErstellt,
               QStringList{u("5a Ott, Jonas: kein Zeugnis – es gibt weder den Fächerspiegel „X99“ noch den Fächerspiegel 000.")});
+}
+
+// A record holding grades that his own subject table cannot place (the table missing from
+// FspSt.DAT, or without a subject on a graded slot) gives no card, for a primary pupil as for
+// any other: one card not made in a batch, the same cause in a message for a card alone, naming
+// the table the record names. "000" stands in only for a record without such grades. The
+// characters 24 to 30 are grades only where the card has no grade table (their letter marks).
+TEST_F(Drucken, NotenOhneFachGebenKeinZeugnis)
+{
+    b.faecherspiegel(u("V05"), u("5"), {"R/E", "D", "M", "E"});
+    b.faecherspiegel(u("V5K"), u("5 kurz"), {"R/E", "D"});
+    b.faecherspiegel(u("V5L"), u("5 Lücke"), {"R/E", "   ", "M", "E"});
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    gymnasium10();
+    struct Fall {
+        const char* was;
+        const char* schulart;
+        const char* klasse;
+        int stufe;
+        const char* fsp;
+        const char* noten;       // characters 1 to 23
+        const char* buchstaben;  // characters 24 to 30
+        const char* formular;
+        const char* grund;       // "": the card is made
+    };
+    const Fall faelle[] = {
+        {"Tabelle da", "VS", "5a", 5, "V05", "2233", "", "", ""},
+        {"Tabelle fehlt", "VS", "5b", 5, "X55", "2233", "", "",
+         "der Fächerspiegel „X55“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 bis 4: sie stünden neben "
+         "keinem Fach."},
+        {"Tabelle fehlt, keine Noten", "VS", "5c", 5, "X55", "----", "", "", ""},
+        {"Tabelle zu kurz", "VS", "5d", 5, "V5K", "2233", "", "",
+         "der Fächerspiegel „V5K“ hat auf Platz 3 und 4 kein Fach, der Schüler hat dort aber Noten: sie stünden neben "
+         "keinem Fach."},
+        {"leerer Platz", "VS", "5e", 5, "V5L", "2k33", "", "",
+         "der Fächerspiegel „V5L“ hat auf Platz 2 kein Fach, der Schüler hat dort aber eine Note: sie stünde neben keinem "
+         "Fach."},
+        {"Grundschule 2, Tabelle fehlt", "VS", "2a", 2, "X22", "12", "", "",
+         "der Fächerspiegel „X22“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 und 2: sie stünden neben "
+         "keinem Fach."},
+        {"Grundschule 3, Tabelle fehlt", "VS", "3a", 3, "X33", "1223", "IKIKIKI", "",
+         "der Fächerspiegel „X33“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 bis 4: sie stünden neben "
+         "keinem Fach."},
+        {"Grundschule 3, Buchstaben", "VS", "3b", 3, "G3D", "1223", "IKIKIKI", "", ""},
+        {"Förderschule 3, Buchstaben", "SVS", "3s", 3, "3LB", "23123421", "IKIKIKI", "", ""},
+        {"Gymnasium, Platz 25", "GY", "10c", 10, "G10", "1234561234561234", "-k", "GYNJ_",
+         "der Fächerspiegel „G10“ hat auf Platz 25 kein Fach, der Schüler hat dort aber eine Note: sie stünde neben "
+         "keinem Fach."},
+    };
+    for (const Fall& f : faelle) {
+        QString z = zeugnisdaten('J', u(f.fsp), u(f.noten));
+        z.replace(27, qsizetype(strlen(f.buchstaben)), u(f.buchstaben));
+        SchuelerSatz* s = pupil(f.klasse, f.stufe, "", 'J', f.fsp, "", f.formular);
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        b.schule().setText(SchulSatz::S_SCHULART, u(f.schulart));
+        ASSERT_NO_FATAL_FAILURE(laden());
+        ASSERT_NO_FATAL_FAILURE(waehlen(u(f.klasse)));
+        const QString wer = u(f.klasse) + u(" Ott, Jonas: ");
+        // Alone (a single card, the preview): the cause in a message.
+        render::SpeicherDokument allein;
+        schritte.nichtErstellt = nullptr;
+        schritte.hinweisSammlung = nullptr;
+        dialoge->clear();
+        const ZeugnisStatus status = drucken(allein);
+        EXPECT_EQ(abbruch, 0) << meldungen().join(u(" | ")).toStdString();
+        if (!*f.grund) {
+            EXPECT_EQ(status, ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+        } else {
+            EXPECT_EQ(status, ZeugnisStatus::FaecherUnpassend);
+            EXPECT_EQ(meldungen(), QStringList{wer + u("kein Zeugnis – ") + u(f.grund)});
+        }
+        // In a class run: one card not made with the same cause.
+        render::SpeicherDokument lauf;
+        QStringList nichtErstellt, hinweise;
+        schritte.nichtErstellt = &nichtErstellt;
+        schritte.hinweisSammlung = &hinweise;
+        dialoge->clear();
+        EXPECT_EQ(drucken(lauf), *f.grund ? ZeugnisStatus::FaecherUnpassend : ZeugnisStatus::Gefuellt);
+        EXPECT_EQ(abbruch, 0);
+        EXPECT_EQ(meldungen(), QStringList());
+        EXPECT_EQ(nichtErstellt, *f.grund ? QStringList{wer + u("kein Zeugnis – ") + u(f.grund)} : QStringList());
+        // "000" stood in for the missing table of a record without grades: told with the card's
+        // notes, naming the pupil and his table.
+        if (!*f.grund && QString::fromUtf8(f.fsp) == u("X55")) {
+            EXPECT_TRUE(hinweise.contains(wer + u("Schüler hat keinen Fächerspiegel „X55“; das Zeugnis nimmt den "
+                                                  "Fächerspiegel 000.")))
+                << hinweise.join(u(" | ")).toStdString();
+        }
+    }
 }
 
 // A secondary pupil of grade 8: subject lines, branch lines with the average, the elective
@@ -255,7 +351,7 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
 TEST_F(Drucken, MittelschuleJahrgangsstufe8)
 {
     SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "2334512k3", "VSJ8");
-    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k23-"), u("Tec2Wi 3Soz4Inf-"),
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k-3-"), u("Tec2Wi 3Soz4Inf-"),
                                                         u("2"), u("N")));
     s->setText(SchuelerSatz::WAHLFACH1, u("Chor"));
     s->setText(SchuelerSatz::WAHLPFLICHTF4, u("Fr"));
@@ -306,7 +402,7 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     b.schule().setText(SchulSatz::S_SCHULART, u("SVS"));
     b.schule().setText(SchulSatz::S_AMTL_BEZ1, u("Sonderpädagogisches Förderzentrum Nord"));
     SchuelerSatz* s = pupil("3s", 3, "", 'J', "3LB", "23123421k");
-    QString z = zeugnisdaten('J', u("3LB"), u("231234-1k"));
+    QString z = zeugnisdaten('J', u("3LB"), u("231234-1"));
     z.replace(27, 7, u("ABC-.DE"));
     s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
@@ -431,7 +527,7 @@ TEST_F(Drucken, WortgutachtenOhneDeutschEndetOhneTrenner)
 // there, and the confession and its footnote mark stand beside no filler.
 TEST_F(Drucken, ReligionszeileOhneFachOhneBekenntnis)
 {
-    pupil("5a", 5, "", 'J', "V05", "-2233", "");
+    pupil("5a", 5, "", 'J', "V05", "-223", "");
     b.faecherspiegel(u("V05"), u("5"), {"   ", "D", "M", "E"});
     laden();
     waehlen(u("5a"));
