@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -516,6 +517,12 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
+// What the pages put into their own copy of the body to keep a table row on one page: on
+// the table's frame, that it starts a page (bool); on a cell, the room added below its text
+// (twips) so that the next row starts a page. Never in the body, never written.
+constexpr int KeptTable = QTextFormat::UserProperty + 40;
+constexpr int KeptRoom = QTextFormat::UserProperty + 41;
+
 // A paragraph that starts a page after a page break: the new page starts with the
 // paragraph's own space before, without the space after of the paragraph before it.
 QTextBlockFormat startingPage(QTextBlockFormat bf)
@@ -537,11 +544,13 @@ bool breakBefore(const QTextBlock& b)
 
 // A body paragraph's format in the pages' own copy of the body, where page breaks take
 // effect: the space after of the paragraph before a break stays behind on its page (Qt
-// would put the larger of the two spaces below the break).
+// would put the larger of the two spaces below the break). A page break in a table's cell
+// breaks before the cell's row, as word processors do, which the pages see to (PageKeeper):
+// Qt would move that one cell's text to the next page and leave the rest of its row behind.
 QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
 {
     QTextBlockFormat bf = body.blockFormat();
-    if (bf.boolProperty(prop::PageBreakBefore))
+    if (bf.boolProperty(prop::PageBreakBefore) && !QTextCursor(body).currentTable())
         bf = startingPage(bf);
     const QTextBlock next = body.next();
     if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
@@ -688,8 +697,12 @@ private:
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
 // "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
 // paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
-// paragraph (or table) that follows them. What already starts a page, or is taller than a
-// page's text, breaks where it falls.
+// paragraph (or table) that follows them. A table row starts on one page, as word processors
+// lay it out: a row the first lines of whose cells would fall on two pages (Qt moves each
+// cell's lines apart) goes to the next page whole, and so does a row one of whose cells'
+// paragraphs has a page break before it; below its first lines a row breaks over pages with
+// its cells side by side. What already starts a page, or is taller than a page's text, breaks
+// where it falls.
 //
 // The pages are walked from the top. Where the text is put in as the walk reaches its end
 // (PagedCopy), a page break put in lays out again only what lies between the paragraph moved
@@ -698,6 +711,8 @@ private:
 // it, as it stops beyond the length bound.
 class PageKeeper {
     static constexpr double QtCheckPointDistance = 2'000;
+    // The share of the layout's budget that keeping table rows together may take.
+    static constexpr double RowKeepWork = MaxLayoutWork / 4;
 
 public:
     // more: appends more text to the document, false when there is none (PagedCopy); it is
@@ -717,18 +732,54 @@ public:
     Stop run()
     {
         int from = 0;
-        // Each move puts a page break before a paragraph that did not start a page: the walk
-        // goes on from there.
+        // Each move puts a page break before a paragraph or a table row that did not start a
+        // page: the walk goes on from there.
         while (stop_ == Stop::None) {
-            const QTextBlock move = firstToMove(from);
-            if (!move.isValid())
+            const Move move = firstToMove(from);
+            if (!move.block.isValid())
                 break;
-            breakPageBefore(move);
+            if (move.table)
+                breakBeforeRow(move);
+            else
+                breakPageBefore(move.block);
             moved_ = true;
-            relaid(move);
-            from = move.position();
+            if (!move.table)
+                relaid(move.block);
+            else if (work_)
+                work_->add(move.work);
+            from = move.block.position();
+            checked_ = {};
         }
         return stop_;
+    }
+
+    // Takes out what the pages put in to keep the rows of the tables from `from` on together,
+    // so that a walk settles them anew.
+    static void releaseRows(QTextDocument* doc, int from)
+    {
+        for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+            auto* t = qobject_cast<QTextTable*>(frame);
+            if (!t || t->lastPosition() < from)
+                continue;
+            QTextTableFormat tf = t->format();
+            if (tf.hasProperty(KeptTable)) {
+                tf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                tf.clearProperty(KeptTable);
+                t->setFormat(tf);
+            }
+            for (int r = 0; r < t->rows(); ++r)
+                for (int c = 0; c < t->columns(); ++c) {
+                    QTextTableCell cell = t->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                    if (!cf.hasProperty(KeptRoom))
+                        continue;
+                    cf.setBottomPadding(cf.bottomPadding() - toQtLength(cf.doubleProperty(KeptRoom)));
+                    cf.clearProperty(KeptRoom);
+                    cell.setFormat(cf);
+                }
+        }
     }
 
 private:
@@ -819,18 +870,142 @@ private:
             work_->add(paragraphWork(p));
     }
 
-    // The paragraphs from a moved one to the end were laid out again.
+    // The paragraphs from a moved one (a table: from its start) to the end were laid out again.
+    static double relayWork(const QTextBlock& moved)
+    {
+        double units = MoveWork;
+        for (QTextBlock b = moved; b.isValid(); b = b.next())
+            units += paragraphWork(b);
+        return units;
+    }
     void relaid(const QTextBlock& moved)
     {
-        if (!work_)
+        if (work_)
+            work_->add(relayWork(moved));
+    }
+
+    // A paragraph to go to the next page, or a table row (the first paragraph of its first
+    // cell, its table and its number) with the room to put below the row before it.
+    struct Move {
+        QTextBlock block;
+        QTextTable* table = nullptr;
+        int row = -1;
+        double room = 0;
+        double work = 0; // of laying the table and what follows it out again
+    };
+
+    // Where the lines of a table row lie: the pages of the first line of each cell (the
+    // earliest and the latest), the page of its last line, the top of its first line.
+    // breaks: a paragraph in it has a page break before it.
+    struct RowLines {
+        int firstPage = std::numeric_limits<int>::max();
+        int firstPageLatest = -1;
+        int lastPage = -1;
+        double top = std::numeric_limits<double>::infinity();
+        bool breaks = false;
+        bool any() const { return lastPage >= 0; }
+    };
+    RowLines rowLines(QTextTable* t, int r) const
+    {
+        RowLines out;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            bool first = true;
+            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+                 x = x.next()) {
+                out.breaks = out.breaks || x.blockFormat().boolProperty(prop::PageBreakBefore);
+                if (hidden(x))
+                    continue;
+                if (first) {
+                    const int p = page(top(x, 0));
+                    out.firstPage = std::min(out.firstPage, p);
+                    out.firstPageLatest = std::max(out.firstPageLatest, p);
+                    out.top = std::min(out.top, top(x, 0));
+                    first = false;
+                }
+                out.lastPage = std::max(out.lastPage, page(top(x, x.layout()->lineCount() - 1)));
+            }
+        }
+        return out;
+    }
+
+    // The row of an outermost table that paragraph b begins, the first time the walk meets it:
+    // the row to go to the next page, if the first lines of its cells fall on two pages (or a
+    // page break in it asks for a new page) and it does not start a page already. Below its
+    // first lines a row may break over pages, as word processors let it by default: the cells'
+    // texts go on on the next page side by side. The row before it was seen just before it.
+    std::optional<Move> rowToMove(const QTextBlock& b)
+    {
+        if (rowsLeft_)
+            return {};
+        const QTextFrame* root = doc_->rootFrame();
+        QTextFrame* f = doc_->frameAt(b.position());
+        while (f && f != root && f->parentFrame() != root)
+            f = f->parentFrame();
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t)
+            return {};
+        const int r = t->cellAt(b.position()).row();
+        if (r < 0 || (checked_.table == t && checked_.row == r))
+            return {};
+        const RowLines before = checked_.table == t && checked_.row == r - 1 ? checked_.lines
+                                : r > 0                                       ? rowLines(t, r - 1)
+                                                                              : RowLines{};
+        const RowLines lines = rowLines(t, r);
+        checked_ = {t, r, lines};
+        if (!lines.any())
+            return {};
+        bool startsPage = false;
+        if (r == 0) {
+            const QTextBlock prev = PageKeeper::before(b);
+            startsPage = t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore || !prev.isValid()
+                || page(top(prev, prev.layout()->lineCount() - 1)) < lines.firstPage;
+        } else {
+            startsPage = before.any() && before.lastPage < lines.firstPage;
+        }
+        if (startsPage || (!lines.breaks && lines.firstPage == lines.firstPageLatest))
+            return {};
+        // A row moved before and still not starting a page is left where it falls.
+        if (++tries_[{t, r}] > 3)
+            return {};
+        // Each row moved lays its table and what follows out again: the rows of a long table
+        // beyond a share of the budget break where they fall, as Qt lays them out.
+        const double work = relayWork(doc_->findBlock(t->firstPosition()));
+        if (rowWork_ + work > RowKeepWork) {
+            rowsLeft_ = true;
+            return {};
+        }
+        rowWork_ += work;
+        return Move{b, t, r, (lines.firstPage + 1) * pageHeight_ - lines.top, work};
+    }
+
+    // Puts row move.row on the next page: the table starts a page, or the row before it takes
+    // room below its text down to the page's end (as Qt lays out a row it moves itself).
+    void breakBeforeRow(const Move& move)
+    {
+        QTextTable* t = move.table;
+        if (move.row == 0) {
+            QTextTableFormat tf = t->format();
+            tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            tf.setProperty(KeptTable, true);
+            t->setFormat(tf);
             return;
-        work_->add(MoveWork);
-        for (QTextBlock b = moved; b.isValid(); b = b.next())
-            work_->add(paragraphWork(b));
+        }
+        for (int c = 0; c < t->columns(); ++c) {
+            QTextTableCell cell = t->cellAt(move.row - 1, c);
+            if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() != move.row)
+                continue;
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setBottomPadding(cf.bottomPadding() + toQtLength(move.room));
+            cf.setProperty(KeptRoom, cf.doubleProperty(KeptRoom) + move.room);
+            cell.setFormat(cf);
+        }
     }
 
     // The walk keeps positions, not paragraphs: text appended splits the last paragraph.
-    QTextBlock firstToMove(int from)
+    Move firstToMove(int from)
     {
         QTextBlock chain; // the first of the paragraphs kept with the next one
         int chainAt = -1;
@@ -848,6 +1023,8 @@ private:
             last = b.position();
             if (!reach(b))
                 return {};
+            if (const std::optional<Move> row = rowToMove(b))
+                return *row;
             if (hidden(b))
                 continue;
             const int lines = b.layout()->lineCount();
@@ -856,7 +1033,7 @@ private:
                 const int prevLast = prev.layout()->lineCount() - 1;
                 if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain)
                     && bottom(prev, prevLast) - top(chain, 0) + linesHeight(b, 1) <= textHeight_)
-                    return chain;
+                    return {chain};
             }
             const QTextBlockFormat bf = b.blockFormat();
             const bool keep = bf.boolProperty(prop::KeepTogether);
@@ -868,7 +1045,7 @@ private:
             }
             if (keep && page(top(b, 0)) != page(top(b, lines - 1)) && !startsPage(b)
                 && linesHeight(b, lines) <= textHeight_)
-                return b;
+                return {b};
             if (keepNext) {
                 if (!chain.isValid()) {
                     chain = b;
@@ -891,6 +1068,15 @@ private:
     bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
     int tableEnd_ = -1; // the last table reached ends here
+    // The table row the walk saw last, and how often each row was moved.
+    struct Checked {
+        QTextTable* table = nullptr;
+        int row = -1;
+        RowLines lines;
+    } checked_;
+    std::map<std::pair<QTextTable*, int>, int> tries_;
+    double rowWork_ = 0;    // of the rows moved so far
+    bool rowsLeft_ = false; // the rows from here on break where they fall
     double bottom_ = 0;  // of the last paragraph outside a table reached, or a table's first
     Stop stop_ = Stop::None;
 };
@@ -969,6 +1155,7 @@ bool Document::updatePaged(Paged& pg) const
     for (QTextBlock p = start, b = src->findBlock(start.position()); p.isValid() && b.isValid();
          p = p.next(), b = b.next())
         takePagedFormat(p, b);
+    PageKeeper::releaseRows(dst, start.position());
     c.endEditBlock();
     ensureLaidOut(dst);
     PageKeeper(dst, paperHeight_, paperHeight_ - pg.top - pg.bottom).run();
