@@ -1613,6 +1613,18 @@ void Document::takeContent(Document& other, bool withPage)
 
 void Document::insertBody(Document& other, int position)
 {
+    const QHash<int, int> ids = adoptBody(other);
+    const auto empties = other.body_->emptyFields();
+    position = std::clamp(position, 0, body_->length());
+    QTextCursor at(body_->qt());
+    at.setPosition(position);
+    at.insertFragment(wholeContent(other.body_->qt()));
+    for (const auto& e : empties)
+        body_->addEmptyField(ids.value(e.id), position + e.position, e.format);
+}
+
+QHash<int, int> Document::adoptBody(Document& other)
+{
     QTextDocument* src = other.body_->qt();
     // Images get names of this document, fields fresh ids.
     QHash<QString, QString> names;
@@ -1656,14 +1668,10 @@ void Document::insertBody(Document& other, int position)
         }
         c.endEditBlock();
     }
-    const auto empties = other.body_->emptyFields();
-    position = std::clamp(position, 0, body_->length());
+    for (const auto& e : other.body_->emptyFields())
+        newId(e.id);
     ctx_->registerImages(body_->qt());
-    QTextCursor at(body_->qt());
-    at.setPosition(position);
-    at.insertFragment(wholeContent(src));
-    for (const auto& e : empties)
-        body_->addEmptyField(newId(e.id), position + e.position, e.format);
+    return ids;
 }
 
 // ---------------------------------------------------------------- files

@@ -237,6 +237,11 @@ public:
     void takeContent(Document& other, bool withPage = false);
     // Inserts the body of another document at a body position.
     void insertBody(Document& other, int position);
+    // Makes the body of another document this document's to put in: its fields get fresh ids
+    // of this document (ids are the identity of a field: one repeated would be taken for a
+    // field already here), its images names of this document. Returns the ids given, old to
+    // new, the empty fields' included.
+    QHash<int, int> adoptBody(Document& other);
 
 signals:
     // The Qt documents of the flows were replaced (after a file was loaded).

@@ -9,6 +9,7 @@
 #include "records/Texte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "render/ZeugnisAusgabe.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
 
@@ -342,6 +343,113 @@ TEST_F(Drucken, NotenOhneFachGebenKeinZeugnis)
                                                   "Fächerspiegel 000.")))
                 << hinweise.join(u(" | ")).toStdString();
         }
+    }
+}
+
+// A teacher's remark pasted from a word processor carries fields of its own (page numbers,
+// merge fields, hyperlinks): however many, the card is the card of the same remark without
+// them, every grade beside its subject, the remark's text as it shows. On the Mittelschule card
+// the remark stands below the grades; on the primary card its field comes before them.
+TEST_F(Drucken, FelderEinerBemerkungLassenDieKarteWieOhneSie)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
+    z[56] = QLatin1Char('J'); // his own upper remark
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
+    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
+    z3.replace(27, 7, u("AB-----"));
+    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    laden();
+    const struct {
+        const char* klasse;
+        int datei; // the remark file: the upper block, the first field
+        const char* fach;
+        const char* note;
+    } karten[] = {{"8b", 1, "Mathematik", "befriedigend"}, {"3a", 0, "Mathematik", "2"}};
+    for (const auto& karte : karten) {
+        waehlen(u(karte.klasse));
+        // The remark: a sentence, then n pieces of text, each the result of a field or plain text.
+        const auto bemerkung = [&](int n, bool felder) {
+            QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Jonas arbeitet gut mit.";
+            static const char* const art[] = {"PAGE", "MERGEFIELD Rufname", "HYPERLINK \"https://example.org\""};
+            for (int i = 0; i < n; ++i) {
+                const QByteArray text = " Teil" + QByteArray::number(i + 1);
+                rtf += felder ? "{\\field{\\*\\fldinst " + QByteArray(art[i % 3]) + "}{\\fldrslt " + text + "}}" : text;
+            }
+            QFile datei(BemerkungsdateiStamm(g, 1) + QString::number(karte.datei) + u(".RTF"));
+            EXPECT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            datei.write(rtf + "}");
+        };
+        schritte.bemerkungen = render::Bemerkungen;
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        for (const int n : {0, 16, 20, 40}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 Felder").arg(u(karte.klasse)).arg(n).toStdString());
+            bemerkung(n, false);
+            render::SpeicherDokument ohne;
+            ASSERT_EQ(drucken(ohne), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+            bemerkung(n, true);
+            render::SpeicherDokument mit;
+            ASSERT_EQ(drucken(mit), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(text(mit), text(ohne));
+            EXPECT_TRUE(text(mit).contains(u("Jonas arbeitet gut mit.") + (n ? u(" Teil1") : QString())));
+            EXPECT_TRUE(text(mit).contains(u(karte.fach)) && text(mit).contains(u(karte.note)));
+            EXPECT_EQ(mit.dokument().SeitenZahl(), ohne.dokument().SeitenZahl());
+            // The remark's own fields stay its fields, with their instructions.
+            int fremde = 0;
+            const richtext::TextFlow& f = mit.dokument().body();
+            for (const richtext::TextFlow::FieldSpan& span : f.fields())
+                fremde += !f.fieldInstruction(span.id).isEmpty();
+            EXPECT_EQ(fremde, n);
+        }
+    }
+}
+
+// A table of 200 rows, a sentence in its last column, as a remark (within the characters a
+// remark place takes): the card takes it, laid out and written within the budget that the same
+// table as a document of its own has.
+TEST_F(Drucken, LangeTabelleInDerBemerkungWieAlsDokument)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
+    z[56] = QLatin1Char('J'); // his own upper remark
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
+    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
+    z3.replace(27, 7, u("AB-----"));
+    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    laden();
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (int r = 1; r <= 200; ++r)
+        rtf += "\\trowd\\cellx1500\\cellx3000\\cellx9000\\pard\\intbl W" + QByteArray::number(r)
+               + "\\cell\\pard\\intbl T\\cell\\pard\\intbl Jonas arbeitet gut mit.\\cell\\row\n";
+    rtf += "\\pard Ende der Tabelle\\par}";
+    for (const auto& [klasse, datei] : {std::pair{"8b", 1}, std::pair{"3a", 0}}) {
+        SCOPED_TRACE(klasse);
+        waehlen(u(klasse));
+        const QString pfad = BemerkungsdateiStamm(g, 1) + QString::number(datei) + u(".RTF");
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(rtf);
+        f.close();
+        richtext::Document dokument;
+        ASSERT_TRUE(DateiLaden(dokument, pfad).ok);
+        EXPECT_TRUE(dokument.pruefeAusgabe().ok);
+        schritte.bemerkungen = render::Bemerkungen;
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        render::SpeicherDokument karte;
+        ASSERT_EQ(drucken(karte), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+        const richtext::Result r = karte.dokument().pruefeAusgabe();
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_TRUE(text(karte).contains(u("W200")) && text(karte).contains(u("Ende der Tabelle")));
     }
 }
 
