@@ -242,9 +242,11 @@ QString falscheZeile(Fachnamen& n, const Vorlage& v, int i, const QString& code,
     QString text = u("Zeile %1 der Vorlage („%2“, Kürzel %3) steht nicht für „%4“ (%5), das der Fächerspiegel dort hat")
                        .arg(i)
                        .arg(zeilenNamen(n, v, i).value(0), codes.join(QStringLiteral(", ")), n.name(code), code);
-    // The order is right and only the codes differ when the slot's subject stands for no
-    // other line and the table holds no subject of this line anywhere: the school codes the
-    // subject otherwise.
+    // Where the slot's subject stands for no other line and the table holds no subject of this
+    // line anywhere, the data cannot tell a school's own code for the line's subject from
+    // another subject in its place: the refusal says what it knows and what each case means,
+    // and never tells the school to take the code for this line, which for another subject
+    // would print its grade beside this line's name.
     bool andereZeile = false;
     for (int z = 1; z <= zeilen && z <= v.fachcodes.size(); ++z)
         andereZeile = andereZeile || (z != i && !v.fachcodes.at(z - 1).isEmpty() && stehtFuer(n, v, z, code));
@@ -252,10 +254,10 @@ QString falscheZeile(Fachnamen& n, const Vorlage& v, int i, const QString& code,
     for (const QString& c : faecher)
         zeilenFachDa = zeilenFachDa || (!trim(c).isEmpty() && FachcodePasst(codes, c));
     if (!andereZeile && !zeilenFachDa)
-        text += u(" – die Reihenfolge stimmt, nur die Kürzel weichen ab: die Schule führt das Fach unter „%1“; die "
-                  "Fächerdatei nennt es nicht „%2“, und die Vorlagentabelle (Zeugnisse/Vorlagen.txt, fachcodes=) kennt "
-                  "das Kürzel für diese Zeile nicht")
-                    .arg(code, zeilenNamen(n, v, i).value(0));
+        text += u(" – kein Fach des Fächerspiegels steht für diese Zeile, und weder nennt die Fächerdatei „%1“ "
+                  "„%2“ noch kennt die Vorlagentabelle (Zeugnisse/Vorlagen.txt, fachcodes=) das Kürzel %1 für sie: "
+                  "ist „%3“ ein anderes Fach als „%2“, stimmt die Reihenfolge des Fächerspiegels nicht")
+                    .arg(code, zeilenNamen(n, v, i).value(0), n.name(code));
     return text;
 }
 
