@@ -822,6 +822,8 @@ public:
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }
+            if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
+                m_aus << getrennt;
             zuordnen(gleichnamig, note, ziffer, fachText);
         }
     }
@@ -903,6 +905,47 @@ private:
         }
         const QTextBlock absatz = text.qt()->findBlock(anfang);
         return text.textRange(absatz.position(), anfang - absatz.position());
+    }
+
+    // Whether a place's subject and the grade it prints stand side by side on the printed card:
+    // its whole text on the grade's page, the grade's line level with its lines. Empty when they
+    // do; else the refusal, naming the subject. A row split over two pages (taller than a page,
+    // or a paragraph broken at a page's end) would show the grade beside nothing.
+    QString nichtNebeneinander(const richtext::TextFlow& text, const Notenplatz& p, int anfang, const QString& note,
+                               const QString& fachText) const
+    {
+        int von = -1, bis = -1; // the subject's first and last character
+        if (p.fachFeld != 0) {
+            von = text.FeldAnfang(p.fachFeld) - 1;
+            bis = text.FeldEnde(p.fachFeld) - 1;
+        } else if (p.fachSpalte > 0) {
+            const Zelle ort = zelleAn(text, anfang);
+            const QTextTableCell zelle = ort.tabelle ? ort.tabelle->cellAt(ort.zelle.row(), p.fachSpalte - 1) : QTextTableCell();
+            if (zelle.isValid()) {
+                von = zelle.firstPosition();
+                bis = zelle.lastPosition() - 1;
+            }
+        } else {
+            von = text.qt()->findBlock(anfang).position();
+            bis = anfang - 1;
+        }
+        if (von < 0 || bis < von)
+            return {};
+        const richtext::Document& karte = m_k.dok.dokument();
+        const richtext::Document::PagePoint n = karte.pagePointOf(anfang);
+        const richtext::Document::PagePoint a = karte.pagePointOf(von);
+        const richtext::Document::PagePoint e = karte.pagePointOf(bis);
+        if (a.page == n.page && e.page == n.page && n.y < e.y + e.height && a.y < n.y + n.height)
+            return {};
+        const QString wo = a.page != n.page || e.page != n.page
+                               ? (a.page == e.page ? u("das Fach auf Seite %1, die Note auf Seite %2").arg(a.page).arg(n.page)
+                                                   : u("das Fach auf Seite %1 und %2, die Note auf Seite %3")
+                                                         .arg(a.page)
+                                                         .arg(e.page)
+                                                         .arg(n.page))
+                               : u("die Note steht auf Seite %1 höher oder tiefer als das Fach").arg(n.page);
+        return u("„%1“ und die Note „%2“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: %3")
+            .arg(Vergleichstext(fachText), note, wo);
     }
 
     // A place printing `note` beside a subject of the names `gleichnamig`: it counts for the

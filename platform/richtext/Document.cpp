@@ -517,11 +517,12 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
-// What the pages put into their own copy of the body to keep a table row on one page: on
-// the table's frame, that it starts a page (bool); on a cell, the room added below its text
-// (twips) so that the next row starts a page. Never in the body, never written.
+// What the pages put into their own copy of the body to keep a table row together: on the
+// table's frame, that it starts a page (bool); on the first paragraph of a cell, the line
+// height it had (a QTextBlockFormat line height type and height, as a QPointF) before its
+// first line took the height of the row's tallest. Never in the body, never written.
 constexpr int KeptTable = QTextFormat::UserProperty + 40;
-constexpr int KeptRoom = QTextFormat::UserProperty + 41;
+constexpr int KeptLine = QTextFormat::UserProperty + 41;
 
 // A paragraph that starts a page after a page break: the new page starts with the
 // paragraph's own space before, without the space after of the paragraph before it.
@@ -767,18 +768,16 @@ public:
                 tf.clearProperty(KeptTable);
                 t->setFormat(tf);
             }
-            for (int r = 0; r < t->rows(); ++r)
-                for (int c = 0; c < t->columns(); ++c) {
-                    QTextTableCell cell = t->cellAt(r, c);
-                    if (cell.row() != r || cell.column() != c)
-                        continue;
-                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                    if (!cf.hasProperty(KeptRoom))
-                        continue;
-                    cf.setBottomPadding(cf.bottomPadding() - toQtLength(cf.doubleProperty(KeptRoom)));
-                    cf.clearProperty(KeptRoom);
-                    cell.setFormat(cf);
-                }
+            for (QTextBlock b = doc->findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
+                 b = b.next()) {
+                QTextBlockFormat bf = b.blockFormat();
+                if (!bf.hasProperty(KeptLine))
+                    continue;
+                const QPointF vorher = bf.property(KeptLine).toPointF();
+                bf.setLineHeight(vorher.y(), int(vorher.x()));
+                bf.clearProperty(KeptLine);
+                QTextCursor(b).setBlockFormat(bf);
+            }
         }
     }
 
@@ -885,23 +884,21 @@ private:
     }
 
     // A paragraph to go to the next page, or a table row (the first paragraph of its first
-    // cell, its table and its number) with the room to put below the row before it.
+    // cell, its table and its number).
     struct Move {
         QTextBlock block;
         QTextTable* table = nullptr;
         int row = -1;
-        double room = 0;
         double work = 0; // of laying the table and what follows it out again
     };
 
     // Where the lines of a table row lie: the pages of the first line of each cell (the
-    // earliest and the latest), the page of its last line, the top of its first line.
-    // breaks: a paragraph in it has a page break before it.
+    // earliest and the latest) and the page of its last line. breaks: a paragraph in it has a
+    // page break before it.
     struct RowLines {
         int firstPage = std::numeric_limits<int>::max();
         int firstPageLatest = -1;
         int lastPage = -1;
-        double top = std::numeric_limits<double>::infinity();
         bool breaks = false;
         bool any() const { return lastPage >= 0; }
     };
@@ -922,7 +919,6 @@ private:
                     const int p = page(top(x, 0));
                     out.firstPage = std::min(out.firstPage, p);
                     out.firstPageLatest = std::max(out.firstPageLatest, p);
-                    out.top = std::min(out.top, top(x, 0));
                     first = false;
                 }
                 out.lastPage = std::max(out.lastPage, page(top(x, x.layout()->lineCount() - 1)));
@@ -950,6 +946,13 @@ private:
         const int r = t->cellAt(b.position()).row();
         if (r < 0 || (checked_.table == t && checked_.row == r))
             return {};
+        // A later row of a table on one page stands on that page (its first row is looked at
+        // for a page break before it).
+        if (r > 0) {
+            const QRectF tr = layout_->frameBoundingRect(t);
+            if (page(tr.top()) == page(tr.bottom() - 1))
+                return {};
+        }
         const RowLines before = checked_.table == t && checked_.row == r - 1 ? checked_.lines
                                 : r > 0                                       ? rowLines(t, r - 1)
                                                                               : RowLines{};
@@ -965,7 +968,9 @@ private:
         } else {
             startsPage = before.any() && before.lastPage < lines.firstPage;
         }
-        if (startsPage || (!lines.breaks && lines.firstPage == lines.firstPageLatest))
+        // A page break in a later row (not put at a table's head by RTF read: made in the
+        // editor) is not kept by a row's first lines.
+        if (startsPage || (!(lines.breaks && r == 0) && lines.firstPage == lines.firstPageLatest))
             return {};
         // A row moved before and still not starting a page is left where it falls.
         if (++tries_[{t, r}] > 3)
@@ -978,11 +983,15 @@ private:
             return {};
         }
         rowWork_ += work;
-        return Move{b, t, r, (lines.firstPage + 1) * pageHeight_ - lines.top, work};
+        return Move{b, t, r, work};
     }
 
-    // Puts row move.row on the next page: the table starts a page, or the row before it takes
-    // room below its text down to the page's end (as Qt lays out a row it moves itself).
+    // Puts row move.row on the next page. The first row of a table: the table starts a page.
+    // A later one: the first line of each of its cells takes the height of the tallest (the
+    // smaller text standing at its foot), so that none fits where the tallest does not, and Qt
+    // takes the whole row to the next page, as it does a row none of whose cells begins on the
+    // page. A page break in such a row is not kept: RTF read puts a row with one at the head of
+    // a table of its own.
     void breakBeforeRow(const Move& move)
     {
         QTextTable* t = move.table;
@@ -993,14 +1002,31 @@ private:
             t->setFormat(tf);
             return;
         }
+        std::vector<QTextBlock> erste;
+        double hoehe = 0;
         for (int c = 0; c < t->columns(); ++c) {
-            QTextTableCell cell = t->cellAt(move.row - 1, c);
-            if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() != move.row)
+            const QTextTableCell cell = t->cellAt(move.row, c);
+            if (!cell.isValid() || cell.row() != move.row || cell.column() != c)
                 continue;
-            QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            cf.setBottomPadding(cf.bottomPadding() + toQtLength(move.room));
-            cf.setProperty(KeptRoom, cf.doubleProperty(KeptRoom) + move.room);
-            cell.setFormat(cf);
+            QTextBlock x = doc_->findBlock(cell.firstPosition());
+            while (x.isValid() && x.position() <= cell.lastPosition() && hidden(x))
+                x = x.next();
+            if (!x.isValid() || x.position() > cell.lastPosition())
+                continue;
+            erste.push_back(x);
+            hoehe = std::max(hoehe, x.layout()->lineAt(0).height());
+        }
+        for (const QTextBlock& x : erste) {
+            QTextBlockFormat bf = x.blockFormat();
+            const int art = bf.lineHeightType();
+            // A line height of the paragraph's own is left as it is.
+            if (art != QTextBlockFormat::SingleHeight && !(art == QTextBlockFormat::ProportionalHeight && bf.lineHeight() == 100))
+                continue;
+            if (!bf.hasProperty(KeptLine))
+                bf.setProperty(KeptLine, QPointF(art, bf.lineHeight()));
+            // Qt reads the height in pixels at 96 dpi.
+            bf.setLineHeight(toQtLength(std::max(hoehe, x.layout()->lineAt(0).height())), QTextBlockFormat::MinimumHeight);
+            QTextCursor(x).setBlockFormat(bf);
         }
     }
 
@@ -1262,16 +1288,18 @@ Document::PagePoint Document::pagePointOf(int position) const
     const QTextLayout* tl = b.layout();
     double x = br.x();
     double y = br.y();
+    double height = 0;
     const int inBlock = position - b.position();
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
         if (inBlock >= line.textStart() || i == 0) {
             x = br.x() + line.cursorToX(std::min(inBlock, line.textStart() + line.textLength()));
             y = br.y() + line.y();
+            height = line.height();
         }
     }
     const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
-    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_), roundTwips(height)};
 }
 
 int Document::pageOfPosition(int position) const

@@ -182,11 +182,12 @@ public:
     int positionAus(const std::array<int, 3>& pageLineColumn) const;
     int pageOfPosition(int position) const;
     // Where a body position stands on its page: the page (from 1), the position's x and the
-    // top of its line, in twips from the top left corner of the paper.
+    // top of its line, in twips from the top left corner of the paper, and the line's height.
     struct PagePoint {
         int page = 1;
         int x = 0;
         int y = 0;
+        int height = 0;
     };
     PagePoint pagePointOf(int position) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the

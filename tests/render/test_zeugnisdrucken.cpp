@@ -13,7 +13,9 @@
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -450,6 +452,76 @@ TEST_F(Drucken, LangeTabelleInDerBemerkungWieAlsDokument)
         const richtext::Result r = karte.dokument().pruefeAusgabe();
         EXPECT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_TRUE(text(karte).contains(u("W200")) && text(karte).contains(u("Ende der Tabelle")));
+    }
+}
+
+// A school's template with a page break (\\pard\\plain\\page) right before the first grade row,
+// or before a row inside the grade table: the row starts the new page whole, each subject on
+// the printed page beside its grade, and the card is made.
+TEST_F(Drucken, SeitenumbruchVorEinerNotenzeile)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("2334512231")));
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    laden();
+    waehlen(u("8b"));
+    // The program folder copied, the template of the card with the break before the row of
+    // `fach`.
+    const QString quelle = g.PrgPfad;
+    QTemporaryDir programm;
+    for (QDirIterator it(quelle, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString datei = it.next();
+        const QString rel = datei.mid(quelle.size());
+        if (rel.startsWith(u("Demodaten")))
+            continue;
+        QDir().mkpath(QFileInfo(programm.path() + u("/") + rel).path());
+        ASSERT_TRUE(QFile::copy(datei, programm.path() + u("/") + rel));
+    }
+    const QString vorlage = programm.path() + u("/Zeugnisse/Z_VSNJ8B.rtf");
+    QFile f(vorlage);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    g.PrgPfad = programm.path() + u("/");
+    for (const char* fach : {"Fach1", "Fach5"}) {
+        SCOPED_TRACE(fach);
+        // The row definition before the subject's mark.
+        const qsizetype marke = original.indexOf(QByteArray("{\\fldrslt {\\f0\\fs22 ") + fach + "}}");
+        ASSERT_GT(marke, 0);
+        const qsizetype zeile = original.lastIndexOf("\\trowd", marke);
+        ASSERT_GT(zeile, 0);
+        QByteArray umgebaut = original;
+        umgebaut.insert(zeile, "\\pard\\plain\\page\n");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(umgebaut);
+        f.close();
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        render::SpeicherDokument d;
+        ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+        // Each subject of the grade table and the grade in the cell beside it: one page, one
+        // line; the row after the break starts page 2.
+        const richtext::Document& karte = d.dokument();
+        const richtext::TextFlow& t = karte.body();
+        const auto stelle = [&](const QString& text) { return t.find(text, 0, false); };
+        const QList<std::pair<const char*, const char*>> paare = {
+            {"Religionslehre (rk)", "gut"}, {"Deutsch", "befriedigend"}, {"Geschichte/Politik/Geographie", "mangelhaft"},
+            {"Physik/Chemie/Biologie", "sehr gut"}};
+        for (const auto& [name, note] : paare) {
+            const int fachPos = stelle(u(name));
+            ASSERT_GE(fachPos, 0) << name;
+            const int tab = t.tableAt(fachPos);
+            const int notePos = t.cellStart(tab, t.rowAt(fachPos), t.columnAt(fachPos) + 1) - 1;
+            EXPECT_EQ(t.textRange(notePos, int(strlen(note))), u(note)) << name;
+            const auto a = karte.pagePointOf(fachPos);
+            const auto n = karte.pagePointOf(notePos);
+            EXPECT_EQ(a.page, n.page) << name;
+            EXPECT_EQ(a.y, n.y) << name;
+        }
+        const int erste = stelle(u(fach == QByteArray("Fach1") ? "Religionslehre (rk)" : "Geschichte/Politik/Geographie"));
+        EXPECT_EQ(karte.pagePointOf(erste).page, 2);
+        EXPECT_LT(karte.pagePointOf(erste).y, 2000);
     }
 }
 

@@ -335,9 +335,10 @@ TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
         {"a paragraph taller than a page breaks where it falls",
          "\\pard Z1\\par\\pard\\keep L1\\line L2\\line L3\\line L4\\line L5\\line L6\\line L7\\par\n",
          {{"L1", 1, Margin + Line}, {"L6", 2, Margin}}},
-        {"a table row whose cells' first lines would fall on two pages goes over whole",
+        {"a table row whose cells' first lines would fall on two pages goes over whole, the smaller text at the "
+         "foot of the taller line",
          lines4 + pair("R1", "N1") + pair("R2", "\\fs48 N2") + "\\pard Ende\\par\n",
-         {{"R1", 1, Margin + 4 * Line}, {"N1", 1, Margin + 4 * Line}, {"R2", 2, Margin}, {"N2", 2, Margin},
+         {{"R1", 1, Margin + 4 * Line}, {"N1", 1, Margin + 4 * Line}, {"R2", 2, Margin + Line}, {"N2", 2, Margin},
           {"Ende", 2, Margin + 2 * Line}}},
         {"below its first lines a row breaks over the pages",
          lines4 + pair("R1", "N1") + pair("R2", "B1\\line B2\\line B3") + "\\pard Ende\\par\n",
