@@ -932,18 +932,18 @@ private:
         if (von < 0 || bis < von)
             return {};
         const richtext::Document& karte = m_k.dok.dokument();
-        const richtext::Document::PagePoint n = karte.pagePointOf(anfang);
-        const richtext::Document::PagePoint a = karte.pagePointOf(von);
-        const richtext::Document::PagePoint e = karte.pagePointOf(bis);
-        if (a.page == n.page && e.page == n.page && n.y < e.y + e.height && a.y < n.y + n.height)
+        const richtext::Document::PageSpan n = karte.pageSpanOf(anfang, anfang);
+        const richtext::Document::PageSpan f = karte.pageSpanOf(von, bis);
+        if (f.firstPage == n.firstPage && f.lastPage == n.firstPage && n.top < f.bottom && f.top < n.bottom)
             return {};
-        const QString wo = a.page != n.page || e.page != n.page
-                               ? (a.page == e.page ? u("das Fach auf Seite %1, die Note auf Seite %2").arg(a.page).arg(n.page)
-                                                   : u("das Fach auf Seite %1 und %2, die Note auf Seite %3")
-                                                         .arg(a.page)
-                                                         .arg(e.page)
-                                                         .arg(n.page))
-                               : u("die Note steht auf Seite %1 höher oder tiefer als das Fach").arg(n.page);
+        const QString wo = f.firstPage != n.firstPage || f.lastPage != n.firstPage
+                               ? (f.firstPage == f.lastPage
+                                      ? u("das Fach auf Seite %1, die Note auf Seite %2").arg(f.firstPage).arg(n.firstPage)
+                                      : u("das Fach auf Seite %1 und %2, die Note auf Seite %3")
+                                            .arg(f.firstPage)
+                                            .arg(f.lastPage)
+                                            .arg(n.firstPage))
+                               : u("die Note steht auf Seite %1 höher oder tiefer als das Fach").arg(n.firstPage);
         return u("„%1“ und die Note „%2“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: %3")
             .arg(Vergleichstext(fachText), note, wo);
     }

@@ -750,6 +750,7 @@ public:
                 work_->add(move.work);
             from = move.block.position();
             checked_ = {};
+            quiet_ = {-1, -2};
         }
         return stop_;
     }
@@ -927,6 +928,21 @@ private:
         return out;
     }
 
+    // Whether a paragraph of row r has a page break before it.
+    bool rowBreaks(QTextTable* t, int r) const
+    {
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+                 x = x.next())
+                if (x.blockFormat().boolProperty(prop::PageBreakBefore))
+                    return true;
+        }
+        return false;
+    }
+
     // The row of an outermost table that paragraph b begins, the first time the walk meets it:
     // the row to go to the next page, if the first lines of its cells fall on two pages (or a
     // page break in it asks for a new page) and it does not start a page already. Below its
@@ -934,7 +950,8 @@ private:
     // texts go on on the next page side by side. The row before it was seen just before it.
     std::optional<Move> rowToMove(const QTextBlock& b)
     {
-        if (rowsLeft_)
+        // Within a table whose rows need no look (see below).
+        if (rowsLeft_ || (b.position() >= quiet_.first && b.position() <= quiet_.second))
             return {};
         const QTextFrame* root = doc_->rootFrame();
         QTextFrame* f = doc_->frameAt(b.position());
@@ -943,21 +960,26 @@ private:
         auto* t = qobject_cast<QTextTable*>(f);
         if (!t)
             return {};
-        const int r = t->cellAt(b.position()).row();
-        if (r < 0 || (checked_.table == t && checked_.row == r))
-            return {};
-        // A later row of a table on one page stands on that page (its first row is looked at
-        // for a page break before it).
-        if (r > 0) {
+        // A table on one page keeps its rows on it; only a page break before its first row
+        // (where RTF read puts every page break of a table) can move one.
+        if (checked_.table != t) {
             const QRectF tr = layout_->frameBoundingRect(t);
-            if (page(tr.top()) == page(tr.bottom() - 1))
+            const bool onePage = page(tr.top()) == page(tr.bottom() - 1);
+            if (onePage && !rowBreaks(t, 0)) {
+                quiet_ = {t->firstPosition(), t->lastPosition()};
                 return {};
+            }
+            checked_ = {t, onePage};
         }
+        const int r = t->cellAt(b.position()).row();
+        if (r < 0 || checked_.row == r || (r > 0 && checked_.onePage))
+            return {};
         const RowLines before = checked_.table == t && checked_.row == r - 1 ? checked_.lines
                                 : r > 0                                       ? rowLines(t, r - 1)
                                                                               : RowLines{};
         const RowLines lines = rowLines(t, r);
-        checked_ = {t, r, lines};
+        checked_.row = r;
+        checked_.lines = lines;
         if (!lines.any())
             return {};
         bool startsPage = false;
@@ -1094,12 +1116,15 @@ private:
     bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
     int tableEnd_ = -1; // the last table reached ends here
-    // The table row the walk saw last, and how often each row was moved.
+    // The table the walk is in, whether it stands on one page, the row it saw last there;
+    // a table whose rows need no look (its text from, to); how often each row was moved.
     struct Checked {
         QTextTable* table = nullptr;
+        bool onePage = false;
         int row = -1;
         RowLines lines;
     } checked_;
+    std::pair<int, int> quiet_{-1, -2};
     std::map<std::pair<QTextTable*, int>, int> tries_;
     double rowWork_ = 0;    // of the rows moved so far
     bool rowsLeft_ = false; // the rows from here on break where they fall
@@ -1288,18 +1313,50 @@ Document::PagePoint Document::pagePointOf(int position) const
     const QTextLayout* tl = b.layout();
     double x = br.x();
     double y = br.y();
-    double height = 0;
     const int inBlock = position - b.position();
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
         if (inBlock >= line.textStart() || i == 0) {
             x = br.x() + line.cursorToX(std::min(inBlock, line.textStart() + line.textLength()));
             y = br.y() + line.y();
-            height = line.height();
         }
     }
     const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
-    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_), roundTwips(height)};
+    return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+}
+
+Document::PageSpan Document::pageSpanOf(int first, int last) const
+{
+    const Paged& pg = paged();
+    QTextDocument* doc = pg.doc.get();
+    const int end = std::max(0, doc->characterCount() - 1);
+    first = std::clamp(first, 0, end);
+    last = std::clamp(last, first, end);
+    // The top (or bottom) of the line of a position, from the top of the document.
+    QTextBlock block;
+    QRectF rect;
+    const auto linie = [&](int position, bool unten) {
+        const QTextBlock b = doc->findBlock(position);
+        if (!b.isValid())
+            return 0.0;
+        if (b != block) {
+            block = b;
+            rect = doc->documentLayout()->blockBoundingRect(b);
+        }
+        const QTextLayout* tl = b.layout();
+        const QTextLine line = tl->lineForTextPosition(position - b.position());
+        const QTextLine l = line.isValid() ? line : (tl->lineCount() > 0 ? tl->lineAt(0) : QTextLine());
+        if (!l.isValid())
+            return rect.y();
+        return rect.y() + l.y() + (unten ? l.height() : 0.0);
+    };
+    const auto seite = [&](double y) { return std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount); };
+    const double oben = linie(first, false);
+    const double unten = linie(last, true);
+    const int von = seite(oben);
+    // A line ending exactly at a page's end stays on it.
+    const int bis = seite(unten - 0.5);
+    return {von, roundTwips(oben - double(von - 1) * paperHeight_), bis, roundTwips(unten - double(bis - 1) * paperHeight_)};
 }
 
 int Document::pageOfPosition(int position) const

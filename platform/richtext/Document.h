@@ -182,14 +182,23 @@ public:
     int positionAus(const std::array<int, 3>& pageLineColumn) const;
     int pageOfPosition(int position) const;
     // Where a body position stands on its page: the page (from 1), the position's x and the
-    // top of its line, in twips from the top left corner of the paper, and the line's height.
+    // top of its line, in twips from the top left corner of the paper.
     struct PagePoint {
         int page = 1;
         int x = 0;
         int y = 0;
-        int height = 0;
     };
     PagePoint pagePointOf(int position) const;
+    // Where the lines of a range of body positions stand: the page of the line of its first
+    // position and that line's top, the page of the line of its last position and that line's
+    // bottom, in twips from the top of their pages. A paragraph's place is found once.
+    struct PageSpan {
+        int firstPage = 1;
+        int top = 0;
+        int lastPage = 1;
+        int bottom = 0;
+    };
+    PageSpan pageSpanOf(int first, int last) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;
