@@ -267,14 +267,21 @@ bool FormularLesen(ZeugnisKontext& k)
     return true;
 }
 
-// The subject table of the pupil; a code without a table takes "000" in the run's copy.
+// The subject table of the pupil; a code without a table takes "000" in the run's copy (the
+// start data have made sure that his record holds no grade it would drop). Alone the card
+// tells it at once; a batch tells it with the card's notes, naming the pupil.
 bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
     QString code = k.teile[2];
     int pos = SucheFspSt(g, code);
     if (pos < 1) {
-        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), TitelZeugnis, MsgIcon::Warning);
+        k.FehlenderFsp = trim(k.teile[2]);
+        if (k.imStapel)
+            k.hinweise << QString::fromUtf8("Schüler hat keinen Fächerspiegel „%1“; das Zeugnis nimmt den Fächerspiegel 000.")
+                              .arg(k.FehlenderFsp);
+        else
+            msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), TitelZeugnis, MsgIcon::Warning);
         k.teile[2] = QStringLiteral("000");
         code = k.teile[2];
         pos = SucheFspSt(g, code);
@@ -335,6 +342,13 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
     k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
     FormularLesen(k);
     BemerkFeldMasse(k.AktFormular, k.BemZeilenOben, k.BemZeilenUnten);
+    // A record holding grades that his own subject table cannot place (the table missing, or
+    // without a subject on their slots) gives no card, whatever table would stand in for it:
+    // the card would print those grades beside no subject, or not at all.
+    if (const QString grund = NotenOhneFach(k); !grund.isEmpty()) {
+        k.abgelehnt = grund + QLatin1Char('.');
+        return false;
+    }
     if (!k.FormularFlags.erstes && !FaecherspiegelLesen(k, abbruch))
         return false;
     abbruch = 0;
@@ -703,12 +717,16 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return schrittEnde(abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum);
     // A pupil no template fits is one card not made; a batch goes on with the next pupil.
     if (!VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)))) {
+        // The table the pupil's record names; the one that stood in for a missing one beside it.
+        const QString tabelle = k.FehlenderFsp.isEmpty()
+                                    ? QString::fromUtf8("„%1“").arg(k.teil(2))
+                                    : QString::fromUtf8("„%1“ (fehlt, an seiner Stelle „%2“)").arg(k.FehlenderFsp, k.teil(2));
         meldeNichtErstellt(schritte,
                            SchuelerBezeichnung(g)
                                + QString::fromUtf8(": kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
-                                                   "(Zeugnisart „%1“, Fächerspiegel „%2“, Schulart „%3“, "
+                                                   "(Zeugnisart „%1“, Fächerspiegel %2, Schulart „%3“, "
                                                    "Jahrgangsstufe %4).")
-                                     .arg(k.teil(1), k.teil(2), k.Schulart)
+                                     .arg(k.teil(1), tabelle, k.Schulart)
                                      .arg(g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)));
         return ZeugnisStatus::FaecherUnpassend;
     }

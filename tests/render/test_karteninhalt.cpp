@@ -256,9 +256,10 @@ TEST(Karteninhalt, GeteilteVorlageOhneFremdenSeitenkopf)
 // ---------------------------------------------------------------- a class run
 
 // Three classes of a primary and middle school, the first with a class name of blanks; one
-// pupil of the first class has a leaving report on the table "000", which no template fits.
-// A run over every class makes every other card and names him, his class whole, in the list of
-// cards not made and its file.
+// pupil of the first class has a leaving report on the table "000", which no template fits, one
+// of the second class grades on a table the data set lacks. A run over every class makes every
+// other card and names them, each with his class whole, in the list of cards not made and its
+// file.
 TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
 {
     ScriptedDialogsGuard dialoge;
@@ -286,7 +287,9 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
     const Schueler schueler[] = {
         {"Ü-Kl 7/8", "Abel", "J", "3RD"}, {"Ü-Kl 7/8", "Brandt", "E", "000"}, {"Ü-Kl 7/8", "Cramer", "J", "3RD"},
         {"8b", "Dorn", "J", "3RD"},       {"8b", "Eck", "J", "3RD"},          {"9a", "Falk", "J", "3RD"},
+        {"8b", "Gast", "J", "X88"},
     };
+    const QStringList ohneKarte{u("Brandt"), u("Gast")};
     for (const char* k : {"Ü-Kl 7/8", "8b", "9a"})
         b.klasse(u(k), u(k) == u("9a") ? 9 : 8)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
     for (const Schueler& x : schueler) {
@@ -296,7 +299,9 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
         p->setText(SchuelerSatz::BEKENNTNIS, u("RK"));
         p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
         QString z = DatensatzBauer::leereZeugnisdaten(QChar(x.art[0]), u(x.tabelle));
-        for (int i = 0; i < codes.size(); ++i)
+        // Brandt's table "000" has no subjects: he has no grades, so that only the choice of
+        // his template fails.
+        for (int i = 0; i < codes.size() && u(x.tabelle) != u("000"); ++i)
             z[4 + i] = QChar(u'1' + i % 6);
         p->setText(SchuelerSatz::ZEUGNISDATEN, z);
     }
@@ -326,16 +331,20 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
         bool da = false;
         for (const QString& p : pdfs)
             da = da || p.contains(u(x.name));
-        EXPECT_EQ(da, u(x.name) != u("Brandt")) << x.name << " in " << pdfs.join(u(", ")).toStdString();
+        EXPECT_EQ(da, !ohneKarte.contains(u(x.name))) << x.name << " in " << pdfs.join(u(", ")).toStdString();
     }
-    // Brandt alone in the list of cards not made, under his whole class, with what chose nothing.
+    // Brandt and Gast alone in the list of cards not made, under their whole classes, with what
+    // chose nothing and the table that is missing.
     QFile datei(render::NichtErstelltDatei(g));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QString liste = QString::fromUtf8(datei.readAll());
     EXPECT_TRUE(liste.contains(u(", Klasse Ü-Kl 7/8:\r\nÜ-Kl 7/8 Brandt, Kim: kein Zeugnis – es konnte keine "
                                  "Zeugnisvorlage zugeordnet werden (Zeugnisart „E“, Fächerspiegel „000“")))
         << liste.toStdString();
-    EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(u(", Klasse 8b:\r\n8b Gast, Kim: kein Zeugnis – der Fächerspiegel „X88“ fehlt in FspSt.DAT, "
+                                 "der Schüler hat aber Noten auf Platz 1 bis 11")))
+        << liste.toStdString();
+    EXPECT_EQ(liste.count(u(": kein Zeugnis")), 2) << liste.toStdString();
 }
 
 // ---------------------------------------------------------------- electives named in remarks
