@@ -121,6 +121,25 @@ protected:
         return f;
     }
 
+    // Two pupils with remarks of their own, loaded: on the Mittelschule card of 8b the remark
+    // (file 1) stands below the grades, on the primary card of 3a its field (file 0) comes
+    // before them.
+    void zweiKartenMitEigenerBemerkung()
+    {
+        SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+        QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
+        z[56] = QLatin1Char('J'); // his own upper remark
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+        b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+        SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
+        QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
+        z3.replace(27, 7, u("AB-----"));
+        p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
+        b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+        laden();
+    }
+
     qint16 abbruch = 0;
     render::ZeugnisSchritte schritte;
     QStringList geleert; // marks (not remark places) the last card left to the clean-up
@@ -354,18 +373,7 @@ TEST_F(Drucken, NotenOhneFachGebenKeinZeugnis)
 // the remark stands below the grades; on the primary card its field comes before them.
 TEST_F(Drucken, FelderEinerBemerkungLassenDieKarteWieOhneSie)
 {
-    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
-    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
-    z[56] = QLatin1Char('J'); // his own upper remark
-    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
-    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
-    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
-    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
-    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
-    z3.replace(27, 7, u("AB-----"));
-    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
-    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
-    laden();
+    zweiKartenMitEigenerBemerkung();
     const struct {
         const char* klasse;
         int datei; // the remark file: the upper block, the first field
@@ -416,18 +424,7 @@ TEST_F(Drucken, FelderEinerBemerkungLassenDieKarteWieOhneSie)
 // table as a document of its own has.
 TEST_F(Drucken, LangeTabelleInDerBemerkungWieAlsDokument)
 {
-    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
-    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
-    z[56] = QLatin1Char('J'); // his own upper remark
-    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
-    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
-    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
-    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
-    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
-    z3.replace(27, 7, u("AB-----"));
-    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
-    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
-    laden();
+    zweiKartenMitEigenerBemerkung();
     QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
     for (int r = 1; r <= 200; ++r)
         rtf += "\\trowd\\cellx1500\\cellx3000\\cellx9000\\pard\\intbl W" + QByteArray::number(r)
