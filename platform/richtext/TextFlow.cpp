@@ -1,6 +1,7 @@
 #include "platform/richtext/TextFlow.h"
 
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/intern/LayoutEstimate.h"
@@ -107,6 +108,7 @@ void prepareQtDocument(QTextDocument* doc)
     doc->setPageSize(QSizeF(0, 0));
     setFlowWidth(doc, width);
     doc->documentLayout()->setPaintDevice(layoutDevice());
+    drawPicturesAsPrinted(doc);
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
     doc->setDefaultFont(defaultFont());

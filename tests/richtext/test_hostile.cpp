@@ -1,9 +1,12 @@
 // RTF from outside built to cost the layout as much as possible, each shape at its bound and
 // just past it: every file is refused or laid out (and a taken one written as PDF where its
 // pages repeat a costly header) within a second of processor time (two allowed, for a busy
-// machine), and the pages of what is taken are counted right. Each shape is read in a process
-// of its own, so that no shape finds fonts loaded by another.
+// machine), and the pages of what is taken are counted right. A refusal stops where the work
+// it refuses is counted, before that work is done: within half a second (one allowed), so that
+// it stays within two on a machine busier still. Each shape is read in a process of its own,
+// so that no shape finds fonts loaded by another.
 #include "RichTextTestSupport.h"
+#include "common/Foto.h"
 #include "common/Zeitgrenze.h"
 
 #include "platform/richtext/Document.h"
@@ -278,6 +281,11 @@ const std::vector<Shape>& shapes()
             {"3,990 rows of 3 cells", [] { return cells(3990, 3, 3000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
             {"9,999 rows of one cell", [] { return cells(9999, 1, 9000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
             {"a word of 60,000 letters", [] { return rtf(QByteArray(60000, 'x')); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
+            // A photo of 12 megapixels placed 5 cm wide, alone and in a cell 3 twips wide: drawn
+            // at the dots it prints with, and laid out without converting it for each line.
+            {"a 12-megapixel photo 5 cm wide", [] { return rtf(velto::test::FotoRtf(2835)); }, true, 0, Check::Lines, 0, 0, true},
+            {"a 12-megapixel photo in a cell 3 twips wide", [] { return cells(1, 1, 3, velto::test::FotoRtf(2835)); }, true, 0,
+             Check::Table, 0, 0, true},
         };
         return v;
     }();

@@ -263,6 +263,8 @@ private:
     void cellEndWord(const rtf::ControlWord& w);
     void text(QChar c);
     void textByte(unsigned char b);
+    // Hex digits of the picture being read; other bytes among them are passed over.
+    void pictHex(const char* bytes, qsizetype n);
     void pushGroup();
     bool popGroup();
 
