@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 #include "platform/richtext/intern/RtfParse.h"
 #include "platform/richtext/intern/RtfTokenizer.h"
 #include "platform/richtext/RtfWriter.h"
@@ -38,6 +39,7 @@ RtfParse::Builder& RtfParse::builderFor(int flow)
         slot = std::make_unique<Builder>(limits_);
         slot->colors = &colors_;
         slot->tableCells = &tableCells_;
+        slot->paragraphs = &paragraphs_;
     }
     return *slot;
 }
@@ -312,6 +314,10 @@ void RtfParse::endParagraph(bool cell)
         const Result r = tooManyParagraphs(limits_.maxParagraphs);
         fail(r.error);
         sizeBound_ = true;
+        return;
+    }
+    if (beyondLayoutWork(tableCells_, paragraphs_)) {
+        fail(tooCostly().error);
         return;
     }
     flushRun();
