@@ -67,6 +67,7 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
     case GeleseneDatei::ZuGross:
         return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
     case GeleseneDatei::KeineDatei:
+        return Result::failure(QStringLiteral("Die Datei %1 ist %2.").arg(path, d.grund));
     case GeleseneDatei::Fehler:
         break;
     }
