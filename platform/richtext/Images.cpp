@@ -319,7 +319,10 @@ std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimit
         if (std::optional<StoredImage> known = decodedPictures().find(bytes, decoded))
             return known;
     }
-    if (decoded != size)
+    // JPEG decodes scaled (keeping the picture's resolution); another format is decoded whole
+    // and scaled after, its resolution read before.
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if (decoded != size && jpeg)
         reader.setScaledSize(decoded);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
@@ -329,9 +332,12 @@ std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimit
     if (costly)
         decodedCount.fetch_add(1, std::memory_order_relaxed);
     StoredImage out;
-    out.image = image;
     // Of all its pixels, at its resolution, however many were decoded.
+    out.pixels = size;
     out.natural = naturalSize(size, image.dotsPerMeterX(), image.dotsPerMeterY());
+    if (image.size() != decoded)
+        image = image.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out.image = image;
     if (format == "png") {
         out.format = "png";
         out.data = bytes;

@@ -105,6 +105,7 @@ struct StoredImage {
     QByteArray data;   // the bytes as read (PNG or JPEG), written back unchanged
     QByteArray format; // "png" or "jpeg"
     QImage image;      // as decoded: with the dots it prints with where it had more
+    QSize pixels;      // all its pixels; empty: those of image
     QSize natural;     // twips, of all its pixels at its resolution; empty: that of image
 };
 

@@ -654,6 +654,25 @@ TEST(RichTextRtf, CellsAndParagraphsBeyondTheLayoutBudgetAreRefusedWhileRead)
     }
 }
 
+// A picture decoded with the dots it prints with is written back as it was read: its bytes,
+// its pixels and its size on the page.
+TEST(RichTextRtf, APictureDecodedSmallerIsWrittenBackWhole)
+{
+    QImage bild(1200, 900, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    const auto doc = test::readRtf(test::arialRtf("{\\pict\\pngblip\\picw1200\\pich900\\picwgoal1440\\pichgoal1080 "
+                                                  + png.toHex() + "}"));
+    const QByteArray rtf = rtfOf(*doc);
+    EXPECT_TRUE(rtf.contains("\\picw1200\\pich900\\picwgoal1440\\pichgoal1080")) << rtf.left(400).toStdString();
+    EXPECT_TRUE(QByteArray(rtf).replace('\n', QByteArray()).contains(png.toHex()));
+    // Its natural size is that of all its pixels at its resolution.
+    EXPECT_EQ(doc->imageSizeTwips(doc->body().context()->images.keys().value(0)), naturalSizeTwips(QImage::fromData(png)));
+}
+
 TEST(RichTextRtf, TableCellBoundHoldsAtTheBound)
 {
     ReadLimits limits;
