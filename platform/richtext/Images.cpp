@@ -60,8 +60,8 @@ std::atomic<quint64> scaledCount{0};
 std::atomic<quint64> packedCount{0};
 
 // Pictures decoded before, by their bytes and the size decoded: a class run reads the same
-// template or remark picture for every card. Only pictures whose decoding costs (some hundred thousand pixels and
-// more) are kept, the most recent first, within a bound of memory.
+// template or remark picture for every card. Only pictures whose decoding costs (some hundred
+// thousand pixels and more) are kept, the most recent first, within a bound of memory.
 class DecodedPictures {
 public:
     static constexpr qint64 MinPixels = 250'000;
