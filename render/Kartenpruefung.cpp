@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <optional>
 
 namespace velto::render {
 
@@ -241,9 +242,11 @@ QString falscheZeile(Fachnamen& n, const Vorlage& v, int i, const QString& code,
     QString text = u("Zeile %1 der Vorlage („%2“, Kürzel %3) steht nicht für „%4“ (%5), das der Fächerspiegel dort hat")
                        .arg(i)
                        .arg(zeilenNamen(n, v, i).value(0), codes.join(QStringLiteral(", ")), n.name(code), code);
-    // The order is right and only the codes differ when the slot's subject stands for no
-    // other line and the table holds no subject of this line anywhere: the school codes the
-    // subject otherwise.
+    // Where the slot's subject stands for no other line and the table holds no subject of this
+    // line anywhere, the data cannot tell a school's own code for the line's subject from
+    // another subject in its place: the refusal says what it knows and what each case means,
+    // and never tells the school to take the code for this line, which for another subject
+    // would print its grade beside this line's name.
     bool andereZeile = false;
     for (int z = 1; z <= zeilen && z <= v.fachcodes.size(); ++z)
         andereZeile = andereZeile || (z != i && !v.fachcodes.at(z - 1).isEmpty() && stehtFuer(n, v, z, code));
@@ -251,10 +254,10 @@ QString falscheZeile(Fachnamen& n, const Vorlage& v, int i, const QString& code,
     for (const QString& c : faecher)
         zeilenFachDa = zeilenFachDa || (!trim(c).isEmpty() && FachcodePasst(codes, c));
     if (!andereZeile && !zeilenFachDa)
-        text += u(" – die Reihenfolge stimmt, nur die Kürzel weichen ab: die Schule führt das Fach unter „%1“; die "
-                  "Fächerdatei nennt es nicht „%2“, und die Vorlagentabelle (Zeugnisse/Vorlagen.txt, fachcodes=) kennt "
-                  "das Kürzel für diese Zeile nicht")
-                    .arg(code, zeilenNamen(n, v, i).value(0));
+        text += u(" – kein Fach des Fächerspiegels steht für diese Zeile, und weder nennt die Fächerdatei „%1“ "
+                  "„%2“ noch kennt die Vorlagentabelle (Zeugnisse/Vorlagen.txt, fachcodes=) das Kürzel %1 für sie: "
+                  "ist „%3“ ein anderes Fach als „%2“, stimmt die Reihenfolge des Fächerspiegels nicht")
+                    .arg(code, zeilenNamen(n, v, i).value(0), n.name(code));
     return text;
 }
 
@@ -593,6 +596,83 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
     return aus;
 }
 
+namespace {
+
+// Slot numbers in ascending order as a reader takes them: "5 bis 16", "1, 3 und 7".
+QString plaetzeText(const QList<int>& plaetze)
+{
+    QStringList teile;
+    for (qsizetype i = 0; i < plaetze.size();) {
+        qsizetype j = i;
+        while (j + 1 < plaetze.size() && plaetze.at(j + 1) == plaetze.at(j) + 1)
+            ++j;
+        teile << (j - i >= 2 ? u("%1 bis %2").arg(plaetze.at(i)).arg(plaetze.at(j)) : QString::number(plaetze.at(i)));
+        if (j - i == 1)
+            teile << QString::number(plaetze.at(j));
+        i = j + 1;
+    }
+    if (teile.size() < 2)
+        return teile.value(0);
+    const QString letzter = teile.takeLast();
+    return teile.join(QStringLiteral(", ")) + u(" und ") + letzter;
+}
+
+// A slot of a subject table that names no subject.
+bool leererPlatz(const QString& code)
+{
+    return code.trimmed().isEmpty() || code == QLatin1String("-  ") || code.at(0) == QChar(0);
+}
+
+} // namespace
+
+QString NotenOhneFach(ZeugnisKontext& k)
+{
+    const QString noten = k.teil(3);
+    const QString code = trim(k.teil(2));
+    QString gesucht = code;
+    const int pos = code.isEmpty() ? 0 : SucheFspSt(k.g, gesucht);
+    FspSatz satz;
+    if (pos >= 1 && !SatzAnStelle(k.g, ZeigerArt::FspSt, pos, satz))
+        return {};
+    QStringList faecher;
+    if (pos >= 1)
+        faecher = FspStFaecher(satz, k.g.AktSchule).codes;
+    // How many grade characters are grades of slots: asked of the template choice only when one
+    // of the characters 24 to 30 holds a grade.
+    std::optional<int> plaetze;
+    const auto notenPlaetze = [&] {
+        if (!plaetze) {
+            plaetze = 30;
+            if (k.Schulart == QLatin1String("VS")) {
+                plaetze = 23;
+            } else if (const auto w = VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(k.g.PrgPfad)));
+                       w && !w->dreiBemerkBloecke && w->notenMarken) {
+                plaetze = 23;
+            }
+        }
+        return *plaetze;
+    };
+    QList<int> ohne;
+    for (int i = 1; i <= FspSatz::Slots && i <= noten.size(); ++i) {
+        if (!IstBenotet(noten.at(i - 1)) || (i > 23 && i > notenPlaetze()))
+            continue;
+        if (pos < 1 || i > faecher.size() || leererPlatz(faecher.at(i - 1)))
+            ohne << i;
+    }
+    if (ohne.isEmpty())
+        return {};
+    const bool eine = ohne.size() == 1;
+    const QString noten1 = eine ? u("eine Note") : u("Noten");
+    const QString folge = eine ? u(": sie stünde neben keinem Fach") : u(": sie stünden neben keinem Fach");
+    if (pos < 1)
+        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, der Schüler hat aber %2 auf Platz %3")
+                   .arg(code, noten1, plaetzeText(ohne))
+               + folge;
+    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, der Schüler hat dort aber %3")
+               .arg(code, plaetzeText(ohne), noten1)
+           + folge;
+}
+
 QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v)
 {
     QStringList aus;
@@ -742,6 +822,8 @@ public:
                 m_aus << u("eine Zeile druckt die Note „%1“ ohne ein Fach daneben").arg(note);
                 continue;
             }
+            if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
+                m_aus << getrennt;
             zuordnen(gleichnamig, note, ziffer, fachText);
         }
     }
@@ -823,6 +905,47 @@ private:
         }
         const QTextBlock absatz = text.qt()->findBlock(anfang);
         return text.textRange(absatz.position(), anfang - absatz.position());
+    }
+
+    // Whether a place's subject and the grade it prints stand side by side on the printed card:
+    // its whole text on the grade's page, the grade's line level with its lines. Empty when they
+    // do; else the refusal, naming the subject. A row split over two pages (taller than a page,
+    // or a paragraph broken at a page's end) would show the grade beside nothing.
+    QString nichtNebeneinander(const richtext::TextFlow& text, const Notenplatz& p, int anfang, const QString& note,
+                               const QString& fachText) const
+    {
+        int von = -1, bis = -1; // the subject's first and last character
+        if (p.fachFeld != 0) {
+            von = text.FeldAnfang(p.fachFeld) - 1;
+            bis = text.FeldEnde(p.fachFeld) - 1;
+        } else if (p.fachSpalte > 0) {
+            const Zelle ort = zelleAn(text, anfang);
+            const QTextTableCell zelle = ort.tabelle ? ort.tabelle->cellAt(ort.zelle.row(), p.fachSpalte - 1) : QTextTableCell();
+            if (zelle.isValid()) {
+                von = zelle.firstPosition();
+                bis = zelle.lastPosition() - 1;
+            }
+        } else {
+            von = text.qt()->findBlock(anfang).position();
+            bis = anfang - 1;
+        }
+        if (von < 0 || bis < von)
+            return {};
+        const richtext::Document& karte = m_k.dok.dokument();
+        const richtext::Document::PageSpan n = karte.pageSpanOf(anfang, anfang);
+        const richtext::Document::PageSpan f = karte.pageSpanOf(von, bis);
+        if (f.firstPage == n.firstPage && f.lastPage == n.firstPage && n.top < f.bottom && f.top < n.bottom)
+            return {};
+        const QString wo = f.firstPage != n.firstPage || f.lastPage != n.firstPage
+                               ? (f.firstPage == f.lastPage
+                                      ? u("das Fach auf Seite %1, die Note auf Seite %2").arg(f.firstPage).arg(n.firstPage)
+                                      : u("das Fach auf Seite %1 und %2, die Note auf Seite %3")
+                                            .arg(f.firstPage)
+                                            .arg(f.lastPage)
+                                            .arg(n.firstPage))
+                               : u("die Note steht auf Seite %1 höher oder tiefer als das Fach").arg(n.firstPage);
+        return u("„%1“ und die Note „%2“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: %3")
+            .arg(Vergleichstext(fachText), note, wo);
     }
 
     // A place printing `note` beside a subject of the names `gleichnamig`: it counts for the

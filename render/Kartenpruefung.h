@@ -46,6 +46,14 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
 QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage* v,
                                      const QHash<QString, QList<int>>& marken, QStringList* fehler);
 
+// The grades of report part 3 that the pupil's own subject table (report part 2) cannot place:
+// the table is not in FspSt.DAT, or it has no subject on a slot that holds a grade. Such a
+// record gives no card: the cause names the table and the slots. The grade characters 24 to 30
+// count only where they are grades (not on a card of the Volksschule's 23 slots, nor on one
+// with a grade table, where they are letter marks). Empty when every grade has its subject, or
+// when the table is there but cannot be read (the start data tell that).
+QString NotenOhneFach(ZeugnisKontext& k);
+
 // The checks before the card is filled, on the start data and the chosen template (v: its
 // entry in the template table, nullptr for a template the table does not list). May set the
 // report form's line count to the template's (a Gymnasium card whose form gives none).

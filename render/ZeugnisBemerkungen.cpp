@@ -154,7 +154,7 @@ void platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, const 
     if (!zellen.contains(name))
         return;
     ZellOrt ort = zellen.value(name);
-    if (ZelleFuellen(k.dok.dokument().body(), ort, d, BlockZeichenMax))
+    if (ZelleFuellen(k.dok.dokument(), ort, d, BlockZeichenMax))
         k.Zellen[size_t(index)] = ort;
 }
 
@@ -253,14 +253,16 @@ QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QSt
     return zellen;
 }
 
-bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen)
+bool ZelleFuellen(richtext::Document& karte, ZellOrt& ort, richtext::Document& quelle, int maxZeichen)
 {
+    richtext::TextFlow& ziel = karte.body();
     const int start = ziel.cellStart(ort.tabelle, ort.zeile, ort.spalte) - 1;
     const int laenge = ziel.cellLength(ort.tabelle, ort.zeile, ort.spalte);
     if (start < 0 || laenge < 0)
         return false;
     const int n = quelle.body().length();
     ort.gekuerzt = n > maxZeichen;
+    karte.adoptBody(quelle);
     QTextCursor von(quelle.body().qt());
     von.setPosition(std::min(n, maxZeichen), QTextCursor::KeepAnchor);
     QTextCursor c(ziel.qt());
@@ -445,7 +447,7 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
         if (!zellen.contains(name))
             continue;
         ZellOrt ort = zellen.value(name);
-        if (ZelleFuellen(k.dok.dokument().body(), ort, text, FeldZeichenMax))
+        if (ZelleFuellen(k.dok.dokument(), ort, text, FeldZeichenMax))
             k.Zellen[size_t(i)] = ort;
     }
     return true;

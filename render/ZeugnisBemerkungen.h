@@ -35,10 +35,12 @@ QList<TextZelle> ZellenMitText(const richtext::TextFlow& f, const std::function<
 QHash<QString, ZellOrt> PlatzhalterZellen(const richtext::TextFlow& f, const QStringList& namen,
                                           QStringList* ausserhalb = nullptr);
 
-// Replaces the cell's content by the first maxZeichen characters of the scratch document's
-// body with their character and paragraph formats; ort.gekuerzt tells whether the text was
-// longer. False when the cell does not exist.
-bool ZelleFuellen(richtext::TextFlow& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen);
+// Replaces the cell's content in the card's body by the first maxZeichen characters of the
+// scratch document's body with their character and paragraph formats; ort.gekuerzt tells
+// whether the text was longer. The scratch document's fields (a remark's page numbers, merge
+// fields, links) become fields of the card with ids of their own, so that they never stand for
+// a mark or grade place of the template. False when the cell does not exist.
+bool ZelleFuellen(richtext::Document& ziel, ZellOrt& ort, richtext::Document& quelle, int maxZeichen);
 
 // Whether a remark fits its field: laid out at the field's width, its height stays strictly
 // below the field's space limit (both in cm).

@@ -1,4 +1,5 @@
 #include "render/ZeugnisDrucken.h"
+#include "platform/journal/Ausgabe.h"
 
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -267,14 +267,21 @@ bool FormularLesen(ZeugnisKontext& k)
     return true;
 }
 
-// The subject table of the pupil; a code without a table takes "000" in the run's copy.
+// The subject table of the pupil; a code without a table takes "000" in the run's copy (the
+// start data have made sure that his record holds no grade it would drop). Alone the card
+// tells it at once; a batch tells it with the card's notes, naming the pupil.
 bool FaecherspiegelLesen(ZeugnisKontext& k, qint16& abbruch)
 {
     VlGlobal& g = k.g;
     QString code = k.teile[2];
     int pos = SucheFspSt(g, code);
     if (pos < 1) {
-        msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), TitelZeugnis, MsgIcon::Warning);
+        k.FehlenderFsp = trim(k.teile[2]);
+        if (k.imStapel)
+            k.hinweise << QString::fromUtf8("Schüler hat keinen Fächerspiegel „%1“; das Zeugnis nimmt den Fächerspiegel 000.")
+                              .arg(k.FehlenderFsp);
+        else
+            msgBox(QString::fromUtf8("Schüler hat keinen Fächerspiegel!"), TitelZeugnis, MsgIcon::Warning);
         k.teile[2] = QStringLiteral("000");
         code = k.teile[2];
         pos = SucheFspSt(g, code);
@@ -335,6 +342,13 @@ bool StartDaten(ZeugnisKontext& k, qint16& abbruch)
     k.Schulart = trim(g.AktSchule.text(SchulSatz::S_SCHULART));
     FormularLesen(k);
     BemerkFeldMasse(k.AktFormular, k.BemZeilenOben, k.BemZeilenUnten);
+    // A record holding grades that his own subject table cannot place (the table missing, or
+    // without a subject on their slots) gives no card, whatever table would stand in for it:
+    // the card would print those grades beside no subject, or not at all.
+    if (const QString grund = NotenOhneFach(k); !grund.isEmpty()) {
+        k.abgelehnt = grund + QLatin1Char('.');
+        return false;
+    }
     if (!k.FormularFlags.erstes && !FaecherspiegelLesen(k, abbruch))
         return false;
     abbruch = 0;
@@ -604,9 +618,14 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
 {
     const QString datei = NichtErstelltDatei(g);
     const QDateTime lauf(g.Heute ? g.Heute() : QDate::currentDate(), QTime::currentTime());
-    QString bisher;
-    if (QFile f(datei); f.open(QIODevice::ReadOnly))
-        bisher = QString::fromUtf8(f.readAll());
+    // The list is an output file of the data folder: read, replaced and removed only as a plain
+    // file there, never through a link.
+    const AusgabeOrdner daten = AusgabeOrdner::oeffnen(g.DatPfad, QString(), false);
+    const QString name = QFileInfo(datei).fileName();
+    QByteArray gelesen;
+    QString fehler;
+    const bool lesbar = daten.lesen(name, &gelesen, &fehler);
+    const QString bisher = QString::fromUtf8(gelesen);
     // The day's earlier runs stay in the file, the newest first, each under its time and
     // class; a list of an earlier day goes when a run of this day has nothing to add.
     QStringList klassen;
@@ -615,15 +634,23 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
     klassen << trim(g.AktSchueler.text(SchuelerSatz::KLASSE));
     const QString liste = NichtErstelltListe(bisher, nichtErstellt, lauf, klassen);
     bool geschrieben = false;
-    if (liste.isEmpty()) {
-        if (QFileInfo(datei).isFile())
-            QFile::remove(datei);
+    // Why the file was not read, written or removed: something other than the list stands at
+    // its name (it is left as it is), or the disk refused.
+    QString grund;
+    if (!lesbar) {
+        grund = fehler;
+    } else if (liste.isEmpty()) {
+        if (!daten.entfernen(name, &fehler))
+            grund = fehler;
     } else if (liste != bisher) {
-        QSaveFile f(datei);
-        geschrieben = f.open(QIODevice::WriteOnly) && f.write(liste.toUtf8()) >= 0 && f.commit();
+        geschrieben = daten.schreiben(name, liste.toUtf8(), &fehler);
+        if (!geschrieben)
+            grund = fehler;
+    } else {
+        geschrieben = true;
     }
     if (nichtErstellt.isEmpty()) {
-        HinweiseZeigen(hinweise);
+        HinweiseZeigen(grund.isEmpty() ? hinweise : hinweise + QStringList{grund});
         return;
     }
     // The window shows this run's list; the file holds the day's runs.
@@ -631,6 +658,8 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
                    + (geschrieben ? QString::fromUtf8("Die Liste steht auch in der Datei %1, über den früheren Läufen des Tages.")
                                   : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
                          .arg(QDir::toNativeSeparators(datei));
+    if (!grund.isEmpty())
+        text += QLatin1Char(' ') + grund;
     if (!hinweise.isEmpty())
         text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
     if (listeFenster())
@@ -688,12 +717,16 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         return schrittEnde(abbruch == -1 ? ZeugnisStatus::Abgebrochen : ZeugnisStatus::OhneDatum);
     // A pupil no template fits is one card not made; a batch goes on with the next pupil.
     if (!VorlagenWahl(VorlagenEingabeAus(k), ProgrammVorlagenTabelle(MitSchraegstrich(g.PrgPfad)))) {
+        // The table the pupil's record names; the one that stood in for a missing one beside it.
+        const QString tabelle = k.FehlenderFsp.isEmpty()
+                                    ? QString::fromUtf8("„%1“").arg(k.teil(2))
+                                    : QString::fromUtf8("„%1“ (fehlt, an seiner Stelle „%2“)").arg(k.FehlenderFsp, k.teil(2));
         meldeNichtErstellt(schritte,
                            SchuelerBezeichnung(g)
                                + QString::fromUtf8(": kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
-                                                   "(Zeugnisart „%1“, Fächerspiegel „%2“, Schulart „%3“, "
+                                                   "(Zeugnisart „%1“, Fächerspiegel %2, Schulart „%3“, "
                                                    "Jahrgangsstufe %4).")
-                                     .arg(k.teil(1), k.teil(2), k.Schulart)
+                                     .arg(k.teil(1), tabelle, k.Schulart)
                                      .arg(g.AktSchueler.zahl(SchuelerSatz::JAHRGANGSSTUFE)));
         return ZeugnisStatus::FaecherUnpassend;
     }

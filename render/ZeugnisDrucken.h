@@ -43,6 +43,9 @@ struct ZeugnisKontext {
     // The pupil's report parts as this run sees them: a copy, so that the subject-table
     // fallback "000" and the reordering of the compulsory electives never reach the caller.
     std::array<QString, 31> teile;
+    // The pupil's own subject-table code when FspSt.DAT lacks it and "000" stands in for it
+    // (teile[2]); messages name it, not "000".
+    QString FehlenderFsp;
     QString teil(int k) const { return k >= 1 && k <= 30 ? teile[size_t(k)] : QString(); }
 
     // Start data
@@ -86,11 +89,13 @@ struct ZeugnisKontext {
     // The card is one of a batch that lists the cards it does not make
     // (ZeugnisSchritte::nichtErstellt).
     bool imStapel = false;
-    // Why a step refuses the card for what is the pupil's own: neither his subject table nor
-    // "000" is there, his remark file cannot be read or is refused, or his filled card is
-    // refused for the output. In a batch the step puts the cause here, leaves Abbruch and the
-    // batch flag alone and returns false; the run lists the card as not made and goes on with
-    // the next pupil. Alone the step shows its message and fails as before.
+    // Why a step refuses the card for what is the pupil's own: his record holds grades his
+    // subject table cannot place, neither his subject table nor "000" is there, his remark file
+    // cannot be read or is refused, or his filled card is refused for the output. In a batch
+    // the step puts the cause here, leaves Abbruch and the batch flag alone and returns false;
+    // the run lists the card as not made and goes on with the next pupil. Alone the step shows
+    // its message and fails as before, but for the grades without a subject, which the run
+    // tells alone as one card not made (a message naming the pupil and the cause).
     QString abgelehnt;
 
     // Fills the first of the template's fields, in field order, whose text is still the mark
@@ -156,7 +161,8 @@ enum class ZeugnisStatus {
     FaecherUnpassend, // the card is refused for what is the pupil's: no template fits him,
                       // the fixed subject lines do not fit his subject table, the upper remark
                       // holds text modules beyond the form's lines, the finished card does not
-                      // show a graded subject with its grade; in a batch also (ZeugnisKontext::
+                      // show a graded subject with its grade, his record holds grades that his
+                      // subject table cannot place (NotenOhneFach); in a batch also (ZeugnisKontext::
                       // abgelehnt) neither his subject table nor "000" is there, his remark
                       // file cannot be read or is refused, or his card is refused for the
                       // output: nothing handed on (nothing output), one message naming pupil
@@ -222,7 +228,9 @@ QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstel
 // The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
 // list) and shown in the list window, followed by the notes; or the notes alone in a
 // message (the day's earlier lists stay in the file, one of an earlier day is removed);
-// nothing when both are empty.
+// nothing when both are empty. The file is an output file (platform/journal/Ausgabe.h): a
+// link or anything but a file at its name is neither read, nor written through, nor removed,
+// and is named where the list would be named.
 void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
 // The pupil as messages name him: class, family name, call name. The list of cards not made
 // groups its lines by their first word, the class.

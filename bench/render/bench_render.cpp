@@ -97,10 +97,13 @@ struct Klasse {
             SchuelerSatz* p = b.schueler(klasse, u("Name%1").arg(i), u("Kim"), u("W"));
             p->setText(SchuelerSatz::RELIGION_ETHIK, u("RK"));
             QString z = DatensatzBauer::leereZeugnisdaten('J', grundschule ? u("G3D") : u("G10"));
-            z.replace(4, 16, u("1234561234561234"));
+            // Grades only where the table has subjects: the 16 lines of the Gymnasium's, the 4
+            // of the primary one (whose characters 24 to 30 are letter marks).
             if (grundschule) {
                 z.replace(4, 4, u("1223"));
                 z.replace(27, 7, u("AB-----"));
+            } else {
+                z.replace(4, 16, u("1234561234561234"));
             }
             z[56] = QLatin1Char('J');
             z[218] = QLatin1Char('J');

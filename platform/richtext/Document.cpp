@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -518,6 +519,13 @@ std::vector<quint64> Document::pagedKey() const
 
 namespace {
 
+// What the pages put into their own copy of the body to keep a table row together: on the
+// table's frame, that it starts a page (bool); on the first paragraph of a cell, the line
+// height it had (a QTextBlockFormat line height type and height, as a QPointF) before its
+// first line took the height of the row's tallest. Never in the body, never written.
+constexpr int KeptTable = QTextFormat::UserProperty + 40;
+constexpr int KeptLine = QTextFormat::UserProperty + 41;
+
 // A paragraph that starts a page after a page break: the new page starts with the
 // paragraph's own space before, without the space after of the paragraph before it.
 QTextBlockFormat startingPage(QTextBlockFormat bf)
@@ -539,11 +547,13 @@ bool breakBefore(const QTextBlock& b)
 
 // A body paragraph's format in the pages' own copy of the body, where page breaks take
 // effect: the space after of the paragraph before a break stays behind on its page (Qt
-// would put the larger of the two spaces below the break).
+// would put the larger of the two spaces below the break). A page break in a table's cell
+// breaks before the cell's row, as word processors do, which the pages see to (PageKeeper):
+// Qt would move that one cell's text to the next page and leave the rest of its row behind.
 QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
 {
     QTextBlockFormat bf = body.blockFormat();
-    if (bf.boolProperty(prop::PageBreakBefore))
+    if (bf.boolProperty(prop::PageBreakBefore) && !QTextCursor(body).currentTable())
         bf = startingPage(bf);
     const QTextBlock next = body.next();
     if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
@@ -690,8 +700,12 @@ private:
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
 // "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
 // paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
-// paragraph (or table) that follows them. What already starts a page, or is taller than a
-// page's text, breaks where it falls.
+// paragraph (or table) that follows them. A table row starts on one page, as word processors
+// lay it out: a row the first lines of whose cells would fall on two pages (Qt moves each
+// cell's lines apart) goes to the next page whole, and so does a row one of whose cells'
+// paragraphs has a page break before it; below its first lines a row breaks over pages with
+// its cells side by side. What already starts a page, or is taller than a page's text, breaks
+// where it falls.
 //
 // The pages are walked from the top. Where the text is put in as the walk reaches its end
 // (PagedCopy), a page break put in lays out again only what lies between the paragraph moved
@@ -700,6 +714,8 @@ private:
 // it, as it stops beyond the length bound.
 class PageKeeper {
     static constexpr double QtCheckPointDistance = 2'000;
+    // The share of the layout's budget that keeping table rows together may take.
+    static constexpr double RowKeepWork = MaxLayoutWork / 4;
 
 public:
     // more: appends more text to the document, false when there is none (PagedCopy); it is
@@ -719,18 +735,53 @@ public:
     Stop run()
     {
         int from = 0;
-        // Each move puts a page break before a paragraph that did not start a page: the walk
-        // goes on from there.
+        // Each move puts a page break before a paragraph or a table row that did not start a
+        // page: the walk goes on from there.
         while (stop_ == Stop::None) {
-            const QTextBlock move = firstToMove(from);
-            if (!move.isValid())
+            const Move move = firstToMove(from);
+            if (!move.block.isValid())
                 break;
-            breakPageBefore(move);
+            if (move.table)
+                breakBeforeRow(move);
+            else
+                breakPageBefore(move.block);
             moved_ = true;
-            relaid(move);
-            from = move.position();
+            if (!move.table)
+                relaid(move.block);
+            else if (work_)
+                work_->add(move.work);
+            from = move.block.position();
+            checked_ = {};
+            quiet_ = {-1, -2};
         }
         return stop_;
+    }
+
+    // Takes out what the pages put in to keep the rows of the tables from `from` on together,
+    // so that a walk settles them anew.
+    static void releaseRows(QTextDocument* doc, int from)
+    {
+        for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+            auto* t = qobject_cast<QTextTable*>(frame);
+            if (!t || t->lastPosition() < from)
+                continue;
+            QTextTableFormat tf = t->format();
+            if (tf.hasProperty(KeptTable)) {
+                tf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                tf.clearProperty(KeptTable);
+                t->setFormat(tf);
+            }
+            for (QTextBlock b = doc->findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
+                 b = b.next()) {
+                QTextBlockFormat bf = b.blockFormat();
+                if (!bf.hasProperty(KeptLine))
+                    continue;
+                const QPointF vorher = bf.property(KeptLine).toPointF();
+                bf.setLineHeight(vorher.y(), int(vorher.x()));
+                bf.clearProperty(KeptLine);
+                QTextCursor(b).setBlockFormat(bf);
+            }
+        }
     }
 
 private:
@@ -821,18 +872,190 @@ private:
             work_->add(paragraphWork(p));
     }
 
-    // The paragraphs from a moved one to the end were laid out again.
+    // The paragraphs from a moved one (a table: from its start) to the end were laid out again.
+    static double relayWork(const QTextBlock& moved)
+    {
+        double units = MoveWork;
+        for (QTextBlock b = moved; b.isValid(); b = b.next())
+            units += paragraphWork(b);
+        return units;
+    }
     void relaid(const QTextBlock& moved)
     {
-        if (!work_)
+        if (work_)
+            work_->add(relayWork(moved));
+    }
+
+    // A paragraph to go to the next page, or a table row (the first paragraph of its first
+    // cell, its table and its number).
+    struct Move {
+        QTextBlock block;
+        QTextTable* table = nullptr;
+        int row = -1;
+        double work = 0; // of laying the table and what follows it out again
+    };
+
+    // Where the lines of a table row lie: the pages of the first line of each cell (the
+    // earliest and the latest) and the page of its last line. breaks: a paragraph in it has a
+    // page break before it.
+    struct RowLines {
+        int firstPage = std::numeric_limits<int>::max();
+        int firstPageLatest = -1;
+        int lastPage = -1;
+        bool breaks = false;
+        bool any() const { return lastPage >= 0; }
+    };
+    RowLines rowLines(QTextTable* t, int r) const
+    {
+        RowLines out;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            bool first = true;
+            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+                 x = x.next()) {
+                out.breaks = out.breaks || x.blockFormat().boolProperty(prop::PageBreakBefore);
+                if (hidden(x))
+                    continue;
+                if (first) {
+                    const int p = page(top(x, 0));
+                    out.firstPage = std::min(out.firstPage, p);
+                    out.firstPageLatest = std::max(out.firstPageLatest, p);
+                    first = false;
+                }
+                out.lastPage = std::max(out.lastPage, page(top(x, x.layout()->lineCount() - 1)));
+            }
+        }
+        return out;
+    }
+
+    // Whether a paragraph of row r has a page break before it.
+    bool rowBreaks(QTextTable* t, int r) const
+    {
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+                 x = x.next())
+                if (x.blockFormat().boolProperty(prop::PageBreakBefore))
+                    return true;
+        }
+        return false;
+    }
+
+    // The row of an outermost table that paragraph b begins, the first time the walk meets it:
+    // the row to go to the next page, if the first lines of its cells fall on two pages (or a
+    // page break in it asks for a new page) and it does not start a page already. Below its
+    // first lines a row may break over pages, as word processors let it by default: the cells'
+    // texts go on on the next page side by side. The row before it was seen just before it.
+    std::optional<Move> rowToMove(const QTextBlock& b)
+    {
+        // Within a table whose rows need no look (see below).
+        if (rowsLeft_ || (b.position() >= quiet_.first && b.position() <= quiet_.second))
+            return {};
+        const QTextFrame* root = doc_->rootFrame();
+        QTextFrame* f = doc_->frameAt(b.position());
+        while (f && f != root && f->parentFrame() != root)
+            f = f->parentFrame();
+        auto* t = qobject_cast<QTextTable*>(f);
+        if (!t)
+            return {};
+        // A table on one page keeps its rows on it; only a page break before its first row
+        // (where RTF read puts every page break of a table) can move one.
+        if (checked_.table != t) {
+            const QRectF tr = layout_->frameBoundingRect(t);
+            const bool onePage = page(tr.top()) == page(tr.bottom() - 1);
+            if (onePage && !rowBreaks(t, 0)) {
+                quiet_ = {t->firstPosition(), t->lastPosition()};
+                return {};
+            }
+            checked_ = {t, onePage};
+        }
+        const int r = t->cellAt(b.position()).row();
+        if (r < 0 || checked_.row == r || (r > 0 && checked_.onePage))
+            return {};
+        const RowLines before = checked_.table == t && checked_.row == r - 1 ? checked_.lines
+                                : r > 0                                       ? rowLines(t, r - 1)
+                                                                              : RowLines{};
+        const RowLines lines = rowLines(t, r);
+        checked_.row = r;
+        checked_.lines = lines;
+        if (!lines.any())
+            return {};
+        bool startsPage = false;
+        if (r == 0) {
+            const QTextBlock prev = PageKeeper::before(b);
+            startsPage = t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore || !prev.isValid()
+                || page(top(prev, prev.layout()->lineCount() - 1)) < lines.firstPage;
+        } else {
+            startsPage = before.any() && before.lastPage < lines.firstPage;
+        }
+        // A page break in a later row (not put at a table's head by RTF read: made in the
+        // editor) is not kept by a row's first lines.
+        if (startsPage || (!(lines.breaks && r == 0) && lines.firstPage == lines.firstPageLatest))
+            return {};
+        // A row moved before and still not starting a page is left where it falls.
+        if (++tries_[{t, r}] > 3)
+            return {};
+        // Each row moved lays its table and what follows out again: the rows of a long table
+        // beyond a share of the budget break where they fall, as Qt lays them out.
+        const double work = relayWork(doc_->findBlock(t->firstPosition()));
+        if (rowWork_ + work > RowKeepWork) {
+            rowsLeft_ = true;
+            return {};
+        }
+        rowWork_ += work;
+        return Move{b, t, r, work};
+    }
+
+    // Puts row move.row on the next page. The first row of a table: the table starts a page.
+    // A later one: the first line of each of its cells takes the height of the tallest (the
+    // smaller text standing at its foot), so that none fits where the tallest does not, and Qt
+    // takes the whole row to the next page, as it does a row none of whose cells begins on the
+    // page. A page break in such a row is not kept: RTF read puts a row with one at the head of
+    // a table of its own.
+    void breakBeforeRow(const Move& move)
+    {
+        QTextTable* t = move.table;
+        if (move.row == 0) {
+            QTextTableFormat tf = t->format();
+            tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            tf.setProperty(KeptTable, true);
+            t->setFormat(tf);
             return;
-        work_->add(MoveWork);
-        for (QTextBlock b = moved; b.isValid(); b = b.next())
-            work_->add(paragraphWork(b));
+        }
+        std::vector<QTextBlock> erste;
+        double hoehe = 0;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(move.row, c);
+            if (!cell.isValid() || cell.row() != move.row || cell.column() != c)
+                continue;
+            QTextBlock x = doc_->findBlock(cell.firstPosition());
+            while (x.isValid() && x.position() <= cell.lastPosition() && hidden(x))
+                x = x.next();
+            if (!x.isValid() || x.position() > cell.lastPosition())
+                continue;
+            erste.push_back(x);
+            hoehe = std::max(hoehe, x.layout()->lineAt(0).height());
+        }
+        for (const QTextBlock& x : erste) {
+            QTextBlockFormat bf = x.blockFormat();
+            const int art = bf.lineHeightType();
+            // A line height of the paragraph's own is left as it is.
+            if (art != QTextBlockFormat::SingleHeight && !(art == QTextBlockFormat::ProportionalHeight && bf.lineHeight() == 100))
+                continue;
+            if (!bf.hasProperty(KeptLine))
+                bf.setProperty(KeptLine, QPointF(art, bf.lineHeight()));
+            // Qt reads the height in pixels at 96 dpi.
+            bf.setLineHeight(toQtLength(std::max(hoehe, x.layout()->lineAt(0).height())), QTextBlockFormat::MinimumHeight);
+            QTextCursor(x).setBlockFormat(bf);
+        }
     }
 
     // The walk keeps positions, not paragraphs: text appended splits the last paragraph.
-    QTextBlock firstToMove(int from)
+    Move firstToMove(int from)
     {
         QTextBlock chain; // the first of the paragraphs kept with the next one
         int chainAt = -1;
@@ -850,6 +1073,8 @@ private:
             last = b.position();
             if (!reach(b))
                 return {};
+            if (const std::optional<Move> row = rowToMove(b))
+                return *row;
             if (hidden(b))
                 continue;
             const int lines = b.layout()->lineCount();
@@ -858,7 +1083,7 @@ private:
                 const int prevLast = prev.layout()->lineCount() - 1;
                 if (page(top(prev, prevLast)) != page(top(b, 0)) && !startsPage(chain)
                     && bottom(prev, prevLast) - top(chain, 0) + linesHeight(b, 1) <= textHeight_)
-                    return chain;
+                    return {chain};
             }
             const QTextBlockFormat bf = b.blockFormat();
             const bool keep = bf.boolProperty(prop::KeepTogether);
@@ -870,7 +1095,7 @@ private:
             }
             if (keep && page(top(b, 0)) != page(top(b, lines - 1)) && !startsPage(b)
                 && linesHeight(b, lines) <= textHeight_)
-                return b;
+                return {b};
             if (keepNext) {
                 if (!chain.isValid()) {
                     chain = b;
@@ -893,6 +1118,18 @@ private:
     bool moved_ = false; // a paragraph was moved since more text was last asked for
     int reached_ = 0; // the walk has laid out and counted the text before this position
     int tableEnd_ = -1; // the last table reached ends here
+    // The table the walk is in, whether it stands on one page, the row it saw last there;
+    // a table whose rows need no look (its text from, to); how often each row was moved.
+    struct Checked {
+        QTextTable* table = nullptr;
+        bool onePage = false;
+        int row = -1;
+        RowLines lines;
+    } checked_;
+    std::pair<int, int> quiet_{-1, -2};
+    std::map<std::pair<QTextTable*, int>, int> tries_;
+    double rowWork_ = 0;    // of the rows moved so far
+    bool rowsLeft_ = false; // the rows from here on break where they fall
     double bottom_ = 0;  // of the last paragraph outside a table reached, or a table's first
     Stop stop_ = Stop::None;
 };
@@ -971,6 +1208,7 @@ bool Document::updatePaged(Paged& pg) const
     for (QTextBlock p = start, b = src->findBlock(start.position()); p.isValid() && b.isValid();
          p = p.next(), b = b.next())
         takePagedFormat(p, b);
+    PageKeeper::releaseRows(dst, start.position());
     c.endEditBlock();
     ensureLaidOut(dst);
     PageKeeper(dst, paperHeight_, paperHeight_ - pg.top - pg.bottom).run();
@@ -1087,6 +1325,40 @@ Document::PagePoint Document::pagePointOf(int position) const
     }
     const int page = std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount);
     return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
+}
+
+Document::PageSpan Document::pageSpanOf(int first, int last) const
+{
+    const Paged& pg = paged();
+    QTextDocument* doc = pg.doc.get();
+    const int end = std::max(0, doc->characterCount() - 1);
+    first = std::clamp(first, 0, end);
+    last = std::clamp(last, first, end);
+    // The top (or bottom) of the line of a position, from the top of the document.
+    QTextBlock block;
+    QRectF rect;
+    const auto linie = [&](int position, bool unten) {
+        const QTextBlock b = doc->findBlock(position);
+        if (!b.isValid())
+            return 0.0;
+        if (b != block) {
+            block = b;
+            rect = doc->documentLayout()->blockBoundingRect(b);
+        }
+        const QTextLayout* tl = b.layout();
+        const QTextLine line = tl->lineForTextPosition(position - b.position());
+        const QTextLine l = line.isValid() ? line : (tl->lineCount() > 0 ? tl->lineAt(0) : QTextLine());
+        if (!l.isValid())
+            return rect.y();
+        return rect.y() + l.y() + (unten ? l.height() : 0.0);
+    };
+    const auto seite = [&](double y) { return std::clamp(int(std::floor(y / paperHeight_)) + 1, 1, pg.pageCount); };
+    const double oben = linie(first, false);
+    const double unten = linie(last, true);
+    const int von = seite(oben);
+    // A line ending exactly at a page's end stays on it.
+    const int bis = seite(unten - 0.5);
+    return {von, roundTwips(oben - double(von - 1) * paperHeight_), bis, roundTwips(unten - double(bis - 1) * paperHeight_)};
 }
 
 int Document::pageOfPosition(int position) const
@@ -1428,6 +1700,18 @@ void Document::takeContent(Document& other, bool withPage)
 
 void Document::insertBody(Document& other, int position)
 {
+    const QHash<int, int> ids = adoptBody(other);
+    const auto empties = other.body_->emptyFields();
+    position = std::clamp(position, 0, body_->length());
+    QTextCursor at(body_->qt());
+    at.setPosition(position);
+    at.insertFragment(wholeContent(other.body_->qt()));
+    for (const auto& e : empties)
+        body_->addEmptyField(ids.value(e.id), position + e.position, e.format);
+}
+
+QHash<int, int> Document::adoptBody(Document& other)
+{
     QTextDocument* src = other.body_->qt();
     // Images get names of this document, fields fresh ids.
     QHash<QString, QString> names;
@@ -1471,14 +1755,10 @@ void Document::insertBody(Document& other, int position)
         }
         c.endEditBlock();
     }
-    const auto empties = other.body_->emptyFields();
-    position = std::clamp(position, 0, body_->length());
+    for (const auto& e : other.body_->emptyFields())
+        newId(e.id);
     ctx_->registerImages(body_->qt());
-    QTextCursor at(body_->qt());
-    at.setPosition(position);
-    at.insertFragment(wholeContent(src));
-    for (const auto& e : empties)
-        body_->addEmptyField(newId(e.id), position + e.position, e.format);
+    return ids;
 }
 
 // ---------------------------------------------------------------- files

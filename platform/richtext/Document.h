@@ -189,6 +189,16 @@ public:
         int y = 0;
     };
     PagePoint pagePointOf(int position) const;
+    // Where the lines of a range of body positions stand: the page of the line of its first
+    // position and that line's top, the page of the line of its last position and that line's
+    // bottom, in twips from the top of their pages. A paragraph's place is found once.
+    struct PageSpan {
+        int firstPage = 1;
+        int top = 0;
+        int lastPage = 1;
+        int bottom = 0;
+    };
+    PageSpan pageSpanOf(int first, int last) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;
@@ -237,6 +247,11 @@ public:
     void takeContent(Document& other, bool withPage = false);
     // Inserts the body of another document at a body position.
     void insertBody(Document& other, int position);
+    // Makes the body of another document this document's to put in: its fields get fresh ids
+    // of this document (ids are the identity of a field: one repeated would be taken for a
+    // field already here), its images names of this document. Returns the ids given, old to
+    // new, the empty fields' included.
+    QHash<int, int> adoptBody(Document& other);
 
 signals:
     // The Qt documents of the flows were replaced (after a file was loaded).

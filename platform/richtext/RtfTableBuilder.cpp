@@ -4,6 +4,7 @@
 #include "platform/richtext/intern/RtfParse.h"
 
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/TextFlow.h"
 #include "platform/richtext/Units.h"
 
@@ -283,7 +284,12 @@ bool RtfParse::Builder::flushTable()
     // paragraph stands in front of it.
     // An empty paragraph right before the table stays a paragraph of its own: the
     // paragraph a table is inserted into becomes the invisible one Qt keeps in front.
-    if (!blockFresh && cursor.block().length() == 1)
+    // The empty paragraph with a page break between two tables is the one that keeps them
+    // apart (a table broken before a row, written back): it stays the one in front.
+    const int vor = cursor.block().position() - 1;
+    const bool trenner = vor >= 0 && cursor.document()->characterAt(vor).unicode() == FrameEnd
+                         && cursor.blockFormat().boolProperty(prop::PageBreakBefore);
+    if (!blockFresh && cursor.block().length() == 1 && !trenner)
         cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
     QTextTable* table = cursor.insertTable(int(rows.size()), grid.columns, tf);
 
@@ -426,6 +432,28 @@ bool RtfParse::Builder::endRow()
     if (!currentCell.empty()) {
         pendingCells.push_back(std::move(currentCell));
         currentCell.clear();
+    }
+    // A page break before a paragraph of a later row (right before the row, or in one of its
+    // cells) breaks before the row, as word processors take it: the rows before it end their
+    // table, and the paragraph Qt keeps in front of the next table, which begins with the row,
+    // takes the page break (written back, it is the paragraph that keeps the tables apart).
+    bool bricht = false;
+    for (std::vector<Para>& zelle : pendingCells)
+        for (Para& p : zelle)
+            if (p.block.boolProperty(prop::PageBreakBefore)) {
+                bricht = bricht || !pendingRows.empty();
+                if (!pendingRows.empty())
+                    p.block.clearProperty(prop::PageBreakBefore);
+            }
+    if (bricht) {
+        std::vector<std::vector<Para>> zeile = std::move(pendingCells);
+        pendingCells.clear();
+        if (!flushTable())
+            return false;
+        QTextBlockFormat zwischen = cursor.blockFormat();
+        zwischen.setProperty(prop::PageBreakBefore, true);
+        cursor.setBlockFormat(zwischen);
+        pendingCells = std::move(zeile);
     }
     const bool within = countRow(rowDef, pendingCells.size());
     pendingRows.push_back({rowDef, std::move(pendingCells)});

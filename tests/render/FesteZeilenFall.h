@@ -248,8 +248,10 @@ inline KartenOrdnung inKartenOrdnung(const render::Vorlage& v, const render::Vor
                                  u("INF"), u("F"), u("WTG"), u("HSU")};
     o.namen = {{u("Eth"), u("Ethik")}, {u("DZ"), u("Deutsch als Zweitsprache")}};
     for (int i = 1; i <= o.zeilen; ++i) {
+        // A line the table names nothing for holds a subject all the same: religion on line 1.
         const QString c = i <= v.fachcodes.size() && !v.fachcodes.at(i - 1).isEmpty() ? v.fachcodes.at(i - 1).first()
-                                                                                       : weitere.value(i - 2);
+                          : i == 1                                                   ? u("Rel")
+                                                                                     : weitere.value(i - 2);
         o.codes << c;
         QString name = !v.faecher.isEmpty() ? ohneZusatz(QString(v.faecher.at(i - 1)).remove(QRegularExpression(u("«[^»]*»"))))
                        : notenTabelle && i >= 3 ? notenTabellenNamen.at(i - 3)

@@ -42,8 +42,11 @@ TEST(Fachcodes, NurGanzeKuerzelPassen)
 
 // A school that codes a subject otherwise than the template table: a slot whose subject the
 // subject file names as the line prints it is that line's subject; under another name the
-// card is refused, the refusal quotes the line's printed name and, where the order is right,
-// says that only the codes differ. A slot holding another line's subject is an order fault.
+// card is refused, the refusal quotes the line's printed name and, where no other subject of
+// the table stands for the line, says that neither the subject file nor the template table
+// knows the code for it, without telling the school to take it for the line: the same data
+// come from another subject in the line's place ("BIO" named "Bio" on the sport line), whose
+// grade would then print beside "Sport". A slot holding another line's subject is an order fault.
 TEST(Fachzeilen, EigeneKuerzelDerSchule)
 {
     ScriptedDialogsGuard dialoge;
@@ -65,7 +68,7 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
             bool karte, nurKuerzel;
         };
         for (const Fall& f : {Fall{"S", "Sport", true, false}, Fall{"SPO", "sport", true, false},
-                              Fall{"SPT", "Sporterziehung", false, true}}) {
+                              Fall{"SPT", "Sporterziehung", false, true}, Fall{"BIO", "Bio", false, true}}) {
             KartenOrdnung o = o0;
             o.codes[zeile - 1] = u(f.code);
             o.namen.remove(u("SP"));
@@ -81,7 +84,12 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
             const QString m = r.nichtErstellt.value(0);
             EXPECT_TRUE(m.contains(u("Zeile %1 der Vorlage („%2“").arg(zeile).arg(gedruckt))) << m.toStdString();
             EXPECT_TRUE(m.contains(u("„%1“ (%2)").arg(u(f.name), u(f.code)))) << m.toStdString();
-            EXPECT_EQ(m.contains(u("nur die Kürzel weichen ab")), f.nurKuerzel) << m.toStdString();
+            EXPECT_EQ(m.contains(u("kein Fach des Fächerspiegels steht für diese Zeile, und weder nennt die Fächerdatei "
+                                   "„%1“ „Sport“ noch kennt die Vorlagentabelle").arg(u(f.code))),
+                      f.nurKuerzel)
+                << m.toStdString();
+            for (const char* rat : {"nur die Kürzel", "führt das Fach unter", "die Reihenfolge stimmt"})
+                EXPECT_FALSE(m.contains(u(rat))) << m.toStdString();
         }
         // Sport and the line before it swapped: the order, not the codes.
         KartenOrdnung o = o0;
@@ -90,7 +98,8 @@ TEST(Fachzeilen, EigeneKuerzelDerSchule)
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1);
         EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));
-        EXPECT_FALSE(r.nichtErstellt.value(0).contains(u("nur die Kürzel weichen ab"))) << r.nichtErstellt.value(0).toStdString();
+        EXPECT_FALSE(r.nichtErstellt.value(0).contains(u("kein Fach des Fächerspiegels steht für diese Zeile")))
+            << r.nichtErstellt.value(0).toStdString();
     }
     EXPECT_GT(geprueft, 0);
 }

@@ -14,13 +14,18 @@ namespace {
 
 const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
 
-// Two slots of the table to swap so that a fixed line gets another subject: lines 2 and 3 of
-// the named subjects and the grade table; on the other cards the religion line and the first
-// later slot whose subject it does not stand for.
+// Two slots of the table to swap so that a fixed line gets another subject: line 2 and the next
+// line with a subject of the named subjects and the grade table (a slot without one would leave
+// a grade without its subject, which the card refuses before any line); on the other cards the
+// religion line and the first later slot whose subject it does not stand for.
 std::pair<int, int> tausch(const render::Vorlage& v, const render::VorlagenWahlErgebnis& w, const QStringList& codes)
 {
-    if (!v.faecher.isEmpty() || !w.dreiBemerkBloecke)
+    if (!v.faecher.isEmpty() || !w.dreiBemerkBloecke) {
+        for (int k = 3; k <= codes.size(); ++k)
+            if (!codes.at(k - 1).trimmed().isEmpty())
+                return {2, k};
         return {2, 3};
+    }
     for (int k = 2; k <= codes.size(); ++k) {
         const QString c = codes.at(k - 1).trimmed();
         if (!c.isEmpty() && !v.fachcodes.value(0).contains(c, Qt::CaseInsensitive))

@@ -257,9 +257,10 @@ TEST(Karteninhalt, GeteilteVorlageOhneFremdenSeitenkopf)
 // ---------------------------------------------------------------- a class run
 
 // Three classes of a primary and middle school, the first with a class name of blanks; one
-// pupil of the first class has a leaving report on the table "000", which no template fits.
-// A run over every class makes every other card and names him, his class whole, in the list of
-// cards not made and its file.
+// pupil of the first class has a leaving report on the table "000", which no template fits, one
+// of the second class grades on a table the data set lacks. A run over every class makes every
+// other card and names them, each with his class whole, in the list of cards not made and its
+// file.
 TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
 {
     ScriptedDialogsGuard dialoge;
@@ -287,7 +288,9 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
     const Schueler schueler[] = {
         {"Ü-Kl 7/8", "Abel", "J", "3RD"}, {"Ü-Kl 7/8", "Brandt", "E", "000"}, {"Ü-Kl 7/8", "Cramer", "J", "3RD"},
         {"8b", "Dorn", "J", "3RD"},       {"8b", "Eck", "J", "3RD"},          {"9a", "Falk", "J", "3RD"},
+        {"8b", "Gast", "J", "X88"},
     };
+    const QStringList ohneKarte{u("Brandt"), u("Gast")};
     for (const char* k : {"Ü-Kl 7/8", "8b", "9a"})
         b.klasse(u(k), u(k) == u("9a") ? 9 : 8)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
     for (const Schueler& x : schueler) {
@@ -297,7 +300,9 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
         p->setText(SchuelerSatz::BEKENNTNIS, u("RK"));
         p->setText(SchuelerSatz::GEBURTSDATUM, u("15122010"));
         QString z = DatensatzBauer::leereZeugnisdaten(QChar(x.art[0]), u(x.tabelle));
-        for (int i = 0; i < codes.size(); ++i)
+        // Brandt's table "000" has no subjects: he has no grades, so that only the choice of
+        // his template fails.
+        for (int i = 0; i < codes.size() && u(x.tabelle) != u("000"); ++i)
             z[4 + i] = QChar(u'1' + i % 6);
         p->setText(SchuelerSatz::ZEUGNISDATEN, z);
     }
@@ -327,16 +332,20 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
         bool da = false;
         for (const QString& p : pdfs)
             da = da || p.contains(u(x.name));
-        EXPECT_EQ(da, u(x.name) != u("Brandt")) << x.name << " in " << pdfs.join(u(", ")).toStdString();
+        EXPECT_EQ(da, !ohneKarte.contains(u(x.name))) << x.name << " in " << pdfs.join(u(", ")).toStdString();
     }
-    // Brandt alone in the list of cards not made, under his whole class, with what chose nothing.
+    // Brandt and Gast alone in the list of cards not made, under their whole classes, with what
+    // chose nothing and the table that is missing.
     QFile datei(render::NichtErstelltDatei(g));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QString liste = QString::fromUtf8(datei.readAll());
     EXPECT_TRUE(liste.contains(u(", Klasse Ü-Kl 7/8:\r\nÜ-Kl 7/8 Brandt, Kim: kein Zeugnis – es konnte keine "
                                  "Zeugnisvorlage zugeordnet werden (Zeugnisart „E“, Fächerspiegel „000“")))
         << liste.toStdString();
-    EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(u(", Klasse 8b:\r\n8b Gast, Kim: kein Zeugnis – der Fächerspiegel „X88“ fehlt in FspSt.DAT, "
+                                 "der Schüler hat aber Noten auf Platz 1 bis 11")))
+        << liste.toStdString();
+    EXPECT_EQ(liste.count(u(": kein Zeugnis")), 2) << liste.toStdString();
 }
 
 // ---------------------------------------------------------------- electives named in remarks
@@ -533,8 +542,8 @@ TEST(Karteninhalt, KlassenlaufWahlfaecherInEigenenBemerkungen)
 }
 
 // A second run that refuses a pupil whose card the first run made leaves no older card of him
-// under his card name: the file goes, the list of cards not made says so beside his refusal,
-// and the other pupils' cards are made again.
+// under his card name: the file goes into the run's folder of older cards, the list of cards
+// not made says so beside his refusal, and the other pupils' cards are made again.
 TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
 {
     ScriptedDialogsGuard dialoge;
@@ -565,19 +574,22 @@ TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
     EXPECT_FALSE(k.pdf(3).isEmpty());
     const QString text = k.nichtErstellt();
     EXPECT_TRUE(text.contains(u("8a Brandt, Jörg: kein Zeugnis mit der Vorlage ")));
-    EXPECT_TRUE(text.contains(u("„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2 stünde "
-                                "nicht auf dem Zeugnis. Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.")
-                                  .arg(QFileInfo(brandt).fileName())))
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QRegularExpression::escape(u("„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2 "
+                                     "stünde nicht auf dem Zeugnis. Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde in den "
+                                     "Ordner Zeugnisdokument_8a/ältere_")
+                                     .arg(QFileInfo(brandt).fileName()))
+        + u("[-0-9_]+ verschoben\\."))))
         << text.toStdString();
-    EXPECT_EQ(text.count(u("wurde entfernt")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u("Das frühere Zeugnis")), 1) << text.toStdString();
 }
 
 // A pupil whose card is refused for what is his own stops his card alone. In a class of three
 // whose first run made every card, the second's remark file becomes one the rich-text layer
 // refuses when it is read (too long, too costly) or one that makes his filled card refused for
 // the output (too costly, too long to draw): the run goes to its end and makes the first and
-// third cards again, names him with the real cause in its list of cards not made, and removes
-// his older card. The same card alone (a preview button, a single card) keeps its message.
+// third cards again, names him with the real cause in its list of cards not made, and moves
+// his older card aside. The same card alone (a preview button, a single card) keeps its message.
 TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
 {
     ScriptedDialogsGuard dialoge;
@@ -632,7 +644,11 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
                                             : u("das Zeugnis kann nicht ausgegeben werden: ");
         const QString zeile = liste.section(u("\r\n8a Brandt, Jörg: "), 1).section(u("\r\n"), 0, 0);
         EXPECT_TRUE(zeile.startsWith(u("kein Zeugnis – ") + ursache + u(f.grund))) << liste.toStdString();
-        EXPECT_TRUE(zeile.endsWith(u(" Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.").arg(QFileInfo(brandt).fileName())))
+        EXPECT_TRUE(zeile.contains(QRegularExpression(
+            QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde in den Ordner "
+                                         "Zeugnisdokument_8a/ältere_")
+                                         .arg(QFileInfo(brandt).fileName()))
+            + u("[-0-9_]+ verschoben\\.$"))))
             << liste.toStdString();
         EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
         if (f.pipe) {
@@ -659,7 +675,7 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
         const render::ZeugnisJobErgebnis allein = render::ZeugnisJob(k.g, 2, 2);
         EXPECT_FALSE(allein.erledigt);
         ASSERT_FALSE(dialoge->messages().isEmpty());
-        const MessageRequest& m = dialoge->messages().at(0);
+        const MessageRequest m = dialoge->messages().at(0);
         EXPECT_EQ(m.icon, MsgIcon::Critical);
         if (f.beimLesen) {
             EXPECT_EQ(allein.abbruch, -1);

@@ -219,6 +219,42 @@ TEST_F(Kartenlesung, JedeRegelAnKleinenKarten)
     }
 }
 
+// The card as printed: a subject and its grade on one page, the grade's line level with the
+// subject's. A grade set below its subject in a row taller than the page (or than what is left
+// of it) falls on the next page beside nothing, one set lower in its cell stands beside nothing
+// on the same page: the card is refused naming the subject.
+TEST_F(Kartenlesung, FachUndNoteAufEinerZeileDesGedrucktenZeugnisses)
+{
+    const QString tiefer = u("\n").repeated(8);
+    const struct {
+        const char* was;
+        QList<QStringList> zeilen;
+        int papier; // paper height, twips
+        QString abgelehnt; // "": the card is made
+    } faelle[] = {
+        {"nebeneinander", zeilen(3), 16837, u("")},
+        {"nebeneinander, die zweite Zeile auf der nächsten Seite", zeilen(3), 700, u("")},
+        {"die Note unter dem Fach, auf der nächsten Seite",
+         {{m(u("Fach1")), tiefer + m(u("Note1"))}, {m(u("Fach2")), m(u("Note2")), m(u("Fach3")), m(u("Note3"))}}, 1500,
+         u("„Deutsch“ und die Note „gut“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: das Fach auf Seite 1, "
+           "die Note auf Seite 2")},
+        {"die Note unter dem Fach, auf derselben Seite",
+         {{m(u("Fach1")), tiefer + m(u("Note1"))}, {m(u("Fach2")), m(u("Note2")), m(u("Fach3")), m(u("Note3"))}}, 16837,
+         u("„Deutsch“ und die Note „gut“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: die Note steht auf "
+           "Seite 1 höher oder tiefer als das Fach")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        KleineKarte karte(f.zeilen, QString());
+        karte.dokument().setPapierHoehe(f.papier);
+        const QStringList aus = pruefen(karte, richtig(), "J", "231", "");
+        if (f.abgelehnt.isEmpty())
+            EXPECT_EQ(aus, QStringList());
+        else
+            EXPECT_EQ(aus, QStringList{f.abgelehnt});
+    }
+}
+
 // The named lines of a Gymnasium card: the subject is the template's text in the grade's row,
 // wherever it stands, or, for a grade outside a table, the whole text before it in its
 // paragraph; a template whose grade places cannot be paired with a subject in their row is
@@ -278,6 +314,9 @@ TEST_F(Kartenlesung, BenannteZeilenUndUnpaarbareVorlagen)
         {"Absatz mit mehr als dem Namen", {{u("Sport")}}, true,
          {u("Notenplatz «Note2»: „Deutsch“ steht nicht allein vor ihm in seinem Absatz")},
          u("Leistungen in Deutsch: ") + m(u("Note2"))},
+        {"Absatz, der auf den Namen endet", {{u("Sport")}}, true,
+         {u("Notenplatz «Note2»: „Deutsch“ steht nicht allein vor ihm in seinem Absatz")},
+         u("Leistungen in Deutsch ") + m(u("Note2"))},
         {"Notentabelle ohne Religion",
          {{u("Religion"), m(u("N1")), m(u("Deutsch_Zweit")), m(u("N2"))}, {u("Sport"), m(u("N8"))}}, false,
          {u("Notenplatz «N1»: die Marke «Rel» steht nicht in seiner Zeile")}},

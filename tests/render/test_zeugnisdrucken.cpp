@@ -9,10 +9,13 @@
 #include "records/Texte.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "render/ZeugnisAusgabe.h"
+#include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/DocumentFiles.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -169,13 +172,14 @@ TEST_F(Drucken, DieLetzteListenpositionBleibtFuerDenFreienEditor)
 TEST_F(Drucken, FehlerUndAbbruch)
 {
     b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u(""));
-    pupil("5a", 5, "", 'J', "X99", "2233");
+    pupil("5a", 5, "", 'J', "X99", "");
     laden();
     waehlen(u("5a"));
     const auto teile = g.ZeugnisTeile;
 
     // No report date anywhere: told, nothing rendered, Abbruch 0 so a batch goes on; the
-    // unknown subject table fell back to "000" in the run's copy only.
+    // unknown subject table of a record without grades fell back to "000" in the run's copy
+    // only.
     render::SpeicherDokument d;
     EXPECT_EQ(drucken(d), ZeugnisStatus::OhneDatum);
     EXPECT_EQ(abbruch, 0);
@@ -194,7 +198,8 @@ TEST_F(Drucken, FehlerUndAbbruch)
     EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
     EXPECT_EQ(abbruch, 0);
     EXPECT_EQ(meldungen().last(), u("5a Ott, Jonas: kein Zeugnis – es konnte keine Zeugnisvorlage zugeordnet werden "
-                                    "(Zeugnisart „A“, Fächerspiegel „000“, Schulart „VS“, Jahrgangsstufe 5)."));
+                                    "(Zeugnisart „A“, Fächerspiegel „X99“ (fehlt, an seiner Stelle „000“), Schulart „VS“, "
+                                    "Jahrgangsstufe 5)."));
     EXPECT_EQ(dialoge->messages().last().title, u("Zeugnis"));
 
     // The template file missing from the program folder: the full path in the message.
@@ -222,15 +227,15 @@ TEST_F(Drucken, FehlerUndAbbruch)
     ASSERT_EQ(meldungen().size(), 1);
 }
 
-// A pupil whose subject table is missing, with no table "000" to fall back on: his card alone
-// stops with its message; in a batch it is one card not made, named with the cause, and the
-// batch goes on (Abbruch 0).
+// A pupil without grades whose subject table is missing, with no table "000" to fall back on:
+// his card alone stops with its message; in a batch it is one card not made, named with the
+// cause, and the batch goes on (Abbruch 0).
 TEST_F(Drucken, OhneTabelle000Abbruch)
 {
     b = DatensatzBauer();
     b.schule().setText(SchulSatz::S_SCHULART, u("VS"));
     b.schule().setText(SchulSatz::S_ZEUGNISDATUM, u("01022016"));
-    pupil("5a", 5, "", 'J', "X99", "2233");
+    pupil("5a", 5, "", 'J', "X99", "");
     b.faecherspiegel(u("V05"), u("5"), {"D"});
     laden();
     waehlen(u("5a"));
@@ -244,9 +249,280 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
     dialoge->clear();
     EXPECT_EQ(drucken(d), ZeugnisStatus::FaecherUnpassend);
     EXPECT_EQ(abbruch, 0);
-    EXPECT_EQ(meldungen(), QStringList{u("Schüler hat keinen Fächerspiegel!")});
+    EXPECT_EQ(meldungen(), QStringList());
     EXPECT_EQ(nichtErstellt,
               QStringList{u("5a Ott, Jonas: kein Zeugnis – es gibt weder den Fächerspiegel „X99“ noch den Fächerspiegel 000.")});
+}
+
+// A record holding grades that his own subject table cannot place (the table missing from
+// FspSt.DAT, or without a subject on a graded slot) gives no card, for a primary pupil as for
+// any other: one card not made in a batch, the same cause in a message for a card alone, naming
+// the table the record names. "000" stands in only for a record without such grades. The
+// characters 24 to 30 are grades only where the card has no grade table (their letter marks).
+TEST_F(Drucken, NotenOhneFachGebenKeinZeugnis)
+{
+    b.faecherspiegel(u("V05"), u("5"), {"R/E", "D", "M", "E"});
+    b.faecherspiegel(u("V5K"), u("5 kurz"), {"R/E", "D"});
+    b.faecherspiegel(u("V5L"), u("5 Lücke"), {"R/E", "   ", "M", "E"});
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    b.faecherspiegel(u("3LB"), u("LB 3"), {"R/E", "D", "M", "HSU", "WTG", "Ku", "Mu", "Sp"});
+    gymnasium10();
+    struct Fall {
+        const char* was;
+        const char* schulart;
+        const char* klasse;
+        int stufe;
+        const char* fsp;
+        const char* noten;       // characters 1 to 23
+        const char* buchstaben;  // characters 24 to 30
+        const char* formular;
+        const char* grund;       // "": the card is made
+    };
+    const Fall faelle[] = {
+        {"Tabelle da", "VS", "5a", 5, "V05", "2233", "", "", ""},
+        {"Tabelle fehlt", "VS", "5b", 5, "X55", "2233", "", "",
+         "der Fächerspiegel „X55“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 bis 4: sie stünden neben "
+         "keinem Fach."},
+        {"Tabelle fehlt, keine Noten", "VS", "5c", 5, "X55", "----", "", "", ""},
+        {"Tabelle zu kurz", "VS", "5d", 5, "V5K", "2233", "", "",
+         "der Fächerspiegel „V5K“ hat auf Platz 3 und 4 kein Fach, der Schüler hat dort aber Noten: sie stünden neben "
+         "keinem Fach."},
+        {"leerer Platz", "VS", "5e", 5, "V5L", "2k33", "", "",
+         "der Fächerspiegel „V5L“ hat auf Platz 2 kein Fach, der Schüler hat dort aber eine Note: sie stünde neben keinem "
+         "Fach."},
+        {"Grundschule 2, Tabelle fehlt", "VS", "2a", 2, "X22", "12", "", "",
+         "der Fächerspiegel „X22“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 und 2: sie stünden neben "
+         "keinem Fach."},
+        {"Grundschule 3, Tabelle fehlt", "VS", "3a", 3, "X33", "1223", "IKIKIKI", "",
+         "der Fächerspiegel „X33“ fehlt in FspSt.DAT, der Schüler hat aber Noten auf Platz 1 bis 4: sie stünden neben "
+         "keinem Fach."},
+        {"Grundschule 3, Buchstaben", "VS", "3b", 3, "G3D", "1223", "IKIKIKI", "", ""},
+        {"Förderschule 3, Buchstaben", "SVS", "3s", 3, "3LB", "23123421", "IKIKIKI", "", ""},
+        {"Gymnasium, Platz 25", "GY", "10c", 10, "G10", "1234561234561234", "-k", "GYNJ_",
+         "der Fächerspiegel „G10“ hat auf Platz 25 kein Fach, der Schüler hat dort aber eine Note: sie stünde neben "
+         "keinem Fach."},
+    };
+    for (const Fall& f : faelle) {
+        QString z = zeugnisdaten('J', u(f.fsp), u(f.noten));
+        z.replace(27, qsizetype(strlen(f.buchstaben)), u(f.buchstaben));
+        SchuelerSatz* s = pupil(f.klasse, f.stufe, "", 'J', f.fsp, "", f.formular);
+        s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+        s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        b.schule().setText(SchulSatz::S_SCHULART, u(f.schulart));
+        ASSERT_NO_FATAL_FAILURE(laden());
+        ASSERT_NO_FATAL_FAILURE(waehlen(u(f.klasse)));
+        const QString wer = u(f.klasse) + u(" Ott, Jonas: ");
+        // Alone (a single card, the preview): the cause in a message.
+        render::SpeicherDokument allein;
+        schritte.nichtErstellt = nullptr;
+        schritte.hinweisSammlung = nullptr;
+        dialoge->clear();
+        const ZeugnisStatus status = drucken(allein);
+        EXPECT_EQ(abbruch, 0) << meldungen().join(u(" | ")).toStdString();
+        if (!*f.grund) {
+            EXPECT_EQ(status, ZeugnisStatus::Gefuellt) << meldungen().join(u(" | ")).toStdString();
+        } else {
+            EXPECT_EQ(status, ZeugnisStatus::FaecherUnpassend);
+            EXPECT_EQ(meldungen(), QStringList{wer + u("kein Zeugnis – ") + u(f.grund)});
+        }
+        // In a class run: one card not made with the same cause.
+        render::SpeicherDokument lauf;
+        QStringList nichtErstellt, hinweise;
+        schritte.nichtErstellt = &nichtErstellt;
+        schritte.hinweisSammlung = &hinweise;
+        dialoge->clear();
+        EXPECT_EQ(drucken(lauf), *f.grund ? ZeugnisStatus::FaecherUnpassend : ZeugnisStatus::Gefuellt);
+        EXPECT_EQ(abbruch, 0);
+        EXPECT_EQ(meldungen(), QStringList());
+        EXPECT_EQ(nichtErstellt, *f.grund ? QStringList{wer + u("kein Zeugnis – ") + u(f.grund)} : QStringList());
+        // "000" stood in for the missing table of a record without grades: told with the card's
+        // notes, naming the pupil and his table.
+        if (!*f.grund && QString::fromUtf8(f.fsp) == u("X55")) {
+            EXPECT_TRUE(hinweise.contains(wer + u("Schüler hat keinen Fächerspiegel „X55“; das Zeugnis nimmt den "
+                                                  "Fächerspiegel 000.")))
+                << hinweise.join(u(" | ")).toStdString();
+        }
+    }
+}
+
+// A teacher's remark pasted from a word processor carries fields of its own (page numbers,
+// merge fields, hyperlinks): however many, the card is the card of the same remark without
+// them, every grade beside its subject, the remark's text as it shows. On the Mittelschule card
+// the remark stands below the grades; on the primary card its field comes before them.
+TEST_F(Drucken, FelderEinerBemerkungLassenDieKarteWieOhneSie)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
+    z[56] = QLatin1Char('J'); // his own upper remark
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
+    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
+    z3.replace(27, 7, u("AB-----"));
+    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    laden();
+    const struct {
+        const char* klasse;
+        int datei; // the remark file: the upper block, the first field
+        const char* fach;
+        const char* note;
+    } karten[] = {{"8b", 1, "Mathematik", "befriedigend"}, {"3a", 0, "Mathematik", "2"}};
+    for (const auto& karte : karten) {
+        waehlen(u(karte.klasse));
+        // The remark: a sentence, then n pieces of text, each the result of a field or plain text.
+        const auto bemerkung = [&](int n, bool felder) {
+            QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Jonas arbeitet gut mit.";
+            static const char* const art[] = {"PAGE", "MERGEFIELD Rufname", "HYPERLINK \"https://example.org\""};
+            for (int i = 0; i < n; ++i) {
+                const QByteArray text = " Teil" + QByteArray::number(i + 1);
+                rtf += felder ? "{\\field{\\*\\fldinst " + QByteArray(art[i % 3]) + "}{\\fldrslt " + text + "}}" : text;
+            }
+            QFile datei(BemerkungsdateiStamm(g, 1) + QString::number(karte.datei) + u(".RTF"));
+            EXPECT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            datei.write(rtf + "}");
+        };
+        schritte.bemerkungen = render::Bemerkungen;
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        for (const int n : {0, 16, 20, 40}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 Felder").arg(u(karte.klasse)).arg(n).toStdString());
+            bemerkung(n, false);
+            render::SpeicherDokument ohne;
+            ASSERT_EQ(drucken(ohne), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+            bemerkung(n, true);
+            render::SpeicherDokument mit;
+            ASSERT_EQ(drucken(mit), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_EQ(text(mit), text(ohne));
+            EXPECT_TRUE(text(mit).contains(u("Jonas arbeitet gut mit.") + (n ? u(" Teil1") : QString())));
+            EXPECT_TRUE(text(mit).contains(u(karte.fach)) && text(mit).contains(u(karte.note)));
+            EXPECT_EQ(mit.dokument().SeitenZahl(), ohne.dokument().SeitenZahl());
+            // The remark's own fields stay its fields, with their instructions.
+            int fremde = 0;
+            const richtext::TextFlow& f = mit.dokument().body();
+            for (const richtext::TextFlow::FieldSpan& span : f.fields())
+                fremde += !f.fieldInstruction(span.id).isEmpty();
+            EXPECT_EQ(fremde, n);
+        }
+    }
+}
+
+// A table of 200 rows, a sentence in its last column, as a remark (within the characters a
+// remark place takes): the card takes it, laid out and written within the budget that the same
+// table as a document of its own has.
+TEST_F(Drucken, LangeTabelleInDerBemerkungWieAlsDokument)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    QString z = zeugnisdaten('J', u("V08"), u("2334512231"));
+    z[56] = QLatin1Char('J'); // his own upper remark
+    s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    SchuelerSatz* p = pupil("3a", 3, "", 'J', "G3D", "");
+    QString z3 = zeugnisdaten('J', u("G3D"), u("1223"));
+    z3.replace(27, 7, u("AB-----"));
+    p->setText(SchuelerSatz::ZEUGNISDATEN, z3);
+    b.faecherspiegel(u("G3D"), u("GS 3"), {"R/E", "D", "M", "HSU"});
+    laden();
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (int r = 1; r <= 200; ++r)
+        rtf += "\\trowd\\cellx1500\\cellx3000\\cellx9000\\pard\\intbl W" + QByteArray::number(r)
+               + "\\cell\\pard\\intbl T\\cell\\pard\\intbl Jonas arbeitet gut mit.\\cell\\row\n";
+    rtf += "\\pard Ende der Tabelle\\par}";
+    for (const auto& [klasse, datei] : {std::pair{"8b", 1}, std::pair{"3a", 0}}) {
+        SCOPED_TRACE(klasse);
+        waehlen(u(klasse));
+        const QString pfad = BemerkungsdateiStamm(g, 1) + QString::number(datei) + u(".RTF");
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(rtf);
+        f.close();
+        richtext::Document dokument;
+        ASSERT_TRUE(DateiLaden(dokument, pfad).ok);
+        EXPECT_TRUE(dokument.pruefeAusgabe().ok);
+        schritte.bemerkungen = render::Bemerkungen;
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        render::SpeicherDokument karte;
+        ASSERT_EQ(drucken(karte), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+        const richtext::Result r = karte.dokument().pruefeAusgabe();
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_TRUE(text(karte).contains(u("W200")) && text(karte).contains(u("Ende der Tabelle")));
+    }
+}
+
+// A school's template with a page break (\\pard\\plain\\page) right before the first grade row,
+// or before a row inside the grade table: the row starts the new page whole, each subject on
+// the printed page beside its grade, and the card is made.
+TEST_F(Drucken, SeitenumbruchVorEinerNotenzeile)
+{
+    SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "", "VSJ8");
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("2334512231")));
+    b.faecherspiegel(u("V08"), u("8"), {"R/E", "D", "M", "E", "GPG", "PCB", "AWT", "Sp", "Mu", "Ku"});
+    b.formular(u("VSJ8"), u("Mittelschule 8")).setZahl(ZFormSatz::ZF_FAECHERZEILEN, 11);
+    laden();
+    waehlen(u("8b"));
+    // The program folder copied, the template of the card with the break before the row of
+    // `fach`.
+    const QString quelle = g.PrgPfad;
+    QTemporaryDir programm;
+    for (QDirIterator it(quelle, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString datei = it.next();
+        const QString rel = datei.mid(quelle.size());
+        if (rel.startsWith(u("Demodaten")))
+            continue;
+        QDir().mkpath(QFileInfo(programm.path() + u("/") + rel).path());
+        ASSERT_TRUE(QFile::copy(datei, programm.path() + u("/") + rel));
+    }
+    const QString vorlage = programm.path() + u("/Zeugnisse/Z_VSNJ8B.rtf");
+    QFile f(vorlage);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    g.PrgPfad = programm.path() + u("/");
+    for (const char* fach : {"Fach1", "Fach5"}) {
+        SCOPED_TRACE(fach);
+        // The row definition before the subject's mark.
+        const qsizetype marke = original.indexOf(QByteArray("{\\fldrslt {\\f0\\fs22 ") + fach + "}}");
+        ASSERT_GT(marke, 0);
+        const qsizetype zeile = original.lastIndexOf("\\trowd", marke);
+        ASSERT_GT(zeile, 0);
+        QByteArray umgebaut = original;
+        umgebaut.insert(zeile, "\\pard\\plain\\page\n");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(umgebaut);
+        f.close();
+        QStringList nichtErstellt;
+        schritte.nichtErstellt = &nichtErstellt;
+        render::SpeicherDokument d;
+        ASSERT_EQ(drucken(d), ZeugnisStatus::Gefuellt) << nichtErstellt.join(u(" | ")).toStdString();
+        // Each subject of the grade table and the grade in the cell beside it: one page, one
+        // line; the row after the break starts page 2.
+        const richtext::Document& karte = d.dokument();
+        const richtext::TextFlow& t = karte.body();
+        const auto stelle = [&](const QString& text) { return t.find(text, 0, false); };
+        const QList<std::pair<const char*, const char*>> paare = {
+            {"Religionslehre (rk)", "gut"}, {"Deutsch", "befriedigend"}, {"Geschichte/Politik/Geographie", "mangelhaft"},
+            {"Physik/Chemie/Biologie", "sehr gut"}};
+        for (const auto& [name, note] : paare) {
+            const int fachPos = stelle(u(name));
+            ASSERT_GE(fachPos, 0) << name;
+            const int tab = t.tableAt(fachPos);
+            const int notePos = t.cellStart(tab, t.rowAt(fachPos), t.columnAt(fachPos) + 1) - 1;
+            EXPECT_EQ(t.textRange(notePos, int(strlen(note))), u(note)) << name;
+            const auto a = karte.pagePointOf(fachPos);
+            const auto n = karte.pagePointOf(notePos);
+            EXPECT_EQ(a.page, n.page) << name;
+            EXPECT_EQ(a.y, n.y) << name;
+        }
+        const int erste = stelle(u(fach == QByteArray("Fach1") ? "Religionslehre (rk)" : "Geschichte/Politik/Geographie"));
+        EXPECT_EQ(karte.pagePointOf(erste).page, 2);
+        EXPECT_LT(karte.pagePointOf(erste).y, 2000);
+    }
 }
 
 // A secondary pupil of grade 8: subject lines, branch lines with the average, the elective
@@ -255,7 +531,7 @@ TEST_F(Drucken, OhneTabelle000Abbruch)
 TEST_F(Drucken, MittelschuleJahrgangsstufe8)
 {
     SchuelerSatz* s = pupil("8b", 8, "", 'J', "V08", "2334512k3", "VSJ8");
-    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k23-"), u("Tec2Wi 3Soz4Inf-"),
+    s->setText(SchuelerSatz::ZEUGNISDATEN, zeugnisdaten('J', u("V08"), u("233451k-3-"), u("Tec2Wi 3Soz4Inf-"),
                                                         u("2"), u("N")));
     s->setText(SchuelerSatz::WAHLFACH1, u("Chor"));
     s->setText(SchuelerSatz::WAHLPFLICHTF4, u("Fr"));
@@ -306,7 +582,7 @@ TEST_F(Drucken, FoerderschuleJahrgangsstufe3)
     b.schule().setText(SchulSatz::S_SCHULART, u("SVS"));
     b.schule().setText(SchulSatz::S_AMTL_BEZ1, u("Sonderpädagogisches Förderzentrum Nord"));
     SchuelerSatz* s = pupil("3s", 3, "", 'J', "3LB", "23123421k");
-    QString z = zeugnisdaten('J', u("3LB"), u("231234-1k"));
+    QString z = zeugnisdaten('J', u("3LB"), u("231234-1"));
     z.replace(27, 7, u("ABC-.DE"));
     s->setText(SchuelerSatz::ZEUGNISDATEN, z);
     s->setText(SchuelerSatz::AUSBILDUNGSR, u("LB"));
@@ -431,7 +707,7 @@ TEST_F(Drucken, WortgutachtenOhneDeutschEndetOhneTrenner)
 // there, and the confession and its footnote mark stand beside no filler.
 TEST_F(Drucken, ReligionszeileOhneFachOhneBekenntnis)
 {
-    pupil("5a", 5, "", 'J', "V05", "-2233", "");
+    pupil("5a", 5, "", 'J', "V05", "-223", "");
     b.faecherspiegel(u("V05"), u("5"), {"   ", "D", "M", "E"});
     laden();
     waehlen(u("5a"));

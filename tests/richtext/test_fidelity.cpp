@@ -296,6 +296,9 @@ TEST(RichTextFidelity, DifferentFirstPageWithoutItsOwnFooterPrintsNone)
 
 // ---------------------------------------------------------------- keeping together
 
+// Paragraphs kept together or with the next one, and table rows, which start on one page as
+// word processors lay them out: a page break in a row's cell, or right before it, breaks
+// before the row.
 TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
 {
     // Pages of 4000 twips with margins of 1134: six lines of text to a page.
@@ -303,6 +306,11 @@ TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
     const QByteArray lines4 = "\\pard Z1\\par\\pard Z2\\par\\pard Z3\\par\\pard Z4\\par\n";
     const QByteArray lines5 = lines4 + "\\pard Z5\\par\n";
     const QByteArray row = "\\trowd\\trgaph108\\trleft-108\\cellx3000\\pard\\intbl Zelle\\cell\\row\n";
+    // A table row of two cells: a subject and its grade.
+    const auto pair = [](const QByteArray& fach, const QByteArray& note) {
+        return "\\trowd\\trgaph108\\trleft-108\\cellx3000\\cellx6000\\pard\\intbl " + fach + "\\cell\\pard\\intbl "
+               + note + "\\cell\\row\n";
+    };
     struct Case {
         const char* name;
         QByteArray body;
@@ -327,6 +335,27 @@ TEST(RichTextFidelity, KeepAndKeepWithNextMoveParagraphsToTheNextPage)
         {"a paragraph taller than a page breaks where it falls",
          "\\pard Z1\\par\\pard\\keep L1\\line L2\\line L3\\line L4\\line L5\\line L6\\line L7\\par\n",
          {{"L1", 1, Margin + Line}, {"L6", 2, Margin}}},
+        {"a table row whose cells' first lines would fall on two pages goes over whole, the smaller text at the "
+         "foot of the taller line",
+         lines4 + pair("R1", "N1") + pair("R2", "\\fs48 N2") + "\\pard Ende\\par\n",
+         {{"R1", 1, Margin + 4 * Line}, {"N1", 1, Margin + 4 * Line}, {"R2", 2, Margin + Line}, {"N2", 2, Margin},
+          {"Ende", 2, Margin + 2 * Line}}},
+        {"below its first lines a row breaks over the pages",
+         lines4 + pair("R1", "N1") + pair("R2", "B1\\line B2\\line B3") + "\\pard Ende\\par\n",
+         {{"R2", 1, Margin + 5 * Line}, {"B1", 1, Margin + 5 * Line}, {"B2", 2, Margin}, {"B3", 2, Margin + Line},
+          {"Ende", 2, Margin + 2 * Line}}},
+        {"a page break right before the first row breaks before the row",
+         lines4 + "\\pard\\plain\\page " + pair("R1", "N1") + pair("R2", "N2") + "\\pard Ende\\par\n",
+         {{"Z4", 1, Margin + 3 * Line}, {"R1", 2, Margin}, {"N1", 2, Margin}, {"N2", 2, Margin + Line}}},
+        {"a page break between the rows breaks before the next row",
+         "\\pard Z1\\par\n" + pair("R1", "N1") + "\\pard\\plain\\page " + pair("R2", "N2") + "\\pard Ende\\par\n",
+         {{"R1", 1, Margin + Line}, {"N1", 1, Margin + Line}, {"R2", 2, Margin}, {"N2", 2, Margin}, {"Ende", 2, Margin + Line}}},
+        {"a page break in a cell breaks before its row",
+         "\\pard Z1\\par\n" + pair("R1", "N1") + pair("R2", "\\page N2") + "\\pard Ende\\par\n",
+         {{"R1", 1, Margin + Line}, {"R2", 2, Margin}, {"N2", 2, Margin}}},
+        {"a row taller than a page breaks where it falls",
+         "\\pard Z1\\par\n" + pair("R1", "L1\\line L2\\line L3\\line L4\\line L5\\line L6\\line L7") + "\\pard Ende\\par\n",
+         {{"R1", 1, Margin + Line}, {"L1", 1, Margin + Line}, {"L6", 2, Margin}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

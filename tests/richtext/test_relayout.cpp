@@ -205,6 +205,41 @@ TEST(RichTextRelayout, PagesCarriedAlongEditsMatchPagesLaidOutAfresh)
     }
 }
 
+// A table row whose grade, in a large font, would fall on the next page while its subject stays
+// goes over whole; a line taken out above it again brings it back where it fits, as a fresh
+// layout of the same text has it.
+TEST(RichTextRelayout, ATableRowMovedToTheNextPageComesBackWhereItFits)
+{
+    const auto grosseNote = [](TextFlow& t) {
+        t.setCellText(1, 2, 1, QStringLiteral("Mathematik"));
+        t.setCellText(1, 2, 2, QStringLiteral("befriedigend"));
+        CharAttributes big;
+        big.pointSize = 24;
+        t.setCharAttributes(t.cellStart(1, 2, 2) - 1, t.cellLength(1, 2, 2), big);
+    };
+    // Lines typed at the start of the second paragraph are carried into the pages alone.
+    const auto zeile = [](const TextFlow& t) { return t.find(QStringLiteral("\n"), 0, false) + 1; };
+    Document carried;
+    build(carried);
+    grosseNote(carried.body());
+    TextFlow& t = carried.body();
+    int zeilen = 0;
+    const auto page = [&](int row, int column) { return carried.pageOfPosition(t.cellStart(1, row, column) - 1); };
+    for (; zeilen < 80 && page(2, 1) == page(1, 1); ++zeilen)
+        t.replaceRange(zeile(t), 0, QStringLiteral("\n"));
+    ASSERT_LT(zeilen, 80);
+    EXPECT_EQ(page(2, 1), page(1, 1) + 1);
+    EXPECT_EQ(page(2, 2), page(2, 1));
+    t.replaceRange(zeile(t), 1, QString());
+    (void)carried.SeitenZahl();
+    EXPECT_EQ(page(2, 1), page(1, 1));
+    Document fresh;
+    build(fresh);
+    grosseNote(fresh.body());
+    fresh.body().replaceRange(zeile(fresh.body()), 0, QString(QLatin1Char('\n')).repeated(zeilen - 1));
+    expectSamePages(carried, fresh);
+}
+
 TEST(RichTextRelayout, LoadingWithTheStoredPageGivesThePagesOfTakingItAfterwards)
 {
     Document source;

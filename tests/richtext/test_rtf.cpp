@@ -616,8 +616,6 @@ TEST(RichTextRtf, PageBreaksAreKeptAsWritten)
     }
 }
 
-// The table cell bound of RTF read: a file with exactly as many cells as allowed is read, one
-// cell more is refused with the reason.
 // Cells and paragraphs each cost the layout some work however little they hold, and building
 // them costs as much: those beyond the layout's budget are refused as too costly while the file
 // is read, before a cell of them is built, as the layout would refuse them once built. A cell
@@ -673,6 +671,8 @@ TEST(RichTextRtf, APictureDecodedSmallerIsWrittenBackWhole)
     EXPECT_EQ(doc->imageSizeTwips(doc->body().context()->images.keys().value(0)), naturalSizeTwips(QImage::fromData(png)));
 }
 
+// The table cell bound of RTF read: a file with exactly as many cells as allowed is read, one
+// cell more is refused with the reason.
 TEST(RichTextRtf, TableCellBoundHoldsAtTheBound)
 {
     ReadLimits limits;
