@@ -1,11 +1,11 @@
 #include "platform/richtext/Images.h"
 #include "platform/richtext/Units.h"
+#include "platform/richtext/intern/PictureHandler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QTextObjectInterface>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -152,50 +152,38 @@ ScaledPictures& scaledPictures()
     return pictures;
 }
 
-// The inline pictures of a Qt document, drawn by drawPicture. Their size is the one Qt's own
-// handler gives them (the format's width and height, whole 96-dpi pixels scaled to the layout
-// device; a side the format lacks from the picture), so that no line breaks otherwise; only
-// the drawing differs. Qt's handler converts the picture to a pixmap for every layout and
-// every drawing, and draws it whole.
-class PictureHandler : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
-    {
-        const QTextImageFormat f = format.toImageFormat();
-        const QImage image = picture(doc, f);
-        const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
-        const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
-        QSize size(qRound(f.width()), qRound(f.height()));
-        if ((!hasWidth || !hasHeight) && !image.isNull()) {
-            const double w = image.width(), h = image.height();
-            if (!hasWidth)
-                size.setWidth(hasHeight ? qRound(size.height() * (w / h)) : int(w));
-            if (!hasHeight)
-                size.setHeight(hasWidth ? qRound(size.width() * (h / w)) : int(h));
-        }
-        const QPaintDevice* device = doc->documentLayout()->paintDevice();
-        if (device && !image.isNull())
-            return QSizeF(size) * (device->logicalDpiY() / 96.0);
-        return QSizeF(size);
-    }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
-    {
-        drawPicture(painter, rect, picture(doc, format.toImageFormat()));
-    }
-
-private:
-    static QImage picture(QTextDocument* doc, const QTextImageFormat& f)
-    {
-        return doc->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
-    }
-};
+// The picture a Qt document's image format names.
+QImage picture(QTextDocument* doc, const QTextImageFormat& f)
+{
+    return doc->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+}
 
 } // namespace
+
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format)
+{
+    const QTextImageFormat f = format.toImageFormat();
+    const QImage image = picture(doc, f);
+    const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+    QSize size(qRound(f.width()), qRound(f.height()));
+    if ((!hasWidth || !hasHeight) && !image.isNull()) {
+        const double w = image.width(), h = image.height();
+        if (!hasWidth)
+            size.setWidth(hasHeight ? qRound(size.height() * (w / h)) : int(w));
+        if (!hasHeight)
+            size.setHeight(hasWidth ? qRound(size.width() * (h / w)) : int(h));
+    }
+    const QPaintDevice* device = doc->documentLayout()->paintDevice();
+    if (device && !image.isNull())
+        return QSizeF(size) * (device->logicalDpiY() / 96.0);
+    return QSizeF(size);
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format)
+{
+    drawPicture(painter, rect, picture(doc, format.toImageFormat()));
+}
 
 QSize drawnPixels(const QImage& image, const QRectF& target, const QPainter& painter)
 {
@@ -383,5 +371,3 @@ QSize naturalSizeTwips(const QImage& image)
 }
 
 } // namespace velto::richtext
-
-#include "Images.moc"

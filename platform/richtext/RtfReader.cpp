@@ -241,6 +241,18 @@ void RtfParse::pictHex(const char* bytes, qsizetype n)
     p.data.truncate(out - begin);
 }
 
+void RtfParse::pictBinary(const char* bytes, qsizetype n)
+{
+    // Binary data belongs to a picture or is skipped.
+    if (st_.dest != Dest::Pict || picts_.empty())
+        return;
+    Pict& p = picts_.back();
+    if (p.data.size() + n > limits_.maxImageBytes)
+        p.tooBig = true;
+    else
+        p.data.append(bytes, n);
+}
+
 void RtfParse::textByte(unsigned char b)
 {
     switch (st_.dest) {
@@ -1282,8 +1294,7 @@ Result RtfParse::run(const QByteArray& data)
     qint64 controls = 0; // groups, control words and symbols read
     while (!end && error_.isEmpty()) {
         if (st_.dest == Dest::Pict && skipFallback_ == 0) {
-            const auto [run, length] = tokens.textRun();
-            if (length > 0) {
+            if (const auto [run, length] = tokens.textRun(); length > 0) {
                 pictHex(run, length);
                 continue;
             }
@@ -1341,14 +1352,7 @@ Result RtfParse::run(const QByteArray& data)
             break;
         }
         case RtfToken::Binary:
-            // Binary data belongs to a picture or is skipped.
-            if (st_.dest == Dest::Pict && !picts_.empty()) {
-                Pict& pic = picts_.back();
-                if (pic.data.size() + t.size > limits_.maxImageBytes)
-                    pic.tooBig = true;
-                else
-                    pic.data.append(t.data, t.size);
-            }
+            pictBinary(t.data, t.size);
             break;
         case RtfToken::Truncated:
             fail(QStringLiteral("Das RTF-Dokument ist unvollständig."));

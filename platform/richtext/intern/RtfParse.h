@@ -265,6 +265,8 @@ private:
     void textByte(unsigned char b);
     // Hex digits of the picture being read; other bytes among them are passed over.
     void pictHex(const char* bytes, qsizetype n);
+    // Binary data (\\bin) of the picture being read; skipped outside one.
+    void pictBinary(const char* bytes, qsizetype n);
     void pushGroup();
     bool popGroup();
 
