@@ -1,4 +1,5 @@
 #include "records/Dateien.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include "platform/codepage/CodePage.h"
@@ -40,25 +41,16 @@ bool badName(const QString& path)
     return path.isEmpty() || path.contains(QChar(0)) || path.endsWith(QLatin1Char('/'));
 }
 
-// open(2) that also refuses folders, which a read-only open would accept.
-int openFile(const QString& path, int flags, int& err)
+// open(2) of a data file: only a plain file is kept (platform/journal/DateiLesen.h), so that a
+// pipe or a device at its name neither holds the open nor feeds the reads without end; the
+// refusal of one names what stands there. A folder keeps its classic error.
+int openFile(const QString& path, int flags, bool eingabe, DateiFehlerInfo& fehler)
 {
-    const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        err = errno;
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        err = EISDIR;
-        return -1;
-    }
-    err = 0;
+    int err = 0;
+    QString grund;
+    const int fd = GewoehnlicheDateiOeffnen(path, flags, &err, &grund);
+    if (fd < 0)
+        fehler = err != 0 ? DateiFehlerAusSystem(err, path, eingabe) : layerError(FehlerUnbekannt, grund);
     return fd;
 }
 
@@ -182,10 +174,10 @@ bool SatzDatei::oeffnen(const QString& path, int satzLaenge, bool nurLesen)
     }
     const QString resolved = DateiPfad(path);
     const QString linkZiel = nurLesen ? QString() : LinkZielAusserhalb(resolved);
-    int err = 0;
-    const int fd = openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), err);
+    DateiFehlerInfo fehler;
+    const int fd = openFile(resolved, nurLesen || !linkZiel.isEmpty() ? O_RDONLY : (O_RDWR | O_CREAT), nurLesen, fehler);
     if (fd < 0) {
-        m_error = linkZiel.isEmpty() ? DateiFehlerAusSystem(err, resolved, nurLesen) : LinkAusserhalbFehler(resolved, linkZiel);
+        m_error = linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(resolved, linkZiel);
         return false;
     }
     m_fd = fd;
@@ -351,11 +343,9 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
         }
         break;
     case ModusEingabe: {
-        const int fd = openFile(e->path, O_RDONLY, err);
-        if (fd < 0) {
-            m_error = DateiFehlerAusSystem(err, e->path, true);
+        const int fd = openFile(e->path, O_RDONLY, true, m_error);
+        if (fd < 0)
             return false;
-        }
         QByteArray content;
         char buf[65536];
         for (;;) {
@@ -371,6 +361,11 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
             if (r == 0)
                 break;
             content.append(buf, r);
+            if (content.size() > EingabeHoechstens) {
+                ::close(fd);
+                m_error = layerError(FehlerUnbekannt, QStringLiteral("Die Datei ist zu groß: mehr als %1 Bytes.").arg(EingabeHoechstens));
+                return false;
+            }
         }
         ::close(fd);
         e->inputSize = content.size();
@@ -389,10 +384,10 @@ bool DateiTabelle::oeffnen(int nr, const QString& path, int modus, int satzLaeng
                           : modus == ModusAusgabe   ? (O_WRONLY | O_CREAT | O_TRUNC)
                           : modus == ModusAnhaengen ? (O_WRONLY | O_CREAT | O_APPEND)
                                                     : (O_RDWR | O_CREAT);
-        e->fd = openFile(e->path, flags, err);
+        DateiFehlerInfo fehler;
+        e->fd = openFile(e->path, flags, false, fehler);
         if (e->fd < 0) {
-            m_error = e->linkZiel.isEmpty() ? DateiFehlerAusSystem(err, e->path, false)
-                                            : LinkAusserhalbFehler(e->path, e->linkZiel);
+            m_error = e->linkZiel.isEmpty() || fehler.systemFehler == 0 ? fehler : LinkAusserhalbFehler(e->path, e->linkZiel);
             return false;
         }
         break;

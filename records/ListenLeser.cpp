@@ -1,9 +1,9 @@
 #include "records/ListenLeser.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/Dateinamen.h"
 
-#include <QFile>
 
 namespace velto {
 
@@ -11,13 +11,13 @@ ListenLeser::ListenLeser(const QByteArray& content) : m_data(content) {}
 
 bool ListenLeser::ladeDatei(const QString& path, QString* error)
 {
-    QFile f(DateiPfad(path));
-    if (!f.open(QIODevice::ReadOnly)) {
+    GeleseneDatei d = GewoehnlicheDateiLesen(DateiPfad(path), EingabeHoechstens);
+    if (!d.gelesen()) {
         if (error)
-            *error = f.errorString();
+            *error = d.zustand == GeleseneDatei::Fehlt ? QStringLiteral("Die Datei fehlt.") : d.grund;
         return false;
     }
-    m_data = f.readAll();
+    m_data = std::move(d.inhalt);
     m_pos = 0;
     m_error.clear();
     return true;

@@ -18,6 +18,10 @@
 
 namespace velto {
 
+// The most a file read whole for list input may hold: settings, masks and lists of the program
+// stay far below it.
+inline constexpr qint64 EingabeHoechstens = 64ll * 1024 * 1024;
+
 class ListenLeser {
 public:
     ListenLeser() = default;

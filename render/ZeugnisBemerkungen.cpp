@@ -205,8 +205,11 @@ QString BerechneteUntereBemerkung(VlGlobal& g, QString wahlfachNoten, int eigene
 
 bool BemerkungsdateiDa(const QString& pfad)
 {
+    // Whatever stands at the name counts: what is no plain file (a pipe, a device, a folder, a
+    // link leading nowhere) is refused by name when it is read, and stops the card; it never
+    // stands for a field nobody filled.
     const QFileInfo info(DateiPfad(pfad));
-    return info.isFile() && !info.isHidden();
+    return (info.exists() || info.isSymLink()) && !info.isHidden();
 }
 
 QString Bemerkungsdatei(const ZeugnisKontext& k, int index)

@@ -86,7 +86,7 @@ struct WahlfachSatz {
 // marked "N" beyond the card's elective lines and not on a named line of the template.
 QList<WahlfachSatz> WahlfachSaetzeOhneZeile(ZeugnisKontext& k);
 
-// Whether a remark file is there for the card: a plain file, not a hidden one.
+// Whether a remark file is there for the card: anything at its name but a hidden file.
 bool BemerkungsdateiDa(const QString& pfad);
 
 // The file of remark block or field `index` of the pupil the run renders (k.bemerkungsdateien).

@@ -1,5 +1,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 
+#include "platform/journal/DateiLesen.h"
+#include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/VlGlobal.h"
@@ -33,25 +35,21 @@ QString BemerkungsdateiName(const QString& art, const QString& klasse, int liste
         + QStringLiteral(".RTF");
 }
 
+qint64 BemerkungsdateiHoechstens() { return richtext::ReadLimits{}.maxInputBytes; }
+
 BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad)
 {
     BemerkungsdateiInhalt r;
     const QString echt = DateiPfad(pfad);
-    if (!QFileInfo::exists(echt))
+    GeleseneDatei d = GewoehnlicheDateiLesen(echt, BemerkungsdateiHoechstens());
+    if (d.zustand == GeleseneDatei::Fehlt)
         return r;
-    QFile f(echt);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!d.gelesen()) {
         r.zustand = BemerkungsdateiInhalt::Fehler;
-        r.fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(echt), f.errorString());
+        r.fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(echt), d.grund);
         return r;
     }
-    r.inhalt = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.zustand = BemerkungsdateiInhalt::Fehler;
-        r.fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(echt), f.errorString());
-        r.inhalt.clear();
-        return r;
-    }
+    r.inhalt = std::move(d.inhalt);
     r.zustand = BemerkungsdateiInhalt::Geladen;
     return r;
 }

@@ -31,8 +31,9 @@ QString BemerkungsdateiName(const QString& art, const QString& klasse, int liste
 QString BemerkungsdateiAnfang(const QString& art, const QString& klasse, int listenPos, const QString& familienname);
 
 // A remark file read for a field: found whatever the case of its name. Fehler (with the
-// system's description) when it exists but cannot be read; a field showing such a file must
-// not be saved over it.
+// system's description) when something stands at its name that cannot be read: no plain file
+// (a pipe, a device, a folder), one beyond the length a document may have, or one the system
+// refuses; a field showing such a file must not be saved over it.
 struct BemerkungsdateiInhalt {
     enum Zustand { Fehlt, Geladen, Fehler };
     Zustand zustand = Fehlt;
@@ -40,6 +41,8 @@ struct BemerkungsdateiInhalt {
     QString fehler;
 };
 BemerkungsdateiInhalt BemerkungsdateiLaden(const QString& pfad);
+// The most a remark file may hold to be read: as much as any RTF document read.
+qint64 BemerkungsdateiHoechstens();
 
 // The full path of the current pupil's remark file for field `feld`: data folder, report kind
 // (report part 1), class (K_NAME of AktKlasse), the given list position and the family name.

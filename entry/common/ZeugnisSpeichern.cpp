@@ -1,6 +1,8 @@
 #include "entry/common/ZeugnisSpeichern.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
+#include "reporttext/Bemerkungsdateien.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
 
@@ -22,10 +24,10 @@ QString dateiFehler(const SatzDatei& d, const QString& pfad)
 
 std::optional<QByteArray> DateiStand(const QString& pfad)
 {
-    QFile f(DateiPfad(pfad));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    GeleseneDatei d = GewoehnlicheDateiLesen(DateiPfad(pfad), BemerkungsdateiHoechstens());
+    if (!d.gelesen())
         return std::nullopt;
-    return f.readAll();
+    return std::move(d.inhalt);
 }
 
 SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& gespeichert, QString* fehler,

@@ -83,7 +83,8 @@ struct SpeicherErgebnis {
 SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& gespeichert, QString* fehler = nullptr,
                                   Dateizugriff* fs = nullptr);
 
-// The contents of a file as a save compares them: nullopt when there is none.
+// The contents of a file as a save compares them: nullopt when there is none, or none that can
+// be read as a remark file is (no plain file, too long).
 std::optional<QByteArray> DateiStand(const QString& pfad);
 
 } // namespace velto

@@ -422,7 +422,9 @@ QString Document::addImageFile(const QString& path, QString* error)
 QSize Document::imageSizeTwips(const QString& name) const
 {
     const auto it = ctx_->images.constFind(name);
-    return it == ctx_->images.cend() ? QSize() : naturalSizeTwips(it->image);
+    if (it == ctx_->images.cend())
+        return QSize();
+    return it->natural.isValid() ? it->natural : naturalSizeTwips(it->image);
 }
 
 bool Document::BildAlsZeichen(int position, const QString& name, int scaleX, int scaleY)
@@ -1482,7 +1484,7 @@ void Document::drawPage(QPainter* painter, int page) const
             continue;
         const auto it = ctx_->images.constFind(f->name);
         if (it != ctx_->images.cend())
-            painter->drawImage(QRectF(f->x, f->y, f->width, f->height), it->image);
+            drawPicture(painter, QRectF(f->x, f->y, f->width, f->height), it->image);
     }
     painter->restore();
 }

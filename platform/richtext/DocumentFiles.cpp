@@ -1,6 +1,7 @@
 #include "platform/richtext/DocumentFiles.h"
 
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/richtext/PdfDevice.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -55,19 +56,22 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
 {
     if (format != FormatRtf)
         return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht geladen werden."));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
+    // Only a plain file is read: a pipe or a device at the name would hold the read for ever.
     const ReadLimits limits;
-    if (f.size() > limits.maxInputBytes)
+    const GeleseneDatei d = GewoehnlicheDateiLesen(path, limits.maxInputBytes);
+    switch (d.zustand) {
+    case GeleseneDatei::Gelesen:
+        return ladeRtf(doc, d.inhalt, insertAt, limits, page);
+    case GeleseneDatei::Fehlt:
+        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
+    case GeleseneDatei::ZuGross:
         return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
-    // A buffer the size of the file, not of the bound: reserving the bound for every small
-    // card costs more than reading it. A file that grew meanwhile is read on to the bound.
-    const qint64 expected = f.isSequential() ? limits.maxInputBytes : std::min(f.size(), limits.maxInputBytes);
-    QByteArray bytes = f.read(expected + 1);
-    if (bytes.size() > expected && expected < limits.maxInputBytes)
-        bytes += f.read(limits.maxInputBytes + 1 - bytes.size());
-    return ladeRtf(doc, bytes, insertAt, limits, page);
+    case GeleseneDatei::KeineDatei:
+        return Result::failure(QStringLiteral("Die Datei %1 ist %2.").arg(path, d.grund));
+    case GeleseneDatei::Fehler:
+        break;
+    }
+    return Result::failure(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, d.grund));
 }
 
 static Result writeFile(const QString& path, const QByteArray& bytes)

@@ -1,9 +1,18 @@
 #include "platform/richtext/Images.h"
+#include "platform/richtext/Units.h"
+#include "platform/richtext/intern/PictureHandler.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <list>
+#include <mutex>
 
 namespace velto::richtext {
 
@@ -46,7 +55,177 @@ bool bmpRowsComplete(const QByteArray& bytes)
     return width > 0 && offset + stride * std::abs(height) <= bytes.size();
 }
 
+std::atomic<quint64> decodedCount{0};
+std::atomic<quint64> scaledCount{0};
+std::atomic<quint64> packedCount{0};
+
+// Pictures decoded before, by their bytes and the size decoded: a class run reads the same
+// template or remark picture for every card. Only pictures whose decoding costs (some hundred
+// thousand pixels and more) are kept, the most recent first, within a bound of memory.
+class DecodedPictures {
+public:
+    static constexpr qint64 MinPixels = 250'000;
+    static constexpr qint64 MaxBytes = 128ll * 1024 * 1024;
+
+    std::optional<StoredImage> find(const QByteArray& bytes, QSize decoded)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->second.image.size() == decoded && it->first == bytes) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return m_entries.front().second;
+            }
+        }
+        return std::nullopt;
+    }
+    void keep(const QByteArray& bytes, const StoredImage& image)
+    {
+        const qint64 size = image.image.sizeInBytes();
+        if (size > MaxBytes)
+            return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.emplace_front(bytes, image);
+        m_bytes += size;
+        while (m_bytes > MaxBytes) {
+            m_bytes -= m_entries.back().second.image.sizeInBytes();
+            m_entries.pop_back();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::list<std::pair<QByteArray, StoredImage>> m_entries;
+    qint64 m_bytes = 0;
+};
+
+DecodedPictures& decodedPictures()
+{
+    static DecodedPictures pictures;
+    return pictures;
+}
+
+// Pictures scaled before, by the decoded picture (its cache key: pictures of the same bytes
+// share the one decoded above) and the size: the pages of a document and the cards of a run
+// draw the one scaled picture, which a PDF then writes once. The most recent first, within a
+// bound of memory.
+class ScaledPictures {
+public:
+    static constexpr qint64 MaxBytes = 64ll * 1024 * 1024;
+
+    QImage get(const QImage& image, QSize size)
+    {
+        const qint64 key = image.cacheKey();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+                if (it->key == key && it->scaled.size() == size) {
+                    m_entries.splice(m_entries.begin(), m_entries, it);
+                    return m_entries.front().scaled;
+                }
+            }
+        }
+        const QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledCount.fetch_add(1, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_front(Entry{key, scaled});
+        m_bytes += scaled.sizeInBytes();
+        while (m_bytes > MaxBytes && m_entries.size() > 1) {
+            m_bytes -= m_entries.back().scaled.sizeInBytes();
+            m_entries.pop_back();
+        }
+        return scaled;
+    }
+
+private:
+    struct Entry {
+        qint64 key;
+        QImage scaled;
+    };
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+    qint64 m_bytes = 0;
+};
+
+ScaledPictures& scaledPictures()
+{
+    static ScaledPictures pictures;
+    return pictures;
+}
+
+// The picture a Qt document's image format names.
+QImage picture(QTextDocument* doc, const QTextImageFormat& f)
+{
+    return doc->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+}
+
 } // namespace
+
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format)
+{
+    const QTextImageFormat f = format.toImageFormat();
+    const QImage image = picture(doc, f);
+    const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+    QSize size(qRound(f.width()), qRound(f.height()));
+    if ((!hasWidth || !hasHeight) && !image.isNull()) {
+        const double w = image.width(), h = image.height();
+        if (!hasWidth)
+            size.setWidth(hasHeight ? qRound(size.height() * (w / h)) : int(w));
+        if (!hasHeight)
+            size.setHeight(hasWidth ? qRound(size.width() * (h / w)) : int(h));
+    }
+    const QPaintDevice* device = doc->documentLayout()->paintDevice();
+    if (device && !image.isNull())
+        return QSizeF(size) * (device->logicalDpiY() / 96.0);
+    return QSizeF(size);
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format)
+{
+    drawPicture(painter, rect, picture(doc, format.toImageFormat()));
+}
+
+QSize drawnPixels(const QImage& image, const QRectF& target, const QPainter& painter)
+{
+    const QRectF onDevice = painter.combinedTransform().mapRect(target);
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? std::max(1.0, device->devicePixelRatioF()) : 1.0;
+    // Device pixels per dot printed: 1 up to PrintDpi, more for a finer device.
+    const double perDotX = device && device->logicalDpiX() * ratio > PrintDpi ? device->logicalDpiX() * ratio / PrintDpi : 1.0;
+    const double perDotY = device && device->logicalDpiY() * ratio > PrintDpi ? device->logicalDpiY() * ratio / PrintDpi : 1.0;
+    // A fraction of a pixel more than whole ones is chance of the arithmetic, not a pixel.
+    const auto pixels = [](double length, double perDot, int most) {
+        return std::clamp(int(std::ceil(length / perDot - 1e-6)), 1, std::max(1, most));
+    };
+    return QSize(pixels(onDevice.width() * ratio, perDotX, image.width()),
+                 pixels(onDevice.height() * ratio, perDotY, image.height()));
+}
+
+PictureWork pictureWork()
+{
+    return {decodedCount.load(std::memory_order_relaxed), scaledCount.load(std::memory_order_relaxed),
+            packedCount.load(std::memory_order_relaxed)};
+}
+
+void countPicturePacked()
+{
+    packedCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void drawPicture(QPainter* painter, const QRectF& target, const QImage& image)
+{
+    if (image.isNull() || target.isEmpty())
+        return;
+    const QSize size = drawnPixels(image, target, *painter);
+    painter->drawImage(target, size == image.size() ? image : scaledPictures().get(image, size));
+}
+
+void drawPicturesAsPrinted(QTextDocument* doc)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    if (!dynamic_cast<PictureHandler*>(layout->handlerForObject(QTextFormat::ImageObject)))
+        layout->registerHandler(QTextFormat::ImageObject, new PictureHandler(layout));
+}
 
 QByteArray bmpFromDib(const QByteArray& dib)
 {
@@ -86,7 +265,7 @@ QByteArray bmpFromDib(const QByteArray& dib)
     return out;
 }
 
-std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimits& limits, QString* error)
+std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimits& limits, QString* error, QSizeF placed)
 {
     if (bytes.isEmpty()) {
         setError(error, QStringLiteral("Das Bild ist leer."));
@@ -115,12 +294,37 @@ std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimit
         setError(error, QStringLiteral("Das Bild ist zu groß oder beschädigt."));
         return std::nullopt;
     }
+    // A PNG or JPEG placed at a size it has more pixels for than it prints with is decoded at
+    // the dots it prints with (a JPEG by its own scaled decoding, far quicker than decoding it
+    // whole); its bytes stay as read. A bitmap is written back from what is decoded: whole.
+    QSize decoded = size;
+    if (placed.isValid() && !placed.isEmpty() && format != "bmp") {
+        const QSize dots = printedDots(placed);
+        decoded = QSize(std::min(dots.width(), size.width()), std::min(dots.height(), size.height()));
+    }
+    const bool costly = qint64(size.width()) * size.height() >= DecodedPictures::MinPixels;
+    if (costly) {
+        if (std::optional<StoredImage> known = decodedPictures().find(bytes, decoded))
+            return known;
+    }
+    // JPEG decodes scaled (keeping the picture's resolution); another format is decoded whole
+    // and scaled after, its resolution read before.
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if (decoded != size && jpeg)
+        reader.setScaledSize(decoded);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         setError(error, QStringLiteral("Das Bild ist beschädigt."));
         return std::nullopt;
     }
+    if (costly)
+        decodedCount.fetch_add(1, std::memory_order_relaxed);
     StoredImage out;
+    // Of all its pixels, at its resolution, however many were decoded.
+    out.pixels = size;
+    out.natural = naturalSize(size, image.dotsPerMeterX(), image.dotsPerMeterY());
+    if (image.size() != decoded)
+        image = image.scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     out.image = image;
     if (format == "png") {
         out.format = "png";
@@ -135,18 +339,35 @@ std::optional<StoredImage> decodeImage(const QByteArray& bytes, const ImageLimit
         out.format = "png";
         out.data = png.data();
     }
+    if (costly)
+        decodedPictures().keep(bytes, out);
     return out;
 }
 
-QSize naturalSizeTwips(const QImage& image)
+QSize printedDots(QSizeF placed)
 {
-    double dpiX = image.dotsPerMeterX() * 0.0254;
-    double dpiY = image.dotsPerMeterY() * 0.0254;
+    // The size as laid out: whole 96-dpi pixels (see the picture handler above), at PrintDpi.
+    const auto dots = [](double twips) {
+        const double laidOut = std::max(1.0, std::round(twips / QtLengthScale)) * QtLengthScale;
+        return std::max(1, int(std::ceil(laidOut * PrintDpi / TwipsPerInch - 1e-6)));
+    };
+    return QSize(dots(placed.width()), dots(placed.height()));
+}
+
+QSize naturalSize(QSize pixels, int dotsPerMeterX, int dotsPerMeterY)
+{
+    double dpiX = dotsPerMeterX * 0.0254;
+    double dpiY = dotsPerMeterY * 0.0254;
     if (dpiX < 10 || dpiX > 10000)
         dpiX = 96;
     if (dpiY < 10 || dpiY > 10000)
         dpiY = 96;
-    return QSize(qRound(image.width() * 1440.0 / dpiX), qRound(image.height() * 1440.0 / dpiY));
+    return QSize(qRound(pixels.width() * 1440.0 / dpiX), qRound(pixels.height() * 1440.0 / dpiY));
+}
+
+QSize naturalSizeTwips(const QImage& image)
+{
+    return naturalSize(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY());
 }
 
 } // namespace velto::richtext

@@ -1,8 +1,11 @@
 #include "platform/richtext/PdfDevice.h"
 
+#include "platform/richtext/Images.h"
 #include "platform/richtext/PdfFonts.h"
 
 #include <QBuffer>
+#include <array>
+#include <map>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -139,6 +142,77 @@ PackedStream fontFile(const PdfFontData& font, const QList<quint32>& sorted, con
     if (kept.size() > Keep)
         kept.pop_back();
     return file;
+}
+
+// A picture's colours and (where it has one) its transparency, packed, as the PDF writes them.
+struct PictureStreams {
+    PackedStream rgb;
+    PackedStream alpha; // empty without transparency
+    int width = 0, height = 0;
+};
+
+PictureStreams packPicture(const QImage& source)
+{
+    const QImage image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_RGBA8888
+                                                                          : QImage::Format_RGB888);
+    QByteArray rgb, alpha;
+    const bool hasAlpha = image.hasAlphaChannel();
+    const qsizetype w = image.width();
+    rgb.resize(w * image.height() * 3);
+    if (hasAlpha)
+        alpha.resize(w * image.height());
+    char* to = rgb.data();
+    char* toAlpha = alpha.data();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        if (!hasAlpha) {
+            std::memcpy(to, line, size_t(w * 3));
+            to += w * 3;
+            continue;
+        }
+        for (qsizetype x = 0; x < w; ++x) {
+            const uchar* px = line + x * 4;
+            *to++ = char(px[0]), *to++ = char(px[1]), *to++ = char(px[2]);
+            *toAlpha++ = char(px[3]);
+        }
+    }
+    PictureStreams out;
+    out.rgb = packedStream(rgb);
+    if (hasAlpha)
+        out.alpha = packedStream(alpha);
+    out.width = image.width();
+    out.height = image.height();
+    return out;
+}
+
+// The packed streams of a picture drawn: packing a picture costs as much as the rest of a card's
+// PDF, and the cards of a class run draw the same one (a logo, scaled once for the run; see
+// Images.h). The last eight pictures packed are kept for the process, by the picture drawn.
+PictureStreams pictureStreams(const QImage& image)
+{
+    struct Kept {
+        qint64 key;
+        PictureStreams streams;
+    };
+    static std::mutex mutex;
+    static std::list<Kept> kept; // most recently used first
+    constexpr size_t Keep = 8;
+    const qint64 key = image.cacheKey();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->key == key) {
+                kept.splice(kept.begin(), kept, it);
+                return kept.front().streams;
+            }
+    }
+    PictureStreams streams = packPicture(image);
+    countPicturePacked();
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.push_front({key, streams});
+    if (kept.size() > Keep)
+        kept.pop_back();
+    return streams;
 }
 
 // A character as the text map wants it: UTF-16, a pair of surrogates beyond the basic plane.
@@ -421,10 +495,19 @@ public:
 
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
     {
-        const QImage part = (sr.toRect() == image.rect() ? image : image.copy(sr.toRect()));
-        if (part.isNull())
-            return;
-        const int id = imageObject(part);
+        // A picture every page shows (a logo in the header) is written once: the pages name
+        // the one object.
+        const QRect source = sr.toRect();
+        const ImageKey key{image.cacheKey(), source.x(), source.y(), source.width(), source.height()};
+        const auto known = m_imageIds.find(key);
+        int id = known == m_imageIds.end() ? 0 : known->second;
+        if (id == 0) {
+            const QImage part = (source == image.rect() ? image : image.copy(source));
+            if (part.isNull())
+                return;
+            id = imageObject(part);
+            m_imageIds.emplace(key, id);
+        }
         QByteArray& c = m_content;
         c.append("q ");
         clipOperator(c);
@@ -640,32 +723,18 @@ private:
 
     int imageObject(const QImage& source)
     {
-        const QImage image = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_RGBA8888
-                                                                              : QImage::Format_RGB888);
-        QByteArray rgb, alpha;
-        const bool hasAlpha = image.hasAlphaChannel();
-        rgb.reserve(image.width() * image.height() * 3);
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar* line = image.constScanLine(y);
-            for (int x = 0; x < image.width(); ++x) {
-                const uchar* px = line + x * (hasAlpha ? 4 : 3);
-                rgb.append(reinterpret_cast<const char*>(px), 3);
-                if (hasAlpha)
-                    alpha.append(char(px[3]));
-            }
-        }
-        const QByteArray size =
-            " /Width " + QByteArray::number(image.width()) + " /Height " + QByteArray::number(image.height());
+        const PictureStreams p = pictureStreams(source);
+        const QByteArray size = " /Width " + QByteArray::number(p.width) + " /Height " + QByteArray::number(p.height);
         int mask = 0;
-        if (hasAlpha) {
+        if (p.alpha.length > 0) {
             mask = reserve();
-            streamObject(mask, "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8" + size, alpha);
+            writeStream(mask, "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8" + size, p.alpha);
         }
         const int id = reserve();
-        streamObject(id,
-                     "/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /BitsPerComponent 8" + size +
-                         (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray()),
-                     rgb);
+        writeStream(id,
+                    "/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /BitsPerComponent 8" + size +
+                        (mask ? " /SMask " + QByteArray::number(mask) + " 0 R" : QByteArray()),
+                    p.rgb);
         return id;
     }
 
@@ -774,6 +843,9 @@ private:
     int m_lastFontIndex = -1;
     QRawFont m_lastRaw;
     QSet<int> m_pageImages;
+    // The image objects written, by the image drawn (its cache key) and the part of it.
+    using ImageKey = std::array<qint64, 5>;
+    std::map<ImageKey, int> m_imageIds;
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;

@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/intern/LayoutEstimate.h"
 #include "platform/richtext/intern/RtfParse.h"
 #include "platform/richtext/intern/RtfTokenizer.h"
 #include "platform/richtext/RtfWriter.h"
@@ -16,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -37,6 +39,7 @@ RtfParse::Builder& RtfParse::builderFor(int flow)
         slot = std::make_unique<Builder>(limits_);
         slot->colors = &colors_;
         slot->tableCells = &tableCells_;
+        slot->paragraphs = &paragraphs_;
     }
     return *slot;
 }
@@ -185,6 +188,71 @@ void RtfParse::text(QChar c)
     }
 }
 
+void RtfParse::pictHex(const char* bytes, qsizetype n)
+{
+    if (picts_.empty())
+        return;
+    Pict& p = picts_.back();
+    if (p.tooBig)
+        return;
+    static const std::array<signed char, 256> wert = [] {
+        std::array<signed char, 256> w{};
+        w.fill(-1);
+        for (int c = 0; c < 10; ++c)
+            w['0' + c] = static_cast<signed char>(c);
+        for (int c = 0; c < 6; ++c)
+            w['a' + c] = w['A' + c] = static_cast<signed char>(10 + c);
+        return w;
+    }();
+    // A picture's data comes in megabytes of digits: written into room made for them at once.
+    const qsizetype had = p.data.size();
+    p.data.resize(had + std::min<qsizetype>(n / 2 + 1, limits_.maxImageBytes - had + 1));
+    char* const begin = p.data.data();
+    char* out = begin + had;
+    char* const full = begin + std::min<qsizetype>(p.data.size(), limits_.maxImageBytes);
+    int high = p.hexHigh;
+    for (qsizetype i = 0; i < n; ++i) {
+        // Two digits side by side, the usual case, make a byte at once.
+        if (high < 0 && i + 1 < n && out != full) {
+            const int a = wert[static_cast<unsigned char>(bytes[i])];
+            const int b = wert[static_cast<unsigned char>(bytes[i + 1])];
+            if ((a | b) >= 0) {
+                *out++ = char((a << 4) | b);
+                ++i;
+                continue;
+            }
+        }
+        const int v = wert[static_cast<unsigned char>(bytes[i])];
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
+            continue;
+        }
+        if (out == full) {
+            p.tooBig = true;
+            p.data.clear();
+            return;
+        }
+        *out++ = char((high << 4) | v);
+        high = -1;
+    }
+    p.hexHigh = high;
+    p.data.truncate(out - begin);
+}
+
+void RtfParse::pictBinary(const char* bytes, qsizetype n)
+{
+    // Binary data belongs to a picture or is skipped.
+    if (st_.dest != Dest::Pict || picts_.empty())
+        return;
+    Pict& p = picts_.back();
+    if (p.data.size() + n > limits_.maxImageBytes)
+        p.tooBig = true;
+    else
+        p.data.append(bytes, n);
+}
+
 void RtfParse::textByte(unsigned char b)
 {
     switch (st_.dest) {
@@ -228,32 +296,9 @@ void RtfParse::textByte(unsigned char b)
             // instruction of a nested field: part of the outer instruction text
         }
         return;
-    case Dest::Pict: {
-        if (picts_.empty())
-            return;
-        Pict& p = picts_.back();
-        int v = -1;
-        if (b >= '0' && b <= '9')
-            v = b - '0';
-        else if (b >= 'a' && b <= 'f')
-            v = b - 'a' + 10;
-        else if (b >= 'A' && b <= 'F')
-            v = b - 'A' + 10;
-        if (v < 0 || p.tooBig)
-            return;
-        if (p.hexHigh < 0) {
-            p.hexHigh = v;
-        } else {
-            if (p.data.size() >= limits_.maxImageBytes) {
-                p.tooBig = true;
-                p.data.clear();
-                return;
-            }
-            p.data.append(char((p.hexHigh << 4) | v));
-            p.hexHigh = -1;
-        }
+    case Dest::Pict:
+        pictHex(reinterpret_cast<const char*>(&b), 1);
         return;
-    }
     case Dest::ShapePropName:
         if (!shapes_.empty() && shapes_.back().propName.size() < 64 && b >= 0x20)
             shapes_.back().propName += QChar(b);
@@ -281,6 +326,10 @@ void RtfParse::endParagraph(bool cell)
         const Result r = tooManyParagraphs(limits_.maxParagraphs);
         fail(r.error);
         sizeBound_ = true;
+        return;
+    }
+    if (beyondLayoutWork(tableCells_, paragraphs_)) {
+        fail(tooCostly().error);
         return;
     }
     flushRun();
@@ -345,14 +394,20 @@ void RtfParse::finishPict(Pict& p)
         fail(QStringLiteral("Die Bilder des RTF-Dokuments sind zu groß."));
         return;
     }
-    auto image = decodeImage(bytes, ImageLimits{limits_.maxImageBytes, limits_.maxImagePixels});
+    // Placed at a size the file gives, the picture is decoded with the dots it prints with
+    // there; else its size is its natural one, which needs it whole.
+    const auto placed = [&p](QSize natural) {
+        const double w = p.goalW > 0 ? p.goalW : natural.width();
+        const double h = p.goalH > 0 ? p.goalH : natural.height();
+        return QSizeF(std::clamp(w * std::clamp(p.scaleX, 1, 1000) / 100.0, 1.0, double(MaxLength)),
+                      std::clamp(h * std::clamp(p.scaleY, 1, 1000) / 100.0, 1.0, double(MaxLength)));
+    };
+    const QSizeF given = p.goalW > 0 && p.goalH > 0 ? placed({}) : QSizeF();
+    auto image = decodeImage(bytes, ImageLimits{limits_.maxImageBytes, limits_.maxImagePixels}, nullptr, given);
     if (!image)
         return;
-    const QSize natural = naturalSizeTwips(image->image);
-    double w = p.goalW > 0 ? p.goalW : natural.width();
-    double h = p.goalH > 0 ? p.goalH : natural.height();
-    w = std::clamp(w * std::clamp(p.scaleX, 1, 1000) / 100.0, 1.0, double(MaxLength));
-    h = std::clamp(h * std::clamp(p.scaleY, 1, 1000) / 100.0, 1.0, double(MaxLength));
+    const QSizeF size = given.isValid() ? given : placed(image->natural);
+    const double w = size.width(), h = size.height();
     const QString name = doc_.body().context()->addImage(std::move(*image));
     if (!shapes_.empty() && shapes_.back().propName == QLatin1String("pib")) {
         shapes_.back().image = name;
@@ -1238,6 +1293,12 @@ Result RtfParse::run(const QByteArray& data)
     bool end = false;
     qint64 controls = 0; // groups, control words and symbols read
     while (!end && error_.isEmpty()) {
+        if (st_.dest == Dest::Pict && skipFallback_ == 0) {
+            if (const auto [run, length] = tokens.textRun(); length > 0) {
+                pictHex(run, length);
+                continue;
+            }
+        }
         const RtfToken t = tokens.next();
         if (t.kind == RtfToken::GroupOpen || t.kind == RtfToken::Word || t.kind == RtfToken::Symbol
             || t.kind == RtfToken::HexByte) {
@@ -1291,14 +1352,7 @@ Result RtfParse::run(const QByteArray& data)
             break;
         }
         case RtfToken::Binary:
-            // Binary data belongs to a picture or is skipped.
-            if (st_.dest == Dest::Pict && !picts_.empty()) {
-                Pict& pic = picts_.back();
-                if (pic.data.size() + t.size > limits_.maxImageBytes)
-                    pic.tooBig = true;
-                else
-                    pic.data.append(t.data, t.size);
-            }
+            pictBinary(t.data, t.size);
             break;
         case RtfToken::Truncated:
             fail(QStringLiteral("Das RTF-Dokument ist unvollständig."));

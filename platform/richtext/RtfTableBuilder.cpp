@@ -1,5 +1,6 @@
 // The building of a flow while RTF is read: paragraphs, and tables with their grid, merged
 // cells and cell formats.
+#include "platform/richtext/intern/LayoutEstimate.h"
 #include "platform/richtext/intern/RtfParse.h"
 
 #include "platform/richtext/Fonts.h"
@@ -379,13 +380,23 @@ void RtfParse::Builder::fillCell(QTextTableCell cell, const std::vector<Para>& p
     cursor = saved;
 }
 
+bool beyondLayoutWork(qint64 cells, qint64 paragraphs)
+{
+    return double(cells) * CellWork + double(paragraphs) * BlockWork > MaxLayoutWork;
+}
+
 bool RtfParse::Builder::countCells(qint64 n)
 {
     *tableCells += n;
-    if (*tableCells <= limits.maxTableCells)
-        return true;
-    error = tooManyTableCells(limits.maxTableCells).error;
-    return false;
+    if (*tableCells > limits.maxTableCells) {
+        error = tooManyTableCells(limits.maxTableCells).error;
+        return false;
+    }
+    if (beyondLayoutWork(*tableCells, paragraphs ? *paragraphs : 0)) {
+        error = tooCostly().error;
+        return false;
+    }
+    return true;
 }
 
 // A row holds at least one cell and one for each cell definition; the cells ended before are

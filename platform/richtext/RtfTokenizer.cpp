@@ -1,5 +1,8 @@
 #include "platform/richtext/intern/RtfTokenizer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velto::richtext::rtf {
 
 RtfToken RtfTokenizer::next()
@@ -24,6 +27,21 @@ RtfToken RtfTokenizer::next()
         return t;
     }
     return t;
+}
+
+std::pair<const char*, qsizetype> RtfTokenizer::textRun()
+{
+    // Megabytes of a picture's digits are searched for the three bytes that end them at the
+    // speed of memchr, not byte by byte.
+    const char* from = p_ + i_;
+    const size_t left = size_t(n_ - i_);
+    const char* end = p_ + n_;
+    for (const char c : {'\\', '{', '}'}) {
+        if (const void* at = std::memchr(from, c, std::min(left, size_t(end - from))))
+            end = static_cast<const char*>(at);
+    }
+    i_ = end - p_;
+    return {from, end - from};
 }
 
 RtfToken RtfTokenizer::control()

@@ -279,8 +279,10 @@ void RtfWriter::writeImage(const QString& name, double widthTwips, double height
         return;
     out_ += "{\\pict";
     out_ += it->format == "jpeg" ? "\\jpegblip" : "\\pngblip";
-    num(out_, "picw", it->image.width());
-    num(out_, "pich", it->image.height());
+    // Of the picture its bytes hold, however many of its pixels were decoded.
+    const QSize pixels = it->pixels.isValid() ? it->pixels : it->image.size();
+    num(out_, "picw", pixels.width());
+    num(out_, "pich", pixels.height());
     num(out_, "picwgoal", qRound(widthTwips));
     num(out_, "pichgoal", qRound(heightTwips));
     out_ += '\n';

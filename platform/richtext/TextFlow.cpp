@@ -1,6 +1,7 @@
 #include "platform/richtext/TextFlow.h"
 
 #include "platform/richtext/Fonts.h"
+#include "platform/richtext/Images.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "platform/richtext/intern/LayoutEstimate.h"
@@ -107,6 +108,7 @@ void prepareQtDocument(QTextDocument* doc)
     doc->setPageSize(QSizeF(0, 0));
     setFlowWidth(doc, width);
     doc->documentLayout()->setPaintDevice(layoutDevice());
+    drawPicturesAsPrinted(doc);
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
     doc->setDefaultFont(defaultFont());
@@ -351,7 +353,12 @@ private:
         work(characters * CharWork);
         if (beyondLayout_)
             return 0;
-        if (b.length() > MeasuredFrom) {
+        // A paragraph whose forced line breaks alone make it taller than any document allowed
+        // is not measured: its width is of no account then, and measuring costs as much as
+        // shaping it.
+        const bool tooTall = b.length() > MeasuredFrom
+            && (double(b.text().count(QChar::LineSeparator)) + 1) * line > MaxFlowHeight;
+        if (b.length() > MeasuredFrom && !tooTall) {
             // A long paragraph (a very long line, one long word) is measured: no line holds
             // more than its width, however it wraps.
             textWidth = std::max(textWidth, measuredWidth(b));
@@ -936,8 +943,43 @@ double drawingWork(const QTextDocument* doc)
     return units;
 }
 
+// Whether the fonts the layout of a document loads are beyond the budget of its work on their
+// own (with `work` done already): each distinct font (a name not installed costs the most: Qt
+// asks the system what stands in for it) and each size not loaded before. Counted before one
+// of them is loaded, and only where the document has formats enough to reach the budget.
+static bool fontsBeyondBudget(const QTextDocument* doc, double work)
+{
+    if (double(doc->allFormats().size()) * FontWork + work <= MaxLayoutWork)
+        return false;
+    QSet<int> formats;
+    QSet<QString> fonts;
+    std::set<double> sizes;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (formats.contains(f.charFormatIndex()))
+                continue;
+            formats.insert(f.charFormatIndex());
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat())
+                continue;
+            const QFont font = cf.font();
+            fonts.insert(font.key());
+            sizes.insert(font.pointSizeF());
+            if (work + double(fonts.size()) * FontWork + double(sizes.size()) * FontSizeWork > MaxLayoutWork)
+                return true;
+        }
+    }
+    return false;
+}
+
 double estimateFlowHeight(const QTextDocument* doc, double pageHeight, double* work)
 {
+    if (fontsBeyondBudget(doc, work ? *work : 0)) {
+        if (work)
+            *work = std::numeric_limits<double>::infinity();
+        return 0;
+    }
     return HeightEstimate(pageHeight, work).flow(doc->rootFrame()->begin(), std::max(1.0, flowWidth(doc)));
 }
 

@@ -104,7 +104,9 @@ void settleSpacing(QTextDocument* doc, int from, int to);
 struct StoredImage {
     QByteArray data;   // the bytes as read (PNG or JPEG), written back unchanged
     QByteArray format; // "png" or "jpeg"
-    QImage image;
+    QImage image;      // as decoded: with the dots it prints with where it had more
+    QSize pixels;      // all its pixels; empty: those of image
+    QSize natural;     // twips, of all its pixels at its resolution; empty: that of image
 };
 
 // What the flows of one document share: id counters and the images.

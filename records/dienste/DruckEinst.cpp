@@ -217,7 +217,10 @@ void DruckEinstInGlobal(VlGlobal& g, const DruckEinstellungen& e)
 void DruckEinstLaden(VlGlobal& g)
 {
     const QString name = g.DatPfad + QStringLiteral("PCLASS");
-    if (!DateiVorhanden(name)) {
+    // Only where nothing stands at its name are the settings missing: what is there and no
+    // plain file (a pipe, a device, a folder) is refused by name when it is opened.
+    const QFileInfo da(DateiPfad(name));
+    if (!da.exists() && !da.isSymLink()) {
         DruckEinstInGlobal(g, DruckEinstellungen());
         return;
     }

@@ -1,6 +1,7 @@
 #include "records/dienste/Klassen.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
@@ -8,8 +9,6 @@
 #include "records/Texte.h"
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/intern/ZeigerIntern.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +115,7 @@ bool KlVerzLaden(VlGlobal& g)
 
     const QString pfad = klavernPfad(g);
     AenderungBeenden(g, pfad);
-    QFile f(DateiPfad(pfad));
-    StandMerken(g, pfad, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    StandMerken(g, pfad, GewoehnlicheDateiLesen(DateiPfad(pfad), GeteilteDateiHoechstens).inhalt);
     const QString grund = verzeichnisWiderspruch(g, dateiLaenge, int(n), satzNr);
     g.KlVerzGesperrt = !grund.isEmpty();
     if (g.KlVerzGesperrt)

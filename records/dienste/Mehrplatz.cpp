@@ -1,6 +1,7 @@
 #include "records/dienste/Mehrplatz.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
@@ -924,13 +925,10 @@ bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad)
         return false;
     // A file that is gone holds nothing a write could undo (the program deletes an index
     // itself before it builds it anew).
-    QFile f(DateiPfad(pfad));
-    if (!f.exists())
+    const GeleseneDatei jetzt = GewoehnlicheDateiLesen(DateiPfad(pfad), GeteilteDateiHoechstens);
+    if (jetzt.zustand == GeleseneDatei::Fehlt)
         return false;
-    QByteArray jetzt;
-    if (f.open(QIODevice::ReadOnly))
-        jetzt = f.readAll();
-    return jetzt != it.value();
+    return !jetzt.gelesen() || jetzt.inhalt != it.value();
 }
 
 void AenderungHalten(VlGlobal& g, const QString& pfad, std::unique_ptr<Schreibsperre> sperre)

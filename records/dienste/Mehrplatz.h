@@ -180,6 +180,10 @@ private:
 
 // --- Files read and written under the lock -----------------------------------------------
 
+// The most a shared file read whole (an index, the class directory) may hold: an index of the
+// most entries its format allows is 64 KB.
+inline constexpr qint64 GeteilteDateiHoechstens = 1024 * 1024;
+
 // The contents of a shared file (an index, the class directory) as this program last read or
 // wrote it, so that a change by another program can be told before anything is written.
 void StandMerken(VlGlobal& g, const QString& pfad, const QByteArray& inhalt);
@@ -188,7 +192,8 @@ void StandVergessen(VlGlobal& g, const QString& pfad);
 bool StandBekannt(VlGlobal& g, const QString& name);
 bool StandGleich(VlGlobal& g, const QString& name, const QByteArray& inhalt);
 // True when the file now differs from what this program last read or wrote (a file never
-// read by this program counts as unchanged).
+// read by this program counts as unchanged, a file gone as unchanged too); also when it cannot
+// be read now, or is no plain file: nothing may be written over what cannot be compared.
 bool VonAnderenGeaendert(VlGlobal& g, const QString& pfad);
 
 // A change of several steps (allocation, insert, save) holds the write lock from its first

@@ -1,6 +1,8 @@
 #include "records/dienste/Pfade.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
+#include "records/ListenLeser.h"
 #include "records/Dateinamen.h"
 
 #include <QDir>
@@ -40,10 +42,10 @@ QString tclasszPfad(const QString& folder, const QString& eintrag)
 
 bool TclasszLesen(const QString& folder, QString& datPfad, QString& dokPfad)
 {
-    QFile f(DateiImOrdner(folder, TclasszName));
-    if (!f.open(QIODevice::ReadOnly))
+    const GeleseneDatei d = GewoehnlicheDateiLesen(DateiImOrdner(folder, TclasszName), EingabeHoechstens);
+    if (!d.gelesen())
         return false;
-    const QStringList zeilen = TextZeilenLesen(f.readAll());
+    const QStringList zeilen = TextZeilenLesen(d.inhalt);
     if (zeilen.isEmpty() || zeilen.at(0).trimmed().isEmpty())
         return false;
     datPfad = tclasszPfad(folder, zeilen.at(0).trimmed());

@@ -1,6 +1,7 @@
 #include "records/dienste/Zeiger.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -10,7 +11,6 @@
 #include "records/dienste/intern/ZeigerIntern.h"
 
 #include <algorithm>
-#include <QFile>
 
 namespace velto {
 
@@ -316,15 +316,15 @@ QString zeigerWiderspruch(VlGlobal& g, ZeigerArt art, const Zeigerliste& L)
     }
     if (art == ZeigerArt::BemerkSl || U >= T || saetze == 0)
         return QString();
-    QFile f(DateiPfad(datPfad));
-    if (!f.open(QIODevice::ReadOnly))
+    SatzDatei f;
+    if (!f.oeffnen(DateiPfad(datPfad), laenge, true))
         return QString(); // the search reports an unreadable data file when it gets there
+    QByteArray satz;
     for (int i = U + 1; i <= T; ++i) {
         const int n = -L.slot(i);
-        if (n < 1 || n > saetze || !f.seek(qint64(n - 1) * laenge))
+        if (n < 1 || n > saetze)
             continue;
-        char status = 0;
-        if (f.read(&status, 1) == 1 && status == ' ')
+        if (f.lesen(n, satz) && satz.startsWith(' '))
             return QStringLiteral("der freigegebene Eintrag %1 nennt den gültigen Satz %2").arg(i).arg(n);
     }
     return QString();
@@ -351,13 +351,12 @@ bool ZeigerLaden(VlGlobal& g, ZeigerArt art)
 
     QByteArray bytes;
     for (;;) {
-        QFile f(DateiPfad(path));
-        if (f.open(QIODevice::ReadOnly)) {
-            bytes = f.readAll();
-            if (f.error() == QFileDevice::NoError)
-                break;
+        GeleseneDatei gelesen = GewoehnlicheDateiLesen(DateiPfad(path), GeteilteDateiHoechstens);
+        if (gelesen.gelesen()) {
+            bytes = std::move(gelesen.inhalt);
+            break;
         }
-        if (!zeiger::fehlerWiederholen(path, f.errorString())) {
+        if (!zeiger::fehlerWiederholen(path, gelesen.grund)) {
             L.Gesperrt = true;
             return false;
         }

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace velto;
 
@@ -174,17 +176,29 @@ TEST(DateiOeffnen, UnknownOpenFailureShowsSystemText)
     EXPECT_GT(d->lastMessage().text.size(), path.size() + 2);
 }
 
-TEST(DateiOeffnen, DiskFullOnWriteIsShown)
+// A write the system refuses halfway (the disk full, the file beyond the size the system allows:
+// the latter here, as a data file is a plain file and no device stands in for a full disk) is
+// shown with the system's description.
+TEST(DateiOeffnen, AWriteRefusedHalfwayIsShown)
 {
-    if (!QFile::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.dat");
     VlGlobal g;
     ScriptedDialogsGuard d;
-    const qint16 nr = DateiOeffnen(g, "/dev/full", ModusWahlfrei, 4);
+    const qint16 nr = DateiOeffnen(g, path, ModusWahlfrei, 4);
     ASSERT_GT(nr, 0);
-    EXPECT_FALSE(SatzSchreiben(g, nr, 1, QByteArray("abcd")));
+    rlimit vorher{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit klein = vorher;
+    klein.rlim_cur = 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+    const bool geschrieben = SatzSchreiben(g, nr, 1, QByteArray("abcd"));
+    ::setrlimit(RLIMIT_FSIZE, &vorher);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_FALSE(geschrieben);
     ASSERT_EQ(d->messages().size(), 1);
-    EXPECT_EQ(d->lastMessage().text, "/dev/full: " + DateiFehlerAusSystem(ENOSPC, "/dev/full", false).text);
+    EXPECT_EQ(d->lastMessage().text, path + ": " + DateiFehlerAusSystem(EFBIG, path, false).text);
     EXPECT_EQ(d->lastMessage().title, "Disk Error");
 }
 

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -599,6 +600,7 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
         QByteArray rtf;     // the body of his remark file
         bool beimLesen;     // refused when the file is read, else when the card is output
         const char* grund;  // the start of the rich-text layer's refusal
+        bool pipe = false;  // a named pipe stands at the remark file's name, named in the refusal
     };
     const Fall faelle[] = {
         {"zu lang beim Lesen", QByteArray("x\\line ").repeated(150000), true, "Der Text ist zu lang"},
@@ -606,6 +608,8 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
          "Der Text ist zu aufwendig gestaltet"},
         {"zu aufwendig bei der Ausgabe", "\\fs48 " + zeilen, false, "Der Text ist zu aufwendig gestaltet"},
         {"zu lang bei der Ausgabe", "\\fs64 " + zeilen, false, "Der Text ist zu lang"},
+        // Never a field nobody filled: what stands there is named.
+        {"eine benannte Pipe", {}, true, "Die Datei ", true},
     };
     const render::VorlagenEingabe e{u("VS"), u("FORM_"), u("J"), u("3RD"), 8, u("0"), u(""), u("2024/25")};
     for (const Fall& f : faelle) {
@@ -617,10 +621,15 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
         ASSERT_FALSE(brandt.isEmpty());
 
         const QString bemerkung = BemerkungsdateiStamm(k.g, 2) + u("0.RTF");
-        QFile datei(bemerkung);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write("{\\rtf1\\ansi " + f.rtf + "}");
-        datei.close();
+        if (f.pipe) {
+            QFile::remove(bemerkung);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(bemerkung).constData(), 0644), 0);
+        } else {
+            QFile datei(bemerkung);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("{\\rtf1\\ansi " + f.rtf + "}");
+            datei.close();
+        }
         QFile::remove(render::NichtErstelltDatei(k.g));
         // The others' cards of the first run go, so that the second run shows it made them.
         for (const qint16 pos : {1, 3})
@@ -642,6 +651,9 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
             + u("[-0-9_]+ verschoben\\.$"))))
             << liste.toStdString();
         EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
+        if (f.pipe) {
+            EXPECT_TRUE(zeile.contains(u("keine gewöhnliche Datei, sondern eine benannte Pipe"))) << liste.toStdString();
+        }
         // Told once, in the list at the end of the run.
         EXPECT_EQ(dialoge->messages().size(), 1);
         EXPECT_TRUE(!dialoge->messages().isEmpty() && dialoge->messages().last().text.contains(zeile));

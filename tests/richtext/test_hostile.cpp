@@ -1,9 +1,12 @@
 // RTF from outside built to cost the layout as much as possible, each shape at its bound and
 // just past it: every file is refused or laid out (and a taken one written as PDF where its
 // pages repeat a costly header) within a second of processor time (two allowed, for a busy
-// machine), and the pages of what is taken are counted right. Each shape is read in a process
-// of its own, so that no shape finds fonts loaded by another.
+// machine), and the pages of what is taken are counted right. A refusal stops where the work
+// it refuses is counted, before that work is done: within half a second (one allowed), so that
+// it stays within two on a machine busier still. Each shape is read in a process of its own,
+// so that no shape finds fonts loaded by another.
 #include "RichTextTestSupport.h"
+#include "common/Foto.h"
 #include "common/Zeitgrenze.h"
 
 #include "platform/richtext/Document.h"
@@ -278,6 +281,11 @@ const std::vector<Shape>& shapes()
             {"3,990 rows of 3 cells", [] { return cells(3990, 3, 3000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
             {"9,999 rows of one cell", [] { return cells(9999, 1, 9000, "Fach"); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
             {"a word of 60,000 letters", [] { return rtf(QByteArray(60000, 'x')); }, false, 0, Check::Lines, 0, 0, false, TooCostly},
+            // A photo of 12 megapixels placed 5 cm wide, alone and in a cell 3 twips wide: drawn
+            // at the dots it prints with, and laid out without converting it for each line.
+            {"a 12-megapixel photo 5 cm wide", [] { return rtf(velto::test::FotoRtf(2835)); }, true, 0, Check::Lines, 0, 0, true},
+            {"a 12-megapixel photo in a cell 3 twips wide", [] { return cells(1, 1, 3, velto::test::FotoRtf(2835)); }, true, 0,
+             Check::Table, 0, 0, true},
         };
         return v;
     }();
@@ -310,7 +318,7 @@ TEST(RichTextHostile, DISABLED_OneShape)
                 r.ok ? qPrintable(QStringLiteral("laid out, %1 pages%2").arg(pages).arg(s.pdf ? QStringLiteral(", PDF of %1 kB").arg(pdf.size() / 1024) : QString()))
                      : qPrintable(r.error));
     std::fflush(stdout);
-    EXPECT_LT(cpu, 2000 * velto::test::kZeitFaktor);
+    EXPECT_LT(cpu, (s.taken ? 2000 : 1000) * velto::test::kZeitFaktor);
     EXPECT_EQ(r.ok, s.taken) << r.error.toStdString();
     if (s.refusal) {
         EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(s.refusal))) << r.error.toStdString();
@@ -331,6 +339,47 @@ TEST(RichTextHostile, DISABLED_OneShape)
         if (s.pdf) {
             EXPECT_EQ(velto::richtext::test::pdfPageCount(pdf), pages);
         }
+    }
+}
+
+// A refusal stops where the work it refuses is counted, before that work is done: refusing a
+// text costs less than laying out a far smaller one of the same kind. Thousands of fonts are
+// counted before one of them is loaded (a name not installed makes Qt ask the system what
+// stands in for it), and lines forced by the hundred thousand are not measured. (Cells beyond
+// the budget are refused as they are read: RichTextRtf.CellsAndParagraphsBeyondTheLayout...)
+TEST(RichTextHostile, ARefusalCostsLessThanTakingASmallerText)
+{
+    struct Fall {
+        const char* was;
+        QByteArray abgelehnt;   // refused
+        QByteArray genommen;    // laid out, of the same kind and far smaller
+    };
+    QByteArray andere; // fonts of other names, so that the refused text finds none of them loaded
+    QByteArray text;
+    for (int i = 1; i <= 300; ++i) {
+        andere += "{\\f" + QByteArray::number(i) + " Andere" + QByteArray::number(i) + ";}";
+        text += "{\\f" + QByteArray::number(i) + " x}";
+    }
+    const Fall faelle[] = {
+        {"4,000 fonts against 300", manyFonts(4000, "x"), rtf(andere, text)},
+        {"400,000 forced lines against 25,000", rtf(QByteArray("x\\line ").repeated(400000)),
+         rtf(QByteArray("y\\line ").repeated(25000))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Document klein;
+        a4(klein);
+        qint64 start = velto::test::threadCpuMs();
+        ASSERT_TRUE(ladeRtf(klein, f.genommen).ok);
+        const qint64 nehmen = velto::test::threadCpuMs() - start;
+        Document gross;
+        a4(gross);
+        start = velto::test::threadCpuMs();
+        EXPECT_FALSE(ladeRtf(gross, f.abgelehnt).ok);
+        const qint64 ablehnen = velto::test::threadCpuMs() - start;
+        std::printf("%-55s refused in %lld ms, the smaller taken in %lld ms\n", f.was, static_cast<long long>(ablehnen),
+                    static_cast<long long>(nehmen));
+        EXPECT_LT(ablehnen, nehmen);
     }
 }
 

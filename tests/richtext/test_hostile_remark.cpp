@@ -8,6 +8,7 @@
 // lists the pupil with the cause among the cards not made and leaves no older card of his. Each
 // shape, and the ordinary run, goes in a process of its own, so that none finds fonts or
 // templates another loaded.
+#include "common/Foto.h"
 #include "common/KartenLauf.h"
 #include "common/Zeitgrenze.h"
 #include "entry/DemoUmgebung.h"
@@ -80,7 +81,9 @@ struct Form {
 // same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
 // a card of some 150 pages, one of some 370 pages whose remark cell, drawn whole on each of
 // them, costs too much to write, and lines of a larger font that make one of more pages than
-// the bound, which the remark alone, on a page of its own, is not.
+// the bound, which the remark alone, on a page of its own, is not; 250 pages of paragraphs
+// kept together (in the card's remark cell, which keeps nothing, some 150 pages again); a
+// photo of 12 megapixels.
 const std::vector<Form>& formen()
 {
     static const std::vector<Form> alle = {
@@ -98,6 +101,11 @@ const std::vector<Form>& formen()
          Ausgang::Genommen, Ausgang::Aufwendig},
         {"10,000 lines at 32 pt", [] { return rtf("\\fs64 " + QByteArray("x\\line ").repeated(10000)); },
          Ausgang::Genommen, Ausgang::ZuLang},
+        {"250 paragraphs of 40 lines kept together",
+         [] { return rtf(("\\pard\\keep " + QByteArray("x\\line ").repeated(39) + "x\\par ").repeated(250)); },
+         Ausgang::Genommen, Ausgang::Genommen},
+        {"a 12-megapixel photo 5 cm wide", [] { return rtf(Satz + velto::test::FotoRtf(2835)); }, Ausgang::Genommen,
+         Ausgang::Genommen},
     };
     return alle;
 }

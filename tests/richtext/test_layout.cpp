@@ -394,3 +394,21 @@ TEST(RichTextUnits, HalvesRoundToTheEvenNeighbour)
 }
 
 } // namespace
+
+// A picture takes the room Qt gives it: its width and height as whole 96-dpi pixels (15
+// twips each), whatever draws it; so a picture 1,000 or 1,010 twips wide fills a line of 1,005.
+TEST(RichTextLayout, APictureTakesItsSizeInWholePixels)
+{
+    struct Fall {
+        int breite, hoehe;  // as placed, twips
+        int zeile;          // the line's width it fills
+    };
+    for (const Fall f : {Fall{1440, 1080, 1440}, Fall{1000, 700, 1005}, Fall{1010, 700, 1005}}) {
+        SCOPED_TRACE(f.breite);
+        const auto doc = velto::richtext::test::readRtf(velto::richtext::test::arialRtf(
+            "{\\pict\\pngblip\\picw4\\pich3\\picwgoal" + QByteArray::number(f.breite) + "\\pichgoal"
+            + QByteArray::number(f.hoehe) + " " + velto::richtext::test::samplePng().toHex() + "}"));
+        ASSERT_EQ(doc->body().ZeilenZahl(), 1);
+        EXPECT_EQ(doc->body().ZeilenAusdehnung(0)[2], f.zeile);
+    }
+}

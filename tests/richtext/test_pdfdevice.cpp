@@ -7,6 +7,7 @@
 #include "platform/richtext/PdfDevice.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
@@ -335,5 +336,97 @@ TEST(PdfDevice, StreamsArePackedAndReadBack)
         ASSERT_EQ(pages.size(), 2);
         EXPECT_TRUE(simplified(pages[0]).contains(QStringLiteral("Fach 12 befriedigend"))) << pages[0].toStdString();
         EXPECT_TRUE(simplified(pages[1]).contains(QStringLiteral("von gutem Verständnis"))) << pages[1].toStdString();
+    }
+}
+
+namespace {
+
+// A picture of w by h pixels, red growing to the right and green downwards, as PNG (or as a
+// device-independent bitmap, BMP without its file header).
+QByteArray gradientPng(int w, int h, const char* format = "PNG")
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return QByteArray(format) == "BMP" ? png.mid(14) : png;
+}
+
+QByteArray inflatedTo(const QByteArray& data, qsizetype size)
+{
+    QByteArray out(size + 1, Qt::Uninitialized);
+    uLongf got = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &got, reinterpret_cast<const Bytef*>(data.constData()),
+                   uLong(data.size())) != Z_OK)
+        return {};
+    out.truncate(qsizetype(got));
+    return out;
+}
+
+int dictNumber(const QByteArray& dict, const QByteArray& key)
+{
+    const qsizetype at = dict.indexOf(key + ' ');
+    return at < 0 ? -1 : dict.mid(at + key.size() + 1).split(' ').value(0).toInt();
+}
+
+} // namespace
+
+// A picture is written with the dots it prints with: scaled to at most 300 per inch of the
+// size it is placed at, never enlarged, and once however many pages show it (a logo in the
+// header); placed at two sizes, it is written at each. What is written is the picture: its
+// middle keeps the picture's colour there.
+TEST(PdfDevice, APictureIsWrittenOnceWithTheDotsItPrints)
+{
+    struct Fall {
+        const char* was;
+        QSize bild;
+        QList<int> breiten; // twips, each placement in the header
+        int seiten;
+        QList<QSize> geschrieben;
+        bool bitmap = false;
+    };
+    const Fall faelle[] = {
+        {"a picture of 1200 by 900 an inch wide, in the header of three pages", {1200, 900}, {1440}, 3, {{300, 225}}},
+        {"a picture of 100 by 75 two inches wide", {100, 75}, {2880}, 2, {{100, 75}}},
+        {"a picture of 1200 by 900 an inch and half an inch wide", {1200, 900}, {1440, 720}, 1, {{300, 225}, {150, 113}}},
+        // A bitmap is decoded whole (it is written back from what is decoded): scaled when drawn.
+        {"a bitmap of 1200 by 900 an inch wide, on two pages", {1200, 900}, {1440}, 2, {{300, 225}}, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QByteArray hex = gradientPng(f.bild.width(), f.bild.height(), f.bitmap ? "BMP" : "PNG").toHex();
+        QByteArray kopf;
+        for (const int breite : f.breiten)
+            kopf += QByteArray(f.bitmap ? "{\\pict\\dibitmap0" : "{\\pict\\pngblip") + "\\picw" + QByteArray::number(f.bild.width()) + "\\pich" + QByteArray::number(f.bild.height())
+                + "\\picwgoal" + QByteArray::number(breite) + "\\pichgoal" + QByteArray::number(breite * 3 / 4) + " " + hex + "}";
+        const auto doc = readRtf(arialRtf("{\\header " + kopf + "\\par}" + QByteArray("x\\page ").repeated(f.seiten - 1) + "x"));
+        ASSERT_EQ(doc->SeitenZahl(), f.seiten);
+        const QByteArray pdf = pdfOf(*doc);
+        QList<QSize> geschrieben;
+        int zeichnungen = 0;
+        for (const Stream& s : streams(pdf)) {
+            if (s.dict.contains("/Subtype /Image")) {
+                const QSize size(dictNumber(s.dict, "/Width"), dictNumber(s.dict, "/Height"));
+                geschrieben << size;
+                const QByteArray rgb = inflatedTo(s.data, qsizetype(size.width()) * size.height() * 3);
+                ASSERT_EQ(rgb.size(), qsizetype(size.width()) * size.height() * 3);
+                const auto* mitte = reinterpret_cast<const uchar*>(rgb.constData())
+                    + (qsizetype(size.height() / 2) * size.width() + size.width() / 2) * 3;
+                EXPECT_NEAR(mitte[0], 255 * (size.width() / 2) / (size.width() - 1), 4);
+                EXPECT_NEAR(mitte[1], 255 * (size.height() / 2) / (size.height() - 1), 4);
+                EXPECT_NEAR(mitte[2], 128, 2);
+            } else if (!s.dict.contains("/Length1") && !s.dict.contains("/Subtype")) {
+                bool ok = false;
+                zeichnungen += int(inflated(s.data, &ok).count(" Do Q"));
+            }
+        }
+        std::sort(geschrieben.begin(), geschrieben.end(), [](QSize a, QSize b) { return a.width() > b.width(); });
+        EXPECT_EQ(geschrieben, f.geschrieben);
+        // Every page draws every placement.
+        EXPECT_EQ(zeichnungen, f.seiten * int(f.breiten.size()));
     }
 }

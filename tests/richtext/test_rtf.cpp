@@ -4,6 +4,7 @@
 
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/Images.h"
 #include "platform/richtext/Units.h"
 
@@ -613,6 +614,61 @@ TEST(RichTextRtf, PageBreaksAreKeptAsWritten)
         EXPECT_EQ(doc.SeitenZahl(), f.pages) << f.body;
         EXPECT_EQ(doc.pageOfPosition(doc.body().text().indexOf(QStringLiteral("CCC"))), f.pageOfC) << f.body;
     }
+}
+
+// Cells and paragraphs each cost the layout some work however little they hold, and building
+// them costs as much: those beyond the layout's budget are refused as too costly while the file
+// is read, before a cell of them is built, as the layout would refuse them once built. A cell
+// counts a hundred units of work, a paragraph fifteen, the budget is a million.
+TEST(RichTextRtf, CellsAndParagraphsBeyondTheLayoutBudgetAreRefusedWhileRead)
+{
+    const auto rows = [](int n, const QByteArray& content) {
+        return ("\\trowd\\cellx3000\\cellx6000\\cellx9000 \\intbl " + content + "\\cell " + content + "\\cell " + content
+                + "\\cell\\row ")
+            .repeated(n);
+    };
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+        bool gelesen;
+    };
+    const Fall faelle[] = {
+        {"6,000 cells", rows(2000, "a"), true},                   // 600,000 + 90,000
+        {"9,000 cells", rows(3000, "a"), false},                  // 900,000 + 135,000
+        {"3,000 cells of 4 paragraphs", rows(1000, "a\\par b\\par c\\par d"), true}, // 300,000 + 180,000
+        {"7,500 cells of 4 paragraphs", rows(2500, "a\\par b\\par c\\par d"), false}, // 750,000 + 450,000
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Document doc;
+        RtfReader reader;
+        const Result r = reader.read("{\\rtf1\\ansi " + f.rtf + "\\pard Ende}", doc);
+        EXPECT_EQ(r.ok, f.gelesen) << r.error.toStdString();
+        if (!f.gelesen) {
+            EXPECT_EQ(r.error, tooCostly().error);
+            EXPECT_FALSE(r.sizeBound);
+            EXPECT_LT(doc.body().length(), 10);
+        }
+    }
+}
+
+// A picture decoded with the dots it prints with is written back as it was read: its bytes,
+// its pixels and its size on the page.
+TEST(RichTextRtf, APictureDecodedSmallerIsWrittenBackWhole)
+{
+    QImage bild(1200, 900, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    const auto doc = test::readRtf(test::arialRtf("{\\pict\\pngblip\\picw1200\\pich900\\picwgoal1440\\pichgoal1080 "
+                                                  + png.toHex() + "}"));
+    const QByteArray rtf = rtfOf(*doc);
+    EXPECT_TRUE(rtf.contains("\\picw1200\\pich900\\picwgoal1440\\pichgoal1080")) << rtf.left(400).toStdString();
+    EXPECT_TRUE(QByteArray(rtf).replace('\n', QByteArray()).contains(png.toHex()));
+    // Its natural size is that of all its pixels at its resolution.
+    EXPECT_EQ(doc->imageSizeTwips(doc->body().context()->images.keys().value(0)), naturalSizeTwips(QImage::fromData(png)));
 }
 
 // The table cell bound of RTF read: a file with exactly as many cells as allowed is read, one

@@ -263,6 +263,10 @@ private:
     void cellEndWord(const rtf::ControlWord& w);
     void text(QChar c);
     void textByte(unsigned char b);
+    // Hex digits of the picture being read; other bytes among them are passed over.
+    void pictHex(const char* bytes, qsizetype n);
+    // Binary data (\\bin) of the picture being read; skipped outside one.
+    void pictBinary(const char* bytes, qsizetype n);
     void pushGroup();
     bool popGroup();
 
@@ -338,6 +342,9 @@ private:
 
 // Builds one flow (the body, a header or a footer): paragraphs go in as they end, the
 // paragraphs of table cells wait for the end of the table.
+// Whether cells and paragraphs read are beyond the budget of laying them out.
+bool beyondLayoutWork(qint64 cells, qint64 paragraphs);
+
 struct RtfParse::Builder {
     // The text is built in a document without a layout: Qt would otherwise lay the text out
     // again after every insertion. The flow takes the document over when reading is done.
@@ -358,6 +365,7 @@ struct RtfParse::Builder {
     QString error;
     const QList<QColor>* colors = nullptr;
     qint64* tableCells = nullptr; // the count of the whole document
+    const qint64* paragraphs = nullptr; // the paragraphs read so far, of the whole document
     qint64 rowCellsCounted = 0;
 
     void insertRuns(const rtf::Para& p);
@@ -369,7 +377,10 @@ struct RtfParse::Builder {
     bool addParagraph(rtf::Para&& p, bool inTable, bool cellEnd);
     bool endRow();
     // Counts cells against the bound of the document; false (with the error) beyond it. So a
-    // file of far too many cells is refused while it is read, not once it is read whole.
+    // file of far too many cells is refused while it is read, not once it is read whole. Cells
+    // and paragraphs together whose layout would be beyond its budget (each cell and each
+    // paragraph some work however little it holds) are refused as too costly here too: building
+    // them in the Qt document costs as much as laying them out.
     bool countCells(qint64 n);
     bool countRow(const rtf::RowDef& def, size_t cells);
     // At the end of the flow (current.block and current.mark hold the formats in force): text

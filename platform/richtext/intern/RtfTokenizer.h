@@ -1,6 +1,7 @@
 #pragma once
 // The tokens of RTF, for the reader (internal to the rich-text library).
 #include <QByteArray>
+#include <utility>
 
 namespace velto::richtext::rtf {
 
@@ -26,6 +27,10 @@ public:
     {
     }
     RtfToken next();
+    // The bytes of text from here to the next group mark or backslash, line ends among them,
+    // and the tokenizer after them: a destination that takes long runs of text (a picture's
+    // hex digits) takes them at once rather than token by token.
+    std::pair<const char*, qsizetype> textRun();
 
 private:
     RtfToken control();

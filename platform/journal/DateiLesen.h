@@ -1,0 +1,43 @@
+#pragma once
+// Data files (record files, indexes, the class directory, remark files, settings) are read
+// only when they are plain files. A named pipe at a data file's name holds an open for ever, a
+// device (a link to /dev/zero) feeds a read without end, and a folder is no file: whoever can
+// write to a shared data folder can plant one, and the program would hang on it at start. The
+// file is opened without waiting (O_NONBLOCK) and judged by the descriptor it opened, so that
+// nothing can be swapped in between; anything but a plain file is refused, and the refusal
+// names what stands there.
+#include <QByteArray>
+#include <QString>
+
+namespace velto {
+
+// Opens `pfad` with the flags of open(2) (O_RDONLY, O_RDWR, O_CREAT, ...; close-on-exec is
+// added) without waiting on what stands there, and keeps it only when it is a plain file; the
+// descriptor then reads and writes as any file's does, and is the caller's to close. -1 when
+// it failed: *err is the system's error (EISDIR for a folder, 0 for another kind of file that
+// is not plain) and *grund says why without the file's name: the system's words, or for one
+// that is not plain "keine gewöhnliche Datei, sondern eine benannte Pipe" (a folder, a device,
+// a socket).
+int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err = nullptr, QString* grund = nullptr);
+
+// What reading a whole data file found.
+struct GeleseneDatei {
+    enum Zustand {
+        Gelesen,    // a plain file, read whole
+        Fehlt,      // nothing at the name (nor a link)
+        KeineDatei, // no plain file (a folder, a pipe, a device, a socket): not read
+        ZuGross,    // larger than allowed: not read
+        Fehler,     // it could not be opened or read
+    };
+    Zustand zustand = Fehlt;
+    QByteArray inhalt;     // Gelesen: the whole file
+    QString grund;         // not Gelesen or Fehlt: why ("keine gewöhnliche Datei, sondern ein Gerät",
+                           // "größer als ... Bytes", the system's words), without the file's name
+    int systemFehler = 0;  // Fehler: the system's error
+    bool gelesen() const { return zustand == Gelesen; }
+};
+
+// Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes.
+GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens);
+
+} // namespace velto

@@ -1,0 +1,175 @@
+// What stands at a data file's name and is no plain file: a named pipe (whose open waits for a
+// writer for ever), a link to /dev/zero (which a read never finishes) and a folder, at the
+// files the load of a data set reads (the school record and BEMPERS.DAT it keeps open, the
+// class directory, an index), at the print settings of the data folder and at a pupil's
+// remark file. Each case is loaded in a process of its own, which the test ends where it
+// hangs: the load returns within a second, a message names the file and what stands there,
+// and the load goes on (or ends) as for a file it cannot open; the remark file, which the
+// load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
+#include "AbgelehnteAenderung.h"
+#include "common/EigenerProzess.h"
+#include "common/Zeitgrenze.h"
+
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/richtext/DocumentFiles.h"
+#include "records/dienste/DruckEinst.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Mehrplatz.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace velto;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+enum class Art { Pipe, NullGeraet, Ordner };
+
+// What the load does after the refusal: it ends (a kept-open file or the class directory), it
+// goes on with the index locked, or it does not read the file at all.
+enum class Folge { Beenden, Fehler, Geladen };
+
+struct Stelle {
+    const char* datei;
+    Folge folge;
+};
+
+const Stelle stellen[] = {
+    {"ALDATZ.DAT", Folge::Beenden},   // the school record, kept open
+    {"BEMPERS.DAT", Folge::Beenden},  // the personal remark lines
+    {"KLAVERN.PNT", Folge::Beenden},  // the class directory
+    {"DZSN.PNT", Folge::Fehler},      // the pupils' index
+    {"PCLASS", Folge::Geladen},       // the print settings, read after the load
+    {"J_4a_01_Abel_1.rtf", Folge::Geladen}, // a remark file, read by the entry window and the card
+};
+constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner};
+constexpr int FaelleJeStelle = 3;
+
+const char* artName(Art a)
+{
+    switch (a) {
+    case Art::Pipe: return "a named pipe";
+    case Art::NullGeraet: return "a link to /dev/zero";
+    case Art::Ordner: return "a folder";
+    }
+    return "";
+}
+
+// What the refusal says of the file's kind: a folder keeps the classic access error of the
+// file-error box where the file layer opens it.
+QString artWort(Art a, bool bemerkung)
+{
+    switch (a) {
+    case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
+    case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
+    case Art::Ordner: return bemerkung ? u("keine gewöhnliche Datei, sondern ein Ordner") : u("Pfad/Datei-Zugriffsfehler");
+    }
+    return {};
+}
+
+bool legen(const QString& pfad, Art a)
+{
+    QFile::remove(pfad);
+    switch (a) {
+    case Art::Pipe: return ::mkfifo(QFile::encodeName(pfad).constData(), 0644) == 0;
+    case Art::NullGeraet: return QFile::link(u("/dev/zero"), pfad);
+    case Art::Ordner: return QDir().mkdir(pfad);
+    }
+    return false;
+}
+
+constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
+
+// One case, in a process of its own (started by the test below with the case's number).
+TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
+{
+    bool ok = false;
+    const int fall = qEnvironmentVariableIntValue(FallVariable, &ok);
+    ASSERT_TRUE(ok && fall >= 0 && fall < int(std::size(stellen)) * FaelleJeStelle);
+    const Stelle& s = stellen[fall / FaelleJeStelle];
+    const Art art = arten[fall % FaelleJeStelle];
+    const QString datei = u(s.datei);
+    const bool bemerkung = datei.endsWith(u(".rtf"));
+
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dat = tmp.path() + u("/Daten/");
+    const QString prg = tmp.path() + u("/prg/");
+    ASSERT_TRUE(test::datensatzMitAbel(dat, prg));
+    ASSERT_TRUE(legen(dat + datei, art));
+    VlGlobal g;
+    g.DatPfad = dat;
+    g.PrgPfad = prg;
+    g.BasisPfad = prg;
+    MehrplatzEinstellungen(g).wartezeitMs = 100;
+    ScriptedDialogsGuard dialoge;
+
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 start = test::processCpuMs();
+    const LadeErgebnis geladen = LadeDaten(g);
+    if (datei == u("PCLASS"))
+        DruckEinstLaden(g);
+    QStringList gruende;
+    for (const MessageRequest& m : dialoge->messages())
+        gruende << m.text;
+    if (bemerkung) {
+        const BemerkungsdateiInhalt feld = BemerkungsdateiLaden(dat + datei);
+        EXPECT_EQ(feld.zustand, BemerkungsdateiInhalt::Fehler);
+        gruende << feld.fehler;
+        richtext::Document karte;
+        const richtext::Result r = richtext::DateiLaden(karte, dat + datei);
+        EXPECT_FALSE(r.ok);
+        gruende << r.error;
+    }
+    const qint64 ms = uhr.elapsed();
+    const qint64 cpu = test::processCpuMs() - start;
+    AnwesenheitAbmelden(g);
+    std::printf("%-20s %-20s %6lld ms %6lld ms CPU  %s\n", s.datei, artName(art), static_cast<long long>(ms),
+                static_cast<long long>(cpu), qPrintable(gruende.join(u(" | ")).simplified().left(160)));
+    std::fflush(stdout);
+
+    EXPECT_LT(ms, 1000 * test::kZeitFaktor);
+    EXPECT_EQ(int(geladen), int(s.folge == Folge::Beenden ? LadeErgebnis::Beenden
+                                : s.folge == Folge::Fehler  ? LadeErgebnis::Fehler
+                                                            : LadeErgebnis::Geladen));
+    // The refusal names the file and what stands there: the load's first message (the print
+    // settings then say that theirs are the defaults), and both readers of a remark file.
+    const QStringList nennen = bemerkung ? gruende.mid(gruende.size() - 2) : gruende.mid(0, 1);
+    ASSERT_FALSE(nennen.isEmpty());
+    for (const QString& grund : nennen) {
+        EXPECT_TRUE(grund.contains(datei, Qt::CaseInsensitive)) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(artWort(art, bemerkung))) << grund.toStdString();
+    }
+    if (bemerkung) {
+        // The load does not read a pupil's remark file: nothing to say.
+        EXPECT_EQ(gruende.size(), 2) << gruende.join(u(" | ")).toStdString();
+    }
+}
+
+TEST(KeineGewoehnlicheDatei, DieLadeHaengtNichtUndNenntDieDatei)
+{
+    std::printf("%-20s %-20s %9s %13s  %s\n", "file", "what stands there", "time", "CPU", "messages");
+    std::fflush(stdout);
+    for (int fall = 0; fall < int(std::size(stellen)) * FaelleJeStelle; ++fall) {
+        SCOPED_TRACE(std::string(stellen[fall / FaelleJeStelle].datei) + ", " + artName(arten[fall % FaelleJeStelle]));
+        QProcessEnvironment env;
+        env.insert(QString::fromLatin1(FallVariable), QString::number(fall));
+        // Far beyond the second a case may take, also on a busy machine: one that waits longer
+        // hangs, and is ended.
+        const test::Prozessende ende = test::ImEigenenProzess(u("KeineGewoehnlicheDatei.DISABLED_EinFall"), env, 30'000);
+        EXPECT_TRUE(ende.fertig) << "the load hangs";
+        EXPECT_TRUE(ende.normal);
+    }
+}
+
+} // namespace
