@@ -918,16 +918,33 @@ private:
                 out.breaks = out.breaks || x.blockFormat().boolProperty(prop::PageBreakBefore);
                 if (hidden(x))
                     continue;
+                // Where a paragraph lies costs a look at its cell: once for both its lines.
+                const double y = layout_->blockBoundingRect(x).y();
+                const QTextLayout* l = x.layout();
                 if (first) {
-                    const int p = page(top(x, 0));
+                    const int p = page(y + l->lineAt(0).y());
                     out.firstPage = std::min(out.firstPage, p);
                     out.firstPageLatest = std::max(out.firstPageLatest, p);
                     first = false;
                 }
-                out.lastPage = std::max(out.lastPage, page(top(x, x.layout()->lineCount() - 1)));
+                out.lastPage = std::max(out.lastPage, page(y + l->lineAt(l->lineCount() - 1).y()));
             }
         }
         return out;
+    }
+
+    // The top of row r: of its first cell's first paragraph, where that cell is its own (not
+    // one reaching down from a row above).
+    std::optional<double> rowTop(QTextTable* t, int r)
+    {
+        if (checked_.topRow == r)
+            return checked_.top;
+        const QTextTableCell cell = t->cellAt(r, 0);
+        if (!cell.isValid() || cell.row() != r)
+            return {};
+        checked_.topRow = r;
+        checked_.top = layout_->blockBoundingRect(doc_->findBlock(cell.firstPosition())).y();
+        return checked_.top;
     }
 
     // Whether a paragraph of row r has a page break before it.
@@ -974,8 +991,21 @@ private:
             checked_ = {t, onePage};
         }
         const int r = t->cellAt(b.position()).row();
-        if (r < 0 || checked_.row == r || (r > 0 && checked_.onePage))
+        if (r < 0 || checked_.row == r || checked_.within == r || (r > 0 && checked_.onePage))
             return {};
+        // A row whose top and the next row's top lie on one page lies on it whole: its cells'
+        // first lines stand on one page, there is nothing to move. Only a page break before a
+        // paragraph of the first row needs the look at every cell.
+        if (r > 0 || !rowBreaks(t, 0)) {
+            const std::optional<double> oben = rowTop(t, r);
+            const std::optional<double> unten = r + 1 < t->rows()
+                                                    ? rowTop(t, r + 1)
+                                                    : std::optional<double>(layout_->frameBoundingRect(t).bottom() - 1);
+            if (oben && unten && page(*oben) == page(*unten)) {
+                checked_.within = r;
+                return {};
+            }
+        }
         const RowLines before = checked_.table == t && checked_.row == r - 1 ? checked_.lines
                                 : r > 0                                       ? rowLines(t, r - 1)
                                                                               : RowLines{};
@@ -1125,6 +1155,9 @@ private:
         bool onePage = false;
         int row = -1;
         RowLines lines;
+        int within = -1; // the last row seen to lie on one page whole
+        int topRow = -1; // the row whose top was looked up last, and its top
+        double top = 0;
     } checked_;
     std::pair<int, int> quiet_{-1, -2};
     std::map<std::pair<QTextTable*, int>, int> tries_;
