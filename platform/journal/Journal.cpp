@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <map>
 #include <memory>
@@ -237,9 +238,53 @@ QString JournalNamensKennung(const QString& journal)
 void setJournalAufnahme(JournalAufnahme a) { aufnahme() = std::move(a); }
 const JournalAufnahme& journalAufnahme() { return aufnahme(); }
 
-bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
+AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& b)
 {
-    return !b.kennung.isEmpty() && JournalSperreGehalten(ordner, b.kennung);
+    if (b.kennung.isEmpty())
+        return {};
+    AenderungsLage lage;
+    // This program's own change, or one it is taking over just now.
+    if (JournalSperreHierGehalten(ordner, b.kennung)) {
+        lage.art = AenderungsLage::Laeuft;
+        return lage;
+    }
+    const JournalSperrZustand z = JournalSperreZustand(ordner, b.kennung);
+    const QString wer = b.rechner.isEmpty() ? QString()
+                                            : QStringLiteral(" (laut Protokoll auf dem Rechner %1, Prozess %2)")
+                                                  .arg(b.rechner)
+                                                  .arg(b.pid);
+    switch (z.art) {
+    case JournalSperrZustand::Frei:
+        return lage;
+    case JournalSperrZustand::Gehalten:
+        if (!aufnahme().erlaubt || !aufnahme().erlaubt(QDir::cleanPath(ordner))) {
+            lage.art = AenderungsLage::Laeuft;
+            return lage;
+        }
+        lage.art = AenderungsLage::Unbestimmt;
+        lage.grund = QStringLiteral("Ihre Sperrdatei %1 hält ein Programm, das den Datenbestand nicht ändern kann, "
+                                    "denn dessen Schreibsperre hält dieses Programm; es hängt vermutlich.")
+                         .arg(QDir::toNativeSeparators(QDir(ordner).filePath(JournalSperrName(b.kennung))));
+        lage.abhilfe = QStringLiteral("Der Koordinator kann dieses Programm%1 beenden; danach öffnen Sie die Daten "
+                                      "erneut, und die Änderung wird abgeschlossen oder zurückgenommen.")
+                           .arg(wer);
+        return lage;
+    case JournalSperrZustand::Unpruefbar:
+        lage.art = AenderungsLage::Unbestimmt;
+        lage.grund = z.grund;
+        const QString sperrDatei = QDir::toNativeSeparators(QDir(ordner).filePath(JournalSperrName(b.kennung)));
+        lage.abhilfe = z.fremderBesitzer
+            ? QStringLiteral("Der Koordinator kann der Datei %1 Lese- und Schreibrecht für alle Benutzer des "
+                             "Datenordners geben (oder die Daten als ihr Besitzer öffnen); danach öffnen Sie die Daten "
+                             "erneut, und die Änderung wird abgeschlossen oder zurückgenommen.")
+                  .arg(sperrDatei)
+            : QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand%1, kann der "
+                             "Koordinator %2 entfernen; danach öffnen Sie die Daten erneut, und die Änderung wird "
+                             "abgeschlossen oder zurückgenommen.")
+                  .arg(wer, sperrDatei);
+        return lage;
+    }
+    return lage;
 }
 
 QString DateiFehlerGrund(int nr)
@@ -271,6 +316,41 @@ QString OrdnerFehlerText(const QString& ordner, int nr)
 {
     return QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: %2")
         .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), DateiFehlerGrund(nr));
+}
+
+QString BenutzerName(uint uid)
+{
+    struct passwd pw {};
+    struct passwd* gefunden = nullptr;
+    char puffer[4096];
+    if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->pw_name)
+        return QString::fromLocal8Bit(gefunden->pw_name);
+    return QString::number(uid);
+}
+
+QString DateiLesenFehlerText(const QString& pfad)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    // Why it cannot be opened, asked of the system itself.
+    int nr = EIO;
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    else
+        nr = errno;
+    struct stat st {};
+    if ((nr == EACCES || nr == EPERM) && ::stat(QFile::encodeName(pfad).constData(), &st) == 0)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie gehört dem Benutzer %2, der sie nur für "
+                              "sich lesbar angelegt hat, und Sie (Benutzer %3) haben keine Berechtigung, sie zu lesen. "
+                              "Der Koordinator kann ihr Leserecht für alle Benutzer des Datenordners geben.")
+            .arg(name, BenutzerName(st.st_uid), BenutzerName(::geteuid()));
+    if (nr == EACCES || nr == EPERM)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie haben keine Berechtigung dazu.").arg(name);
+    if (nr == ENOENT)
+        return QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(name);
+    if (nr == EIO)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: der Datenträger meldet einen Lesefehler.").arg(name);
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden (Fehler %2).").arg(name).arg(nr);
 }
 
 // --- Dateizugriff -------------------------------------------------------------------------
@@ -837,7 +917,7 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
                 QFile f(alt);
                 if (!f.open(QIODevice::ReadOnly)) {
                     if (fehler)
-                        *fehler = QStringLiteral("%1: %2").arg(alt, f.errorString());
+                        *fehler = DateiLesenFehlerText(alt);
                     return false;
                 }
                 const QByteArray bytes = f.readAll();
@@ -1199,6 +1279,7 @@ namespace {
 struct JournalNamen {
     QString beschreibung;
     QStringList dateien;
+    JournalBesitzer besitzer; // as its "w" line names it
 };
 
 JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
@@ -1233,6 +1314,10 @@ JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
         }();
         if (teile.first() == "b" && teile.size() == 2) {
             n.beschreibung = QString::fromUtf8(teile.at(1));
+        } else if (teile.first() == "w" && teile.size() == 4) {
+            n.besitzer.kennung = QString::fromUtf8(teile.at(1));
+            n.besitzer.rechner = QString::fromUtf8(teile.at(2));
+            n.besitzer.pid = teile.at(3).toLongLong();
         } else if (teile.first() == "e") {
             if (nurKopf)
                 break;
@@ -1279,13 +1364,17 @@ QList<GefundenesJournal> journaleIn(const QString& ordner)
 class Uebernahmen {
 public:
     explicit Uebernahmen(const QString& ordner) : m_ordner(ordner) {}
-    bool nehmen(const QString& kennung)
+    // False when another holds it, or (*fehler: why) it cannot be taken.
+    bool nehmen(const QString& kennung, QString* fehler = nullptr)
     {
         if (m_sperren.count(kennung) > 0)
             return true;
         auto s = std::make_unique<JournalSperre>(m_ordner, kennung, JournalSperre::Versuchen);
-        if (!s->gehalten())
+        if (!s->gehalten()) {
+            if (fehler)
+                *fehler = s->fehler();
             return false;
+        }
         m_sperren.emplace(kennung, std::move(s));
         return true;
     }
@@ -1390,8 +1479,19 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
     for (GefundenesJournal& j : journaleIn(ordner)) {
-        if (!journale || !uebernommen.nehmen(j.besitzer.kennung)) {
+        // Only a change known to be left over is taken over: one that runs is its program's,
+        // and one whose state cannot be told is neither (its caller says so and writes nothing).
+        QString sperrFehler;
+        if (!journale || JournalAenderungsLage(ordner, j.besitzer).art != AenderungsLage::Liegengeblieben
+            || !uebernommen.nehmen(j.besitzer.kennung, &sperrFehler)) {
             bleiben.insert(j.besitzer.kennung);
+            if (!sperrFehler.isEmpty()) {
+                JournalBericht e;
+                e.ergebnis = JournalBericht::Fehler;
+                e.beschreibung = JournalBeschreibung(ordner, j.name);
+                e.fehler = sperrFehler;
+                berichte << e;
+            }
             continue;
         }
         const QString pfad = voll(ordner, j.name);
@@ -1407,7 +1507,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {
             e.ergebnis = JournalBericht::Fehler;
-            e.fehler = QStringLiteral("Die Datei %1 ist nicht lesbar: %2").arg(pfad, f.errorString());
+            e.fehler = DateiLesenFehlerText(pfad);
             berichte << e;
             bleiben.insert(j.besitzer.kennung);
             continue;
@@ -1498,12 +1598,16 @@ QStringList AlleJournale(const QString& ordner)
 }
 
 
-QString JournalBeschreibung(const QString& ordner, const QString& journal)
+namespace {
+
+// The head of the journal `journal` of `ordner` (the change and its writer), read up to its
+// first entry; empty when it is a link or cannot be read.
+JournalNamen journalKopf(const QString& ordner, const QString& journal)
 {
     const QString pfad = voll(ordner, journal);
     QFile f(pfad);
     if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
-        return QString();
+        return {};
     // The change is named before the first entry: a journal of thousands is not read whole.
     QByteArray kopf;
     while (!f.atEnd() && kopf.size() < kMaxJournal) {
@@ -1512,15 +1616,51 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal)
             break;
         kopf += z;
     }
-    return journalNamen(kopf, true).beschreibung;
+    return journalNamen(kopf, true);
+}
+
+} // namespace
+
+QString JournalBeschreibung(const QString& ordner, const QString& journal)
+{
+    return journalKopf(ordner, journal).beschreibung;
+}
+
+QList<JournalLage> JournalLagen(const QString& ordner)
+{
+    QList<JournalLage> out;
+    for (const GefundenesJournal& j : journaleIn(ordner)) {
+        JournalLage l{j.name, j.besitzer, JournalAenderungsLage(ordner, j.besitzer)};
+        if (l.lage.art == AenderungsLage::Unbestimmt) {
+            // The writer as the journal names it, for what the coordinator is told; its token
+            // is that of its name.
+            const JournalNamen kopf = journalKopf(ordner, j.name);
+            if (kopf.besitzer.kennung == j.besitzer.kennung) {
+                l.besitzer = kopf.besitzer;
+                l.lage = JournalAenderungsLage(ordner, l.besitzer);
+            }
+        }
+        out << l;
+    }
+    return out;
+}
+
+QString JournalUnbestimmtText(const QString& ordner, const JournalLage& lage)
+{
+    const QString was = JournalBeschreibung(ordner, lage.journal);
+    return QStringLiteral("Im Ordner %1 liegt das Protokoll einer unterbrochenen Änderung der Daten%2; ob sie noch "
+                          "läuft, ist nicht festzustellen.")
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)),
+                    was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was))
+        + kCrLf + lage.lage.grund + kCrLf + lage.lage.abhilfe;
 }
 
 QStringList VerwaisteJournale(const QString& ordner)
 {
     QStringList out;
-    for (const GefundenesJournal& j : journaleIn(ordner))
-        if (!JournalBesitzerLebt(ordner, j.besitzer))
-            out << j.name;
+    for (const JournalLage& l : JournalLagen(ordner))
+        if (l.lage.art == AenderungsLage::Liegengeblieben)
+            out << l.journal;
     return out;
 }
 
@@ -1550,11 +1690,13 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         return nein(QStringLiteral("%1 ist kein Protokoll einer Änderung.").arg(journal));
     // The change is this way out's while it runs; one that still runs is not taken back.
     Uebernahmen uebernommen(ordner);
-    if (!uebernommen.nehmen(kennung))
-        return nein(QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal));
+    QString sperrFehler;
+    if (!uebernommen.nehmen(kennung, &sperrFehler))
+        return nein(sperrFehler.isEmpty() ? QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal)
+                                          : sperrFehler);
     QFile f(voll(ordner, journal));
     if (!f.open(QIODevice::ReadOnly))
-        return nein(QStringLiteral("Das Protokoll %1 ist nicht lesbar: %2").arg(journal, f.errorString()));
+        return nein(DateiLesenFehlerText(voll(ordner, journal)));
     JournalPlan plan;
     QList<QByteArray> unlesbar;
     if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))

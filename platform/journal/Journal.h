@@ -66,9 +66,36 @@ struct JournalBesitzer {
     QString rechner; // computer name
     qint64 pid = 0;  // process on that computer
 };
-// Whether the change of the program with token `kennung` in `ordner` still runs: its lock is
-// held (Sperre.h). An empty token (a journal of an earlier version) runs nowhere.
-bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& besitzer);
+// Whether the change of the program with token `besitzer.kennung` in `ordner` runs, decided
+// from what can be read of its lock (Sperre.h), and "cannot be told" is a state of its own:
+//   Laeuft           its lock is held, and nothing says its holder is in no change;
+//   Liegengeblieben  its lock is free, or the journal carries no token (an earlier version's);
+//   Unbestimmt       its lock cannot be tested (a link, a folder, another user's unreadable file,
+//                    a file system without locks), or it is held by another program while this
+//                    one holds the data set's write lock of the folder (JournalAufnahme::erlaubt):
+//                    every change of the data set holds that lock while its journal exists, so
+//                    the holder is in no change of it (a program that hangs).
+// An undetermined change is neither finished nor taken back, and nothing is written over it:
+// `grund` names the lock file and why, `abhilfe` what the coordinator can do.
+struct AenderungsLage {
+    enum Art { Laeuft, Liegengeblieben, Unbestimmt };
+    Art art = Liegengeblieben;
+    QString grund;
+    QString abhilfe;
+};
+AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& besitzer);
+
+// A journal in a folder and the state of its change.
+struct JournalLage {
+    QString journal; // its file name
+    JournalBesitzer besitzer;
+    AenderungsLage lage;
+};
+// Every journal in `ordner` with the state of its change.
+QList<JournalLage> JournalLagen(const QString& ordner);
+// The change of an undetermined journal in the user's words: the folder, the change, why its
+// state cannot be told and what the coordinator can do. The caller adds what is not done.
+QString JournalUnbestimmtText(const QString& ordner, const JournalLage& lage);
 // The computer name journals and presence files carry.
 QString JournalRechnerName();
 // Whether a process of this computer runs.
@@ -102,6 +129,11 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal);
 QString DateiFehlerGrund(int fehlerNr);
 // The message of a failed write into `ordner`: names the folder, never a side file.
 QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
+// The message of a file `pfad` that could not be opened for reading, in the user's words, the
+// system asked again why: one this user may not read is named with the user it belongs to.
+QString DateiLesenFehlerText(const QString& pfad);
+// The name of the user with the id `uid` (its number where the system knows no name).
+QString BenutzerName(uint uid);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).

@@ -267,6 +267,29 @@ QStringList WartendeJournale(const VlGlobal& g)
 
 bool JournalDa(const VlGlobal& g) { return !WartendeJournale(g).isEmpty(); }
 
+// The changes in the data or program folder that are neither known to run nor left over (their
+// lock cannot be tested, or it is held by a program that cannot be in a change): said in a box,
+// and the data set is not opened over them. False when there are such changes.
+bool UnbestimmteAenderungenMelden(const VlGlobal& g)
+{
+    QStringList z;
+    QStringList ordner;
+    for (const QString& o : {g.DatPfad, g.PrgPfad}) {
+        if (o.isEmpty() || ordner.contains(QDir::cleanPath(o)))
+            continue;
+        ordner << QDir::cleanPath(o);
+        for (const JournalLage& l : JournalLagen(QDir::cleanPath(o)))
+            if (l.lage.art == AenderungsLage::Unbestimmt)
+                z << JournalUnbestimmtText(QDir::cleanPath(o), l);
+    }
+    if (z.isEmpty())
+        return true;
+    z << QStringLiteral("Die Daten werden nicht geöffnet, damit nichts über eine halb ausgeführte Änderung geschrieben "
+                        "wird.");
+    msgBox(z.join(QStringLiteral("\r\n\r\n")), AnwendungsTitel, MsgIcon::Critical);
+    return false;
+}
+
 // The waiting changes, one line each: the change in the user's words, never the journal's
 // file name.
 QStringList WartendeAenderungen(const VlGlobal& g)
@@ -422,6 +445,15 @@ LadeErgebnis LadeDaten(VlGlobal& g)
         // acted on (records/dienste/Mehrplatz.h). Without the data set to itself a load then only
         // sweeps side files of programs that are gone.
         const Schreibsperre sperre(g, befund.ablage());
+        // A lock that can be neither waited for nor lifted: its box has said why.
+        if (!sperre && sperre.gemeldet())
+            return LadeErgebnis::Beenden;
+        // Decided with the write lock held where it could be taken: its holder knows that no
+        // other program's change of the data set runs.
+        if (!UnbestimmteAenderungenMelden(g)) {
+            befund.fehlerMelden();
+            return LadeErgebnis::Beenden;
+        }
         wartet = JournalDa(g);
         if (wartet && !sperre) {
             // Refused (its holder busy, or a lock of a program that is gone kept by the user's
@@ -443,7 +475,12 @@ LadeErgebnis LadeDaten(VlGlobal& g)
             // The set stays closed: opened now, it would show files half changed. A change that
             // failed under the write lock says why first.
             befund.fehlerMelden();
-            WartendeAenderungMelden(g, allein.halter());
+            if (!allein.gemeldet())
+                WartendeAenderungMelden(g, allein.halter());
+            return LadeErgebnis::Beenden;
+        }
+        if (!UnbestimmteAenderungenMelden(g)) {
+            befund.fehlerMelden();
             return LadeErgebnis::Beenden;
         }
         befund.fehlerVergessen();

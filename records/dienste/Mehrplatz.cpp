@@ -28,6 +28,7 @@
 #include <unistd.h>
 #endif
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -89,6 +90,45 @@ QString benutzerName()
 QString rechnerName() { return JournalRechnerName(); }
 
 bool prozessLaeuft(qint64 pid) { return JournalProzessLaeuft(pid); }
+
+} // namespace
+
+std::optional<QDateTime> ProzessStart(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    // Field 22 of /proc/<pid>/stat: the start in clock ticks after the system's start, which
+    // /proc/stat gives as "btime" in seconds since the epoch.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile system(QStringLiteral("/proc/stat"));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray z = stat.readAll();
+    const qsizetype klammer = z.lastIndexOf(')');
+    if (klammer < 0)
+        return std::nullopt;
+    // After the name in brackets: field 3 (state) onwards.
+    const QList<QByteArray> felder = z.mid(klammer + 2).split(' ');
+    bool zahl = false;
+    const qint64 ticks = felder.value(19).toLongLong(&zahl);
+    const long proSekunde = ::sysconf(_SC_CLK_TCK);
+    if (!zahl || proSekunde <= 0)
+        return std::nullopt;
+    for (const QByteArray& zeile : system.readAll().split('\n')) {
+        if (!zeile.startsWith("btime "))
+            continue;
+        const qint64 boot = zeile.mid(6).trimmed().toLongLong(&zahl);
+        if (!zahl)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(boot * 1000 + ticks * 1000 / proSekunde);
+    }
+    return std::nullopt;
+#else
+    Q_UNUSED(pid);
+    return std::nullopt;
+#endif
+}
+
+namespace {
 
 // The run of this computer's system: a file written in another run was written by a process
 // that ended when the computer stopped, whatever process has its number now.
@@ -166,6 +206,8 @@ bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
     const int fd = NeueDateiOeffnen(neben);
     if (fd < 0)
         return false;
+    // Read by every program on the data set, whoever started it and whatever its umask.
+    SperrDateiRechteSetzen(fd, QFileInfo(neben).absolutePath());
     QFile f(neben);
     if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -217,6 +259,7 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
     *fd = NeueDateiOeffnen(neben);
     if (*fd < 0)
         return false;
+    SperrDateiRechteSetzen(*fd, QFileInfo(neben).absolutePath());
     if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || !SystemsperreSetzen(*fd, true)) {
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
@@ -319,15 +362,16 @@ QHash<QString, int>& schreibsperrenHier()
     return h;
 }
 
-enum class Systemsperre { Gehalten, Entfernt, Unbekannt };
+enum class Systemsperre { Gehalten, Entfernt, Unentfernbar, Unbekannt };
 
 // The write lock at `pfad`, whose holder keeps the system's lock on it: Gehalten while it
 // does; Entfernt when that lock was free and the file is removed (or was replaced meanwhile);
-// Unbekannt where the file system cannot tell.
-Systemsperre systemsperreFreigeben(const QString& pfad)
+// Unentfernbar when it was free but the file cannot be removed (*fehlerNr: why); Unbekannt
+// where the file system cannot tell.
+Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
 {
     const QByteArray p = QFile::encodeName(pfad);
-    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
     // Holding a read lock on it, this program keeps any other from taking that very file
@@ -337,10 +381,80 @@ Systemsperre systemsperreFreigeben(const QString& pfad)
         ::close(fd);
         return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
     }
-    if (NochUnterDemNamen(fd, pfad))
-        ::unlink(p.constData());
+    Systemsperre ergebnis = Systemsperre::Entfernt;
+    if (NochUnterDemNamen(fd, pfad) && ::unlink(p.constData()) != 0 && errno != ENOENT) {
+        *fehlerNr = errno;
+        ergebnis = Systemsperre::Unentfernbar;
+    }
     ::close(fd);
-    return Systemsperre::Entfernt;
+    return ergebnis;
+}
+
+// Removes the write lock at `pfad` left by a program that is gone; false (*fehlerNr) when it
+// stays.
+bool sperreEntfernen(const QString& pfad, int* fehlerNr)
+{
+    if (::unlink(QFile::encodeName(pfad).constData()) == 0 || errno == ENOENT)
+        return true;
+    *fehlerNr = errno;
+    return false;
+}
+
+// Why the lock file at `pfad` cannot be removed (errno `nr`), in the user's words.
+QString entfernenGrund(const QString& pfad, int nr)
+{
+    const QString ordner = QDir::toNativeSeparators(QFileInfo(pfad).absolutePath());
+    struct stat o {};
+    struct stat d {};
+    const bool ordnerDa = ::stat(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(), &o) == 0;
+    const bool dateiDa = ::lstat(QFile::encodeName(pfad).constData(), &d) == 0;
+    if (dateiDa && S_ISDIR(d.st_mode))
+        return QStringLiteral("an ihrer Stelle steht ein Ordner");
+    switch (nr) {
+    case EROFS:
+        return QStringLiteral("der Datenträger des Ordners %1 ist schreibgeschützt").arg(ordner);
+    case EPERM:
+    case EACCES:
+        if (ordnerDa && (o.st_mode & S_ISVTX) && dateiDa && d.st_uid != ::geteuid() && o.st_uid != ::geteuid())
+            return QStringLiteral("im Ordner %1 darf nur der Besitzer einer Datei sie löschen (oder der des Ordners, "
+                                  "%2), und die Datei gehört dem Benutzer %3")
+                .arg(ordner, BenutzerName(o.st_uid), BenutzerName(d.st_uid));
+        return QStringLiteral("Sie (Benutzer %1) haben keine Berechtigung, im Ordner %2 Dateien zu löschen")
+            .arg(BenutzerName(::geteuid()), ordner);
+    default:
+        return DateiFehlerGrund(nr);
+    }
+}
+
+// What stands at the write lock's name when it is no lock file this program can read: a link,
+// a folder, anything but a plain file, or another user's file this user may not open; empty
+// for a plain file that can be read (or nothing there).
+QString sperrDateiFremd(const QString& pfad)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QString();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht eine Verknüpfung (auf %2), keine "
+                              "Sperre des Programms.")
+            .arg(name, QDir::toNativeSeparators(QFile::symLinkTarget(pfad)));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht ein Ordner, keine Sperre des "
+                              "Programms.")
+            .arg(name);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht keine gewöhnliche Datei.").arg(name);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    return QStringLiteral("Die Sperre des Datenbestands %1 kann von Ihnen (Benutzer %2) nicht gelesen werden; sie "
+                          "gehört dem Benutzer %3. Ob das Programm, das sie hält, noch läuft, ist nicht festzustellen.")
+        .arg(name, BenutzerName(::geteuid()), BenutzerName(st.st_uid));
 }
 
 // The user told what was done with a change another program left over. A refused one says
@@ -445,7 +559,15 @@ bool Teilnehmer::beendetHier() const
         return false;
     if (!boot.isEmpty() && !bootKennung().isEmpty() && boot != bootKennung())
         return true;
-    return !prozessLaeuft(pid);
+    if (!prozessLaeuft(pid))
+        return true;
+    // The writer was running when it wrote its file, so a process with its number that started
+    // later is another program, which got the number after the writer had ended.
+    QDateTime geschrieben = lebenszeichen;
+    if (start.isValid() && (!geschrieben.isValid() || start < geschrieben))
+        geschrieben = start;
+    const std::optional<QDateTime> gestartet = ProzessStart(pid);
+    return geschrieben.isValid() && gestartet && *gestartet > geschrieben.addSecs(2);
 }
 
 QString Teilnehmer::beschreibung() const
@@ -749,7 +871,37 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         schlange.anstellen();
         Teilnehmer t;
         const QFileInfo sperrInfo(pfad);
-        const bool belegt = sperrInfo.exists();
+        const bool belegt = AustauschPfadDa(pfad);
+        // A lock nobody can be asked about or waited for, or one that cannot be lifted, ends
+        // the attempt at once, named with what the coordinator can do; it never loops.
+        const auto aufgeben = [&](const QString& text) {
+            schlange.verlassen();
+            msgBox(text + kCrLf + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht "
+                                                 "geändert werden."),
+                   kTitel, MsgIcon::Critical);
+            m_halter = t;
+            m_gemeldet = true;
+        };
+        const auto nichtAufhebbar = [&](int nr) {
+            aufgeben(QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von einem Programm, das nicht mehr "
+                                    "läuft%2, kann aber nicht aufgehoben werden: %3.")
+                         .arg(QDir::toNativeSeparators(QDir::cleanPath(g.DatPfad)),
+                              leer(t) ? QString() : QStringLiteral(" (%1)").arg(t.beschreibung()), entfernenGrund(pfad, nr))
+                     + kCrLf
+                     + QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, "
+                                      "entfernen; danach öffnen Sie die Daten erneut.")
+                           .arg(QDir::toNativeSeparators(pfad)));
+        };
+        if (belegt) {
+            if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
+                aufgeben(fremd + kCrLf
+                         + QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann "
+                                          "der Koordinator %1 entfernen (oder einer Sperrdatei Leserecht für alle "
+                                          "Benutzer des Datenordners geben); danach öffnen Sie die Daten erneut.")
+                               .arg(QDir::toNativeSeparators(pfad)));
+                return;
+            }
+        }
         const bool gelesen = belegt && eintragLesen(pfad, t);
         if (belegt) {
             if (!QFileInfo::exists(pfad)) {
@@ -758,9 +910,13 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
             }
             if (!gelesen || !t.lebenszeichen.isValid())
                 t.lebenszeichen = sperrInfo.lastModified();
+            int nr = 0;
             if (gelesen && t.token == s.einstellung.token) {
                 // Our own lock, left by a run that ended without removing it.
-                QFile::remove(pfad);
+                if (!sperreEntfernen(pfad, &nr)) {
+                    nichtAufhebbar(nr);
+                    return;
+                }
                 continue;
             }
             if (!gelesen || leer(t)) {
@@ -775,17 +931,24 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                     QThread::msleep(20);
                     continue;
                 }
-                QFile::remove(pfad);
                 leerSeit.invalidate();
+                if (!sperreEntfernen(pfad, &nr)) {
+                    nichtAufhebbar(nr);
+                    return;
+                }
                 continue;
             }
             leerSeit.invalidate();
             // A holder that keeps the system's lock on the file is there exactly as long as
             // that lock is held: gone, its lock is stale at once, on any computer; there, it
             // is never stale, whatever its process number or age.
-            const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad) : Systemsperre::Unbekannt;
+            const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
             if (sys == Systemsperre::Entfernt)
                 continue;
+            if (sys == Systemsperre::Unentfernbar) {
+                nichtAufhebbar(nr);
+                return;
+            }
             if (sys == Systemsperre::Unbekannt && t.verwaist(s.einstellung.sperreVerwaistStunden)) {
                 schlange.verlassen();
                 if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
@@ -793,7 +956,10 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                     m_halter.behalten = true;
                     return;
                 }
-                QFile::remove(pfad);
+                if (!sperreEntfernen(pfad, &nr)) {
+                    nichtAufhebbar(nr);
+                    return;
+                }
                 continue;
             }
         }
@@ -854,6 +1020,7 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang, QList<JournalB
         auto sperre = std::make_unique<Schreibsperre>(g, befund);
         if (!sperre->gehalten()) {
             m_halter = {sperre->halter()};
+            m_gemeldet = sperre->gemeldet();
             return;
         }
         QList<Teilnehmer> andere = AndereTeilnehmer(g);

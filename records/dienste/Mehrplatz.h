@@ -95,11 +95,15 @@ struct Teilnehmer {
     // lock or loads the data set).
     bool verwaist(double ohneLebenszeichenStunden) const;
     // Written on this computer by a process that is no longer running (or before the
-    // computer was started again).
+    // computer was started again, or by a process that ended before the one now holding its
+    // process number started).
     bool beendetHier() const;
     // "user auf computer (seit dd.MM.yyyy hh:mm)".
     QString beschreibung() const;
 };
+
+// When the process `pid` of this computer started; nullopt when that cannot be read.
+std::optional<QDateTime> ProzessStart(qint64 pid);
 
 // The programs other than this one that have the data folder of g open, by their presence
 // files (orphaned ones of other computers included; see Teilnehmer::verwaist). Empty or
@@ -145,10 +149,15 @@ public:
     explicit operator bool() const { return m_gehalten; }
     // Refused: the program that held the lock, as far as its file named it.
     const Teilnehmer& halter() const { return m_halter; }
+    // Refused because the lock can be neither waited for nor lifted (a lock left by a program
+    // that is gone that cannot be removed, an unreadable lock file or something else at its
+    // name); a box has said so, naming the folder, the cause and what the coordinator can do.
+    bool gemeldet() const { return m_gemeldet; }
 
 private:
     VlGlobal& m_g;
     bool m_gehalten = false;
+    bool m_gemeldet = false;
     Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
 };
@@ -172,10 +181,13 @@ public:
     // Refused: who holds the data set (the other programs that have it open, or the holder
     // of its write lock).
     const QList<Teilnehmer>& halter() const { return m_halter; }
+    // Refused as Schreibsperre::gemeldet says: a box has said why.
+    bool gemeldet() const { return m_gemeldet; }
 
 private:
     std::unique_ptr<Schreibsperre> m_sperre;
     QList<Teilnehmer> m_halter;
+    bool m_gemeldet = false;
 };
 
 // --- Files read and written under the lock -----------------------------------------------

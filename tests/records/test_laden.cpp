@@ -9,6 +9,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -16,12 +17,17 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -482,4 +488,200 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
         << qPrintable(kaesten.at(1).text);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
+}
+
+namespace {
+
+// The test's loads run as another user than the one that made the lock files (where the test
+// runs as root: an effective user id of its own for the guard's lifetime), so that a file only
+// its maker may read is unreadable to the load.
+class AlsAndererBenutzer {
+public:
+    static constexpr uid_t kUid = 4002;
+    AlsAndererBenutzer()
+    {
+        if (::geteuid() == 0)
+            m_aktiv = ::setresgid(gid_t(-1), kUid, gid_t(-1)) == 0 && ::setresuid(uid_t(-1), kUid, uid_t(-1)) == 0;
+    }
+    ~AlsAndererBenutzer()
+    {
+        if (m_aktiv && (::setresuid(uid_t(-1), 0, uid_t(-1)) != 0 || ::setresgid(gid_t(-1), 0, gid_t(-1)) != 0))
+            std::abort(); // the other tests must not go on as that user
+    }
+
+private:
+    bool m_aktiv = false;
+};
+
+// Everything below `pfad` readable and writable by every user, as a data folder shared by
+// several accounts is.
+void fuerAlle(const QString& pfad)
+{
+    ::chmod(QFile::encodeName(pfad).constData(), QFileInfo(pfad).isDir() ? 0777 : 0666);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!QFileInfo(p).isSymLink())
+            ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666);
+    }
+}
+
+// Whatever stands at `pfad` removed, a link without what it leads to.
+void wegraeumen(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    if (fi.isDir() && !fi.isSymLink())
+        QDir(pfad).removeRecursively();
+    else
+        QFile::remove(pfad);
+}
+
+} // namespace
+
+// Whether the change of a journal runs is decided from what can be read of its lock file, and
+// "cannot be told" is a state of its own, table by the lock file's state and by who holds the
+// data set's write lock. Free or missing: the change is left over and taken back (or, while
+// another program holds the write lock, waits and the set stays closed). Held: while another
+// program holds the write lock, the change runs and the set opens beside it untouched; while
+// this load holds the write lock, no change of the data set can run, so the holder hangs. A
+// lock file that cannot be tested (unreadable to this user, a link, a folder) and a hanging
+// holder: the set is not opened, the box names the lock file and what the coordinator can do,
+// and nothing is changed. No load ever opens over a half-done change that is not running.
+TEST_F(Laden, AChangeWhoseLockCannotBeToldIsNeitherRunningNorLeftOver)
+{
+    const QString kennung = "FREMD7";
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
+    // The half-done change as it lies, for every row afresh.
+    QMap<QString, QByteArray> aenderung;
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n) && JournalSperrKennung(n).isEmpty())
+            aenderung.insert(n, lesen(dat + n));
+    ASSERT_EQ(aenderung.size(), 2) << qPrintable(QStringList(aenderung.keys()).join(", "));
+    const QString journal = JournalName(true, kennung);
+    const QString sperrDatei = dat + JournalSperrName(kennung);
+    const QString sperrName = QDir::toNativeSeparators(QDir::cleanPath(sperrDatei));
+    const QByteArray dzsn = lesen(dat + "DZSN.DAT");
+    ASSERT_TRUE(schreiben(tmp.path() + "/draussen", "fremd"));
+    fuerAlle(tmp.path());
+
+    enum class Lage { Zurueckgenommen, Wartet, Laeuft, Unbestimmt };
+    using L = Lage;
+    const struct {
+        const char* sperre;
+        std::function<void()> anlegen;
+        bool halter;     // a program of its own holds the lock of the change
+        bool angehalten; // ... and is stopped
+        Lage ohneFremdeSchreibsperre, beiFremderSchreibsperre;
+    } faelle[] = {
+        {"missing", [] {}, false, false, L::Zurueckgenommen, L::Wartet},
+        {"free", [&] { ASSERT_TRUE(schreiben(sperrDatei, {})); }, false, false, L::Zurueckgenommen, L::Wartet},
+        {"held", [] {}, true, false, L::Unbestimmt, L::Laeuft},
+        {"held by a stopped process", [] {}, true, true, L::Unbestimmt, L::Laeuft},
+        {"unreadable to this user",
+         [&] {
+             ASSERT_TRUE(schreiben(sperrDatei, {}));
+             ::chmod(QFile::encodeName(sperrDatei).constData(), ::geteuid() == 0 ? 0600 : 0);
+         },
+         false, false, L::Unbestimmt, L::Unbestimmt},
+        {"a link out of the folder", [&] { ASSERT_TRUE(QFile::link(tmp.path() + "/draussen", sperrDatei)); }, false,
+         false, L::Unbestimmt, L::Unbestimmt},
+        {"a link leading nowhere", [&] { ASSERT_TRUE(QFile::link(tmp.path() + "/nirgends", sperrDatei)); }, false,
+         false, L::Unbestimmt, L::Unbestimmt},
+        {"a link to DZSN.DAT", [&] { ASSERT_EQ(::symlink("DZSN.DAT", QFile::encodeName(sperrDatei).constData()), 0); },
+         false, false, L::Unbestimmt, L::Unbestimmt},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(sperrDatei + "/inhalt")); }, false, false, L::Unbestimmt,
+         L::Unbestimmt},
+    };
+    for (const auto& f : faelle) {
+        for (const bool fremdeSchreibsperre : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("lock file: %1; write lock held by %2")
+                             .arg(QLatin1String(f.sperre), fremdeSchreibsperre ? "another program" : "nobody")
+                             .toStdString());
+            const Lage erwartet = fremdeSchreibsperre ? f.beiFremderSchreibsperre : f.ohneFremdeSchreibsperre;
+            // The folder as the killed save left it, the lock file as the row says.
+            for (const QString& n : QDir(dat).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (IstAustauschDatei(n) || IstMehrplatzDatei(n) || n == "sicherungen")
+                    wegraeumen(dat + n);
+            for (auto it = aenderung.begin(); it != aenderung.end(); ++it)
+                ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 neu}"));
+            ASSERT_NO_FATAL_FAILURE(f.anlegen());
+            QProcess halter;
+            if (f.halter) {
+                halter.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
+                ASSERT_TRUE(halter.waitForStarted());
+                ASSERT_TRUE(test::AusgabeBis(halter, "gehalten").contains("gehalten"));
+                if (f.angehalten)
+                    ::kill(pid_t(halter.processId()), SIGSTOP);
+            }
+            // Another program in the middle of a change of its own: its change's lock and the
+            // system's lock on the write lock, whose file names it.
+            QProcess schreiber;
+            if (fremdeSchreibsperre) {
+                const QString sperre = dat + mehrplatz::SperrDatei;
+                ASSERT_TRUE(schreiben(sperre, QByteArray()));
+                schreiber.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS3", sperre});
+                ASSERT_TRUE(schreiber.waitForStarted());
+                ASSERT_TRUE(test::AusgabeBis(schreiber, "gehalten").contains("gehalten"));
+                ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=ANDERS3\n"
+                                                             "systemsperre=1\n")
+                                                  .arg(hier())
+                                                  .arg(schreiber.processId())
+                                                  .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                                  .toUtf8()));
+            }
+            fuerAlle(dat);
+            if (f.sperre == QLatin1String("unreadable to this user"))
+                ::chmod(QFile::encodeName(sperrDatei).constData(), ::geteuid() == 0 ? 0600 : 0);
+            dialoge.clear();
+            // Waiting for the write lock another program holds is given up.
+            dialoge.beimKasten = [this](const MessageRequest& r) {
+                if (r.buttons == MsgButtons::RetryCancel)
+                    dialoge.answerMessage(MsgAnswer::Cancel);
+            };
+            LadeErgebnis e;
+            {
+                const AlsAndererBenutzer anderer;
+                VlGlobal h;
+                h.DatPfad = dat;
+                h.PrgPfad = prg;
+                h.BasisPfad = prg;
+                MehrplatzEinstellungen(h).wartezeitMs = 100;
+                e = LadeDaten(h);
+                AnwesenheitAbmelden(h);
+            }
+            dialoge.beimKasten = {};
+            if (f.halter)
+                halter.kill(), halter.waitForFinished();
+            if (fremdeSchreibsperre)
+                schreiber.kill(), schreiber.waitForFinished();
+
+            const QString kaesten = kastenText(dialoge.messages());
+            EXPECT_EQ(e, erwartet == L::Zurueckgenommen || erwartet == L::Laeuft ? LadeErgebnis::Geladen
+                                                                                  : LadeErgebnis::Beenden)
+                << qPrintable(kaesten);
+            EXPECT_EQ(lesen(rtf), erwartet == L::Zurueckgenommen ? "{\\rtf1 alt}" : "{\\rtf1 neu}");
+            EXPECT_EQ(QFileInfo::exists(dat + journal), erwartet != L::Zurueckgenommen);
+            EXPECT_EQ(lesen(dat + "DZSN.DAT"), dzsn);
+            EXPECT_EQ(lesen(tmp.path() + "/draussen"), "fremd");
+            bool genannt = false;
+            for (const MessageRequest& m : dialoge.messages())
+                genannt = genannt
+                    || (m.icon == MsgIcon::Critical && m.text.contains(sperrName) && m.text.contains("Koordinator")
+                        && m.text.contains(kAenderung) && m.text.contains("nicht geöffnet"));
+            EXPECT_EQ(genannt, erwartet == L::Unbestimmt) << qPrintable(kaesten);
+            if (erwartet == L::Zurueckgenommen)
+                EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
+            wegraeumen(sperrDatei);
+        }
+    }
 }
