@@ -874,31 +874,34 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         const bool belegt = AustauschPfadDa(pfad);
         // A lock nobody can be asked about or waited for, or one that cannot be lifted, ends
         // the attempt at once, named with what the coordinator can do; it never loops.
-        const auto aufgeben = [&](const QString& text) {
+        const auto aufgeben = [&](const QString& grund, const QString& abhilfe) {
             schlange.verlassen();
-            msgBox(text + kCrLf + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht "
-                                                 "geändert werden."),
+            msgBox(grund + kCrLf
+                       + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht geändert "
+                                        "werden.")
+                       + kCrLf + abhilfe,
                    kTitel, MsgIcon::Critical);
             m_halter = t;
             m_gemeldet = true;
         };
         const auto nichtAufhebbar = [&](int nr) {
-            aufgeben(QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von einem Programm, das nicht mehr "
-                                    "läuft%2, kann aber nicht aufgehoben werden: %3.")
+            aufgeben(QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von %2, das nicht mehr läuft, kann "
+                                    "aber nicht aufgehoben werden: %3.")
                          .arg(QDir::toNativeSeparators(QDir::cleanPath(g.DatPfad)),
-                              leer(t) ? QString() : QStringLiteral(" (%1)").arg(t.beschreibung()), entfernenGrund(pfad, nr))
-                     + kCrLf
-                     + QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, "
-                                      "entfernen; danach öffnen Sie die Daten erneut.")
-                           .arg(QDir::toNativeSeparators(pfad)));
+                              leer(t) ? QStringLiteral("einem Programm")
+                                      : QStringLiteral("%1, einem Programm,").arg(t.beschreibung()),
+                              entfernenGrund(pfad, nr)),
+                     QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, entfernen; "
+                                    "danach öffnen Sie die Daten erneut.")
+                         .arg(QDir::toNativeSeparators(pfad)));
         };
         if (belegt) {
             if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
-                aufgeben(fremd + kCrLf
-                         + QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann "
-                                          "der Koordinator %1 entfernen (oder einer Sperrdatei Leserecht für alle "
-                                          "Benutzer des Datenordners geben); danach öffnen Sie die Daten erneut.")
-                               .arg(QDir::toNativeSeparators(pfad)));
+                aufgeben(fremd,
+                         QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann der "
+                                        "Koordinator %1 entfernen (eine Sperre des Programms auch mit Leserecht für alle "
+                                        "Benutzer des Datenordners versehen); danach öffnen Sie die Daten erneut.")
+                             .arg(QDir::toNativeSeparators(pfad)));
                 return;
             }
         }

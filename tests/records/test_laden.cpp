@@ -18,12 +18,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -682,6 +684,85 @@ TEST_F(Laden, AChangeWhoseLockCannotBeToldIsNeitherRunningNorLeftOver)
             if (erwartet == L::Zurueckgenommen)
                 EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
             wegraeumen(sperrDatei);
+        }
+    }
+}
+
+// A write lock left by a program that is gone, in a folder where this user cannot remove it (a
+// folder that cannot be written, a sticky folder whose lock file belongs to another user): the
+// load ends within a second with a box naming the folder and the cause, and the lock stays. A
+// lock of this version (its holder's system lock free), one of an earlier version whose process
+// is gone (after the question, answered "Ja") and an empty one alike.
+TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndTheCause)
+{
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    const QString ordnerName = QDir::toNativeSeparators(QDir::cleanPath(dat));
+    const auto eintrag = [this](bool systemsperre) {
+        return QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=ALT4\n%4")
+            .arg(hier())
+            .arg(test::BeendeterProzess())
+            .arg(QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate),
+                 systemsperre ? QStringLiteral("systemsperre=1\n") : QString())
+            .toUtf8();
+    };
+    const struct {
+        const char* sperre;
+        QByteArray inhalt;
+        QList<MsgAnswer> antworten;
+    } sperren[] = {
+        {"this version's, its holder gone", eintrag(true), {}},
+        {"an earlier version's, its process gone", eintrag(false), {MsgAnswer::Yes}},
+        {"empty", QByteArray(), {}},
+    };
+    const struct {
+        const char* ordner;
+        mode_t modus;
+        bool andererBesitzer; // the lock file belongs to another user than the load's
+        const char* grund;
+    } ordner[] = {
+        {"a folder this user cannot write", 0555, false, "keine Berechtigung, im Ordner"},
+        {"a sticky folder, the lock another user's", 01777, true, "darf nur der Besitzer einer Datei sie löschen"},
+    };
+    fuerAlle(tmp.path());
+    for (const auto& o : ordner) {
+        if (o.andererBesitzer && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a file to another user\n", o.ordner);
+            continue;
+        }
+        for (const auto& s : sperren) {
+            SCOPED_TRACE(QStringLiteral("%1; lock %2").arg(QLatin1String(o.ordner), QLatin1String(s.sperre)).toStdString());
+            ::chmod(QFile::encodeName(dat).constData(), 0777);
+            ASSERT_TRUE(schreiben(sperre, s.inhalt));
+            ::chmod(QFile::encodeName(sperre).constData(), 0666);
+            if (o.andererBesitzer)
+                ASSERT_EQ(::chown(QFile::encodeName(sperre).constData(), 4001, 4001), 0);
+            ::chmod(QFile::encodeName(dat).constData(), o.modus);
+            dialoge.clear();
+            for (const MsgAnswer a : s.antworten)
+                dialoge.answerMessage(a);
+            QElapsedTimer uhr;
+            LadeErgebnis e;
+            {
+                const AlsAndererBenutzer anderer;
+                VlGlobal h;
+                h.DatPfad = dat;
+                h.PrgPfad = prg;
+                h.BasisPfad = prg;
+                uhr.start();
+                e = LadeDaten(h);
+            }
+            const qint64 dauer = uhr.elapsed();
+            ::chmod(QFile::encodeName(dat).constData(), 0777);
+            EXPECT_EQ(e, LadeErgebnis::Beenden);
+            EXPECT_LT(dauer, 1000);
+            ASSERT_FALSE(dialoge.messages().isEmpty());
+            const MessageRequest m = dialoge.messages().last();
+            EXPECT_EQ(m.icon, MsgIcon::Critical);
+            EXPECT_TRUE(m.text.contains(ordnerName) && m.text.contains(QString::fromUtf8(o.grund))
+                        && m.text.contains("Koordinator"))
+                << qPrintable(m.text);
+            EXPECT_TRUE(QFileInfo::exists(sperre));
+            QFile::remove(sperre);
         }
     }
 }
