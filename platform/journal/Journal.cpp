@@ -1043,21 +1043,20 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert)
+                    QStringList* geaendert, QStringList* beiseite)
 {
     const auto nein = [grund](const QString& text) {
         if (grund)
             *grund = text;
         return false;
     };
+    // Every file changed since is named, not only the first.
+    QStringList seitherGeaenderte;
     const auto seither = [&](const QString& datei) {
         const QString wer = seitherGeaendert(ordner, datei);
         if (geaendert)
             *geaendert << wer;
-        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, "
-                                   "den die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
-                                   "überschrieben.")
-                        .arg(wer));
+        seitherGeaenderte << wer;
     };
     // Without checksums nothing shows that a file is the one the change found, kept or made.
     if (!plan.mitPruefsumme)
@@ -1094,9 +1093,20 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                     // deleted since (a data file left empty goes at the end of a run), which
                     // comes back as it was.
                     const bool weg = e.ab < 0 && !da(ziel);
-                    if (!weg && !e.offen && !passt(ziel, e.altSumme, e.ab)
-                        && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab)))
-                        return seither(e.ziel);
+                    if (!weg && !passt(ziel, e.altSumme, e.ab) && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab))) {
+                        // Neither state. Where what the change left is not known (its own code
+                        // may still have been writing the file) or the change removed the file
+                        // (one stands at its name now), that content is set aside first, where
+                        // the caller can: nothing is put back over it. A folder there is the
+                        // user's and never moved: putting the file back fails on it.
+                        const QFileInfo steht(ziel);
+                        if ((e.offen || e.art == JournalEintrag::Entfernen) && beiseite) {
+                            if (!steht.isDir() || steht.isSymLink())
+                                *beiseite << e.ziel;
+                        } else {
+                            seither(e.ziel);
+                        }
+                    }
                 } else if (!passt(ziel, e.altSumme, e.ab)) {
                     // The copy is gone: right only when it is back in its place already.
                     return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
@@ -1118,8 +1128,10 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 return nein(QStringLiteral("Für %1 ist keine Prüfsumme verzeichnet; die Datei wird nicht %2.")
                                 .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
                                                                                : QStringLiteral("ersetzt")));
-            if (!passt(ziel, e.altSumme))
-                return seither(e.ziel);
+            if (!passt(ziel, e.altSumme)) {
+                seither(e.ziel);
+                continue;
+            }
         }
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
@@ -1134,6 +1146,16 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
             return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
         }
     }
+    if (seitherGeaenderte.size() == 1)
+        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, den "
+                                   "die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
+                                   "überschrieben.")
+                        .arg(seitherGeaenderte.first()));
+    if (!seitherGeaenderte.isEmpty())
+        return nein(QStringLiteral("Die Dateien %1 halten weder ihren Stand vor der unterbrochenen Änderung noch den, "
+                                   "den die Änderung verzeichnet hat: sie wurden seither geändert und werden nicht "
+                                   "überschrieben.")
+                        .arg(JournalDateienText(seitherGeaenderte)));
     return true;
 }
 
@@ -1263,6 +1285,70 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     if (!ablegen(journal))
         return false;
     fs.ordnerSichern(ziel);
+    fs.ordnerSichern(ordner);
+    return true;
+}
+
+QString JournalAbgelehntOrdner(const QString& ordner, const QString& journal)
+{
+    QDateTime zeit = QFileInfo(voll(ordner, journal)).lastModified();
+    if (!zeit.isValid())
+        zeit = QDateTime::currentDateTime();
+    const QString basis = voll(ordner, QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
+                                           + zeit.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    QString kandidat = basis;
+    for (int n = 2; QFileInfo::exists(kandidat + QStringLiteral("/Protokoll_der_Aenderung.txt")); ++n)
+        kandidat = basis + QLatin1Char('_') + QString::number(n);
+    return kandidat;
+}
+
+bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                     const QStringList& dateien, const QString& ablage, QString* fehler)
+{
+    if (dateien.isEmpty())
+        return true;
+    const QString ziel = voll(ablage, QStringLiteral("Seither_geaendert"));
+    QStringList zielOrdner;
+    for (const QString& datei : dateien) {
+        const auto e = std::find_if(plan.eintraege.cbegin(), plan.eintraege.cend(),
+                                    [&datei](const JournalEintrag& x) { return x.ziel == datei; });
+        if (e == plan.eintraege.cend())
+            continue;
+        const QString quelle = voll(ordner, e->ziel);
+        const QString nach = freierName(
+            voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
+        const QString teil = QFileInfo(nach).absolutePath();
+        if (!QFileInfo(teil).isDir() && !QDir().mkpath(teil)) {
+            if (fehler)
+                *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(teil));
+            return false;
+        }
+        if (!zielOrdner.contains(teil))
+            zielOrdner << teil;
+        if (e->ab < 0) {
+            if (!fs.umbenennen(quelle, nach, fehler))
+                return false;
+            continue;
+        }
+        // A part of a file that holds other records too: its bytes are copied, and the old
+        // ones then go back in their place.
+        QFile f(quelle);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(e->ab)) {
+            if (fehler)
+                *fehler = DateiLesenFehlerText(quelle);
+            return false;
+        }
+        const QByteArray bytes = f.read(e->altSumme.groesse);
+        if (f.error() != QFileDevice::NoError) {
+            if (fehler)
+                *fehler = DateiLesenFehlerText(quelle);
+            return false;
+        }
+        if (!fs.schreiben(nach, bytes, fehler))
+            return false;
+    }
+    for (const QString& o : std::as_const(zielOrdner))
+        fs.ordnerSichern(o);
     fs.ordnerSichern(ordner);
     return true;
 }
@@ -1475,6 +1561,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     struct Vorhaben {
         GefundenesJournal journal;
         JournalPlan plan;
+        QStringList beiseite; // files that hold neither state, set aside before the taking back
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
@@ -1512,7 +1599,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             bleiben.insert(j.besitzer.kennung);
             continue;
         }
-        Vorhaben v{j, {}};
+        Vorhaben v{j, {}, {}};
         QString grund;
         const QByteArray text = journalInhalt(f);
         const bool gelesen = JournalLesen(text, v.plan);
@@ -1523,7 +1610,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit)) {
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite)) {
             vorhaben << v;
             continue;
         } else {
@@ -1547,7 +1634,14 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         JournalBericht e;
         e.beschreibung = v.plan.beschreibung;
         QString fehler;
-        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler);
+        bool ok = true;
+        if (j.zurueck && !v.beiseite.isEmpty()) {
+            e.ablage = JournalAbgelehntOrdner(ordner, j.name);
+            for (const QString& d : std::as_const(v.beiseite))
+                e.beiseite << seitherGeaendert(ordner, d);
+            ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
+        }
+        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler));
         if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
@@ -1674,7 +1768,11 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
     return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
 }
 
-JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
+namespace {
+
+// The first way out, or (handeln false) only whether it would act: Nichts then, or Abgelehnt
+// with why not.
+JournalBericht kopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff, bool handeln)
 {
     Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
     JournalBericht b;
@@ -1757,9 +1855,19 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
                             .arg(e.ziel));
     }
     QString grund;
-    if (!JournalPruefen(ordner, plan, true, &grund, &b.geaendertSeit))
+    QStringList beiseite;
+    if (!JournalPruefen(ordner, plan, true, &grund, &b.geaendertSeit, &beiseite))
         return nein(grund);
+    if (!handeln)
+        return b;
     QString fehler;
+    if (!beiseite.isEmpty()) {
+        b.ablage = JournalAbgelehntOrdner(ordner, journal);
+        if (!JournalSeitherGeaenderteAblegen(fs, ordner, plan, beiseite, b.ablage, &fehler))
+            return nein(fehler);
+        for (const QString& d : std::as_const(beiseite))
+            b.beiseite << seitherGeaendert(ordner, d);
+    }
     QStringList erledigt;
     if (!JournalZurueck(fs, ordner, plan, &fehler, &erledigt)) {
         if (erledigt.isEmpty())
@@ -1792,6 +1900,55 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         b.dateien << e.ziel;
     b.ergebnis = JournalBericht::Zurueckgenommen;
     return b;
+}
+
+} // namespace
+
+JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
+{
+    return kopienZuruecklegen(ordner, journal, zugriff, true);
+}
+
+bool JournalKopienMoeglich(const QString& ordner, const QString& journal, QString* grund)
+{
+    const JournalBericht b = kopienZuruecklegen(ordner, journal, nullptr, false);
+    if (grund)
+        *grund = b.fehler;
+    return b.ergebnis == JournalBericht::Nichts;
+}
+
+QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QString& journal)
+{
+    QList<JournalDateiStand> out;
+    QFile f(voll(ordner, journal));
+    if (linkImPfad(ordner, journal) || !f.open(QIODevice::ReadOnly))
+        return out;
+    JournalPlan plan;
+    QList<QByteArray> unlesbar;
+    if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))
+        return out;
+    for (const JournalEintrag& e : std::as_const(plan.eintraege)) {
+        JournalDateiStand d;
+        d.ziel = e.ziel;
+        d.ab = e.ab;
+        d.laenge = e.ab >= 0 ? e.altSumme.groesse : 0;
+        const QString ziel = voll(ordner, e.ziel);
+        if (linkImWeg(ordner, e.ziel, true))
+            d.stand = JournalDateiStand::Weder;
+        else if (e.ab < 0 && !da(ziel))
+            // Not there: removed as the change meant to, not yet created, or missing.
+            d.stand = e.art == JournalEintrag::Entfernen ? JournalDateiStand::Nachher
+                : e.hatteAlt                               ? JournalDateiStand::Fehlt
+                                                           : JournalDateiStand::Vorher;
+        else if (e.hatteAlt && e.altSumme.da() && passt(ziel, e.altSumme, e.ab))
+            d.stand = JournalDateiStand::Vorher;
+        else if (e.art == JournalEintrag::Ersetzen && e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab))
+            d.stand = JournalDateiStand::Nachher;
+        else
+            d.stand = JournalDateiStand::Weder;
+        out << d;
+    }
+    return out;
 }
 
 namespace {
@@ -1827,12 +1984,23 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
     case JournalBericht::Vollendet:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.").arg(was, ordner)
             + kCrLf + QStringLiteral("Die Daten sind vollständig geändert.");
-    case JournalBericht::Zurueckgenommen:
-        return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
+    case JournalBericht::Zurueckgenommen: {
+        QString text =
+            QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
             + kCrLf
             + (b.dateien.isEmpty() ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
                                    : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
                                          .arg(JournalDateienText(b.dateien)));
+        if (!b.beiseite.isEmpty())
+            text += kCrLf
+                + QStringLiteral("Nicht verloren ist, was seither in %1 stand: die Dateien hielten weder ihren Stand "
+                                 "vor der Änderung noch den, den die Änderung geschrieben hat, und wurden, bevor ihr "
+                                 "alter Stand zurückgelegt wurde, unverändert in den Ordner %2 gelegt. Prüfen Sie, ob "
+                                 "darin später Eingegebenes steht, und übertragen Sie es erneut.")
+                      .arg(JournalDateienText(b.beiseite),
+                           QDir::toNativeSeparators(b.ablage + QStringLiteral("/Seither_geaendert")));
+        return text;
+    }
     case JournalBericht::Verworfen:
         // Whether the change had begun is told by its side files (see beendet()).
         return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer Änderung, zu der kein Protokoll mehr vorliegt.")

@@ -269,7 +269,11 @@ struct JournalBericht {
     QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable
     QStringList geaendertSeit; // Abgelehnt: files changed since the change left them ("name" or
                                // "name (von wem)")
-    QString ablage;       // Verworfen: the folder the side files were set aside into
+    QStringList beiseite;      // Zurueckgenommen: files that held neither state, set aside into
+                               // `ablage` before their old content was put back ("name" or
+                               // "name (von wem)")
+    QString ablage;       // Verworfen: the folder the side files were set aside into;
+                          // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
                                 // last step) rather than not begun
     QList<JournalBericht> weitere; // further journals of programs that are gone
@@ -291,11 +295,27 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
 // a data file's place whose content is not what the journal kept, remove a file the change
 // did not add, or replace a file without keeping it; or when a file of the change holds
 // neither what the change left in it nor what the step would make of it (changed since:
-// *geaendert names it). Every copy it would put back, every file it would replace or remove
-// and every file it created must be bound to a checksum in it: a journal without them (an
-// earlier version's, or forged) is refused.
+// *geaendert names every such file). Every copy it would put back, every file it would replace
+// or remove and every file it created must be bound to a checksum in it: a journal without
+// them (an earlier version's, or forged) is refused.
+// Taking a change back, a file of an entry still being written when the change died (what it
+// left there is not known) or of a removal (a file now stands at its name) that holds neither
+// state is no refusal where the caller gives `beiseite`: such files are listed there, and the
+// caller sets them aside (JournalSeitherGeaenderteAblegen) before anything is put back.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert = nullptr);
+                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr);
+
+// Where the files of a refused or taken-back change are set aside: the folder
+// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" of `ordner`, named by when the journal
+// `journal` was last written; one that holds another change's journal already takes "_2",
+// "_3", ... A way out or a recovery run again after a kill takes the same folder.
+QString JournalAbgelehntOrdner(const QString& ordner, const QString& journal);
+// Sets the files `dateien` of the change `plan` (names relative to `ordner`, as JournalPruefen
+// listed them) aside into "<ablage>/Seither_geaendert/": a whole file renamed there, the part of
+// a file changed in place copied there ("<file>_ab_Byte_<n>"); each under a name not taken yet,
+// made durable before the caller puts anything back. False (*fehler) at the first failure.
+bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                     const QStringList& dateien, const QString& ablage, QString* fehler);
 
 // Sets the side files `nebendateien` of `ordner` (bare names) and then the journal `journal`
 // (empty: none) aside into the folder `ziel`, each renamed, never deleted, under a readable
@@ -325,6 +345,26 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
 // lists what was put back or removed. Fehler: it stopped half-way; fehler names what had
 // been put back by then.
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* fs = nullptr);
+// Whether that way out would act on the journal as the folder stands now (its lock is taken
+// and given back to find out); false with *grund (why not, as its refusal would say).
+bool JournalKopienMoeglich(const QString& ordner, const QString& journal, QString* grund = nullptr);
+
+// What a file of a change holds now, by the checksums its journal recorded.
+struct JournalDateiStand {
+    enum Stand {
+        Vorher,  // as before the change (or, one the change created, not there)
+        Nachher, // what the change wrote (a file it removed: gone)
+        Weder,   // neither: changed since, or written in part, or what the change wrote is not known
+        Fehlt,   // gone, though it was there before and the change did not remove it
+    };
+    QString ziel;     // its name in the folder
+    qint64 ab = -1;   // >= 0: only `laenge` bytes from here on are the change's (a record)
+    qint64 laenge = 0;
+    Stand stand = Weder;
+};
+// Each file of the change whose journal `journal` lies in `ordner`, as far as its readable
+// lines name them; empty when it cannot be read or is a link.
+QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QString& journal);
 
 // The user's message about a recovery; empty for Nichts. It names at most
 // JournalDateienGezeigt files of a change.

@@ -141,10 +141,12 @@ protected:
 
 } // namespace
 
-// The ways the refusal offers: putting the kept copies back always, the last backup while
-// there is one, setting the change aside only where there is no backup to take instead, and
-// ending; the program folder (which has no backup) only the first and the last. The buttons
-// are those ways, ending the default. Each box is answered with "Beenden": nothing changes.
+// The ways the refusal offers, each only where it can work: putting the kept copies back where
+// that way would act (not over a file that holds neither its state before nor what the change
+// wrote), the last backup while there is one, setting the change aside only where there is no
+// backup to take instead, and ending; the program folder (which has no backup) only the first
+// and the last. The buttons are those ways, ending the default. Each box is answered with
+// "Beenden": nothing changes.
 TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
 {
     const QString sicherung = "Z26_1234_151125.ZIP vom 15.11.2025 18:02";
@@ -153,13 +155,17 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
         bool eingerichtet;
         QString sicherung;
         bool imProgrammordner;
+        bool seitherGeaendert; // a file of the change holds neither state
         QStringList knoepfe;
         MsgButtons buttons;
     } faelle[] = {
-        {"backup", true, sicherung, false, {kKopien, kSicherung, kBeenden}, MsgButtons::YesNoCancel},
-        {"no backup", true, QString(), false, {kKopien, kBeiseite, kBeenden}, MsgButtons::YesNoCancel},
-        {"no ways installed", false, sicherung, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
-        {"program folder", true, sicherung, true, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"backup", true, sicherung, false, false, {kKopien, kSicherung, kBeenden}, MsgButtons::YesNoCancel},
+        {"no backup", true, QString(), false, false, {kKopien, kBeiseite, kBeenden}, MsgButtons::YesNoCancel},
+        {"no ways installed", false, sicherung, false, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"program folder", true, sicherung, true, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, backup", true, sicherung, false, true, {kSicherung, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, no backup", true, QString(), false, true, {kBeiseite, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, program folder", true, sicherung, true, true, {kBeenden}, MsgButtons::Ok},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -169,8 +175,10 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
             setSicherungsAusweg({});
         const QString ordner = f.imProgrammordner ? prg : dat;
         const QString journal = abgelehnteAenderung(3, ordner);
+        if (f.seitherGeaendert)
+            ASSERT_TRUE(schreiben(ordner + "Datei_0002.rtf", "{\\rtf1 später}"));
         const QByteArray text = lesen(ordner + journal);
-        EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden); // "Beenden"
+        EXPECT_EQ(nochmalLaden({}), LadeErgebnis::Beenden); // "Beenden", the default
         ASSERT_EQ(dialoge.messages().size(), 1);
         const MessageRequest frage = dialoge.messages().first();
         EXPECT_EQ(frage.captions, f.knoepfe);
@@ -182,7 +190,10 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
             EXPECT_EQ(frage.text.contains("\"" + weg + "\""), f.knoepfe.contains(weg)) << qPrintable(weg);
         EXPECT_EQ(lesen(ordner + journal), text);
         EXPECT_EQ(zurueckgeholt + beiseitegelegt, 0);
-        QFile::remove(ordner + journal);
+        for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                QFile::remove(ordner + n);
+        QFile::remove(ordner + "Datei_0002.rtf");
     }
 }
 

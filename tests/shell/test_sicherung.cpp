@@ -568,10 +568,10 @@ TEST_F(SicherungTest, EachWayOutKilledAtAnyStepKeepsEveryCopyAndFinishesWhenTake
                     << qPrintable(it.key());
 
             dialoge->clear();
-            // The same way out, where the refusal is asked again: the backup or setting aside
-            // (the second button).
+            // The same way out, where the refusal is asked again.
             if (QFileInfo::exists(dat + journal))
-                dialoge->answerMessage(MsgAnswer::No);
+                dialoge->answerCaption(weg.mitSicherung ? QStringLiteral("Letzte Sicherung zurückholen")
+                                                        : QStringLiteral("Änderung beiseitelegen und Daten öffnen"));
             VlGlobal h;
             h.PrgPfad = prg;
             h.BasisPfad = prg;
@@ -651,10 +651,14 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                 ASSERT_TRUE(QFile::copy(sicherung, archiv()));
 
             dialoge->clear();
-            if (weg == Kopien)
-                dialoge->answerMessage(MsgAnswer::Yes);
-            else if (weg != Beenden)
-                dialoge->answerMessage(MsgAnswer::No);
+            // Putting the kept copies back is offered only where it works: for the journal
+            // that names all its entries. Elsewhere the box's default ends.
+            if (weg == Kopien && alleZeilen)
+                dialoge->answerCaption(QStringLiteral("Aufbewahrte Fassungen zurücklegen"));
+            else if (weg == Sicherung)
+                dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
+            else if (weg == Beiseite)
+                dialoge->answerCaption(QStringLiteral("Änderung beiseitelegen und Daten öffnen"));
             VlGlobal h;
             h.PrgPfad = prg;
             h.BasisPfad = prg;
@@ -675,6 +679,9 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                     nebendateien.insert(it.key(), it.value());
             nebendateien = lesbar(nebendateien, journal);
 
+            ASSERT_FALSE(dialoge->messages().isEmpty());
+            EXPECT_EQ(dialoge->messages().first().captions.contains(QStringLiteral("Aufbewahrte Fassungen zurücklegen")),
+                      alleZeilen);
             if ((weg == Kopien && !alleZeilen) || weg == Beenden) {
                 EXPECT_EQ(e, LadeErgebnis::Beenden);
                 EXPECT_EQ(jetzt, mitInhalt(geschnitten));
@@ -688,14 +695,14 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                         if (!IstAustauschDatei(it.key()))
                             datenGetoetet.insert(it.key(), it.value());
                     EXPECT_EQ(daten, mitInhalt(datenGetoetet));
-                    // The pupil and the files that may be half changed, as far as the journal names them.
+                    // The change and what its pupil now holds, as far as the journal names its files.
                     const QString text = dialoge->lastMessage().text;
                     EXPECT_TRUE(text.contains("beiseitegelegt") && (n < 2 || text.contains("Abel"))
-                                && (n < 5 || text.contains("J_4a_01_Abel_1.rtf")))
+                                && (n < 5 || text.contains("Abel, Klasse 4a:")))
                         << qPrintable(text);
-                    EXPECT_EQ(dialoge->messages().first().captions,
-                              (QStringList{"Aufbewahrte Fassungen zurücklegen", "Änderung beiseitelegen und Daten öffnen",
-                                           "Beenden"}));
+                    const QStringList knoepfe = dialoge->messages().first().captions;
+                    EXPECT_EQ(knoepfe.mid(knoepfe.size() - 2),
+                              (QStringList{"Änderung beiseitelegen und Daten öffnen", "Beenden"}));
                 } else {
                     EXPECT_EQ(daten, alt);
                     if (weg == Sicherung)
