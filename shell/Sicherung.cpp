@@ -164,24 +164,39 @@ QString sicherungBeschreibung(const QString& ordner)
 // renamed, never deleted, under readable names; the journal goes last, so that a kill leaves
 // every kept copy either beside it or set aside. A journal without a token (an earlier
 // version's) names its side files only in its lines.
-bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const QString& ziel,
-                         QString* fehler)
+struct Abgelehntes {
+    JournalPlan plan;
+    QStringList nebendateien;
+};
+Abgelehntes abgelehntesLesen(const QString& ordner, const QString& journal)
 {
     const QDir d(ordner);
     const QString kennung = JournalNamensKennung(journal);
-    JournalPlan plan;
+    Abgelehntes a;
     {
         QFile f(d.filePath(journal));
         QList<QByteArray> unlesbar;
         if (!QFileInfo(f.fileName()).isSymLink() && f.open(QIODevice::ReadOnly))
-            JournalLesenTeilweise(f.read(qint64(64) << 20), plan, unlesbar);
+            JournalLesenTeilweise(f.read(qint64(64) << 20), a.plan, unlesbar);
     }
-    QStringList neben = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
-    for (const JournalEintrag& e : std::as_const(plan.eintraege))
+    a.nebendateien = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
+    for (const JournalEintrag& e : std::as_const(a.plan.eintraege))
         for (const QString& n : {e.alt, e.neu})
-            if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && AustauschPfadDa(d.filePath(n)) && !neben.contains(n))
-                neben << n;
-    return JournalAblegen(fs, ordner, neben, journal, &plan, ziel, fehler);
+            if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && AustauschPfadDa(d.filePath(n)) && !a.nebendateien.contains(n))
+                a.nebendateien << n;
+    return a;
+}
+
+// The side files of the refused change as they were listed before the way out made any of its
+// own (a change of this very program run carries its token too), then its journal.
+bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const Abgelehntes& a,
+                         const QString& ziel, QString* fehler)
+{
+    QStringList noch;
+    for (const QString& n : a.nebendateien)
+        if (AustauschPfadDa(QDir(ordner).filePath(n)))
+            noch << n;
+    return JournalAblegen(fs, ordner, noch, journal, &a.plan, ziel, fehler);
 }
 
 // The refused change is the way out's while it runs: its lock, taken over; nullptr (*fehler)
@@ -265,6 +280,7 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
     if (!frueheresZurueckholenZuruecknehmen(fs, ordner, journal, &frueher))
         return nein(frueher);
     const QString beiseite = JournalAbgelehntOrdner(ordner, journal);
+    const Abgelehntes abgelehntes = abgelehntesLesen(ordner, journal);
     // What a file of the change holds that is neither its state before nor what the change
     // wrote may have been saved since: kept beside the change's copies before the backup
     // replaces it.
@@ -298,7 +314,8 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
             && IstDatensatzDatei(fi.fileName()))
             a.entfernen(fi.absoluteFilePath());
     }
-    a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, beiseite, f); });
+    a.ersetztAbgelehntes(journal,
+                         [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, abgelehntes, beiseite, f); });
     QString fehler;
     if (!a.ausfuehren(&fehler))
         return nein(fehler);
@@ -330,7 +347,9 @@ bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QStri
     const QString beiseite = JournalAbgelehntOrdner(ordner, journal);
     QString fehler;
     const std::unique_ptr<JournalSperre> abgelehnt = abgelehntesNehmen(ordner, journal, &fehler);
-    if (!abgelehnt || !abgelehntesBeiseite(zugriff ? *zugriff : StandardDateizugriff(), ordner, journal, beiseite, &fehler)) {
+    if (!abgelehnt
+        || !abgelehntesBeiseite(zugriff ? *zugriff : StandardDateizugriff(), ordner, journal,
+                                abgelehntesLesen(ordner, journal), beiseite, &fehler)) {
         if (meldung)
             *meldung = QStringLiteral("Die Änderung wurde nicht beiseitegelegt: ") + fehler;
         return false;
