@@ -720,3 +720,45 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
     EXPECT_EQ(ganz, 1);
     QFile::remove(sicherung);
 }
+
+// The newest backup is offered wherever it was made: one "Datenbestand sichern" wrote outside the
+// data folder and the folder noted, beside the automatic ones; but only while it is still the
+// archive that was written there (one changed since, or a link in its place, is passed over).
+TEST_F(SicherungTest, TheNewestBackupIsTheNewestWhereverItWasMade)
+{
+    ASSERT_NO_FATAL_FAILURE(gesichert()); // Abel "alt", automatic, in "sicherungen"
+    {
+        QFile f(archiv());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    // A newer one packed onto a stick: made as a backup, then moved there and noted.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 auf dem Stick}"));
+    g.Heute = [] { return QDate(2025, 11, 20); };
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    Herunterfahren(g);
+    const QString stick = tmp.path() + "/stick/";
+    ASSERT_TRUE(QDir().mkpath(stick));
+    ASSERT_TRUE(QFile::rename(dat + "sicherungen/Z26_1234_201125.ZIP", stick + "Sicherung.ZIP"));
+    SicherungVermerken(dat, stick + "Sicherung.ZIP");
+    EXPECT_EQ(NeuesteSicherung(dat), stick + "Sicherung.ZIP");
+    const QByteArray gepackt = liesDatei(stick + "Sicherung.ZIP");
+
+    // The way out restores it.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 jetzt}"));
+    const QString journal = abgelehnteSpeicherung();
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 auf dem Stick}");
+
+    // Changed since, or a link at its name: no longer the backup noted.
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(QFile::remove(stick + "Sicherung.ZIP"));
+        if (link)
+            ASSERT_TRUE(QFile::link(archiv(), stick + "Sicherung.ZIP"));
+        else
+            ASSERT_TRUE(schreibeDatei(stick + "Sicherung.ZIP", gepackt + "x"));
+        EXPECT_EQ(NeuesteSicherung(dat), archiv());
+    }
+}
