@@ -2036,7 +2036,7 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                    .arg(was, ordner)
             + kCrLf + b.fehler + kCrLf
             + QStringLiteral("Die Daten können teilweise geändert sein. Sorgen Sie dafür, dass der Ordner beschrieben "
-                             "werden kann, und öffnen Sie die Daten erneut.");
+                             "und seine Dateien gelesen werden können, und öffnen Sie die Daten erneut.");
     }
     return QString();
 }

@@ -58,8 +58,9 @@ QString AuswegKnopf(Ausweg w)
 }
 
 // What the data are after each way, so that the user can tell which version of a pupil's
-// text it leaves. `sicherung`: the backup in the user's words.
-QString AuswegFolge(Ausweg w, const QString& sicherung)
+// text it leaves. `sicherung`: the backup in the user's words; `seither`: files of the change
+// changed since, which the backup's way keeps aside before it replaces them.
+QString AuswegFolge(Ausweg w, const QString& sicherung, const QStringList& seither)
 {
     switch (w) {
     case Ausweg::Kopien:
@@ -67,8 +68,11 @@ QString AuswegFolge(Ausweg w, const QString& sicherung)
                               "aufbewahrte Fassung nicht, wird nichts verändert).");
     case Ausweg::Sicherung:
         return QStringLiteral("der Stand der Sicherung %1, für alle Daten: was danach gespeichert wurde, ist dann nicht "
-                              "mehr da.")
-            .arg(sicherung);
+                              "mehr da%2.")
+            .arg(sicherung,
+                 seither.isEmpty() ? QString()
+                                   : QStringLiteral(" (%1 kommt vorher unverändert in den Ordner \"sicherungen\")")
+                                         .arg(JournalDateienText(seither)));
     case Ausweg::Beiseite:
         return QStringLiteral("die Dateien, wie sie liegen: die Änderung kann teilweise darin stehen. Ihr Protokoll und "
                               "ihre aufbewahrten Fassungen kommen in den Ordner \"sicherungen\".");
@@ -241,7 +245,7 @@ QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand
         QStringList was;
         for (const auto& [teil, stand] : x.teile)
             was << QStringLiteral("%1 %2").arg(teil, StandWort(stand));
-        zeilen << QStringLiteral("%1: %2. Prüfen Sie seine Daten.").arg(x.name, was.join(QStringLiteral("; ")));
+        zeilen << QStringLiteral("%1: %2. Prüfen Sie diese Daten.").arg(x.name, was.join(QStringLiteral("; ")));
     }
     for (const auto& [teil, stand] : gemeinsam)
         zeilen << QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(teil, StandWort(stand));
@@ -282,7 +286,7 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
             r.text += QStringLiteral("\r\n") + listeText;
         r.text += QStringLiteral("\r\n\r\nDanach gilt:");
         for (const Ausweg w : wege) {
-            r.text += QStringLiteral("\r\n\"%1\": %2").arg(AuswegKnopf(w), AuswegFolge(w, sicherung));
+            r.text += QStringLiteral("\r\n\"%1\": %2").arg(AuswegKnopf(w), AuswegFolge(w, sicherung, b.geaendertSeit));
             r.captions << AuswegKnopf(w);
         }
         r.buttons = wege.size() == 1 ? MsgButtons::Ok : wege.size() == 2 ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;

@@ -17,6 +17,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -457,6 +458,37 @@ QString sperrDateiFremd(const QString& pfad)
         .arg(name, BenutzerName(::geteuid()), BenutzerName(st.st_uid));
 }
 
+// The box of a write lock that can be neither waited for nor lifted: why, that the data set
+// stays closed while it stands, and what the coordinator can do.
+QString sperrText(const QString& grund, const QString& abhilfe)
+{
+    return grund + kCrLf + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht geändert werden.")
+        + kCrLf + abhilfe;
+}
+
+// A lock left by the program `t` (gone) at `pfad` in `ordner` that cannot be removed (errno `nr`).
+QString unaufhebbarText(const QString& ordner, const QString& pfad, const Teilnehmer& t, int nr)
+{
+    return sperrText(
+        QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von %2, das nicht mehr läuft, kann aber nicht "
+                       "aufgehoben werden: %3.")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)),
+                 leer(t) ? QStringLiteral("einem Programm") : QStringLiteral("%1, einem Programm,").arg(t.beschreibung()),
+                 entfernenGrund(pfad, nr)),
+        QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, entfernen; danach öffnen "
+                       "Sie die Daten erneut.")
+            .arg(QDir::toNativeSeparators(pfad)));
+}
+
+// What stands at the lock's name is no lock this program can read (sperrDateiFremd: `fremd`).
+QString fremdeSperreText(const QString& pfad, const QString& fremd)
+{
+    return sperrText(fremd, QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann der "
+                                           "Koordinator %1 entfernen (eine Sperre des Programms auch mit Leserecht für alle "
+                                           "Benutzer des Datenordners versehen); danach öffnen Sie die Daten erneut.")
+                                .arg(QDir::toNativeSeparators(pfad)));
+}
+
 // The user told what was done with a change another program left over. A refused one says
 // nothing here: it stays for the load, which offers its ways out.
 void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
@@ -562,12 +594,14 @@ bool Teilnehmer::beendetHier() const
     if (!prozessLaeuft(pid))
         return true;
     // The writer was running when it wrote its file, so a process with its number that started
-    // later is another program, which got the number after the writer had ended.
+    // later is another program, which got the number after the writer had ended. A minute's
+    // margin: the file's times and the process's start are read on the system clock, which may
+    // have been set a little since.
     QDateTime geschrieben = lebenszeichen;
     if (start.isValid() && (!geschrieben.isValid() || start < geschrieben))
         geschrieben = start;
     const std::optional<QDateTime> gestartet = ProzessStart(pid);
-    return geschrieben.isValid() && gestartet && *gestartet > geschrieben.addSecs(2);
+    return geschrieben.isValid() && gestartet && *gestartet > geschrieben.addSecs(60);
 }
 
 QString Teilnehmer::beschreibung() const
@@ -802,6 +836,84 @@ constexpr int WarteTaktMs = 10;
 
 } // namespace
 
+namespace {
+
+enum class SperrBefund {
+    Nochmal, // the lock went (removed as left behind, or by its holder): try again at once
+    Warten,  // held: wait in turn
+    Ende,    // the attempt ends: kept by the user, or neither to be waited for nor lifted
+};
+
+// The write lock at `pfad` found taken. A lock left by this program's token, an empty or
+// unreadable one, one whose holder's system lock is free, and (after the user's Yes) one left by
+// a program of an earlier version that is gone, is removed; one that cannot be removed, and
+// anything at its name that is no lock this program can read, ends the attempt with the box's
+// text in *text; the user's No ends it with *behalten. `t`: its holder as far as its file names
+// it; `verlassen`: gives the place in line up before a question.
+SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Teilnehmer& t, QElapsedTimer& leerSeit,
+                          const std::function<void()>& verlassen, QString* text, bool* behalten)
+{
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    const auto entfernt = [&] {
+        int nr = 0;
+        if (sperreEntfernen(pfad, &nr))
+            return SperrBefund::Nochmal;
+        *text = unaufhebbarText(ordner, pfad, t, nr);
+        return SperrBefund::Ende;
+    };
+    if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
+        *text = fremdeSperreText(pfad, fremd);
+        return SperrBefund::Ende;
+    }
+    const bool gelesen = eintragLesen(pfad, t);
+    if (!QFileInfo::exists(pfad)) {
+        QThread::msleep(2); // removed by its holder just now
+        return SperrBefund::Nochmal;
+    }
+    if (!gelesen || !t.lebenszeichen.isValid())
+        t.lebenszeichen = QFileInfo(pfad).lastModified();
+    // Our own lock, left by a run that ended without removing it.
+    if (gelesen && t.token == e.token)
+        return entfernt();
+    if (!gelesen || leer(t)) {
+        // Empty or unreadable: left by a program killed while creating it, or by a full disk.
+        // It names nobody to ask about or wait for. Where the file system has no links, a lock
+        // is empty for the moment between its create and its write, so it is taken for left
+        // behind only once it has stayed empty a little while.
+        if (!leerSeit.isValid())
+            leerSeit.start();
+        if (leerSeit.elapsed() < LeereSperreMs) {
+            QThread::msleep(20);
+            return SperrBefund::Nochmal;
+        }
+        leerSeit.invalidate();
+        return entfernt();
+    }
+    leerSeit.invalidate();
+    // A holder that keeps the system's lock on the file is there exactly as long as that lock
+    // is held: gone, its lock is stale at once, on any computer; there, it is never stale,
+    // whatever its process number or age.
+    int nr = 0;
+    const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
+    if (sys == Systemsperre::Entfernt)
+        return SperrBefund::Nochmal;
+    if (sys == Systemsperre::Unentfernbar) {
+        *text = unaufhebbarText(ordner, pfad, t, nr);
+        return SperrBefund::Ende;
+    }
+    if (sys == Systemsperre::Unbekannt && t.verwaist(e.sperreVerwaistStunden)) {
+        verlassen();
+        if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
+            *behalten = true;
+            return SperrBefund::Ende;
+        }
+        return entfernt();
+    }
+    return SperrBefund::Warten;
+}
+
+} // namespace
+
 Schreibsperre::Schreibsperre(VlGlobal& g)
     : Schreibsperre(g, nullptr)
 {
@@ -872,98 +984,22 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         Teilnehmer t;
         const QFileInfo sperrInfo(pfad);
         const bool belegt = AustauschPfadDa(pfad);
-        // A lock nobody can be asked about or waited for, or one that cannot be lifted, ends
-        // the attempt at once, named with what the coordinator can do; it never loops.
-        const auto aufgeben = [&](const QString& grund, const QString& abhilfe) {
-            schlange.verlassen();
-            msgBox(grund + kCrLf
-                       + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht geändert "
-                                        "werden.")
-                       + kCrLf + abhilfe,
-                   kTitel, MsgIcon::Critical);
-            m_halter = t;
-            m_gemeldet = true;
-        };
-        const auto nichtAufhebbar = [&](int nr) {
-            aufgeben(QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von %2, das nicht mehr läuft, kann "
-                                    "aber nicht aufgehoben werden: %3.")
-                         .arg(QDir::toNativeSeparators(QDir::cleanPath(g.DatPfad)),
-                              leer(t) ? QStringLiteral("einem Programm")
-                                      : QStringLiteral("%1, einem Programm,").arg(t.beschreibung()),
-                              entfernenGrund(pfad, nr)),
-                     QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, entfernen; "
-                                    "danach öffnen Sie die Daten erneut.")
-                         .arg(QDir::toNativeSeparators(pfad)));
-        };
         if (belegt) {
-            if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
-                aufgeben(fremd,
-                         QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann der "
-                                        "Koordinator %1 entfernen (eine Sperre des Programms auch mit Leserecht für alle "
-                                        "Benutzer des Datenordners versehen); danach öffnen Sie die Daten erneut.")
-                             .arg(QDir::toNativeSeparators(pfad)));
+            QString text;
+            bool behalten = false;
+            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten)) {
+            case SperrBefund::Nochmal:
+                continue;
+            case SperrBefund::Warten:
+                break;
+            case SperrBefund::Ende:
+                // Kept by the user's No, or (a box has said why) neither to be waited for nor lifted.
+                m_halter = t;
+                m_halter.behalten = behalten;
+                m_gemeldet = !behalten;
+                if (!text.isEmpty())
+                    msgBox(text, kTitel, MsgIcon::Critical);
                 return;
-            }
-        }
-        const bool gelesen = belegt && eintragLesen(pfad, t);
-        if (belegt) {
-            if (!QFileInfo::exists(pfad)) {
-                QThread::msleep(2); // removed by its holder just now
-                continue;
-            }
-            if (!gelesen || !t.lebenszeichen.isValid())
-                t.lebenszeichen = sperrInfo.lastModified();
-            int nr = 0;
-            if (gelesen && t.token == s.einstellung.token) {
-                // Our own lock, left by a run that ended without removing it.
-                if (!sperreEntfernen(pfad, &nr)) {
-                    nichtAufhebbar(nr);
-                    return;
-                }
-                continue;
-            }
-            if (!gelesen || leer(t)) {
-                // Empty or unreadable: left by a program killed while creating it, or by a
-                // full disk. It names nobody to ask about or wait for. Where the file system
-                // has no links, a lock is empty for the moment between its create and its
-                // write, so it is taken for left behind only once it has stayed empty a
-                // little while.
-                if (!leerSeit.isValid())
-                    leerSeit.start();
-                if (leerSeit.elapsed() < LeereSperreMs) {
-                    QThread::msleep(20);
-                    continue;
-                }
-                leerSeit.invalidate();
-                if (!sperreEntfernen(pfad, &nr)) {
-                    nichtAufhebbar(nr);
-                    return;
-                }
-                continue;
-            }
-            leerSeit.invalidate();
-            // A holder that keeps the system's lock on the file is there exactly as long as
-            // that lock is held: gone, its lock is stale at once, on any computer; there, it
-            // is never stale, whatever its process number or age.
-            const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
-            if (sys == Systemsperre::Entfernt)
-                continue;
-            if (sys == Systemsperre::Unentfernbar) {
-                nichtAufhebbar(nr);
-                return;
-            }
-            if (sys == Systemsperre::Unbekannt && t.verwaist(s.einstellung.sperreVerwaistStunden)) {
-                schlange.verlassen();
-                if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
-                    m_halter = t;
-                    m_halter.behalten = true;
-                    return;
-                }
-                if (!sperreEntfernen(pfad, &nr)) {
-                    nichtAufhebbar(nr);
-                    return;
-                }
-                continue;
             }
         }
         // The lock changing hands, or the first waiter changing, is progress: the wait

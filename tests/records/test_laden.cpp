@@ -476,10 +476,11 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     schreiber.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung, sperre});
     ASSERT_TRUE(schreiber.waitForStarted());
     ASSERT_TRUE(test::AusgabeBis(schreiber, "gehalten").contains("gehalten"));
-    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=%3\n")
+    // Written by that process, after it started.
+    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%4\ntoken=%3\n")
                                    .arg(hier())
                                    .arg(schreiber.processId())
-                                   .arg(kennung)
+                                   .arg(kennung, QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
                                    .toUtf8();
     ASSERT_TRUE(schreiben(dat + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung, eintrag));
     ASSERT_TRUE(schreiben(sperre, eintrag + "systemsperre=1\n")); // the same file, its lock kept
@@ -775,5 +776,89 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
             EXPECT_TRUE(QFileInfo::exists(sperre));
             QFile::remove(sperre);
         }
+    }
+}
+
+// After "Änderung beiseitelegen und Daten öffnen" the box says per pupil of the change which
+// state he now holds, by what the journal recorded of each file (not as a list of files): a save
+// of Abel Eva (her record, her remark file) killed before it wrote, after it wrote all, between
+// the two, and with her remark file changed since.
+TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
+{
+    auswegeEinrichten(QString(), true);
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    const QByteArray satz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    QByteArray neuerSatz = satz;
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    // The data folder's files, and the folder made to hold them again (side files of an earlier
+    // row removed).
+    const auto dateien = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            m.insert(n, lesen(dat + n));
+        return m;
+    };
+    const auto setzen = [this](const QMap<QString, QByteArray>& m) {
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!m.contains(n))
+                QFile::remove(dat + n);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+        QDir(dat + "sicherungen").removeRecursively();
+    };
+    const QMap<QString, QByteArray> anfang = dateien();
+    const struct {
+        const char* fall;
+        int schreiben;     // how many of the two writes the save made before it was killed
+        bool spaeter;      // her remark file changed since
+        const char* stand; // what the box says of her
+    } faelle[] = {
+        {"killed before it wrote", 0, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
+        {"killed after it wrote all", 2, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
+        {"killed between its writes", 1, false,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 1 wie vor "
+         "der Änderung. Prüfen Sie diese Daten."},
+        {"her remark file changed since", 2, true,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 1 weder wie "
+         "vor noch wie nach der Änderung"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        setzen(anfang);
+        {
+            test::Absturz fs;
+            AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            if (f.schreiben >= 1)
+                ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+            if (f.schreiben >= 2)
+                ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+            fs.bei = fs.operationen;
+        }
+        if (f.spaeter)
+            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 später}"));
+        // Its journal damaged in its checksum: refused, whatever its files hold.
+        const QString journal = AlleJournale(dat).value(0);
+        QByteArray text = lesen(dat + journal);
+        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+        ASSERT_TRUE(schreiben(dat + journal, text));
+
+        dialoge.clear();
+        dialoge.answerCaption(kBeiseite);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
+        AnwesenheitAbmelden(h);
+        ASSERT_EQ(beiseitegelegt, 1);
+        beiseitegelegt = 0;
+        QString meldung;
+        for (const MessageRequest& m : dialoge.messages())
+            if (m.text.contains("beiseitegelegt"))
+                meldung = m.text;
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.stand))) << qPrintable(meldung);
+        for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
+            EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
     }
 }

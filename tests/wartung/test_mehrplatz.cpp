@@ -458,7 +458,7 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
     // (the number went to it after the writer ended): no sign of the writer.
     const std::optional<QDateTime> gestartet = ProzessStart(QCoreApplication::applicationPid());
     ASSERT_TRUE(gestartet);
-    const QDateTime vorDemStart = gestartet->addSecs(-60);
+    const QDateTime vorDemStart = gestartet->addSecs(-300);
     const struct {
         const char* fall;
         QString rechner;
