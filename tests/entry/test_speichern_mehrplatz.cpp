@@ -27,8 +27,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -526,4 +530,119 @@ TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)
         EXPECT_TRUE(AndereTeilnehmer(*g).isEmpty());
         EXPECT_FALSE(QFile::exists(daten + name));
     }
+}
+
+namespace {
+
+// Started as another user of this computer (`uid`, its own group, the umask `maske`), where the
+// test runs as root; as this user otherwise.
+void alsBenutzer(QProcess& p, uid_t uid, mode_t maske)
+{
+    p.setChildProcessModifier([uid, maske] {
+        ::umask(maske);
+        if (::geteuid() != 0)
+            return;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(97);
+    });
+}
+
+// Every folder below `pfad` open to every user, every file readable and writable by all: a data
+// folder shared by the accounts of a school's staff.
+void fuerAlle(const QString& pfad)
+{
+    ::chmod(QFile::encodeName(pfad).constData(), 0777);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666);
+    }
+}
+
+} // namespace
+
+// Two users with accounts of their own on one data folder, user A with the umask 077. A saves a
+// pupil: B's save of that pupil cannot read A's remark file and says so in words, naming the file
+// and its owner. A is killed inside its next save: the lock of its change is a file every user
+// of the folder can test, so B's load takes the change for left over and does not open the data
+// over it; A's journal being unreadable to B, the box names the file and its owner, and nothing
+// is changed. Where the test cannot start processes as other users (not root), it is skipped.
+TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting processes as two other users needs root";
+    constexpr uid_t kA = 4101, kB = 4102;
+    // Each user's program folder of his own (their computers), the data folder shared.
+    const QString prgA = dir.path() + QStringLiteral("/prgA/"), prgB = dir.path() + QStringLiteral("/prgB/");
+    for (const QString& p : {prgA, prgB}) {
+        ASSERT_TRUE(QDir().mkpath(p));
+        for (const QString& n : QDir(prg).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(prg + n, p + n));
+    }
+    fuerAlle(dir.path());
+    const auto alsA = [&](const QStringList& argumente) {
+        auto p = std::make_unique<QProcess>();
+        alsBenutzer(*p, kA, 077);
+        p->start(QStringLiteral(VELTO_SPEICHER_HELFER), QStringList{daten, prgA} + argumente);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    };
+    const auto alsB = [&](const QString& text, int pos) {
+        QProcess p;
+        alsBenutzer(p, kB, 022);
+        p.start(QStringLiteral(VELTO_SPEICHER_HELFER), {daten, prgB, QStringLiteral("laden"), text, QString::number(pos), "-"});
+        EXPECT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+
+    // A saves pupil 3; its remark files are its own, readable by none but A.
+    const QString start = dir.path() + QStringLiteral("/los");
+    {
+        auto a = alsA({QStringLiteral("gleich"), QStringLiteral("A1"), QStringLiteral("3"), start});
+        ASSERT_TRUE(lesenBis(*a, "geladen").contains("geladen")) << a->readAllStandardError().constData();
+        QFile(start).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(lesenBis(*a, "\n").startsWith("ok"));
+        QFile(start + ".ende").open(QIODevice::WriteOnly);
+        ASSERT_TRUE(a->waitForFinished(60000));
+    }
+    const QString bem = [&] {
+        for (const QString& n : QDir(daten).entryList({"*_3_*"}, QDir::Files))
+            if (QFileInfo(daten + n).ownerId() == kA)
+                return n;
+        return QString();
+    }();
+    ASSERT_FALSE(bem.isEmpty());
+    ASSERT_EQ(QFileInfo(daten + bem).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    const QString b = alsB(QStringLiteral("B1"), 3);
+    EXPECT_TRUE(b.contains("ergebnis 0")) << qPrintable(b);
+    EXPECT_TRUE(b.contains("fehler") && b.contains(bem) && b.contains("Benutzer 4101")) << qPrintable(b);
+    EXPECT_FALSE(b.contains("Permission denied")) << qPrintable(b);
+
+    // A killed in the middle of its next save of pupil 3.
+    auto a = alsA({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+    ASSERT_TRUE(lesenBis(*a, "bereit").contains("bereit")) << a->readAllStandardError().constData();
+    QElapsedTimer warten;
+    warten.start();
+    while (a->state() == QProcess::Running && !angehalten(a->processId()) && warten.elapsed() < 60000)
+        QThread::usleep(500);
+    ASSERT_TRUE(angehalten(a->processId()));
+    a->kill();
+    ASSERT_TRUE(a->waitForFinished(10000));
+    const QString journal = AlleJournale(daten).value(0);
+    ASSERT_FALSE(journal.isEmpty());
+    const QString kennung = JournalNamensKennung(journal);
+    // Its lock file, made by A with the umask 077, can be tested by every user of the folder.
+    const QFileInfo sperre(daten + JournalSperrName(kennung));
+    ASSERT_TRUE(sperre.exists());
+    EXPECT_EQ(sperre.ownerId(), kA);
+    EXPECT_TRUE(sperre.permissions().testFlag(QFile::ReadOther) && sperre.permissions().testFlag(QFile::WriteOther));
+    const QMap<QString, QByteArray> vorher = datenDateien(daten);
+
+    const QString geladen = alsB(QStringLiteral("B2"), 5);
+    EXPECT_TRUE(geladen.contains("ergebnis 2")) << qPrintable(geladen); // not opened
+    EXPECT_TRUE(geladen.contains(journal) && geladen.contains("Benutzer 4101")) << qPrintable(geladen);
+    EXPECT_FALSE(geladen.contains("Permission denied")) << qPrintable(geladen);
+    EXPECT_EQ(datenDateien(daten), vorher);
+    EXPECT_TRUE(QFileInfo::exists(daten + journal));
 }
