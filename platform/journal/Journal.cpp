@@ -238,6 +238,11 @@ QString JournalNamensKennung(const QString& journal)
 void setJournalAufnahme(JournalAufnahme a) { aufnahme() = std::move(a); }
 const JournalAufnahme& journalAufnahme() { return aufnahme(); }
 
+bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
+{
+    return JournalAenderungsLage(ordner, b).art != AenderungsLage::Liegengeblieben;
+}
+
 AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& b)
 {
     if (b.kennung.isEmpty())
@@ -1569,8 +1574,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         // Only a change known to be left over is taken over: one that runs is its program's,
         // and one whose state cannot be told is neither (its caller says so and writes nothing).
         QString sperrFehler;
-        if (!journale || JournalAenderungsLage(ordner, j.besitzer).art != AenderungsLage::Liegengeblieben
-            || !uebernommen.nehmen(j.besitzer.kennung, &sperrFehler)) {
+        if (!journale || JournalBesitzerLebt(ordner, j.besitzer) || !uebernommen.nehmen(j.besitzer.kennung, &sperrFehler)) {
             bleiben.insert(j.besitzer.kennung);
             if (!sperrFehler.isEmpty()) {
                 JournalBericht e;
@@ -1752,9 +1756,9 @@ QString JournalUnbestimmtText(const QString& ordner, const JournalLage& lage)
 QStringList VerwaisteJournale(const QString& ordner)
 {
     QStringList out;
-    for (const JournalLage& l : JournalLagen(ordner))
-        if (l.lage.art == AenderungsLage::Liegengeblieben)
-            out << l.journal;
+    for (const GefundenesJournal& j : journaleIn(ordner))
+        if (!JournalBesitzerLebt(ordner, j.besitzer))
+            out << j.name;
     return out;
 }
 

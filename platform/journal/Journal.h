@@ -84,6 +84,9 @@ struct AenderungsLage {
     QString abhilfe;
 };
 AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& besitzer);
+// Whether the change is not known to be left over (it runs, or its state cannot be told): such a
+// change is never taken over.
+bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& besitzer);
 
 // A journal in a folder and the state of its change.
 struct JournalLage {

@@ -17,8 +17,13 @@
 //
 // Lock and presence files are complete from their first byte: written under a side name, then
 // linked (the lock: which fails when it is taken, so the create stays exclusive) or renamed
-// (the presence file) into place. An empty or unreadable one was left by a program killed
-// while creating it and is removed at once. The holder of the write lock keeps the system's
+// (the presence file) into place, their rights set explicitly (every user of the folder can
+// read them, whatever the creator's umask). An empty one, or one that names nobody, was left by
+// a program killed while creating it and is removed at once; one this user may not open, or
+// anything but a plain file at the write lock's name, can be neither waited for nor judged, and
+// a write lock that is to go but cannot be removed (a folder this user cannot write, a sticky
+// folder) ends the attempt at once: both with a box naming the file, the cause and what the
+// coordinator can do. The holder of the write lock keeps the system's
 // lock on its file (an open-file-description lock, taken before the file has its name; the
 // file says so): while that lock is held the holder is there, whatever its process number or
 // age; once it is free the holder is gone and its lock is stale at once, on any computer. A
