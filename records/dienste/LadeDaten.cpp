@@ -140,8 +140,9 @@ QString TeilName(const QString& datei, bool eigeneBemerkung)
 {
     const QString name = QFileInfo(datei).fileName();
     if (eigeneBemerkung) {
-        const QString feld = QFileInfo(name).completeBaseName().section(QLatin1Char('_'), -1);
-        return QStringLiteral("Bemerkungstext %1").arg(feld);
+        // The file counts its fields from 0, the user from 1.
+        const int feld = QFileInfo(name).completeBaseName().section(QLatin1Char('_'), -1).toInt();
+        return QStringLiteral("Bemerkungstext %1").arg(feld + 1);
     }
     if (name.compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Zeugnis- und Stammdaten");

@@ -473,7 +473,7 @@ QString unaufhebbarText(const QString& ordner, const QString& pfad, const Teilne
         QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von %2, das nicht mehr läuft, kann aber nicht "
                        "aufgehoben werden: %3.")
             .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)),
-                 leer(t) ? QStringLiteral("einem Programm") : QStringLiteral("%1, einem Programm,").arg(t.beschreibung()),
+                 leer(t) ? QStringLiteral("einem Programm") : QStringLiteral("%1, einem Programm").arg(t.beschreibung()),
                  entfernenGrund(pfad, nr)),
         QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, entfernen; danach öffnen "
                        "Sie die Daten erneut.")

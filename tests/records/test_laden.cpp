@@ -816,10 +816,10 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         {"killed before it wrote", 0, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
         {"killed after it wrote all", 2, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
         {"killed between its writes", 1, false,
-         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 1 wie vor "
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 wie vor "
          "der Änderung. Prüfen Sie diese Daten."},
         {"her remark file changed since", 2, true,
-         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 1 weder wie "
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 weder wie "
          "vor noch wie nach der Änderung"},
     };
     for (const auto& f : faelle) {
