@@ -181,7 +181,8 @@ function(_velto_kopfproben lib pfad koepfe)
   set_target_properties(${probe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
-# One test executable under CTest, run offscreen with the program folder at hand. A test that
+# One test executable under CTest, run offscreen with the program folder at hand as the build
+# wrote it (VELTO_PROGRAM_DIR), never as a session of the program left it. A test that
 # cannot run here (no dictionary, no pdftotext, run as root) skips, and CTest says so: a
 # GoogleTest executable with skips and no failures ends with 77; a QtTest one prints its
 # totals with "0 failed" and some skipped.
@@ -193,7 +194,7 @@ function(_velto_test name libs)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} ${_velto_test_argumente})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELTO_PROGRAM_DIR=${VELTO_BIN_DIR};VELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELTO_PROGRAM_DIR=${VELTO_AUSGELIEFERT_DIR};VELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
 

@@ -1,5 +1,7 @@
 #include "editor/TxWordLogik.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Ausgabe.h"
 #include "platform/richtext/Document.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Pfade.h"
@@ -175,11 +177,16 @@ QString DokumentBasisname(const VlGlobal& g, qint16 druckPos)
 std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos)
 {
     const QString klasse = g.AktKlasse.wert(KlassenSatz::K_NAME);
-    const QString ordner = MitSchraegstrich(g.DatPfad) + SicherName(QStringLiteral("Zeugnisdokument_") + klasse)
-                           + QLatin1Char('/');
-    if (!PfadAnlegen(ordner))
+    const QString name = SicherName(QStringLiteral("Zeugnisdokument_") + klasse);
+    // The class's documents folder in the data folder, made never through a link: a link
+    // there is named and nothing is proposed in it.
+    const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(g.DatPfad, name, true);
+    if (!ordner) {
+        msgBox(QStringLiteral("Fehler bei Erstellen des Verzeichnisses auf dem Ziellaufwerk.\r\n") + ordner.fehler(),
+               QStringLiteral("SETUP"), MsgIcon::Warning);
         return std::nullopt;
-    return ordner + DokumentBasisname(g, druckPos);
+    }
+    return MitSchraegstrich(g.DatPfad) + name + QLatin1Char('/') + DokumentBasisname(g, druckPos);
 }
 
 } // namespace velto

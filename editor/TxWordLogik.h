@@ -111,8 +111,9 @@ QString DateinameMitEndung(const QString& name, int format);
 // The name Save As proposes for a report card: the data folder, the folder
 // "Zeugnisdokument_" & class, then report kind, class, list position and family name
 // joined by "_", without extension; the list position is druckPos. Names from record fields go through SicherName, so
-// "/" becomes "-" and nothing leaves the data folder. The folder is created first (with
-// the message of PfadAnlegen on failure); nullopt when it cannot be made.
+// "/" becomes "-" and nothing leaves the data folder. The folder is created first, never
+// through a link (with the message of PfadAnlegen and the reason, which names a link in the
+// way, on failure); nullopt when it cannot be made.
 std::optional<QString> DokumentVorschlag(const VlGlobal& g, qint16 druckPos);
 // The file name of that proposal alone ("J_5-1_3_Muster"), made without creating anything.
 QString DokumentBasisname(const VlGlobal& g, qint16 druckPos);

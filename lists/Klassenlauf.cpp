@@ -4,6 +4,7 @@
 #include "lists/Klassenlisten.h"
 #include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
+#include "render/Kartenordner.h"
 #include "render/ZeugnisDokument.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/dienste/Klassen.h"
@@ -92,6 +93,8 @@ public:
         // The notes of the cards and the cards not made are told once, when the run is over.
         a.hinweisSammlung = &m_hinweise;
         a.nichtErstellt = &m_nichtErstellt;
+        // The older cards of the run's pupils go into one folder of the run per class.
+        a.kartenordner = &m_kartenordner;
         m_k.zeugnisDrucken(g, m_modus, druckPos, abbruch, a);
         if (m_modus == 0 && alle)
             m_k.neueSeite(g);
@@ -122,6 +125,7 @@ private:
     qint16 m_modus;
     AuftragQuelle m_auftrag;
     QStringList m_hinweise, m_nichtErstellt;
+    render::KartenordnerLauf m_kartenordner;
 };
 
 class EtikettenJob : public KlassenJob {

@@ -12,12 +12,10 @@ namespace velto {
 
 namespace {
 
-// As many characters of the fixed-pitch font as the printer puts on a line (the line output
-// cuts a line there).
+// The line output wraps a line beyond the characters the printer puts on a line.
 bool passt(const LinePrinter& p, int spalten)
 {
-    const double zeichen = p.textWidth(QStringLiteral("a"));
-    return zeichen <= 0 || p.printableWidth() / zeichen >= spalten;
+    return ZeichenJeZeile(p) >= spalten;
 }
 
 } // namespace
@@ -30,12 +28,15 @@ double ListenSchriftEinpassen(VlGlobal& g, int spalten)
     const double vorher = p.fontSize();
     if (passt(p, spalten))
         return 0;
+    // Half a point at a time, never below the smallest font nor above the one chosen.
     double groesse = std::ceil(vorher * 2) / 2;
-    do {
-        groesse = std::max(ListenKleinsteSchrift, groesse - 0.5);
+    while (!passt(p, spalten) && groesse - 0.5 >= ListenKleinsteSchrift) {
+        groesse -= 0.5;
         p.setFontSize(groesse);
-    } while (groesse > ListenKleinsteSchrift && !passt(p, spalten));
-    return vorher;
+    }
+    if (!passt(p, spalten))
+        AusgabeZustand(g).ListenSammeln = true;
+    return p.fontSize() != vorher ? vorher : 0;
 }
 
 void ListenSchriftZurueck(double vorher)

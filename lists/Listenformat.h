@@ -27,7 +27,10 @@ constexpr double ListenKleinsteSchrift = 6;
 // Where the list goes to the printer (or the PDF file in its place, asked for here when the
 // run has not asked yet) and a line of the printer's font holds fewer than `spalten`
 // characters, makes the font smaller, half a point at a time, until `spalten` fit or the
-// font is ListenKleinsteSchrift. Answers the size before, for the end of the list to set
+// font is ListenKleinsteSchrift. A list exactly as wide as the paper keeps its font. Where
+// even the smallest font is too wide, the line output collects the list's lines up to each
+// page end and wraps them together (ListenSammeln), so that no figure is lost and every
+// figure stays under its heading. Answers the size before, for the end of the list to set
 // back; 0 when the font was left as it was.
 double ListenSchriftEinpassen(VlGlobal& g, int spalten);
 // Sets the printer's font back to `vorher`, the answer of ListenSchriftEinpassen.

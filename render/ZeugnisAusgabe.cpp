@@ -3,11 +3,13 @@
 #include "reporttext/Stapeldruck.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
 #include "records/VlGlobal.h"
+#include "render/Kartenordner.h"
 #include "render/ZeugnisBemerkungen.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/Textwerk.h"
@@ -97,18 +99,21 @@ bool schreiben(const richtext::Document& karte, int start, int laenge, const QSt
 
 } // namespace
 
+QString PdfOrdnerName(const VlGlobal& g)
+{
+    return QStringLiteral("Zeugnisdokument_") + SicherName(trim(g.AktKlasse.text(KlassenSatz::K_NAME)));
+}
+
 QString PdfOrdner(const VlGlobal& g)
 {
-    return MitSchraegstrich(g.DatPfad) + QStringLiteral("Zeugnisdokument_")
-           + SicherName(trim(g.AktKlasse.text(KlassenSatz::K_NAME))) + QLatin1Char('/');
+    return MitSchraegstrich(g.DatPfad) + PdfOrdnerName(g) + QLatin1Char('/');
 }
 
 QString PdfDatei(const VlGlobal& g, const QString& art, int druckPos)
 {
-    const QString name = trim(art) + QLatin1Char('_') + trim(g.AktKlasse.text(KlassenSatz::K_NAME)) + QLatin1Char('_')
-                         + QString::number(druckPos) + QLatin1Char('_')
-                         + trim(g.AktSchueler.text(SchuelerSatz::FAMILIENNAME));
-    return PdfOrdner(g) + SicherName(name) + QStringLiteral(".pdf");
+    return PdfOrdner(g)
+           + KartenDateiName(art, g.AktKlasse.text(KlassenSatz::K_NAME), druckPos,
+                             g.AktSchueler.text(SchuelerSatz::FAMILIENNAME));
 }
 
 std::pair<int, int> Seitenbereich(int seiten, int seitenWahl)
@@ -126,17 +131,29 @@ bool PdfAusgeben(ZeugnisKontext& k)
     VlGlobal& g = k.g;
     if (!ausgabeErlaubt(k))
         return false;
-    const QString ordner = PdfOrdner(g);
-    if (!QDir(ordner).exists() && !QDir().mkpath(ordner)) {
-        druckFehler(g, QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" kann nicht angelegt werden."));
+    // The folder below the data folder, never through a link: one there refuses every card
+    // of the class, and the run stops with it named.
+    const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(g.DatPfad, PdfOrdnerName(g), true);
+    if (!ordner) {
+        druckFehler(g, ordner.fehler());
         return false;
     }
-    const richtext::Result r = speicherePdf(k.dok.dokument(), PdfDatei(g, k.teil(1), k.druckPos));
-    if (!r) {
-        druckFehler(g, r.error);
+    const QString name = QFileInfo(PdfDatei(g, k.teil(1), k.druckPos)).fileName();
+    // A link or folder at the card's own name is the place of this pupil's card alone.
+    if (const QString besetzt = ordner.platzBesetzt(name, QStringLiteral("geschrieben")); !besetzt.isEmpty()) {
+        if (k.imStapel)
+            k.abgelehnt = besetzt.left(1).toLower() + besetzt.mid(1); // after "kein Zeugnis – "
+        else
+            druckFehler(g, besetzt);
         return false;
     }
-    inPdfListe(g, ordner);
+    const QByteArray pdf = richtext::pdfOf(k.dok.dokument());
+    QString fehler;
+    if (pdf.isEmpty() || !ordner.schreiben(name, pdf, &fehler)) {
+        druckFehler(g, pdf.isEmpty() ? QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(name) : fehler);
+        return false;
+    }
+    inPdfListe(g, PdfOrdner(g));
     return true;
 }
 
@@ -274,29 +291,36 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a)
 
 namespace {
 
-// A PDF run that makes no card of the pupil leaves no older card of him under the card's name
-// in the class's folder, which whoever collects the folder would print with outdated grades:
-// the file goes, and the run's list of cards not made says so, beside his refusal if it has one.
-void frueheresZeugnisEntfernen(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, qsizetype meldungenVorher)
+// After a PDF job: the pupil's other cards and his older card under the name of one not made
+// go aside (KartenordnerLauf), for whoever collects the class's folder would print them with
+// outdated grades. What became of each is told beside his refusal if he has one, else among
+// the run's notes.
+void aeltereKartenBeiseite(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, qsizetype meldungenVorher, bool erledigt)
 {
-    const QString datei = PdfDatei(g, g.ZeugnisTeile[1], druckPos);
-    const QFileInfo info(datei);
-    if (!info.exists() && !info.isSymLink())
+    KartenordnerLauf eigener;
+    KartenordnerLauf& lauf = a.kartenordner ? *a.kartenordner : eigener;
+    const QString gemacht = erledigt ? QFileInfo(PdfDatei(g, g.ZeugnisTeile[1], druckPos)).fileName() : QString();
+    const bool eigeneZeile = !erledigt && a.nichtErstellt && a.nichtErstellt->size() > meldungenVorher;
+    // A refusal that names the link at the card's own place has told it already.
+    const QString platz = QDir::toNativeSeparators(PdfDatei(g, g.ZeugnisTeile[1], druckPos));
+    const bool platzGenannt = eigeneZeile && a.nichtErstellt->last().contains(platz);
+    QStringList texte;
+    for (const QString& t : lauf.schuelerFertig(g, druckPos, gemacht))
+        if (!platzGenannt || !t.contains(platz))
+            texte << t;
+    if (texte.isEmpty())
         return;
-    const QString wo = QDir::toNativeSeparators(QDir(PdfOrdner(g)).dirName() + QLatin1Char('/') + info.fileName());
-    const QString hinweis = QFile::remove(datei)
-                                ? QString::fromUtf8(" Das frühere Zeugnis %1 wurde entfernt.").arg(wo)
-                                : QString::fromUtf8(" Das frühere Zeugnis %1 konnte nicht entfernt werden; es ist veraltet "
-                                                    "und darf nicht ausgegeben werden.")
-                                      .arg(wo);
-    if (!a.nichtErstellt) {
-        msgBox(SchuelerBezeichnung(g) + QStringLiteral(":") + hinweis, QStringLiteral("Zeugnis"), MsgIcon::Warning);
-        return;
-    }
-    if (a.nichtErstellt->size() > meldungenVorher)
+    const QString hinweis = QLatin1Char(' ') + texte.join(QLatin1Char(' '));
+    if (eigeneZeile) {
         a.nichtErstellt->last() += hinweis;
-    else
+    } else if (!erledigt && a.nichtErstellt) {
         *a.nichtErstellt << SchuelerBezeichnung(g) + QString::fromUtf8(": kein neues Zeugnis erstellt.") + hinweis;
+    } else if (erledigt && a.hinweisSammlung) {
+        *a.hinweisSammlung << SchuelerBezeichnung(g) + QStringLiteral(":") + hinweis;
+    } else {
+        msgBox(SchuelerBezeichnung(g) + QStringLiteral(":") + hinweis, QStringLiteral("Zeugnis"),
+               erledigt ? MsgIcon::Information : MsgIcon::Warning);
+    }
 }
 
 } // namespace
@@ -312,8 +336,8 @@ ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const Dru
     const qsizetype meldungen = a.nichtErstellt ? a.nichtErstellt->size() : 0;
     e.status = ZeugnisDrucken(g, modus, druckPos, e.abbruch, dok, mit);
     e.erledigt = e.status == ZeugnisStatus::Gefuellt && ausgegeben && modus != 1;
-    if (modus == 2 && !e.erledigt)
-        frueheresZeugnisEntfernen(g, druckPos, a, meldungen);
+    if (modus == 2)
+        aeltereKartenBeiseite(g, druckPos, a, meldungen, e.erledigt);
     return e;
 }
 

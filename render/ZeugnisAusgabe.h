@@ -15,6 +15,8 @@ class Dateizugriff;
 
 namespace velto::render {
 
+class KartenordnerLauf;
+
 // What the caller of a card job decides.
 struct DruckAuftrag {
     int seitenWahl = 0;   // blank forms: 0 both pages, 1 page 1 only, 2 page 2 only
@@ -34,10 +36,15 @@ struct DruckAuftrag {
     // Cards of a batch not made for their subject lines (shown once at the end by the
     // caller); empty: the message per card.
     QStringList* nichtErstellt = nullptr;
+    // The run's cards in the class folders (a class run keeps one over all its pupils);
+    // empty: the PDF job is a run of its own pupil.
+    KartenordnerLauf* kartenordner = nullptr;
 };
 
 // The folder and the file of a card's PDF: DatPfad "Zeugnisdokument_<class>/" and
-// "<kind>_<class>_<pos>_<name>.pdf", the name parts made safe.
+// "<kind>_<class>_<pos>_<name>.pdf", the name parts made safe. PdfOrdnerName: the folder's
+// name alone.
+QString PdfOrdnerName(const VlGlobal& g);
 QString PdfOrdner(const VlGlobal& g);
 QString PdfDatei(const VlGlobal& g, const QString& art, int druckPos);
 
@@ -46,9 +53,12 @@ std::pair<int, int> Seitenbereich(int seiten, int seitenWahl);
 
 // The outputs, each on a filled context. False: the card failed (message shown, the batch
 // flag DruckLaeuft reset, the pupil not listed in PdfListe); or, in a batch, the card as
-// filled is refused for the output (too long, too costly to draw): the pupil's, so the cause
-// goes to k.abgelehnt and neither a message nor the batch flag stops the run. A fault of the
-// disk or the printer stops the run as a failed print.
+// filled is refused for the output (too long, too costly to draw), or a link or folder stands
+// at its file's name: the pupil's, so the cause goes to k.abgelehnt and neither a message nor
+// the batch flag stops the run. A fault of the disk or the printer, and a documents folder
+// that is a link (or behind one), stop the run as a failed print. The PDF is written as an
+// output file (platform/journal/Ausgabe.h): new beside its place, renamed in, never through a
+// link.
 bool PdfAusgeben(ZeugnisKontext& k);
 bool FormularDrucken(ZeugnisKontext& k, const DruckAuftrag& a);
 bool VorschauZeigen(ZeugnisKontext& k, const DruckAuftrag& a);
@@ -68,9 +78,11 @@ ZeugnisSchritte SchritteFuer(const DruckAuftrag& a);
 // One card job of a batch or a preview: renders the current pupil (read by the caller with
 // SchuelerLesen) at list position druckPos. A card refused for what is the pupil's (see
 // ZeugnisStatus::FaecherUnpassend) is named with its cause in the list of cards not made
-// (a.nichtErstellt), Abbruch 0, and the batch goes on. A PDF job that makes no card (refused,
-// no report date, a failure) removes the pupil's older PDF under the card's name and says so
-// in that list (else in a message).
+// (a.nichtErstellt), Abbruch 0, and the batch goes on. After a PDF job the pupil's other cards
+// in the class's folder, and his older card under the name of one the job did not make, are
+// moved aside (KartenordnerLauf); what became of each is told on his line of that list when
+// his card was not made, else among the batch notes (a.hinweisSammlung); without them in a
+// message.
 struct ZeugnisJobErgebnis {
     ZeugnisStatus status = ZeugnisStatus::Abgebrochen;
     qint16 abbruch = 0;

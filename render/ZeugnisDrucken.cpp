@@ -1,4 +1,5 @@
 #include "render/ZeugnisDrucken.h"
+#include "platform/journal/Ausgabe.h"
 
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -604,9 +604,14 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
 {
     const QString datei = NichtErstelltDatei(g);
     const QDateTime lauf(g.Heute ? g.Heute() : QDate::currentDate(), QTime::currentTime());
-    QString bisher;
-    if (QFile f(datei); f.open(QIODevice::ReadOnly))
-        bisher = QString::fromUtf8(f.readAll());
+    // The list is an output file of the data folder: read, replaced and removed only as a plain
+    // file there, never through a link.
+    const AusgabeOrdner daten = AusgabeOrdner::oeffnen(g.DatPfad, QString(), false);
+    const QString name = QFileInfo(datei).fileName();
+    QByteArray gelesen;
+    QString fehler;
+    const bool lesbar = daten.lesen(name, &gelesen, &fehler);
+    const QString bisher = QString::fromUtf8(gelesen);
     // The day's earlier runs stay in the file, the newest first, each under its time and
     // class; a list of an earlier day goes when a run of this day has nothing to add.
     QStringList klassen;
@@ -615,15 +620,23 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
     klassen << trim(g.AktSchueler.text(SchuelerSatz::KLASSE));
     const QString liste = NichtErstelltListe(bisher, nichtErstellt, lauf, klassen);
     bool geschrieben = false;
-    if (liste.isEmpty()) {
-        if (QFileInfo(datei).isFile())
-            QFile::remove(datei);
+    // Why the file was not read, written or removed: something other than the list stands at
+    // its name (it is left as it is), or the disk refused.
+    QString grund;
+    if (!lesbar) {
+        grund = fehler;
+    } else if (liste.isEmpty()) {
+        if (!daten.entfernen(name, &fehler))
+            grund = fehler;
     } else if (liste != bisher) {
-        QSaveFile f(datei);
-        geschrieben = f.open(QIODevice::WriteOnly) && f.write(liste.toUtf8()) >= 0 && f.commit();
+        geschrieben = daten.schreiben(name, liste.toUtf8(), &fehler);
+        if (!geschrieben)
+            grund = fehler;
+    } else {
+        geschrieben = true;
     }
     if (nichtErstellt.isEmpty()) {
-        HinweiseZeigen(hinweise);
+        HinweiseZeigen(grund.isEmpty() ? hinweise : hinweise + QStringList{grund});
         return;
     }
     // The window shows this run's list; the file holds the day's runs.
@@ -631,6 +644,8 @@ void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const 
                    + (geschrieben ? QString::fromUtf8("Die Liste steht auch in der Datei %1, über den früheren Läufen des Tages.")
                                   : QStringLiteral("Die Liste konnte nicht in die Datei %1 geschrieben werden."))
                          .arg(QDir::toNativeSeparators(datei));
+    if (!grund.isEmpty())
+        text += QLatin1Char(' ') + grund;
     if (!hinweise.isEmpty())
         text += QStringLiteral("\r\n\r\n") + hinweise.join(QStringLiteral("\r\n"));
     if (listeFenster())

@@ -222,7 +222,9 @@ QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstel
 // The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
 // list) and shown in the list window, followed by the notes; or the notes alone in a
 // message (the day's earlier lists stay in the file, one of an earlier day is removed);
-// nothing when both are empty.
+// nothing when both are empty. The file is an output file (platform/journal/Ausgabe.h): a
+// link or anything but a file at its name is neither read, nor written through, nor removed,
+// and is named where the list would be named.
 void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
 // The pupil as messages name him: class, family name, call name. The list of cards not made
 // groups its lines by their first word, the class.

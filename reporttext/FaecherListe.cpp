@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "records/Maske.h"
+#include "records/Saetze.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Textwerk.h"
 
@@ -104,7 +105,7 @@ bool FaecherListe(VlGlobal& g, int offset, std::array<int, 31>& flags, int& anza
     const QString gruppen = Teil(g, 4);
     kuerzel.clear();
 
-    for (int i = 1; i <= f.anzahl; ++i) {
+    for (int i = 1; NotenplatzGezeigt(f, i); ++i) {
         const QString code = f.codes.at(i - 1);
         int& flag = flags[size_t(i)];
 
@@ -191,9 +192,15 @@ void NotenTeile(VlGlobal& g, int erste, const QString& art)
 
 void NotenFeld(VlGlobal& g, int n)
 {
-    if (g.ZeugnisTeile[7] == QLatin1String(" "))
-        g.ZeugnisTeile[7] = QStringLiteral("0");
+    g.ZeugnisTeile[7] = SportbefreiungGezeigt(g.ZeugnisTeile[7]);
     maskenWert(g, n, g.ZeugnisTeile[7]);
 }
+
+QString SportbefreiungGezeigt(const QString& gespeichert)
+{
+    return gespeichert == QLatin1String(" ") ? QStringLiteral("0") : gespeichert;
+}
+
+bool NotenplatzGezeigt(const FspFaecher& tabelle, int platz) { return platz >= 1 && platz <= tabelle.anzahl; }
 
 } // namespace velto

@@ -7,6 +7,7 @@
 
 namespace velto {
 
+struct FspFaecher;
 struct VlGlobal;
 
 // Decides slot by slot which subjects of the pupil's subject table (report part 2) get a
@@ -30,7 +31,15 @@ bool FaecherListe(VlGlobal& g, int offset, std::array<int, 31>& flags, int& anza
 // report part 5, which is made exactly 4 characters long). art is "J" in every call.
 void NotenTeile(VlGlobal& g, int erste, const QString& art);
 
-// Mask value n: the sport-exemption key (report part 7), a blank key becoming "0".
+// Mask value n: the sport-exemption key (report part 7) as SportbefreiungGezeigt shows it.
 void NotenFeld(VlGlobal& g, int n);
+
+// The sport-exemption key as the windows show it: a key never set (blank) shows as "0".
+QString SportbefreiungGezeigt(const QString& gespeichert);
+
+// Whether grade place `platz` (from 1) of a pupil with the subject table `tabelle` is shown at
+// all: a place beyond the table's last used slot has no subject, so no grade box and no line
+// on the card, whatever character it holds.
+bool NotenplatzGezeigt(const FspFaecher& tabelle, int platz);
 
 } // namespace velto

@@ -2,9 +2,11 @@
 
 #include "shell/Sicherung.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace velto {
 
@@ -28,12 +30,45 @@ const QSet<QString>& namen()
     return liste;
 }
 
-// A pupil's remark file: kind "_" class "_" list position "_" family name "_" field ".RTF".
-const QRegularExpression& bemerkungsForm()
+bool ziffer(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A pupil's remark file: kind "_" class "_" list position "_" family name "_" field ".RTF",
+// whatever the case of ".RTF"; the kind any character but "_", the class and the family name
+// free to hold "_" (the class at least one character, neither a line break). Where the "_"
+// before the field stands; -1 for a name of another form. Read character by character, once
+// through: an archive may hold tens of thousands of names.
+qsizetype feldStrich(QStringView n)
 {
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[^_]_.+_[0-9]+_.*_[0-9]+\\.RTF")),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return form;
+    const qsizetype e = n.size() - 4; // where ".RTF" begins
+    if (e < 1)
+        return -1;
+    static constexpr char16_t rtf[] = u".rtf";
+    for (qsizetype k = 0; k < 4; ++k) {
+        const char16_t c = n[e + k].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != rtf[k])
+            return -1;
+    }
+    // The field: the digits after the last "_".
+    const qsizetype u = n.lastIndexOf(u'_', e - 1);
+    if (u < 0 || u + 1 == e)
+        return -1;
+    for (qsizetype i = u + 1; i < e; ++i)
+        if (!ziffer(n[i]))
+            return -1;
+    if (n[0] == u'_' || n[1] != u'_' || n.mid(2, u - 2).contains(u'\n'))
+        return -1;
+    // The list position: "_" digits "_" after at least one character of the class.
+    for (qsizetype a = 3; a < u; ++a) {
+        if (n[a] != u'_')
+            continue;
+        qsizetype k = a + 1;
+        while (k < u && ziffer(n[k]))
+            ++k;
+        if (k > a + 1 && k < u && n[k] == u'_')
+            return u;
+        a = std::max(a, k - 1);
+    }
+    return -1;
 }
 
 bool bloss(const QString& name) { return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')); }
@@ -42,27 +77,28 @@ bool bloss(const QString& name) { return !name.contains(QLatin1Char('/')) && !na
 
 bool IstDatensatzDatei(const QString& dateiName)
 {
-    return bloss(dateiName) && (namen().contains(dateiName.toCaseFolded()) || bemerkungsForm().match(dateiName).hasMatch());
+    return bloss(dateiName) && (namen().contains(dateiName.toCaseFolded()) || feldStrich(dateiName) >= 0);
 }
 
 bool IstBemerkungsdateiForm(const QString& dateiName)
 {
-    return bloss(dateiName) && bemerkungsForm().match(dateiName).hasMatch();
+    return bloss(dateiName) && feldStrich(dateiName) >= 0;
 }
 
 std::optional<BemerkungsdateiTeile> BemerkungsdateiZerlegen(const QString& dateiName)
 {
-    static const QRegularExpression feld(QStringLiteral("_(0|[1-9][0-9]?)\\.rtf$"), QRegularExpression::CaseInsensitiveOption);
-    if (!IstBemerkungsdateiForm(dateiName))
+    if (dateiName.isEmpty() || !QString::fromLatin1(BemerkungsdateiArten).contains(dateiName.at(0).toUpper())
+        || !bloss(dateiName))
         return std::nullopt;
-    const QChar art = dateiName.at(0).toUpper();
-    const QRegularExpressionMatch m = feld.match(dateiName);
-    if (!QString::fromLatin1(BemerkungsdateiArten).contains(art) || !m.hasMatch())
+    const qsizetype u = feldStrich(dateiName);
+    // A field as a window numbers it: 0 to 13, without leading zeros.
+    const qsizetype stellen = dateiName.size() - 4 - (u + 1);
+    if (u < 0 || stellen > 2 || (stellen == 2 && dateiName.at(u + 1) == QLatin1Char('0')))
         return std::nullopt;
-    const int f = m.captured(1).toInt();
+    const int f = QStringView(dateiName).mid(u + 1, stellen).toInt();
     if (f >= BemerkungsfelderJeArt)
         return std::nullopt;
-    return BemerkungsdateiTeile{art, dateiName.mid(1, m.capturedStart()).toCaseFolded(), f};
+    return BemerkungsdateiTeile{dateiName.at(0).toUpper(), dateiName.mid(1, u).toCaseFolded(), f};
 }
 
 } // namespace velto

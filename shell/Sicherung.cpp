@@ -408,6 +408,11 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     const QFileInfo archivInfo(archiv);
     const QString teil =
         QDir(archivInfo.absolutePath()).filePath(NebenDateiName(archivInfo.fileName() + QStringLiteral(".part")));
+    // The part lies under this program's lock until it takes its name, so that no other
+    // program's load takes it for left over; what killed backups left there goes first.
+    const JournalSperre schutz(archivInfo.absolutePath());
+    if (schutz.gehalten())
+        JournalVerwaisteHilfsdateienEntfernen(archivInfo.absolutePath());
 
     QStringList liste;
     for (const QFileInfo& fi : QDir(datOrdner).entryInfoList(QDir::Files, QDir::Name))

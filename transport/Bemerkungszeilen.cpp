@@ -84,7 +84,7 @@ BemerkungszeilenUebernahme::BemerkungszeilenUebernahme(const QByteArray& zentral
     m_frei.laden(bytesZugriff(m_zentral));
 }
 
-bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz& r)
+bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz& r, const std::function<bool(int slot)>& zentral)
 {
     const qint32 schuelerNr = r.zahl(SchuelerSatz::SCHUELERNR);
     QByteArray neu = r.roh();
@@ -104,9 +104,20 @@ bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz
     }
     QHash<int, int> ziel; // returned record -> central record (0: none)
     QSet<int> bleiben;
+    // Slots taken from the central record keep the pupil's lines they name.
+    QVector<int> lehrerSlots;
+    for (int slot : rueckSlots) {
+        if (!zentral || !zentral(slot)) {
+            lehrerSlots << slot;
+            continue;
+        }
+        const int nr = nummer(neu, slot);
+        if (bisher.contains(nr))
+            bleiben.insert(nr);
+    }
     if (!m_rueck) {
         // Nothing came back: a slot keeps the pupil's central line it names.
-        for (int slot : rueckSlots) {
+        for (int slot : lehrerSlots) {
             const int nr = nummer(neu, slot);
             if (nr != 0)
                 ziel.insert(nr, bisher.contains(nr) ? nr : 0);
@@ -125,7 +136,7 @@ bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz
                     return nr;
             return 0;
         };
-        for (int slot : rueckSlots) {
+        for (int slot : lehrerSlots) {
             const int alt = nummer(neu, slot);
             if (ziel.contains(alt) || !eigen(satzAn(*m_rueck, alt)))
                 continue;
@@ -141,7 +152,7 @@ bool BemerkungszeilenUebernahme::uebernehmen(const SchuelerSatz& z, SchuelerSatz
 
     // Each further returned line into a free record; a slot whose line is not the pupil's in
     // the returned file points at nothing, as it did there.
-    for (int slot : rueckSlots) {
+    for (int slot : lehrerSlots) {
         if (leer(neu, slot))
             continue;
         const int alt = nummer(neu, slot);

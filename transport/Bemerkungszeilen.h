@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace velto {
@@ -39,9 +40,11 @@ public:
     BemerkungszeilenUebernahme(const QByteArray& zentral, const std::optional<QByteArray>& rueck);
 
     // Rewrites r's line references to central records, freeing the lines of the central record
-    // z that r no longer refers to (z and r are the same pupil). False when the central file
-    // is full; nothing of this pupil is then changed.
-    bool uebernehmen(const SchuelerSatz& z, SchuelerSatz& r);
+    // z that r no longer refers to (z and r are the same pupil). A record merged of both sides
+    // holds some slots as z has them: those for which `zentral` says so name central records
+    // already and keep their lines. False when the central file is full; nothing of this pupil
+    // is then changed.
+    bool uebernehmen(const SchuelerSatz& z, SchuelerSatz& r, const std::function<bool(int slot)>& zentral = {});
 
     // The central file afterwards; the same bytes when nothing moved.
     QByteArray datei() const;

@@ -132,12 +132,14 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
             a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), *q.empfangenerStand);
     } else if (!q.ordner.isEmpty()) {
         const Bemerkungsverzeichnis dateien(q.ordner);
+        const Schuelersicht sicht(q.ordner, q.bausteine);
         QStringList stand;
         for (int j = 1; j <= anzahl; ++j) {
             const QByteArray satz = schueler.mid(qsizetype(j - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
             SchuelerSatz s;
             s.setRoh(satz);
-            stand << AuszugStandZeile(s.zahl(SchuelerSatz::SCHUELERNR), SchuelerStandBilden(satz, q.zeilen, dateien, q.klasse, j));
+            stand << AuszugStandZeile(s.zahl(SchuelerSatz::SCHUELERNR),
+                                      SchuelerStandVon(SchuelerAnsichtBilden(satz, q.zeilen, dateien, q.klasse, j, sicht)));
         }
         a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), TextZeilen(stand));
     }
@@ -206,6 +208,7 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
     if (!lesen(QString::fromLatin1(BempersDateiName), q.zeilen))
         return false;
     q.ordner = MitSchraegstrich(g.DatPfad);
+    BausteinFolgeLesen(q.ordner, q.bausteine);
     const int nr = g.KlVerzSatzNr[klassenPos];
     q.klassenSatz = klassen.mid(qsizetype(nr - 1) * KlassenSatz::Laenge, KlassenSatz::Laenge);
     // Checksums the data set received with its class go out again as they came, up to what
@@ -398,15 +401,14 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
         return false;
     // A folder of this export's own: another program's export or read-back on the data set
     // works in one of its own.
-    QString fehler;
-    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    const Arbeitsordner lauf(g);
+    const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty()) {
         msgBox(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!") + Crlf
-                   + fehler,
+                   + lauf.fehler(),
                TitelSicherung, MsgIcon::Critical);
         return false;
     }
-    const ArbeitsordnerWeg weg{arbeit};
     // A data set with a file missing is no data set to hand out.
     if (!auszugSchreiben(g.DatPfad, a, arbeit))
         return false;

@@ -38,10 +38,11 @@ struct KlassenQuelle {
     QByteArray schuelerDaten; // the whole DZSN.DAT
     QByteArray schule;       // the whole ALDATZ.DAT
     QStringList dateien;     // names of the data folder's top-level files longer than 0 bytes
-    // The data folder (ending in "/") and its BEMPERS.DAT, for the pupils' checksums; without
-    // a folder the class data set goes without them.
+    // The data folder (ending in "/"), its BEMPERS.DAT and its module order, for the pupils'
+    // checksums; without a folder the class data set goes without them.
     QString ordner;
     QByteArray zeilen;
+    BemerkFolge bausteine;
     // The checksums the data set received with its class (its own AUSZUG.SUM): carried as
     // they are instead of new ones. Empty when the file is there but larger than the class's
     // pupils can need: then none go out.

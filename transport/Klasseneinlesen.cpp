@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Klassen.h"
@@ -31,6 +32,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace velto {
 
@@ -48,7 +51,6 @@ QDateTime jetzt(const TransportUmgebung& u) { return u.jetzt ? u.jetzt() : QDate
 // is written in the read-back's own change.
 const QString RueckspielListe = QStringLiteral("RUECKSPL.TXT");
 constexpr int RueckspielZeilen = 2000;        // the newest lines kept
-constexpr qint64 RueckspielGroesse = 1 << 20; // a longer file is not the program's
 
 const QString RueckspielDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
@@ -70,7 +72,7 @@ QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
     QByteArray inhalt;
     if (!fi.isFile()) {
         grund = QStringLiteral("sie ist keine Datei");
-    } else if (fi.size() > RueckspielGroesse) {
+    } else if (fi.size() > RueckspielHoechstGroesse) {
         grund = QStringLiteral("sie ist länger, als das Programm sie schreibt");
     } else {
         QFile f(pfad);
@@ -87,16 +89,7 @@ QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
     return TextZeilenLesen(inhalt);
 }
 
-// A file of the folder, found whatever the case of its name; only read, never created.
-bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt)
-{
-    const QString pfad = DateiImOrdner(MitSchraegstrich(ordner), name);
-    QFile f(pfad);
-    if (!QFileInfo(pfad).isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
-    inhalt = f.readAll();
-    return true;
-}
+bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt) { return OrdnerDateiLesen(ordner, name, inhalt); }
 
 bool ablehnen(const QString& text, MsgIcon icon = MsgIcon::Critical)
 {
@@ -114,28 +107,6 @@ bool satzAn(const QByteArray& daten, int nr, SchuelerSatz& s)
     if (nr < 1 || qsizetype(nr) * SchuelerSatz::Laenge > daten.size())
         return false;
     return s.setRoh(daten.mid(qsizetype(nr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge)) && !s.geloescht();
-}
-
-// The module order of the data set in `ordner` with its keys, read from copies so that the
-// folder itself is never written. False when the folder holds no module index.
-bool bausteinFolge(const QString& ordner, BemerkFolge& folge)
-{
-    QByteArray dat, pnt;
-    if (!lesen(ordner, QStringLiteral("Bemerk.PNT"), pnt))
-        return false;
-    lesen(ordner, QStringLiteral("Bemerk.DAT"), dat);
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return false;
-    VlGlobal t;
-    t.DatPfad = MitSchraegstrich(tmp.path());
-    if (!DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.PNT"), pnt)
-        || !DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.DAT"), dat))
-        return false;
-    if (!BemZeigerLaden(t))
-        return false;
-    folge = BemerkFolge::aufnehmen(t, true);
-    return true;
 }
 
 // The pupil index with its live slots in key order over the new pupil file; the freed slots
@@ -206,6 +177,22 @@ QList<Paar> schuelerPaaren(const KlassenSatz& zk, const KlassenSatz& rk, int paa
     return out;
 }
 
+// --- Which side each part of a pupil comes from ---
+
+// What the read-back does with one pupil of the class.
+struct Schuelerplan {
+    Zusammenfuehrung z;
+    bool unveraendert = true;  // both sides show him alike
+    QStringList gefragt;       // the parts the user was asked about, in the order named
+    std::optional<Seite> gewaehlt;
+    SchuelerAnsicht zent, rueck; // kept for the question only
+};
+
+struct Seitenwahl {
+    QList<Schuelerplan> plaene; // per pair
+    bool ohneStand = false;     // read on without usable checksums of the export
+};
+
 // The returned records put into the central pupil file.
 struct Uebernahme {
     QStringList ohneBaustein; // pupils whose records lost module references
@@ -214,45 +201,42 @@ struct Uebernahme {
     bool zeilenVoll = false;  // the central BEMPERS.DAT has no room for the returned lines
 };
 
-// Takes the returned record of every pair into the central file, with its personal remark
-// lines; abb (when the module orders differ) maps its module references onto the central
-// order.
-Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QByteArray& zentSchueler, const PositionsAbbildung* abb,
-                               BemerkungszeilenUebernahme& zeilen)
+// Takes into the central file what comes from the teacher of every pair: the returned record
+// whole when everything that differs is the teacher's, else the central record with the
+// teacher's parts; the personal remark lines of the teacher's remark parts with them. abb
+// (when the module orders differ) maps the returned module references onto the central order.
+Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerplan>& plaene, const QByteArray& zentSchueler,
+                               const PositionsAbbildung* abb, BemerkungszeilenUebernahme& zeilen)
 {
     Uebernahme u;
     u.neuSchueler = zentSchueler;
-    for (Paar p : paare) {
-        if (abb) {
+    for (int i = 0; i < paare.size(); ++i) {
+        const Zusammenfuehrung& z = plaene.at(i).z;
+        const QStringList vomLehrer = z.von(Seite::Lehrer);
+        if (vomLehrer.isEmpty())
+            continue;
+        Paar p = paare.at(i);
+        const bool ganz = z.nurVon(Seite::Lehrer);
+        const bool bausteine = ganz || vomLehrer.contains(BausteinSchluessel());
+        if (abb && bausteine) {
             if (VerloreneBausteinVerweise(p.r, *abb) > 0)
                 u.ohneBaustein << name(p.r);
             SchuelerVerweiseUmstellen(p.r, *abb);
         }
-        // The personal remark lines written on the teacher's computer come along.
-        if (!zeilen.uebernehmen(p.z, p.r)) {
+        SchuelerSatz neu = ganz ? p.r : SatzZusammenfuehren(p.z, p.r, vomLehrer);
+        // The personal remark lines of the teacher's parts come along; the central parts keep
+        // theirs.
+        const auto zentral = [&](int slot) { return !ganz && !vomLehrer.contains(SatzTeilAn(slot)); };
+        if (!zeilen.uebernehmen(p.z, neu, zentral)) {
             u.zeilenVoll = true;
             continue;
         }
-        if (SKeyDZSN(p.r) != SKeyDZSN(p.z))
+        if (SKeyDZSN(neu) != SKeyDZSN(p.z))
             u.namenGeaendert = true;
-        u.neuSchueler.replace(qsizetype(p.zentralNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, p.r.roh());
+        u.neuSchueler.replace(qsizetype(p.zentralNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, neu.roh());
     }
     return u;
 }
-
-// --- Which side each pupil comes from ---
-
-// How a pupil comes back: not at all (the same on both sides, or the central version kept),
-// or whole from the teacher's data.
-enum class Seite { Zentrale, Lehrer };
-
-struct Seitenwahl {
-    QList<Seite> seite;            // per pair
-    QStringList lehrer;            // pupils taken from the teacher's data
-    QStringList nurZentral;        // changed only in the central data set: kept, never asked
-    QStringList zentralGewaehlt;   // changed on both sides, the central version chosen
-    int unveraendert = 0;          // the same on both sides
-};
 
 // The export's checksums as the returned data set brings them, for every pair; nothing, with
 // `grund` for the user, when they are missing, larger than the class's pupils can need (then
@@ -291,9 +275,17 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const QString& quelle, i
     return stand;
 }
 
-// Without usable checksums of the export: the user reads on (each pupil whose versions differ
-// whole from the teacher's data) or cancels, which is the default.
-bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QString& sicherung)
+// What the user is told when a question or warning was cancelled.
+void abgebrochenMelden(const QString& klasse)
+{
+    msgBox(QStringLiteral("Das Einlesen der Klasse ") + klasse + QStringLiteral(" wurde abgebrochen.") + Crlf + NichtsEingelesen,
+           TitelSicherung, MsgIcon::Information);
+}
+
+// Without usable checksums of the export: the user reads on (each pupil whose two versions show
+// differently whole from the teacher's data, the central one kept in the backup folder) or
+// cancels, which is the default. `abweichend` names those pupils.
+bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QStringList& abweichend, const QString& sicherung)
 {
     MessageRequest frage;
     frage.title = TitelSicherung;
@@ -304,9 +296,11 @@ bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QStrin
                  + QStringLiteral("Was seit der Ausgabe in der Zentraldatei an diesen Schülern geändert wurde, ist ohne sie "
                                   "nicht zu erkennen.")
                  + Crlf + Crlf
-                 + QStringLiteral("Werden die Daten trotzdem eingelesen, wird jeder Schüler, dessen Daten sich unterscheiden, "
-                                  "ganz aus den zurückgegebenen Daten genommen: Schülerdaten, Bemerkungsdateien und "
-                                  "persönliche Bemerkungszeilen. Die bisherigen Daten der Zentraldatei bleiben im Ordner ")
+                 + QStringLiteral("In der Zentraldatei anders als in den zurückgegebenen Daten: ") + abweichend.join(QStringLiteral("; "))
+                 + Crlf + Crlf
+                 + QStringLiteral("Werden die Daten trotzdem eingelesen, werden diese Schüler ganz aus den zurückgegebenen Daten "
+                                  "genommen: Schülerdaten, Bemerkungsdateien und persönliche Bemerkungszeilen. Ihre bisherigen "
+                                  "Daten der Zentraldatei bleiben im Ordner ")
                  + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
                  + Crlf
                  + QStringLiteral("Sollen die Daten trotzdem eingelesen werden?");
@@ -316,25 +310,74 @@ bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QStrin
     return dialogs().message(frage) == MsgAnswer::Ok;
 }
 
-// The question for one pupil changed on both sides: what each side changed, and which version
-// is to hold. Yes: the teacher's, No: the central, Cancel (the default): nothing is read.
-MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const QString& aenderungen, int nr, int von,
-                            const QString& sicherung)
+// A part's value on one side as the user sees it: a remark file by its plain text, each value
+// shortened to what a line of the question holds.
+QString wertText(const SchuelerAnsicht& a, const QString& schluessel)
 {
+    const auto it = a.teile.constFind(schluessel);
+    QString text;
+    if (it == a.teile.cend()) {
+        text = IstBemerkungsdateiSchluessel(schluessel) ? QStringLiteral("kein Text") : QString();
+    } else if (!it->datei.isEmpty()) {
+        const std::optional<QString> klar = BemerkungsdateiKlartext(it->datei);
+        text = klar ? klar->simplified() : QStringLiteral("Text von %1 Bytes").arg(it->wert.size());
+    } else {
+        text = it->text.trimmed();
+    }
+    if (text.isEmpty())
+        return QStringLiteral("(leer)");
+    constexpr int Laenge = 60;
+    return text.size() > Laenge ? text.left(Laenge - 1) + QChar(0x2026) : text;
+}
+
+// The names of parts of a pupil, joined for a message.
+QString teileText(const TeilNamen& namen, const QStringList& schluessel, const SchuelerSatz& s)
+{
+    return namen.namen(schluessel, s).join(QStringLiteral(", "));
+}
+
+// The question for one pupil both sides changed in the same parts: each such part with both
+// values, and which version is to hold for them. Yes: the teacher's, No: the central, Cancel
+// (the default): nothing is read. The changes only one side made come in either way.
+MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const Schuelerplan& plan, const TeilNamen& namen, int nr,
+                            int von, const QString& sicherung)
+{
+    QStringList felder;
+    QSet<QString> genannt;
+    for (const QString& k : plan.gefragt) {
+        const QString n = namen.name(k, p.z);
+        if (genannt.contains(n))
+            continue;
+        genannt.insert(n);
+        felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
+                      + wertText(plan.rueck, k);
+    }
+    QString text = QStringLiteral("Schüler %1 von %2, die nach der Ausgabe der Klasse %3 vom Klassenleiter und in der "
+                                  "Zentraldatei verschieden geändert wurden:")
+                       .arg(nr)
+                       .arg(von)
+                       .arg(klasse)
+                   + Crlf + name(p.z) + Crlf + Crlf + felder.join(Crlf) + Crlf;
+    if (plan.z.gruppeStrittig)
+        text += Crlf + QStringLiteral("Noten gelten nur mit ihrem Fächerspiegel und ihrer Zeugnisart: sie kommen zusammen von "
+                                      "einer Seite.");
+    const QStringList lehrer = plan.z.von(Seite::Lehrer), zentrale = plan.z.von(Seite::Zentrale);
+    if (!lehrer.isEmpty() || !zentrale.isEmpty()) {
+        QStringList nur;
+        if (!lehrer.isEmpty())
+            nur << QStringLiteral("vom Klassenleiter: ") + teileText(namen, lehrer, p.z);
+        if (!zentrale.isEmpty())
+            nur << QStringLiteral("aus der Zentraldatei: ") + teileText(namen, zentrale, p.z);
+        text += Crlf + QStringLiteral("Was nur eine Seite geändert hat, wird auf jeden Fall übernommen (") + nur.join(QStringLiteral("; "))
+                + QStringLiteral(").");
+    }
+    text += Crlf + QStringLiteral("Eine ersetzte Fassung der Zentraldatei bleibt im Ordner ")
+            + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf + Crlf
+            + QStringLiteral("Welche Fassung soll für %1 bei diesen Angaben gelten?").arg(name(p.z));
     MessageRequest frage;
     frage.title = TitelSicherung;
     frage.icon = MsgIcon::Question;
-    frage.text = QStringLiteral("Schüler %1 von %2, die nach der Ausgabe der Klasse %3 vom Klassenleiter und in der "
-                                "Zentraldatei geändert wurden:")
-                     .arg(nr)
-                     .arg(von)
-                     .arg(klasse)
-                 + Crlf + name(p.z) + Crlf + Crlf + aenderungen + Crlf + Crlf
-                 + QStringLiteral("Der Schüler wird ganz aus einer der beiden Fassungen genommen: Schülerdaten, "
-                                  "Bemerkungsdateien und persönliche Bemerkungszeilen. Die Änderungen der anderen Seite "
-                                  "werden für ihn nicht übernommen; eine ersetzte Fassung der Zentraldatei bleibt im Ordner ")
-                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
-                 + Crlf + QStringLiteral("Welche Fassung soll für %1 gelten?").arg(name(p.z));
+    frage.text = text;
     frage.buttons = MsgButtons::YesNoCancel;
     frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
                       QStringLiteral("Abbrechen")};
@@ -342,100 +385,97 @@ MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const QString&
     return dialogs().message(frage);
 }
 
-// What each side changed of a pupil changed on both, named for the user. A line of an older
-// export holds no parts: then where the two versions differ.
-QString aenderungenBeider(const TeilNamen& namen, const Paar& p, const SchuelerStand& aus, const SchuelerStand& zent,
-                          const SchuelerStand& rueck)
-{
-    auto liste = [&](const QStringList& schluessel) {
-        const QStringList n = namen.namen(schluessel, p.z);
-        return n.isEmpty() ? QStringLiteral("(nicht näher zu bestimmen)") : n.join(QStringLiteral(", "));
-    };
-    if (aus.teile.isEmpty())
-        return QStringLiteral("Die Fassungen unterscheiden sich in: ") + liste(GeaenderteTeile(zent, rueck)) + Crlf
-               + QStringLiteral("(Die Klasse wurde von einer älteren Programmversion ausgegeben: welche Seite was "
-                                "geändert hat, ist nicht festgehalten.)");
-    return QStringLiteral("Vom Klassenleiter geändert: ") + liste(GeaenderteTeile(aus, rueck)) + Crlf
-           + QStringLiteral("In der Zentraldatei geändert: ") + liste(GeaenderteTeile(aus, zent));
-}
-
-// Which side each pupil comes from, by three states: what he went out with (the export's
-// checksums), the central data set now, and what came back. The same on both sides: nothing to
-// do. Changed on one side only: that side, without a question. Changed on both: the user is
-// asked, pupil by pupil, naming what each side changed. Without usable checksums the user may
-// read on, and every pupil whose versions differ comes from the teacher's data (no question
-// when none differs). False when the user cancelled; nothing is written then.
-bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, int schueler,
-                   const QStringList& ausgelassen, const QList<Paar>& paare, const QByteArray& zentZeilen,
-                   const QByteArray& rueckZeilen, const Bemerkungsverzeichnis& zentDateien,
-                   const Bemerkungsverzeichnis& rueckDateien, const QString& sicherung, Seitenwahl& wahl)
+// Which side each part of each pupil comes from, by three states: what he went out with (the
+// export's checksums), the central data set now, and what came back, each as a person sees it.
+// Parts shown alike: nothing to do. Changed on one side only: that side, without a question.
+// Changed on both to different values: the user is asked, pupil by pupil, naming each such
+// part with both values. Without usable checksums the user may read on, every part the two
+// sides show differently then the teacher's (no question when none differs). False when the
+// user cancelled; nothing is written then.
+bool seitenWaehlen(const QString& quelle, const QString& klasse, int schueler, const QStringList& ausgelassen,
+                   const QList<Paar>& paare, const QByteArray& zentZeilen, const QByteArray& rueckZeilen,
+                   const Bemerkungsverzeichnis& zentDateien, const Bemerkungsverzeichnis& rueckDateien,
+                   const Schuelersicht& zentSicht, const Schuelersicht& rueckSicht, const QString& sicherung,
+                   Seitenwahl& wahl)
 {
     QString grund;
     const std::optional<QHash<qint32, SchuelerStand>> stand = auszugStand(quelle, schueler, ausgelassen, paare, grund);
-    struct Beide {
-        int i;
-        SchuelerStand z, r;
-    };
-    QList<Beide> beide;
+    QList<int> strittig;
+    QStringList abweichend;
     for (int i = 0; i < paare.size(); ++i) {
         const Paar& p = paare.at(i);
-        const SchuelerStand z = SchuelerStandBilden(p.z.roh(), zentZeilen, zentDateien, klasse, p.platz);
-        const SchuelerStand r = SchuelerStandBilden(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz);
-        Seite s = Seite::Zentrale;
-        if (z.abdruck == r.abdruck) {
-            ++wahl.unveraendert;
-        } else if (!stand) {
-            s = Seite::Lehrer;
-        } else {
-            const QByteArray& aus = stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR)).abdruck;
-            const bool zentral = z.abdruck != aus;
-            const bool lehrer = r.abdruck != aus;
-            if (zentral && lehrer)
-                beide << Beide{i, z, r};
-            else if (zentral)
-                wahl.nurZentral << name(p.z);
+        Schuelerplan plan;
+        plan.zent = SchuelerAnsichtBilden(p.z.roh(), zentZeilen, zentDateien, klasse, p.platz, zentSicht);
+        plan.rueck = SchuelerAnsichtBilden(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz, rueckSicht);
+        plan.unveraendert = plan.zent == plan.rueck;
+        if (!plan.unveraendert) {
+            const SchuelerStand* aus = stand ? &stand->find(p.z.zahl(SchuelerSatz::SCHUELERNR)).value() : nullptr;
+            std::optional<SchuelerStand> zentBytes, rueckBytes;
+            if (aus && aus->form != StandForm::Bedeutung) {
+                zentBytes = SchuelerStandNachBytes(p.z.roh(), zentZeilen, zentDateien, klasse, p.platz);
+                rueckBytes = SchuelerStandNachBytes(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz);
+            }
+            plan.z = ZusammenfuehrungPlanen(TeileVergleichen(plan.zent, plan.rueck, aus, zentBytes ? &*zentBytes : nullptr,
+                                                             rueckBytes ? &*rueckBytes : nullptr));
+            if (!plan.z.strittig.isEmpty())
+                strittig << i;
             else
-                s = Seite::Lehrer;
+                plan.zent = plan.rueck = {};
+            abweichend << name(p.z);
         }
-        wahl.seite << s;
+        wahl.plaene << plan;
     }
-    // Without the checksums the user decides first, unless both sides are the same throughout.
-    if (!stand && wahl.unveraendert < paare.size() && !ohneStandEinlesen(klasse, grund, sicherung))
-        return false;
-    if (!beide.isEmpty()) {
-        const TeilNamen namen(g.DatPfad);
-        for (int k = 0; k < beide.size(); ++k) {
-            const Beide& b = beide.at(k);
-            const Paar& p = paare.at(b.i);
-            const QString aenderungen = aenderungenBeider(namen, p, stand->value(p.z.zahl(SchuelerSatz::SCHUELERNR)), b.z, b.r);
-            const MsgAnswer a = beideSeitenFragen(klasse, p, aenderungen, k + 1, int(beide.size()), sicherung);
-            if (a == MsgAnswer::Yes)
-                wahl.seite[b.i] = Seite::Lehrer;
-            else if (a == MsgAnswer::No)
-                wahl.zentralGewaehlt << name(p.z);
-            else
-                return false;
+    // Without the checksums the user decides first, unless both sides are alike throughout.
+    if (!stand && !abweichend.isEmpty()) {
+        if (!ohneStandEinlesen(klasse, grund, abweichend, sicherung)) {
+            abgebrochenMelden(klasse);
+            return false;
         }
+        wahl.ohneStand = true;
     }
-    for (int i = 0; i < paare.size(); ++i)
-        if (wahl.seite.at(i) == Seite::Lehrer)
-            wahl.lehrer << name(paare.at(i).z);
+    const TeilNamen namen(zentSicht);
+    for (int k = 0; k < strittig.size(); ++k) {
+        Schuelerplan& plan = wahl.plaene[strittig.at(k)];
+        plan.gefragt = namen.ordnen(plan.z.strittig);
+        const MsgAnswer a = beideSeitenFragen(klasse, paare.at(strittig.at(k)), plan, namen, k + 1, int(strittig.size()), sicherung);
+        if (a != MsgAnswer::Yes && a != MsgAnswer::No) {
+            abgebrochenMelden(klasse);
+            return false;
+        }
+        plan.gewaehlt = a == MsgAnswer::Yes ? Seite::Lehrer : Seite::Zentrale;
+        plan.z.entscheiden(*plan.gewaehlt);
+        plan.zent = plan.rueck = {};
+    }
     return true;
 }
 
-// The remark files of the pupils taken from the teacher, whole: each returned file that is not
-// already so in the central data set, and each central file of theirs the returned data set has
-// none of, to be removed. False (told) when a returned file cannot be read.
-bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& lehrer, const Bemerkungsverzeichnis& zentDateien,
-                       const Bemerkungsverzeichnis& rueckDateien, QList<QPair<QString, QByteArray>>& schreiben,
-                       QStringList& entfernen)
+// The remark files that come from the teacher, by pupil: each returned file of a part that is
+// the teacher's and not already so in the central data set, and each central file of such a
+// part the returned data set has none of, to be removed. A pupil whose every difference is the
+// teacher's comes with all his files. False (told) when a returned file cannot be read.
+bool lehrerBemerkungen(const QString& klasse, const QList<Paar>& paare, const QList<Schuelerplan>& plaene,
+                       const Bemerkungsverzeichnis& zentDateien, const Bemerkungsverzeichnis& rueckDateien,
+                       QList<QPair<QString, QByteArray>>& schreiben, QStringList& entfernen)
 {
-    for (const Paar& p : lehrer) {
+    for (int i = 0; i < paare.size(); ++i) {
+        const Paar& p = paare.at(i);
+        const Zusammenfuehrung& z = plaene.at(i).z;
+        const QStringList vomLehrer = z.von(Seite::Lehrer);
+        if (vomLehrer.isEmpty())
+            continue;
+        const bool ganz = z.nurVon(Seite::Lehrer);
+        auto genommen = [&](const QString& datei) {
+            const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(datei);
+            return ganz || (t && vomLehrer.contains(BemerkungsdateiSchluessel(t->art, t->feld)));
+        };
         const QString familienname = p.z.text(SchuelerSatz::FAMILIENNAME);
         QHash<QString, QString> zentral; // case-folded name -> name
         for (const QString& d : zentDateien.von(klasse, p.platz, familienname))
-            zentral.insert(d.toCaseFolded(), d);
+            if (genommen(d))
+                zentral.insert(d.toCaseFolded(), d);
         for (const QString& d : rueckDateien.von(klasse, p.platz, familienname)) {
+            if (!genommen(d))
+                continue;
             QByteArray inhalt, bisher;
             if (!lesen(rueckDateien.ordner(), d, inhalt))
                 return ablehnen(QStringLiteral("Die Datei ") + d + QStringLiteral(" kann nicht gelesen werden!"));
@@ -471,21 +511,62 @@ QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, cons
     return fremd;
 }
 
-// The closing message: which pupils came from which side, and where the replaced central
-// data are kept.
-void einlesenMelden(const QString& klasse, const Seitenwahl& w, const QString& sicherung)
+// The closing message: per pupil what came from which side (the teacher's, the centre's, or
+// merged of both, naming the parts), and where the replaced central data are kept.
+void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
+                    const QString& sicherung)
 {
+    QStringList lehrer, zentrale, beide;
+    int unveraendert = 0;
+    for (int i = 0; i < paare.size(); ++i) {
+        const Schuelerplan& plan = w.plaene.at(i);
+        const SchuelerSatz& s = paare.at(i).z;
+        if (plan.unveraendert) {
+            ++unveraendert;
+            continue;
+        }
+        if (!plan.gewaehlt && plan.z.nurVon(Seite::Lehrer)) {
+            lehrer << name(s);
+            continue;
+        }
+        if (!plan.gewaehlt && plan.z.nurVon(Seite::Zentrale)) {
+            zentrale << name(s);
+            continue;
+        }
+        auto ohneGefragt = [&plan](QStringList l) {
+            l.removeIf([&plan](const QString& k) { return plan.gefragt.contains(k); });
+            return l;
+        };
+        const QStringList nurLehrer = ohneGefragt(plan.z.von(Seite::Lehrer));
+        const QStringList nurZentrale = ohneGefragt(plan.z.von(Seite::Zentrale));
+        QStringList was;
+        if (!nurLehrer.isEmpty())
+            was << QStringLiteral("vom Klassenleiter ") + teileText(namen, nurLehrer, s);
+        if (!nurZentrale.isEmpty())
+            was << QStringLiteral("aus der Zentraldatei ") + teileText(namen, nurZentrale, s);
+        if (plan.gewaehlt)
+            was << (*plan.gewaehlt == Seite::Lehrer ? QStringLiteral("Fassung des Klassenleiters gewählt für ")
+                                                     : QStringLiteral("Fassung der Zentraldatei gewählt für "))
+                       + teileText(namen, plan.gefragt, s);
+        const bool zusammen = !plan.z.von(Seite::Lehrer).isEmpty() && !plan.z.von(Seite::Zentrale).isEmpty();
+        beide << name(s) + QStringLiteral(": ") + (zusammen ? QStringLiteral("zusammengeführt – ") : QString())
+                     + was.join(QStringLiteral("; "));
+    }
     QString text = QStringLiteral("Zeugnisdaten der Klasse ") + klasse + QStringLiteral(" wurden in die Zentraldatei eingelesen.")
                    + Crlf;
     auto zeile = [&text](const QString& kopf, const QStringList& namen) {
         if (!namen.isEmpty())
             text += Crlf + kopf + namen.join(QStringLiteral("; "));
     };
-    zeile(QStringLiteral("Aus den Daten des Klassenleiters übernommen: "), w.lehrer);
-    zeile(QStringLiteral("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: "), w.nurZentral);
-    zeile(QStringLiteral("Auf beiden Seiten geändert, Fassung der Zentraldatei gewählt: "), w.zentralGewaehlt);
-    if (w.unveraendert > 0)
-        text += Crlf + QStringLiteral("Auf beiden Seiten gleich: %1 Schüler").arg(w.unveraendert);
+    zeile(w.ohneStand ? QStringLiteral("Ohne Prüfsummen ganz aus den Daten des Klassenleiters übernommen, die abweichende "
+                                       "Fassung der Zentraldatei ersetzt: ")
+                      : QStringLiteral("Aus den Daten des Klassenleiters übernommen: "),
+          lehrer);
+    zeile(QStringLiteral("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: "), zentrale);
+    if (!beide.isEmpty())
+        text += Crlf + QStringLiteral("Auf beiden Seiten geändert:") + Crlf + beide.join(Crlf);
+    if (unveraendert > 0)
+        text += Crlf + QStringLiteral("Auf beiden Seiten gleich: %1 Schüler").arg(unveraendert);
     text += Crlf;
     if (!sicherung.isEmpty())
         text += Crlf + QStringLiteral("Die ersetzten Daten der Zentraldatei sind im Ordner ") + QDir::cleanPath(sicherung)
@@ -594,18 +675,15 @@ void sicherungEntfernenWennUngebraucht(const VlGlobal& g, const QString& ordner)
     OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
 }
 
-// What killed or refused read-backs and exports left behind: their folders in the work folder
-// (all but `eigener`, this read-back's own) and backup folders that hold nothing a read-back
-// replaced. Only while the data set is in this program's hands alone, so none of it belongs to
-// a running export or read-back.
-void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+// What killed or refused read-backs and exports left behind: the entries of the work folder
+// that `vorbei` takes for over, and backup folders that hold nothing a read-back replaced.
+void laufresteEntfernen(const VlGlobal& g, const std::function<bool(const QFileInfo&)>& vorbei)
 {
     // A work folder that is a link leads out of the data folder: nothing is deleted there.
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    const QString selbst = QDir::cleanPath(eigener);
     if (!QFileInfo(arbeit).isSymLink()) {
         for (const QFileInfo& fi : QDir(arbeit).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (QDir::cleanPath(fi.absoluteFilePath()) == selbst)
+            if (!vorbei(fi))
                 continue;
             if (fi.isSymLink() || !fi.isDir())
                 QFile::remove(fi.absoluteFilePath()); // a link goes as the link
@@ -619,6 +697,14 @@ void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
         sicherungEntfernenWennUngebraucht(g, o.filePath());
 }
 
+// The same for a read-back, which has the data set in this program's hands alone, so none of it
+// belongs to a running export or read-back: every run's folder but `eigener`, its own.
+void einlesenResteEntfernen(const VlGlobal& g, const QString& eigener)
+{
+    const QString selbst = QDir::cleanPath(eigener);
+    laufresteEntfernen(g, [&selbst](const QFileInfo& fi) { return QDir::cleanPath(fi.absoluteFilePath()) != selbst; });
+}
+
 // The class's place in the class directory, 0 when it has none.
 int klassenPlatz(const VlGlobal& g, const QString& klasse)
 {
@@ -628,14 +714,19 @@ int klassenPlatz(const VlGlobal& g, const QString& klasse)
     return 0;
 }
 
-// The returned module order mapped onto the central one by key; false when the records come
-// back as they are (a returned data set without modules, or the same library on both sides).
-bool bausteinAbbildung(VlGlobal& g, const QString& quelle, PositionsAbbildung& abb)
+// The module orders of both sides, and the returned one mapped onto the central one by key;
+// false when the records come back as they are (a returned data set without modules, or the
+// same library on both sides). Without modules of its own the returned data set's records
+// name the central ones.
+bool bausteinAbbildung(VlGlobal& g, const QString& quelle, PositionsAbbildung& abb, BemerkFolge& zentFolge,
+                       BemerkFolge& rueckFolge)
 {
-    BemerkFolge rueckFolge;
-    if (!bausteinFolge(quelle, rueckFolge))
+    zentFolge = BemerkFolge::aufnehmen(g, true);
+    if (!BausteinFolgeLesen(quelle, rueckFolge)) {
+        rueckFolge = zentFolge;
         return false;
-    abb = PositionenNachSchluessel(rueckFolge, BemerkFolge::aufnehmen(g, true));
+    }
+    abb = PositionenNachSchluessel(rueckFolge, zentFolge);
     return !IstIdentitaet(abb);
 }
 
@@ -692,6 +783,12 @@ bool ersetztesSichern(const TransportUmgebung& u, const QFileInfoList& alt, cons
 {
     Dateizugriff& fs = u.fs ? *u.fs : StandardDateizugriff();
     QString fehler;
+    // A link where the folder goes, leading anywhere or nowhere, is named; nothing is written
+    // through it.
+    if (const QFileInfo da(sicherung); da.isSymLink())
+        return ablehnen(QStringLiteral("Die bisherigen Daten der Klasse konnten nicht nach ") + sicherung
+                        + QStringLiteral(" gesichert werden!") + Crlf + QStringLiteral("An der Stelle des Ordners liegt eine Verknüpfung auf ")
+                        + da.symLinkTarget() + QStringLiteral(", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung."));
     bool gelesen = false;
     const QByteArray marke = unfertigMarke(alt, &gelesen);
     if (!gelesen || !QDir().mkpath(sicherung) || !DateiErsetzen(sicherung + QLatin1Char('/') + SicherungUnfertig, marke, &fehler)
@@ -742,43 +839,93 @@ bool klassenpaarLesen(const VlGlobal& g, const QString& quelle, const QString& k
 
 QString KlassenArbeitsordner(const VlGlobal& g) { return MitSchraegstrich(g.DatPfad) + QStringLiteral("tempaq/"); }
 
-QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler)
+namespace {
+
+const QString LaufPraefix = QStringLiteral("lauf-");
+
+// The token of the program a run's folder belongs to ("lauf-<token>-..."); empty for any other
+// name (an earlier version's run folder names none).
+QString laufKennung(const QString& name)
+{
+    if (!name.startsWith(LaufPraefix))
+        return QString();
+    const qsizetype strich = name.indexOf(QLatin1Char('-'), LaufPraefix.size());
+    return strich <= LaufPraefix.size() ? QString() : name.mid(LaufPraefix.size(), strich - LaufPraefix.size());
+}
+
+} // namespace
+
+Arbeitsordner::Arbeitsordner(const VlGlobal& g)
 {
     const QString arbeit = QDir::cleanPath(KlassenArbeitsordner(g));
-    auto nein = [fehler](const QString& warum) {
-        if (fehler)
-            *fehler = warum;
-        return QString();
-    };
     auto verknuepft = [&] {
-        return nein(QStringLiteral("Der Ordner ") + arbeit
-                    + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht."));
+        m_fehler = QStringLiteral("Der Ordner ") + arbeit
+            + QStringLiteral(" ist eine Verknüpfung; durch sie wird nichts geschrieben und nichts gelöscht.");
     };
-    if (QFileInfo(arbeit).isSymLink())
-        return verknuepft();
-    if (!QDir().mkpath(arbeit))
-        return nein(SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0));
+    if (QFileInfo(arbeit).isSymLink()) {
+        verknuepft();
+        return;
+    }
+    // From before the folder is made until it is gone.
+    m_sperre = std::make_unique<JournalSperre>(g.DatPfad);
+    if (!m_sperre->gehalten()) {
+        m_fehler = m_sperre->fehler();
+        m_sperre.reset();
+        return;
+    }
+    if (!QDir().mkpath(arbeit)) {
+        m_fehler = SchreibFehlerGrund(QFileInfo(arbeit).absolutePath(), 0);
+        m_sperre.reset();
+        return;
+    }
     // A folder of its own, made new (never one that was there), with a name no one can guess.
-    QTemporaryDir lauf(arbeit + QStringLiteral("/lauf-XXXXXX"));
-    if (!lauf.isValid())
-        return nein(SchreibFehlerGrund(arbeit, 0));
+    QTemporaryDir lauf(arbeit + QLatin1Char('/') + LaufPraefix + JournalKennung() + QStringLiteral("-XXXXXX"));
+    if (!lauf.isValid()) {
+        m_fehler = SchreibFehlerGrund(arbeit, 0);
+        m_sperre.reset();
+        return;
+    }
     lauf.setAutoRemove(false);
     // Made where it should be, not where a link put in the work folder's place meanwhile leads.
     const QString daten = QFileInfo(QDir::cleanPath(g.DatPfad)).canonicalFilePath();
     if (QFileInfo(arbeit).isSymLink() || QFileInfo(lauf.path()).canonicalPath() != daten + QStringLiteral("/tempaq")) {
         QDir().rmdir(lauf.path());
-        return verknuepft();
+        m_sperre.reset();
+        verknuepft();
+        return;
     }
-    return MitSchraegstrich(lauf.path());
+    m_ordner = MitSchraegstrich(lauf.path());
 }
 
-ArbeitsordnerWeg::~ArbeitsordnerWeg()
+Arbeitsordner::~Arbeitsordner()
 {
-    if (ordner.isEmpty())
+    if (m_ordner.isEmpty())
         return;
-    OrdnerSicherLeeren(ordner, OrdnerLeerenArt::Entfernen);
+    OrdnerSicherLeeren(m_ordner, OrdnerLeerenArt::Entfernen);
     // The work folder itself goes when no other run has a folder in it.
-    QDir().rmdir(QFileInfo(QDir::cleanPath(ordner)).absolutePath());
+    QDir().rmdir(QFileInfo(QDir::cleanPath(m_ordner)).absolutePath());
+}
+
+void KlassenLaufresteEntfernen(const VlGlobal& g)
+{
+    if (g.DatPfad.isEmpty())
+        return;
+    // Only a run whose program's lock is free is over, held here until its folder is gone; one
+    // of an earlier version names no program and waits for the next read-back, which has the data
+    // set to itself. A read-back holds the write lock from before its backup folder is made until
+    // it is marked finished: under the lock, every folder still marked unfinished was left by one
+    // killed.
+    std::vector<std::unique_ptr<JournalSperre>> uebernommen;
+    laufresteEntfernen(g, [&](const QFileInfo& fi) {
+        const QString k = laufKennung(fi.fileName());
+        if (k.isEmpty())
+            return false;
+        auto sperre = std::make_unique<JournalSperre>(g.DatPfad, k, JournalSperre::Versuchen);
+        if (!sperre->gehalten())
+            return false;
+        uebernommen.push_back(std::move(sperre));
+        return true;
+    });
 }
 
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
@@ -826,7 +973,8 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     // The returned module order mapped onto the central one by key. A returned data set
     // without modules keeps the references as they are.
     PositionsAbbildung abb;
-    const bool umstellen = bausteinAbbildung(g, quelle, abb);
+    BemerkFolge zentFolge, rueckFolge;
+    const bool umstellen = bausteinAbbildung(g, quelle, abb, zentFolge, rueckFolge);
 
     // Pair by list position; every pair must be the same pupil.
     QByteArray zentZeilen, rueckZeilen;
@@ -840,31 +988,30 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return ablehnen(QStringLiteral("Die Schüler der zurückgegebenen Klasse ") + klasse
                         + QStringLiteral(" passen nicht zu denen der Zentraldatei:") + Crlf + abweichend.join(Crlf));
 
-    // Each pupil whole from one side, chosen by his three states; the remark files of both
-    // sides, each folder listed once.
+    // Each part of each pupil from the side his three states give; the remark files of both
+    // sides, each folder listed once. Both sides are seen as the central data set shows them,
+    // the returned modules by the returned library.
     const Bemerkungsverzeichnis zentDateien(g.DatPfad);
     const Bemerkungsverzeichnis rueckDateien(quelle);
+    const Schuelersicht zentSicht(g.DatPfad, zentFolge);
+    const Schuelersicht rueckSicht = zentSicht.mitBausteinen(rueckFolge);
     const QString sicherung =
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     Seitenwahl wahl;
     // The export wrote a line for each pupil it handed out; either side may have fewer since.
-    if (!seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
-                       sicherung, wahl))
+    if (!seitenWaehlen(quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
+                       zentSicht, rueckSicht, sicherung, wahl))
         return false;
-    QList<Paar> lehrer;
-    for (int i = 0; i < paare.size(); ++i)
-        if (wahl.seite.at(i) == Seite::Lehrer)
-            lehrer << paare.at(i);
 
     BemerkungszeilenUebernahme zeilen(zentZeilen, zeilenZurueck ? std::optional<QByteArray>(rueckZeilen) : std::nullopt);
-    const Uebernahme p = schuelerUebernehmen(lehrer, zentSchueler, umstellen ? &abb : nullptr, zeilen);
+    const Uebernahme p = schuelerUebernehmen(paare, wahl.plaene, zentSchueler, umstellen ? &abb : nullptr, zeilen);
     const QByteArray& neuSchueler = p.neuSchueler;
     if (p.zeilenVoll)
         return ablehnen(QStringLiteral("Datei der Persönlichen Bemerkungen ist voll!") + Crlf
                         + QStringLiteral("Bitte Reorganisieren!"));
     QList<QPair<QString, QByteArray>> bemerkungen;
-    QStringList entfernen; // central remark files of pupils whose returned data have none of that name
-    if (!lehrerBemerkungen(klasse, lehrer, zentDateien, rueckDateien, bemerkungen, entfernen))
+    QStringList entfernen; // central remark files of the teacher's parts the returned data have none of
+    if (!lehrerBemerkungen(klasse, paare, wahl.plaene, zentDateien, rueckDateien, bemerkungen, entfernen))
         return false;
 
     DatensatzDateienSchliessen(g);
@@ -921,7 +1068,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
     if (!alt.isEmpty())
         QFile::remove(sicherung + QLatin1Char('/') + SicherungUnfertig);
 
-    einlesenMelden(klasse, wahl, alt.isEmpty() ? QString() : sicherung);
+    einlesenMelden(klasse, paare, wahl, TeilNamen(zentSicht), alt.isEmpty() ? QString() : sicherung);
     QStringList fremd;
     for (const QString& a : ausgelassen)
         if (a.compare(QLatin1String(AuszugStandDatei), Qt::CaseInsensitive) != 0)
@@ -983,6 +1130,12 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
     case ZipAblehnung::ZuDicht:
         return archiv + QStringLiteral(" ist zu groß: es ist dichter gepackt, als Zeugnisdaten je sein können (größter Eintrag ")
                + namen() + QStringLiteral(")!");
+    case ZipAblehnung::UeberGrenze:
+        return archiv + QStringLiteral(" enthält den Eintrag ") + namen() + QStringLiteral(" mit %1 Bytes; so groß kann diese Datei "
+                                                                                        "in Zeugnisdaten nicht sein (höchstens %2 Bytes: %3)!")
+                                                                         .arg(QLocale(QLocale::German).toString(ab.anzahl),
+                                                                              QLocale(QLocale::German).toString(ab.grenze),
+                                                                              ab.grenzeWie);
     case ZipAblehnung::Unzulaessig:
         return archiv + QStringLiteral(" enthält den unzulässigen Eintrag ") + namen()
                + QStringLiteral(": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein Dateiname hat!");
@@ -1019,6 +1172,11 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
                + QStringLiteral("!");
     }
     case ZipFehlerZiel: {
+        // What the system said of the failed write: a full disk is named as such.
+        if (const int nr = z.ZielFehlerNr(); nr != 0)
+            return ordner.isEmpty()
+                ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
+                : OrdnerFehlerText(ordner, nr);
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;
@@ -1046,9 +1204,20 @@ QByteArray ArchivAbdruck(const QString& archivPfad)
 QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege)
 {
     QStringList zeilen;
-    for (const ZipEintrag& e : eintraege)
-        if (!e.ordner)
-            zeilen << QStringLiteral("%1\t%2\t%3").arg(e.name.toCaseFolded()).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
+    zeilen.reserve(eintraege.size());
+    for (const ZipEintrag& e : eintraege) {
+        if (e.ordner)
+            continue;
+        const QString name = e.name.toCaseFolded();
+        // Put together piece by piece, an archive may hold tens of thousands of entries; a name
+        // holding "%" as the placeholders of the first program put it, so that the checksum of an
+        // archive read back before stays the same.
+        if (name.contains(QLatin1Char('%')))
+            zeilen << QStringLiteral("%1\t%2\t%3").arg(name).arg(e.groesse).arg(e.crc, 8, 16, QLatin1Char('0'));
+        else
+            zeilen << name + QLatin1Char('\t') + QString::number(e.groesse) + QLatin1Char('\t')
+                          + QString::number(e.crc, 16).rightJustified(8, QLatin1Char('0'));
+    }
     zeilen.sort();
     return QCryptographicHash::hash(zeilen.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
 }
@@ -1088,12 +1257,23 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     // Opened once: an archive may hold many thousands of entries, and each opening reads them all.
     ZipArchiv z;
     z.maxEintraege = DatensatzHoechstEintraege;
-    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk) {
-        msgBox(archivPfad + QStringLiteral(" kann nicht geöffnet werden!") + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
+    // A refusal that names entries is one of the archive's content, whenever it is found.
+    const auto abgelehnt = [&](int r) {
+        msgBox((z.Ablehnung().grund != ZipAblehnung::Keine ? QStringLiteral("Probleme beim Extrahieren!")
+                                                             : archivPfad + QStringLiteral(" kann nicht geöffnet werden!"))
+                   + Crlf + EntpackFehlerGrund(z, r, archivPfad, QString()),
                TitelVelto, MsgIcon::Critical);
         return false;
-    }
-    const QList<ZipEintrag> eintraege = z.Eintraege();
+    };
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk)
+        return abgelehnt(r);
+    // Only the files of the class's own pupils and data set are unpacked, each within the bound
+    // of its kind; the other entries stay in the archive and are named. The entries are checked
+    // before anything is asked or written.
+    ArchivEntnahme entnahme;
+    if (const int r = EntnahmeEinrichten(z, true, entnahme); r != ZipOk)
+        return abgelehnt(r);
+    const QList<ZipEintrag>& eintraege = entnahme.eintraege;
     // An archive saved under another class's name: the coordinator chose it for the class the
     // name gives, but it holds another.
     const DatenInhalt inhalt = ArchivInhaltLesen(z);
@@ -1110,7 +1290,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
     const QByteArray abdruck = ArchivAbdruck(eintraege);
     const std::optional<Rueckspielung> frueher = FruehereRueckspielung(g, abdruck);
     if (frueher
-        && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + ArchivBeschreibung(archivPfad)
+        && msgBox(QStringLiteral("Das Archiv ") + archivPfad + QStringLiteral(" (") + DatenInhaltText(inhalt)
                       + QStringLiteral(") wurde am ") + frueher->wann.toString(QStringLiteral("dd.MM.yyyy 'um' HH:mm"))
                       + QStringLiteral(" Uhr schon eingelesen (Klasse ") + frueher->klasse + QStringLiteral(").")
                       + Crlf + Crlf
@@ -1120,24 +1300,16 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
                   TitelSicherung, MsgIcon::Question, MsgButtons::YesNo, 2)
                != MsgAnswer::Yes)
         return false;
-    // Only the files of the class's own pupils and data set are unpacked; the other entries
-    // stay in the archive and are named.
-    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, true);
-    QSet<QString> genommen;
-    QStringList ausgelassen;
-    auswahl.aufteilen(eintraege, genommen, ausgelassen);
-    QString fehler;
-    const QString arbeit = KlassenArbeitsordnerAnlegen(g, &fehler);
+    const Arbeitsordner lauf(g);
+    const QString arbeit = lauf.ordner();
     if (arbeit.isEmpty())
         return ablehnen(QStringLiteral("Der Arbeitsordner ") + KlassenArbeitsordner(g) + QStringLiteral(" kann nicht angelegt werden!")
-                        + Crlf + fehler);
-    const ArbeitsordnerWeg weg{arbeit};
+                        + Crlf + lauf.fehler());
 
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
     z.ArchivOrdner = QDir::cleanPath(arbeit);
     z.EntpackOption = true;
-    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     const int r = z.AllesEntpacken();
     const QString grund = r == ZipOk ? QString() : EntpackFehlerGrund(z, r, archivPfad, arbeit);
     z.ArchivSchliessen();
@@ -1149,7 +1321,7 @@ bool KlassenArchivEinlesen(VlGlobal& g, const QString& archivPfad, const Transpo
         msgBox(QStringLiteral("Probleme beim Extrahieren!") + Crlf + grund, TitelVelto, MsgIcon::Critical);
         return false;
     }
-    return KlasseEinlesen(g, arbeit, u, abdruck, ausgelassen);
+    return KlasseEinlesen(g, arbeit, u, abdruck, entnahme.ausgelassen);
 }
 
 bool KlassenOrdnerEinlesen(VlGlobal& g, const QString& ordner, const TransportUmgebung& u)

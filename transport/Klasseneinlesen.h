@@ -20,38 +20,61 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace velto {
 
 struct VlGlobal;
+class JournalSperre;
 class ZipArchiv;
 struct ZipEintrag;
 
 // The data folder's work folder "tempaq/", in which each export and read-back works in a folder
 // of its own, so that runs of several programs on one data set never mix their files.
 QString KlassenArbeitsordner(const VlGlobal& g);
-// Makes the folder of one run in the work folder: new, never one that was there, under a name no
-// one can guess; its path ending in "/". Empty, with *fehler, when it cannot be made; a link in
-// the work folder's place is never followed.
-QString KlassenArbeitsordnerAnlegen(const VlGlobal& g, QString* fehler);
-// Removes a run's folder when the command leaves, whatever way it leaves (never through a
-// link), and the work folder once no run has a folder in it.
-struct ArbeitsordnerWeg {
-    QString ordner;
-    ~ArbeitsordnerWeg();
+// The folder of one run in the work folder: made new, never one that was there, under a name no
+// one can guess that carries the program's token ("lauf-<token>-..."); a link in the work
+// folder's place is never followed. It lies under the program's lock in the data folder for as
+// long as it is there, so that no other program's load takes it for left over, and goes when the
+// command leaves, whatever way it leaves (never through a link), with the work folder once no
+// run has a folder in it.
+class Arbeitsordner {
+public:
+    explicit Arbeitsordner(const VlGlobal& g);
+    ~Arbeitsordner();
+    Arbeitsordner(const Arbeitsordner&) = delete;
+    Arbeitsordner& operator=(const Arbeitsordner&) = delete;
+    // Its path ending in "/"; empty, with fehler(), when it could not be made.
+    const QString& ordner() const { return m_ordner; }
+    const QString& fehler() const { return m_fehler; }
+
+private:
+    std::unique_ptr<JournalSperre> m_sperre;
+    QString m_ordner;
+    QString m_fehler;
 };
+
+// What killed exports and read-backs left in g's data folder: the folders of runs whose
+// program's lock is free, and backup folders of read-backs that hold nothing they replaced. For
+// the load, which holds the data set's write lock (so no read-back runs) and has dealt with every
+// change left over.
+void KlassenLaufresteEntfernen(const VlGlobal& g);
 
 // Reads the class data set in the folder `quelle` (which is only read) into g's data set and
 // tells the user the outcome. True when the class was read in. With an archive's checksum
 // (ArchivAbdruck) the data folder remembers, in the same change, that it was read back;
 // `ausgelassen` names the archive's entries that were not unpacked.
 //
-// Each pupil comes whole from one side, chosen by three states (transport/Schuelerstand.h):
-// changed on one side only, that side; changed on both, the user chooses per pupil, told what
-// each side changed; the same on both, nothing. Without usable checksums of the export the
-// user may read every pupil from the returned data or cancel. What a read-back replaces is
-// kept in a dated folder "Einlesen_<class>_<time>" of the data folder.
+// Each part of each pupil (a field, a grade, a remark block with its lines, a remark file)
+// comes from the side that changed what it shows, by three states (transport/Schuelerstand.h):
+// changed on one side only, that side; both sides' changes are merged where they touched
+// different parts; a part both changed to different values is asked about, per pupil, naming
+// each such part with both values ("Abbrechen", the default, reads nothing). Without usable
+// checksums of the export the user, told which pupils differ, may read each of them whole from
+// the returned data or cancel. What a read-back replaces is kept in a dated folder
+// "Einlesen_<class>_<time>" of the data folder. The closing message says per pupil what came
+// from which side.
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {},
                     const QByteArray& archivAbdruck = {}, const QStringList& ausgelassen = {});
 
@@ -61,6 +84,9 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
 QByteArray ArchivAbdruck(const QString& archivPfad);
 // The same from the entries of an open archive.
 QByteArray ArchivAbdruck(const QList<ZipEintrag>& eintraege);
+// The longest list of the archives read back (RUECKSPL.TXT in the data folder) the program
+// reads: a longer file is not the program's.
+inline constexpr qint64 RueckspielHoechstGroesse = 1 << 20;
 // When and into which class an archive of that checksum was read back into g's data folder,
 // by any program: the latest time. The read-back asks before it reads it again.
 struct Rueckspielung {

@@ -3,37 +3,39 @@
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
 #include "records/Texte.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
+#include "records/dienste/Zeiger.h"
 #include "reporttext/Bemerkungsdateien.h"
 #include "reporttext/Bempers.h"
+#include "reporttext/FaecherListe.h"
+#include "reporttext/Leermarke.h"
 #include "shell/Datensatzdateien.h"
 #include "transport/Bemerkungszeilen.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <array>
 
 namespace velto {
 
 namespace {
 
-// One part of the pupil record: its key in AUSZUG.SUM, where it lies (from 0) and its name.
-struct SatzTeil {
-    QString schluessel;
-    int offset = 0;
-    int laenge = 0;
-    QString name; // empty: a grade, named by its subject
-};
+using S = SchuelerSatz;
 
 // The names of the record's fields for the user; a spare field keeps the program's name.
 QString feldName(int feld)
 {
-    using S = SchuelerSatz;
     switch (feld) {
     case S::SATZSTATUS: return QStringLiteral("Satzstatus");
     case S::SCHUELERNR: return QStringLiteral("Schülernummer");
@@ -70,50 +72,89 @@ QString feldName(int feld)
     case S::VERSAEUMNISSE: return QStringLiteral("Versäumnisse");
     case S::UNENTSCHULDIGT: return QStringLiteral("unentschuldigte Versäumnisse");
     case S::VERMERK: return QStringLiteral("Vermerk");
-    default: return QString::fromLatin1(SchuelerSatz::felder()[feld].name);
+    default: return QString::fromLatin1(S::felder()[feld].name);
     }
 }
 
-// The record in parts that cover every byte once: each field, the report data (ZEUGNISDATEN)
-// by its parts and each of its 30 grades on its own.
+// A field no program shows or writes.
+bool frei(int feld) { return QByteArrayView(S::felder()[feld].name).startsWith("FREI"); }
+
+QString feldSchluessel(int feld) { return QStringLiteral("F%1").arg(feld); }
+QString notenSchluessel(int platz) { return QStringLiteral("N%1").arg(platz); }
+
+// --- The record's parts as a person sees them ---
+
+// One part of the record: its key, the bytes it covers (offset from 0 and length) and its name.
+struct SatzTeil {
+    QString schluessel;
+    QList<QPair<int, int>> bereiche;
+    QString name; // empty: a grade, named by its subject
+};
+
+int zd(ZTeil t) { return S::felder()[S::ZEUGNISDATEN].offset + t.pos - 1; }
+
+// Every field but the spare ones and the report data; the report data by its parts, each grade
+// on its own, each remark block with its flag, its count and its slots. No byte lies in two.
 const QList<SatzTeil>& satzTeile()
 {
     static const QList<SatzTeil> teile = [] {
         QList<SatzTeil> t;
-        for (int f = 0; f < SchuelerSatz::FeldAnzahl; ++f) {
-            const FeldInfo& info = SchuelerSatz::felder()[f];
-            if (f != SchuelerSatz::ZEUGNISDATEN) {
-                t << SatzTeil{QStringLiteral("F%1").arg(f), info.offset, info.width, feldName(f)};
+        for (int f = 0; f < S::FeldAnzahl; ++f) {
+            const FeldInfo& info = S::felder()[f];
+            if (frei(f))
+                continue;
+            if (f != S::ZEUGNISDATEN) {
+                t << SatzTeil{feldSchluessel(f), {{info.offset, info.width}}, feldName(f)};
                 continue;
             }
-            // Positions from 1 within the report data, as its parts are given.
-            auto zd = [&](int pos, int laenge, const char* name) {
-                t << SatzTeil{QStringLiteral("Z%1").arg(pos), info.offset + pos - 1, laenge, QString::fromUtf8(name)};
+            auto teil = [&](ZTeil z, const char* name, QList<ZTeil> weitere = {}) {
+                SatzTeil s{QStringLiteral("Z%1").arg(z.pos), {{zd(z), z.len}}, QString::fromUtf8(name)};
+                for (ZTeil w : weitere)
+                    s.bereiche << qMakePair(zd(w), w.len);
+                t << s;
             };
-            zd(1, 1, "Zeugnisart");
-            zd(2, 3, "Fächerspiegel");
-            for (int k = 1; k <= SchuelerSatz::Z_NOTEN.len; ++k)
-                t << SatzTeil{QStringLiteral("N%1").arg(k), info.offset + SchuelerSatz::Z_NOTEN.pos - 1 + k - 1, 1, QString()};
-            zd(35, 13, "Noten der Wahlpflichtfächer");
-            zd(48, 1, "Legasthenie");
-            zd(49, 1, "Lese-Rechtschreib-Schwäche");
-            zd(50, 1, "Noten der Wahlpflichtfächer");
-            zd(51, 4, "Noten der Wahlfächer");
-            zd(55, 1, "Klassenziel");
-            zd(56, 1, "Sportbefreiung");
-            zd(57, 110, "Bausteine der Bemerkung 1");
-            zd(167, 45, "Bausteine der Bemerkung 2");
-            zd(212, 4, "abgelegte Fremdsprachen");
-            zd(216, 3, "Art des Zeugnisses");
-            zd(219, 1, "eigene Bemerkung 2");
+            teil(S::Z_ZEUGNISART, "Zeugnisart");
+            teil(S::Z_FAECHERSPIEG, "Fächerspiegel");
+            for (int k = 1; k <= S::Z_NOTEN.len; ++k)
+                t << SatzTeil{notenSchluessel(k), {{zd(S::Z_NOTEN) + k - 1, 1}}, QString()};
+            // The compulsory-elective area holds the two flags within it.
+            const ZTeil wpfl{S::Z_NOTEN_WPFL.pos, S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos};
+            const ZTeil wpflRest{S::Z_LRS.pos + 1, S::Z_NOTEN_WPFL.pos + S::Z_NOTEN_WPFL.len - S::Z_LRS.pos - 1};
+            teil(wpfl, "Noten der Wahlpflichtfächer");
+            teil(S::Z_LEGASTHENIE, "Legasthenie");
+            teil(S::Z_LRS, "Lese-Rechtschreib-Schwäche");
+            teil(wpflRest, "Noten der Wahlpflichtfächer");
+            teil(S::Z_NOTEN_WF, "Noten der Wahlfächer");
+            teil(S::Z_KLASSENZIEL, "Klassenziel");
+            teil(S::Z_SPORTBEFR, "Sportbefreiung");
+            teil(ZTeil{S::Z_EIGENEBEM1.pos, S::Z_BEM2ANZ.pos - S::Z_EIGENEBEM1.pos}, "Bausteine der Bemerkung 1");
+            teil(ZTeil{S::Z_BEM2ANZ.pos, S::Z_FSABGELEGT1.pos - S::Z_BEM2ANZ.pos}, "Bemerkungszeilen der Bemerkung 2",
+                 {S::Z_EIGENEBEM2});
+            teil(ZTeil{S::Z_FSABGELEGT1.pos, S::Z_ART.pos - S::Z_FSABGELEGT1.pos}, "abgelegte Fremdsprachen");
+            teil(S::Z_ART, "Art des Zeugnisses");
         }
         return t;
     }();
     return teile;
 }
 
-const QString ZeilenTeil = QStringLiteral("L");
+const SatzTeil* satzTeil(const QString& schluessel)
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> i;
+        for (int k = 0; k < satzTeile().size(); ++k)
+            i.insert(satzTeile()[k].schluessel, k);
+        return i;
+    }();
+    const int k = index.value(schluessel, -1);
+    return k < 0 ? nullptr : &satzTeile()[k];
+}
 
+const QString Bemerkung1 = QStringLiteral("Z%1").arg(S::Z_EIGENEBEM1.pos);
+const QString Bemerkung2 = QStringLiteral("Z%1").arg(S::Z_BEM2ANZ.pos);
+const QString Englisch = feldSchluessel(S::ENGLBEMERKUNG);
+
+// The short checksum of a part.
 QByteArray kurz(const QString& schluessel, const QByteArray& inhalt)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -123,7 +164,103 @@ QByteArray kurz(const QString& schluessel, const QByteArray& inhalt)
     return h.result().toHex().left(8);
 }
 
+// The record's bytes in the parts an older export gave their checksums (StandForm::Bytes):
+// each field with the spare ones, the report data by its parts, the lines as "L".
+struct ByteTeil {
+    QString schluessel;
+    int offset = 0;
+    int laenge = 0;
+};
+const QList<ByteTeil>& byteTeile()
+{
+    static const QList<ByteTeil> teile = [] {
+        QList<ByteTeil> t;
+        for (int f = 0; f < S::FeldAnzahl; ++f) {
+            const FeldInfo& info = S::felder()[f];
+            if (f != S::ZEUGNISDATEN) {
+                t << ByteTeil{feldSchluessel(f), info.offset, info.width};
+                continue;
+            }
+            auto z = [&](int pos, int laenge) { t << ByteTeil{QStringLiteral("Z%1").arg(pos), info.offset + pos - 1, laenge}; };
+            z(1, 1);
+            z(2, 3);
+            for (int k = 1; k <= S::Z_NOTEN.len; ++k)
+                t << ByteTeil{notenSchluessel(k), info.offset + S::Z_NOTEN.pos - 1 + k - 1, 1};
+            z(35, 13);
+            z(48, 1);
+            z(49, 1);
+            z(50, 1);
+            z(51, 4);
+            z(55, 1);
+            z(56, 1);
+            z(57, 110);
+            z(167, 45);
+            z(212, 4);
+            z(216, 3);
+            z(219, 1);
+        }
+        return t;
+    }();
+    return teile;
+}
+const QString ByteZeilen = QStringLiteral("L");
+
+// The keys of an older export's byte parts that cover a part: a remark block's lines are among
+// the lines of all blocks.
+QStringList byteSchluessel(const QString& schluessel)
+{
+    if (schluessel == Englisch || schluessel == Bemerkung1)
+        return {schluessel, ByteZeilen};
+    if (schluessel == Bemerkung2)
+        return {schluessel, QStringLiteral("Z%1").arg(S::Z_EIGENEBEM2.pos), ByteZeilen};
+    return {schluessel};
+}
+
+// The personal remark lines the slots of one part name, by their text; a slot whose record is
+// not the pupil's line shows as missing.
+QStringList zeilenTexte(const QByteArray& satz, const QByteArray& zeilen, const QString& teil, qint32 schuelerNr)
+{
+    QStringList out;
+    for (int slot : BemerkungszeilenSlots(satz)) {
+        if (SatzTeilAn(slot) != teil)
+            continue;
+        const int nr = StrZuInt(satz.mid(slot, 2));
+        BempersSatz b;
+        if (nr >= 2 && qsizetype(nr) * BempersSatz::Laenge <= zeilen.size()
+            && b.setRoh(zeilen.mid(qsizetype(nr - 1) * BempersSatz::Laenge, BempersSatz::Laenge))
+            && b.zahl(BempersSatz::SCHUELERNR) == schuelerNr)
+            out << b.wert(BempersSatz::ZEILENTEXT);
+        else
+            out << QStringLiteral("(Zeile fehlt)");
+    }
+    return out;
+}
+
+QString zeilenText(const QStringList& zeilen) { return zeilen.join(QLatin1Char(' ')).simplified(); }
+
 } // namespace
+
+QString SatzTeilAn(int satzOffset)
+{
+    static const QVector<QString> an = [] {
+        QVector<QString> v(S::Laenge);
+        for (const SatzTeil& t : satzTeile())
+            for (const auto& [offset, laenge] : t.bereiche)
+                for (int i = offset; i < offset + laenge; ++i)
+                    v[i] = t.schluessel;
+        return v;
+    }();
+    return satzOffset >= 0 && satzOffset < an.size() ? an.at(satzOffset) : QString();
+}
+
+QString BausteinSchluessel() { return Bemerkung1; }
+
+QString BemerkungsdateiSchluessel(const QString& art, int feld) { return QStringLiteral("B") + art + QString::number(feld); }
+
+bool IstBemerkungsdateiSchluessel(const QString& schluessel)
+{
+    return schluessel.size() >= 3 && schluessel.at(0) == QLatin1Char('B') && schluessel.at(1).isLetter();
+}
 
 qint64 AuszugStandHoechstGroesse(int schueler) { return qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2); }
 
@@ -147,16 +284,229 @@ QStringList Bemerkungsverzeichnis::von(const QString& klasse, int listenPos, con
     return m_nachSchueler.value(SchuelerSchluessel(klasse, listenPos, familienname));
 }
 
-SchuelerStand SchuelerStandBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
-                                  const QString& klasse, int listenPos)
+bool OrdnerDateiLesen(const QString& ordner, const QString& name, QByteArray& inhalt)
+{
+    const QString pfad = DateiImOrdner(MitSchraegstrich(ordner), name);
+    QFile f(pfad);
+    if (!QFileInfo(pfad).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    inhalt = f.readAll();
+    return true;
+}
+
+std::optional<QString> BemerkungsdateiKlartext(const QString& pfad)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
+    return RtfDateiKlartext(pfad);
+}
+
+bool BausteinFolgeLesen(const QString& ordner, BemerkFolge& folge)
+{
+    QByteArray dat, pnt;
+    if (!OrdnerDateiLesen(ordner, QStringLiteral("Bemerk.PNT"), pnt))
+        return false;
+    OrdnerDateiLesen(ordner, QStringLiteral("Bemerk.DAT"), dat);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return false;
+    VlGlobal t;
+    t.DatPfad = MitSchraegstrich(tmp.path());
+    if (!DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.PNT"), pnt) || !DateiErsetzen(t.DatPfad + QStringLiteral("Bemerk.DAT"), dat))
+        return false;
+    if (!BemZeigerLaden(t))
+        return false;
+    folge = BemerkFolge::aufnehmen(t, true);
+    return true;
+}
+
+// --- What gives the values their meaning ---
+
+Schuelersicht::Schuelersicht(const QString& datenOrdner, const BemerkFolge& bausteine) : m_bausteine(bausteine)
+{
+    auto lesen = [&datenOrdner](const QString& name) {
+        QByteArray inhalt;
+        OrdnerDateiLesen(datenOrdner, name, inhalt);
+        return inhalt;
+    };
+    SchulSatz schule;
+    schule.setRoh(lesen(QStringLiteral("ALDATZ.DAT")).left(SchulSatz::Laenge));
+    const QByteArray fsp = lesen(QStringLiteral("FSPST.DAT"));
+    for (qsizetype i = 0; i + FspSatz::Laenge <= fsp.size(); i += FspSatz::Laenge) {
+        FspSatz s;
+        s.setRoh(fsp.mid(i, FspSatz::Laenge));
+        const QString schluessel = s.wert(FspSatz::FSP_SCHLUESSEL).toUpper();
+        if (!s.geloescht() && !m_tabellen.contains(schluessel))
+            m_tabellen.insert(schluessel, FspStFaecher(s, schule));
+    }
+    const QByteArray faecher = lesen(QStringLiteral("FAECHER.DAT"));
+    for (qsizetype i = 0; i + FachSatz::Laenge <= faecher.size(); i += FachSatz::Laenge) {
+        FachSatz f;
+        f.setRoh(faecher.mid(i, FachSatz::Laenge));
+        const QString code = f.wert(FachSatz::F_KURZBEZ).toUpper();
+        if (f.geloescht() || code.isEmpty())
+            continue;
+        QString name = f.wert(FachSatz::F_LISTENNAME);
+        if (name.isEmpty())
+            name = f.wert(FachSatz::F_ZZ_ZEILE1);
+        m_fachNamen.insert(code, name.isEmpty() ? code : name);
+    }
+}
+
+const FspFaecher* Schuelersicht::tabelle(const QString& schluessel) const
+{
+    const auto it = m_tabellen.constFind(schluessel.trimmed().toUpper());
+    return it == m_tabellen.constEnd() ? nullptr : &it.value();
+}
+
+QString Schuelersicht::fachName(const QString& code) const
+{
+    const QString c = code.trimmed().toUpper();
+    return m_fachNamen.value(c, code.trimmed());
+}
+
+QString Schuelersicht::baustein(int position) const
+{
+    return position >= 1 && position <= m_bausteine.schluessel.size() ? m_bausteine.schluessel.at(position - 1).trimmed() : QString();
+}
+
+Schuelersicht Schuelersicht::mitBausteinen(const BemerkFolge& bausteine) const
+{
+    Schuelersicht s = *this;
+    s.m_bausteine = bausteine;
+    return s;
+}
+
+// --- A pupil as a person sees him ---
+
+SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
+                                      const QString& klasse, int listenPos, const Schuelersicht& sicht)
+{
+    SchuelerAnsicht a;
+    S s;
+    if (!s.setRoh(satz))
+        return a;
+    const qint32 schuelerNr = s.zahl(S::SCHUELERNR);
+    auto setze = [&a](const QString& schluessel, const QString& wert, const QString& text) {
+        a.teile.insert(schluessel, SchuelerAnsicht::Teil{wert.toUtf8(), text, QString()});
+    };
+    auto einfach = [&](const QString& schluessel, const QString& wert) { setze(schluessel, wert, wert); };
+
+    for (int f = 0; f < S::FeldAnzahl; ++f) {
+        if (frei(f) || f == S::ZEUGNISDATEN || f == S::ENGLBEMERKUNG)
+            continue;
+        const FeldArt art = S::felder()[f].art;
+        einfach(feldSchluessel(f), art == FeldArt::Text ? s.wert(f) : QString::number(s.zahl(f)));
+    }
+    const QStringList englisch = zeilenTexte(satz, zeilen, Englisch, schuelerNr);
+    setze(Englisch, englisch.join(QLatin1Char('\n')), zeilenText(englisch));
+
+    // The report data as the entry windows take them from the record.
+    std::array<QString, 31> t;
+    ZeugnisTeileAusSatz(s, t);
+    einfach(QStringLiteral("Z%1").arg(S::Z_ZEUGNISART.pos), t[1]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_FAECHERSPIEG.pos), t[2]);
+    const FspFaecher* tabelle = sicht.tabelle(t[2]);
+    for (int k = 1; k <= S::Z_NOTEN.len; ++k) {
+        // Without the pupil's table every place counts as it is stored.
+        const bool gezeigt = !tabelle || NotenplatzGezeigt(*tabelle, k);
+        einfach(notenSchluessel(k), gezeigt ? t[3].mid(k - 1, 1) : QString());
+    }
+    const int legasthenie = S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos;
+    const int nachLrs = S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos + 1;
+    einfach(QStringLiteral("Z%1").arg(S::Z_NOTEN_WPFL.pos), t[4].left(legasthenie));
+    einfach(QStringLiteral("Z%1").arg(S::Z_LEGASTHENIE.pos), t[25]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_LRS.pos), t[26]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1), t[4].mid(nachLrs));
+    einfach(QStringLiteral("Z%1").arg(S::Z_NOTEN_WF.pos), t[5]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_KLASSENZIEL.pos), t[6]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_SPORTBEFR.pos), SportbefreiungGezeigt(t[7]));
+    einfach(QStringLiteral("Z%1").arg(S::Z_FSABGELEGT1.pos), t[27] + t[28] + t[29] + t[30]);
+    einfach(QStringLiteral("Z%1").arg(S::Z_ART.pos), t[13]);
+
+    // The first remark: the pupil's own text (with the lines it still keeps), or the modules
+    // of its list by key and form, an empty slot (blanks or written empty) and a position
+    // without a module both an empty line.
+    if (t[8] == QLatin1String("J")) {
+        const QStringList eigene = zeilenTexte(satz, zeilen, Bemerkung1, schuelerNr);
+        setze(Bemerkung1, QStringLiteral("J\n") + eigene.join(QLatin1Char('\n')),
+              eigene.isEmpty() ? QStringLiteral("eigener Text") : QStringLiteral("eigener Text: ") + zeilenText(eigene));
+    } else {
+        QStringList plaetze, gezeigt;
+        for (int i = 1; i <= S::Z_BEM1LISTE.len / 3; ++i) {
+            const QString schluessel = sicht.baustein(VerweisPosition(t[10], i));
+            const QChar form = t[10].size() >= 3 * i ? t[10].at(3 * i - 1) : QChar();
+            const QString mitForm = schluessel.isEmpty()                                                   ? QString()
+                                    : form == QLatin1Char('<') || form == QLatin1Char('>') ? schluessel + form
+                                                                                           : schluessel;
+            plaetze << mitForm;
+            if (!mitForm.isEmpty())
+                gezeigt << mitForm;
+        }
+        while (!plaetze.isEmpty() && plaetze.last().isEmpty())
+            plaetze.removeLast();
+        setze(Bemerkung1, QStringLiteral("N\n") + plaetze.join(QLatin1Char(',')),
+              gezeigt.isEmpty() ? QStringLiteral("keine Bausteine") : QStringLiteral("Bausteine ") + gezeigt.join(QStringLiteral(", ")));
+    }
+    // The second remark: computed, or the pupil's own with the lines it still keeps.
+    if (t[14] == QLatin1String("N")) {
+        setze(Bemerkung2, QStringLiteral("N"), QStringLiteral("berechnet"));
+    } else {
+        const QStringList eigene = zeilenTexte(satz, zeilen, Bemerkung2, schuelerNr);
+        setze(Bemerkung2, QStringLiteral("J\n") + eigene.join(QLatin1Char('\n')),
+              eigene.isEmpty() ? QStringLiteral("eigener Text") : QStringLiteral("eigener Text: ") + zeilenText(eigene));
+    }
+
+    // The remark files by kind and field, whatever the case of their names; one that cannot be
+    // read differs from any.
+    for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
+        QFile f(dateien.ordner() + d);
+        QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (f.error() != QFileDevice::NoError) {
+            inhalt = QUuid::createUuid().toByteArray();
+        } else if (inhalt.contains(QByteArrayView(Leermarke.data(), Leermarke.size()))) {
+            // The mark alone, as a save writes a field left empty: shown as no file is. (The
+            // program writes the mark's characters as they stand; only such a file is read.)
+            const std::optional<QString> text = BemerkungsdateiKlartext(dateien.ordner() + d);
+            if (text && IstLeermarke(*text))
+                continue;
+        }
+        const std::optional<BemerkungsdateiTeile> teile = BemerkungsdateiZerlegen(d);
+        SchuelerAnsicht::Teil& teil = a.teile[BemerkungsdateiSchluessel(teile->art, teile->feld)];
+        teil.wert += inhalt;
+        if (teil.datei.isEmpty())
+            teil.datei = dateien.ordner() + d;
+    }
+
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (auto it = a.teile.cbegin(); it != a.teile.cend(); ++it) {
+        h.addData(it.key().toLatin1());
+        h.addData(QByteArray::number(it.value().wert.size()) + ':');
+        h.addData(it.value().wert);
+    }
+    a.abdruck = h.result().toHex();
+    return a;
+}
+
+SchuelerStand SchuelerStandVon(const SchuelerAnsicht& a)
+{
+    SchuelerStand s;
+    s.form = StandForm::Bedeutung;
+    s.abdruck = a.abdruck;
+    for (auto it = a.teile.cbegin(); it != a.teile.cend(); ++it)
+        s.teile.insert(it.key(), kurz(it.key(), it.value().wert));
+    return s;
+}
+
+SchuelerStand SchuelerStandNachBytes(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
+                                     const QString& klasse, int listenPos)
 {
     SchuelerStand stand;
-    SchuelerSatz s;
+    stand.form = StandForm::Bytes;
+    S s;
     if (!s.setRoh(satz))
         return stand;
-    const qint32 schuelerNr = s.zahl(SchuelerSatz::SCHUELERNR);
-    // The lines by content: where they stand in BEMPERS.DAT is the file's matter, and a
-    // read-back puts them elsewhere than the teacher's file had them.
+    const qint32 schuelerNr = s.zahl(S::SCHUELERNR);
     QByteArray ohneNummern = satz;
     QByteArray zeilenTeil;
     for (int slot : BemerkungszeilenSlots(satz)) {
@@ -171,14 +521,11 @@ SchuelerStand SchuelerStandBilden(const QByteArray& satz, const QByteArray& zeil
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(ohneNummern);
     h.addData(zeilenTeil);
-    for (const SatzTeil& t : satzTeile())
+    for (const ByteTeil& t : byteTeile())
         stand.teile.insert(t.schluessel, kurz(t.schluessel, ohneNummern.mid(t.offset, t.laenge)));
-    stand.teile.insert(ZeilenTeil, kurz(ZeilenTeil, zeilenTeil));
-
-    // The remark files by name (whatever its case) and content; one that cannot be read
-    // counts as different from any.
+    stand.teile.insert(ByteZeilen, kurz(ByteZeilen, zeilenTeil));
     QMap<QString, QByteArray> dateiTeile;
-    for (const QString& d : dateien.von(klasse, listenPos, s.text(SchuelerSatz::FAMILIENNAME))) {
+    for (const QString& d : dateien.von(klasse, listenPos, s.text(S::FAMILIENNAME))) {
         QFile f(dateien.ordner() + d);
         const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         QByteArray fehler;
@@ -189,7 +536,7 @@ SchuelerStand SchuelerStandBilden(const QByteArray& satz, const QByteArray& zeil
         h.addData(d.toCaseFolded().toUtf8() + '\n' + QByteArray::number(inhalt.size()) + '\n');
         h.addData(inhalt);
         const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(d);
-        dateiTeile[QStringLiteral("B") + t->art + QString::number(t->feld)] += fehler + inhalt;
+        dateiTeile[BemerkungsdateiSchluessel(t->art, t->feld)] += fehler + inhalt;
     }
     for (auto it = dateiTeile.begin(); it != dateiTeile.end(); ++it)
         stand.teile.insert(it.key(), kurz(it.key(), it.value()));
@@ -202,13 +549,17 @@ QString AuszugStandZeile(qint32 schuelerNr, const SchuelerStand& s)
     QStringList teile;
     for (auto it = s.teile.begin(); it != s.teile.end(); ++it)
         teile << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value());
-    return QString::number(schuelerNr) + QLatin1Char(';') + QString::fromLatin1(s.abdruck) + QLatin1Char(';')
-           + teile.join(QLatin1Char(','));
+    QString zeile = QString::number(schuelerNr) + QLatin1Char(';') + QString::fromLatin1(s.abdruck);
+    if (s.form == StandForm::Ganz)
+        return zeile;
+    if (s.form == StandForm::Bedeutung)
+        zeile += QStringLiteral(";2");
+    return zeile + QLatin1Char(';') + teile.join(QLatin1Char(','));
 }
 
 std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, int schueler, QString* grund)
 {
-    static const QRegularExpression zeileForm(QStringLiteral("^(-?[0-9]{1,10});([0-9a-f]{64})(?:;(.+))?$"));
+    static const QRegularExpression zeileForm(QStringLiteral("^(-?[0-9]{1,10});([0-9a-f]{64})(?:;(?:(2);)?(.+))?$"));
     static const QRegularExpression teilForm(QStringLiteral("^([A-Z][A-Z0-9]{0,7})=([0-9a-f]{8})$"));
     auto nein = [grund](const QString& warum) {
         if (grund)
@@ -244,8 +595,9 @@ std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, i
             return nein(QStringLiteral("sie nennt den Schüler Nr. %1 zweimal").arg(nr));
         SchuelerStand s;
         s.abdruck = m.captured(2).toLatin1();
-        if (m.hasCaptured(3)) {
-            for (const QString& t : m.captured(3).split(QLatin1Char(','))) {
+        s.form = m.hasCaptured(3) ? StandForm::Bedeutung : m.hasCaptured(4) ? StandForm::Bytes : StandForm::Ganz;
+        if (m.hasCaptured(4)) {
+            for (const QString& t : m.captured(4).split(QLatin1Char(','))) {
                 const QRegularExpressionMatch tm = teilForm.match(t);
                 if (!tm.hasMatch() || s.teile.contains(tm.captured(1)))
                     return nein(QStringLiteral("ihre Zeile %1 hat nicht die Form einer Prüfsumme").arg(zeilen));
@@ -257,93 +609,223 @@ std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, i
     return stand;
 }
 
-QStringList GeaenderteTeile(const SchuelerStand& a, const SchuelerStand& b)
-{
-    QSet<QString> schluessel;
-    for (auto it = a.teile.begin(); it != a.teile.end(); ++it)
-        schluessel.insert(it.key());
-    for (auto it = b.teile.begin(); it != b.teile.end(); ++it)
-        schluessel.insert(it.key());
-    QStringList anders;
-    for (const QString& k : schluessel)
-        if (a.teile.value(k) != b.teile.value(k))
-            anders << k;
-    return anders;
-}
+// --- One pupil between the two sides ---
 
-TeilNamen::TeilNamen(const QString& datenOrdner)
+QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                              const SchuelerStand* aus, const SchuelerStand* zentBytes,
+                                              const SchuelerStand* rueckBytes)
 {
-    const QString o = MitSchraegstrich(datenOrdner);
-    auto lesen = [&o](const QString& name) {
-        QFile f(DateiImOrdner(o, name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Whether a side's part is what went out. The whole first: a side that changed nothing
+    // needs no part's checksum.
+    auto wieAusgegeben = [aus](const SchuelerAnsicht& seite, const SchuelerStand* bytes) {
+        return [aus, &seite, bytes](const QString& k) {
+            switch (aus->form) {
+            case StandForm::Bedeutung: {
+                if (seite.abdruck == aus->abdruck)
+                    return true;
+                const auto it = seite.teile.constFind(k);
+                return (it == seite.teile.cend() ? QByteArray() : kurz(k, it->wert)) == aus->teile.value(k);
+            }
+            case StandForm::Bytes:
+                if (bytes->abdruck == aus->abdruck)
+                    return true;
+                for (const QString& b : byteSchluessel(k))
+                    if (bytes->teile.value(b) != aus->teile.value(b))
+                        return false;
+                return true;
+            case StandForm::Ganz:
+                return bytes->abdruck == aus->abdruck;
+            }
+            return false;
+        };
     };
-    const QByteArray fsp = lesen(QStringLiteral("FSPST.DAT"));
-    for (qsizetype i = 0; i + FspSatz::Laenge <= fsp.size(); i += FspSatz::Laenge) {
-        FspSatz s;
-        s.setRoh(fsp.mid(i, FspSatz::Laenge));
-        if (s.geloescht())
-            continue;
-        QStringList faecher;
-        for (int k = 1; k <= FspSatz::Slots; ++k)
-            faecher << s.fach(k).trimmed().toUpper();
-        m_faecher.insert(s.wert(FspSatz::FSP_SCHLUESSEL).toUpper(), faecher);
+    QSet<QString> schluessel;
+    for (auto it = zent.teile.cbegin(); it != zent.teile.cend(); ++it)
+        schluessel.insert(it.key());
+    for (auto it = rueck.teile.cbegin(); it != rueck.teile.cend(); ++it)
+        schluessel.insert(it.key());
+    QMap<QString, TeilVergleich> out;
+    for (const QString& k : std::as_const(schluessel)) {
+        TeilVergleich v;
+        const auto z = zent.teile.constFind(k), r = rueck.teile.constFind(k);
+        const bool zDa = z != zent.teile.cend(), rDa = r != rueck.teile.cend();
+        v.gleich = zDa == rDa && (!zDa || z->wert == r->wert);
+        if (!aus) {
+            v.lehrer = !v.gleich;
+        } else {
+            const bool zWie = wieAusgegeben(zent, zentBytes)(k);
+            const bool rWie = wieAusgegeben(rueck, rueckBytes)(k);
+            if (zWie && rWie) {
+                v.zentral = v.lehrer = !v.gleich; // both as they went out, yet different: no one can tell
+            } else if (zWie) {
+                v.lehrer = !v.gleich;
+            } else if (rWie) {
+                v.zentral = !v.gleich;
+            } else {
+                v.zentral = v.lehrer = true;
+            }
+        }
+        out.insert(k, v);
     }
-    const QByteArray faecher = lesen(QStringLiteral("FAECHER.DAT"));
-    for (qsizetype i = 0; i + FachSatz::Laenge <= faecher.size(); i += FachSatz::Laenge) {
-        FachSatz f;
-        f.setRoh(faecher.mid(i, FachSatz::Laenge));
-        const QString code = f.wert(FachSatz::F_KURZBEZ).toUpper();
-        if (f.geloescht() || code.isEmpty())
-            continue;
-        QString name = f.wert(FachSatz::F_LISTENNAME);
-        if (name.isEmpty())
-            name = f.wert(FachSatz::F_ZZ_ZEILE1);
-        m_fachNamen.insert(code, name.isEmpty() ? code : name);
-    }
+    return out;
 }
 
-QStringList TeilNamen::namen(const QStringList& schluessel, const SchuelerSatz& schueler) const
+namespace {
+
+// Parts that hold their meaning only together: those the others depend on, those computed from
+// others, and those the computation reads.
+struct Gruppe {
+    QStringList anker, berechnet, eingaben, weitere;
+    QStringList alle() const { return anker + berechnet + eingaben + weitere; }
+};
+
+const QList<Gruppe>& gruppen()
+{
+    static const QList<Gruppe> g = [] {
+        Gruppe zeugnis;
+        zeugnis.anker = {QStringLiteral("Z%1").arg(S::Z_ZEUGNISART.pos), QStringLiteral("Z%1").arg(S::Z_FAECHERSPIEG.pos)};
+        zeugnis.berechnet = {feldSchluessel(S::DURCHSCHNITT)};
+        for (int k = 1; k <= S::Z_NOTEN.len; ++k)
+            zeugnis.eingaben << notenSchluessel(k);
+        zeugnis.eingaben << QStringLiteral("Z%1").arg(S::Z_NOTEN_WPFL.pos) << QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1);
+        // The decisions the report kind gives their keys, and the form it chose.
+        zeugnis.weitere = {QStringLiteral("Z%1").arg(S::Z_KLASSENZIEL.pos), QStringLiteral("Z%1").arg(S::Z_ART.pos),
+                           feldSchluessel(S::FORMULAR)};
+        Gruppe wahlfaecher;
+        for (int f = S::WAHLFACH1; f <= S::WAHLFACH4; ++f)
+            wahlfaecher.anker << feldSchluessel(f);
+        wahlfaecher.weitere = {QStringLiteral("Z%1").arg(S::Z_NOTEN_WF.pos)};
+        return QList<Gruppe>{zeugnis, wahlfaecher};
+    }();
+    return g;
+}
+
+} // namespace
+
+Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile)
+{
+    Zusammenfuehrung z;
+    QSet<QString> zusammen;
+    for (const Gruppe& g : gruppen()) {
+        auto irgendeiner = [&teile](const QStringList& l, bool TeilVergleich::*seite) {
+            return std::any_of(l.begin(), l.end(), [&](const QString& k) { return teile.value(k).*seite; });
+        };
+        auto alleGleich = [&teile](const QStringList& l) {
+            return std::all_of(l.begin(), l.end(), [&](const QString& k) { return teile.value(k).gleich; });
+        };
+        const QStringList alle = g.alle();
+        if (!irgendeiner(alle, &TeilVergleich::zentral) || !irgendeiner(alle, &TeilVergleich::lehrer))
+            continue; // one side's changes: part by part they are all that side's
+        const bool eingabenBeide = irgendeiner(g.eingaben, &TeilVergleich::zentral) && irgendeiner(g.eingaben, &TeilVergleich::lehrer);
+        if (alleGleich(g.anker) && (alleGleich(g.berechnet) || !eingabenBeide))
+            continue; // the same table and kind on both sides: part by part
+        for (const QString& k : alle) {
+            if (teile.contains(k) && !teile.value(k).gleich) {
+                z.strittig << k;
+                zusammen.insert(k);
+            }
+        }
+        z.gruppeStrittig = true;
+    }
+    for (auto it = teile.cbegin(); it != teile.cend(); ++it) {
+        const TeilVergleich& v = it.value();
+        if (v.gleich || zusammen.contains(it.key()))
+            continue;
+        if (v.zentral && v.lehrer)
+            z.strittig << it.key();
+        else
+            z.seite.insert(it.key(), v.lehrer ? Seite::Lehrer : Seite::Zentrale);
+    }
+    return z;
+}
+
+void Zusammenfuehrung::entscheiden(Seite s)
+{
+    for (const QString& k : std::as_const(strittig))
+        seite.insert(k, s);
+    strittig.clear();
+}
+
+QStringList Zusammenfuehrung::von(Seite s) const
+{
+    QStringList out;
+    for (auto it = seite.cbegin(); it != seite.cend(); ++it)
+        if (it.value() == s)
+            out << it.key();
+    return out;
+}
+
+SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer)
+{
+    SchuelerSatz s = zentral;
+    QByteArray zd = s.bytes(S::ZEUGNISDATEN);
+    const QByteArray lehrerZd = lehrer.bytes(S::ZEUGNISDATEN);
+    const int zdAnfang = S::felder()[S::ZEUGNISDATEN].offset;
+    for (const QString& k : vomLehrer) {
+        const SatzTeil* t = satzTeil(k);
+        if (!t)
+            continue; // a remark file
+        if (k.startsWith(QLatin1Char('F'))) {
+            const int feld = k.mid(1).toInt();
+            s.setBytes(feld, lehrer.bytes(feld));
+            continue;
+        }
+        for (const auto& [offset, laenge] : t->bereiche)
+            zd.replace(offset - zdAnfang, laenge, lehrerZd.mid(offset - zdAnfang, laenge));
+    }
+    s.setBytes(S::ZEUGNISDATEN, zd);
+    return s;
+}
+
+// --- Names ---
+
+QStringList TeilNamen::ordnen(const QStringList& schluessel) const
 {
     const QList<SatzTeil>& teile = satzTeile();
     auto rang = [&teile](const QString& k) {
         for (int i = 0; i < teile.size(); ++i)
             if (teile[i].schluessel == k)
                 return i;
-        if (k.startsWith(QLatin1Char('B')) && k.size() >= 3)
+        if (IstBemerkungsdateiSchluessel(k))
             return int(teile.size()) + int(QString::fromLatin1(BemerkungsdateiArten).indexOf(k.at(1))) * 100 + k.mid(2).toInt();
-        return k == ZeilenTeil ? int(teile.size()) + 10000 : int(teile.size()) + 20000;
+        return int(teile.size()) + 20000;
     };
     QStringList sortiert = schluessel;
     std::sort(sortiert.begin(), sortiert.end(), [&](const QString& a, const QString& b) {
         const int ra = rang(a), rb = rang(b);
         return ra != rb ? ra < rb : a < b;
     });
-    const QStringList faecher = m_faecher.value(schueler.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG).trimmed().toUpper());
+    return sortiert;
+}
+
+QString TeilNamen::name(const QString& k, const SchuelerSatz& schueler) const
+{
+    if (const SatzTeil* t = satzTeil(k)) {
+        if (!t->name.isEmpty())
+            return t->name;
+        // A grade, by the subject of its place.
+        const int platz = k.mid(1).toInt();
+        const FspFaecher* tabelle = m_sicht.tabelle(schueler.zeugnisdaten(S::Z_FAECHERSPIEG));
+        const QString code = tabelle ? tabelle->codes.value(platz - 1).trimmed() : QString();
+        return !code.isEmpty() ? QStringLiteral("Note ") + m_sicht.fachName(code) : QStringLiteral("Note im %1. Fach").arg(platz);
+    }
+    if (IstBemerkungsdateiSchluessel(k)) {
+        // A file of another report kind than the pupil's own (kept from a former one) says so.
+        QString name = QStringLiteral("Bemerkungstext ") + k.mid(2);
+        if (k.at(1) != schueler.zeugnisdaten(S::Z_ZEUGNISART).trimmed().toUpper())
+            name += QStringLiteral(" (Zeugnisart ") + k.at(1) + QLatin1Char(')');
+        return name;
+    }
+    return k;
+}
+
+QStringList TeilNamen::namen(const QStringList& schluessel, const SchuelerSatz& schueler) const
+{
     QStringList out;
-    for (const QString& k : std::as_const(sortiert)) {
-        QString name;
-        const int r = rang(k);
-        if (r < teile.size()) {
-            name = teile[r].name;
-            if (name.isEmpty()) { // a grade, by the subject of its place
-                const int platz = k.mid(1).toInt();
-                const QString code = faecher.value(platz - 1);
-                name = !code.isEmpty() ? QStringLiteral("Note ") + m_fachNamen.value(code, code)
-                                       : QStringLiteral("Note im %1. Fach").arg(platz);
-            }
-        } else if (k.startsWith(QLatin1Char('B')) && k.size() >= 3) {
-            // A file of another report kind than the pupil's own (kept from a former one) says so.
-            name = QStringLiteral("Bemerkungstext ") + k.mid(2);
-            if (k.at(1) != schueler.zeugnisdaten(SchuelerSatz::Z_ZEUGNISART).trimmed().toUpper())
-                name += QStringLiteral(" (Zeugnisart ") + k.at(1) + QLatin1Char(')');
-        } else if (k == ZeilenTeil) {
-            name = QStringLiteral("persönliche Bemerkungszeilen");
-        } else {
-            name = k;
-        }
-        if (!out.contains(name))
-            out << name;
+    for (const QString& k : ordnen(schluessel)) {
+        const QString n = name(k, schueler);
+        if (!out.contains(n))
+            out << n;
     }
     return out;
 }

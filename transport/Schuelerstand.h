@@ -2,14 +2,27 @@
 // What one pupil of a class is, for the read-back's comparison of three states: what he went
 // out with (the export's checksums, AUSZUG.SUM), what the central data set holds now, and what
 // came back. A pupil is his record, the personal remark lines it names and his remark files.
-// The checksum of the whole tells whether a side changed him; the short checksums of his parts
-// (each field of the record, each grade, each remark file, the lines) tell what it changed.
 //
-// AUSZUG.SUM holds one line per pupil of the class: pupil number ";" checksum ";" parts, each
-// part as key "=" short checksum, separated by ",". A line of an older export ends after the
-// checksum: it tells that a side changed the pupil, not what.
+// He is compared by what a person sees of him in the entry window or on the card, part by
+// part: each field of his record, each grade, each remark block with its remark lines, each
+// remark file. Forms shown alike are one value: a grade place beyond his subject table shows
+// nothing, whether it holds "." or "-"; an unset sport exemption (blank) shows as "0"; an empty
+// module slot is empty whether it was never written (blanks) or written empty; a remark field
+// without a file shows the empty-field mark, as one whose file holds the mark alone. Forms shown
+// differently stay apart: "." (no grade yet) and "-" (no grade box) where the table has a
+// subject. A module is seen by its key, whatever its place in the library; a remark line by its
+// text, whatever its record number.
+//
+// AUSZUG.SUM holds one line per pupil of the class: pupil number ";" checksum of the whole ";"
+// "2" ";" his parts, each as key "=" short checksum of what it shows, separated by ",". Lines
+// of older exports are read as well: with parts but without the "2" their checksums are of the
+// stored bytes; a line that ends after the whole's checksum tells only that a side changed
+// the pupil, not what.
+#include "reporttext/BausteinRemap.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,11 +32,12 @@ class QIODevice;
 
 namespace velto {
 
+struct FspFaecher;
 struct SchuelerSatz;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
-// The longest line a pupil can need (the parts of his record, 84 remark files, his lines), with
-// room to spare, and what a file of `schueler` pupils can need at most.
+// The longest line a pupil can need (the parts of his record, 84 remark files), with room to
+// spare, and what a file of `schueler` pupils can need at most.
 inline constexpr qint64 AuszugStandHoechstZeile = 8192;
 qint64 AuszugStandHoechstGroesse(int schueler);
 
@@ -46,18 +60,87 @@ private:
     QHash<QString, QStringList> m_nachSchueler;
 };
 
-struct SchuelerStand {
-    QByteArray abdruck;             // the whole, 64 hex digits
-    QMap<QString, QByteArray> teile; // key -> 8 hex digits; empty for a line of an older export
+// A file of the folder, found whatever the case of its name; only read, never created. False
+// when it is not there as a file or cannot be opened.
+bool OrdnerDateiLesen(const QString& ordner, const QString& name, QByteArray& inhalt);
+
+// The plain text of a remark file as the entry window shows it; nothing when it cannot be read
+// as rich text, or where no text can be laid out (a program without a display).
+std::optional<QString> BemerkungsdateiKlartext(const QString& pfad);
+
+// The module order of the data set in `ordner` with its keys, read from copies so that the
+// folder itself is never written. False when the folder holds no module index.
+bool BausteinFolgeLesen(const QString& ordner, BemerkFolge& folge);
+
+// What gives a pupil's stored values their meaning in a data set: its subject tables (the
+// places each uses and their subjects), its subjects' names, its school type, and its text
+// modules by list position. A subject table it lacks leaves every grade place counting; a
+// module position without a module shows an empty line.
+class Schuelersicht {
+public:
+    Schuelersicht() = default;
+    // The subject tables, subjects and school record of the data set in `datenOrdner`, with
+    // the modules of `bausteine` (the data set's own, or another library whose positions the
+    // records name).
+    Schuelersicht(const QString& datenOrdner, const BemerkFolge& bausteine);
+
+    // The subject table of that key as the entry windows unpack it; nullptr when unknown.
+    const FspFaecher* tabelle(const QString& schluessel) const;
+    // A subject's name for the user; the code itself when the subject file lacks it.
+    QString fachName(const QString& code) const;
+    // The key of the module at a list position; empty when there is none.
+    QString baustein(int position) const;
+    // The same data set with the modules of another library.
+    Schuelersicht mitBausteinen(const BemerkFolge& bausteine) const;
+
+private:
+    QHash<QString, FspFaecher> m_tabellen; // subject table key (upper case) -> its places
+    QHash<QString, QString> m_fachNamen;   // subject code (upper case) -> name
+    BemerkFolge m_bausteine;
 };
 
-// The state of the pupil at list position `listenPos` of `klasse`: his record `satz` (the
-// record numbers of his personal remark lines left out, since a read-back puts the lines
-// elsewhere), the lines of `zeilen` (a BEMPERS.DAT) it names, by content, and his remark files
-// in `dateien`. The same pupil gives the same state in the central data set and in a class
-// data set.
-SchuelerStand SchuelerStandBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
-                                  const QString& klasse, int listenPos);
+// What a person sees of one pupil, part by part. A part's key is that of AUSZUG.SUM: "F" and
+// the field for a field of the record, "Z" and the position for a part of the report data,
+// "N" and the place for a grade, "B", the report kind and the field for a remark file.
+struct SchuelerAnsicht {
+    struct Teil {
+        QByteArray wert; // what is compared: the value as shown; a remark file's content
+        QString text;    // the value for the user; empty for a remark file
+        QString datei;   // a remark file's path (the first, when several names differ in case)
+        bool operator==(const Teil& o) const { return wert == o.wert; }
+    };
+    QMap<QString, Teil> teile;
+    QByteArray abdruck; // the checksum of all parts, 64 hex digits
+    bool operator==(const SchuelerAnsicht& o) const { return teile == o.teile; }
+};
+
+// The pupil at list position `listenPos` of `klasse` as a person sees him: his record `satz`,
+// the lines of `zeilen` (a BEMPERS.DAT) it names, by their text, and his remark files in
+// `dateien`, given their meaning by `sicht`. The same pupil gives the same view in the central
+// data set and in a class data set.
+SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
+                                      const QString& klasse, int listenPos, const Schuelersicht& sicht);
+
+// How a line of AUSZUG.SUM holds a pupil.
+enum class StandForm {
+    Ganz,      // only the whole's checksum (an older export)
+    Bytes,     // the parts' checksums of their stored bytes (an older export)
+    Bedeutung, // the parts' checksums of what they show
+};
+
+struct SchuelerStand {
+    StandForm form = StandForm::Bedeutung;
+    QByteArray abdruck;              // the whole, 64 hex digits
+    QMap<QString, QByteArray> teile; // key -> 8 hex digits; empty for StandForm::Ganz
+};
+
+// The state a view gives, as AUSZUG.SUM holds it.
+SchuelerStand SchuelerStandVon(const SchuelerAnsicht& a);
+// The state of the stored bytes, as an older export wrote it (StandForm::Bytes): the record
+// (the record numbers of the personal remark lines left out), the lines by content and the
+// remark files. Only to read an older export's lines.
+SchuelerStand SchuelerStandNachBytes(const QByteArray& satz, const QByteArray& zeilen, const Bemerkungsverzeichnis& dateien,
+                                     const QString& klasse, int listenPos);
 
 // The line of AUSZUG.SUM for a pupil.
 QString AuszugStandZeile(qint32 schuelerNr, const SchuelerStand& s);
@@ -67,22 +150,77 @@ QString AuszugStandZeile(qint32 schuelerNr, const SchuelerStand& s);
 // another form, or a pupil twice; nothing is read beyond that bound.
 std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, int schueler, QString* grund);
 
-// The keys of the parts in which two states differ (both must have parts).
-QStringList GeaenderteTeile(const SchuelerStand& a, const SchuelerStand& b);
+// --- One pupil between the two sides ---
 
-// The parts' names for the user, in the order of the record, then remark files and lines:
-// "Geburtsort", "Note Mathematik" (the subject of that place in the pupil's subject table of
-// the data set in `datenOrdner`, else "Note im 3. Fach"), "Bemerkungstext 1" (with
-// "(Zeugnisart Z)" for a file of another kind than the pupil's own), "persönliche
-// Bemerkungszeilen". A name given by several parts stands once.
+// One part of a pupil: whether each side changed what it shows since the export, and whether
+// the two sides show the same now.
+struct TeilVergleich {
+    bool zentral = false;
+    bool lehrer = false;
+    bool gleich = true;
+};
+
+// Each part of a pupil by his three states: `aus` what he went out with (nullptr: not known;
+// then the central side counts as unchanged, and every part the sides show differently as the
+// teacher's), `zent` and `rueck` the two sides now. For an older export's line (StandForm::Bytes
+// or Ganz) `zentBytes` and `rueckBytes` are the two sides' states in that form: a side whose
+// bytes are what went out did not change the part; one whose bytes differ changed it when it
+// shows otherwise than the other side, which is then known to show what went out.
+QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const SchuelerAnsicht& rueck,
+                                              const SchuelerStand* aus, const SchuelerStand* zentBytes = nullptr,
+                                              const SchuelerStand* rueckBytes = nullptr);
+
+enum class Seite { Zentrale, Lehrer };
+
+// Where each part of a pupil comes from. Parts both sides show alike need nothing. A part one
+// side changed comes from that side; a part both changed to different values is in `strittig`
+// until the user chose. Parts that hold their meaning only together (the report kind, the
+// subject table, the grades and what depends on them; an elective and its grade) are decided
+// together when the two sides differ in the part the others depend on, or when the merged
+// grades would go with one side's computed average: then all of them that differ come from
+// one side, and they are `strittig` when both sides changed any of them.
+struct Zusammenfuehrung {
+    QMap<QString, Seite> seite; // each part the two sides show differently, once decided
+    QStringList strittig;       // decided by the user, for the pupil as a whole
+    bool gruppeStrittig = false; // some of `strittig` are parts that go together
+
+    void entscheiden(Seite s);
+    // The parts that come from that side, among those the two sides show differently.
+    QStringList von(Seite s) const;
+    // Nothing differs, or everything that differs comes from one side.
+    bool nurVon(Seite s) const { return von(s).size() == seite.size() && strittig.isEmpty(); }
+};
+Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile);
+
+// The record of a pupil merged: the central record `zentral` with the parts `vomLehrer` (keys
+// of record parts) as the returned record `lehrer` holds them, each byte where the record
+// layout puts it; spare bytes and every other part stay as the central record has them.
+SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
+
+// The key of the record part that holds the byte at `satzOffset` of the record; empty for a
+// spare byte.
+QString SatzTeilAn(int satzOffset);
+// The key of the part that holds the first remark's flag, count and module list.
+QString BausteinSchluessel();
+// The key of the part of a remark file of report kind `art` and field `feld`, and whether a key
+// is one.
+QString BemerkungsdateiSchluessel(const QString& art, int feld);
+bool IstBemerkungsdateiSchluessel(const QString& schluessel);
+
+// The parts' names for the user, in the order of the record, then remark files:
+// "Geburtsort", "Note Mathematik" (the subject of that place in the pupil's subject table, else
+// "Note im 3. Fach"), "Bemerkungstext 1" (with "(Zeugnisart Z)" for a file of another kind
+// than the pupil's own). A name given by several parts stands once.
 class TeilNamen {
 public:
-    explicit TeilNamen(const QString& datenOrdner);
+    explicit TeilNamen(const Schuelersicht& sicht) : m_sicht(sicht) {}
     QStringList namen(const QStringList& schluessel, const SchuelerSatz& schueler) const;
+    QString name(const QString& schluessel, const SchuelerSatz& schueler) const;
+    // The keys in the order the names are given.
+    QStringList ordnen(const QStringList& schluessel) const;
 
 private:
-    QHash<QString, QStringList> m_faecher; // subject table key -> subject code per place
-    QHash<QString, QString> m_fachNamen;   // subject code -> name
+    const Schuelersicht& m_sicht;
 };
 
 } // namespace velto

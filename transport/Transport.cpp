@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 #include "platform/volumes/Volumes.h"
 #include "records/Dateien.h"
 #include "records/Dateinamen.h"
@@ -183,6 +184,16 @@ int ArchivSicherSchreiben(const QString& archivPfad, const QString& ordner, cons
                           const TransportUmgebung& u, QString* fehlerDatei)
 {
     const QFileInfo ziel(archivPfad);
+    // The archive lies beside its place under this program's lock until it takes its name, so
+    // that no other program's load takes it for left over. What runs killed before left there
+    // of their archives goes first.
+    const JournalSperre sperre(ziel.absolutePath());
+    if (!sperre.gehalten()) {
+        if (fehlerDatei)
+            *fehlerDatei = sperre.fehler();
+        return ZipFehlerAnlegen;
+    }
+    JournalVerwaisteHilfsdateienEntfernen(ziel.absolutePath());
     // A name no one can guess, with nothing there yet: a link planted beside the target is
     // never written through.
     const QString neben = QDir(ziel.absolutePath()).filePath(NebenDateiName(ziel.fileName()));
@@ -443,9 +454,22 @@ bool DateienKopierenNach(Dateizugriff& fs, const QFileInfoList& dateien, const Q
 }
 
 
-// What refuses unpacking before anything is looked at: no archive, a drive not ready, an
-// archive that is no data set, no folder chosen.
-static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPfad, const QString& ordner)
+// A refusal of the archive, told to the user: one that names entries as a refusal of its
+// content, whenever it was found; one that did not open at all as such.
+static EntpackErgebnis archivAbgelehnt(const ZipArchiv& z, int fehler, const QString& archivPfad, const QString& ordner,
+                                       bool geoeffnet)
+{
+    const bool inhalt = geoeffnet || z.Ablehnung().grund != ZipAblehnung::Keine;
+    msgBox((inhalt ? QStringLiteral("Ziparchiv konnte nicht extrahiert werden!") : QStringLiteral("Ziparchiv konnte nicht geöffnet werden!"))
+               + Crlf + EntpackFehlerGrund(z, fehler, archivPfad, ordner) + Crlf + QStringLiteral("Nochmal versuchen!"),
+           TitelTransport, MsgIcon::Critical);
+    return EntpackErgebnis::Fehler;
+}
+
+// What refuses unpacking before anything is asked or written: no archive, a drive not ready,
+// an archive that cannot be opened or is no data set, no folder chosen. The archive is left
+// open in z.
+static std::optional<EntpackErgebnis> entpackenAbgelehnt(ZipArchiv& z, const QString& archivPfad, const QString& ordner)
 {
     if (archivPfad.isEmpty()) {
         msgBox(QStringLiteral("Name der Sicherungsdatei fehlt!"), TitelSicherung, MsgIcon::Information);
@@ -457,19 +481,12 @@ static std::optional<EntpackErgebnis> entpackenAbgelehnt(const QString& archivPf
         msgBox(QStringLiteral("Sicherungsdatei hat keine Daten!"), TitelSicherung, MsgIcon::Information);
         return EntpackErgebnis::Fehler;
     }
+    // Opened once: an archive may hold many thousands of entries, and each opening reads them all.
+    z.maxEintraege = DatensatzHoechstEintraege;
+    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk)
+        return archivAbgelehnt(z, r, archivPfad, QString(), false);
     // A backup of text modules or of the dictionary, or any other archive, is no data set.
-    const DatenInhalt inhalt = ArchivInhaltLesen(archivPfad);
-    if (inhalt.fehler != ZipOk) {
-        // Opened again for the reason the archive was refused.
-        ZipArchiv z;
-        z.maxEintraege = DatensatzHoechstEintraege;
-        z.ArchivOeffnen(archivPfad);
-        msgBox(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
-                   + EntpackFehlerGrund(z, inhalt.fehler, archivPfad, QString()) + Crlf + QStringLiteral("Nochmal versuchen!"),
-               TitelTransport, MsgIcon::Critical);
-        return EntpackErgebnis::Fehler;
-    }
-    if (!inhalt.datensatz) {
+    if (!ArchivInhaltLesen(z).datensatz) {
         msgBox(QStringLiteral("Die Sicherungsdatei ") + archivPfad
                    + QStringLiteral(" enthält keine Zeugnisdaten (Datei ALDATZ.DAT)!") + Crlf
                    + QStringLiteral("Es wurde nichts eingelesen."),
@@ -570,8 +587,17 @@ static void datensatzUebernehmen(VlGlobal& g, const QString& archivPfad, const Q
 
 EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QString& ordner, const TransportUmgebung& u)
 {
-    if (const auto abgelehnt = entpackenAbgelehnt(archivPfad, ordner))
+    ZipArchiv z;
+    if (const auto abgelehnt = entpackenAbgelehnt(z, archivPfad, ordner))
         return *abgelehnt;
+    // Only the files of the data set, remark files only of its own pupils, each within the
+    // bound of its kind; the other entries stay in the archive, and those that look like its
+    // files are named. The entries are checked before anything is asked or written.
+    ArchivEntnahme entnahme;
+    if (const int r = EntnahmeEinrichten(z, false, entnahme); r != ZipOk)
+        return archivAbgelehnt(z, r, archivPfad, QString(), true);
+    const QSet<QString>& genommen = entnahme.genommen;
+    const QStringList& ausgelassen = entnahme.ausgelassen;
     // A data set never lands in a root, a mount point or the home folder itself, empty or not.
     auto geschuetzt = [&ordner] {
         msgBox(QStringLiteral("In den Ordner ") + ohneSchraegstrich(ordner)
@@ -612,8 +638,6 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
             return EntpackErgebnis::Abgebrochen;
     }
 
-    ZipArchiv z;
-    z.maxEintraege = DatensatzHoechstEintraege;
     z.dateizugriff = u.fs;
     if (u.fortschritt)
         z.Fortschritt = [&z, &u] { u.fortschritt(z); };
@@ -625,18 +649,8 @@ EntpackErgebnis DatensatzEntpacken(VlGlobal& g, const QString& archivPfad, QStri
         msgBox(text + Crlf + QStringLiteral("Nochmal versuchen!"), TitelTransport, MsgIcon::Critical);
         return EntpackErgebnis::Fehler;
     };
-    if (const int r = z.ArchivOeffnen(archivPfad); r != ZipOk)
-        return fehlgeschlagen(QStringLiteral("Ziparchiv konnte nicht geöffnet werden!") + Crlf
-                              + EntpackFehlerGrund(z, r, archivPfad, ordner));
     z.ArchivOrdner = ohneSchraegstrich(ordner);
     z.EntpackOption = true;
-    // Only the files of the data set, remark files only of its own pupils; the other entries
-    // stay in the archive, and those that look like its files are named.
-    const DatensatzAuswahl auswahl = DatensatzAuswahl::ausArchiv(z, false);
-    QSet<QString> genommen;
-    QStringList ausgelassen;
-    auswahl.aufteilen(z.Eintraege(), genommen, ausgelassen);
-    z.dateiFilter = [&genommen](const QString& name) { return genommen.contains(name); };
     QSet<QString> neueNamen;
     for (const QString& n : std::as_const(genommen))
         neueNamen.insert(n.toLower());

@@ -6,6 +6,15 @@
 // 60,000 entries named like remark files of pupils it does not hold. Each is read back into
 // the central data set and unpacked by the teacher's command; CPU time per run, and a run that
 // writes anything of the central data set but its memory of the archives read is an error.
+//
+// A class of 35 pupils read back from its folder as a coordinator meets it: the teacher wrote
+// grades and a remark for 30 pupils, each with the program's first save of the pupil, the centre
+// changed the other five. A fixed number of rounds runs in einlesenDurchlauf, so that callgrind
+// counts the same work in any build:
+//   valgrind --tool=callgrind --toggle-collect='*einlesenDurchlauf*' \
+//       build/bench/bench_transport --benchmark_filter=BM_FuenfunddreissigSchuelerEinlesen
+// and the total it collects, divided by the rounds, is one read-back.
+#include "common/BenchAnwendung.h"
 #include "common/GrosserDatensatz.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/volumes/Volumes.h"
@@ -27,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -252,5 +262,163 @@ void BM_EinlesenSechzigtausendEintraege(benchmark::State& state)
                   [](Zentrale& z, const QString& pfad) { return z.archiv(pfad, {}, 60000); });
 }
 BENCHMARK(BM_EinlesenSechzigtausendEintraege)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The class of 35 pupils, its teacher's folder and the central data folder as they were before
+// the read-back, which each round puts back first.
+struct Klasse35 {
+    QTemporaryDir tmp;
+    QString daten = tmp.filePath("daten/"), lehrer = tmp.filePath("lehrer/");
+    velto::VlGlobal g;
+    velto::ScriptedDialogsGuard dialoge;
+    QMap<QString, QByteArray> vorher;
+    bool ok = false;
+
+    static constexpr int Schueler = 35;
+    static constexpr int VomLehrer = 30;
+
+    Klasse35()
+    {
+        using velto::SchuelerSatz;
+        QDir().mkpath(daten);
+        QDir().mkpath(lehrer);
+        velto::DatensatzBauer b;
+        b.schule().setText(velto::SchulSatz::S_SCHULART, QStringLiteral("MS"));
+        const QStringList faecher{"Rel", "D", "E", "M", "PCB", "GSE", "AWT", "Ku", "Mu", "Sp", "WTG"};
+        for (int i = 0; i < faecher.size(); ++i)
+            b.fach(QStringLiteral("%1").arg(10 * (i + 1), 3, 10, QLatin1Char('0')), faecher[i], faecher[i]);
+        b.faecherspiegel(QStringLiteral("M05"), QStringLiteral("Mittelschule 5"), faecher);
+        for (int i = 0; i < 40; ++i)
+            b.baustein(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("G1"), QStringLiteral("Er arbeitet."),
+                       QStringLiteral("Sie arbeitet."), QString(), QString());
+        b.klasse(QStringLiteral("5a"), 5);
+        for (int i = 0; i < Schueler; ++i) {
+            SchuelerSatz* s = b.schueler(QStringLiteral("5a"), QStringLiteral("Name%1").arg(i), QStringLiteral("Kim"), QStringLiteral("W"));
+            QString z = velto::DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), QStringLiteral("M05"));
+            z.replace(4, 11, QStringLiteral("2-323222322"));
+            s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            s->setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Lindenau"));
+        }
+        if (!b.schreiben(daten))
+            return;
+        for (int i = 0; i < Schueler; i += 2)
+            schreibenNach(daten + QStringLiteral("J_5a_%1_Name%2_1.RTF").arg(i + 1).arg(i), "{\\rtf1 Bisher.}");
+        g.DatPfad = g.PrgPfad = g.BasisPfad = daten;
+        if (velto::LadeDaten(g) != velto::LadeErgebnis::Geladen)
+            return;
+        velto::KlassenQuelle q;
+        QString fehler;
+        if (!velto::KlassenQuelleLesen(g, 1, q, &fehler)
+            || !velto::KlassenAuszugSchreiben(daten, velto::KlassenAuszugBauen(q, true), lehrer, nullptr))
+            return;
+        // The teacher: a grade and the upper remark, the pupil's first save writing his whole
+        // report data (the places beyond the subject table "-", the sport exemption "0", the
+        // module list's empty slots).
+        QByteArray dz = lesen(lehrer + QStringLiteral("DZSN.DAT"));
+        for (int j = 0; j < VomLehrer; ++j) {
+            SchuelerSatz s;
+            s.setRoh(dz.mid(qsizetype(j) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+            QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+            for (int k = faecher.size(); k < SchuelerSatz::Z_NOTEN.len; ++k)
+                zd[SchuelerSatz::Z_NOTEN.pos - 1 + k] = '-';
+            zd[SchuelerSatz::Z_NOTEN.pos - 1 + 3] = '1';
+            zd[SchuelerSatz::Z_SPORTBEFR.pos - 1] = '0';
+            for (int k = 0; k < SchuelerSatz::Z_BEM1LISTE.len; k += 3)
+                zd.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1 + k, 3, QByteArray("\0\0" "0", 3));
+            s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+            dz.replace(qsizetype(j) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
+            schreibenNach(lehrer + QStringLiteral("J_5a_%1_Name%2_1.RTF").arg(j + 1).arg(j), "{\\rtf1 Vom Laptop.}");
+        }
+        schreibenNach(lehrer + QStringLiteral("DZSN.DAT"), dz);
+        // The centre: the birthplace of the others.
+        QByteArray zdz = lesen(daten + QStringLiteral("DZSN.DAT"));
+        for (int j = VomLehrer; j < Schueler; ++j) {
+            SchuelerSatz s;
+            s.setRoh(zdz.mid(qsizetype(j) * SchuelerSatz::Laenge, SchuelerSatz::Laenge));
+            s.setText(SchuelerSatz::GEBURTSORT, QStringLiteral("Zentralstadt"));
+            zdz.replace(qsizetype(j) * SchuelerSatz::Laenge, SchuelerSatz::Laenge, s.roh());
+        }
+        schreibenNach(daten + QStringLiteral("DZSN.DAT"), zdz);
+        vorher = alles(daten);
+        ok = true;
+    }
+    static void schreibenNach(const QString& pfad, const QByteArray& inhalt)
+    {
+        QFile f(pfad);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(inhalt);
+    }
+    // Every file of the data folder, subfolders left out.
+    static QMap<QString, QByteArray> alles(const QString& ordner)
+    {
+        QMap<QString, QByteArray> m;
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden))
+            m.insert(fi.fileName(), lesen(fi.absoluteFilePath()));
+        return m;
+    }
+    // The data folder as it was before the read-back, loaded.
+    bool zuruecksetzen()
+    {
+        for (const QFileInfo& fi : QDir(daten).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (fi.isDir())
+                QDir(fi.absoluteFilePath()).removeRecursively();
+            else if (!vorher.contains(fi.fileName()))
+                QFile::remove(fi.absoluteFilePath());
+        }
+        for (auto it = vorher.begin(); it != vorher.end(); ++it)
+            schreibenNach(daten + it.key(), it.value());
+        return velto::LadeDaten(g) == velto::LadeErgebnis::Geladen;
+    }
+};
+
+} // namespace
+
+// Outside the anonymous namespace, so that callgrind's toggle finds it by name: one read-back.
+bool einlesenDurchlauf(velto::VlGlobal& g, const QString& lehrer) { return velto::KlasseEinlesen(g, lehrer); }
+
+namespace {
+
+void BM_FuenfunddreissigSchuelerEinlesen(benchmark::State& state)
+{
+    // As in the program: remark files can be read as text.
+    velto::bench::benchAnwendung<QGuiApplication>("bench_transport");
+    static Klasse35 k;
+    if (!k.ok) {
+        state.SkipWithError("the class could not be made");
+        return;
+    }
+    double ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!k.zuruecksetzen()) {
+            state.SkipWithError("the data set could not be put back");
+            return;
+        }
+        k.dialoge->clear();
+        state.ResumeTiming();
+        const double t = cpuMs();
+        const bool ok = einlesenDurchlauf(k.g, k.lehrer);
+        ms += cpuMs() - t;
+        state.PauseTiming();
+        // Each round the same: the teacher's thirty come in, the centre's five stay, no question.
+        for (const velto::MessageRequest& m : k.dialoge->messages()) {
+            if (m.icon == velto::MsgIcon::Question) {
+                state.SkipWithError("a question was asked");
+                return;
+            }
+        }
+        const QByteArray dz = lesen(k.daten + QStringLiteral("DZSN.DAT"));
+        velto::SchuelerSatz erster, letzter;
+        erster.setRoh(dz.left(velto::SchuelerSatz::Laenge));
+        letzter.setRoh(dz.mid(qsizetype(Klasse35::Schueler - 1) * velto::SchuelerSatz::Laenge, velto::SchuelerSatz::Laenge));
+        if (!ok || erster.zeugnisdaten(velto::SchuelerSatz::Z_NOTEN).at(3) != QLatin1Char('1')
+            || letzter.wert(velto::SchuelerSatz::GEBURTSORT) != QLatin1String("Zentralstadt")) {
+            state.SkipWithError("the read-back did not take each side's changes");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["einlesen_cpu_ms"] = ms / double(state.iterations());
+}
+BENCHMARK(BM_FuenfunddreissigSchuelerEinlesen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

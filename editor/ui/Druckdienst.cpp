@@ -1,5 +1,6 @@
 #include "editor/ui/Druckdienst.h"
 
+#include "platform/journal/Ausgabe.h"
 #include "platform/richtext/Drucken.h"
 #include "records/dienste/Zeilenausgabe.h"
 
@@ -49,19 +50,33 @@ Druckziel druckzielFuer(const QString& name)
     if (!z.drucker || !keinDrucker(*z.drucker))
         return z;
     z.pdf = PdfStattDruckerErfragen(name);
-    if (z.pdf.isEmpty()) {
+    if (!z.pdf.isEmpty())
+        z.arbeit = std::make_shared<AusgabeArbeitsdatei>(z.pdf);
+    if (z.pdf.isEmpty() || z.arbeit->arbeitsPfad().isEmpty()) {
+        if (z.arbeit)
+            msgBox(QStringLiteral("Fehler beim Druck\r\n") + z.arbeit->fehler(), QStringLiteral("Drucker"),
+                   MsgIcon::Critical);
         z.drucker.reset();
+        z.arbeit.reset();
         z.abgelehnt = true;
         return z;
     }
-    z.drucker->setOutputFileName(z.pdf);
+    z.drucker->setOutputFileName(z.arbeit->arbeitsPfad());
     return z;
+}
+
+richtext::Result druckzielEinsetzen(const Druckziel& ziel)
+{
+    if (ziel.arbeit && !ziel.arbeit->einsetzen() && !ziel.arbeit->fehler().isEmpty())
+        return richtext::Result::failure(ziel.arbeit->fehler());
+    return {};
 }
 
 void druckErgebnisMelden(const Druckziel& ziel, const richtext::Result& r, const QString& titel)
 {
-    if (!r)
-        msgBox(r.error, titel, MsgIcon::Warning, MsgButtons::Ok);
+    const richtext::Result ende = r ? druckzielEinsetzen(ziel) : r;
+    if (!ende)
+        msgBox(ende.error, titel, MsgIcon::Warning, MsgButtons::Ok);
     else if (!ziel.pdf.isEmpty())
         PdfStattDruckerNennen(ziel.pdf);
 }

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace velto {
 
+class AusgabeArbeitsdatei;
+
 // A printer for one job: by default the system's default printer.
 using DruckerFabrik = std::function<std::shared_ptr<QPrinter>()>;
 void setDruckerFabrik(DruckerFabrik fabrik); // empty: the default again
@@ -29,13 +31,22 @@ bool keinDrucker(const QPrinter& drucker);
 // The printer of one print job of the document called `name`. Where there is no printer, the
 // user is asked first for the PDF file that takes its place (proposed as
 // ~/Zeugnisse/<name>.pdf, as the lists ask) and the printer writes into that file.
+// The file is an output file (platform/journal/Ausgabe.h): the printer writes a working file
+// of its own, put at its place after the job (druckzielEinsetzen); a link at the place is
+// refused by name, at once or then.
 struct Druckziel {
     std::shared_ptr<QPrinter> drucker; // null: none could be made, or the PDF file was declined
     QString pdf;                       // the PDF file standing in for the missing printer
-    bool abgelehnt = false;            // the user declined the PDF file: the job ends silently
+    bool abgelehnt = false;            // the user declined the PDF file (or it was refused, and
+                                       // said so): the job ends without more words
+    std::shared_ptr<AusgabeArbeitsdatei> arbeit; // what the printer writes into
 };
 Druckziel druckzielFuer(const QString& name);
-// After the job: a failure in a message box, or the PDF file that stood in named to the user.
+// After a job that succeeded: the PDF file that stood in put at its place; the refusal when
+// it could not be.
+richtext::Result druckzielEinsetzen(const Druckziel& ziel);
+// After the job: a failure in a message box, or the PDF file that stood in (put at its place)
+// named to the user.
 void druckErgebnisMelden(const Druckziel& ziel, const richtext::Result& r, const QString& titel);
 
 // Whether the printer can print on both sides.

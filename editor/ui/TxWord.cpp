@@ -377,7 +377,9 @@ richtext::Result TxWord::druckeSeiten(int von, int bis, bool duplex)
     o.toPage = bis;
     o.copies = 1;
     o.duplex = duplex;
-    const richtext::Result r = druckeDokument(TXTextControl1->dokument(), *ziel.drucker, o);
+    richtext::Result r = druckeDokument(TXTextControl1->dokument(), *ziel.drucker, o);
+    if (r)
+        r = druckzielEinsetzen(ziel);
     if (r && !ziel.pdf.isEmpty())
         PdfStattDruckerNennen(ziel.pdf);
     return r;

@@ -113,8 +113,9 @@ SpeicherErgebnis ZeugnisSpeichern(const ZeugnisSpeicherung& s, SchuelerSatz& ges
     const qint64 ab = (s.satzNr - 1) * SchuelerSatz::Laenge;
     if (mitSatz)
         teile << KlammerTeil{pfad, ab, SchuelerSatz::Laenge};
+    // Their content is known now: each waits beside its place from the start.
     for (const auto& [ziel, inhalt] : std::as_const(dateien))
-        teile << KlammerTeil{ziel, -1, 0};
+        teile << KlammerTeil{ziel, -1, 0, inhalt};
     for (const QString& w : s.weitereDateien)
         if (DateiVorhanden(DateiPfad(w)))
             teile << KlammerTeil{DateiPfad(w), -1, 0};

@@ -120,6 +120,9 @@ public:
     {
         if (m_pdf && m_pdf->beenden())
             AusgabeZustand(g).PdfGeschrieben = true;
+        else if (m_pdf && !m_pdf->fehler().isEmpty())
+            msgBox(QStringLiteral("Fehler beim Druck\r\n") + m_pdf->fehler(), QStringLiteral("Druck der Bemerkungen"),
+                   MsgIcon::Critical);
     }
     bool beendet() const override { return m_beendet; }
     BemerkDokument& dokument() { return m_dok; }
@@ -381,6 +384,9 @@ void KlLstA::drucken()
         [&anzeige](int erledigt, int gesamt) { anzeige.stand(erledigt, gesamt); });
     if (formularPdf && formularPdf->beenden())
         PdfStattDruckerNennen(formularPdf->pfad());
+    else if (formularPdf && !formularPdf->fehler().isEmpty())
+        msgBox(QStringLiteral("Fehler beim Druck\r\n") + formularPdf->fehler(), QStringLiteral("Zeugnisdruck"),
+               MsgIcon::Critical);
     if (!selbst)
         return;
     anzeige.nachtragen();

@@ -65,7 +65,7 @@ bool frei(const QString& ordner, const QString& ausser, QString* fehler)
     const auto offen = [&] {
         QStringList namen;
         unbestimmt.clear();
-        for (const JournalLage& l : JournalLagen(ordner)) {
+        for (const JournalLage& l : JournalLagenUnterSchreibsperre(ordner)) {
             if (l.journal == ausser)
                 continue;
             if (l.lage.art == AenderungsLage::Liegengeblieben)
@@ -73,11 +73,11 @@ bool frei(const QString& ordner, const QString& ausser, QString* fehler)
             else if (l.lage.art == AenderungsLage::Unbestimmt && unbestimmt.isEmpty())
                 unbestimmt = JournalUnbestimmtText(ordner, l);
         }
-        // This program's own change that runs.
-        if (JournalSperreHierGehalten(ordner, JournalKennung()))
-            for (const bool zurueck : {false, true})
-                if (da(QDir(ordner).filePath(JournalName(zurueck))) && JournalName(zurueck) != ausser)
-                    namen << JournalName(zurueck);
+        // This program's own change: one that runs, or one it could not take back.
+        for (const bool zurueck : {false, true})
+            if (!namen.contains(JournalName(zurueck)) && da(QDir(ordner).filePath(JournalName(zurueck)))
+                && JournalName(zurueck) != ausser)
+                namen << JournalName(zurueck);
         return namen;
     };
     QStringList namen = offen();
@@ -109,6 +109,19 @@ std::unique_ptr<JournalSperre> sperreNehmen(const QString& ordner, QString* fehl
     return nullptr;
 }
 
+// A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
+// be read.
+std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly) || (ab >= 0 && !f.seek(ab)))
+        return std::nullopt;
+    const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return b;
+}
+
 JournalPlan mitBesitzer(JournalPlan plan)
 {
     plan.besitzer.kennung = JournalKennung();
@@ -121,13 +134,15 @@ JournalPlan mitBesitzer(JournalPlan plan)
 // either absent or complete. `mit`: side files the journal names, written and synced together
 // with it, before it takes its name.
 bool journalSchreiben(Dateizugriff& fs, const QString& ordner, const QString& name, const JournalPlan& plan,
-                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true)
+                      QString* fehler, QList<std::pair<QString, QByteArray>> mit = {}, bool sichern = true,
+                      const std::function<bool(QString*)>& davor = {})
 {
     const QString tmp = nebenName(ordner, name, ".tmp");
     // The journal's text first: side files beside one that never took its name show that the
-    // change had not begun.
+    // change had not begun. `davor` runs once they stand, before the journal takes its name.
     mit.prepend({tmp, JournalText(mitBesitzer(plan))});
-    if (!fs.schreibenAlle(mit, fehler) || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
+    if (!fs.schreibenAlle(mit, fehler) || (davor && !davor(fehler))
+        || !fs.umbenennen(tmp, QDir(ordner).filePath(name), fehler)) {
         fs.entfernen(tmp);
         return false;
     }
@@ -424,11 +439,15 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
     m_sperre = sperreNehmen(m_ordner, fehler);
     if (!m_sperre)
         return false;
+    m_bereit.clear();
     QStringList kopien;
     QList<std::pair<QString, QByteArray>> inhalte;
+    // Old files kept under a second name once the journal's text is written (kept copy, file).
+    QList<std::pair<QString, QString>> zweitnamen;
     const auto weg = [&] {
         for (const QString& k : kopien)
             m_fs.entfernen(k);
+        m_bereit.clear();
         m_sperre.reset();
     };
     for (const KlammerTeil& teil : teile) {
@@ -454,7 +473,23 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             weg();
             return false;
         }
-        if (j.hatteAlt) {
+        if (j.hatteAlt && teil.inhalt && teil.ab < 0 && QFileInfo(ziel).isFile() && !QFileInfo(ziel).isSymLink()) {
+            // Written whole with content known now: the new file waits beside its place from the
+            // start, and the old one is kept under a second name, not copied.
+            const std::optional<JournalPruefsumme> summe = JournalPruefsummeDerDatei(ziel, -1, 0, fehler);
+            if (!summe) {
+                weg();
+                return false;
+            }
+            j.altSumme = *summe;
+            j.neuSumme = JournalPruefsummeVon(*teil.inhalt);
+            const QString neu = nebenName(m_ordner, name, ".neu");
+            j.neu = relativ(m_ordner, neu);
+            kopien << neu << alt;
+            inhalte.append({neu, *teil.inhalt});
+            zweitnamen.append({alt, ziel});
+            m_bereit.insert(j.ziel.toCaseFolded(), neu);
+        } else if (j.hatteAlt) {
             QFile f(ziel);
             if (!f.open(QIODevice::ReadOnly)) {
                 if (fehler)
@@ -505,8 +540,20 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
         weg();
         return false;
     }
-    // The copies and the journal, synced together; the journal takes its name after them.
-    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte)) {
+    // The copies, the new files waiting and the journal, synced together; the old files kept
+    // under their second names (where the file system cannot, copied); the journal takes its
+    // name after them.
+    const auto zweitnamenGeben = [&](QString* f) {
+        for (const auto& [alt, ziel] : std::as_const(zweitnamen)) {
+            if (m_fs.verknuepfen(ziel, alt, nullptr))
+                continue;
+            const std::optional<QByteArray> bytes = bytesVon(ziel, -1, 0);
+            if (!bytes || !m_fs.schreiben(alt, *bytes, f))
+                return false;
+        }
+        return true;
+    };
+    if (!journalSchreiben(m_fs, m_ordner, JournalName(true), m_plan, fehler, inhalte, true, zweitnamenGeben)) {
         weg();
         return false;
     }
@@ -536,23 +583,6 @@ bool AenderungsKlammer::schreibenAn(const QString& pfad, qint64 ab, const QByteA
     m_gesichert.insert(name(pfad));
     return true;
 }
-
-namespace {
-
-// A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
-// be read.
-std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly) || (ab >= 0 && !f.seek(ab)))
-        return std::nullopt;
-    const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return b;
-}
-
-} // namespace
 
 bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool zuletzt, QString* fehler)
 {
@@ -613,6 +643,21 @@ bool AenderungsKlammer::vermerken(const QList<KlammerSchrift>& schriften, bool z
 
 bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>>& dateien, QString* fehler)
 {
+    // A file written beside its place at beginnen only takes its place when this is the content
+    // the journal knows for it; written otherwise, what waits goes and it is written anew.
+    QHash<QString, QString> bereit;
+    for (const auto& [pfad, inhalt] : dateien) {
+        const QString n = name(pfad);
+        const QString wartet = m_bereit.take(n);
+        if (wartet.isEmpty())
+            continue;
+        const auto e = std::find_if(m_plan.eintraege.cbegin(), m_plan.eintraege.cend(),
+                                    [&n](const JournalEintrag& x) { return x.ziel.toCaseFolded() == n; });
+        if (e != m_plan.eintraege.cend() && e->neuSumme == JournalPruefsummeVon(inhalt))
+            bereit.insert(n, wartet);
+        else
+            m_fs.entfernen(wartet);
+    }
     QList<KlammerSchrift> schriften;
     for (const auto& [pfad, inhalt] : dateien)
         schriften << KlammerSchrift{pfad, -1, inhalt};
@@ -630,6 +675,10 @@ bool AenderungsKlammer::schreibenAlle(const QList<std::pair<QString, QByteArray>
     QList<std::pair<QString, QByteArray>> vorOrt;
     for (const auto& [pfad, inhalt] : dateien) {
         const QString ziel = vorhanden(pfad);
+        if (const QString wartet = bereit.value(name(ziel)); !wartet.isEmpty()) {
+            umbenennen.append({wartet, ziel});
+            continue;
+        }
         if (QFileInfo(ziel).isSymLink() || angelegt.contains(name(ziel))) {
             vorOrt.append({ziel, inhalt});
             continue;
@@ -697,6 +746,10 @@ bool AenderungsKlammer::abschliessen()
     m_fs.ordnerSichern(m_ordner);
     for (const JournalEintrag& e : m_plan.eintraege)
         m_fs.entfernen(QDir(m_ordner).filePath(e.alt));
+    // New files that waited for a write that never came.
+    for (const QString& wartet : std::as_const(m_bereit))
+        m_fs.entfernen(wartet);
+    m_bereit.clear();
     if (journalAufnahme().geaendert) {
         QStringList dateien;
         for (const JournalEintrag& e : std::as_const(m_plan.eintraege))

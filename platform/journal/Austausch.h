@@ -12,12 +12,14 @@
 #include "platform/journal/Journal.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace velto {
 
@@ -118,6 +120,12 @@ struct KlammerTeil {
     QString pfad;
     qint64 ab = -1;
     qint64 laenge = 0;
+    // For an existing whole file that the change writes whole (schreibenAlle) with content known
+    // at beginnen: that content. The new file is then written and synced beside its place with
+    // the journal, which knows it from its first text on, and the old file is kept under a
+    // second name rather than copied (where the file system has such names): writing it is then
+    // only its rename.
+    std::optional<QByteArray> inhalt;
 };
 
 // Changes made in place (record by record, or by code that writes files itself) under the
@@ -175,6 +183,9 @@ private:
     bool m_offen = false;
     bool m_umbenannt = false; // files renamed into place since the journal's last durable name
     std::unique_ptr<JournalSperre> m_sperre; // held from the first copy to the end
+    // Files whose new content waits, written at beginnen, beside their place (by file name as
+    // name() gives it): the side file.
+    QHash<QString, QString> m_bereit;
 };
 
 } // namespace velto

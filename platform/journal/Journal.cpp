@@ -1,5 +1,6 @@
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +76,7 @@ bool innerhalb(const QString& rel)
 }
 
 bool da(const QString& pfad) { return AustauschPfadDa(pfad); }
+
 
 // Whether a name of a journal passes through a symbolic link on its way from the folder
 // (any of its parts, the last one included). The text of a name says nothing about where a
@@ -374,21 +377,7 @@ bool schreibFehler(const QString& pfad, int nr, QString* fehler)
 // Writes all of `inhalt` to the open descriptor; errno tells a failure.
 bool allesSchreiben(int fd, const QByteArray& inhalt)
 {
-    const char* p = inhalt.constData();
-    qint64 rest = inhalt.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, p, size_t(rest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        rest -= n;
-    }
-    return true;
+    return AllesSchreiben(fd, inhalt.constData(), inhalt.size());
 }
 
 } // namespace
@@ -502,6 +491,13 @@ bool Dateizugriff::entfernen(const QString& pfad)
     return QFile::remove(pfad);
 }
 
+bool Dateizugriff::verknuepfen(const QString& ziel, const QString& name, QString* fehler)
+{
+    if (::link(QFile::encodeName(ziel).constData(), QFile::encodeName(name).constData()) == 0)
+        return true;
+    return schreibFehler(name, errno, fehler);
+}
+
 void Dateizugriff::ordnerSichern(const QString& ordner)
 {
     // Some file systems (network shares) cannot sync a folder; the renames stand there anyway
@@ -590,8 +586,12 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
         return std::nullopt;
     };
     const QString zuKurz = QStringLiteral("Die Datei ist kürzer als erwartet.");
-    if (!f.open(QIODevice::ReadOnly))
-        return fehlt(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) {
+        // Why, in words: another user's file that only he may read is named with its owner.
+        if (fehler)
+            *fehler = DateiLesenFehlerText(pfad);
+        return std::nullopt;
+    }
     if (ab >= 0 && (f.size() < ab + laenge || !f.seek(ab)))
         return fehlt(zuKurz);
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -1241,11 +1241,8 @@ QStringList JournalNebendateien(const QString& ordner, const QString& kennung)
 {
     QStringList out;
     const QString praefix = AustauschNebenPraefix + kennung + QLatin1Char('-');
-    const QDir d(ordner);
-    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
-                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-        if (n.startsWith(praefix, Qt::CaseInsensitive))
-            out << n;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, praefix, true))
+        out << n;
     return out;
 }
 
@@ -1277,9 +1274,15 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
             zielOrdner << teil;
         return fs.umbenennen(voll(ordner, name), nach, fehler);
     };
+    // A folder made here for nothing (the first move failed) does not stay.
+    const auto leereWeg = [&zielOrdner] {
+        for (qsizetype i = zielOrdner.size() - 1; i >= 0; --i)
+            QDir().rmdir(zielOrdner.at(i));
+        return false;
+    };
     for (const QString& n : nebendateien) {
         if (n.compare(journal, Qt::CaseInsensitive) != 0 && !ablegen(n))
-            return false;
+            return leereWeg();
     }
     // Every side file stands in its new place before the journal follows them.
     for (const QString& o : std::as_const(zielOrdner))
@@ -1288,7 +1291,7 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     if (journal.isEmpty())
         return true;
     if (!ablegen(journal))
-        return false;
+        return leereWeg();
     fs.ordnerSichern(ziel);
     fs.ordnerSichern(ordner);
     return true;
@@ -1436,9 +1439,7 @@ struct GefundenesJournal {
 QList<GefundenesJournal> journaleIn(const QString& ordner)
 {
     QList<GefundenesJournal> out;
-    const QDir d(ordner);
-    for (const QString& n :
-         d.entryList({JournalDateiName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
         GefundenesJournal j;
         if (!journalName(n, j.zurueck, j.besitzer.kennung))
             continue;
@@ -1498,6 +1499,24 @@ QString hilfsdateienOrdner(const QString& ordner)
                                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))));
 }
 
+// Whether the side file `name` of `ordner` is part of a change (a kept copy, new content, a
+// journal being written, a staging folder) rather than a file its program writes outside one.
+bool teilEinerAenderung(const QString& ordner, const QString& name)
+{
+    return !JournalAblageName(name, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, name)).isDir();
+}
+
+// The lock files in `ordner` whose lock is free, taken over so that they go when `uebernommen`
+// ends; not those of the tokens in `bleiben`.
+void sperrdateienUebernehmen(const QString& ordner, const QSet<QString>& bleiben, Uebernahmen& uebernommen)
+{
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalSperrPraefix, false)) {
+        const QString k = JournalSperrKennung(n);
+        if (!bleiben.contains(k))
+            uebernommen.nehmen(k);
+    }
+}
+
 // Side files of changes whose journal is missing, set aside, never deleted; those of a change
 // that runs stay, as do those of a journal that stays (`bleiben`) and those of a change just
 // dealt with (`erledigt`). A lock or presence file a program that is gone was writing goes.
@@ -1505,10 +1524,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
                          const QSet<QString>& erledigt, Uebernahmen& uebernommen, QList<JournalBericht>& berichte)
 {
     QMap<QString, QStringList> proKennung;
-    const QDir d(ordner);
-    for (const QString& n : d.entryList({AustauschNebenPraefix + QLatin1Char('*')},
-                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name)) {
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true)) {
         const QString k = nebenKennung(n);
         if (!bleiben.contains(k) && !erledigt.contains(k))
             proKennung[k] << n;
@@ -1517,9 +1533,12 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
         if (!uebernommen.nehmen(it.key()))
             continue;
+        // Listed before the lock was held: what its program removed meanwhile is not there.
         QStringList aenderung;
         for (const QString& n : it.value()) {
-            if (!JournalAblageName(n, QString(), nullptr).isEmpty() || QFileInfo(voll(ordner, n)).isDir()) {
+            if (!da(voll(ordner, n)))
+                continue;
+            if (teilEinerAenderung(ordner, n)) {
                 aenderung << n;
             } else {
                 // A bookkeeping file being written (a lock or presence file) by a program
@@ -1544,15 +1563,11 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     if (entfernt)
         fs.ordnerSichern(ordner);
     // Lock files whose lock is free: taken over here, they go when this recovery ends.
-    for (const QString& n :
-         d.entryList({JournalSperrPraefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString k = JournalSperrKennung(n);
-        if (!bleiben.contains(k))
-            uebernommen.nehmen(k);
-    }
+    sperrdateienUebernehmen(ordner, bleiben, uebernommen);
 }
 
-JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
+                               QStringList& gesehen)
 {
     JournalBericht b;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
@@ -1571,6 +1586,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
     for (GefundenesJournal& j : journaleIn(ordner)) {
+        gesehen << j.name;
         // Only a change known to be left over is taken over: one that runs is its program's,
         // and one whose state cannot be told is neither (its caller says so and writes nothing).
         QString sperrFehler;
@@ -1585,6 +1601,10 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             }
             continue;
         }
+        // Listed before its lock was held here: a journal its program removed meanwhile belongs
+        // to a change that ended; one it renamed to take its change back is found next time.
+        if (!da(voll(ordner, j.name)))
+            continue;
         const QString pfad = voll(ordner, j.name);
         JournalBericht e;
         e.journal = j.name;
@@ -1687,6 +1707,25 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
 
 } // namespace
 
+void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner)
+{
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
+        return;
+    Uebernahmen uebernommen(ordner);
+    QMap<QString, QStringList> proKennung;
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, AustauschNebenPraefix, true))
+        if (!teilEinerAenderung(ordner, n))
+            proKennung[nebenKennung(n)] << n;
+    for (auto it = proKennung.cbegin(); it != proKennung.cend(); ++it) {
+        if (it.key().isEmpty() || !uebernommen.nehmen(it.key()))
+            continue;
+        for (const QString& n : it.value())
+            if (da(voll(ordner, n)) && !teilEinerAenderung(ordner, n))
+                QFile::remove(voll(ordner, n));
+    }
+    sperrdateienUebernehmen(ordner, {}, uebernommen);
+}
+
 QStringList AlleJournale(const QString& ordner)
 {
     QStringList out;
@@ -1724,20 +1763,29 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal)
     return journalKopf(ordner, journal).beschreibung;
 }
 
+namespace {
+
+// An undetermined change with its writer as the journal names it, for what the coordinator is
+// told; its token is that of its name.
+JournalLage lageMitKopf(const QString& ordner, JournalLage l)
+{
+    const JournalNamen kopf = journalKopf(ordner, l.journal);
+    if (kopf.besitzer.kennung == l.besitzer.kennung) {
+        l.besitzer = kopf.besitzer;
+        l.lage = JournalAenderungsLage(ordner, l.besitzer);
+    }
+    return l;
+}
+
+} // namespace
+
 QList<JournalLage> JournalLagen(const QString& ordner)
 {
     QList<JournalLage> out;
     for (const GefundenesJournal& j : journaleIn(ordner)) {
         JournalLage l{j.name, j.besitzer, JournalAenderungsLage(ordner, j.besitzer)};
-        if (l.lage.art == AenderungsLage::Unbestimmt) {
-            // The writer as the journal names it, for what the coordinator is told; its token
-            // is that of its name.
-            const JournalNamen kopf = journalKopf(ordner, j.name);
-            if (kopf.besitzer.kennung == j.besitzer.kennung) {
-                l.besitzer = kopf.besitzer;
-                l.lage = JournalAenderungsLage(ordner, l.besitzer);
-            }
-        }
+        if (l.lage.art == AenderungsLage::Unbestimmt)
+            l = lageMitKopf(ordner, l);
         out << l;
     }
     return out;
@@ -1762,14 +1810,70 @@ QStringList VerwaisteJournale(const QString& ordner)
     return out;
 }
 
+namespace {
+
+// The journals each folder held when a recovery last looked at it (after what it finished or
+// took back), by the folder's cleaned path.
+std::mutex& standSchutz()
+{
+    static std::mutex m;
+    return m;
+}
+QHash<QString, QStringList>& journalStand()
+{
+    static QHash<QString, QStringList> h;
+    return h;
+}
+
+JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+{
+    QStringList gesehen;
+    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen);
+    QStringList bleiben;
+    for (const QString& n : std::as_const(gesehen))
+        if (da(voll(ordner, n)))
+            bleiben << n;
+    const std::lock_guard<std::mutex> schutz(standSchutz());
+    journalStand().insert(QDir::cleanPath(ordner), bleiben);
+    return b;
+}
+
+} // namespace
+
+QList<JournalLage> JournalLagenUnterSchreibsperre(const QString& ordner)
+{
+    std::optional<QStringList> bekannt;
+    if (aufnahme().erlaubt && aufnahme().erlaubt(ordner)) {
+        const std::lock_guard<std::mutex> schutz(standSchutz());
+        const auto it = journalStand().constFind(QDir::cleanPath(ordner));
+        if (it != journalStand().constEnd())
+            bekannt = *it;
+    }
+    if (!bekannt)
+        return JournalLagen(ordner);
+    QList<JournalLage> out;
+    for (const QString& n : std::as_const(*bekannt)) {
+        JournalLage l;
+        bool zurueck = false;
+        if (!journalName(n, zurueck, l.besitzer.kennung) || !da(voll(ordner, n)))
+            continue;
+        l.journal = n;
+        l.lage = JournalAenderungsLage(ordner, l.besitzer);
+        if (l.lage.art == AenderungsLage::Unbestimmt)
+            l = lageMitKopf(ordner, l);
+        out << l;
+    }
+    return out;
+}
+
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugriff, bool nurNebendateien)
 {
-    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
 }
 
 JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff)
 {
-    return wiederherstellen(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
 }
 
 namespace {

@@ -121,6 +121,13 @@ const JournalAufnahme& journalAufnahme();
 
 // The journals in `ordner` whose lock is free (changes left over to be finished).
 QStringList VerwaisteJournale(const QString& ordner);
+// JournalLagen for a program that holds the data set's write lock for `ordner`
+// (JournalAufnahme::erlaubt), without listing the folder again: every change of the data set
+// holds that lock while its journal exists, and taking the lock finishes what was left over
+// (JournalLiegengebliebeneAufnehmen), so no other program's journal appears there while it is
+// held; the journals the last recovery left there are looked at again, each by its lock. This
+// program's own journals are not among them (its caller looks at their names).
+QList<JournalLage> JournalLagenUnterSchreibsperre(const QString& ordner);
 // Every journal in `ordner`, whoever wrote it.
 QStringList AlleJournale(const QString& ordner);
 // The change the journal `journal` of `ordner` names, as far as its text can be read (a
@@ -172,6 +179,10 @@ public:
     virtual bool schreibenAn(const QString& pfad, qint64 ab, const QByteArray& inhalt, QString* fehler);
     // Deletes the file (or the empty folder); true when it is gone (or was never there).
     virtual bool entfernen(const QString& pfad);
+    // Gives the file `ziel` the second name `name` (a hard link; nothing stands at `name`), so
+    // that it keeps its content under that name when a new file is renamed over `ziel`. False
+    // (*fehler) where that failed or the file system has no such links.
+    virtual bool verknuepfen(const QString& ziel, const QString& name, QString* fehler);
     // Makes the renames and deletions in `ordner` durable.
     virtual void ordnerSichern(const QString& ordner);
 };
@@ -335,6 +346,13 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
 QString JournalAblageName(const QString& name, const QString& journal, const JournalPlan* plan);
 // The side files of the program with token `kennung` in `ordner` (bare names).
 QStringList JournalNebendateien(const QString& ordner, const QString& kennung);
+// Removes what programs that are gone were writing in `ordner` outside a change (an archive
+// being written beside its place, its probe and the zip library's temporary file, a presence or
+// lock file being written) and their lock files: side files whose program's lock is free and
+// that are no part of a change (JournalAblageName gives them no place), each program's taken
+// away under its lock. Side files of a change stay, for the load to set aside. For a folder
+// that no load looks after (where an archive is written), before the next archive goes there.
+void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner);
 
 // The first way out of a refused journal `journal` of `ordner`: every file of its change
 // back as it was before the change, each kept copy checked against the checksum its journal

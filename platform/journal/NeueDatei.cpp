@@ -113,6 +113,23 @@ bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* 
     return false;
 }
 
+bool AllesSchreiben(int fd, const char* daten, qint64 laenge)
+{
+    while (laenge > 0) {
+        const ssize_t n = ::write(fd, daten, size_t(laenge));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        daten += n;
+        laenge -= n;
+    }
+    return true;
+}
+
 void setNamensTeilQuelle(std::function<QString()> quelle) { namensTeilQuelle() = std::move(quelle); }
 
 } // namespace velto

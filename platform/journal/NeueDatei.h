@@ -41,6 +41,11 @@ QString NeueDateiAnlegen(const QString& ordner, const QString& name, QString* fe
 // that stood at the name stays as it was.
 bool NeueDateiSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler = nullptr);
 
+// Writes the `laenge` bytes at `daten` whole to the open descriptor `fd`, going on after
+// interrupted and partial writes; false with errno set (EIO where the system wrote nothing and
+// said no more) when it failed.
+bool AllesSchreiben(int fd, const char* daten, qint64 laenge);
+
 // For tests only: the name parts UnerratbarerNamensTeil gives from now on (empty: the random
 // ones again), so that a test can plant a link at the very name the program will create.
 void setNamensTeilQuelle(std::function<QString()> quelle);

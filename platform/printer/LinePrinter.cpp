@@ -1,5 +1,7 @@
 #include "platform/printer/LinePrinter.h"
 
+#include "platform/journal/Ausgabe.h"
+
 #include <QtGlobal>
 
 namespace velto {
@@ -34,6 +36,7 @@ LinePrinter* installedPrinter()
     return g_installed;
 }
 
+LinePrinter::LinePrinter() = default;
 LinePrinter::~LinePrinter() = default;
 
 void LinePrinter::setFontName(const QString& name)
@@ -57,6 +60,7 @@ bool LinePrinter::ensureOpen()
         return false;
     m_open = true;
     m_page = 1;
+    m_pdfFertig = false;
     return true;
 }
 
@@ -100,15 +104,38 @@ bool LinePrinter::endDoc()
         return true;
     m_open = false;
     m_page = 0;
-    return finishDocument();
+    m_pdfFertig = finishDocument();
+    return m_pdfFertig;
 }
 
 bool LinePrinter::setPdfOutput(const QString& path, bool fullPage)
 {
     if (m_open)
         return false; // a document goes to one device from its start to its end
-    if (!usePdf(path, fullPage))
+    m_error.clear();
+    if (path.isEmpty()) {
+        // What the device wrote goes to its place now, whole, never through a link there.
+        bool ok = true;
+        // Only a finished document: one that failed or was dropped leaves the place as it was.
+        if (m_pdfArbeit && m_pdfFertig && m_pdfArbeit->geschrieben() && !m_pdfArbeit->einsetzen()) {
+            m_error = m_pdfArbeit->fehler();
+            ok = false;
+        }
+        m_pdfArbeit.reset();
+        usePdf(QString(), fullPage);
+        m_pdf.clear();
+        return ok;
+    }
+    // The device writes a working file of its own; a link at the place refuses the file at once.
+    auto arbeit = std::make_unique<AusgabeArbeitsdatei>(path);
+    if (arbeit->arbeitsPfad().isEmpty()) {
+        m_error = arbeit->fehler();
         return false;
+    }
+    if (!usePdf(arbeit->arbeitsPfad(), fullPage))
+        return false;
+    m_pdfArbeit = std::move(arbeit);
+    m_pdfFertig = false;
     m_pdf = path;
     return true;
 }

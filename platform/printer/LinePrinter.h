@@ -11,7 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace velto {
+
+class AusgabeArbeitsdatei;
 
 class LinePrinter {
 public:
@@ -53,7 +57,10 @@ public:
     // document on: `fullPage` makes the whole sheet the printable area (a label sheet is
     // laid out from the sheet's edge, and a PDF has no border it cannot print on), else
     // the page keeps the margins a printer keeps. An empty path goes back to the printer.
-    // False when this printer cannot write PDF files.
+    // False when this printer cannot write PDF files. The file is an output file
+    // (platform/journal/Ausgabe.h): the device writes a working file of its own, which goes
+    // to its place when the printer goes back (empty path); a link at the place refuses it,
+    // when it is set or then (false, errorString() names it; the place stays as it was).
     bool setPdfOutput(const QString& path, bool fullPage);
     // The PDF file set by setPdfOutput, empty while the output goes to the printer.
     QString pdfOutput() const { return m_pdf; }
@@ -63,7 +70,7 @@ public:
     QString errorString() const { return m_error; }
 
 protected:
-    LinePrinter() = default;
+    LinePrinter();
 
     // The device's side: begin a document, draw a text with its top left corner at (x, y)
     // in twips in the current font, move to a new page, finish or abort the document.
@@ -91,6 +98,8 @@ private:
     int m_page = 0;
     QString m_error;
     QString m_pdf;
+    std::unique_ptr<AusgabeArbeitsdatei> m_pdfArbeit;
+    bool m_pdfFertig = false; // the last document into it was finished
 };
 
 // The A4 sheet of the PDF file that stands in for a missing printer, in twips.

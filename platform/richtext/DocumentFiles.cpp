@@ -1,5 +1,6 @@
 #include "platform/richtext/DocumentFiles.h"
 
+#include "platform/journal/Ausgabe.h"
 #include "platform/richtext/PdfDevice.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -8,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace velto::richtext {
@@ -72,11 +72,11 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
 
 static Result writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return Result::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(path));
+    // Where the caller says, in its folder as it is; new beside the file and renamed in, so a
+    // link at the name is named and never written through.
+    QString fehler;
+    if (!AusgabeGewaehltSchreiben(path, bytes, &fehler))
+        return Result::failure(fehler);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/richtext/Drucken.h"
 
+#include "platform/journal/Ausgabe.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
@@ -75,6 +77,9 @@ Result drucke(const Document& doc, QPrinter& printer, const PrintOptions& option
 }
 
 struct PdfSammlung::Offen {
+    explicit Offen(const QString& pfad) : arbeit(pfad) {}
+    // The printer writes a working file of its own, which goes to its place at the end.
+    AusgabeArbeitsdatei arbeit;
     QPrinter drucker{QPrinter::HighResolution};
     QPainter maler;
 };
@@ -90,9 +95,16 @@ Result PdfSammlung::anhaengen(const Document& doc, const PrintOptions& options)
     if (seiten.leer())
         return keineSeiten();
     if (!m_offen) {
-        m_offen = std::make_unique<Offen>();
+        m_fehler.clear();
+        m_offen = std::make_unique<Offen>(m_pfad);
+        if (m_offen->arbeit.arbeitsPfad().isEmpty()) {
+            // A link at the place: named, nothing written through it.
+            m_fehler = m_offen->arbeit.fehler();
+            m_offen.reset();
+            return Result::failure(m_fehler);
+        }
         m_offen->drucker.setOutputFormat(QPrinter::PdfFormat);
-        m_offen->drucker.setOutputFileName(m_pfad);
+        m_offen->drucker.setOutputFileName(m_offen->arbeit.arbeitsPfad());
         m_offen->drucker.setFullPage(true);
         m_offen->drucker.setPageLayout(papier(doc));
         if (!m_offen->maler.begin(&m_offen->drucker)) {
@@ -115,10 +127,19 @@ Result PdfSammlung::anhaengen(const Document& doc, const PrintOptions& options)
 
 bool PdfSammlung::beenden()
 {
+    bool fertig = true;
     if (m_offen && m_offen->maler.isActive())
-        m_offen->maler.end();
+        fertig = m_offen->maler.end();
+    const bool geschrieben = std::exchange(m_geschrieben, false);
+    bool eingesetzt = false;
+    if (m_offen && geschrieben) {
+        if (!fertig)
+            m_fehler = QStringLiteral("Die PDF-Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(m_pfad));
+        else if (!(eingesetzt = m_offen->arbeit.einsetzen()))
+            m_fehler = m_offen->arbeit.fehler();
+    }
     m_offen.reset();
-    return std::exchange(m_geschrieben, false);
+    return eingesetzt;
 }
 
 } // namespace velto::richtext

@@ -33,13 +33,18 @@ public:
     // not exist, are refused for output (Document::pruefeAusgabe) or the file cannot be
     // written.
     Result anhaengen(const Document& doc, const PrintOptions& seiten = {});
-    // Ends the file; true when pages went into it. Appending after the end starts the file
-    // anew.
+    // Ends the file; true when pages went into it and it stands at its place. Appending after
+    // the end starts the file anew. The file is an output file (platform/journal/Ausgabe.h):
+    // written as a working file of its own and put at its place here, never through a link
+    // there; a link refuses the first pages appended, or the end (false, fehler() names it).
     bool beenden();
+    // Why the file was not written, from the last start or end; empty when nothing failed.
+    const QString& fehler() const { return m_fehler; }
 
 private:
     struct Offen;
     QString m_pfad;
+    QString m_fehler;
     std::unique_ptr<Offen> m_offen;
     bool m_geschrieben = false;
 };

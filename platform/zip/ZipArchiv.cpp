@@ -3,17 +3,20 @@
 #include "platform/journal/Austausch.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/Sperre.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -76,6 +79,15 @@ QString gezeigt(const QString& name)
     return out;
 }
 
+ZipAblehnung ablehnung(ZipAblehnung::Grund grund, const QStringList& eintraege, qint64 anzahl = 0)
+{
+    ZipAblehnung a;
+    a.grund = grund;
+    a.eintraege = eintraege;
+    a.anzahl = anzahl;
+    return a;
+}
+
 // The stored bytes of an entry's name, as text, when they hold a control character; empty
 // otherwise. libzip reads a name not marked as UTF-8 as code page 437, which turns the bytes
 // 0x01-0x1F into printable signs, so the name it gives does not show them.
@@ -89,29 +101,42 @@ QString rohMitSteuerzeichen(const QByteArray& roh)
 
 // One entry of an archive's central directory, as its bytes give it.
 struct ZentralEintrag {
-    QByteArray name; // stored bytes
-    quint64 ort = 0;  // where its local entry begins
-    quint64 ende = 0; // where its local entry ends: header, name, extra field, packed data
+    QByteArray name;   // stored bytes
+    bool utf8 = false; // the name is marked as UTF-8
+    quint64 ort = 0;   // where its local entry begins
+    quint64 ende = 0;  // where its local entry ends: header, name, extra field, packed data
 };
 
-// `n` bytes of the open file `f` of `groesse` bytes from `ab` on; empty when the file is
-// shorter. One read at its place: the directory's check reads a local header for each of what
-// may be tens of thousands of entries.
-QByteArray stueck(const QFile& f, quint64 groesse, quint64 ab, qint64 n)
+// An archive's central directory: how many records its end record counts and, when they
+// could be read as the format lays them out, the records.
+struct Zentralverzeichnis {
+    quint64 anzahl = 0;
+    std::optional<std::vector<ZentralEintrag>> eintraege;
+};
+
+// `n` bytes of the open file `fd` of `groesse` bytes from `ab` on, into `ziel`; false when the
+// file is shorter. One read at its place, whatever the file's position.
+bool lesenAn(int fd, quint64 groesse, quint64 ab, char* ziel, qint64 n)
 {
     if (n < 0 || ab > groesse || quint64(n) > groesse - ab)
-        return QByteArray();
-    QByteArray b(n, Qt::Uninitialized);
+        return false;
     qint64 gelesen = 0;
     while (gelesen < n) {
-        const ssize_t r = ::pread(f.handle(), b.data() + gelesen, size_t(n - gelesen), off_t(ab + quint64(gelesen)));
+        const ssize_t r = ::pread(fd, ziel + gelesen, size_t(n - gelesen), off_t(ab + quint64(gelesen)));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
-            return QByteArray();
+            return false;
         gelesen += r;
     }
-    return b;
+    return true;
+}
+
+// The same as bytes; empty when the file is shorter.
+QByteArray stueck(const QFile& f, quint64 groesse, quint64 ab, qint64 n)
+{
+    QByteArray b(std::max<qint64>(n, 0), Qt::Uninitialized);
+    return lesenAn(f.handle(), groesse, ab, b.data(), n) ? b : QByteArray();
 }
 
 // Whether the four bytes of `b` at `i` are `sig`.
@@ -124,16 +149,63 @@ quint16 le16(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint1
 quint32 le32(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint32>(b.constData() + i); }
 quint64 le64(const QByteArray& b, qsizetype i) { return qFromLittleEndian<quint64>(b.constData() + i); }
 
+// The local headers of an archive, read through one block of the file at a time: the
+// directory's check reads one for each of what may be tens of thousands of entries, mostly
+// near each other, and one read of the system each would cost more than the check itself.
+class LokaleKoepfe {
+public:
+    LokaleKoepfe(int fd, quint64 groesse) : m_fd(fd), m_groesse(groesse) {}
+
+    // Where the data of the entry whose central record points at `ort` end: after the local
+    // header, name and extra field found there (the central record's name length where no
+    // local header is), and `gepackt` bytes of data.
+    quint64 datenEnde(quint64 ort, quint64 nameLaenge, quint64 gepackt)
+    {
+        const char* kopf = lesen(ort);
+        const quint64 laenge = kopf && std::memcmp(kopf, "PK\x03\x04", 4) == 0
+            ? 30 + quint64(qFromLittleEndian<quint16>(kopf + 26)) + quint64(qFromLittleEndian<quint16>(kopf + 28))
+            : 30 + nameLaenge;
+        const quint64 rest = ~quint64(0) - ort;
+        return laenge > rest || gepackt > rest - laenge ? ~quint64(0) : ort + laenge + gepackt;
+    }
+
+private:
+    // The 30 bytes of a local header at `ort`; nullptr when the file is shorter.
+    const char* lesen(quint64 ort)
+    {
+        constexpr quint64 kopf = 30;
+        if (ort > m_groesse || m_groesse - ort < kopf)
+            return nullptr;
+        if (ort < m_ab || ort - m_ab + kopf > quint64(m_block.size())) {
+            const quint64 n = std::min<quint64>(kBlock, m_groesse - ort);
+            m_block.resize(qsizetype(n));
+            if (!lesenAn(m_fd, m_groesse, ort, m_block.data(), qint64(n))) {
+                m_block.clear();
+                return nullptr;
+            }
+            m_ab = ort;
+        }
+        return m_block.constData() + (ort - m_ab);
+    }
+
+    static constexpr quint64 kBlock = 64 * 1024;
+    int m_fd;
+    quint64 m_groesse;
+    quint64 m_ab = 0;
+    QByteArray m_block;
+};
+
 // The central directory of the archive at `pfad`, read as the format lays it out: libzip reads
 // an entry's data from where its central record points and never asks whether two records
-// point at the same bytes. nullopt when it cannot be read so, or holds more than maxEintraege
-// records.
-std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
+// point at the same bytes. The records are not read when the end record counts more than
+// maxEintraege, nor when they cannot be read so; anzahl is 0 when there is no end record.
+Zentralverzeichnis zentralVerzeichnis(const QString& pfad, qint64 maxEintraege)
 {
+    Zentralverzeichnis z;
     // Read at the file's descriptor: a few bytes here and there, each read as asked.
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+        return z;
     const quint64 groesse = quint64(f.size());
     // The end record: the last one whose comment ends within the file.
     const qint64 hinten = qint64(std::min<quint64>(groesse, 22 + 0xFFFF));
@@ -143,7 +215,7 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
         if (signatur(schluss, i, "PK\x05\x06") && i + 22 + le16(schluss, i + 20) <= schluss.size())
             ende = i;
     if (ende < 0)
-        return std::nullopt;
+        return z;
     const quint64 endeOrt = groesse - quint64(hinten) + quint64(ende);
     quint64 anzahl = le16(schluss, ende + 10);
     quint64 cdGroesse = le32(schluss, ende + 12);
@@ -154,25 +226,27 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
         if (signatur(zeiger, 0, "PK\x06\x07")) {
             const QByteArray e64 = stueck(f, groesse, le64(zeiger, 8), 56);
             if (!signatur(e64, 0, "PK\x06\x06"))
-                return std::nullopt;
+                return z;
             anzahl = le64(e64, 32);
             cdGroesse = le64(e64, 40);
             cdOrt = le64(e64, 48);
         }
     }
+    z.anzahl = anzahl;
     // Far more than the records of the largest archive allowed take.
     constexpr quint64 kMaxVerzeichnis = quint64(256) << 20;
     if (anzahl > quint64(maxEintraege) || cdGroesse > kMaxVerzeichnis || cdOrt > groesse || cdGroesse > groesse - cdOrt)
-        return std::nullopt;
+        return z;
     const QByteArray cd = stueck(f, groesse, cdOrt, qint64(cdGroesse));
     if (cd.size() != qsizetype(cdGroesse))
-        return std::nullopt;
+        return z;
     std::vector<ZentralEintrag> eintraege;
     eintraege.reserve(anzahl);
+    LokaleKoepfe koepfe(f.handle(), groesse);
     qsizetype p = 0;
     for (quint64 k = 0; k < anzahl; ++k) {
         if (p + 46 > cd.size() || !signatur(cd, p, "PK\x01\x02"))
-            return std::nullopt;
+            return z;
         quint64 gepackt = le32(cd, p + 20);
         quint64 entpackt = le32(cd, p + 24);
         const qsizetype nameLaenge = le16(cd, p + 28);
@@ -180,9 +254,10 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
         const qsizetype kommentar = le16(cd, p + 32);
         quint64 ort = le32(cd, p + 42);
         if (p + 46 + nameLaenge + extraLaenge + kommentar > cd.size())
-            return std::nullopt;
+            return z;
         ZentralEintrag e;
         e.name = cd.mid(p + 46, nameLaenge);
+        e.utf8 = (le16(cd, p + 8) & 0x0800) != 0;
         // The Zip64 field holds, in this order, the sizes and the place the record leaves open.
         for (qsizetype x = p + 46 + nameLaenge; x + 4 <= p + 46 + nameLaenge + extraLaenge;) {
             const quint16 id = le16(cd, x);
@@ -201,19 +276,26 @@ std::optional<std::vector<ZentralEintrag>> zentralVerzeichnis(const QString& pfa
             }
             x += 4 + laenge;
         }
-        // Where its data begin: after the local header, name and extra field of the entry
-        // the record points at.
-        const QByteArray lokal = stueck(f, groesse, ort, 30);
-        const quint64 kopf = signatur(lokal, 0, "PK\x03\x04")
-            ? 30 + quint64(le16(lokal, 26)) + quint64(le16(lokal, 28))
-            : 30 + quint64(nameLaenge);
         e.ort = ort;
-        const quint64 rest = ~quint64(0) - ort;
-        e.ende = kopf > rest || gepackt > rest - kopf ? ~quint64(0) : ort + kopf + gepackt;
+        e.ende = koepfe.datenEnde(ort, quint64(nameLaenge), gepackt);
         eintraege.push_back(std::move(e));
         p += 46 + nameLaenge + extraLaenge + kommentar;
     }
-    return eintraege;
+    z.eintraege = std::move(eintraege);
+    return z;
+}
+
+// A stored name as text, read as libzip reads it: marked as UTF-8, or valid UTF-8, as UTF-8;
+// otherwise in the DOS code page of the packers that do not mark it. Control characters stay
+// as they are, for the message to write them out.
+QString nameAusBytes(const QByteArray& roh, bool utf8)
+{
+    QStringDecoder dekoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = dekoder(roh);
+    if (utf8 || !dekoder.hasError())
+        return text;
+    QStringDecoder dos("IBM437", QStringDecoder::Flag::Stateless);
+    return dos.isValid() ? dos(roh) : QString::fromLatin1(roh);
 }
 
 // The first two records (by their order in the directory) whose local entries overlap: one
@@ -250,6 +332,23 @@ struct ZipArchiv::Impl {
     quint64 gesamt = 0;   // bytes to read while writing
     quint64 erledigt = 0; // bytes read so far
     qint64 index = -1;    // file being worked on
+    // While an archive is written: this program's lock in its folder. The probe, libzip's
+    // temporary file and the archive being written carry the program's token; under the lock,
+    // no other program's load takes them for left over.
+    std::unique_ptr<JournalSperre> sperre;
+
+    // One entry of the archive read: as its directory gives it and where it lands, looked at
+    // once per archive (the entry list and the unpack both go through them all).
+    struct Eintrag {
+        bool gelesen = false; // the directory gives its name and size
+        zip_stat_t st{};
+        QString name;
+        ZipZiel ziel;
+        ZipAblehnung::Grund warum = ZipAblehnung::Keine; // why an Unzulaessig entry is
+        QString roh; // its stored bytes, where they hold a control character libzip's reading hides
+    };
+    std::optional<std::vector<Eintrag>> eintraege;
+    const std::vector<Eintrag>& eintraegeLesen();
 
     static zip_int64_t quelleCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd);
 };
@@ -329,6 +428,10 @@ ZipZiel zipZiel(const QString& entryName)
     for (QChar c : entryName)
         if (istSteuerzeichen(c) || c == QLatin1Char(':'))
             return z;
+    // A plain name lands as it is: the common case of archives of many thousands of entries.
+    if (!entryName.isEmpty() && entryName != QLatin1String(".") && entryName != QLatin1String("..")
+        && !entryName.contains(QLatin1Char('/')) && !entryName.contains(QLatin1Char('\\')))
+        return ZipZiel{ZipZiel::Datei, entryName};
     QString name = entryName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const bool ordner = name.endsWith(QLatin1Char('/'));
@@ -362,10 +465,12 @@ void ZipArchiv::reset()
         d->za = nullptr;
     }
     d->quellen.clear();
+    d->eintraege.reset();
     d->modus = Impl::Modus::Keiner;
     d->archivPfad.clear();
     d->gesamt = d->erledigt = 0;
     d->index = -1;
+    d->sperre.reset();
 }
 
 void ZipArchiv::report(const QString& file, quint64 done, quint64 total, qint64 index, qint64 count)
@@ -399,13 +504,21 @@ int ZipArchiv::ArchivAnlegen(const QString& archivPfad)
         m_anlegenFehler = NamenBesetztGrund(archivPfad);
         return ZipFehlerAnlegen;
     }
+    d->sperre = std::make_unique<JournalSperre>(QFileInfo(archivPfad).absolutePath());
+    if (!d->sperre->gehalten()) {
+        m_anlegenFehler = d->sperre->fehler();
+        d->sperre.reset();
+        return ZipFehlerAnlegen;
+    }
     {
         // A new file made and removed beside the archive tells a write-protected or missing
         // medium at once. The archive's own name is not opened: what stands there is replaced
         // by the rename that puts the finished archive in place, never written through.
         const QString probe = NeueDateiAnlegen(QFileInfo(archivPfad).absolutePath(), QStringLiteral("probe"));
-        if (probe.isEmpty())
+        if (probe.isEmpty()) {
+            d->sperre.reset();
             return ZipFehlerAnlegen;
+        }
         QFile::remove(probe);
     }
     // libzip writes the archive into a temporary file of its own beside archivPfad and renames
@@ -544,21 +657,38 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
     // unpack would report success having written nothing).
     if (archivPfad.isEmpty() || !isRegularFile(fi) || fi.size() == 0)
         return ZipFehlerOeffnen;
+    // The central directory is read first, as its bytes lay it out: its count, and records that
+    // share the bytes of one local entry (each would read another's data; a packer never writes
+    // that), refuse the archive before libzip reads an entry. The directory must read as libzip
+    // reads it: otherwise what libzip takes for an entry was not looked at here.
+    const Zentralverzeichnis zentral = zentralVerzeichnis(archivPfad, maxEintraege);
+    if (zentral.anzahl > quint64(maxEintraege)) {
+        m_ablehnung = ablehnung(ZipAblehnung::ZuVieleEintraege, {}, qint64(std::min<quint64>(zentral.anzahl, quint64(LLONG_MAX))));
+        return ZipFehlerZuGross;
+    }
+    if (!zentral.eintraege)
+        return ZipFehlerOeffnen;
+    const std::vector<ZentralEintrag>& eintraege = *zentral.eintraege;
+    if (const auto paar = ueberlappend(eintraege)) {
+        const auto name = [&eintraege](size_t i) { return gezeigt(nameAusBytes(eintraege[i].name, eintraege[i].utf8)); };
+        m_ablehnung = ablehnung(ZipAblehnung::Ueberlappend, {name(paar->first), name(paar->second)});
+        return ZipFehlerUnsicher;
+    }
     int err = 0;
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);
     if (!d->za) {
         // libzip does not open an archive with an entry marked as UTF-8 whose name holds a
         // control character; that entry is named as every refused one is.
-        if (err == ZIP_ER_INCONS) {
-            if (const auto zentral = zentralVerzeichnis(archivPfad, maxEintraege)) {
-                for (const ZentralEintrag& e : *zentral) {
-                    if (const QString name = rohMitSteuerzeichen(e.name); !name.isEmpty()) {
-                        m_ablehnung = {ZipAblehnung::Unzulaessig, {gezeigt(name)}, 0};
-                        return ZipFehlerUnsicher;
-                    }
-                }
+        for (const ZentralEintrag& e : eintraege) {
+            if (const QString name = rohMitSteuerzeichen(e.name); err == ZIP_ER_INCONS && !name.isEmpty()) {
+                m_ablehnung = ablehnung(ZipAblehnung::Unzulaessig, {gezeigt(name)});
+                return ZipFehlerUnsicher;
             }
         }
+        return ZipFehlerOeffnen;
+    }
+    if (qint64(eintraege.size()) != qint64(zip_get_num_entries(d->za, 0))) {
+        reset();
         return ZipFehlerOeffnen;
     }
     d->archivPfad = archivPfad;
@@ -571,27 +701,6 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         : QDateTime();
     if (!m_gepackt.isValid())
         m_gepackt = fi.lastModified();
-    // Counted from the central directory before any entry is looked at.
-    const zip_int64_t n = zip_get_num_entries(d->za, 0);
-    if (n > maxEintraege) {
-        reset();
-        m_ablehnung = {ZipAblehnung::ZuVieleEintraege, {}, qint64(n)};
-        return ZipFehlerZuGross;
-    }
-    // Two records of the central directory that share the bytes of one local entry would
-    // each read another's data; a packer never writes that. The directory must read as libzip
-    // read it: otherwise what libzip takes for an entry was not looked at here.
-    const auto zentral = zentralVerzeichnis(archivPfad, maxEintraege);
-    if (!zentral || qint64(zentral->size()) != qint64(n)) {
-        reset();
-        return ZipFehlerOeffnen;
-    }
-    if (const auto paar = ueberlappend(*zentral)) {
-        const auto name = [this](size_t i) { return gezeigt(QString::fromUtf8(zip_get_name(d->za, i, 0))); };
-        m_ablehnung = {ZipAblehnung::Ueberlappend, {name(paar->first), name(paar->second)}, 0};
-        reset();
-        return ZipFehlerUnsicher;
-    }
     return ZipOk;
 }
 
@@ -633,7 +742,8 @@ ZipZiel zielVon(zip_t* za, zip_uint64_t i, const QString& name, ZipAblehnung::Gr
         return unzulaessig(ZipAblehnung::Verknuepfung);
     // The journal and the side files of a change are the program's own: an archive never
     // brings them.
-    for (const QString& teil : z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const bool teile = z.pfad.contains(QLatin1Char('/'));
+    for (const QString& teil : teile ? z.pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts) : QStringList{z.pfad}) {
         if (IstAustauschDatei(teil))
             return unzulaessig(ZipAblehnung::Verwaltungsdatei);
     }
@@ -728,30 +838,48 @@ bool ZipArchiv::ausgewaehlt(const ZipZiel& z) const
     return !dateiFilter || (z.art == ZipZiel::Datei && dateiFilter(z.pfad));
 }
 
+const std::vector<ZipArchiv::Impl::Eintrag>& ZipArchiv::Impl::eintraegeLesen()
+{
+    if (eintraege)
+        return *eintraege;
+    eintraege.emplace();
+    const zip_int64_t n = za ? zip_get_num_entries(za, 0) : 0;
+    eintraege->resize(size_t(std::max<zip_int64_t>(n, 0)));
+    for (zip_int64_t i = 0; i < n; ++i) {
+        Eintrag& e = (*eintraege)[size_t(i)];
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &e.st) != 0 || !(e.st.valid & ZIP_STAT_NAME)) {
+            e.st.valid = 0;
+            continue;
+        }
+        e.gelesen = (e.st.valid & ZIP_STAT_SIZE) != 0;
+        e.name = QString::fromUtf8(e.st.name);
+        e.st.name = nullptr; // libzip's, valid only until the next call
+        e.ziel = zielVon(za, zip_uint64_t(i), e.name, &e.warum);
+        if (e.ziel.art == ZipZiel::Unzulaessig)
+            e.roh = rohMitSteuerzeichen(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW));
+    }
+    return *eintraege;
+}
+
 QList<ZipEintrag> ZipArchiv::Eintraege() const
 {
     QList<ZipEintrag> out;
     if (d->modus != Impl::Modus::Lesen || !d->za)
         return out;
-    const zip_int64_t n = zip_get_num_entries(d->za, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(d->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+    for (const Impl::Eintrag& i : d->eintraegeLesen()) {
+        if (!(i.st.valid & ZIP_STAT_NAME))
             continue;
         ZipEintrag e;
-        e.name = QString::fromUtf8(st.name);
-        if (st.valid & ZIP_STAT_SIZE)
-            e.groesse = st.size;
-        if (st.valid & ZIP_STAT_CRC)
-            e.crc = st.crc;
-        if (st.valid & ZIP_STAT_MTIME)
-            e.geaendert = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), e.name);
-        e.unzulaessig = z.art == ZipZiel::Unzulaessig;
-        e.ordner = z.art == ZipZiel::Ordner;
-        if (z.art == ZipZiel::Datei)
-            e.dateiName = z.pfad;
-        e.ausgelassen = !e.unzulaessig && !ausgewaehlt(z);
+        e.name = i.name;
+        if (i.st.valid & ZIP_STAT_SIZE)
+            e.groesse = i.st.size;
+        if (i.st.valid & ZIP_STAT_CRC)
+            e.crc = i.st.crc;
+        e.unzulaessig = i.ziel.art == ZipZiel::Unzulaessig;
+        e.ordner = i.ziel.art == ZipZiel::Ordner;
+        if (i.ziel.art == ZipZiel::Datei)
+            e.dateiName = i.ziel.pfad;
+        e.ausgelassen = !e.unzulaessig && !ausgewaehlt(i.ziel);
         out.append(e);
     }
     return out;
@@ -819,6 +947,7 @@ int ZipArchiv::AllesEntpacken()
         return ZipFehlerZustand;
     m_cancel = false;
     m_ablehnung = {};
+    m_zielFehlerNr = 0;
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -830,7 +959,7 @@ int ZipArchiv::AllesEntpacken()
     // link or a file refuses the archive before anything is written.
     e.basis = QDir::cleanPath(ArchivOrdner);
     if (QFileInfo(e.basis).isSymLink()) {
-        m_ablehnung = {ZipAblehnung::ZielVerknuepfung, {}, 0};
+        m_ablehnung = ablehnung(ZipAblehnung::ZielVerknuepfung, {});
         return ZipFehlerZiel;
     }
     {
@@ -838,12 +967,17 @@ int ZipArchiv::AllesEntpacken()
         QString voll;
         for (const Entpacken::Aufgabe& a : e.aufgaben) {
             if (!pruefung.aufloesen(a.pfad, !a.ordner, false, voll)) {
-                m_ablehnung = {ZipAblehnung::ZielBesetzt, {a.name}, 0};
+                m_ablehnung = ablehnung(ZipAblehnung::ZielBesetzt, {a.name});
                 return ZipFehlerZiel;
             }
         }
     }
     if (!(QDir(e.basis).exists() || QDir().mkpath(e.basis)))
+        return ZipFehlerZiel;
+    // The staging folder carries the program's token and lies under its lock in the folder
+    // for as long as it is there, so that no other program's load takes it for left over.
+    const JournalSperre sperre(e.basis);
+    if (!sperre.gehalten())
         return ZipFehlerZiel;
     for (const Entpacken::Aufgabe& a : e.aufgaben)
         e.dateien += a.ordner ? 0 : 1;
@@ -852,10 +986,11 @@ int ZipArchiv::AllesEntpacken()
     // the data first; only a complete archive is swapped in, as one journalled change.
     // Under a name no one can guess, made as a new folder: whatever stands there (a link
     // included) refuses it, and nothing is written where it leads.
-    e.staging = e.basis + QLatin1Char('/') + AustauschNebenPraefix + QStringLiteral("entpacken-")
-        + UnerratbarerNamensTeil();
-    if (!QDir().mkdir(e.staging))
+    e.staging = e.basis + QLatin1Char('/') + NebenDateiName(QStringLiteral("entpacken"));
+    if (!QDir().mkdir(e.staging)) {
+        m_zielFehlerNr = errno;
         return ZipFehlerZiel;
+    }
 
     m_busy = true;
     int result = inStagingEntpacken(e);
@@ -872,6 +1007,64 @@ int ZipArchiv::AllesEntpacken()
         report(m_processingFile, 1, 1, 1, 1);
     m_busy = false;
     return result;
+}
+
+namespace {
+
+// Where the entries taken land, by their case-folded paths: two that land on one file, and a
+// file and a folder of one name (which cannot both exist), are found as they are added.
+class Landeplaetze {
+public:
+    // `verstoss` is told of the rule an entry breaks and the entries concerned.
+    explicit Landeplaetze(std::function<void(ZipAblehnung::Grund, const QStringList&)> verstoss)
+        : m_verstoss(std::move(verstoss))
+    {
+    }
+
+    void hinzufuegen(const QString& name, const ZipZiel& z)
+    {
+        // Two folder entries of one name are one folder.
+        const bool istOrdner = z.art == ZipZiel::Ordner;
+        const QString schluessel = z.pfad.toCaseFolded();
+        const auto it = m_namen.constFind(schluessel);
+        if (it != m_namen.constEnd() && !(istOrdner && it->ordner)) {
+            if (istOrdner != it->ordner)
+                m_verstoss(ZipAblehnung::DateiUndOrdner, {it->name, name});
+            else
+                m_verstoss(it->pfad == z.pfad ? ZipAblehnung::Gleich : ZipAblehnung::Schreibweise, {it->name, name});
+        }
+        m_namen.insert(schluessel, Gesehen{istOrdner, name, z.pfad});
+        // Every folder part of a file is a folder.
+        const QStringList teile = schluessel.split(QLatin1Char('/'));
+        for (qsizetype t = 1; t < teile.size(); ++t) {
+            const QString o = teile.mid(0, t).join(QLatin1Char('/'));
+            const auto jt = m_namen.constFind(o);
+            if (jt != m_namen.constEnd() && !jt->ordner)
+                m_verstoss(ZipAblehnung::DateiUndOrdner, {jt->name, name});
+            else if (jt == m_namen.constEnd())
+                m_namen.insert(o, Gesehen{true, name, z.pfad.section(QLatin1Char('/'), 0, int(t) - 1)});
+        }
+    }
+
+private:
+    struct Gesehen {
+        bool ordner;
+        QString name; // as the archive names it
+        QString pfad; // where it lands
+    };
+    std::function<void(ZipAblehnung::Grund, const QStringList&)> m_verstoss;
+    QHash<QString, Gesehen> m_namen;
+};
+
+} // namespace
+
+int ZipArchiv::EntpackenPruefen()
+{
+    if (m_busy || d->modus != Impl::Modus::Lesen || !d->za)
+        return ZipFehlerZustand;
+    m_ablehnung = {};
+    Entpacken e;
+    return entpackenPlanen(e);
 }
 
 // Every entry is looked at before anything is written: one that is not allowed refuses the
@@ -891,27 +1084,20 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         QStringList gezeigte;
         for (const QString& n : namen)
             gezeigte << gezeigt(n);
-        verstoesse.insert(g, ZipAblehnung{g, gezeigte, 0});
+        verstoesse.insert(g, ablehnung(g, gezeigte));
     };
-    struct Gesehen {
-        bool ordner;
-        QString name; // as the archive names it
-        QString pfad; // where it lands
-    };
-    QHash<QString, Gesehen> namen; // case-folded target path
-    const zip_int64_t n = zip_get_num_entries(d->za, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(d->za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
-            || !(st.valid & ZIP_STAT_SIZE))
+    Landeplaetze plaetze(verstoss);
+    const std::vector<Impl::Eintrag>& eintraege = d->eintraegeLesen();
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        const Impl::Eintrag& x = eintraege[i];
+        const zip_stat_t& st = x.st;
+        const QString& name = x.name;
+        const ZipZiel& z = x.ziel;
+        if (!x.gelesen)
             return ZipFehlerLesen;
-        const QString name = QString::fromUtf8(st.name);
-        ZipAblehnung::Grund warum = ZipAblehnung::Unzulaessig;
-        const ZipZiel z = zielVon(d->za, zip_uint64_t(i), name, &warum);
         if (z.art == ZipZiel::Unzulaessig) {
             // Named by its stored bytes where libzip's reading hides a control character.
-            const QString roh = rohMitSteuerzeichen(zip_get_name(d->za, zip_uint64_t(i), ZIP_FL_ENC_RAW));
-            verstoss(warum, {roh.isEmpty() ? name : roh});
+            verstoss(x.warum, {x.roh.isEmpty() ? name : x.roh});
             continue;
         }
         // What the caller does not take stays in the archive, and no further rule looks at it.
@@ -922,34 +1108,23 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
                 verstoss(ZipAblehnung::NameZuLang, {name});
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             verstoss(ZipAblehnung::Verschluesselt, {name});
-        if (!z.pfad.isEmpty()) {
-            // Two entries that land on one file; a file and a folder of one name cannot both
-            // exist. Two folder entries of one name are one folder.
-            const bool istOrdner = z.art == ZipZiel::Ordner;
-            const QString schluessel = z.pfad.toCaseFolded();
-            const auto it = namen.constFind(schluessel);
-            if (it != namen.constEnd() && !(istOrdner && it->ordner)) {
-                if (istOrdner != it->ordner)
-                    verstoss(ZipAblehnung::DateiUndOrdner, {it->name, name});
-                else
-                    verstoss(it->pfad == z.pfad ? ZipAblehnung::Gleich : ZipAblehnung::Schreibweise, {it->name, name});
-            }
-            namen.insert(schluessel, Gesehen{istOrdner, name, z.pfad});
-            // Every folder part of a file is a folder.
-            const QStringList teile = schluessel.split(QLatin1Char('/'));
-            for (qsizetype t = 1; t < teile.size(); ++t) {
-                const QString o = teile.mid(0, t).join(QLatin1Char('/'));
-                const auto jt = namen.constFind(o);
-                if (jt != namen.constEnd() && !jt->ordner)
-                    verstoss(ZipAblehnung::DateiUndOrdner, {jt->name, name});
-                else if (jt == namen.constEnd())
-                    namen.insert(o, Gesehen{true, name, z.pfad.section(QLatin1Char('/'), 0, int(t) - 1)});
-            }
-        }
+        if (!z.pfad.isEmpty())
+            plaetze.hinzufuegen(name, z);
         if (z.art == ZipZiel::Ordner) {
             if (!z.pfad.isEmpty())
                 aufgaben.push_back({zip_uint64_t(i), name, z.pfad, true, 0, QDateTime()});
             continue;
+        }
+        // What a file of its kind can hold, as the caller knows it, by the size the directory
+        // declares; its data are held to that size while they are unpacked.
+        if (eintragsGrenze && !verstoesse.contains(ZipAblehnung::UeberGrenze)) {
+            if (const ZipGrenze grenze = eintragsGrenze(z.pfad); st.size > grenze.bytes) {
+                verstoss(ZipAblehnung::UeberGrenze, {name});
+                ZipAblehnung& a = verstoesse[ZipAblehnung::UeberGrenze];
+                a.anzahl = qint64(std::min<quint64>(st.size, quint64(LLONG_MAX)));
+                a.grenze = grenze.bytes;
+                a.grenzeWie = grenze.wie;
+            }
         }
         if (st.size > maxGesamtGroesse - gesamt) {
             verstoss(ZipAblehnung::ZuGross, {name});
@@ -975,7 +1150,8 @@ int ZipArchiv::entpackenPlanen(Entpacken& e)
         {ZipAblehnung::Verwaltungsdatei, ZipFehlerUnsicher},  {ZipAblehnung::Verschluesselt, ZipFehlerVerschluesselt},
         {ZipAblehnung::Gleich, ZipFehlerDoppelt},             {ZipAblehnung::Schreibweise, ZipFehlerDoppelt},
         {ZipAblehnung::DateiUndOrdner, ZipFehlerDoppelt},     {ZipAblehnung::ZuGross, ZipFehlerZuGross},
-        {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},
+        {ZipAblehnung::ZuDicht, ZipFehlerZuGross},            {ZipAblehnung::UeberGrenze, ZipFehlerZuGross},
+        {ZipAblehnung::NameZuLang, ZipFehlerNameZuLang},
     };
     for (const auto& [grund, fehler] : rangfolge) {
         if (verstoesse.contains(grund)) {
@@ -1005,8 +1181,13 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             break;
         }
         const QString quelle = e.staging + QLatin1Char('/') + a.pfad;
-        if (!QDir().mkpath(QFileInfo(quelle).path())) {
+        // The system's reason of a failed write is kept: a full disk is told as such.
+        const auto zielFehler = [this, &result] {
+            m_zielFehlerNr = errno;
             result = ZipFehlerZiel;
+        };
+        if (!QDir().mkpath(QFileInfo(quelle).path())) {
+            zielFehler();
             break;
         }
         zip_file_t* zf = zip_fopen_index(d->za, a.index, 0);
@@ -1019,10 +1200,10 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
         QFile aus(quelle);
         const int fd = NeueDateiOeffnen(quelle);
         if (fd < 0 || !aus.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            zielFehler();
             if (fd >= 0)
                 ::close(fd);
             zip_fclose(zf);
-            result = ZipFehlerZiel;
             break;
         }
         quint64 geschrieben = 0;
@@ -1045,7 +1226,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
                 break;
             }
             if (aus.write(puffer.data(), got) != got) {
-                result = ZipFehlerZiel;
+                zielFehler();
                 break;
             }
             erledigt += quint64(got);
@@ -1056,7 +1237,7 @@ int ZipArchiv::inStagingEntpacken(Entpacken& e)
             result = ZipFehlerLesen;
         // Synced below, all at once.
         if (result == ZipOk && !aus.flush())
-            result = ZipFehlerZiel;
+            zielFehler();
         if (result != ZipOk)
             break;
         // Set on the open file, after its last write.
@@ -1092,13 +1273,16 @@ mode_t rechte(const QString& pfad)
 // none (the umask alone decides then).
 mode_t eigeneRechte(const QString& ordner)
 {
-    const QFileInfoList dateien = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    if (dateien.isEmpty())
-        return 0777;
     mode_t r = 0;
-    for (const QFileInfo& fi : dateien)
+    bool welche = false;
+    // The program's own files there (the lock this unpack holds in the folder) are no data.
+    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (IstAustauschDatei(fi.fileName()))
+            continue;
         r |= rechte(fi.filePath());
-    return r;
+        welche = true;
+    }
+    return welche ? r : 0777;
 }
 
 } // namespace

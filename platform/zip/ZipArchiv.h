@@ -21,13 +21,17 @@
 // needed; a folder that is a link in ArchivOrdner is never followed. An entry named like the
 // journal or a side file of a change is refused as well, as is an encrypted entry or a name
 // part too long for a file system. Entry count, total unpacked size and packing ratio are
-// bounded, and two entries that would land on one file (the same name twice, names differing
-// only by case, a file and a folder of one name) refuse the archive. ArchivOrdner itself must
-// not be a link. Ablehnung() tells which rule and which entry.
+// bounded, each entry by the bound its caller gives (eintragsGrenze), and two entries that
+// would land on one file (the same name twice, names differing only by case, a file and a
+// folder of one name) refuse the archive. ArchivOrdner itself must not be a link. Ablehnung()
+// tells which rule and which entry.
 //
-// ArchivOeffnen already refuses an archive whose central directory names one local entry twice
-// or lets two entries' data overlap (ZipFehlerUnsicher, both named), and one that libzip
-// cannot open because an entry's name holds a control character (that entry named).
+// ArchivOeffnen already refuses an archive whose central directory counts more entries than
+// allowed (ZipFehlerZuGross), or names one local entry twice or lets two entries' data overlap
+// (ZipFehlerUnsicher, both named): these are read from the directory's own bytes before libzip
+// reads the entries, so such an archive costs little whatever it counts. It refuses one that
+// libzip cannot open because an entry's name holds a control character as well (that entry
+// named).
 //
 // A caller that knows which files belong in the folder passes them as dateiFilter: the other
 // entries are left in the archive, unwritten and uncounted (only the count of entries and the
@@ -83,10 +87,20 @@ struct ZipAblehnung {
         NameZuLang,
         Ueberlappend,     // two entries whose data lie on the same bytes of the archive (one
                           // local entry named by two central ones): both named
+        UeberGrenze,      // larger than a file of its kind can be (ZipArchiv::eintragsGrenze):
+                          // the entry, its size in anzahl, the bound in grenze and grenzeWie
     };
     Grund grund = Keine;
     QStringList eintraege; // control characters in a name shown as \xNN
     qint64 anzahl = 0;
+    quint64 grenze = 0;
+    QString grenzeWie;
+};
+
+// The most bytes an entry can hold, and what that bound is made of, in the user's words.
+struct ZipGrenze {
+    quint64 bytes = 0;
+    QString wie;
 };
 
 struct ZipEintrag {
@@ -99,7 +113,6 @@ struct ZipEintrag {
     bool ausgelassen = false; // dateiFilter leaves it out: AllesEntpacken does not write it
     quint64 groesse = 0;
     quint32 crc = 0;          // CRC-32 of the unpacked data, as the archive records it
-    QDateTime geaendert;
 };
 
 class ZipArchiv {
@@ -124,6 +137,11 @@ public:
     // empty: every entry. With a filter no folder entry is made: a folder comes only with a
     // file taken into it.
     std::function<bool(const QString& dateiName)> dateiFilter;
+    // The most bytes each file entry AllesEntpacken takes can hold, by where it lands; empty:
+    // only maxGesamtGroesse bounds them. An entry whose directory record declares more refuses
+    // the archive before anything is written (ZipAblehnung::UeberGrenze); as every entry is
+    // unpacked, data running past the size its record declares refuse it as damaged.
+    std::function<ZipGrenze(const QString& dateiName)> eintragsGrenze;
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
 
@@ -162,12 +180,21 @@ public:
     // ZipFehlerZiel when the folder has no place for one; any later failure leaves
     // ArchivOrdner as it was.
     int AllesEntpacken();
+    // Looks at every entry as AllesEntpacken does before it writes anything (the rules at the
+    // top of this file, dateiFilter and eintragsGrenze), without a target folder: ZipOk, or the
+    // refusal AllesEntpacken would give for these entries, Ablehnung() telling why. A caller
+    // that asks the user or writes anything of its own first knows then that the archive is
+    // refused.
+    int EntpackenPruefen();
 
     // Ends the current archive. An archive created but never written is dropped.
     int ArchivSchliessen();
 
     // Why the last ArchivOeffnen or AllesEntpacken refused the archive (Keine otherwise).
     const ZipAblehnung& Ablehnung() const { return m_ablehnung; }
+    // The system's reason (errno) when the last AllesEntpacken could not write into
+    // ArchivOrdner (ZipFehlerZiel), e.g. ENOSPC for a full disk; 0 when none was told.
+    int ZielFehlerNr() const { return m_zielFehlerNr; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -195,6 +222,7 @@ private:
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;
+    int m_zielFehlerNr = 0;
     bool m_cancel = false;
     bool m_busy = false;
 };

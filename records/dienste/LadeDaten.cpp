@@ -36,6 +36,12 @@ const std::array<QString, 9>& NotenWorteTexte()
 
 namespace {
 
+std::function<void(const VlGlobal&)>& laufresteEntfernen()
+{
+    static std::function<void(const VlGlobal&)> entfernen;
+    return entfernen;
+}
+
 SicherungsAusweg& sicherungsAusweg()
 {
     static SicherungsAusweg weg;
@@ -379,6 +385,8 @@ bool AenderungenWiederherstellen(const VlGlobal& g, bool nurNebendateien, bool* 
             break;
         }
     }
+    if (ok && laufresteEntfernen())
+        laufresteEntfernen()(g);
     return ok;
 }
 
@@ -556,6 +564,7 @@ void UnerklaertWartendMelden(const VlGlobal& g)
 } // namespace
 
 void setSicherungsAusweg(SicherungsAusweg weg) { sicherungsAusweg() = std::move(weg); }
+void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen) { laufresteEntfernen() = std::move(entfernen); }
 
 LadeErgebnis LadeDaten(VlGlobal& g)
 {

@@ -55,6 +55,11 @@ struct SicherungsAusweg {
 };
 void setSicherungsAusweg(SicherungsAusweg weg);
 
+// What killed runs of the program's class transport left in the data folder (their work
+// folders, a read-back's unfinished backup folder): swept by every load that holds the data set's
+// write lock once no change is left over there. The transport installs it.
+void setLaufresteEntfernen(std::function<void(const VlGlobal& g)> entfernen);
+
 // The grade words 0..8 ("---------------", " 1 sehr gut", ..., 16 blanks, "   *)keine Note").
 const std::array<QString, 9>& NotenWorteTexte();
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -753,11 +754,12 @@ private:
     // The places in order; those left behind are removed.
     QStringList lebende()
     {
-        const QStringList namen = QDir(m_ordner).entryList(
-            {mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files | QDir::Hidden,
-            QDir::Name);
+        // Read straight from the folder: a data folder of thousands of files is looked through
+        // once, each name compared by its first bytes.
         QStringList out;
-        for (const QString& n : namen) {
+        for (const QString& n : OrdnerNamenMitPraefix(m_ordner, mehrplatz::WartePraefix, false)) {
+            if (!n.endsWith(mehrplatz::WarteEndung, Qt::CaseInsensitive))
+                continue;
             const QString pfad = m_ordner + n;
             if (pfad != m_platz && zurueckgelassen(pfad)) {
                 QFile::remove(pfad);

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace velto {
@@ -82,14 +85,42 @@ struct Zeilenart {
     bool positioniert;
 };
 
-bool listenZeileDrucken(VlGlobal&, LinePrinter& p, const QString& zeile)
+// Prints list lines in their pieces; a wrapped line stays together, so a continuation never
+// starts a page without the name above it.
+bool zeilenDrucken(LinePrinter& p, const QStringList& zeilen)
+{
+    for (const QStringList& teile : ListenZeilenTeilen(zeilen, ZeichenJeZeile(p))) {
+        if (teile.size() > 1 && p.currentY() > 0
+            && p.currentY() + double(teile.size()) * p.lineHeight() > p.printableHeight() && !p.newPage())
+            return false;
+        for (const QString& t : teile)
+            if (!p.printLine(t))
+                return false;
+    }
+    return true;
+}
+
+bool sammlungDrucken(VlGlobal& g, LinePrinter& p)
+{
+    const QStringList zeilen = std::exchange(AusgabeZustand(g).ListenSammlung, {});
+    return zeilen.isEmpty() || zeilenDrucken(p, zeilen);
+}
+
+bool listenZeileDrucken(VlGlobal& g, LinePrinter& p, const QString& zeile)
 {
     if (istSeitenende(zeile))
-        return p.newPage();
-    // With the fixed-pitch font: as many characters as fit on a line.
-    const double a = p.textWidth(QStringLiteral("a"));
-    const qsizetype n = a > 0 ? qsizetype(p.printableWidth() / a) : zeile.size();
-    return p.printLine(zeile.left(n));
+        return sammlungDrucken(g, p) && p.newPage();
+    if (AusgabeZustand(g).ListenSammeln) {
+        AusgabeZustand(g).ListenSammlung << zeile;
+        return true;
+    }
+    return zeilenDrucken(p, {zeile});
+}
+
+// A character that belongs to a figure of a list line.
+bool figur(const QString& zeile, qsizetype i)
+{
+    return i < zeile.size() && zeile.at(i) != QLatin1Char(' ') && zeile.at(i) != QLatin1Char(':');
 }
 
 bool zeugnisZeileDrucken(VlGlobal& g, LinePrinter& p, const QString& zeile)
@@ -157,6 +188,71 @@ qint16 ZeugnisZeileAusgeben(VlGlobal& g, QString& zeile)
     // Each page of positioned output gets a fresh pager.
     static constexpr Zeilenart zeugnis{ZeugnisZeilenBreite, zeugnisZeileDrucken, true};
     return zeileAusgeben(g, zeile, zeugnis);
+}
+
+int ZeichenJeZeile(const LinePrinter& p)
+{
+    const double a = p.textWidth(QStringLiteral("a"));
+    if (a <= 0)
+        return std::numeric_limits<int>::max();
+    // The printable width comes from millimetres and the character from font units: a line
+    // exactly as wide as the paper comes out a hair under or over it, and a millionth of a
+    // character is no character.
+    return int(std::max(0.0, std::floor(p.printableWidth() / a + 1e-6)));
+}
+
+QList<QStringList> ListenZeilenTeilen(const QStringList& zeilen, int zeichen)
+{
+    const qsizetype n = std::max(1, zeichen);
+    // The lines without trailing blanks; a rule of dashes takes no part in the wrapping.
+    QStringList text;
+    QList<bool> regel;
+    qsizetype laengste = 0;
+    for (const QString& z : zeilen) {
+        qsizetype laenge = z.size();
+        while (laenge > 0 && z.at(laenge - 1) == QLatin1Char(' '))
+            --laenge;
+        text << z.left(laenge);
+        regel << (laenge > 0 && z.left(laenge).count(QLatin1Char('-')) + z.left(laenge).count(QLatin1Char(' ')) == laenge);
+        if (!regel.last())
+            laengste = std::max(laengste, laenge);
+    }
+    QList<qsizetype> grenzen{0}; // where each piece starts, the same for every line
+    const qsizetype einzug = std::min<qsizetype>(ListenFortsetzungEinzug, n / 2);
+    for (qsizetype bis = n; laengste > bis; bis = grenzen.last() + n - einzug) {
+        // The rightmost column within reach that no line has a figure across.
+        qsizetype c = bis;
+        auto quer = [&](qsizetype spalte) {
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (!regel.at(i) && figur(text.at(i), spalte - 1) && figur(text.at(i), spalte))
+                    return true;
+            return false;
+        };
+        while (c > grenzen.last() && quer(c))
+            --c;
+        grenzen << (c > grenzen.last() ? c : bis);
+    }
+    QList<QStringList> aus;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (regel.at(i) || grenzen.size() == 1) {
+            aus << QStringList{zeilen.at(i).left(n)};
+            continue;
+        }
+        QStringList teile{text.at(i).left(grenzen.value(1))};
+        for (qsizetype j = 1; j < grenzen.size() && grenzen.at(j) < text.at(i).size(); ++j) {
+            const qsizetype von = grenzen.at(j);
+            const qsizetype bis = j + 1 < grenzen.size() ? grenzen.at(j + 1) : text.at(i).size();
+            QString teil = text.at(i).mid(von, bis - von);
+            while (teil.endsWith(QLatin1Char(' ')))
+                teil.chop(1);
+            if (!teil.isEmpty())
+                teile << QString(einzug, QLatin1Char(' ')) + teil;
+        }
+        while (teile.first().endsWith(QLatin1Char(' ')))
+            teile.first().chop(1);
+        aus << teile;
+    }
+    return aus;
 }
 
 QString ListenSchriftart(const QStringList& fonts)
@@ -263,9 +359,11 @@ bool PdfStattDrucker(VlGlobal& g, const QString& name, bool ganzeSeite)
         return false;
     const QString pfad = PdfStattDruckerErfragen(name);
     if (pfad.isEmpty() || !p.setPdfOutput(pfad, ganzeSeite)) {
+        // A link at the chosen name is named; nothing is written through it.
         if (!pfad.isEmpty())
-            msgBox(QStringLiteral("Fehler beim Druck\r\nKein Drucker vorhanden"), QStringLiteral("Drucker"),
-                   MsgIcon::Critical);
+            msgBox(QStringLiteral("Fehler beim Druck\r\n")
+                       + (p.errorString().isEmpty() ? QStringLiteral("Kein Drucker vorhanden") : p.errorString()),
+                   QStringLiteral("Drucker"), MsgIcon::Critical);
         a.PdfAbgelehnt = true;
         return false;
     }
@@ -282,7 +380,11 @@ void pdfBeenden(LinePrinter& p, bool geschrieben)
     const QString pdf = p.pdfOutput();
     if (pdf.isEmpty())
         return;
-    p.setPdfOutput(QString(), false);
+    // The file goes to its place now; a link planted there meanwhile refuses it by name.
+    if (!p.setPdfOutput(QString(), false)) {
+        msgBox(QStringLiteral("Fehler beim Druck\r\n") + p.errorString(), QStringLiteral("Drucker"), MsgIcon::Critical);
+        return;
+    }
     if (geschrieben)
         PdfStattDruckerNennen(pdf);
 }
@@ -295,9 +397,14 @@ bool AusgabeAbschliessen(VlGlobal& g)
     const bool pdfGeschrieben = std::exchange(a.PdfGeschrieben, false);
     a.PdfAbgelehnt = false;
     a.Auftrag.clear();
+    a.ListenSammeln = false;
     switch (a.AusgabeGeraet[1]) {
     case EinheitDrucker: {
         LinePrinter& p = printer();
+        // What a list collected since its last page end (a run that ended early).
+        const bool gedruckt = sammlungDrucken(g, p);
+        if (!gedruckt)
+            druckFehler(p);
         const bool offen = p.documentOpen();
         if (!p.endDoc()) {
             druckFehler(p);
@@ -305,7 +412,7 @@ bool AusgabeAbschliessen(VlGlobal& g)
             return false;
         }
         pdfBeenden(p, offen || pdfGeschrieben);
-        return true;
+        return gedruckt;
     }
     case EinheitBildschirm:
         a.DrckScr.reset();

@@ -19,6 +19,8 @@
 
 namespace velto {
 
+class LinePrinter;
+
 enum Ausgabeeinheit : qint16 { EinheitDrucker = 0, EinheitBildschirm = 1, EinheitDatei = 2 };
 
 constexpr int ListenZeilenBreite = 150;
@@ -58,6 +60,11 @@ struct Ausgabestand {
     // user, or written outside the line printer (the remark document). Both end with the run.
     bool PdfAbgelehnt = false;
     bool PdfGeschrieben = false;
+    // Set by a list whose lines are wider than the printer's even in the smallest font: its
+    // printer lines are collected up to each page end and wrap together (ListenZeilenTeilen).
+    // The end of the output prints what is left and clears it.
+    bool ListenSammeln = false;
+    QStringList ListenSammlung;
 };
 inline Ausgabestand& AusgabeZustand(VlGlobal& g) { return g.zustand<Ausgabestand>(); }
 inline const Ausgabestand& AusgabeZustand(const VlGlobal& g) { return g.zustand<Ausgabestand>(); }
@@ -65,8 +72,28 @@ inline const Ausgabestand& AusgabeZustand(const VlGlobal& g) { return g.zustand<
 // One list line. Answers -1 when the user cancelled in the screen pager (the line is then
 // left as it was) or when the line could not be put out (a printer failure, or a file
 // write the user gave up on after the file-error box); otherwise 0 with the line reset to
-// 150 blanks. The printer cuts the line to the characters that fit its printable width.
+// 150 blanks. On the printer a line wider than the paper wraps (ListenZeilenTeilen), its
+// pieces on one page; while the list collects its lines (ListenSammeln) they are printed
+// together at the page end.
 qint16 ListenZeileAusgeben(VlGlobal& g, QString& zeile);
+
+// How many characters of the printer's fixed-pitch font a line holds: a line exactly as wide
+// as the printable width fits. What the lists' font is fitted to and where list lines wrap.
+int ZeichenJeZeile(const LinePrinter& p);
+
+// Where the part of a wrapped list line beyond the paper's edge goes on in the next line: after
+// the lists' name column (15 characters and its separator).
+constexpr int ListenFortsetzungEinzug = 16;
+
+// List lines as printed on lines of `zeichen` characters: for each line its pieces, trailing
+// blanks aside. While every line fits, each is one piece as it stands; a rule of dashes, which
+// runs to the paper's edge, is always one piece, cut there. Otherwise the lines wrap together:
+// all at the same columns, each chosen as far right as the paper allows where no line has a
+// figure (what stands between blanks and colons) across it, so no figure is split and every
+// continuation holds the same columns of every line, from the indent ListenFortsetzungEinzug
+// on: a figure stays under its heading. Only a figure wider than a whole line is split.
+// Continuations of blanks only are left out. Nothing of a line is lost.
+QList<QStringList> ListenZeilenTeilen(const QStringList& zeilen, int zeichen);
 
 // One positioned line: on the printer at x = ZgnRandLinks cm + DruckX, y = DruckY after
 // ZgnRandOben cm has been added to DruckY (so the caller sets DruckY before every line),

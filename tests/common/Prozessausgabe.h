@@ -1,7 +1,11 @@
 #pragma once
 // What a helper program started by a test writes on its standard output.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QString>
 
 namespace velto::test {
 
@@ -26,6 +30,23 @@ inline qint64 BeendeterProzess()
     const qint64 pid = p.processId();
     p.waitForFinished();
     return pid;
+}
+
+// The pattern of a QTemporaryDir for programs that race each other over one folder: on a
+// memory file system where there is one, as such tests are about what the programs do to each
+// other's files, not about the disk.
+inline QString SpeicherOrdnerMuster(const QString& name)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return (QFileInfo(shm).isWritable() ? shm : QDir::tempPath()) + QLatin1Char('/') + name
+        + QStringLiteral("-XXXXXX");
+}
+
+// Creates the empty file `pfad` (a signal file for a helper program); false when it could not.
+inline bool LeereDateiAnlegen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly);
 }
 
 } // namespace velto::test

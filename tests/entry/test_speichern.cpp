@@ -167,9 +167,10 @@ TEST_F(SpeichernTest, UnchangedFilesAreLeftAlone)
     EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 neu}");
 }
 
-// What a save waits for the disk for: the files it writes (the copy of each file it changes,
-// the journal, the changed files) and the folder twice, nothing for the files it leaves alone;
-// an unchanged pupil not even that.
+// What a save waits for the disk for: the files it writes (the journal and each changed file
+// beside its place, together) and the folder three times, nothing for the files it leaves alone;
+// an unchanged pupil not even that. The old file of a changed remark is kept under a second
+// name, not copied.
 TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
 {
     class Zaehler : public Dateizugriff {
@@ -191,6 +192,13 @@ TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
             ++ordner;
             Dateizugriff::ordnerSichern(o);
         }
+        bool verknuepfen(const QString& ziel, const QString& name, QString* fehler) override
+        {
+            zweitnamen << QFileInfo(ziel).fileName() + " " + QFileInfo(name).fileName();
+            return ohneZweitnamen ? false : Dateizugriff::verknuepfen(ziel, name, fehler);
+        }
+        QStringList zweitnamen;
+        bool ohneZweitnamen = false; // a file system without hard links
     };
     SchuelerSatz neu;
     ASSERT_TRUE(ZeugnisSpeichern(auftrag(), neu));
@@ -200,20 +208,32 @@ TEST_F(SpeichernTest, ASaveSyncsOnlyWhatItWrites)
         EXPECT_TRUE(z.geschrieben.isEmpty()) << qPrintable(z.geschrieben.join(", "));
         EXPECT_EQ(z.ordner, 0);
     }
-    // One remark changed: the journal with its copy, the journal again with what the save
-    // writes, the file beside its place (then renamed over it); the record and the other file
-    // alone. The folder synced for the journal's name, the file's, and the journal's removal.
+    // One remark changed: the journal, which knows what the save writes from its first text
+    // on, and the file beside its place (then renamed over it), together; the old file kept
+    // under a second name; the record and the other file alone. The folder synced for the
+    // journal's name, the file's, and the journal's removal.
     ZeugnisSpeicherung a = auftrag();
     a.bemerkungen[1].second = "{\\rtf1 anders}";
     Zaehler z;
     ASSERT_TRUE(ZeugnisSpeichern(a, neu, nullptr, &z));
-    ASSERT_EQ(z.geschrieben.size(), 4) << qPrintable(z.geschrieben.join(", "));
+    ASSERT_EQ(z.geschrieben.size(), 2) << qPrintable(z.geschrieben.join(", "));
     EXPECT_TRUE(z.geschrieben[0].contains(JournalZurueckName)); // under a side name, then renamed
-    EXPECT_TRUE(z.geschrieben[1].endsWith("J_3a_2_Schüler2_1.RTF.alt"));
-    EXPECT_TRUE(z.geschrieben[2].contains(JournalZurueckName));
-    EXPECT_TRUE(z.geschrieben[3].endsWith("J_3a_2_Schüler2_1.RTF.neu"));
+    EXPECT_TRUE(z.geschrieben[1].endsWith("J_3a_2_Schüler2_1.RTF.neu"));
+    ASSERT_EQ(z.zweitnamen.size(), 1);
+    EXPECT_TRUE(z.zweitnamen[0].startsWith("J_3a_2_Schüler2_1.RTF ")) << qPrintable(z.zweitnamen[0]);
+    EXPECT_TRUE(z.zweitnamen[0].endsWith("J_3a_2_Schüler2_1.RTF.alt")) << qPrintable(z.zweitnamen[0]);
     EXPECT_EQ(z.ordner, 3);
     EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 anders}");
+
+    // Where the file system has no second names, the old file is copied beside its place.
+    a.bemerkungen[1].second = "{\\rtf1 wieder anders}";
+    Zaehler ohne;
+    ohne.ohneZweitnamen = true;
+    ASSERT_TRUE(ZeugnisSpeichern(a, neu, nullptr, &ohne));
+    ASSERT_EQ(ohne.geschrieben.size(), 3) << qPrintable(ohne.geschrieben.join(", "));
+    EXPECT_TRUE(ohne.geschrieben[2].endsWith("J_3a_2_Schüler2_1.RTF.alt"));
+    EXPECT_EQ(datei("J_3a_2_Schüler2_1.RTF"), "{\\rtf1 wieder anders}");
+    EXPECT_EQ(QDir(ordner()).entryList({AustauschNebenPraefix + "*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A kill at every file operation of the save (copies, journal, personal-remark lines before

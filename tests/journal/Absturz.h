@@ -1,6 +1,6 @@
 #pragma once
 // A file access that dies at its operation number `bei` (counted from 0 over writes,
-// renames, deletions and folder syncs): that operation and every later one do nothing and
+// renames, deletions, links and folder syncs): that operation and every later one do nothing and
 // fail, so the folder keeps exactly what a program killed at that point would leave.
 #include "platform/journal/Journal.h"
 
@@ -37,6 +37,12 @@ public:
         if (stirbt(nullptr))
             return false;
         return Dateizugriff::entfernen(pfad);
+    }
+    bool verknuepfen(const QString& ziel, const QString& name, QString* fehler) override
+    {
+        if (stirbt(fehler))
+            return false;
+        return Dateizugriff::verknuepfen(ziel, name, fehler);
     }
     void ordnerSichern(const QString& ordner) override
     {

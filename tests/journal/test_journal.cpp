@@ -509,6 +509,18 @@ TEST_F(Journal, SideFilesWithoutAJournalAreSetAsideUnderReadableNames)
     EXPECT_FALSE(IstAustauschDatei(QStringLiteral("DZSN.DAT")));
 }
 
+// A side file gone by the time it is to be set aside (its program removed it after the folder
+// was listed) fails the setting aside, and no folder made for it stays behind.
+TEST_F(Journal, SettingAsideAFileGoneMeanwhileLeavesNoEmptyFolder)
+{
+    const QString ziel = ordner + QStringLiteral("/sicherungen/Hilfsdateien_1");
+    QString fehler;
+    EXPECT_FALSE(JournalAblegen(StandardDateizugriff(), ordner, {AustauschNebenPraefix + QStringLiteral("1-0-Weg.DAT.alt")},
+                                QString(), nullptr, ziel, &fehler));
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ziel));
+}
+
 } // namespace
 
 // A finished change whose tidying a crash lost (the old files moved aside and the journal
@@ -564,6 +576,35 @@ public:
 };
 
 } // namespace
+
+// Before an archive goes into a folder that no load looks after, what programs that are gone
+// were writing there outside a change goes: an archive written beside its place, the zip
+// library's temporary file beside that, a probe, and their lock file. A running program's
+// files stay, and so does every side file of a change (a load sets those aside, never deletes
+// them).
+TEST_F(Journal, ArchivePartsOfProgramsThatAreGoneGoAndNothingElse)
+{
+    FremdesProgramm lebt(ordner, QStringLiteral("LEBT1"));
+    ASSERT_TRUE(lebt.gehalten);
+    const struct {
+        QString name;
+        bool bleibt;
+    } faelle[] = {
+        {AustauschNebenPraefix + QStringLiteral("TOT1-a1-Klasse.zip"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-a1-Klasse.zip.Xy12Ab"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-b2-probe"), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-c3-Z26.ZIP.part"), false},
+        {JournalSperrName(QStringLiteral("TOT1")), false},
+        {AustauschNebenPraefix + QStringLiteral("TOT1-d4-Eins.DAT.alt"), true},
+        {AustauschNebenPraefix + QStringLiteral("LEBT1-e5-Klasse.zip"), true},
+        {QStringLiteral("Klasse.zip"), true},
+    };
+    for (const auto& f : faelle)
+        schreiben(f.name, "x");
+    JournalVerwaisteHilfsdateienEntfernen(ordner);
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFileInfo::exists(pfad(f.name)), f.bleibt) << f.name.toStdString();
+}
 
 // A journal is left over exactly when the lock of its change is free, whatever computer and
 // process its text names and however old it is: one naming another computer, or a process id

@@ -5,6 +5,7 @@
 #include "lists/DruckEinstLogik.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Listenformat.h"
+#include "records/dienste/Zeilenausgabe.h"
 #include "reporttext/Durchschnitt.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,30 @@ TEST(Listenformat, OverwriteNeverLengthensAndNamesAreCut)
     EXPECT_EQ(z.size(), 5);
     EXPECT_EQ(NameKuerzen(QStringLiteral("Abcdefghijklmno"), 15), QStringLiteral("Abcdefghijklmno"));
     EXPECT_EQ(NameKuerzen(QStringLiteral("Abcdefghijklmnop"), 15), QStringLiteral("Abcdefghijklmn."));
+}
+
+// List lines on printer lines of n characters: whole while they fit, a rule cut at the edge,
+// else all wrapped at the same columns, where no line has a figure across.
+TEST(Listenformat, LinesWiderThanThePaperWrapTogether)
+{
+    using Teile = QList<QStringList>;
+    const struct {
+        QStringList zeilen;
+        int zeichen;
+        Teile teile;
+    } faelle[] = {
+        {{"abcde   ", "abc"}, 5, {{"abcde"}, {"abc"}}}, // exactly as wide
+        {{"--------------------", "abc"}, 10, {{"----------"}, {"abc"}}}, // a rule runs to the edge
+        // The heading fits but wraps with the line under it, where neither has a figure across.
+        {{"Kopf    Durch-", "Name: 1 2  2,13", "ab", "--------------------"}, 14,
+         {{"Kopf", "       Durch-"}, {"Name: 1", "       2  2,13"}, {"ab"}, {"--------------"}}},
+        // A figure wider than a whole line is split where it must be.
+        {{"aaaa bbbbbbbbbbbbbbbbbbbb"}, 10, {{"aaaa", "     bbbbb", "     bbbbb", "     bbbbb", "     bbbbb"}}},
+        // Continuations of blanks only are left out.
+        {{"x                              y"}, 10, {{"x", "      y"}}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(ListenZeilenTeilen(f.zeilen, f.zeichen), f.teile) << f.zeilen.join('|').toStdString();
 }
 
 TEST(Begabte, AverageOfPositionsOneToSeventeenAndThreeElectives)

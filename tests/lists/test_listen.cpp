@@ -3,6 +3,8 @@
 // one head per class, the start pupil, a refused grade level, the subject codes over the grade
 // columns and the gifted-pupil list.
 #include "../common/Heimordner.h"
+#include "PdfPapier.h"
+#include "PdfRaender.h"
 #include "render/GuiUmgebung.h"
 #include "editor/EditorZustand.h"
 #include "reporttext/Stapeldruck.h"
@@ -13,6 +15,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 #include "lists/Klassenlauf.h"
 #include "lists/Klassenlisten.h"
+#include "lists/Listenformat.h"
 #include "lists/Listenkopf.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/printer/RecordingPrinter.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -57,6 +61,9 @@ QString zd(QChar art, const QString& fsp, const QString& noten, const QString& w
     setze(SchuelerSatz::Z_ART, lrs.leftJustified(3, ' '));
     return z;
 }
+
+const QStringList kGyFaecher = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek",
+                                "Sk", "Eth", "WiR", "KuE", "Mus", "S"};
 
 class Listen : public ::testing::Test {
 protected:
@@ -145,6 +152,46 @@ protected:
         }
     }
 
+    // A class 10a of one pupil of each report kind in `arten` whose every column is filled (a
+    // name longer than its column, every grade, three electives, an average of four
+    // characters, twelve characters of compulsory electives, a legal-note key of three), loaded.
+    void breitesteKlasse(const char* schulart, const QString& arten)
+    {
+        DatensatzBauer b;
+        schule(b, schulart);
+        b.faecherspiegel("000", "ohne", kGyFaecher);
+        b.klasse("10a", 10);
+        for (QChar art : arten) {
+            SchuelerSatz* s = b.schueler("10a", "Ameisenbaerfreund", "Maximilian", "M");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, zd(art, "000", QString(30, '2').replace(4, 1, "3"),
+                                                      "Ita3Fra2Spa1Lat2", "1234", '-', 'B', 'J', "LRS"));
+            s->setText(SchuelerSatz::VORANGESTELLT, "von");
+            for (SchuelerSatz::Feld w : {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
+                                         SchuelerSatz::WAHLFACH4})
+                s->setText(w, "Inf");
+        }
+        laden(b);
+    }
+    // The lines of the list of class 1 as it writes them into a text file, without trailing
+    // blanks; `breiteste` the widest of them, the dashed rules aside.
+    QStringList alsText(KlassenJobNr nr, int& breiteste)
+    {
+        const QString ziel = tmp.filePath("liste.txt");
+        inDatei(ziel);
+        EXPECT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+        QStringList zeilen = QString::fromLatin1(bytes(ziel)).split("\r\n");
+        if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+            zeilen.removeLast(); // after the last line break
+        breiteste = 0;
+        for (QString& z : zeilen) {
+            while (z.endsWith(' '))
+                z.chop(1);
+            if (z.count('-') != z.size())
+                breiteste = std::max(breiteste, int(z.size()));
+        }
+        return zeilen;
+    }
+
     QTemporaryDir tmp;
     VlGlobal g;
     qint16 abbruch = 0; // the stop flag of the last run
@@ -152,9 +199,6 @@ protected:
     RecordingPrinterGuard drucker;
     velto::test::Heimordner heim; // the text files are proposed in ~/Zeugnisse/
 };
-
-const QStringList kGyFaecher = {"R", "D", "L", "Gr", "E", "F", "M", "Ph", "Ch", "Bi", "G", "Ek",
-                                "Sk", "Eth", "WiR", "KuE", "Mus", "S"};
 
 } // namespace
 
@@ -315,37 +359,20 @@ TEST_F(Listen, EveryFigureOfTheWidestRowStaysInsideThePaper)
         double breite; // printable width in twips
     } papiere[] = {{"A4 PDF", (210 - 2 * 11) * 1440 / 25.4}, {"17 cm", 17 * 567}};
     for (const auto& f : faelle) {
-        DatensatzBauer b;
-        schule(b, f.schulart);
-        b.faecherspiegel("000", "ohne", kGyFaecher);
-        b.klasse("10a", 10);
-        for (QChar art : f.arten) {
-            SchuelerSatz* s = b.schueler("10a", "Ameisenbaerfreund", "Maximilian", "M");
-            s->setText(SchuelerSatz::ZEUGNISDATEN, zd(art, "000", QString(30, '2').replace(4, 1, "3"),
-                                                      "Ita3Fra2Spa1Lat2", "1234", '-', 'B', 'J', "LRS"));
-            s->setText(SchuelerSatz::VORANGESTELLT, "von");
-            for (SchuelerSatz::Feld w : {SchuelerSatz::WAHLFACH1, SchuelerSatz::WAHLFACH2, SchuelerSatz::WAHLFACH3,
-                                         SchuelerSatz::WAHLFACH4})
-                s->setText(w, "Inf");
-        }
-        laden(b);
+        breitesteKlasse(f.schulart, f.arten);
         for (KlassenJobNr nr : {KlassenJobNr::Leistungsbilanz, KlassenJobNr::Notendurchschnitte}) {
-            // The lines as the list writes them, into a text file.
-            const QString ziel = tmp.filePath("breit.txt");
-            inDatei(ziel);
-            ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
-            QStringList zeilen;
             int breiteste = 0;
-            for (QString z : QString::fromLatin1(bytes(ziel)).split("\r\n")) {
-                while (z.endsWith(' '))
-                    z.chop(1);
-                if (z.isEmpty() || z.count('-') == z.size())
-                    continue;
-                zeilen << z;
-                breiteste = std::max(breiteste, int(z.size()));
-            }
+            QStringList zeilen;
+            for (const QString& z : alsText(nr, breiteste))
+                if (!z.isEmpty() && z.count('-') != z.size())
+                    zeilen << z;
             EXPECT_TRUE(zeilen.filter(QRegularExpression(",\\d\\d$")).size() > 0
                         || nr == KlassenJobNr::Leistungsbilanz);
+            // The width the font is fitted to is that of the widest line: a list exactly as wide
+            // as the paper keeps its font.
+            EXPECT_EQ(breiteste, ListenBreite(f.schulart, nr == KlassenJobNr::Leistungsbilanz
+                                                             ? ListenJob::Leistungsbilanz
+                                                             : ListenJob::Notendurchschnitte));
             // The print menu's font: 10 points for the averages and a Gymnasium's balance, else 9.
             const double schrift =
                 nr == KlassenJobNr::Notendurchschnitte || QString(f.schulart) == "GY" ? 10 : 9;
@@ -377,6 +404,200 @@ TEST_F(Listen, EveryFigureOfTheWidestRowStaysInsideThePaper)
             }
         }
     }
+}
+
+namespace {
+
+// The figures of list lines in their order: what stands between blanks and colons. The dashed
+// rules, which run to the paper's edge, hold none.
+QStringList figuren(const QStringList& zeilen)
+{
+    static const QRegularExpression trenner(QStringLiteral("[ :]+"));
+    QStringList aus;
+    for (const QString& z : zeilen)
+        if (z.count('-') + z.count(' ') != z.size())
+            aus += z.split(trenner, Qt::SkipEmptyParts);
+    return aus;
+}
+
+// Where the pupils' averages (bilanz: their compulsory electives) stand, counted from the
+// column of their heading ("Durch-", "Weit") in the head above them.
+QList<qsizetype> versaetze(const QStringList& zeilen, bool bilanz)
+{
+    const QString kopf = bilanz ? QStringLiteral("Weit") : QStringLiteral("Durch-");
+    const QRegularExpression wert(bilanz ? QStringLiteral("Ita3") : QStringLiteral("\\d,\\d\\d"));
+    qsizetype spalte = -1;
+    QList<qsizetype> aus;
+    for (const QString& z : zeilen) {
+        if (z.contains(kopf))
+            spalte = z.indexOf(kopf);
+        if (const QRegularExpressionMatch m = wert.match(z); m.hasMatch())
+            aus << m.capturedStart() - spalte;
+    }
+    return aus;
+}
+
+} // namespace
+
+// The Realschule's lists at their widest (a pupil of each report kind, every column filled)
+// on paper of 105, 120 and 130 mm, and on paper exactly as wide as the widest line in the
+// menu's font and in the smallest font, and one twip narrower: every figure of every line,
+// the head's included, reaches the page in the order of the list, inside the paper. The font
+// is made smaller only where the widest line does not fit; the lines wrap only where it does
+// not fit in the smallest font, and a wrapped figure keeps its place beside its heading.
+TEST_F(Listen, NarrowPaperLosesNoFigure)
+{
+    breitesteKlasse("RS", "AZ");
+    const double mm = 1440 / 25.4;
+    enum Breite { Papier, Genau, Schmaler, GenauKlein, SchmalerKlein };
+    const struct {
+        const char* name;
+        Breite art;
+        double papier; // mm, for Papier
+        bool kleinerSchnitt, umbruchSchnitt; // the averages: a smaller font, wrapped lines
+        bool kleinerBilanz, umbruchBilanz;   // the balance
+    } faelle[] = {
+        {"105 mm", Papier, 105, true, true, true, true},
+        {"120 mm", Papier, 120, true, true, true, true},
+        {"130 mm", Papier, 130, true, false, true, true},
+        {"exactly the widest line", Genau, 0, false, false, false, false},
+        {"a twip narrower", Schmaler, 0, true, false, true, false},
+        {"exactly the widest line in the smallest font", GenauKlein, 0, true, false, true, false},
+        {"a twip narrower in the smallest font", SchmalerKlein, 0, true, true, true, true},
+    };
+    for (KlassenJobNr nr : {KlassenJobNr::Notendurchschnitte, KlassenJobNr::Leistungsbilanz}) {
+        const bool bilanz = nr == KlassenJobNr::Leistungsbilanz;
+        int breiteste = 0;
+        const QStringList zeilen = alsText(nr, breiteste);
+        const QStringList erwartet = figuren(zeilen);
+        ASSERT_TRUE(erwartet.contains("2026/27"));
+        ASSERT_EQ(versaetze(zeilen, bilanz).size(), 2);
+        EXPECT_EQ(breiteste, ListenBreite("RS", bilanz ? ListenJob::Leistungsbilanz : ListenJob::Notendurchschnitte));
+        const double schrift = bilanz ? 9 : 10; // the print menu's font
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2").arg(bilanz ? "balance" : "averages", f.name).toStdString());
+            // A character's width at a size, as the paper's device measures it.
+            auto zeichen = [](double groesse) {
+                velto::test::PdfPapier messung(QString(), 10000);
+                messung.setFontSize(groesse);
+                return messung.textWidth("a");
+            };
+            double breite = (f.papier - 2 * velto::test::PdfPapier::Rand / mm) * mm;
+            if (f.art != Papier)
+                breite = breiteste * zeichen(f.art == Genau || f.art == Schmaler ? schrift : ListenKleinsteSchrift)
+                    - (f.art == Schmaler || f.art == SchmalerKlein ? 1 : 0);
+            const QString pdf = tmp.filePath("schmal.pdf");
+            QFile::remove(pdf);
+            {
+                velto::test::PdfPapier papier(pdf, breite);
+                setPrinter(&papier);
+                const auto zurueck = qScopeGuard([this] { setPrinter(&*drucker); });
+                papier.setFontSize(schrift);
+                AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+                ASSERT_EQ(lauf(nr, {1}), LaufEnde::Fertig);
+                EXPECT_EQ(papier.fontSize(), schrift);
+                QStringList gedruckt;
+                double groesse = schrift;
+                for (const velto::test::PdfPapier::Text& t : papier.texte) {
+                    gedruckt << t.text;
+                    groesse = std::min(groesse, t.size);
+                }
+                EXPECT_EQ(figuren(gedruckt), erwartet);
+                EXPECT_EQ(groesse < schrift, bilanz ? f.kleinerBilanz : f.kleinerSchnitt) << groesse;
+                EXPECT_EQ(gedruckt.size() > zeilen.size(), bilanz ? f.umbruchBilanz : f.umbruchSchnitt);
+                // A wrapped average stands where it stands beside "Durch-" in the list, wrapped
+                // compulsory electives beside "Weit".
+                EXPECT_EQ(versaetze(gedruckt, bilanz), versaetze(zeilen, bilanz));
+            }
+            const QString verletzt = velto::test::RaenderVerletzt(pdf, 0.6);
+            EXPECT_TRUE(verletzt.isEmpty()) << verletzt.toStdString();
+            // VELTO_BILDER=<folder> keeps each list's PDF there, to look at by hand.
+            if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                QDir().mkpath(bilder);
+                const QString name = QStringLiteral("%1/%2_%3.pdf").arg(bilder, bilanz ? "Leistungsbilanz" : "Notendurchschnitte",
+                                                                         QString(f.name).replace(' ', '_'));
+                QFile::remove(name);
+                EXPECT_TRUE(QFile::copy(pdf, name));
+            }
+        }
+    }
+}
+
+// On paper whose printable width is exactly n characters of the fixed-pitch font, as the
+// printer's device measures them, a line holds n characters; on paper a twip narrower, n - 1.
+// The width comes from the page's measure in millimetres, which is a hair off the twips.
+TEST_F(Listen, ALineExactlyAsWideAsThePaperFits)
+{
+    for (double groesse : {ListenKleinsteSchrift, 9.0, 10.0}) {
+        velto::test::PdfPapier messung(QString(), 10000);
+        messung.setFontSize(groesse);
+        const double zeichen = messung.textWidth("a");
+        for (int n = 40; n <= ListenZeilenBreite; ++n) {
+            for (int weniger : {0, 1}) {
+                velto::test::PdfPapier papier(QString(), n * zeichen - weniger);
+                papier.setFontSize(groesse);
+                EXPECT_EQ(ZeichenJeZeile(papier), n - weniger) << groesse << " pt, " << n << " characters";
+            }
+        }
+    }
+}
+
+// Fitting a list to the paper never makes the font larger: a font chosen below the smallest
+// stays, and the lines wrap.
+TEST_F(Listen, FittingNeverEnlargesTheFont)
+{
+    drucker->width = 50 * 60; // fifty characters of 5 points
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    for (double groesse : {5.0, 5.5}) {
+        drucker->setFontSize(groesse);
+        AusgabeZustand(g).ListenSammeln = false;
+        EXPECT_EQ(ListenSchriftEinpassen(g, 90), 0) << groesse;
+        EXPECT_EQ(drucker->fontSize(), groesse);
+        EXPECT_TRUE(AusgabeZustand(g).ListenSammeln) << groesse;
+    }
+}
+
+// A wrapped line near the foot of a page goes whole to the next page, so a continuation never
+// stands without the name above it; a line that fits takes the last line of the page.
+TEST_F(Listen, AWrappedLineStaysOnOnePage)
+{
+    drucker->setFontSize(10);
+    drucker->width = 10 * 120;  // ten characters
+    drucker->height = 3 * 240;  // three lines
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    for (const char* text : {"eins", "zwei", "aaaa bbbb cccc", "drei", "vier", "fuenf"}) {
+        QString z = QString::fromLatin1(text).leftJustified(ListenZeilenBreite);
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    }
+    QStringList seiten;
+    for (const RecordingPrinter::Event& e : drucker->texts()) {
+        QString t = e.text;
+        while (t.endsWith(' '))
+            t.chop(1);
+        seiten << QStringLiteral("%1 %2").arg(e.page).arg(t);
+    }
+    EXPECT_EQ(seiten, (QStringList{"1 eins", "1 zwei", "2 aaaa bbbb", "2      cccc", "2 drei", "3 vier", "3 fuenf"}));
+}
+
+// Lines a list collected for wrapping together that no page end followed (a run that ended
+// early) are printed when the output ends, none lost.
+TEST_F(Listen, CollectedLinesArePrintedWhenTheOutputEnds)
+{
+    drucker->setFontSize(10);
+    drucker->width = 10 * 120;
+    AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
+    AusgabeZustand(g).ListenSammeln = true;
+    for (const char* text : {"eins", "zwei drei vier"}) {
+        QString z = QString::fromLatin1(text).leftJustified(ListenZeilenBreite);
+        ASSERT_EQ(ListenZeileAusgeben(g, z), 0);
+    }
+    EXPECT_TRUE(drucker->texts().isEmpty());
+    EXPECT_TRUE(AusgabeAbschliessen(g));
+    QStringList gedruckt;
+    for (const RecordingPrinter::Event& e : drucker->texts())
+        gedruckt << e.text;
+    EXPECT_EQ(gedruckt, (QStringList{"eins", "zwei drei", "     vier"}));
+    EXPECT_FALSE(AusgabeZustand(g).ListenSammeln);
 }
 
 // A class of interim reports with annual and discharge reports among them: each pupil of both

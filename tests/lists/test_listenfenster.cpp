@@ -47,7 +47,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -143,6 +145,19 @@ class TestListenfenster : public QObject {
             // The list of the cards not made, at the end of the class run.
             if (auto* d = qobject_cast<DrckScr*>(m); d && d->isVisible() && d->windowTitle() == "Zeugnis") {
                 lauf.meldungen << d->Bild->toPlainText();
+                // VELTO_BILDER=<folder> keeps the screen with the list there.
+                if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+                    QPixmap bild(QGuiApplication::primaryScreen()->size());
+                    bild.fill(QColor(0x3a, 0x6e, 0xa5));
+                    QPainter maler(&bild);
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && w != d)
+                            maler.drawPixmap(w->geometry().topLeft(), w->grab());
+                    maler.drawPixmap(d->geometry().topLeft(), d->grab());
+                    maler.end();
+                    static int nr = 0;
+                    bild.save(bilder + QString("/Liste_nicht_erstellt_%1.png").arg(++nr));
+                }
                 d->close();
                 return;
             }
@@ -532,6 +547,84 @@ private slots:
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(datei.readAll()).contains("5/1 Zander, Ida: kein Zeugnis mit der Vorlage Z_VSNJ5B.rtf"));
         QVERIFY(!u.g.zustand<Stapeldruck>().PdfListe.contains("Zander"));
+    }
+
+    // Through the menu, twice: Zander's report kind changes from J to E between the runs and no
+    // template fits his E card on table "000". His J card of the first run goes into the second
+    // run's folder of older cards in the class's folder, and his line in the list at the end of
+    // the run says so; the other cards stand in the folder, made anew. VELTO_BILDER=<folder>
+    // keeps the screen with that list and his older card there, to look at.
+    void aeltereKarteUeberDasMenueBeiseite()
+    {
+        Umgebung u;
+        const auto bauen = [&u](char art, const char* tabelle) {
+            DatensatzBauer b;
+            DemoDatensatzFuellen(b);
+            b.faecherspiegel("000", "ohne Fächer", {});
+            SchuelerSatz* s = b.schueler("5/1", "Zander", "Ida", "W");
+            s->setText(SchuelerSatz::GEBURTSDATUM, "01022014");
+            s->setText(SchuelerSatz::RELIGION_ETHIK, "RK");
+            s->setText(SchuelerSatz::BEKENNTNIS, "RK");
+            s->setText(SchuelerSatz::FORMULAR, "MS_J_");
+            QString z = DatensatzBauer::leereZeugnisdaten(QChar::fromLatin1(art), tabelle);
+            if (art == 'J')
+                z.replace(4, 11, "2-323222322");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            return b.schreiben(u.g.DatPfad);
+        };
+        QVERIFY(bauen('J', "M05"));
+        StapelLauf lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1");
+        QVERIFY(lauf.gelaufen);
+        const QString ordner = u.g.DatPfad + "Zeugnisdokument_5-1/";
+        const QStringList erste = QDir(ordner).entryList(QDir::Files);
+        QVERIFY2(erste.contains("J_5-1_4_Zander.pdf"), qPrintable(erste.join(", ") + " / " + lauf.meldungen.join(" | ")));
+        QFile karte(ordner + "J_5-1_4_Zander.pdf");
+        QVERIFY(karte.open(QIODevice::ReadOnly));
+        const QByteArray alt = karte.readAll();
+        karte.close();
+
+        QVERIFY(bauen('E', "000"));
+        lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1");
+        QVERIFY(lauf.gelaufen);
+        const QStringList aeltere = QDir(ordner).entryList({"ältere_*"}, QDir::Dirs);
+        QCOMPARE(aeltere.size(), 1);
+        QStringList erwartet = erste;
+        erwartet.removeAll("J_5-1_4_Zander.pdf");
+        QCOMPARE(QDir(ordner).entryList(QDir::Files), erwartet);
+        QCOMPARE(QDir(ordner + aeltere[0]).entryList(QDir::Files), QStringList{"J_5-1_4_Zander.pdf"});
+        QFile beiseite(ordner + aeltere[0] + "/J_5-1_4_Zander.pdf");
+        QVERIFY(beiseite.open(QIODevice::ReadOnly));
+        QCOMPARE(beiseite.readAll(), alt);
+        QString liste;
+        for (const QString& m : lauf.meldungen)
+            if (m.startsWith("Diese Zeugnisse wurden nicht erstellt:"))
+                liste = m;
+        const QString zeile = liste.section("5/1 Zander, Ida: ", 1).section("\n", 0, 0);
+        QVERIFY2(zeile.startsWith("kein Zeugnis"), qPrintable(liste));
+        QVERIFY2(zeile.endsWith(" Das frühere Zeugnis Zeugnisdokument_5-1/J_5-1_4_Zander.pdf wurde in den Ordner "
+                                "Zeugnisdokument_5-1/" + aeltere[0] + " verschoben."),
+                 qPrintable(liste));
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty())
+            QFile::copy(beiseite.fileName(), bilder + "/aeltere_Karte_J_5-1_4_Zander.pdf");
+
+        // A link planted at Becker's card leads out of the data folder: his card is refused by
+        // name on his line, the file it leads to stays as it was.
+        const QString aussen = u.tmp.path() + "/aussen.pdf";
+        QFile f(aussen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nicht anfassen");
+        f.close();
+        QVERIFY(QFile::remove(ordner + "J_5-1_1_Becker.pdf"));
+        QVERIFY(QFile::link(aussen, ordner + "J_5-1_1_Becker.pdf"));
+        lauf = stapelLaufen(u, "menuZeugnDruckenPDF_A", "5/1");
+        QVERIFY(lauf.gelaufen);
+        QCOMPARE(lesen(aussen), QString("nicht anfassen"));
+        QVERIFY(QFileInfo(ordner + "J_5-1_1_Becker.pdf").isSymLink());
+        QVERIFY2(lauf.meldungen.join("\n").contains("5/1 Becker, Lukas: kein Zeugnis – die Datei "
+                                                     + QDir::toNativeSeparators(ordner + "J_5-1_1_Becker.pdf")
+                                                     + " wird nicht geschrieben: an ihrer Stelle liegt eine Verknüpfung auf "
+                                                     + QDir::toNativeSeparators(aussen)),
+                 qPrintable(lauf.meldungen.join(" | ")));
     }
 
     // Labels per row from the printer's printable width (19 cm) less the label margin, the

@@ -1,10 +1,11 @@
-// The text files the build puts into the program folder: the PCLASS master and
-// F_Einstellung.txt.
+// The text files the build puts into the program folder (the PCLASS master and
+// F_Einstellung.txt), and the folder the tests read them from.
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/DruckEinst.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velto;
@@ -37,4 +38,15 @@ TEST(EinstellungenProgramm, ShippedFileIsReadable)
     const QByteArray b = f.readAll();
     EXPECT_EQ(b.count("\r\n"), b.count('\n'));
     EXPECT_TRUE(b.contains("H\xf6he")); // "Höhe" in Windows-1252
+}
+
+// The tests read the program folder as the build wrote it, never the folder the program runs
+// in, which using the program changes (its print settings, the data folder it opens, the demo
+// data sets).
+TEST(Programmordner, TestsReadTheFolderAsTheBuildWroteIt)
+{
+    const QString ordner = qEnvironmentVariable("VELTO_PROGRAM_DIR");
+    ASSERT_FALSE(ordner.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(ordner + "/TCLASSZ"));
+    EXPECT_FALSE(QFileInfo::exists(ordner + "/velto")) << ordner.toStdString() << " holds the program";
 }

@@ -71,14 +71,19 @@ QByteArray dateiInhalt(const QString& path)
 
 } // namespace
 
-TEST_F(Ausgabe, ListLineIsCutToThePrintableWidthOnThePrinterOnly)
+// A line wider than the printer's 80 characters wraps on the printer, losing nothing; the
+// screen and the file take it whole.
+TEST_F(Ausgabe, ListLineWrapsAtThePrintableWidthOnThePrinterOnly)
 {
     const QString lang = QString(100, QLatin1Char('x')) + QString(50, QLatin1Char('y'));
     QString z = lang;
     AusgabeZustand(g).AusgabeGeraet[1] = EinheitDrucker;
     EXPECT_EQ(ListenZeileAusgeben(g, z), 0);
-    ASSERT_EQ(drucker->texts().size(), 1);
-    EXPECT_EQ(drucker->texts()[0].text, lang.left(80));
+    QStringList gedruckt;
+    for (const RecordingPrinter::Event& e : drucker->texts())
+        gedruckt << e.text;
+    const QString einzug(ListenFortsetzungEinzug, QLatin1Char(' '));
+    EXPECT_EQ(gedruckt, (QStringList{lang.left(80), einzug + lang.mid(80, 64), einzug + lang.mid(144)}));
     EXPECT_EQ(z, QString(150, QLatin1Char(' ')));
 
     z = lang;

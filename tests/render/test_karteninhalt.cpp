@@ -532,8 +532,8 @@ TEST(Karteninhalt, KlassenlaufWahlfaecherInEigenenBemerkungen)
 }
 
 // A second run that refuses a pupil whose card the first run made leaves no older card of him
-// under his card name: the file goes, the list of cards not made says so beside his refusal,
-// and the other pupils' cards are made again.
+// under his card name: the file goes into the run's folder of older cards, the list of cards
+// not made says so beside his refusal, and the other pupils' cards are made again.
 TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
 {
     ScriptedDialogsGuard dialoge;
@@ -564,19 +564,22 @@ TEST(Karteninhalt, AbgelehnterSchuelerBehaeltKeinAltesZeugnis)
     EXPECT_FALSE(k.pdf(3).isEmpty());
     const QString text = k.nichtErstellt();
     EXPECT_TRUE(text.contains(u("8a Brandt, Jörg: kein Zeugnis mit der Vorlage ")));
-    EXPECT_TRUE(text.contains(u("„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2 stünde "
-                                "nicht auf dem Zeugnis. Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.")
-                                  .arg(QFileInfo(brandt).fileName())))
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QRegularExpression::escape(u("„Xyz“ hat eine Note, aber die Fächerdatei kennt das Kürzel nicht: das Wahlfach 2 "
+                                     "stünde nicht auf dem Zeugnis. Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde in den "
+                                     "Ordner Zeugnisdokument_8a/ältere_")
+                                     .arg(QFileInfo(brandt).fileName()))
+        + u("[-0-9_]+ verschoben\\."))))
         << text.toStdString();
-    EXPECT_EQ(text.count(u("wurde entfernt")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u("Das frühere Zeugnis")), 1) << text.toStdString();
 }
 
 // A pupil whose card is refused for what is his own stops his card alone. In a class of three
 // whose first run made every card, the second's remark file becomes one the rich-text layer
 // refuses when it is read (too long, too costly) or one that makes his filled card refused for
 // the output (too costly, too long to draw): the run goes to its end and makes the first and
-// third cards again, names him with the real cause in its list of cards not made, and removes
-// his older card. The same card alone (a preview button, a single card) keeps its message.
+// third cards again, names him with the real cause in its list of cards not made, and moves
+// his older card aside. The same card alone (a preview button, a single card) keeps its message.
 TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
 {
     ScriptedDialogsGuard dialoge;
@@ -623,7 +626,11 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
                                             : u("das Zeugnis kann nicht ausgegeben werden: ");
         const QString zeile = liste.section(u("\r\n8a Brandt, Jörg: "), 1).section(u("\r\n"), 0, 0);
         EXPECT_TRUE(zeile.startsWith(u("kein Zeugnis – ") + ursache + u(f.grund))) << liste.toStdString();
-        EXPECT_TRUE(zeile.endsWith(u(" Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde entfernt.").arg(QFileInfo(brandt).fileName())))
+        EXPECT_TRUE(zeile.contains(QRegularExpression(
+            QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_8a/%1 wurde in den Ordner "
+                                         "Zeugnisdokument_8a/ältere_")
+                                         .arg(QFileInfo(brandt).fileName()))
+            + u("[-0-9_]+ verschoben\\.$"))))
             << liste.toStdString();
         EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
         // Told once, in the list at the end of the run.
@@ -647,7 +654,7 @@ TEST(Karteninhalt, AbgelehnterSchuelerHaeltDenLaufNichtAuf)
         const render::ZeugnisJobErgebnis allein = render::ZeugnisJob(k.g, 2, 2);
         EXPECT_FALSE(allein.erledigt);
         ASSERT_FALSE(dialoge->messages().isEmpty());
-        const MessageRequest& m = dialoge->messages().at(0);
+        const MessageRequest m = dialoge->messages().at(0);
         EXPECT_EQ(m.icon, MsgIcon::Critical);
         if (f.beimLesen) {
             EXPECT_EQ(allein.abbruch, -1);

@@ -204,6 +204,9 @@ struct Klasse {
         QMap<QString, int> seiten;
         for (QDirIterator it(g.DatPfad, {u("*.pdf")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             QFile pdf(it.next());
+            // The cards in the class's folder; older ones a run moved aside are no card of it.
+            if (QFileInfo(pdf).absolutePath().contains(u("/ältere_")))
+                continue;
             EXPECT_TRUE(pdf.open(QIODevice::ReadOnly));
             seiten.insert(QFileInfo(pdf).completeBaseName().section(QLatin1Char('_'), -1),
                           int(QString::fromLatin1(pdf.readAll()).count(seite)));
@@ -266,8 +269,11 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
         EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
         const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
         EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
-        EXPECT_TRUE(berger.endsWith(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde entfernt.")
-                                        .arg(QFileInfo(k.bergersKarte).fileName())))
+        EXPECT_TRUE(berger.contains(QRegularExpression(
+            QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde in den Ordner "
+                                         "Zeugnisdokument_6c/ältere_")
+                                         .arg(QFileInfo(k.bergersKarte).fileName()))
+            + u("[-0-9_]+ verschoben\\.$"))))
             << liste.toStdString();
         EXPECT_EQ(liste.count(u(": kein Zeugnis")), 1) << liste.toStdString();
     }

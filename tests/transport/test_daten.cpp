@@ -649,7 +649,7 @@ TEST_F(Transport, FehlgrundUndOrdnerWerdenGenannt)
     const QString gross = stick + "gross.zip";
     ASSERT_TRUE(rohArchiv(gross, {{"ALDATZ.DAT", "x"}, {"FTEXTE.DAT", QByteArray(20 << 20, '\0')}})); // packs a thousandfold
     const QString besetzt = stick + "besetzt.zip";
-    ASSERT_TRUE(rohArchiv(besetzt, {{"ALDATZ.DAT", "x"}, {"DZSN.DAT", "x"}}));
+    ASSERT_TRUE(rohArchiv(besetzt, {{"ALDATZ.DAT", "x"}, {"DZSN.PNT", QByteArray("\x01\x00", 2)}, {"DZSN.DAT", "x"}}));
     const QString zweimal = stick + "zweimal.zip";
     {
         // Written as DZSN.DAX, renamed in the archive's bytes: libzip writes no name twice.

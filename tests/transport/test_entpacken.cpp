@@ -103,6 +103,20 @@ protected:
         QDir().mkpath(stick);
         medien.list = {Volume{stick, "STICK", VolumeType::Removable}};
     }
+    // The teacher's unpack of the archive into `ziel` by a program of its own; the CPU it took
+    // in *cpu.
+    EntpackErgebnis beimLehrer(const QString& archiv, const QString& ziel, qint64* cpu = nullptr)
+    {
+        VlGlobal lehrer;
+        lehrer.PrgPfad = lehrer.BasisPfad = d.g.PrgPfad;
+        QString ordner = ziel;
+        const qint64 vorher = rechenzeitMs();
+        const EntpackErgebnis e = DatensatzEntpacken(lehrer, archiv, ordner, {});
+        if (cpu)
+            *cpu = rechenzeitMs() - vorher;
+        AnwesenheitAbmelden(lehrer);
+        return e;
+    }
     // The first class exported onto the stick under a name that names no class.
     QString ausgegeben(const QString& name = "Klasse.zip")
     {
@@ -455,8 +469,7 @@ TEST_F(Entpacken, BemerkungsdateienNurDerEigenenSchueler)
 
 // Checksums larger than the lines of the class's pupils can be are never unpacked: the
 // read-back of a changed pupil warns that they are unusable and, cancelled (the default),
-// changes nothing; the
-// teacher's unpack leaves them in the archive and names them.
+// changes nothing and says so; the teacher's unpack leaves them in the archive and names them.
 TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
 {
     const QString archiv = ausgegeben();
@@ -476,7 +489,9 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     const QMap<QString, QByteArray> vorher = stand(d.g.DatPfad);
     d.dialoge->clear();
     EXPECT_FALSE(KlassenArchivEinlesen(d.g, gross, {}));
-    const MessageRequest w = d.dialoge->lastMessage();
+    ASSERT_GE(d.dialoge->messages().size(), 2);
+    const MessageRequest w = d.dialoge->messages().at(d.dialoge->messages().size() - 2);
+    EXPECT_TRUE(d.dialoge->lastMessage().text.endsWith("Es wurde nichts eingelesen.")) << d.dialoge->lastMessage().text.toStdString();
     EXPECT_EQ(w.icon, MsgIcon::Warning);
     EXPECT_TRUE(w.text.contains("AUSZUG.SUM: sie ist im Archiv größer, als die Prüfsummen von")) << w.text.toStdString();
     EXPECT_EQ(w.defaultButton, 2);
@@ -540,4 +555,205 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
     EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
     AnwesenheitAbmelden(b);
+}
+
+namespace {
+
+// The entries of an archive, each as a raw archive stores it, in name order.
+QList<test::GepackterEintrag> gepackt(const QMap<QString, QByteArray>& eintraege)
+{
+    QList<test::GepackterEintrag> l;
+    for (auto it = eintraege.begin(); it != eintraege.end(); ++it)
+        l << test::gepackterEintrag(it.key().toUtf8(), it.value());
+    return l;
+}
+
+} // namespace
+
+// Every file of an archive is bounded by what a file of its kind can hold in its data set, by
+// the size the archive's directory declares: the pupil file by the pupils its index counts
+// (no index, no count: refused), the personal remark lines by the record numbers a pupil's
+// record can refer to, an index by its format, a remark file by what the program reads as a
+// remark. A larger one, an honest zip bomb of zeros packed no denser than data sets are among
+// them, is refused by name by the teacher's unpack and by the read-back within 2 s of CPU,
+// before anything is asked or written.
+TEST_F(Entpacken, JedeDateiHoechstensSoGrossWieIhreArt)
+{
+    TextListe liste;
+    ASSERT_TRUE(SchuelerInListe(d.g, 1, liste));
+    ASSERT_TRUE(SchuelerLesen(d.g, 1));
+    schreiben(BemerkungsdateiPfad(d.g, 1, 1), "{\\rtf1 eigene}");
+    const QMap<QString, QByteArray> klasse = inhalt(ausgegeben());
+    QString eigene, faecherIndex; // the first pupil's remark file; the subjects' index
+    for (const QString& n : klasse.keys()) {
+        if (IstBemerkungsdateiForm(n))
+            eigene = n;
+        if (n.compare("FAECHER.PNT", Qt::CaseInsensitive) == 0)
+            faecherIndex = n;
+    }
+    ASSERT_FALSE(eigene.isEmpty());
+    ASSERT_FALSE(faecherIndex.isEmpty());
+    const qint64 schueler = klasse.value("DZSN.PNT").size() / 2;
+    ASSERT_EQ(klasse.value("DZSN.DAT").size(), schueler * SchuelerSatz::Laenge);
+    const QLocale de(QLocale::German);
+    const QString schuelerGrenze = QString("höchstens %1 Bytes: %2 Sätze zu 653 Bytes, so viele zählt ihr Index DZSN.PNT")
+                                       .arg(de.toString(schueler * SchuelerSatz::Laenge))
+                                       .arg(schueler);
+    const auto nullen = [](const QString& name, quint64 bytes) { return test::nullenEintrag(name.toUtf8(), bytes, Z_FIXED); };
+
+    struct Fall {
+        const char* was;
+        QMap<QString, std::optional<test::GepackterEintrag>> aenderung; // nothing: the entry is left out
+        QString benannt;
+        quint64 groesse;
+        QString grenze;
+    };
+    const Fall faelle[] = {
+        {"500 MB Nullen als Schülerdatei", {{"DZSN.DAT", nullen("DZSN.DAT", quint64(500) << 20)}}, "DZSN.DAT",
+         quint64(500) << 20, schuelerGrenze},
+        {"200 MB Nullen als persönliche Bemerkungszeilen", {{"BEMPERS.DAT", nullen("BEMPERS.DAT", quint64(200) << 20)}},
+         "BEMPERS.DAT", quint64(200) << 20, "höchstens 2.621.360 Bytes: 32.767 Bemerkungszeilen zu 80 Bytes"},
+        {"ein Schüler mehr, als der Index zählt",
+         {{"DZSN.DAT", test::gepackterEintrag("DZSN.DAT", klasse.value("DZSN.DAT") + QByteArray(SchuelerSatz::Laenge, ' '))}},
+         "DZSN.DAT", quint64(schueler + 1) * SchuelerSatz::Laenge, schuelerGrenze},
+        {"ohne den Index der Schülerdatei", {{"DZSN.PNT", std::nullopt}}, "DZSN.DAT", quint64(klasse.value("DZSN.DAT").size()),
+         "höchstens 0 Bytes: ihr Index DZSN.PNT fehlt im Archiv; wie viele Sätze sie hat, ist nicht zu lesen"},
+        {"eine Bemerkungsdatei über dem, was das Programm liest", {{eigene, nullen(eigene, (quint64(64) << 20) + 1)}}, eigene,
+         (quint64(64) << 20) + 1, "höchstens 67.108.864 Bytes: eine längere Bemerkung liest das Programm nicht"},
+        {"ein Index über seinem Format", {{faecherIndex, test::gepackterEintrag(faecherIndex.toUtf8(), QByteArray(65536, '\0'))}},
+         faecherIndex, 65536, "höchstens 65.534 Bytes: 32.767 Einträge eines Index zu 2 Bytes"},
+    };
+    const QString archiv = stick + "Gross.zip";
+    // The teacher's folder holds a data set: the unpack would ask before replacing it.
+    const QString ziel = d.tmp.filePath("lehrer/Daten");
+    schreiben(ziel + "/ALDATZ.DAT", QByteArray(SchulSatz::Laenge, ' '));
+    const QMap<QString, QByteArray> zielVorher = stand(d.tmp.filePath("lehrer"));
+    const QMap<QString, QByteArray> datenVorher = stand(d.g.DatPfad);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QList<test::GepackterEintrag> eintraege;
+        for (auto it = klasse.begin(); it != klasse.end(); ++it) {
+            if (!f.aenderung.contains(it.key()))
+                eintraege << test::gepackterEintrag(it.key().toUtf8(), it.value());
+            else if (f.aenderung.value(it.key()))
+                eintraege << *f.aenderung.value(it.key());
+        }
+        schreiben(archiv, test::rohZip(eintraege));
+        const QString erwartet = "Das Archiv " + archiv + " enthält den Eintrag \"" + f.benannt + "\" mit "
+                                 + de.toString(f.groesse) + " Bytes; so groß kann diese Datei in Zeugnisdaten nicht sein ("
+                                 + f.grenze + ")!";
+
+        d.dialoge->clear();
+        qint64 cpu = 0;
+        EXPECT_EQ(beimLehrer(archiv, ziel, &cpu), EntpackErgebnis::Fehler);
+        EXPECT_LE(cpu, 2000 * test::kZeitFaktor);
+        ASSERT_EQ(d.dialoge->messages().size(), 1) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(d.tmp.filePath("lehrer")), zielVorher);
+
+        d.dialoge->clear();
+        cpu = rechenzeitMs();
+        EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
+        EXPECT_LE(rechenzeitMs() - cpu, 2000 * test::kZeitFaktor);
+        ASSERT_EQ(d.dialoge->messages().size(), 1) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
+        EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
+    }
+    QFile::remove(archiv);
+}
+
+// An archive whose directory points tens of thousands of remark entries at the bytes of one
+// entry, up to the most entries an archive of report data may count, is refused naming the
+// first two by the teacher's unpack and by the read-back, each in a quarter of the 2 s of CPU
+// a loaded machine allows: the refusal reads the directory's bytes, never libzip's reading of
+// every entry.
+TEST_F(Entpacken, UeberlappendeEintraegeSchnellAbgelehnt)
+{
+    const QMap<QString, QByteArray> klasse = inhalt(ausgegeben());
+    const QString k = SicherName(d.g.KlVerzName[1].trimmed());
+    const QString archiv = stick + "Ueberlappend.zip";
+    for (const qint64 anzahl : {qint64(60000), DatensatzHoechstEintraege - klasse.size()}) {
+        SCOPED_TRACE(anzahl);
+        QList<QPair<QByteArray, int>> verweise;
+        for (qint64 i = 0; i < anzahl; ++i)
+            verweise << qMakePair(QString("J_%1_%2_Fremd_1.RTF").arg(k).arg(1000 + i).toUtf8(), 0);
+        schreiben(archiv, test::rohZip(gepackt(klasse), verweise));
+        const QString erwartet = "Das Archiv " + archiv + " enthält Einträge, deren Daten im Archiv übereinanderliegen: \""
+                                 + klasse.firstKey() + "\", \"" + QString::fromUtf8(verweise.first().first) + "\"!";
+
+        const QString ziel = d.tmp.filePath("lehrer/Daten");
+        d.dialoge->clear();
+        qint64 cpu = 0;
+        EXPECT_EQ(beimLehrer(archiv, ziel, &cpu), EntpackErgebnis::Fehler);
+        EXPECT_LE(cpu, 500 * test::kZeitFaktor);
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_TRUE(stand(ziel).isEmpty());
+
+        const QMap<QString, QByteArray> vorher = stand(d.g.DatPfad);
+        d.dialoge->clear();
+        cpu = rechenzeitMs();
+        EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
+        EXPECT_LE(rechenzeitMs() - cpu, 500 * test::kZeitFaktor);
+        EXPECT_TRUE(d.dialoge->lastMessage().text.contains(erwartet)) << d.dialoge->lastMessage().text.toStdString();
+        EXPECT_EQ(stand(d.g.DatPfad), vorher);
+    }
+    QFile::remove(archiv);
+}
+
+// An entry whose name holds any control character, C0, DEL or C1, whether or not the archive
+// marks its name as UTF-8 (libzip then does not open the archive at all), is named by the
+// teacher's unpack and by the read-back, the character written out; neither says that the
+// archive cannot be opened, and nothing changes.
+TEST_F(Entpacken, JedesSteuerzeichenImNamenWirdBenannt)
+{
+    const QMap<QString, QByteArray> klasse = inhalt(ausgegeben());
+    const QString k = SicherName(d.g.KlVerzName[1].trimmed());
+    QList<QPair<QByteArray, QString>> zeichen; // as stored, as the message writes it
+    for (int b = 0x01; b <= 0x1F; ++b)
+        zeichen << qMakePair(QByteArray(1, char(b)), "\\x" + QString::number(b, 16).toUpper().rightJustified(2, '0'));
+    zeichen << qMakePair(QByteArray("\x7F"), QString("\\x7F")) << qMakePair(QByteArray("\xC2\x80"), QString("\\x80"))
+            << qMakePair(QByteArray("\xC2\x9F"), QString("\\x9F"));
+    const QString archiv = stick + "Steuerzeichen.zip";
+    const QString ziel = d.tmp.filePath("lehrer/Daten");
+    const QMap<QString, QByteArray> datenVorher = stand(d.g.DatPfad);
+    for (const auto& [roh, gezeigt] : zeichen) {
+        for (const bool utf8 : {false, true}) {
+            SCOPED_TRACE(gezeigt.toStdString() + (utf8 ? " UTF-8" : ""));
+            const QByteArray name = "J_" + k.toUtf8() + "_1_Berg" + roh + "_1.RTF";
+            QList<QPair<QByteArray, QByteArray>> eintraege;
+            for (auto it = klasse.begin(); it != klasse.end(); ++it)
+                eintraege << qMakePair(it.key().toUtf8(), it.value());
+            eintraege << qMakePair(name, QByteArray("{\\rtf1 x}"));
+            ASSERT_TRUE(velto::test::rohArchiv(archiv, eintraege));
+            if (utf8) {
+                // The flag "name in UTF-8" in its central record and in its local header.
+                QByteArray b = lesen(archiv);
+                const qsizetype z = zentralSatz(b, name);
+                ASSERT_GE(z, 0);
+                b[z + 9] = char(b[z + 9] | 0x08);
+                const qsizetype l = qsizetype(le32(b, z + 42));
+                b[l + 7] = char(b[l + 7] | 0x08);
+                schreiben(archiv, b);
+            }
+            const QString erwartet = "Das Archiv " + archiv + " enthält den unzulässigen Eintrag \"J_" + k + "_1_Berg" + gezeigt
+                                     + "_1.RTF\": sein Name führt aus dem Ordner hinaus oder enthält ein Zeichen, das kein "
+                                       "Dateiname hat!";
+
+            d.dialoge->clear();
+            EXPECT_EQ(beimLehrer(archiv, ziel), EntpackErgebnis::Fehler);
+            QList<MessageRequest> meldungen = d.dialoge->messages();
+            d.dialoge->clear();
+            EXPECT_FALSE(KlassenArchivEinlesen(d.g, archiv, {}));
+            meldungen += d.dialoge->messages();
+            ASSERT_EQ(meldungen.size(), 2);
+            for (const MessageRequest& m : meldungen) {
+                EXPECT_TRUE(m.text.contains(erwartet)) << m.text.toStdString();
+                EXPECT_FALSE(m.text.contains("nicht geöffnet werden")) << m.text.toStdString();
+            }
+            EXPECT_TRUE(stand(ziel).isEmpty());
+            EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
+        }
+    }
+    QFile::remove(archiv);
 }

@@ -19,6 +19,8 @@
 #include "transport/Klasseneinlesen.h"
 #include "transport/Schuelerstand.h"
 #include "reporttext/Bempers.h"
+#include "reporttext/FaecherListe.h"
+#include "../common/GuiAnwendung.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -32,6 +34,9 @@
 
 using namespace velto;
 using velto::test::lesen;
+
+// The question shows a remark file by its plain text, which the rich-text layout gives.
+[[maybe_unused]] ::testing::Environment* const gui = ::testing::AddGlobalTestEnvironment(new velto::test::GuiAnwendung);
 
 namespace {
 
@@ -769,6 +774,43 @@ TEST_F(KlasseZurueck, TheMemoryOfReadArchivesKeepsItsNewestLines)
     EXPECT_TRUE(FruehereRueckspielung(g, "alt2").has_value());
 }
 
+// A link where the read-back's backup folder goes ("Einlesen_<class>_<time>") is never written
+// through: one that leads nowhere refuses the read-back naming it, and nothing changes; one
+// that leads to a folder is passed by (the backup takes the next free name), and the folder it
+// leads to stays empty.
+TEST_F(KlasseZurueck, ALinkWhereTheBackupFolderGoesIsNamed)
+{
+    TransportUmgebung u;
+    u.jetzt = [] { return QDateTime(QDate(2026, 7, 1), QTime(9, 30)); };
+    const QString sicherung = daten + "Einlesen_5a_010726_0930";
+    for (const bool ordnerDa : {false, true}) {
+        SCOPED_TRACE(ordnerDa ? "auf einen Ordner" : "ins Leere");
+        ausgeben();
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Neustadt"); });
+        const QString ziel = tmp.filePath(ordnerDa ? "aussen/ordner" : "aussen/nichts");
+        if (ordnerDa)
+            QDir().mkpath(ziel);
+        ASSERT_TRUE(QFile::link(ziel, sicherung));
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        dlg->clear();
+        EXPECT_EQ(KlasseEinlesen(g, lehrer, u), ordnerDa) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(QFileInfo(sicherung).isSymLink());
+        if (ordnerDa) {
+            EXPECT_TRUE(QDir(ziel).isEmpty());
+            EXPECT_TRUE(QFileInfo(sicherung + "_2").isDir());
+            continue;
+        }
+        EXPECT_EQ(dlg->lastMessage().text.toStdString(),
+                  ("Die bisherigen Daten der Klasse konnten nicht nach " + sicherung
+                   + " gesichert werden!\r\nAn der Stelle des Ordners liegt eine Verknüpfung auf " + ziel
+                   + ", durch die das Programm nicht schreibt. Bitte entfernen Sie die Verknüpfung.\r\nEs wurde nichts eingelesen.")
+                      .toStdString());
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_FALSE(QFileInfo::exists(ziel));
+        QFile::remove(sicherung);
+    }
+}
+
 // A memory that cannot be read is kept as it is and named; the class is read in all the same.
 TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
 {
@@ -809,130 +851,566 @@ TEST_F(KlasseZurueck, AnUnreadableMemoryOfReadArchivesIsKeptAndReported)
     }
 }
 
-// --- Each pupil whole from one side ------------------------------------------------------------
+// --- Each part of a pupil from the side that changed it ------------------------------------------
 
 namespace {
 
-// The remark files of a folder whose names begin with `anfang`, by name.
-QMap<QString, QByteArray> bemerkungenVon(const QString& ordner, const QString& anfang)
+// The first save of a pupil writes his whole report data as the entry window holds it: the
+// grade places beyond his subject table of `faecher` subjects "-", an unset sport exemption
+// "0", the module list's never-written slots written empty. Nothing a person sees changes.
+void ersteSpeicherung(SchuelerSatz& s, int faecher)
 {
-    QMap<QString, QByteArray> m;
-    for (const QString& n : QDir(ordner).entryList({anfang + "*"}, QDir::Files))
-        m.insert(n, lesen(ordner + n));
-    return m;
-}
-
-// Adler (central record 4, remark files "J_5a_2_...") whole from one side: his record as
-// `satz` (up to his remark-line slots, `bisZeilen`, where the lines came from the teacher and
-// stand elsewhere now), his English remark as the program shows it, and his remark files.
-void adlerGanz(KlasseZurueck& t, const QByteArray& satz, bool bisZeilen, const QString& englisch,
-               const QMap<QString, QByteArray>& dateien)
-{
-    const QByteArray jetzt = t.zentralerSatz(4);
-    EXPECT_EQ(bisZeilen ? jetzt.left(505) : jetzt, bisZeilen ? satz.left(505) : satz);
-    bool defekt = true;
-    EXPECT_EQ(englischGelesen(t.g, t.dlg, 4, &defekt), englisch);
-    EXPECT_FALSE(defekt);
-    EXPECT_EQ(bemerkungenVon(t.daten, "J_5a_2_"), dateien);
+    using S = SchuelerSatz;
+    QByteArray zd = s.bytes(S::ZEUGNISDATEN);
+    for (int k = faecher; k < S::Z_NOTEN.len; ++k)
+        zd[S::Z_NOTEN.pos - 1 + k] = '-';
+    if (zd[S::Z_SPORTBEFR.pos - 1] == ' ')
+        zd[S::Z_SPORTBEFR.pos - 1] = '0';
+    for (int i = 0; zd[S::Z_EIGENEBEM1.pos - 1] != 'J' && i < S::Z_BEM1LISTE.len; i += 3)
+        if (zd.mid(S::Z_BEM1LISTE.pos - 1 + i, 2) == "  ")
+            zd.replace(S::Z_BEM1LISTE.pos - 1 + i, 3, QByteArray("\0\0" "0", 3));
+    s.setBytes(S::ZEUGNISDATEN, zd);
 }
 
 } // namespace
 
-// The central computer changed Adler after the class went out, in one part of him; the teacher
-// changed him too, and Meier, whom the centre left alone. Adler is named and comes back whole
-// from the side chosen; Meier comes back from the teacher either way, Zander stays.
-TEST_F(KlasseZurueck, APupilChangedCentrallyComesWholeFromTheSideChosen)
-{
-    englischBemerkung(daten, 4, "Adler alt");
-    schreiben(daten + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler alt}");
-    const QMap<QString, QByteArray> ausgangslage = stand(daten);
-    struct Aenderung {
-        const char* was;
-        std::function<void(KlasseZurueck&)> zentral;
-    };
-    const Aenderung aenderungen[] = {
-        {"record",
-         [](KlasseZurueck& t) {
-             t.zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
-         }},
-        {"remark file", [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); }},
-        {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }},
-    };
-    const MsgAnswer antworten[] = {MsgAnswer::Yes, MsgAnswer::No};
-    for (const Aenderung& a : aenderungen) {
-        for (MsgAnswer antwort : antworten) {
-            const bool lehrerSeite = antwort == MsgAnswer::Yes;
-            SCOPED_TRACE(std::string(a.was) + (lehrerSeite ? " / teacher's" : " / central"));
-            // The data set as it was at the start, a fresh class folder.
-            neuBeginnen(ausgangslage);
-            if (HasFatalFailure())
-                return;
-            // The teacher's work: Adler's birthplace, English remark and remark file; Meier's
-            // birthplace and a remark file.
-            aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-            englischBemerkung(lehrer, 2, "Adler vom Laptop");
-            schreiben(lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}");
-            aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
-            schreiben(lehrer + "J_5a_3_Meier_1.RTF", "{\\rtf1 Meier vom Laptop}");
-            const QByteArray lehrerAdler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
+// Class 5a of `anzahl` pupils ("Name01, Kim" and on: list positions and record numbers 1 to n
+// on both sides) with a subject table of four subjects, three text modules, and for each
+// pupil a remark file, an English remark and a module.
+class Zusammenfuehren : public ::testing::Test {
+public:
+    static constexpr int Faecher = 4;
+    QTemporaryDir tmp;
+    QString daten = tmp.filePath("daten/"), lehrer = tmp.filePath("lehrer/");
+    VlGlobal g;
+    ScriptedDialogsGuard dlg;
 
-            a.zentral(*this);
-            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-            const QByteArray zentralAdler = zentralerSatz(4);
-            const QByteArray zander = zentralerSatz(2);
-            bool defekt = true;
-            const QString zentralEnglisch = englischGelesen(g, dlg, 4, &defekt);
-            const QMap<QString, QByteArray> zentralDateien = bemerkungenVon(daten, "J_5a_2_");
-            const QMap<QString, QByteArray> vorher = stand(daten);
+    static QString familienname(int pos) { return QStringLiteral("Name%1").arg(pos, 2, 10, QLatin1Char('0')); }
+    static QString name(int pos) { return familienname(pos) + QStringLiteral(", Kim"); }
+    static QString datei(const QString& ordner, int pos, int feld = 1)
+    {
+        return ordner + QStringLiteral("J_5a_%1_%2_%3.RTF").arg(pos).arg(familienname(pos)).arg(feld);
+    }
 
-            dlg->clear();
-            dlg->answerMessage(antwort);
-            ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-            const QList<MessageRequest> meldungen = dlg->messages();
-            ASSERT_GE(meldungen.size(), 2);
-            EXPECT_TRUE(meldungen[0].text.contains("Adler, Anna")) << meldungen[0].text.toStdString();
-            EXPECT_FALSE(meldungen[0].text.contains("Meier")) << meldungen[0].text.toStdString();
-            EXPECT_FALSE(meldungen[0].text.contains("Zander")) << meldungen[0].text.toStdString();
-            EXPECT_EQ(meldungen[0].defaultButton, 3);
-            EXPECT_TRUE(meldungen.last().text.startsWith("Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"));
-
-            if (lehrerSeite) {
-                EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-                adlerGanz(*this, lehrerAdler, true, "Adler vom Laptop",
-                          {{"J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"}});
-            } else {
-                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
-            }
-            // The untouched pupils as ever: Meier from the teacher, Zander as he was.
-            EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
-            EXPECT_EQ(lesen(daten + "J_5a_3_Meier_1.RTF"), "{\\rtf1 Meier vom Laptop}");
-            EXPECT_EQ(zentralerSatz(2), zander);
-            zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
-            // Whatever was replaced or removed is kept.
-            const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-            ASSERT_EQ(sicherungen.size(), 1);
-            const QString sicherung = daten + sicherungen[0] + "/";
-            EXPECT_EQ(lesen(sicherung + "DZSN.DAT"), vorher.value("DZSN.DAT"));
-            for (const QString& n : QDir(sicherung).entryList(QDir::Files))
-                EXPECT_EQ(lesen(sicherung + n), vorher.value(n)) << n.toStdString();
-            for (auto it = zentralDateien.begin(); it != zentralDateien.end(); ++it)
-                if (lehrerSeite)
-                    EXPECT_EQ(lesen(sicherung + it.key()), it.value()) << it.key().toStdString();
+    // The central data set afresh, its pupils saved once before (`gespeichert`) or never,
+    // loaded, and the class handed out.
+    void beginnen(int anzahl, bool gespeichert)
+    {
+        for (const QString& o : {daten, lehrer}) {
+            QDir(o).removeRecursively();
+            QDir().mkpath(o);
         }
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, "MS");
+        const QStringList faecher{"D", "M", "E", "Sp"};
+        const QStringList namen{"Deutsch", "Mathematik", "Englisch", "Sport"};
+        for (int i = 0; i < Faecher; ++i)
+            b.fach(QStringLiteral("0%1").arg(i + 1), faecher[i], namen[i]);
+        b.faecherspiegel("M05", "Mittelschule 5", faecher);
+        b.faecherspiegel("M06", "Mittelschule 6", {"D", "E", "M", "Sp"});
+        for (const char* k : {"AAA", "BBB", "CCC"})
+            b.baustein(k, "G1", "er", "sie", "", "");
+        b.klasse("5a", 5);
+        for (int pos = 1; pos <= anzahl; ++pos) {
+            SchuelerSatz* s = b.schueler("5a", familienname(pos), "Kim", "W");
+            QString z = DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "M05");
+            z.replace(SchuelerSatz::Z_NOTEN.pos - 1, Faecher, "2323");
+            s->setText(SchuelerSatz::ZEUGNISDATEN, z);
+            QByteArray zd = s->bytes(SchuelerSatz::ZEUGNISDATEN);
+            zd.replace(SchuelerSatz::Z_BEM1LISTE.pos - 1, 3, int16(1) + '0'); // module AAA
+            s->setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+            s->setText(SchuelerSatz::GEBURTSORT, "Lindenau");
+            if (gespeichert)
+                ersteSpeicherung(*s, Faecher);
+        }
+        ASSERT_TRUE(b.schreiben(daten));
+        for (int pos = 1; pos <= anzahl; ++pos) {
+            englischBemerkung(daten, pos, "Englisch bisher");
+            schreiben(datei(daten, pos), "{\\rtf1 Bisher}");
+        }
+        g.DatPfad = daten;
+        g.PrgPfad = tmp.filePath("prg/");
+        QDir().mkpath(g.PrgPfad);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        KlassenQuelle q;
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(g, 1, q, &fehler)) << fehler.toStdString();
+        ASSERT_TRUE(KlassenAuszugSchreiben(daten, KlassenAuszugBauen(q, true), lehrer, nullptr));
+    }
+    // Pupil `pos` saved on one side (`ordner`: the teacher's folder or the central one) with
+    // what `f` changes: his whole report data as a save writes it, and the empty-field mark
+    // into the file of his second field, which has none.
+    void speichern(const QString& ordner, int pos, const std::function<void()>& f = {})
+    {
+        KlasseZurueck::satzAendern(ordner, pos, [](SchuelerSatz& s) { ersteSpeicherung(s, Faecher); });
+        if (!QFile::exists(datei(ordner, pos, 2)))
+            schreiben(datei(ordner, pos, 2), "{\\rtf1 -/-}");
+        if (f)
+            f();
+    }
+    SchuelerSatz zentral(int pos) const { return satz(lesen(daten + "DZSN.DAT").mid((pos - 1) * 653, 653)); }
+};
+
+namespace {
+
+// A field or part of a pupil: how a side sets it (its teacher's or its centre's value), what
+// the central data set shows of it after the read-back, and its values as the question names
+// them.
+struct Feld {
+    const char* name;
+    std::function<void(Zusammenfuehren& t, const QString& ordner, int pos, bool lehrer)> setzen;
+    std::function<QString(Zusammenfuehren& t, int pos)> gezeigt;
+    QString ausgegeben, lehrerWert, zentralWert; // as gezeigt gives them
+    QString lehrerFrage, zentralFrage;           // as the question gives them
+};
+
+void feldSetzen(const QString& ordner, int pos, const std::function<void(SchuelerSatz&)>& f)
+{
+    KlasseZurueck::satzAendern(ordner, pos, f);
+}
+
+void zeichenSetzen(const QString& ordner, int pos, int zdPos, char c)
+{
+    feldSetzen(ordner, pos, [&](SchuelerSatz& s) {
+        QByteArray zd = s.bytes(SchuelerSatz::ZEUGNISDATEN);
+        zd[zdPos - 1] = c;
+        s.setBytes(SchuelerSatz::ZEUGNISDATEN, zd);
+    });
+}
+
+// The birthplace first: a master-data field the centre changes in the pupil editor.
+const QList<Feld>& felder()
+{
+    using S = SchuelerSatz;
+    static const QList<Feld> f = {
+        {"Geburtsort",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) {
+             feldSetzen(o, pos, [l](S& s) { s.setText(S::GEBURTSORT, l ? "Lehrerstadt" : "Zentralstadt"); });
+         },
+         [](Zusammenfuehren& t, int pos) { return t.zentral(pos).wert(S::GEBURTSORT); }, "Lindenau", "Lehrerstadt",
+         "Zentralstadt", "Lehrerstadt", "Zentralstadt"},
+        {"Note Mathematik",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) { zeichenSetzen(o, pos, S::Z_NOTEN.pos + 1, l ? '1' : '4'); },
+         [](Zusammenfuehren& t, int pos) { return t.zentral(pos).zeugnisdaten(S::Z_NOTEN).mid(1, 1); }, "3", "1", "4", "1",
+         "4"},
+        {"Sportbefreiung",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) { zeichenSetzen(o, pos, S::Z_SPORTBEFR.pos, l ? '1' : '2'); },
+         [](Zusammenfuehren& t, int pos) { return SportbefreiungGezeigt(t.zentral(pos).zeugnisdaten(S::Z_SPORTBEFR)); }, "0",
+         "1", "2", "1", "2"},
+        {"Bemerkungstext 1",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) {
+             schreiben(Zusammenfuehren::datei(o, pos), l ? "{\\rtf1 Vom Laptop}" : "{\\rtf1 Aus der Zentrale}");
+         },
+         [](Zusammenfuehren& t, int pos) { return QString::fromLatin1(lesen(Zusammenfuehren::datei(t.daten, pos))); },
+         "{\\rtf1 Bisher}", "{\\rtf1 Vom Laptop}", "{\\rtf1 Aus der Zentrale}", "Vom Laptop", "Aus der Zentrale"},
+        {"Bemerkungstext 2",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) {
+             schreiben(Zusammenfuehren::datei(o, pos, 2), l ? "{\\rtf1 Zweites vom Laptop}" : "{\\rtf1 Zweites aus der Zentrale}");
+         },
+         [](Zusammenfuehren& t, int pos) {
+             // No file and the mark alone are shown alike.
+             const QString text = BemerkungsdateiKlartext(Zusammenfuehren::datei(t.daten, pos, 2)).value_or(QString());
+             return text.trimmed() == "-/-" ? QString() : text.trimmed();
+         },
+         "", "Zweites vom Laptop", "Zweites aus der Zentrale", "Zweites vom Laptop", "Zweites aus der Zentrale"},
+        {"Bemerkung zur Englischnote",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) {
+             englischBemerkung(o, pos, l ? "Englisch vom Laptop" : "Englisch aus der Zentrale");
+         },
+         [](Zusammenfuehren& t, int pos) {
+             bool defekt = true;
+             const QString text = englischGelesen(t.g, t.dlg, pos, &defekt);
+             return defekt ? QStringLiteral("defekt") : text;
+         },
+         "Englisch bisher", "Englisch vom Laptop", "Englisch aus der Zentrale", "Englisch vom Laptop",
+         "Englisch aus der Zentrale"},
+        {"Bausteine der Bemerkung 1",
+         [](Zusammenfuehren&, const QString& o, int pos, bool l) {
+             feldSetzen(o, pos, [l](S& s) {
+                 QByteArray zd = s.bytes(S::ZEUGNISDATEN);
+                 zd.replace(S::Z_BEM1LISTE.pos - 1, 3, int16(l ? 2 : 3) + '0');
+                 s.setBytes(S::ZEUGNISDATEN, zd);
+             });
+         },
+         [](Zusammenfuehren& t, int pos) {
+             return QString::number(VerweisPosition(t.zentral(pos).zeugnisdaten(S::Z_BEM1LISTE), 1));
+         },
+         "1", "2", "3", "Bausteine BBB", "Bausteine CCC"},
+    };
+    return f;
+}
+
+} // namespace
+
+// Each part of a pupil by his three states (what he went out with, the centre now, what came
+// back), compared by what a person sees: for pupils never saved before the export, whose first
+// save on either side rewrites forms nobody sees, and for pupils saved before. Each pupil of the
+// class is one row: a field or part changed on neither side, on one, on both to the same value,
+// on both to different values (his question names that field with both values, and nothing
+// else; the answer decides it), or on each side another one (both kept, no question). Nothing
+// any side changed is lost, and the closing message says per pupil where each part came from.
+TEST_F(Zusammenfuehren, EachPartComesFromTheSideThatChangedIt)
+{
+    enum Fall { Keiner, Lehrer, Zentrale, BeideGleich, BeideVerschieden, Verschiedene };
+    struct Zeile {
+        int feld;
+        Fall fall;
+        int anderes = -1;                   // the field the centre changed besides (or instead)
+        MsgAnswer antwort = MsgAnswer::Ok;  // BeideVerschieden: to the question
+    };
+    const char* fallNamen[] = {"neither", "teacher", "centre", "both alike", "both differently", "each another"};
+    const QList<Feld>& fs = felder();
+    QList<Zeile> zeilen; // pupil k + 1
+    for (int x = 0; x < fs.size(); ++x) {
+        zeilen << Zeile{x, Keiner} << Zeile{x, Lehrer} << Zeile{x, Zentrale} << Zeile{x, BeideGleich}
+               << Zeile{x, BeideVerschieden, -1, MsgAnswer::Yes} << Zeile{x, BeideVerschieden, -1, MsgAnswer::No}
+               << Zeile{x, BeideVerschieden, int((x + 1) % fs.size()), MsgAnswer::Yes};
+        for (int y = 0; y < fs.size(); ++y)
+            if (y != x)
+                zeilen << Zeile{x, Verschiedene, y};
+    }
+    for (bool gespeichert : {false, true}) {
+        SCOPED_TRACE(gespeichert ? "saved before" : "never saved");
+        beginnen(int(zeilen.size()), gespeichert);
+        if (HasFatalFailure())
+            return;
+        dlg->clear();
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const Zeile& z = zeilen[k];
+            const Feld& f = fs[z.feld];
+            const int pos = k + 1;
+            // The teacher saves the pupil in the entry window (with no change in the first row),
+            // the centre changes the birthplace in the pupil editor, which writes that field
+            // alone, and everything else in the entry window; a side that changes nothing does
+            // not touch him.
+            if (z.fall != Zentrale)
+                speichern(lehrer, pos, [&] {
+                    if (z.fall != Keiner)
+                        f.setzen(*this, lehrer, pos, true);
+                });
+            QList<int> zentralFelder;
+            if (z.fall != Keiner && z.fall != Lehrer && z.fall != Verschiedene)
+                zentralFelder << z.feld;
+            if (z.anderes >= 0)
+                zentralFelder << z.anderes;
+            for (int feld : zentralFelder) {
+                const auto aendern = [&] { fs[feld].setzen(*this, daten, pos, z.fall == BeideGleich); };
+                if (feld == 0)
+                    aendern();
+                else
+                    speichern(daten, pos, aendern);
+            }
+            if (z.fall == BeideVerschieden)
+                dlg->answerMessage(z.antwort);
+        }
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        // Every central state replaced is kept in the backup folder.
+        const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+        ASSERT_EQ(sicherungen.size(), 1);
+        const QString sicherung = daten + sicherungen[0] + "/";
+        EXPECT_EQ(lesen(sicherung + "DZSN.DAT"), vorher.value("DZSN.DAT"));
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+            if (!QFileInfo::exists(daten + it.key()) || lesen(daten + it.key()) != it.value())
+                EXPECT_EQ(lesen(sicherung + it.key()), it.value()) << it.key().toStdString();
+        const QList<MessageRequest> meldungen = dlg->messages();
+        QList<MessageRequest> fragen;
+        for (const MessageRequest& m : meldungen)
+            if (m.icon == MsgIcon::Question)
+                fragen << m;
+        const QStringList schluss = meldungen.last().text.split("\r\n");
+        auto zeileMit = [&schluss](const QString& anfang) {
+            for (const QString& z : schluss)
+                if (z.startsWith(anfang))
+                    return z;
+            return QString();
+        };
+        int frage = 0;
+        int gleich = 0;
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const Zeile& z = zeilen[k];
+            const Feld& f = fs[z.feld];
+            const int pos = k + 1;
+            SCOPED_TRACE(name(pos).toStdString() + ": " + f.name + " / " + fallNamen[z.fall]
+                         + (z.anderes >= 0 ? std::string(" / centre: ") + fs[z.anderes].name : "")
+                         + (z.fall == BeideVerschieden ? " / answer " + std::to_string(int(z.antwort)) : ""));
+            // A question only for a field both sides changed to different values, naming it
+            // with both values and nothing else.
+            if (z.fall == BeideVerschieden) {
+                ASSERT_LT(frage, fragen.size());
+                const MessageRequest& m = fragen[frage++];
+                EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + f.name + ": Zentraldatei " + f.zentralFrage
+                                            + ", Klassenleiter " + f.lehrerFrage + "\r\n\r\n"))
+                    << m.text.toStdString();
+                // The centre's change besides comes in either way, and is said to.
+                const QString nur = z.anderes >= 0 ? QString("Was nur eine Seite geändert hat, wird auf jeden Fall "
+                                                             "übernommen (aus der Zentraldatei: ")
+                                                         + fs[z.anderes].name + ")."
+                                                   : QString("Was nur eine Seite");
+                EXPECT_EQ(m.text.contains(nur), z.anderes >= 0) << m.text.toStdString();
+                for (int y = 0; y < fs.size(); ++y)
+                    if (y != z.feld && y != z.anderes)
+                        EXPECT_FALSE(m.text.contains(fs[y].name)) << m.text.toStdString();
+                EXPECT_FALSE(m.text.contains("Note im")) << m.text.toStdString();
+                EXPECT_EQ(m.defaultButton, 3);
+                const QString gewaehlt = (z.antwort == MsgAnswer::Yes ? "Fassung des Klassenleiters" : "Fassung der Zentraldatei")
+                                         + QString(" gewählt für ") + f.name;
+                EXPECT_EQ(schluss.count(name(pos) + ": "
+                                        + (z.anderes >= 0 ? QString("zusammengeführt – aus der Zentraldatei ") + fs[z.anderes].name + "; "
+                                                          : QString())
+                                        + gewaehlt),
+                          1);
+            }
+            for (const MessageRequest& m : fragen)
+                if (z.fall != BeideVerschieden)
+                    EXPECT_FALSE(m.text.contains(name(pos))) << m.text.toStdString();
+            // The closing message: where he came from, naming only what changed.
+            switch (z.fall) {
+            case Keiner:
+            case BeideGleich:
+                ++gleich;
+                for (const QString& l : schluss)
+                    EXPECT_FALSE(l.contains(name(pos))) << l.toStdString();
+                break;
+            case Lehrer:
+                EXPECT_TRUE(zeileMit("Aus den Daten des Klassenleiters übernommen: ").contains(name(pos)));
+                break;
+            case Zentrale:
+                EXPECT_TRUE(zeileMit("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: ").contains(name(pos)));
+                break;
+            case BeideVerschieden: break;
+            case Verschiedene:
+                EXPECT_EQ(zeileMit(name(pos) + ": "), name(pos) + ": zusammengeführt – vom Klassenleiter " + f.name
+                                                           + "; aus der Zentraldatei " + fs[z.anderes].name);
+                break;
+            }
+        }
+        EXPECT_EQ(frage, fragen.size());
+        EXPECT_EQ(zeileMit("Auf beiden Seiten gleich: "), QStringLiteral("Auf beiden Seiten gleich: %1 Schüler").arg(gleich));
+        // Each field of each pupil: what the side that changed it wrote, else as it went out.
+        for (int k = 0; k < zeilen.size(); ++k) {
+            const Zeile& z = zeilen[k];
+            const int pos = k + 1;
+            for (int x = 0; x < fs.size(); ++x) {
+                const bool vomLehrer = x == z.feld
+                                       && (z.fall == Lehrer || z.fall == BeideGleich || z.fall == Verschiedene
+                                           || (z.fall == BeideVerschieden && z.antwort == MsgAnswer::Yes));
+                const bool vonZentrale = (x == z.feld && (z.fall == Zentrale || (z.fall == BeideVerschieden && z.antwort == MsgAnswer::No)))
+                                         || x == z.anderes;
+                const QString erwartet = vomLehrer ? fs[x].lehrerWert : vonZentrale ? fs[x].zentralWert : fs[x].ausgegeben;
+                EXPECT_EQ(fs[x].gezeigt(*this, pos), erwartet) << name(pos).toStdString() << ": " << fs[x].name << " / "
+                                                                << fs[z.feld].name << " " << fallNamen[z.fall];
+            }
+        }
+        zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
     }
 }
 
-// Cancelling the question reads nothing.
+// Parts that hold their meaning only together come from one side together: the grades with
+// the subject table and report kind they are read by, an average with the grades it is computed
+// from, an elective's grade with the elective. A table changed on one side and a grade on the
+// other is one question naming what differs of them; grades changed on both sides under the
+// same table merge, unless each side's average went with its own grades.
+TEST_F(Zusammenfuehren, GradesGoWithTheirSubjectTableAndKind)
+{
+    using S = SchuelerSatz;
+    const QString durchschnitt = QStringLiteral("F%1").arg(S::DURCHSCHNITT);
+    auto noten = [](const QString& o, int pos, const QString& tabelle, const QString& n, const QString& schnitt = {}) {
+        feldSetzen(o, pos, [&](S& s) {
+            s.setZeugnisdaten(S::Z_FAECHERSPIEG, tabelle);
+            QString alle = s.zeugnisdaten(S::Z_NOTEN);
+            alle.replace(0, n.size(), n);
+            s.setZeugnisdaten(S::Z_NOTEN, alle);
+            if (!schnitt.isEmpty())
+                s.setText(S::DURCHSCHNITT, schnitt);
+        });
+    };
+    struct Zeile {
+        const char* was;
+        std::function<void(Zusammenfuehren&)> lehrerAendert, zentraleAendert; // pupil `pos`
+        QStringList gefragt; // the question's lines; none: no question
+        QString tabelle, noten, ort; // the central data afterwards (the teacher's version chosen)
+    };
+    const QList<Zeile> zeilen = {
+        {"table on the laptop, grade centrally",
+         [&](Zusammenfuehren& t) { noten(t.lehrer, 1, "M06", "2332"); }, [&](Zusammenfuehren& t) { noten(t.daten, 1, "M05", "2423"); },
+         {"Fächerspiegel: Zentraldatei M05, Klassenleiter M06", "Note Mathematik: Zentraldatei 4, Klassenleiter 3",
+          "Note Englisch: Zentraldatei 2, Klassenleiter 3", "Note Sport: Zentraldatei 3, Klassenleiter 2"},
+         "M06", "2332", "Lindenau"},
+        {"different grades under the same table", [&](Zusammenfuehren& t) { noten(t.lehrer, 2, "M05", "21"); },
+         [&](Zusammenfuehren& t) { noten(t.daten, 2, "M05", "5"); }, {}, "M05", "5123", "Lindenau"},
+        {"different grades, each side's average",
+         [&](Zusammenfuehren& t) { noten(t.lehrer, 3, "M05", "21", "2,25"); },
+         [&](Zusammenfuehren& t) { noten(t.daten, 3, "M05", "5", "3,25"); },
+         {"Note Deutsch: Zentraldatei 5, Klassenleiter 2", "Note Mathematik: Zentraldatei 3, Klassenleiter 1",
+          "Notendurchschnitt: Zentraldatei 3,25, Klassenleiter 2,25"},
+         "M05", "2123", "Lindenau"},
+        {"table on the laptop, another field centrally", [&](Zusammenfuehren& t) { noten(t.lehrer, 4, "M06", "2332"); },
+         [&](Zusammenfuehren& t) { felder()[0].setzen(t, t.daten, 4, false); }, {}, "M06", "2332", "Zentralstadt"},
+    };
+    beginnen(int(zeilen.size()), true);
+    if (HasFatalFailure())
+        return;
+    for (int k = 0; k < zeilen.size(); ++k) {
+        zeilen[k].lehrerAendert(*this);
+        zeilen[k].zentraleAendert(*this);
+        if (!zeilen[k].gefragt.isEmpty())
+            dlg->answerMessage(MsgAnswer::Yes);
+    }
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    QStringList fragen;
+    for (const MessageRequest& m : dlg->messages())
+        if (m.icon == MsgIcon::Question)
+            fragen << m.text;
+    int frage = 0;
+    for (int k = 0; k < zeilen.size(); ++k) {
+        const Zeile& z = zeilen[k];
+        SCOPED_TRACE(z.was);
+        if (!z.gefragt.isEmpty()) {
+            ASSERT_LT(frage, fragen.size());
+            const QString& f = fragen[frage++];
+            EXPECT_TRUE(f.contains("\r\n" + name(k + 1) + "\r\n\r\n" + z.gefragt.join("\r\n") + "\r\n")) << f.toStdString();
+        }
+        const SchuelerSatz s = zentral(k + 1);
+        EXPECT_EQ(s.zeugnisdaten(S::Z_FAECHERSPIEG).trimmed(), z.tabelle);
+        EXPECT_EQ(s.zeugnisdaten(S::Z_NOTEN).left(Faecher), z.noten);
+        EXPECT_EQ(s.wert(S::GEBURTSORT), z.ort);
+    }
+    EXPECT_EQ(frage, fragen.size());
+}
+
+// The checksums an older export wrote are read as well: of each part's stored bytes, or of the
+// whole pupil only. A side whose bytes are what went out did not change a part; where both
+// sides' bytes differ, a part both show alike is no question. So with the parts' bytes the
+// first trip of a term asks nothing about a pupil whose grade the centre changed and whose
+// remark the teacher wrote, each with his first save; with the whole only, the question names
+// just the two parts that differ, with their values.
+TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
+{
+    for (StandForm form : {StandForm::Bytes, StandForm::Ganz}) {
+        SCOPED_TRACE(form == StandForm::Bytes ? "parts by bytes" : "whole only");
+        beginnen(3, false);
+        if (HasFatalFailure())
+            return;
+        const Bemerkungsverzeichnis dateien(daten);
+        const QByteArray dz = lesen(daten + "DZSN.DAT"), bempers = lesen(daten + "BEMPERS.DAT");
+        QStringList zeilen;
+        for (int pos = 1; pos <= 3; ++pos) {
+            const QByteArray roh = dz.mid((pos - 1) * 653, 653);
+            SchuelerStand st = SchuelerStandNachBytes(roh, bempers, dateien, "5a", pos);
+            if (form == StandForm::Ganz) {
+                st.form = StandForm::Ganz;
+                st.teile.clear();
+            }
+            zeilen << AuszugStandZeile(satz(roh).zahl(SchuelerSatz::SCHUELERNR), st);
+        }
+        schreiben(lehrer + "AUSZUG.SUM", TextZeilen(zeilen));
+        const Feld& note = felder()[1];
+        const Feld& bemerkung = felder()[3];
+        const Feld& ort = felder()[0];
+        speichern(daten, 1, [&] { note.setzen(*this, daten, 1, false); });
+        speichern(lehrer, 1, [&] { bemerkung.setzen(*this, lehrer, 1, true); });
+        speichern(daten, 2, [&] { ort.setzen(*this, daten, 2, false); });
+        speichern(lehrer, 2, [&] { ort.setzen(*this, lehrer, 2, true); });
+        speichern(lehrer, 3, [&] { ort.setzen(*this, lehrer, 3, true); });
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        for (int i = 0; i < (form == StandForm::Bytes ? 1 : 2); ++i)
+            dlg->answerMessage(MsgAnswer::Yes);
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        QStringList fragen;
+        for (const MessageRequest& m : dlg->messages())
+            if (m.icon == MsgIcon::Question)
+                fragen << m.text;
+        const QString zweiter = "\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n\r\n";
+        if (form == StandForm::Bytes) {
+            ASSERT_EQ(fragen.size(), 1);
+            EXPECT_TRUE(fragen[0].contains(zweiter)) << fragen[0].toStdString();
+            EXPECT_EQ(note.gezeigt(*this, 1), note.zentralWert);
+        } else {
+            ASSERT_EQ(fragen.size(), 2);
+            EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei 4, Klassenleiter 3\r\n"
+                                           "Bemerkungstext 1: Zentraldatei Bisher, Klassenleiter Vom Laptop\r\n\r\n"))
+                << fragen[0].toStdString();
+            EXPECT_TRUE(fragen[1].contains(zweiter)) << fragen[1].toStdString();
+            EXPECT_EQ(note.gezeigt(*this, 1), note.ausgegeben);
+        }
+        for (const QString& f : fragen)
+            for (const char* nie : {"Note im", "Sportbefreiung", "Bausteine", "Name03"})
+                EXPECT_FALSE(f.contains(nie)) << f.toStdString();
+        EXPECT_EQ(bemerkung.gezeigt(*this, 1), bemerkung.lehrerWert);
+        EXPECT_EQ(ort.gezeigt(*this, 2), ort.lehrerWert);
+        EXPECT_EQ(ort.gezeigt(*this, 3), ort.lehrerWert);
+    }
+}
+
+// The class's first and last pupils with remark files changed on the laptop (one rewritten, one
+// new): their remarks come back, whether the teacher alone changed them or the centre changed
+// something else of them meanwhile.
+TEST_F(Zusammenfuehren, TheFirstAndLastPupilsRemarksComeBack)
+{
+    for (bool zentralGeaendert : {false, true}) {
+        SCOPED_TRACE(zentralGeaendert ? "merged with a central change" : "the teacher's alone");
+        beginnen(5, false);
+        if (HasFatalFailure())
+            return;
+        const Feld& note = felder()[1];
+        for (int pos : {1, 5}) {
+            speichern(lehrer, pos, [&] {
+                schreiben(datei(lehrer, pos), "{\\rtf1 Neu vom Laptop}");
+                schreiben(lehrer + QStringLiteral("J_5a_%1_%2_2.RTF").arg(pos).arg(familienname(pos)), "{\\rtf1 Zweites Feld}");
+            });
+            if (zentralGeaendert)
+                speichern(daten, pos, [&] { note.setzen(*this, daten, pos, false); });
+        }
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        for (const MessageRequest& m : dlg->messages())
+            EXPECT_NE(m.icon, MsgIcon::Question) << m.text.toStdString();
+        for (int pos : {1, 5}) {
+            SCOPED_TRACE(pos);
+            EXPECT_EQ(lesen(datei(daten, pos)), "{\\rtf1 Neu vom Laptop}");
+            EXPECT_EQ(lesen(daten + QStringLiteral("J_5a_%1_%2_2.RTF").arg(pos).arg(familienname(pos))), "{\\rtf1 Zweites Feld}");
+            EXPECT_EQ(note.gezeigt(*this, pos), zentralGeaendert ? note.zentralWert : note.ausgegeben);
+        }
+        for (int pos = 2; pos <= 4; ++pos)
+            EXPECT_EQ(lesen(datei(daten, pos)), "{\\rtf1 Bisher}");
+    }
+}
+
+// "Abbrechen", the default of each question, reads nothing, at the second of two questions as
+// at the first, and says so.
 TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
 {
-    ausgeben();
-    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
-    const QMap<QString, QByteArray> vorher = stand(daten);
-    EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
-    EXPECT_EQ(dlg->lastMessage().captions.value(2), "Abbrechen");
-    EXPECT_EQ(stand(daten), vorher);
-    EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    const QMap<QString, QByteArray> ausgangslage = stand(daten);
+    for (int abgebrochen : {1, 2}) {
+        SCOPED_TRACE(abgebrochen);
+        neuBeginnen(ausgangslage);
+        if (HasFatalFailure())
+            return;
+        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+        zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+        aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
+        zentralAendern(5, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierstadt"); });
+        aendern(1, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        const QMap<QString, QByteArray> vorher = stand(daten);
+        dlg->clear();
+        if (abgebrochen == 2)
+            dlg->answerMessage(MsgAnswer::Yes);
+        EXPECT_FALSE(KlasseEinlesen(g, lehrer)); // the question's default is Abbrechen
+        const QList<MessageRequest> m = dlg->messages();
+        ASSERT_EQ(m.size(), abgebrochen + 1);
+        EXPECT_EQ(m[abgebrochen - 1].captions.value(2), "Abbrechen");
+        EXPECT_EQ(m[abgebrochen - 1].defaultButton, 3);
+        EXPECT_EQ(m.last().text, "Das Einlesen der Klasse 5a wurde abgebrochen.\r\nEs wurde nichts eingelesen.");
+        EXPECT_EQ(m.last().icon, MsgIcon::Information);
+        EXPECT_EQ(stand(daten), vorher);
+        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+    }
 }
 
 // Without usable checksums of the export the warning says what is missing and offers
@@ -977,11 +1455,15 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
 
         dlg->clear();
         EXPECT_FALSE(KlasseEinlesen(g, lehrer));
-        ASSERT_EQ(dlg->messages().size(), 1);
+        ASSERT_EQ(dlg->messages().size(), 2);
         const MessageRequest warnung = dlg->messages()[0];
         EXPECT_EQ(warnung.icon, MsgIcon::Warning);
         EXPECT_TRUE(warnung.text.contains("AUSZUG.SUM")) << warnung.text.toStdString();
         EXPECT_TRUE(warnung.text.contains(f.grund)) << warnung.text.toStdString();
+        // It names the pupils whose central state differs from the returned one, no other.
+        EXPECT_TRUE(warnung.text.contains("\r\nIn der Zentraldatei anders als in den zurückgegebenen Daten: Adler, Anna\r\n"))
+            << warnung.text.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.endsWith("Es wurde nichts eingelesen.")) << dlg->lastMessage().text.toStdString();
         EXPECT_EQ(warnung.buttons, MsgButtons::OkCancel);
         EXPECT_EQ(warnung.captions, QStringList({"Einlesen", "Abbrechen"}));
         EXPECT_EQ(warnung.defaultButton, 2);
@@ -991,6 +1473,9 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
         dlg->clear();
         dlg->answerMessage(MsgAnswer::Ok);
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+        EXPECT_TRUE(dlg->lastMessage().text.contains("\r\nOhne Prüfsummen ganz aus den Daten des Klassenleiters übernommen, "
+                                                     "die abweichende Fassung der Zentraldatei ersetzt: Adler, Anna\r\n"))
+            << dlg->lastMessage().text.toStdString();
         EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
         EXPECT_FALSE(QFile::exists(daten + "J_5a_2_Adler_2.RTF"));
         const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
@@ -1014,145 +1499,6 @@ TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEve
     EXPECT_EQ(stand(daten), vorher);
 }
 
-// Each pupil by his three states, for each part of him (record, remark file, remark line):
-// what he went out with, what the central data set holds now, and what came back. Changed on
-// neither side or on one: no question, and that side's version stands. Changed on both: he is
-// named in a question of his own with what each side changed, and comes whole from the side
-// chosen; "Abbrechen", the default, reads nothing. In every run Meier is changed by the
-// teacher only and Zander centrally only: neither is ever asked about, neither change is lost.
-TEST_F(KlasseZurueck, ThreeStatesDecideEachPupilsSide)
-{
-    englischBemerkung(daten, 4, "Adler alt");
-    schreiben(daten + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler alt}");
-    const QMap<QString, QByteArray> ausgangslage = stand(daten);
-    struct Teil {
-        const char* was;
-        std::function<void(KlasseZurueck&)> lehrerAendert, zentraleAendert;
-        const char* lehrerName; // how the question names each side's change
-        const char* zentralName;
-    };
-    const Teil teile[] = {
-        {"record",
-         [](KlasseZurueck& t) { t.aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); }); },
-         [](KlasseZurueck& t) {
-             t.zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
-         },
-         "Geburtsort", "Geburtsort"},
-        {"remark file", [](KlasseZurueck& t) { schreiben(t.lehrer + "J_5a_2_Adler_1.RTF", "{\\rtf1 Adler vom Laptop}"); },
-         [](KlasseZurueck& t) { schreiben(t.daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}"); },
-         "Bemerkungstext 1", "Bemerkungstext 2"},
-        {"remark line", [](KlasseZurueck& t) { englischBemerkung(t.lehrer, 2, "Adler vom Laptop"); },
-         [](KlasseZurueck& t) { englischBemerkung(t.daten, 4, "Adler zentral"); }, "persönliche Bemerkungszeilen",
-         "persönliche Bemerkungszeilen"},
-    };
-    enum Fall { Keine, Lehrer, Zentrale, Beide };
-    struct Lauf {
-        Fall fall;
-        MsgAnswer antwort; // to Adler's question, when there is one
-    };
-    const Lauf laeufe[] = {{Keine, MsgAnswer::Cancel},     {Lehrer, MsgAnswer::Cancel}, {Zentrale, MsgAnswer::Cancel},
-                           {Beide, MsgAnswer::Yes},        {Beide, MsgAnswer::No},      {Beide, MsgAnswer::Cancel}};
-    const char* fallNamen[] = {"neither", "teacher only", "centre only", "both"};
-    for (const Teil& t : teile) {
-        for (const Lauf& l : laeufe) {
-            SCOPED_TRACE(std::string(t.was) + " / " + fallNamen[l.fall] + " / answer " + std::to_string(int(l.antwort)));
-            neuBeginnen(ausgangslage);
-            if (HasFatalFailure())
-                return;
-            const QMap<QString, QByteArray> ausgegeben = stand(lehrer);
-            aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
-            zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
-            if (l.fall == Lehrer || l.fall == Beide)
-                t.lehrerAendert(*this);
-            if (l.fall == Zentrale || l.fall == Beide)
-                t.zentraleAendert(*this);
-            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-            const QByteArray lehrerAdler = lesen(lehrer + "DZSN.DAT").mid(653, 653);
-            const QByteArray zentralAdler = zentralerSatz(4);
-            bool defekt = true;
-            const QString lehrerEnglisch = [&] {
-                VlGlobal t2;
-                t2.DatPfad = lehrer;
-                t2.AktSchueler.setRoh(lehrerAdler);
-                return LadeBempers(t2).trimmed();
-            }();
-            const QString zentralEnglisch = englischGelesen(g, dlg, 4, &defekt);
-            const QMap<QString, QByteArray> lehrerDateien = bemerkungenVon(lehrer, "J_5a_2_");
-            const QMap<QString, QByteArray> zentralDateien = bemerkungenVon(daten, "J_5a_2_");
-            const QMap<QString, QByteArray> vorher = stand(daten);
-
-            dlg->clear();
-            if (l.fall == Beide)
-                dlg->answerMessage(l.antwort);
-            const bool eingelesen = KlasseEinlesen(g, lehrer);
-            const QList<MessageRequest> meldungen = dlg->messages();
-            QList<MessageRequest> fragen;
-            for (const MessageRequest& m : meldungen)
-                if (m.icon == MsgIcon::Question)
-                    fragen << m;
-            if (l.fall != Beide) {
-                EXPECT_TRUE(fragen.isEmpty()) << fragen.value(0).text.toStdString();
-            } else {
-                ASSERT_EQ(fragen.size(), 1);
-                const MessageRequest& f = fragen[0];
-                EXPECT_TRUE(f.text.startsWith("Schüler 1 von 1, die nach der Ausgabe der Klasse 5a vom Klassenleiter und "
-                                              "in der Zentraldatei geändert wurden:\r\nAdler, Anna\r\n"))
-                    << f.text.toStdString();
-                EXPECT_TRUE(f.text.contains(QString("\r\nVom Klassenleiter geändert: ") + t.lehrerName + "\r\n"))
-                    << f.text.toStdString();
-                EXPECT_TRUE(f.text.contains(QString("\r\nIn der Zentraldatei geändert: ") + t.zentralName + "\r\n"))
-                    << f.text.toStdString();
-                EXPECT_EQ(f.captions, QStringList({"Fassung des Klassenleiters", "Fassung der Zentraldatei", "Abbrechen"}));
-                EXPECT_EQ(f.defaultButton, 3);
-                for (const char* andere : {"Meier", "Zander"})
-                    EXPECT_FALSE(f.text.contains(andere)) << f.text.toStdString();
-            }
-            if (l.fall == Beide && l.antwort == MsgAnswer::Cancel) {
-                EXPECT_FALSE(eingelesen);
-                EXPECT_EQ(stand(daten), vorher);
-                EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
-                continue;
-            }
-            ASSERT_TRUE(eingelesen) << dlg->lastMessage().text.toStdString();
-            // Adler whole from one side: the teacher's when only the teacher changed him or
-            // his version was chosen, else the central one, untouched.
-            const bool vomLehrer = l.fall == Lehrer || (l.fall == Beide && l.antwort == MsgAnswer::Yes);
-            if (vomLehrer)
-                adlerGanz(*this, lehrerAdler, true, lehrerEnglisch, lehrerDateien);
-            else
-                adlerGanz(*this, zentralAdler, false, zentralEnglisch, zentralDateien);
-            // The one-sided changes of the others, whatever was asked.
-            EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
-            EXPECT_EQ(satz(zentralerSatz(2)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Zanderhausen");
-            zeilenStimmen(lesen(daten + "BEMPERS.DAT"), lesen(daten + "DZSN.DAT"));
-            EXPECT_EQ(stand(lehrer).value("AUSZUG.SUM"), ausgegeben.value("AUSZUG.SUM"));
-        }
-    }
-}
-
-// The checksums of an older export hold no parts: a pupil changed on both sides is still
-// asked about, the question naming where the two versions differ.
-TEST_F(KlasseZurueck, AnOlderExportsChecksumsTellWhereTheVersionsDiffer)
-{
-    ausgeben();
-    QStringList zeilen = TextZeilenLesen(lesen(lehrer + "AUSZUG.SUM"));
-    for (QString& z : zeilen)
-        z = z.section(QLatin1Char(';'), 0, 1);
-    schreiben(lehrer + "AUSZUG.SUM", TextZeilen(zeilen));
-    aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-    zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
-    aendern(3, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Meierdorf"); });
-    dlg->answerMessage(MsgAnswer::Yes);
-    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-    ASSERT_GE(dlg->messages().size(), 2);
-    const MessageRequest frage = dlg->messages()[0];
-    EXPECT_EQ(frage.icon, MsgIcon::Question);
-    EXPECT_TRUE(frage.text.contains("\r\nAdler, Anna\r\n\r\nDie Fassungen unterscheiden sich in: Geburtsort\r\n"))
-        << frage.text.toStdString();
-    EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-    EXPECT_EQ(satz(zentralerSatz(5)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Meierdorf");
-}
-
 // The closing message names the pupils taken from each side and the folder that keeps the
 // replaced central data.
 TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
@@ -1172,7 +1518,8 @@ TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
               "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"
               "\r\nAus den Daten des Klassenleiters übernommen: Meier, Max"
               "\r\nNur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: Zander, Zoe"
-              "\r\nAuf beiden Seiten geändert, Fassung der Zentraldatei gewählt: Adler, Anna"
+              "\r\nAuf beiden Seiten geändert:"
+              "\r\nAdler, Anna: Fassung der Zentraldatei gewählt für Geburtsort"
               "\r\n\r\nDie ersetzten Daten der Zentraldatei sind im Ordner " + ordner + " aufbewahrt.");
     EXPECT_EQ(dlg->lastMessage().icon, MsgIcon::Information);
 
@@ -1184,7 +1531,8 @@ TEST_F(KlasseZurueck, TheClosingMessageNamesEachSideAndTheBackupFolder)
     EXPECT_EQ(dlg->lastMessage().text,
               "Zeugnisdaten der Klasse 5a wurden in die Zentraldatei eingelesen.\r\n"
               "\r\nNur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: Zander, Zoe"
-              "\r\nAuf beiden Seiten geändert, Fassung der Zentraldatei gewählt: Adler, Anna"
+              "\r\nAuf beiden Seiten geändert:"
+              "\r\nAdler, Anna: Fassung der Zentraldatei gewählt für Geburtsort"
               "\r\nAuf beiden Seiten gleich: 1 Schüler\r\n\r\nIn der Zentraldatei wurde nichts ersetzt.");
 }
 
@@ -1253,7 +1601,7 @@ TEST_F(KlasseZurueck, RemarkFilesOfNoPupilStayBehindAndAreNamed)
 
 // What changed of a pupil, named for the user: a field by its name, a grade by the subject of
 // its place in his subject table, a remark file of another report kind than his own with
-// that kind, his lines; a name two parts share stands once.
+// that kind; a name two parts share stands once.
 TEST(TeilNamen, EachPartByItsName)
 {
     QTemporaryDir tmp;
@@ -1262,20 +1610,22 @@ TEST(TeilNamen, EachPartByItsName)
     b.fach("020", "M", "Mathematik");
     b.faecherspiegel("G5", "Gymnasium 5", {"D", "M"});
     ASSERT_TRUE(b.schreiben(tmp.path() + "/"));
-    const TeilNamen namen(tmp.path());
+    const Schuelersicht sicht(tmp.path(), {});
+    const TeilNamen namen(sicht);
     SchuelerSatz s;
     s.setZeugnisdaten(SchuelerSatz::Z_ZEUGNISART, "J");
     s.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "G5");
     SchuelerSatz ohneTabelle = s;
     ohneTabelle.setZeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG, "XX");
     const QString geburtsort = QStringLiteral("F%1").arg(SchuelerSatz::GEBURTSORT);
+    const QString englisch = QStringLiteral("F%1").arg(SchuelerSatz::ENGLBEMERKUNG);
     struct Fall {
         QStringList schluessel;
         const SchuelerSatz& schueler;
         QStringList erwartet;
     };
     const Fall faelle[] = {
-        {{"L", "BJ1", "N2", geburtsort}, s, {"Geburtsort", "Note Mathematik", "Bemerkungstext 1", "persönliche Bemerkungszeilen"}},
+        {{englisch, "BJ1", "N2", geburtsort}, s, {"Geburtsort", "Note Mathematik", "Bemerkung zur Englischnote", "Bemerkungstext 1"}},
         {{"N3", "BZ0"}, s, {"Note im 3. Fach", "Bemerkungstext 0 (Zeugnisart Z)"}},
         {{"N1"}, ohneTabelle, {"Note im 1. Fach"}},
         {{"Z35", "Z50"}, s, {"Noten der Wahlpflichtfächer"}},
@@ -1284,38 +1634,47 @@ TEST(TeilNamen, EachPartByItsName)
         EXPECT_EQ(namen.namen(f.schluessel, f.schueler), f.erwartet) << f.schluessel.join(",").toStdString();
 }
 
-// Every byte of a pupil's record lies in exactly one of his parts, so that whatever a side
-// changed is named: a changed byte changes the whole and one part of the record. The record
-// numbers of his remark lines are no part of him (a read-back puts the lines elsewhere).
-TEST(SchuelerStand, EachByteOfTheRecordLiesInOnePart)
+// Every byte of a pupil's record lies in at most one part, the spare fields in none, so that a
+// side's change of a byte is named by the one part that shows it: changed, it changes no other
+// part. Every part shows some byte, and has a name.
+TEST(SchuelerAnsicht, EachByteOfTheRecordLiesInThePartThatShowsIt)
 {
     QTemporaryDir leer;
     const Bemerkungsverzeichnis keine(leer.path());
-    const TeilNamen namen(leer.path());
+    const Schuelersicht sicht(leer.path(), {});
+    const TeilNamen namen(sicht);
     // Blanks throughout: the second remark's count (a blank is 32) gives it every slot.
     const QByteArray satz(SchuelerSatz::Laenge, ' ');
-    const QVector<int> zeilenPlaetze = BemerkungszeilenSlots(satz);
-    ASSERT_FALSE(zeilenPlaetze.isEmpty());
-    const SchuelerStand vorher = SchuelerStandBilden(satz, {}, keine, "5a", 1);
+    const SchuelerAnsicht vorher = SchuelerAnsichtBilden(satz, {}, keine, "5a", 1, sicht);
     SchuelerSatz s;
     ASSERT_TRUE(s.setRoh(satz));
+    QSet<QString> gesehen;
     for (int i = 0; i < SchuelerSatz::Laenge; ++i) {
-        QByteArray anders = satz;
-        anders[i] = 'x';
-        const SchuelerStand nachher = SchuelerStandBilden(anders, {}, keine, "5a", 1);
-        bool zeilennummer = false;
-        for (int slot : zeilenPlaetze)
-            zeilennummer = zeilennummer || i == slot || i == slot + 1;
-        if (zeilennummer) {
-            EXPECT_EQ(nachher.abdruck, vorher.abdruck) << "byte " << i;
-            continue;
+        // A letter, a count of nothing and of one line, the mark of the pupil's own text.
+        for (char c : {'x', '\0', '\1', 'J'}) {
+            QByteArray anders = satz;
+            anders[i] = c;
+            const SchuelerAnsicht nachher = SchuelerAnsichtBilden(anders, {}, keine, "5a", 1, sicht);
+            QStringList teile;
+            for (auto it = nachher.teile.cbegin(); it != nachher.teile.cend(); ++it)
+                if (!(vorher.teile.value(it.key()) == it.value()))
+                    teile << it.key();
+            EXPECT_EQ(nachher.abdruck == vorher.abdruck, teile.isEmpty()) << "byte " << i;
+            if (teile.isEmpty())
+                continue;
+            ASSERT_EQ(teile, QStringList{SatzTeilAn(i)}) << "byte " << i;
+            gesehen.insert(teile[0]);
         }
-        EXPECT_NE(nachher.abdruck, vorher.abdruck) << "byte " << i;
-        const QStringList teile = GeaenderteTeile(vorher, nachher);
-        ASSERT_EQ(teile.size(), 1) << "byte " << i << ": " << teile.join(",").toStdString();
-        const QStringList genannt = namen.namen(teile, s);
-        ASSERT_EQ(genannt.size(), 1) << "byte " << i;
-        EXPECT_NE(genannt[0], teile[0]) << "byte " << i;
+    }
+    for (auto it = vorher.teile.cbegin(); it != vorher.teile.cend(); ++it) {
+        EXPECT_TRUE(gesehen.contains(it.key())) << it.key().toStdString();
+        EXPECT_NE(namen.name(it.key(), s), it.key()) << it.key().toStdString();
+    }
+    for (int f = 0; f < SchuelerSatz::FeldAnzahl; ++f) {
+        const FeldInfo& info = SchuelerSatz::felder()[f];
+        if (QByteArray(info.name).startsWith("FREI"))
+            for (int i = info.offset; i < info.offset + info.width; ++i)
+                EXPECT_EQ(SatzTeilAn(i), QString()) << info.name;
     }
 }
 

@@ -8,6 +8,11 @@
 #include "Dateistand.h"
 #include "app/MDIZeugn.h"
 #include "app/Hauptmenue.h"
+#include "app/Programm.h"
+#include "../entry/MenueErfassen.h"
+#include "entry/common/ui/Bemerkungsfeld.h"
+#include "entry/secondary/ui/ZeugnJFenster.h"
+#include "platform/richtext/ui/TextControl.h"
 #include "entry/common/ZeugnisSpeichern.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -885,51 +890,76 @@ private slots:
         QCOMPARE(stand(ordner), netzVorher);
     }
 
-    // The question of the read-back as the coordinator sees it, on the program's own boxes on
-    // the 1366x768 screen: two pupils of a demo class changed by the teacher on the laptop and
-    // centrally meanwhile, the returned archive read through the menu's read-back command. Each
-    // is asked about in a box of his own that names what each side changed and fits the
-    // screen; the answers decide each pupil whole. With VELTO_BILDER set to a folder, the
-    // screen is saved there at each box.
+    // Both sides changed class 5/1 in the entry window through the menu, each pupil with his
+    // first save: on the laptop Becker's upper remark and Fischer's mathematics grade, centrally
+    // the mathematics grades of both. Read back through the menu on the program's own boxes:
+    // one question, for Fischer's grade, naming it with both values and nothing else; Becker
+    // comes back merged (the central grade, the teacher's remark) without a question; the
+    // closing message says per pupil what came from which side.
     void beideSeitenGeaendertImFenster()
     {
         Umgebung u;
         VlGlobal& g = u.g;
-        const QString& lehrer = u.lehrer;
-        MDIZeugn w(u.g);
+        const QString quelle = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+        for (const char* n : {"MASKE", "HMSK.dat", "SCHL.DAT", "SCHL.PNT", "F_Einstellung.txt"})
+            if (!QFile::exists(u.prg + n))
+                QVERIFY(QFile::copy(quelle + n, u.prg + n));
+        ProgrammDiensteEinrichten(g);
+        // Each main window of this test in turn: one holds the menu's commands at a time.
+        const QString klasse = QStringLiteral("5/1");
+        QString archiv;
+        {
+            MDIZeugn w(g);
+            imDialog<ZurueckS>([&](ZurueckS* z) {
+                for (int i = 0; i < z->List1->count(); ++i)
+                    if (z->List1->item(i)->text().trimmed() == klasse)
+                        z->List1->setCurrentRow(i);
+                archiv = z->archivPfad();
+                z->Command1->click();
+                z->Command2->click();
+            });
+            w.befehl("menuSystembAus");
+        }
+        u.entpacken(archiv);
         VlGlobal t;
-        const QString archiv = u.aufDemLaptopGeaendert(w, t);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(!archiv.isEmpty());
-        // The teacher has changed a grade of the first pupil and writes the second one's
-        // remark; the coordinator meanwhile another grade of the first and the second's
-        // birthplace.
-        speichern(t, 1, 2, [&](ZeugnisSpeicherung& s) {
-            s.bemerkungen << qMakePair(BemerkungsdateiPfad(t, 2, 1), QByteArray("{\\rtf1 Vom Laptop}"));
+        if (QTest::currentTestFailed() || u.lehrerLaden(t) != LadeErgebnis::Geladen)
+            QFAIL("the class could not be taken to the laptop");
+        // The mathematics box of the pupil's window takes the grade.
+        auto mathe = [](ZeugnJFenster* f, const QString& note) {
+            for (int i = 0; f->note(i); ++i) {
+                if (f->logik().notenKuerzel(i) != QLatin1String("M"))
+                    continue;
+                QLineEdit* box = f->note(i);
+                f->activateWindow();
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, note);
+                QTest::keyClick(box, Qt::Key_Tab);
+                return;
+            }
+            QFAIL("no mathematics box");
+        };
+        const QString bemerkung = QStringLiteral("Lukas hat sich im zweiten Halbjahr sehr verbessert.");
+        QStringList fenster;
+        fenster << velto::testing::ImErfassungsfenster<ZeugnJFenster>(t, klasse, 1, [&](ZeugnJFenster* f) {
+            f->obereBem()->control()->setText(bemerkung);
         });
-        if (QTest::currentTestFailed())
-            return;
+        fenster << velto::testing::ImErfassungsfenster<ZeugnJFenster>(t, klasse, 2, [&](ZeugnJFenster* f) { mathe(f, "1"); });
         QFile::remove(archiv);
         QVERIFY(DatensatzPacken(t, archiv));
         AnwesenheitAbmelden(t);
-        speichern(g, 1, 1, [](ZeugnisSpeicherung& s) { andereNote(s.teile, 1); });
-        speichern(g, 1, 2, [](ZeugnisSpeicherung& s) {
-            s.weitereFelder = [](SchuelerSatz& satz) { satz.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); };
-        });
+        fenster << velto::testing::ImErfassungsfenster<ZeugnJFenster>(g, klasse, 1, [&](ZeugnJFenster* f) { mathe(f, "1"); });
+        fenster << velto::testing::ImErfassungsfenster<ZeugnJFenster>(g, klasse, 2, [&](ZeugnJFenster* f) { mathe(f, "4"); });
         if (QTest::currentTestFailed())
             return;
-        TextListe liste;
-        SchuelerInListe(g, 1, liste);
-        SchuelerLesen(g, 1);
-        const QString erster = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + ", " + g.AktSchueler.wert(SchuelerSatz::RUFNAME);
-        const int ersterNr = g.KlSchuelerSatzNr[1];
-        SchuelerLesen(g, 2);
-        const QString zweiter = g.AktSchueler.wert(SchuelerSatz::FAMILIENNAME) + ", " + g.AktSchueler.wert(SchuelerSatz::RUFNAME);
-        const int zweiterNr = g.KlSchuelerSatzNr[2];
-        const QByteArray lehrerErster = lesen(lehrer + "DZSN.DAT").left(SchuelerSatz::Laenge);
-        const QByteArray zentralZweiter = lesen(g.DatPfad + "DZSN.DAT").mid((zweiterNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
+        QCOMPARE(fenster, QStringList(4, "ZeugnJ"));
+        for (const MessageRequest& m : u.dlg->messages())
+            QVERIFY2(m.icon != MsgIcon::Critical, qPrintable(m.text));
 
+        MDIZeugn w(g);
+        w.resize(QGuiApplication::primaryScreen()->size());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The read-back through the menu, on the program's own boxes.
         setDialogs(&qtDialogs());
         QStringList fragen, fehler;
@@ -939,20 +969,16 @@ private slots:
             imDialog<QMessageBox>([&](QMessageBox* box) {
                 fragen << box->text();
                 fehler << velto::test::Layoutfehler(box);
-                festhalten("einlesefrage-1");
-                imDialog<QMessageBox>([&](QMessageBox* box2) {
-                    fragen << box2->text();
-                    fehler << velto::test::Layoutfehler(box2);
-                    festhalten("einlesefrage-2");
-                    imDialog<QMessageBox>([&](QMessageBox* ende) {
-                        schluss = ende->text();
-                        fehler << velto::test::Layoutfehler(ende);
-                        festhalten("einlesefrage-schluss");
-                        ende->buttons().first()->click();
-                    });
-                    QAbstractButton* zentrale = knopf(box2, "Fassung der Zentraldatei");
-                    QVERIFY(zentrale);
-                    zentrale->click();
+                festhalten("einlesefrage-ein-feld");
+                if (!knopf(box, "Abbrechen")) {
+                    box->buttons().first()->click();
+                    QFAIL(qPrintable("no question came: " + box->text()));
+                }
+                imDialog<QMessageBox>([&](QMessageBox* ende) {
+                    schluss = ende->text();
+                    fehler << velto::test::Layoutfehler(ende);
+                    festhalten("einlesen-schluss-zusammengefuehrt");
+                    ende->buttons().first()->click();
                 });
                 QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
                 QAbstractButton* lehrerKnopf = knopf(box, "Fassung des Klassenleiters");
@@ -964,23 +990,33 @@ private slots:
         w.befehl("menuSystembRueck");
         setDialogs(&u.dlg.dialogs());
 
-        QCOMPARE(fragen.size(), 2);
+        QCOMPARE(fragen.size(), 1);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
-        QVERIFY2(fragen[0].startsWith("Schüler 1 von 2, die ") && fragen[0].contains(":\n" + erster + "\n"), qPrintable(fragen[0]));
-        QVERIFY2(fragen[1].startsWith("Schüler 2 von 2, die ") && fragen[1].contains(":\n" + zweiter + "\n"), qPrintable(fragen[1]));
-        for (const QString& f : fragen) {
-            QVERIFY2(f.contains("\nVom Klassenleiter geändert: ") && f.contains("\nIn der Zentraldatei geändert: "), qPrintable(f));
-            QVERIFY2(!f.contains("nicht näher"), qPrintable(f));
-        }
-        QVERIFY2(fragen[0].contains("Note "), qPrintable(fragen[0]));
-        QVERIFY2(fragen[1].contains("Vom Klassenleiter geändert: Bemerkungstext 1\n") && fragen[1].contains("Geburtsort"),
-                 qPrintable(fragen[1]));
-        QVERIFY2(schluss.contains("Aus den Daten des Klassenleiters übernommen: " + erster), qPrintable(schluss));
-        QVERIFY2(schluss.contains("Fassung der Zentraldatei gewählt: " + zweiter), qPrintable(schluss));
-        // Each whole from the side chosen.
-        const QByteArray dz = lesen(g.DatPfad + "DZSN.DAT");
-        QCOMPARE(dz.mid((ersterNr - 1) * SchuelerSatz::Laenge, 505), lehrerErster.left(505));
-        QCOMPARE(dz.mid((zweiterNr - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge), zentralZweiter);
+        QVERIFY2(fragen[0].startsWith("Schüler 1 von 1, die ") && fragen[0].contains(":\nFischer, Marie\n\n"
+                                                                                       "Note Mathematik: Zentraldatei 4, "
+                                                                                       "Klassenleiter 1\n\n"),
+                 qPrintable(fragen[0]));
+        for (const char* nie : {"Becker", "Note im", "Sportbefreiung", "Bausteine", "Bemerkung"})
+            QVERIFY2(!fragen[0].contains(nie), qPrintable(fragen[0]));
+        QVERIFY2(schluss.contains("\nAuf beiden Seiten geändert:\n"
+                                  "Becker, Lukas: zusammengeführt – vom Klassenleiter Bemerkungstext 1; aus der Zentraldatei "
+                                  "Note Mathematik\n"
+                                  "Fischer, Marie: Fassung des Klassenleiters gewählt für Note Mathematik\n"),
+                 qPrintable(schluss));
+        // Becker with the central grade and the teacher's remark, Fischer with the teacher's grade.
+        int klassenPos = 0;
+        for (int i = 1; i <= g.KlVerzAnzahl; ++i)
+            if (g.KlVerzName[i].trimmed() == klasse)
+                klassenPos = i;
+        TextListe liste;
+        QVERIFY(SchuelerInListe(g, klassenPos, liste));
+        QVERIFY(SchuelerLesen(g, 1));
+        const QString beckerNoten = g.ZeugnisTeile[3];
+        const QByteArray beckerBemerkung = lesen(BemerkungsdateiPfad(g, 1, 1));
+        QVERIFY(SchuelerLesen(g, 2));
+        QCOMPARE(beckerNoten.mid(4, 1), QString("1"));
+        QVERIFY2(beckerBemerkung.contains("sehr verbessert"), beckerBemerkung.constData());
+        QCOMPARE(g.ZeugnisTeile[3].mid(4, 1), QString("1"));
     }
 
     // An archive without the export's checksums: the warning says so, fits the screen, and its
@@ -1001,7 +1037,7 @@ private slots:
         const QMap<QString, QByteArray> vorher = velto::test::stand(u.g.DatPfad);
 
         setDialogs(&qtDialogs());
-        QString warnung;
+        QString warnung, abgebrochen;
         QStringList fehler;
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
             imDialog<QMessageBox>([&](QMessageBox* box) {
@@ -1010,6 +1046,10 @@ private slots:
                 festhalten("einlesen-ohne-pruefsummen");
                 QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
                 QVERIFY(knopf(box, "Einlesen"));
+                imDialog<QMessageBox>([&](QMessageBox* ende) {
+                    abgebrochen = ende->text();
+                    ende->buttons().first()->click();
+                });
                 box->defaultButton()->click();
             });
             e->Befehl1->click();
@@ -1018,6 +1058,7 @@ private slots:
         w.befehl("menuSystembRueck");
         setDialogs(&u.dlg.dialogs());
         QVERIFY2(warnung.contains("AUSZUG.SUM: sie fehlt"), qPrintable(warnung));
+        QCOMPARE(abgebrochen, "Das Einlesen der Klasse " + u.klasse() + " wurde abgebrochen.\nEs wurde nichts eingelesen.");
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
         QCOMPARE(velto::test::stand(u.g.DatPfad), vorher);
     }

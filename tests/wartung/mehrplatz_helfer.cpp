@@ -16,6 +16,7 @@
 //       little longer and gives it back.
 //
 // It waits for a file at most a minute.
+#include "common/Helferprogramm.h"
 #include "SchuelerAblegen.h"
 #include "entry/ZweiFelder.h"
 
@@ -36,19 +37,8 @@ using namespace velto;
 
 namespace {
 
-void sag(const QByteArray& zeile)
-{
-    std::printf("%s\n", zeile.constData());
-    std::fflush(stdout);
-}
-
-void warteAuf(const QString& datei)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!QFile::exists(datei) && uhr.elapsed() < 60000)
-        QThread::msleep(2);
-}
+using velto::test::sag;
+using velto::test::warteAuf;
 
 int ablegen(VlGlobal& g, ScriptedDialogs& dialogs, const QStringList& a)
 {

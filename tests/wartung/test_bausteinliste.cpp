@@ -8,6 +8,7 @@
 #include "records/dienste/Zeilenausgabe.h"
 #include "shell/wartung/BausteinListe.h"
 
+#include <QRegularExpression>
 #include <deque>
 
 using namespace velto;
@@ -164,8 +165,13 @@ TEST_F(Liste, ThePrinterGetsPagesAndTheDocumentEnds)
     }
     EXPECT_EQ(seiten, 1);
     EXPECT_TRUE(ende);
-    // 43 modules of 2 lines, two headers with their rules.
-    EXPECT_EQ(drucker->texts().size(), 43 * 2 + 4);
+    // 43 modules of 2 lines, two headers with their rules; the first module's text, wider than
+    // the paper, wraps and comes whole.
+    QString x;
+    for (const RecordingPrinter::Event& e : drucker->texts())
+        x += QString(e.text).remove(QRegularExpression("[^x]"));
+    EXPECT_EQ(x, QString(ListenZeilenBreite - 3, 'x'));
+    EXPECT_EQ(drucker->texts().size(), 43 * 2 + 4 + 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "entry/EntryFixture.h"
 #include "entry/ZweiFelder.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/Klassen.h"
@@ -67,15 +68,9 @@ protected:
         return p;
     }
 
-    static void anlegen(const QString& pfad)
-    {
-        QFile f(pfad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
 
-    QTemporaryDir schnell{(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                               : QDir::tempPath())
-                          + QStringLiteral("/velto-mehrplatz-XXXXXX")};
+    QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-mehrplatz"))};
 };
 
 } // namespace
@@ -219,4 +214,35 @@ TEST_F(MehrplatzProzesse, TheWriteLocksWaitersGetItInTheOrderTheyCame)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), erwartet);
     }
+}
+
+// A recovery run while another program saves pupil after pupil (driven here without the write
+// lock, as nothing keeps a program from it) lists the journals and side files before it holds
+// their program's lock. What it acts on is what lies there once it holds the lock: a save that
+// ended meanwhile left nothing over, so it reports nothing, not a journal it cannot read nor
+// side files set aside, and it makes no folder for them.
+TEST_F(MehrplatzProzesse, ARecoveryRacingASavingProgramFindsNothingLeftOver)
+{
+    const QString los = schnell.path() + QStringLiteral("/los");
+    auto p = starten(QStringLiteral("R1"), 1, kProgramme * kSpeicherungen, los);
+    ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+    anlegen(los);
+    QStringList berichte;
+    QByteArray aus;
+    int runden = 0;
+    while (!aus.contains("fertig") && p->state() == QProcess::Running) {
+        const JournalBericht b = JournalWiederherstellen(daten);
+        if (b.ergebnis != JournalBericht::Nichts)
+            berichte << JournalMeldung(b, daten);
+        ++runden;
+        p->waitForReadyRead(0);
+        aus += p->readAllStandardOutput();
+    }
+    anlegen(los + QStringLiteral(".ende"));
+    ASSERT_TRUE(p->waitForFinished(60000));
+    aus += p->readAllStandardOutput();
+    EXPECT_TRUE(aus.contains("fertig " + QByteArray::number(kProgramme * kSpeicherungen) + " 0\n")) << aus.constData();
+    EXPECT_GT(runden, kProgramme * kSpeicherungen);
+    EXPECT_TRUE(berichte.isEmpty()) << berichte.size() << " " << qPrintable(berichte.value(0));
+    EXPECT_TRUE(QDir(daten + QStringLiteral("sicherungen")).entryList({QStringLiteral("Hilfsdateien_*")}, QDir::Dirs).isEmpty());
 }

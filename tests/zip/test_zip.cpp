@@ -3,6 +3,7 @@
 #include "journal/FesteNamen.h"
 #include "platform/journal/Journal.h"
 #include "platform/journal/NeueDatei.h"
+#include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 
 #include <QDir>
@@ -492,6 +493,81 @@ TEST_F(ZipTest, TheFilterWritesOnlyTheFilesItTakes)
     EXPECT_TRUE(allFiles(dst).isEmpty());
 }
 
+// Each entry taken is bounded by what its caller says a file of its kind can hold, by the size
+// its directory record declares, before anything is written: at the bound it is unpacked, one
+// byte above it refuses the archive, naming the entry with its size and the bound, whether
+// the archive is unpacked or only checked; an entry the filter leaves in the archive is not
+// bounded.
+TEST_F(ZipTest, EachEntryIsBoundedByWhatItsKindCanHold)
+{
+    struct Fall {
+        const char* was;
+        qsizetype groesse; // of DZSN.DAT
+        bool nurSchule;    // the filter takes ALDATZ.DAT only
+        int fehler;
+    };
+    const Fall faelle[] = {
+        {"unter der Grenze", 99, false, ZipOk},
+        {"an der Grenze", 100, false, ZipOk},
+        {"ein Byte darüber", 101, false, ZipFehlerZuGross},
+        {"darüber, aber nicht genommen", 5000, true, ZipOk},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QDir(dst).removeRecursively();
+        writeRawArchive(archive, {{"ALDATZ.DAT", "a"}, {"DZSN.DAT", QByteArray(f.groesse, 'd')}}, true);
+        ZipArchiv z;
+        ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+        z.eintragsGrenze = [](const QString& name) {
+            return name == "DZSN.DAT" ? ZipGrenze{100, "100 Bytes für Schüler"} : ZipGrenze{1, "1 Byte"};
+        };
+        if (f.nurSchule)
+            z.dateiFilter = [](const QString& name) { return name == "ALDATZ.DAT"; };
+        EXPECT_EQ(z.EntpackenPruefen(), f.fehler);
+        z.ArchivOrdner = dst;
+        EXPECT_EQ(z.AllesEntpacken(), f.fehler);
+        if (f.fehler == ZipOk) {
+            EXPECT_EQ(allFiles(dst), f.nurSchule ? QStringList{"ALDATZ.DAT"} : (QStringList{"ALDATZ.DAT", "DZSN.DAT"}));
+            continue;
+        }
+        EXPECT_EQ(z.Ablehnung().grund, ZipAblehnung::UeberGrenze);
+        EXPECT_EQ(z.Ablehnung().eintraege, QStringList{"DZSN.DAT"});
+        EXPECT_EQ(z.Ablehnung().anzahl, f.groesse);
+        EXPECT_EQ(z.Ablehnung().grenze, 100u);
+        EXPECT_EQ(z.Ablehnung().grenzeWie, "100 Bytes für Schüler");
+        EXPECT_TRUE(allFiles(dst).isEmpty());
+    }
+}
+
+// Data that run past the size an entry's directory record declares are refused as they are
+// unpacked, the entry named: no more than the declared size is ever written, even for the
+// moment before the refusal, and nothing stays. Reading the entry refuses them too.
+TEST_F(ZipTest, DataBeyondTheDeclaredSizeAreRefused)
+{
+    // 64 MiB of zeros whose record and local header declare 1 KiB, with its checksum.
+    velto::test::GepackterEintrag dzsn = velto::test::nullenEintrag("DZSN.DAT", quint64(64) << 20);
+    const QByteArray daten(1024, '\0');
+    dzsn.groesse = quint64(daten.size());
+    dzsn.crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(daten.constData()), uInt(daten.size())));
+    writeFile(archive, velto::test::rohZip({velto::test::gepackterEintrag("ALDATZ.DAT", "a"), dzsn}));
+    ZipArchiv z;
+    ASSERT_EQ(z.ArchivOeffnen(archive), ZipOk);
+    z.ArchivOrdner = dst;
+    qint64 hoechstens = 0; // the largest file below the target while the entries are unpacked
+    z.Fortschritt = [&] {
+        QDirIterator it(dst, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            hoechstens = std::max(hoechstens, QFileInfo(it.next()).size());
+    };
+    EXPECT_EQ(z.AllesEntpacken(), ZipFehlerLesen);
+    EXPECT_EQ(z.ProcessingFile(), "DZSN.DAT");
+    EXPECT_LE(hoechstens, daten.size());
+    EXPECT_TRUE(allFiles(dst).isEmpty());
+    QByteArray inhalt;
+    EXPECT_EQ(z.EintragLesen("DZSN.DAT", inhalt, quint64(daten.size())), ZipFehlerLesen);
+    EXPECT_TRUE(inhalt.isEmpty());
+}
+
 TEST_F(ZipTest, BoundsAgainstOversizedArchives)
 {
     writeRawArchive(archive, {{"a", QByteArray(5000, 'a')}, {"b", QByteArray(5000, 'b')}, {"c", "c"}});
@@ -754,7 +830,7 @@ TEST_F(ZipTest, TheStagingFolderIsMadeNewNeverThroughALink)
     const QString aussen = tmp.filePath("aussen");
     QDir().mkpath(aussen);
     const velto::test::FesteNamen fest;
-    const QString staging = dst + "/" + AustauschNebenPraefix + "entpacken-" + UnerratbarerNamensTeil();
+    const QString staging = dst + "/" + NebenDateiName("entpacken");
     ASSERT_TRUE(QFile::link(aussen, staging));
     EXPECT_EQ(unpack(z, archive, dst), ZipFehlerZiel);
     EXPECT_TRUE(allFiles(aussen).isEmpty());
@@ -810,6 +886,42 @@ TEST_F(ZipTest, ProgressReportsFilesAndPercent)
     EXPECT_EQ(percents.last(), 100);
 }
 
+// What packing makes beside the archive (its probe, the zip library's temporary file) and the
+// staging folder of an unpack lie under this program's lock in their folder for as long as they
+// are there, so that no other program's load takes them for left over; the staging folder
+// carries the program's token, by which the others know whose lock to test.
+TEST_F(ZipTest, WhatPackAndUnpackMakeInAFolderLiesUnderTheProgramsLock)
+{
+    const QStringList names{"A.DAT", "B.DAT"};
+    for (const QString& n : names)
+        writeFile(src + "/" + n, QByteArray(20000, n.at(0).toLatin1()));
+    ZipArchiv z;
+    int gemeldet = 0;
+    z.Fortschritt = [&] {
+        EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
+        ++gemeldet;
+    };
+    ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
+    EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
+    for (const QString& n : names)
+        ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
+    ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
+    EXPECT_GT(gemeldet, 0);
+    ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
+    EXPECT_FALSE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
+
+    QStringList staging;
+    z.Fortschritt = [&] {
+        EXPECT_TRUE(JournalSperreZustand(dst, JournalKennung()).art == JournalSperrZustand::Gehalten);
+        staging += QDir(dst).entryList({AustauschNebenPraefix + "*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(unpack(z, archive, dst), ZipOk);
+    ASSERT_FALSE(staging.isEmpty());
+    for (const QString& n : std::as_const(staging))
+        EXPECT_TRUE(n.startsWith(AustauschNebenPraefix + JournalKennung() + "-")) << n.toStdString();
+    EXPECT_FALSE(JournalSperreZustand(dst, JournalKennung()).art == JournalSperrZustand::Gehalten);
+}
+
 TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
 {
     QStringList names;
@@ -862,63 +974,10 @@ QMap<QString, QByteArray> abbild(const QString& root)
     return m;
 }
 
-void le(QByteArray& b, quint64 v, int bytes)
+// A zip archive with one deflated entry `name` of `bytes` zeros, built without packing them.
+QByteArray nullenBombe(const QByteArray& name, quint64 bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        b += char((v >> (8 * i)) & 0xFF);
-}
-
-// A zip archive with one deflated entry `name` of `mib` MiB zeros, built without packing
-// them: after a full flush deflate starts afresh, so every further MiB packs to the same
-// bytes, which are repeated.
-QByteArray nullenBombe(const QByteArray& name, int mib)
-{
-    const QByteArray mb(1 << 20, '\0');
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    std::vector<unsigned char> puffer(1 << 20);
-    const auto stueck = [&](int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mb.constData()));
-        z.avail_in = uInt(mb.size());
-        QByteArray out;
-        do {
-            z.next_out = puffer.data();
-            z.avail_out = uInt(puffer.size());
-            deflate(&z, flush);
-            out.append(reinterpret_cast<const char*>(puffer.data()), qsizetype(puffer.size() - z.avail_out));
-        } while (z.avail_out == 0);
-        return out;
-    };
-    QByteArray daten = stueck(Z_FULL_FLUSH);
-    const QByteArray wieder = stueck(Z_FULL_FLUSH);
-    for (int i = 2; i < mib; ++i)
-        daten += wieder;
-    daten += stueck(Z_FINISH);
-    deflateEnd(&z);
-    const uLong crcMb = crc32(0, reinterpret_cast<const Bytef*>(mb.constData()), uInt(mb.size()));
-    uLong crc = crcMb;
-    for (int i = 1; i < mib; ++i)
-        crc = crc32_combine(crc, crcMb, mb.size());
-    const quint64 groesse = quint64(mib) << 20;
-
-    QByteArray zip;
-    le(zip, 0x04034b50, 4);
-    le(zip, 20, 2), le(zip, 0, 2), le(zip, 8, 2), le(zip, 0, 4);
-    le(zip, crc, 4), le(zip, quint64(daten.size()), 4), le(zip, groesse, 4);
-    le(zip, quint64(name.size()), 2), le(zip, 0, 2);
-    zip += name + daten;
-    const quint64 cd = quint64(zip.size());
-    le(zip, 0x02014b50, 4);
-    le(zip, 20, 2), le(zip, 20, 2), le(zip, 0, 2), le(zip, 8, 2), le(zip, 0, 4);
-    le(zip, crc, 4), le(zip, quint64(daten.size()), 4), le(zip, groesse, 4);
-    le(zip, quint64(name.size()), 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 2), le(zip, 0, 4);
-    le(zip, 0, 4);
-    zip += name;
-    const quint64 cdLaenge = quint64(zip.size()) - cd;
-    le(zip, 0x06054b50, 4);
-    le(zip, 0, 2), le(zip, 0, 2), le(zip, 1, 2), le(zip, 1, 2);
-    le(zip, cdLaenge, 4), le(zip, cd, 4), le(zip, 0, 2);
-    return zip;
+    return velto::test::rohZip({velto::test::nullenEintrag(name, bytes)});
 }
 
 class Alles : public ZipTest {
@@ -972,16 +1031,16 @@ TEST_F(Alles, ADamagedArchiveLeavesTheTargetByteIdentical)
 TEST_F(Alles, AnArchiveThatUnpacksToAGibibyteIsRefused)
 {
     // 1 GiB of zeros packs to about 1 MB.
-    writeFile(archive, nullenBombe("DZSN.DAT", 1024));
+    writeFile(archive, nullenBombe("DZSN.DAT", quint64(1) << 30));
     ASSERT_LT(QFileInfo(archive).size(), 2 << 20);
     {
         // A sound archive: its entry reads back whole (a smaller one of the same making).
-        writeFile(tmp.filePath("klein.zip"), nullenBombe("Klein.DAT", 3));
+        writeFile(tmp.filePath("klein.zip"), nullenBombe("Klein.DAT", (quint64(3) << 20) + 5));
         ZipArchiv z;
         ASSERT_EQ(z.ArchivOeffnen(tmp.filePath("klein.zip")), ZipOk);
         z.ArchivOrdner = tmp.filePath("klein");
         ASSERT_EQ(z.AllesEntpacken(), ZipOk);
-        ASSERT_EQ(QFileInfo(tmp.filePath("klein/Klein.DAT")).size(), 3 << 20);
+        ASSERT_EQ(QFileInfo(tmp.filePath("klein/Klein.DAT")).size(), (3 << 20) + 5);
     }
 
     EXPECT_EQ(entpacken(), ZipFehlerZuGross);

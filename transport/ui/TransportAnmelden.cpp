@@ -1,7 +1,9 @@
 #include "transport/ui/TransportAnmelden.h"
 
 #include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
 #include "shell/Register.h"
+#include "transport/Klasseneinlesen.h"
 #include "transport/Transport.h"
 #include "transport/ui/ErzWPfad.h"
 #include "transport/ui/FrmSichPDF.h"
@@ -28,6 +30,8 @@ void TransportAnmelden(VlGlobal& g, QWidget* eltern)
         return a;
     });
     KlassenFensterAnmelden(eltern);
+    // Every load sweeps what killed exports and read-backs left in the data folder.
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
     BefehlsRegister& b = befehle();
     VlGlobal* gp = &g;
     b.anmelden(QStringLiteral("menuDatSichBausteine"), [gp] { DateienSichern(*gp, DateiSicherung::Bausteine); });

@@ -1,0 +1,493 @@
+#include "platform/journal/Ausgabe.h"
+
+#include "platform/journal/Journal.h"
+#include "platform/journal/NeueDatei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velto {
+
+namespace {
+
+QByteArray roh(const QString& s) { return QFile::encodeName(s); }
+QString zeigen(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
+
+// Where the link `name` in the folder open at fd leads, as it is written.
+QString linkZiel(int fd, const QString& name)
+{
+    char puffer[4096];
+    const ssize_t n = ::readlinkat(fd, roh(name).constData(), puffer, sizeof puffer - 1);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(puffer, int(n)));
+}
+
+AusgabeArt artBei(int fd, const QString& name)
+{
+    struct stat st {};
+    if (::fstatat(fd, roh(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? AusgabeArt::Fehlt : AusgabeArt::Anderes;
+    if (S_ISLNK(st.st_mode))
+        return AusgabeArt::Verknuepfung;
+    if (S_ISDIR(st.st_mode))
+        return AusgabeArt::Ordner;
+    if (S_ISREG(st.st_mode))
+        return AusgabeArt::Datei;
+    return AusgabeArt::Anderes;
+}
+
+// Why a folder on the way cannot be passed: what stands at `name` in the folder open at fd.
+QString wegGrund(int fd, const QString& name, const QString& pfad, int nr)
+{
+    switch (artBei(fd, name)) {
+    case AusgabeArt::Verknuepfung:
+        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle liegt eine Verknüpfung auf %2, "
+                              "der das Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
+            .arg(zeigen(pfad), zeigen(linkZiel(fd, name)));
+    case AusgabeArt::Datei:
+    case AusgabeArt::Anderes:
+        return QStringLiteral("Der Ordner %1 wird nicht verwendet: an seiner Stelle steht eine Datei.").arg(zeigen(pfad));
+    case AusgabeArt::Fehlt:
+        return QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad));
+    case AusgabeArt::Ordner:
+        break;
+    }
+    return OrdnerFehlerText(pfad, nr);
+}
+
+// Writes everything from `quelle` (or `inhalt` when quelle < 0) into fd; errno tells a failure.
+bool alles(int fd, const QByteArray& inhalt, int quelle)
+{
+    QByteArray puffer = quelle < 0 ? inhalt : QByteArray(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        qint64 rest = puffer.size();
+        if (quelle >= 0) {
+            const ssize_t n = ::read(quelle, puffer.data(), size_t(puffer.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            rest = n;
+        }
+        if (!AllesSchreiben(fd, puffer.constData(), rest))
+            return false;
+        if (quelle < 0)
+            return true;
+    }
+}
+
+} // namespace
+
+AusgabeOrdner::AusgabeOrdner() = default;
+
+AusgabeOrdner::~AusgabeOrdner()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+AusgabeOrdner::AusgabeOrdner(AusgabeOrdner&& o) noexcept
+    : m_fd(std::exchange(o.m_fd, -1)), m_pfad(std::move(o.m_pfad)), m_fehler(std::move(o.m_fehler)), m_fehlt(o.m_fehlt)
+{
+}
+
+AusgabeOrdner& AusgabeOrdner::operator=(AusgabeOrdner&& o) noexcept
+{
+    if (this != &o) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(o.m_fd, -1);
+        m_pfad = std::move(o.m_pfad);
+        m_fehler = std::move(o.m_fehler);
+        m_fehlt = o.m_fehlt;
+    }
+    return *this;
+}
+
+AusgabeOrdner AusgabeOrdner::oeffnen(const QString& basis, const QString& unten, bool anlegen)
+{
+    AusgabeOrdner o;
+    QString pfad = QDir::cleanPath(basis);
+    // The basis is taken as it is: the data folder, or the folder the user chose.
+    int fd = ::open(roh(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        o.m_fehlt = errno == ENOENT;
+        o.m_fehler = o.m_fehlt ? QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(zeigen(pfad))
+                               : OrdnerFehlerText(pfad, errno);
+        return o;
+    }
+    for (const QString& teil : unten.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString weiter = pfad + QLatin1Char('/') + teil;
+        if (teil == QLatin1String(".") || teil == QLatin1String("..")) {
+            ::close(fd);
+            o.m_fehler = QStringLiteral("Der Ordner %1 liegt nicht in seinem Ordner %2.").arg(zeigen(weiter), zeigen(pfad));
+            return o;
+        }
+        const QByteArray n = roh(teil);
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int unter = ::openat(fd, n.constData(), flags);
+        if (unter < 0 && errno == ENOENT && anlegen) {
+            if (::mkdirat(fd, n.constData(), 0777) != 0 && errno != EEXIST) {
+                const int nr = errno;
+                ::close(fd);
+                o.m_fehler = OrdnerFehlerText(pfad, nr);
+                return o;
+            }
+            unter = ::openat(fd, n.constData(), flags);
+        }
+        if (unter < 0) {
+            const int nr = errno;
+            o.m_fehlt = nr == ENOENT;
+            o.m_fehler = wegGrund(fd, teil, weiter, nr);
+            ::close(fd);
+            return o;
+        }
+        ::close(fd);
+        fd = unter;
+        pfad = weiter;
+    }
+    o.m_fd = fd;
+    o.m_pfad = pfad + QLatin1Char('/');
+    return o;
+}
+
+QString AusgabeOrdner::verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was)
+{
+    return QStringLiteral("Die Datei %1 wird nicht %3: an ihrer Stelle liegt eine Verknüpfung auf %2, der das "
+                          "Programm nicht folgt. Bitte entfernen Sie die Verknüpfung.")
+        .arg(zeigen(pfad), zeigen(ziel), was);
+}
+
+AusgabeArt AusgabeOrdner::art(const QString& name) const
+{
+    return m_fd < 0 ? AusgabeArt::Fehlt : artBei(m_fd, name);
+}
+
+QStringList AusgabeOrdner::namen() const
+{
+    QStringList out;
+    const int kopie = m_fd < 0 ? -1 : ::dup(m_fd);
+    DIR* d = kopie < 0 ? nullptr : ::fdopendir(kopie);
+    if (!d) {
+        if (kopie >= 0)
+            ::close(kopie);
+        return out;
+    }
+    // The copy shares the folder's read position with every earlier listing: from the start.
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n = e->d_name;
+        if (n != "." && n != "..")
+            out << QFile::decodeName(n);
+    }
+    ::closedir(d);
+    return out;
+}
+
+bool AusgabeOrdner::platzFrei(const QString& name, const QString& was, QString* fehler) const
+{
+    const QString pfad = m_pfad + name;
+    QString grund;
+    switch (art(name)) {
+    case AusgabeArt::Fehlt:
+    case AusgabeArt::Datei:
+        return true;
+    case AusgabeArt::Verknuepfung:
+        grund = verknuepfungGrund(pfad, linkZiel(m_fd, name), was);
+        break;
+    case AusgabeArt::Ordner:
+        grund = QStringLiteral("Die Datei %1 wird nicht %2: an ihrer Stelle steht ein Ordner.").arg(zeigen(pfad), was);
+        break;
+    case AusgabeArt::Anderes:
+        grund = QStringLiteral("Die Datei %1 wird nicht %2: an ihrer Stelle steht etwas anderes als eine Datei.")
+                    .arg(zeigen(pfad), was);
+        break;
+    }
+    if (fehler)
+        *fehler = grund;
+    return false;
+}
+
+QString AusgabeOrdner::platzBesetzt(const QString& name, const QString& was) const
+{
+    QString grund;
+    platzFrei(name, was, &grund);
+    return grund;
+}
+
+bool AusgabeOrdner::einsetzen(const QString& neben, const QString& name, QString* fehler) const
+{
+    const QByteArray n = roh(neben);
+    // A link planted at the name since it was looked at is replaced by the rename, which never
+    // follows it.
+    if (::renameat(m_fd, n.constData(), m_fd, roh(name).constData()) != 0) {
+        const int nr = errno;
+        ::unlinkat(m_fd, n.constData(), 0);
+        if (fehler)
+            *fehler = OrdnerFehlerText(m_pfad, nr);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Writes a new side file for `name` in the folder open at fd (from inhalt, or from the open
+// file quelle) and syncs it; its name, or empty with *fehler.
+QString nebenSchreiben(int fd, const QString& ordner, const QString& name, const QByteArray& inhalt, int quelle,
+                       QString* fehler)
+{
+    const QString neben = NebenDateiName(name);
+    const QByteArray n = roh(neben);
+    const int aus = ::openat(fd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (aus < 0) {
+        if (fehler)
+            *fehler = OrdnerFehlerText(ordner, errno);
+        return QString();
+    }
+    errno = 0;
+    const bool ok = alles(aus, inhalt, quelle) && ::fsync(aus) == 0;
+    const int nr = errno ? errno : EIO;
+    ::close(aus);
+    if (ok)
+        return neben;
+    ::unlinkat(fd, n.constData(), 0);
+    if (fehler)
+        *fehler = OrdnerFehlerText(ordner, nr);
+    return QString();
+}
+
+} // namespace
+
+bool AusgabeOrdner::schreiben(const QString& name, const QByteArray& inhalt, QString* fehler) const
+{
+    if (m_fd < 0) {
+        if (fehler)
+            *fehler = m_fehler;
+        return false;
+    }
+    if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
+        return false;
+    const QString neben = nebenSchreiben(m_fd, m_pfad, name, inhalt, -1, fehler);
+    return !neben.isEmpty() && einsetzen(neben, name, fehler);
+}
+
+bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString* fehler) const
+{
+    if (m_fd < 0) {
+        if (fehler)
+            *fehler = m_fehler;
+        return false;
+    }
+    if (!platzFrei(name, QStringLiteral("geschrieben"), fehler))
+        return false;
+    const int ein = ::open(roh(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    if (ein < 0) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(zeigen(quelle), DateiFehlerGrund(errno));
+        return false;
+    }
+    const QString neben = nebenSchreiben(m_fd, m_pfad, name, QByteArray(), ein, fehler);
+    ::close(ein);
+    return !neben.isEmpty() && einsetzen(neben, name, fehler);
+}
+
+bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehler) const
+{
+    inhalt->clear();
+    if (m_fd < 0) {
+        if (fehler)
+            *fehler = m_fehler;
+        return m_fehlt;
+    }
+    // Without blocking: a pipe planted at the name is refused below, never waited on.
+    const int fd = ::openat(m_fd, roh(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        if (!platzFrei(name, QStringLiteral("gelesen"), fehler))
+            return false;
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        platzFrei(name, QStringLiteral("gelesen"), fehler);
+        return false;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zeigen(m_pfad + name));
+        return false;
+    }
+    *inhalt = f.readAll();
+    return true;
+}
+
+bool AusgabeOrdner::entfernen(const QString& name, QString* fehler) const
+{
+    if (m_fd < 0)
+        return m_fehlt;
+    const AusgabeArt a = art(name);
+    if (a == AusgabeArt::Fehlt)
+        return true;
+    if (a != AusgabeArt::Datei) {
+        platzFrei(name, QStringLiteral("entfernt"), fehler);
+        return false;
+    }
+    // unlink removes the name; a link put there meanwhile goes as the link.
+    if (::unlinkat(m_fd, roh(name).constData(), 0) != 0 && errno != ENOENT) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht entfernt werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
+        return false;
+    }
+    return true;
+}
+
+bool AusgabeOrdner::verschieben(const QString& name, const AusgabeOrdner& nach, QString* fehler) const
+{
+    if (m_fd < 0 || nach.m_fd < 0) {
+        if (fehler)
+            *fehler = m_fd < 0 ? m_fehler : nach.m_fehler;
+        return false;
+    }
+    const AusgabeArt a = art(name);
+    if (a != AusgabeArt::Datei) {
+        if (a == AusgabeArt::Fehlt) {
+            if (fehler)
+                *fehler = QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(zeigen(m_pfad + name));
+            return false;
+        }
+        platzFrei(name, QStringLiteral("verschoben"), fehler);
+        return false;
+    }
+    const QByteArray n = roh(name);
+    const auto besetzt = [&] {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 wird nicht verschoben: im Ordner %2 steht schon eine Datei dieses Namens.")
+                          .arg(zeigen(m_pfad + name), zeigen(nach.m_pfad));
+        return false;
+    };
+    if (nach.art(name) != AusgabeArt::Fehlt)
+        return besetzt();
+    // A rename moves the entry itself; it never replaces what stands at the new name.
+    int r = ::renameat2(m_fd, n.constData(), nach.m_fd, n.constData(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // A file system without the no-replace rename: a second link and the old name removed
+        // does the same without replacing anything.
+        r = ::linkat(m_fd, n.constData(), nach.m_fd, n.constData(), 0);
+        if (r == 0)
+            ::unlinkat(m_fd, n.constData(), 0);
+    }
+    if (r != 0) {
+        if (errno == EEXIST)
+            return besetzt();
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht verschoben werden: %2").arg(zeigen(m_pfad + name), DateiFehlerGrund(errno));
+        return false;
+    }
+    return true;
+}
+
+AusgabeOrdner AusgabeOrdner::neuerUnterordner(const QString& name) const
+{
+    AusgabeOrdner o;
+    const QString pfad = m_pfad + name;
+    if (m_fd < 0) {
+        o.m_fehler = m_fehler;
+        return o;
+    }
+    const QByteArray n = roh(name);
+    if (::mkdirat(m_fd, n.constData(), 0777) != 0) {
+        o.m_fehler = errno == EEXIST ? QStringLiteral("Der Ordner %1 ist schon vorhanden.").arg(zeigen(pfad))
+                                     : OrdnerFehlerText(m_pfad, errno);
+        return o;
+    }
+    o.m_fd = ::openat(m_fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (o.m_fd < 0)
+        o.m_fehler = wegGrund(m_fd, name, pfad, errno);
+    else
+        o.m_pfad = pfad + QLatin1Char('/');
+    return o;
+}
+
+bool AusgabeSchreiben(const QString& basis, const QString& unten, const QByteArray& inhalt, QString* fehler)
+{
+    const int schnitt = int(unten.lastIndexOf(QLatin1Char('/')));
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(basis, schnitt < 0 ? QString() : unten.left(schnitt), true);
+    if (!o) {
+        if (fehler)
+            *fehler = o.fehler();
+        return false;
+    }
+    return o.schreiben(unten.mid(schnitt + 1), inhalt, fehler);
+}
+
+bool AusgabeGewaehltSchreiben(const QString& pfad, const QByteArray& inhalt, QString* fehler)
+{
+    const QFileInfo fi(pfad);
+    return AusgabeSchreiben(fi.absolutePath(), fi.fileName(), inhalt, fehler);
+}
+
+struct AusgabeArbeitsdatei::Arbeit {
+    QTemporaryDir ordner;
+};
+
+AusgabeArbeitsdatei::AusgabeArbeitsdatei(const QString& ziel) : m_ziel(ziel)
+{
+    const QFileInfo fi(ziel);
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(fi.absolutePath(), QString(), false);
+    if (!o) {
+        m_fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(zeigen(ziel), o.fehler());
+        return;
+    }
+    m_fehler = o.platzBesetzt(fi.fileName(), QStringLiteral("geschrieben"));
+    if (!m_fehler.isEmpty())
+        return;
+    // A folder of this program's own (readable by its user only), so that no one can put
+    // anything in the writer's way there.
+    m_arbeit = std::make_unique<Arbeit>();
+    if (!m_arbeit->ordner.isValid()) {
+        m_fehler = OrdnerFehlerText(QDir::tempPath(), EACCES);
+        m_arbeit.reset();
+    }
+}
+
+AusgabeArbeitsdatei::~AusgabeArbeitsdatei() = default;
+
+QString AusgabeArbeitsdatei::arbeitsPfad() const
+{
+    return m_arbeit ? m_arbeit->ordner.filePath(QStringLiteral("ausgabe.pdf")) : QString();
+}
+
+bool AusgabeArbeitsdatei::geschrieben() const
+{
+    return m_arbeit && QFileInfo(arbeitsPfad()).size() > 0;
+}
+
+bool AusgabeArbeitsdatei::einsetzen()
+{
+    if (!geschrieben())
+        return false;
+    const QFileInfo fi(m_ziel);
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(fi.absolutePath(), QString(), false);
+    const bool ok = o ? o.kopieren(fi.fileName(), arbeitsPfad(), &m_fehler) : (m_fehler = o.fehler(), false);
+    QFile::remove(arbeitsPfad());
+    return ok;
+}
+
+} // namespace velto

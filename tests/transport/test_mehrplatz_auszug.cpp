@@ -1,0 +1,226 @@
+// What the coordinator's exports and read-backs leave in shared folders. While colleagues open the
+// same data set, each program a process of its own, every file an export makes in the shared
+// folder (the probe, the archive written beside its place, the zip library's temporary file, its
+// work folder) lies under the exporting program's lock, so that no other program's load takes it
+// for left over and sweeps it away; what killed runs left, the next load sweeps, and only that.
+// A read-back that finds the disk full at the unpack says so.
+#include "common/Prozessausgabe.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
+#include "records/Dateinamen.h"
+#include "records/VlGlobal.h"
+#include "records/dienste/LadeDaten.h"
+#include "transport/Klassenauszug.h"
+#include "transport/Klasseneinlesen.h"
+#include "records/testing/DatensatzBauer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <memory>
+#include <vector>
+
+using namespace velto;
+
+namespace {
+
+class MehrplatzAuszug : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(schnell.isValid());
+        daten = schnell.path() + QStringLiteral("/daten/");
+        prg = schnell.path() + QStringLiteral("/prg/");
+        QDir().mkpath(daten);
+        QDir().mkpath(prg);
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.klasse(QStringLiteral("3a"), 3);
+        for (int i = 1; i <= 12; ++i)
+            b.schueler(QStringLiteral("3a"), QStringLiteral("Kind%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Kim"), QStringLiteral("W"))
+                ->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QLatin1Char('J'), "3RD"));
+        QString fehler;
+        ASSERT_TRUE(b.schreiben(daten, prg, &fehler)) << fehler.toStdString();
+    }
+
+    std::unique_ptr<QProcess> starten(const QStringList& argumente)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VELTO_TRANSPORT_HELFER), argumente);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    static void anlegen(const QString& pfad) { ASSERT_TRUE(test::LeereDateiAnlegen(pfad)); }
+
+    QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-auszug"))};
+    QString daten;
+    QString prg;
+};
+
+} // namespace
+
+// Two programs open the set over and over while a third exports the class 50 times into the data
+// folder, or into the program folder (which every load looks after as well): every export
+// stands, none is told it could not write its archive, the openers are never refused, and
+// nothing of the exports is left in the folder.
+TEST_F(MehrplatzAuszug, ExportsIntoAFolderOthersLoadsLookAfterAllStand)
+{
+    constexpr int kAusgaben = 50;
+    for (const QString* ziel : {&daten, &prg}) {
+        SCOPED_TRACE(ziel->toStdString());
+        const QString los = schnell.path() + QStringLiteral("/los") + QFileInfo(QDir::cleanPath(*ziel)).fileName();
+        const QString ende = los + QStringLiteral(".ende");
+        std::vector<std::unique_ptr<QProcess>> oeffner;
+        for (int i = 0; i < 2; ++i)
+            oeffner.push_back(starten({QStringLiteral("oeffnen"), daten, prg, ende}));
+        auto aus = starten({QStringLiteral("ausgeben"), daten, prg, *ziel, QString::number(kAusgaben), los});
+        for (auto& p : oeffner)
+            ASSERT_TRUE(velto::test::AusgabeBis(*p, "geladen").contains("geladen")) << p->readAllStandardError().constData();
+        ASSERT_TRUE(velto::test::AusgabeBis(*aus, "geladen").contains("geladen")) << aus->readAllStandardError().constData();
+        anlegen(los);
+
+        ASSERT_TRUE(aus->waitForFinished(120000));
+        const QByteArray bericht = aus->readAllStandardOutput();
+        anlegen(ende);
+        EXPECT_TRUE(bericht.contains("fertig " + QByteArray::number(kAusgaben) + " 0\n")) << bericht.constData();
+        EXPECT_FALSE(bericht.contains("box ")) << bericht.constData();
+        for (int i = 0; i < kAusgaben; ++i)
+            EXPECT_TRUE(QFileInfo(*ziel + QStringLiteral("Klasse%1.zip").arg(i)).isFile()) << i;
+        for (auto& p : oeffner) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            const QByteArray o = p->readAllStandardOutput();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("fertig [1-9][0-9]* 0\n")).match(QString::fromUtf8(o)).hasMatch())
+                << o.constData();
+            EXPECT_FALSE(o.contains("box ")) << o.constData();
+        }
+        const QStringList reste =
+            QDir(*ziel).entryList({QStringLiteral(".velto-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join(' '));
+        EXPECT_FALSE(QFileInfo::exists(*ziel + QStringLiteral("sicherungen")));
+    }
+}
+
+namespace {
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+// Another program holding the lock of its changes in the data folder, as a program in the
+// middle of an export or read-back does.
+struct LaufenderLauf {
+    LaufenderLauf(const QString& ordner, const QString& kennung)
+    {
+        p.start(QStringLiteral(VELTO_SPERRE_HELFER), {ordner, kennung});
+        gehalten = p.waitForStarted() && velto::test::AusgabeBis(p, "gehalten").contains("gehalten");
+    }
+    ~LaufenderLauf()
+    {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    QProcess p;
+    bool gehalten = false;
+};
+
+} // namespace
+
+// The load sweeps what killed exports and read-backs left in the data folder: the work folder of
+// a run whose program's lock is free, and a read-back's backup folder marked unfinished that holds
+// nothing it replaced (half copied, or every copy the data as it is). A running program's work
+// folder stays, as do a work folder that names no program (an earlier version's, for the next
+// read-back, which has the data set to itself) and a finished read-back's backup.
+TEST_F(MehrplatzAuszug, TheLoadSweepsWhatKilledRunsLeftAndNothingElse)
+{
+    setLaufresteEntfernen(KlassenLaufresteEntfernen);
+    const QByteArray dz = [this] {
+        QFile f(DateiPfad(daten + QStringLiteral("DZSN.DAT")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(dz.isEmpty());
+    const LaufenderLauf laeuft(daten, QStringLiteral("LEBT0000"));
+    ASSERT_TRUE(laeuft.gehalten);
+    const QByteArray marke = "DZSN.DAT;" + QCryptographicHash::hash(dz, QCryptographicHash::Sha256).toHex() + "\r\n";
+    const struct {
+        const char* ordner;
+        const char* marke; // nullptr: none
+        QByteArray dzsn;   // null: no copy
+        bool bleibt;
+    } faelle[] = {
+        {"tempaq/lauf-TOT00000-abc123", nullptr, dz, false},      // its program is gone
+        {"tempaq/lauf-LEBT0000-def456", nullptr, dz, true},       // its program runs
+        {"tempaq/lauf-ghi789", nullptr, dz, true},                // names no program
+        {"Einlesen_3a_010126_1000", marke.constData(), dz.left(10), false}, // killed while copying
+        {"Einlesen_3a_010126_1001", marke.constData(), dz, false},          // its change never stood
+        {"Einlesen_3a_010126_1002", nullptr, dz, true},                     // finished
+    };
+    for (const auto& f : faelle) {
+        QDir().mkpath(daten + f.ordner);
+        if (f.marke)
+            schreiben(daten + f.ordner + "/EINLESEN.UNFERTIG", f.marke);
+        if (!f.dzsn.isNull())
+            schreiben(daten + f.ordner + "/DZSN.DAT", f.dzsn);
+    }
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = daten;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen) << dialoge->lastMessage().text.toStdString();
+    for (const auto& f : faelle)
+        EXPECT_EQ(QFileInfo(daten + f.ordner).isDir(), f.bleibt) << f.ordner;
+    EXPECT_TRUE(dialoge->messages().isEmpty()) << dialoge->lastMessage().text.toStdString();
+    setLaufresteEntfernen({});
+}
+
+// A read-back whose data folder has no room left for the unpacked files says that the disk is
+// full, and leaves nothing behind. On a small memory file system of its own (in a mount
+// namespace of this test's own), where the system allows one.
+TEST_F(MehrplatzAuszug, AReadBackOntoAFullDiskSaysTheDiskIsFull)
+{
+    QTemporaryDir klein;
+    ASSERT_TRUE(klein.isValid());
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", QFile::encodeName(klein.path()).constData(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    // The data set onto the small disk, its class exported beside it.
+    const QString neu = klein.path() + QStringLiteral("/daten/");
+    QDir().mkpath(neu);
+    for (const QString& n : QDir(daten).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(daten + n, neu + n)) << n.toStdString();
+    ScriptedDialogsGuard dialoge;
+    VlGlobal g;
+    g.DatPfad = neu;
+    g.PrgPfad = prg;
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen) << dialoge->lastMessage().text.toStdString();
+    const QString archiv = schnell.path() + QStringLiteral("/Klasse.zip");
+    ASSERT_TRUE(KlasseAusgeben(g, 1, archiv, {})) << dialoge->lastMessage().text.toStdString();
+    // Every block of the disk taken.
+    {
+        QFile voll(klein.path() + QStringLiteral("/voll"));
+        ASSERT_TRUE(voll.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (voll.write(block) == block.size()) {
+        }
+    }
+    dialoge->clear();
+    EXPECT_FALSE(KlassenArchivEinlesen(g, archiv, {}));
+    ASSERT_FALSE(dialoge->messages().isEmpty());
+    EXPECT_TRUE(dialoge->messages().first().text.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")))
+        << dialoge->messages().first().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("tempaq")));
+    ::umount(QFile::encodeName(klein.path()).constData());
+}
