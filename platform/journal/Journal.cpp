@@ -1436,10 +1436,12 @@ struct GefundenesJournal {
 };
 
 // The journals in `ordner`, those being taken back first; their writers as their names tell.
-QList<GefundenesJournal> journaleIn(const QString& ordner)
+// `namen`: the folder's names that begin with the journals' name, where its caller has just
+// read them (under the write lock); the folder is read otherwise.
+QList<GefundenesJournal> journaleIn(const QString& ordner, const QStringList* namen = nullptr)
 {
     QList<GefundenesJournal> out;
-    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
+    for (const QString& n : namen ? *namen : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
         GefundenesJournal j;
         if (!journalName(n, j.zurueck, j.besitzer.kennung))
             continue;
@@ -1567,7 +1569,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
 }
 
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
-                               QStringList& gesehen)
+                               QStringList& gesehen, const QStringList* namen)
 {
     JournalBericht b;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
@@ -1585,7 +1587,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
-    for (GefundenesJournal& j : journaleIn(ordner)) {
+    for (GefundenesJournal& j : journaleIn(ordner, namen)) {
         gesehen << j.name;
         // Only a change known to be left over is taken over: one that runs is its program's,
         // and one whose state cannot be told is neither (its caller says so and writes nothing).
@@ -1825,10 +1827,11 @@ QHash<QString, QStringList>& journalStand()
     return h;
 }
 
-JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
+                                        const QStringList* namen = nullptr)
 {
     QStringList gesehen;
-    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen);
+    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen, namen);
     QStringList bleiben;
     for (const QString& n : std::as_const(gesehen))
         if (da(voll(ordner, n)))
@@ -1871,9 +1874,9 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
     return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
 }
 
-JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff)
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff, const QStringList* namen)
 {
-    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false, namen);
 }
 
 namespace {

@@ -301,8 +301,11 @@ struct JournalBericht {
 // one is refused, nothing in the folder is changed and the answer is Abgelehnt.
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr, bool nurNebendateien = false);
 // The same for the left-over journals only, for a running program that meets them: side files
-// without a journal stay for the next load.
-JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* fs = nullptr);
+// without a journal stay for the next load. `namen`: the names of `ordner` that begin with
+// JournalDateiName, read by the caller once it held the data set's write lock, so that the
+// folder is not read twice; read here otherwise.
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* fs = nullptr,
+                                                const QStringList* namen = nullptr);
 
 // Whether the load may act on the journal `plan` of `ordner` (zurueck: one that takes its
 // change back) as the folder stands now. False, with *grund, when it would put a side file in

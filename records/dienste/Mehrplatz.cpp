@@ -504,11 +504,12 @@ void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
 }
 
 // Finishes or takes back the changes that programs left over in the data folder; what was
-// done is told, or handed to the caller in *befund.
-void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* befund)
+// done is told, or handed to the caller in *befund. `namen`: the journals' names as the caller
+// read them once it held the write lock.
+void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* befund, const QStringList* namen)
 {
     const QString ordner = QDir::cleanPath(datPfad);
-    const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner);
+    const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner, nullptr, namen);
     if (befund)
         befund->append(b);
     else
@@ -717,10 +718,11 @@ public:
     Warteschlange& operator=(const Warteschlange&) = delete;
 
     // True when this program may take the lock now: nobody waits, or its place is the first
-    // (or no place can be made here, and it tries as it comes).
-    bool dran()
+    // (or no place can be made here, and it tries as it comes). `namen`: the folder's names
+    // that begin with the places' prefix, where the caller has just read them.
+    bool dran(const QStringList* namen = nullptr)
     {
-        const QStringList plaetze = lebende();
+        const QStringList plaetze = lebende(namen);
         if (!m_platz.isEmpty() && !plaetze.contains(m_platz)) {
             // Taken for left behind by another program: this one stood still too long.
             m_platz.clear();
@@ -745,19 +747,20 @@ public:
         m_platz.clear();
     }
 
+    bool hatPlatz() const { return !m_platz.isEmpty(); }
     // The first place as last seen, empty when nobody waits.
     QString erster() const { return m_erster; }
     // The place just before this program's as last seen, empty when it has none or is first.
     QString vorgaenger() const { return m_vorgaenger; }
 
 private:
-    // The places in order; those left behind are removed.
-    QStringList lebende()
+    // The places in order; those left behind are removed. `namen` as for dran().
+    QStringList lebende(const QStringList* namen = nullptr)
     {
         // Read straight from the folder: a data folder of thousands of files is looked through
         // once, each name compared by its first bytes.
         QStringList out;
-        for (const QString& n : OrdnerNamenMitPraefix(m_ordner, mehrplatz::WartePraefix, false)) {
+        for (const QString& n : namen ? *namen : OrdnerNamenMitPraefix(m_ordner, mehrplatz::WartePraefix, false)) {
             if (!n.endsWith(mehrplatz::WarteEndung, Qt::CaseInsensitive))
                 continue;
             const QString pfad = m_ordner + n;
@@ -948,12 +951,26 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     for (;;) {
-        const bool dran = schlange.dran();
+        // A program that does not wait in line takes a free lock first and looks at the line
+        // once it holds it, in the one look at the folder that also finds the journals left
+        // there: the folder is read once per save. One waiting in line looks at it as before.
+        const bool vorweg = !schlange.hatPlatz() && !QFileInfo::exists(pfad);
+        const bool dran = vorweg || schlange.dran();
         if (dran && !QFileInfo::exists(pfad)) {
             int fd = -1;
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
                                             eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd);
             if (a == Anlegen::Ja) {
+                const QList<QStringList> namen = OrdnerNamenMitPraefixen(
+                    g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
+                if (vorweg && !schlange.dran(&namen[0])) {
+                    // Others wait for the lock: it is theirs first, and this program has
+                    // taken its place behind them.
+                    QFile::remove(pfad);
+                    if (fd >= 0)
+                        ::close(fd);
+                    continue;
+                }
                 schlange.verlassen();
                 s.sperrPfad = pfad;
                 s.sperrFd = fd;
@@ -964,7 +981,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 lebenszeichen(s);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
-                liegengebliebeneAufnehmen(g.DatPfad, befund);
+                liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
                 return;
             }
             if (a == Anlegen::Unmoeglich) {

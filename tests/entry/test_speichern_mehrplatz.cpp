@@ -34,12 +34,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
 using namespace velto;
 using namespace velto::testing;
+
+// Every listing of a folder and every sync of this process pass here on their way to the C
+// library, ours and Qt's alike: the executable's definitions come first.
+namespace {
+std::atomic<bool> zaehlen{false};
+std::atomic<int> listungen{0};
+std::atomic<int> syncs{0};
+QByteArray gezaehlterOrdner; // set while nothing is counted
+
+template <typename F>
+F echt(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" DIR* opendir(const char* name)
+{
+    static const auto f = echt<DIR* (*)(const char*)>("opendir");
+    if (zaehlen && QDir::cleanPath(QFile::decodeName(name)) == QDir::cleanPath(QFile::decodeName(gezaehlterOrdner)))
+        ++listungen;
+    return f(name);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fsync");
+    if (zaehlen)
+        ++syncs;
+    return f(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fdatasync");
+    if (zaehlen)
+        ++syncs;
+    return f(fd);
+}
 
 namespace {
 
@@ -107,6 +149,48 @@ protected:
 };
 
 } // namespace
+
+// What a save of one remark field costs a shared data folder of thousands of files, with another
+// program on it: the folder is read once (the write lock's line and the journals left over,
+// looked at together once the lock is held), and the disk is waited for five times (the
+// journal and the new file together, the folder for the journal's name, the file's and the
+// journal's removal).
+TEST_F(SpeichernMehrplatz, AOneFieldSaveReadsTheDataFolderOnceAndSyncsFiveTimes)
+{
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(QFile(daten + QStringLiteral("X%1.TXT").arg(i)).open(QIODevice::WriteOnly));
+    auto andere = laden();
+    auto g = laden();
+    const FensterBeschreibung fenster = ZweiFelder();
+    EingabeZeugnis z(*g, fenster);
+    const auto zeigen = [&](int pos) {
+        ASSERT_TRUE(SchuelerLesen(*g, qint16(pos)));
+        g->KlSchuelerPos = qint16(pos);
+        z.standMerken();
+        for (int i = 0; i < 2; ++i)
+            z.feldStart(i);
+    };
+    QString fehler;
+    zeigen(5);
+    ASSERT_TRUE(z.speichern({rtf(QStringLiteral("erst"), 0), rtf(QStringLiteral("erst"), 1)}, {false, false}, {}, &fehler))
+        << qPrintable(fehler);
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        zeigen(5);
+        gezaehlterOrdner = QFile::encodeName(daten);
+        listungen = 0;
+        syncs = 0;
+        zaehlen = true;
+        const bool ok = z.speichern({rtf(QStringLiteral("neu%1").arg(runde), 0), rtf(QStringLiteral("erst"), 1)},
+                                    {false, false}, {}, &fehler);
+        zaehlen = false;
+        ASSERT_TRUE(ok) << qPrintable(fehler);
+        EXPECT_EQ(listungen, 1);
+        EXPECT_EQ(syncs, 5);
+        EXPECT_EQ(stand(*g, 5).bem0, rtf(QStringLiteral("neu%1").arg(runde), 0));
+    }
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
+}
 
 TEST_F(SpeichernMehrplatz, ThreeProgramsSavingDifferentPupilsAtOnceAllStandAndNoneIsRefused)
 {
