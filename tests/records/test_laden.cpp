@@ -700,6 +700,48 @@ TEST_F(Laden, AChangeWhoseLockCannotBeToldIsNeitherRunningNorLeftOver)
     }
 }
 
+// A change whose state cannot be told that appears after the load (another program, gone, left
+// it with a folder at its lock's name): the program holding the write lock for a change of its
+// own neither takes it over nor writes over it. Its change is refused with the lock file and
+// what the coordinator can do named, and the half-done change lies as it was.
+TEST_F(Laden, AChangeMetAfterTheLoadWhoseLockCannotBeToldKeepsEveryChangeOffItsFiles)
+{
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const QString kennung = "FREMD8";
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
+    const QString sperrDatei = dat + JournalSperrName(kennung);
+    ASSERT_TRUE(QDir().mkpath(sperrDatei + "/inhalt"));
+    const QString journal = JournalName(true, kennung);
+    ASSERT_TRUE(QFileInfo::exists(dat + journal));
+    const QByteArray dzsn = lesen(dat + "DZSN.DAT");
+
+    dialoge.clear();
+    {
+        const Schreibsperre sperre(g);
+        ASSERT_TRUE(sperre.gehalten());
+        AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern"));
+        QString fehler;
+        EXPECT_FALSE(k.beginnen(QStringList{dat + "DZSN.DAT", rtf}, &fehler));
+        EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(QDir::cleanPath(sperrDatei))) && fehler.contains("Koordinator")
+                    && fehler.contains("nicht ausgeführt"))
+            << qPrintable(fehler);
+    }
+    EXPECT_EQ(lesen(rtf), "{\\rtf1 neu}");
+    EXPECT_EQ(lesen(dat + "DZSN.DAT"), dzsn);
+    EXPECT_TRUE(QFileInfo::exists(dat + journal));
+    EXPECT_TRUE(QFileInfo(sperrDatei).isDir());
+    EXPECT_TRUE(AlleJournale(dat) == QStringList{journal}) << qPrintable(AlleJournale(dat).join(", "));
+    wegraeumen(sperrDatei);
+}
+
 // A write lock left by a program that is gone, in a folder where this user cannot remove it (a
 // folder that cannot be written, a sticky folder whose lock file belongs to another user): the
 // load ends within a second with a box naming the folder and the cause, and the lock stays. A
