@@ -15,7 +15,8 @@
 //       saves pupil pos again and again with alternating contents ("bereit" after the first).
 //   speicher_helfer <data folder> <program folder> anhalten <text> <pos> -
 //       as endlos, but once its own journal stands in the data folder the program stops itself
-//       (SIGSTOP) in the middle of that save, so that a test can kill it there.
+//       (SIGSTOP) in the middle of that save, so that a test can kill it there. Before each save
+//       after the first it says "speichert <text><0 or 1>".
 //   speicher_helfer <data folder> <program folder> laden <text> <pos> -
 //       opens the data set as a program started now does, every box answered with its default:
 //       "ergebnis <LadeErgebnis as a number>"; once loaded, saves pupil pos with `text`: "ok" or
@@ -188,6 +189,10 @@ int main(int argc, char** argv)
         waechter.detach();
         for (int i = 0;; ++i) {
             zeigen(g, z, pos);
+            // Which save the watcher stops is told first: the one before it is what a taking
+            // back puts the pupil back to.
+            if (i > 0)
+                sag("speichert " + (text + QString::number(i % 2)).toUtf8());
             if (!speichern(g, z, text + QString::number(i % 2), &fehler))
                 return 6;
             if (i == 0) {

@@ -347,7 +347,8 @@ protected:
     std::unique_ptr<QProcess> mittenImSpeichern()
     {
         auto p = starten({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
-        if (!lesenBis(*p, "bereit").contains("bereit"))
+        ausgabe = lesenBis(*p, "bereit");
+        if (!ausgabe.contains("bereit"))
             return nullptr;
         QElapsedTimer warten;
         warten.start();
@@ -366,6 +367,7 @@ protected:
                 return QString();
             p->kill();
             p->waitForFinished(10000);
+            ausgabe += p->readAllStandardOutput();
             const QString journal = AlleJournale(daten).value(0);
             if (!journal.isEmpty())
                 return journal;
@@ -380,15 +382,21 @@ protected:
         g->BasisPfad = prg;
         return g;
     }
-    // Pupil 3 wholly as the save before the killed one left it ("K0").
+    // Pupil 3 wholly as the save before the killed one left it: the saves alternate "K0" and
+    // "K1", and the helper names each one before it begins (its watcher may miss a save whose
+    // journal stands only a moment, and stop the next).
     void ganzAlt()
     {
+        const qsizetype i = ausgabe.lastIndexOf("speichert K");
+        ASSERT_GE(i, 0) << ausgabe.constData();
+        const QString vorher = ausgabe.at(i + int(qstrlen("speichert K"))) == '1' ? QStringLiteral("K0") : QStringLiteral("K1");
         auto h = laden();
         const Stand s = stand(*h, 3);
-        EXPECT_EQ(s.noten, QString(30, QLatin1Char('0')));
-        EXPECT_EQ(s.bem0, rtf(QStringLiteral("K0"), 0));
-        EXPECT_EQ(s.bem1, rtf(QStringLiteral("K0"), 1));
+        EXPECT_EQ(s.noten, QString(30, vorher.back()));
+        EXPECT_EQ(s.bem0, rtf(vorher, 0));
+        EXPECT_EQ(s.bem1, rtf(vorher, 1));
     }
+    QByteArray ausgabe; // what the last saving program stopped in a save wrote
 };
 
 } // namespace
@@ -503,6 +511,7 @@ TEST_F(SpeichernGetoetet, AWriteLockIsStaleExactlyWhenItsHoldersSystemLockIsFree
 
     p->kill();
     ASSERT_TRUE(p->waitForFinished(10000));
+    ausgabe += p->readAllStandardOutput();
     dialoge->clear();
     {
         const Schreibsperre s(*g);
