@@ -19,8 +19,10 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace velto {
 
@@ -61,15 +63,90 @@ void dateienSchliessen(VlGlobal& g)
 
 } // namespace
 
+namespace {
+
+const QString kVermerkt = QStringLiteral("sicherungen/Gesicherte_Archive.txt");
+
+struct VermerktesArchiv {
+    QString pfad;
+    JournalPruefsumme summe;
+};
+
+QList<VermerktesArchiv> vermerkteArchive(const QString& ordner)
+{
+    QList<VermerktesArchiv> out;
+    QFile f(QDir(ordner).filePath(kVermerkt));
+    if (QFileInfo(f.fileName()).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& z : f.read(1 << 20).split('\n')) {
+        const QStringList teile = QString::fromUtf8(z).split(QLatin1Char('\t'));
+        bool zahl = false;
+        if (teile.size() != 3)
+            continue;
+        const qint64 groesse = teile.at(1).toLongLong(&zahl);
+        if (zahl && QDir::isAbsolutePath(teile.at(2)))
+            out << VermerktesArchiv{teile.at(2), {groesse, teile.at(0).toLatin1()}};
+    }
+    return out;
+}
+
+// Whether the archive at `pfad` is still the one noted: a plain file (no link) of its size and
+// checksum.
+bool nochDasArchiv(const VermerktesArchiv& a)
+{
+    const QFileInfo fi(a.pfad);
+    if (fi.isSymLink() || !fi.isFile() || fi.size() != a.summe.groesse)
+        return false;
+    const std::optional<JournalPruefsumme> s = JournalPruefsummeDerDatei(a.pfad);
+    return s && *s == a.summe;
+}
+
+} // namespace
+
 QString NeuesteSicherung(const QString& ordner)
 {
+    struct Kandidat {
+        QString pfad;
+        QDateTime zeit;
+        std::optional<VermerktesArchiv> vermerkt;
+    };
+    QList<Kandidat> kandidaten;
     const QDir d(QDir(ordner).filePath(QStringLiteral("sicherungen")));
-    const QFileInfoList archive = d.entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Time);
-    for (const QFileInfo& fi : archive) {
+    for (const QFileInfo& fi : d.entryInfoList({QStringLiteral("*.zip")}, QDir::Files))
         if (!fi.isSymLink())
-            return fi.absoluteFilePath();
+            kandidaten << Kandidat{fi.absoluteFilePath(), fi.lastModified(), std::nullopt};
+    for (const VermerktesArchiv& a : vermerkteArchive(ordner)) {
+        const QFileInfo fi(a.pfad);
+        if (fi.isFile() && !fi.isSymLink())
+            kandidaten << Kandidat{fi.absoluteFilePath(), fi.lastModified(), a};
     }
+    std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                     [](const Kandidat& x, const Kandidat& y) { return x.zeit > y.zeit; });
+    for (const Kandidat& k : std::as_const(kandidaten))
+        if (!k.vermerkt || nochDasArchiv(*k.vermerkt))
+            return k.pfad;
     return QString();
+}
+
+void SicherungVermerken(const QString& ordner, const QString& archiv)
+{
+    const std::optional<JournalPruefsumme> summe = JournalPruefsummeDerDatei(archiv);
+    if (!summe)
+        return;
+    const QString pfad = QFileInfo(archiv).absoluteFilePath();
+    QStringList zeilen;
+    zeilen << QStringLiteral("%1\t%2\t%3").arg(QString::fromLatin1(summe->summe)).arg(summe->groesse).arg(pfad);
+    // The others while they are still the archives noted; the newest first, a few dozen at most.
+    for (const VermerktesArchiv& a : vermerkteArchive(ordner)) {
+        if (zeilen.size() >= 50)
+            break;
+        if (a.pfad != pfad && nochDasArchiv(a))
+            zeilen << QStringLiteral("%1\t%2\t%3").arg(QString::fromLatin1(a.summe.summe)).arg(a.summe.groesse).arg(a.pfad);
+    }
+    if (!QDir(ordner).mkpath(QStringLiteral("sicherungen")))
+        return;
+    // UTF-8: a path may hold any character.
+    DateiErsetzen(QDir(ordner).filePath(kVermerkt), zeilen.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 namespace {
@@ -87,24 +164,39 @@ QString sicherungBeschreibung(const QString& ordner)
 // renamed, never deleted, under readable names; the journal goes last, so that a kill leaves
 // every kept copy either beside it or set aside. A journal without a token (an earlier
 // version's) names its side files only in its lines.
-bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const QString& ziel,
-                         QString* fehler)
+struct Abgelehntes {
+    JournalPlan plan;
+    QStringList nebendateien;
+};
+Abgelehntes abgelehntesLesen(const QString& ordner, const QString& journal)
 {
     const QDir d(ordner);
     const QString kennung = JournalNamensKennung(journal);
-    JournalPlan plan;
+    Abgelehntes a;
     {
         QFile f(d.filePath(journal));
         QList<QByteArray> unlesbar;
         if (!QFileInfo(f.fileName()).isSymLink() && f.open(QIODevice::ReadOnly))
-            JournalLesenTeilweise(f.read(qint64(64) << 20), plan, unlesbar);
+            JournalLesenTeilweise(f.read(qint64(64) << 20), a.plan, unlesbar);
     }
-    QStringList neben = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
-    for (const JournalEintrag& e : std::as_const(plan.eintraege))
+    a.nebendateien = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
+    for (const JournalEintrag& e : std::as_const(a.plan.eintraege))
         for (const QString& n : {e.alt, e.neu})
-            if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && AustauschPfadDa(d.filePath(n)) && !neben.contains(n))
-                neben << n;
-    return JournalAblegen(fs, ordner, neben, journal, &plan, ziel, fehler);
+            if (!n.isEmpty() && !n.contains(QLatin1Char('/')) && AustauschPfadDa(d.filePath(n)) && !a.nebendateien.contains(n))
+                a.nebendateien << n;
+    return a;
+}
+
+// The side files of the refused change as they were listed before the way out made any of its
+// own (a change of this very program run carries its token too), then its journal.
+bool abgelehntesBeiseite(Dateizugriff& fs, const QString& ordner, const QString& journal, const Abgelehntes& a,
+                         const QString& ziel, QString* fehler)
+{
+    QStringList noch;
+    for (const QString& n : a.nebendateien)
+        if (AustauschPfadDa(QDir(ordner).filePath(n)))
+            noch << n;
+    return JournalAblegen(fs, ordner, noch, journal, &a.plan, ziel, fehler);
 }
 
 // The refused change is the way out's while it runs: its lock, taken over; nullptr (*fehler)
@@ -118,20 +210,6 @@ std::unique_ptr<JournalSperre> abgelehntesNehmen(const QString& ordner, const QS
     if (fehler)
         *fehler = sperre->fehler().isEmpty() ? QStringLiteral("Die Änderung läuft noch.") : sperre->fehler();
     return nullptr;
-}
-
-// Where a refused change is set aside: a folder of its own in "sicherungen", named by the time
-// its journal was last written. A way out run again after a kill inside it takes the same
-// folder and goes on filling it; one that holds another change's journal is that change's.
-QString beiseiteOrdner(const QString& ordner, const QString& journal)
-{
-    const QDateTime zeit = QFileInfo(QDir(ordner).filePath(journal)).lastModified();
-    const QString basis = QDir(ordner).filePath(QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
-                                                + zeit.toString(QStringLiteral("yyyyMMdd_hhmmss")));
-    QString kandidat = basis;
-    for (int n = 2; QFileInfo::exists(kandidat + QStringLiteral("/Protokoll_der_Aenderung.txt")); ++n)
-        kandidat = basis + QLatin1Char('_') + QString::number(n);
-    return kandidat;
 }
 
 const QString kZurueckholen = QStringLiteral("Sicherung zurückholen");
@@ -201,6 +279,30 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
         return nein(frueher);
     if (!frueheresZurueckholenZuruecknehmen(fs, ordner, journal, &frueher))
         return nein(frueher);
+    const QString beiseite = JournalAbgelehntOrdner(ordner, journal);
+    const Abgelehntes abgelehntes = abgelehntesLesen(ordner, journal);
+    // What a file of the change holds that is neither its state before nor what the change
+    // wrote may have been saved since: kept beside the change's copies before the backup
+    // replaces it.
+    QStringList seither;
+    for (const JournalDateiStand& d : JournalDateiStaende(ordner, journal)) {
+        const QString pfad = QDir(ordner).filePath(d.ziel);
+        if (d.stand != JournalDateiStand::Weder || !QFileInfo(pfad).isFile() || QFileInfo(pfad).isSymLink())
+            continue;
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            return nein(DateiLesenFehlerText(pfad));
+        const QByteArray inhalt = f.readAll();
+        QString ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/") + d.ziel);
+        for (int n = 2; AustauschPfadDa(ziel); ++n)
+            ziel = QDir(beiseite).filePath(QStringLiteral("Seither_geaendert/%1_%2").arg(n).arg(d.ziel));
+        QString fehler;
+        if (!QDir().mkpath(QFileInfo(ziel).absolutePath()) || !NeueDateiSchreiben(ziel, inhalt, &fehler))
+            return nein(fehler.isEmpty() ? QStringLiteral("Der Ordner %1 kann nicht angelegt werden.")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(ziel).absolutePath()))
+                                         : fehler);
+        seither << d.ziel;
+    }
     DateiAustausch a(&fs, kZurueckholen);
     a.setOrdner(ordner);
     for (const auto& [name, inhalt] : std::as_const(dateien))
@@ -212,8 +314,8 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
             && IstDatensatzDatei(fi.fileName()))
             a.entfernen(fi.absoluteFilePath());
     }
-    const QString beiseite = beiseiteOrdner(ordner, journal);
-    a.ersetztAbgelehntes(journal, [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, beiseite, f); });
+    a.ersetztAbgelehntes(journal,
+                         [&](QString* f) { return abgelehntesBeiseite(fs, ordner, journal, abgelehntes, beiseite, f); });
     QString fehler;
     if (!a.ausfuehren(&fehler))
         return nein(fehler);
@@ -225,6 +327,13 @@ bool SicherungStattAenderung(const QString& ordner, const QString& journal, QStr
             + Crlf
             + QStringLiteral("Das Protokoll der abgelehnten Änderung und ihre aufbewahrten Fassungen liegen im Ordner %1.")
                   .arg(QDir::toNativeSeparators(beiseite));
+    if (meldung && !seither.isEmpty())
+        *meldung += Crlf
+            + QStringLiteral("Vor dem Zurückholen hielten diese Dateien weder ihren Stand vor der abgelehnten Änderung "
+                             "noch den, den sie geschrieben hat (später Gespeichertes kann darin stehen): %1. Diese "
+                             "Fassungen liegen unverändert im Ordner %2.")
+                  .arg(JournalDateienText(seither),
+                       QDir::toNativeSeparators(QDir(beiseite).filePath(QStringLiteral("Seither_geaendert"))));
     return true;
 }
 
@@ -235,10 +344,12 @@ bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QStri
 
 bool AenderungBeiseitelegen(const QString& ordner, const QString& journal, QString* meldung, Dateizugriff* zugriff)
 {
-    const QString beiseite = beiseiteOrdner(ordner, journal);
+    const QString beiseite = JournalAbgelehntOrdner(ordner, journal);
     QString fehler;
     const std::unique_ptr<JournalSperre> abgelehnt = abgelehntesNehmen(ordner, journal, &fehler);
-    if (!abgelehnt || !abgelehntesBeiseite(zugriff ? *zugriff : StandardDateizugriff(), ordner, journal, beiseite, &fehler)) {
+    if (!abgelehnt
+        || !abgelehntesBeiseite(zugriff ? *zugriff : StandardDateizugriff(), ordner, journal,
+                                abgelehntesLesen(ordner, journal), beiseite, &fehler)) {
         if (meldung)
             *meldung = QStringLiteral("Die Änderung wurde nicht beiseitegelegt: ") + fehler;
         return false;

@@ -38,13 +38,21 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute);
 // whatever the case of its name) with 0 bytes. Nothing else is deleted.
 void LeereDateienLoeschen(VlGlobal& g);
 
-// The newest backup archive (by the time it was written) in the "sicherungen" folder of the
-// data folder `ordner`; empty when there is none.
+// The newest backup of the data folder `ordner` (by the time it was written): an automatic one
+// in its "sicherungen" folder, or one "Datenbestand sichern" made wherever the user chose and
+// the data folder noted (SicherungVermerken), while it is still the archive that was written
+// there (size and checksum); a link is never taken. Empty when there is none.
 QString NeuesteSicherung(const QString& ordner);
+// Notes in the data folder `ordner` that the whole data set was packed into `archiv`, so that a
+// refused change can offer it (in "sicherungen/Gesicherte_Archive.txt": checksum, size, path per
+// line; archives gone or replaced since are dropped).
+void SicherungVermerken(const QString& ordner, const QString& archiv);
 // The way out of a refused journal `journal` of `ordner` through the newest backup: its files
 // replace the data files of the folder as one change (a data file it does not hold goes), and
 // the refused journal and its side files are moved, not deleted, as AenderungBeiseitelegen
-// does. False, with nothing changed, when
+// does; a file of the change that holds neither its state before nor what the change wrote
+// (changed since) is copied into that folder ("Seither_geaendert/<file>") first and named in
+// *meldung. False, with nothing changed, when
 // there is no backup or it cannot be read. *meldung says what was done or why not.
 // Run again after a kill inside it, it takes back what its earlier run had begun and restores
 // the backup to its end. fs: the file operations (tests stop them as a kill would).

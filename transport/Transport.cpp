@@ -18,6 +18,7 @@
 #include "reporttext/BausteinRemap.h"
 #include "shell/Start.h"
 #include "shell/Datensatzdateien.h"
+#include "shell/Sicherung.h"
 #include "transport/Datensatzauswahl.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Laufwerke.h"
@@ -397,6 +398,8 @@ bool DatensatzPacken(VlGlobal& g, const QString& archivPfad, const TransportUmge
     const QString grund = Crlf + SchreibFehlerGrund(QFileInfo(archivPfad).absolutePath(), groesse);
     switch (r) {
     case ZipOk:
+        // A refused change of this data set can offer it, wherever it lies.
+        SicherungVermerken(g.DatPfad, archivPfad);
         msgBox(QStringLiteral("Zeugnisdaten wurden zur Sicherung bzw. Weitergabe an Zentralrechner gepackt") + Crlf
                    + QStringLiteral("und nach: ") + archivPfad + QStringLiteral(" kopiert."),
                TitelSicherung, MsgIcon::Information);

@@ -52,7 +52,14 @@ MsgAnswer ScriptedDialogs::message(const MessageRequest& request)
         abweisen(request, QStringLiteral("the box names %1 buttons but shows %2")
                               .arg(request.captions.size())
                               .arg(gezeigt.size()));
-    if (!messageAnswers.empty()) {
+    if (!request.captions.isEmpty() && !captionAnswers.empty()) {
+        const qsizetype i = request.captions.indexOf(captionAnswers.front());
+        if (i < 0)
+            abweisen(request, QStringLiteral("the scripted caption \"%1\" is no button of this box")
+                                  .arg(captionAnswers.front()));
+        captionAnswers.pop_front();
+        c.answer = gezeigt.at(i);
+    } else if (!messageAnswers.empty()) {
         c.answer = messageAnswers.front();
         messageAnswers.pop_front();
         if (!gezeigt.contains(c.answer))
@@ -173,6 +180,7 @@ void ScriptedDialogs::clear()
 {
     calls.clear();
     messageAnswers.clear();
+    captionAnswers.clear();
     fileAnswers.clear();
     fontAnswers.clear();
     inputAnswers.clear();

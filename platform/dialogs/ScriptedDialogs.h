@@ -43,7 +43,13 @@ public:
     // first filter entry, so tests that only queue paths keep working.
     std::deque<SaveChoice> saveAsAnswers;
 
+    // Answers for boxes that name their buttons themselves (MessageRequest::captions), by the
+    // caption of the button: such a box takes the next of them, before messageAnswers, and one
+    // without a button of that caption ends the test program as a wrong answer does.
+    std::deque<QString> captionAnswers;
+
     void answerMessage(MsgAnswer a) { messageAnswers.push_back(a); }
+    void answerCaption(const QString& caption) { captionAnswers.push_back(caption); }
     void answerFile(const QString& path) { fileAnswers.push_back(path); }
     void answerInput(const QString& text) { inputAnswers.push_back(text); }
     void answerFont(const FontChoice& f) { fontAnswers.push_back(f); }

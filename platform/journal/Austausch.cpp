@@ -44,6 +44,8 @@ QString nebenName(const QString& ordner, const QString& name, const char* endung
 
 QString relativ(const QString& ordner, const QString& pfad) { return QDir(ordner).relativeFilePath(pfad); }
 
+const QString kZeile = QStringLiteral("\r\n");
+
 QString unfertigText(const QString& ordner)
 {
     return QStringLiteral("Im Ordner %1 ist eine frühere Änderung nicht abgeschlossen. Öffnen Sie die Daten erneut, "
@@ -58,29 +60,41 @@ QString unfertigText(const QString& ordner)
 // stays. Asked before this change takes its own lock.
 bool frei(const QString& ordner, const QString& ausser, QString* fehler)
 {
+    // Left over, or neither known to run nor left over: nothing is written over such a change.
+    QString unbestimmt;
     const auto offen = [&] {
-        QStringList namen = VerwaisteJournaleUnterSchreibsperre(ordner);
+        QStringList namen;
+        unbestimmt.clear();
+        for (const JournalLage& l : JournalLagenUnterSchreibsperre(ordner)) {
+            if (l.journal == ausser)
+                continue;
+            if (l.lage.art == AenderungsLage::Liegengeblieben)
+                namen << l.journal;
+            else if (l.lage.art == AenderungsLage::Unbestimmt && unbestimmt.isEmpty())
+                unbestimmt = JournalUnbestimmtText(ordner, l);
+        }
         // This program's own change: one that runs, or one it could not take back.
         for (const bool zurueck : {false, true})
-            if (!namen.contains(JournalName(zurueck)) && da(QDir(ordner).filePath(JournalName(zurueck))))
+            if (!namen.contains(JournalName(zurueck)) && da(QDir(ordner).filePath(JournalName(zurueck)))
+                && JournalName(zurueck) != ausser)
                 namen << JournalName(zurueck);
-        namen.removeAll(ausser);
         return namen;
     };
     QStringList namen = offen();
-    if (namen.isEmpty())
-        return true;
     const JournalAufnahme& a = journalAufnahme();
-    if (ausser.isEmpty() && a.erlaubt && a.erlaubt(ordner)) {
+    if (!namen.isEmpty() && ausser.isEmpty() && a.erlaubt && a.erlaubt(ordner)) {
         const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner);
         if (b.ergebnis != JournalBericht::Nichts && a.melden)
             a.melden(ordner, b);
         namen = offen();
-        if (namen.isEmpty())
-            return true;
     }
+    if (namen.isEmpty() && unbestimmt.isEmpty())
+        return true;
     if (fehler)
-        *fehler = unfertigText(ordner);
+        *fehler = !namen.isEmpty() ? unfertigText(ordner)
+                                   : unbestimmt + kZeile
+                + QStringLiteral("Ihre Änderung wird nicht ausgeführt, damit nichts über die unterbrochene Änderung "
+                                 "geschrieben wird.");
     return false;
 }
 
@@ -479,7 +493,7 @@ bool AenderungsKlammer::beginnen(const QList<KlammerTeil>& teile, QString* fehle
             QFile f(ziel);
             if (!f.open(QIODevice::ReadOnly)) {
                 if (fehler)
-                    *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(ziel), f.errorString());
+                    *fehler = DateiLesenFehlerText(ziel);
                 weg();
                 return false;
             }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <map>
 #include <memory>
@@ -242,7 +243,56 @@ const JournalAufnahme& journalAufnahme() { return aufnahme(); }
 
 bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& b)
 {
-    return !b.kennung.isEmpty() && JournalSperreGehalten(ordner, b.kennung);
+    return JournalAenderungsLage(ordner, b).art != AenderungsLage::Liegengeblieben;
+}
+
+AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& b)
+{
+    if (b.kennung.isEmpty())
+        return {};
+    AenderungsLage lage;
+    // This program's own change, or one it is taking over just now.
+    if (JournalSperreHierGehalten(ordner, b.kennung)) {
+        lage.art = AenderungsLage::Laeuft;
+        return lage;
+    }
+    const JournalSperrZustand z = JournalSperreZustand(ordner, b.kennung);
+    const QString wer = b.rechner.isEmpty() ? QString()
+                                            : QStringLiteral(" (laut Protokoll auf dem Rechner %1, Prozess %2)")
+                                                  .arg(b.rechner)
+                                                  .arg(b.pid);
+    switch (z.art) {
+    case JournalSperrZustand::Frei:
+        return lage;
+    case JournalSperrZustand::Gehalten:
+        if (!aufnahme().erlaubt || !aufnahme().erlaubt(QDir::cleanPath(ordner))) {
+            lage.art = AenderungsLage::Laeuft;
+            return lage;
+        }
+        lage.art = AenderungsLage::Unbestimmt;
+        lage.grund = QStringLiteral("Ihre Sperrdatei %1 hält ein Programm, das den Datenbestand nicht ändern kann, "
+                                    "denn dessen Schreibsperre hält dieses Programm; es hängt vermutlich.")
+                         .arg(QDir::toNativeSeparators(QDir(ordner).filePath(JournalSperrName(b.kennung))));
+        lage.abhilfe = QStringLiteral("Der Koordinator kann dieses Programm%1 beenden; danach öffnen Sie die Daten "
+                                      "erneut, und die Änderung wird abgeschlossen oder zurückgenommen.")
+                           .arg(wer);
+        return lage;
+    case JournalSperrZustand::Unpruefbar:
+        lage.art = AenderungsLage::Unbestimmt;
+        lage.grund = z.grund;
+        const QString sperrDatei = QDir::toNativeSeparators(QDir(ordner).filePath(JournalSperrName(b.kennung)));
+        lage.abhilfe = z.fremderBesitzer
+            ? QStringLiteral("Der Koordinator kann der Datei %1 Lese- und Schreibrecht für alle Benutzer des "
+                             "Datenordners geben (oder die Daten als ihr Besitzer öffnen); danach öffnen Sie die Daten "
+                             "erneut, und die Änderung wird abgeschlossen oder zurückgenommen.")
+                  .arg(sperrDatei)
+            : QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand%1, kann der "
+                             "Koordinator %2 entfernen; danach öffnen Sie die Daten erneut, und die Änderung wird "
+                             "abgeschlossen oder zurückgenommen.")
+                  .arg(wer, sperrDatei);
+        return lage;
+    }
+    return lage;
 }
 
 QString DateiFehlerGrund(int nr)
@@ -274,6 +324,41 @@ QString OrdnerFehlerText(const QString& ordner, int nr)
 {
     return QStringLiteral("Im Ordner %1 kann nicht geschrieben werden: %2")
         .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)), DateiFehlerGrund(nr));
+}
+
+QString BenutzerName(uint uid)
+{
+    struct passwd pw {};
+    struct passwd* gefunden = nullptr;
+    char puffer[4096];
+    if (::getpwuid_r(uid_t(uid), &pw, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->pw_name)
+        return QString::fromLocal8Bit(gefunden->pw_name);
+    return QString::number(uid);
+}
+
+QString DateiLesenFehlerText(const QString& pfad)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    // Why it cannot be opened, asked of the system itself.
+    int nr = EIO;
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    else
+        nr = errno;
+    struct stat st {};
+    if ((nr == EACCES || nr == EPERM) && ::stat(QFile::encodeName(pfad).constData(), &st) == 0)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie gehört dem Benutzer %2, der sie nur für "
+                              "sich lesbar angelegt hat, und Sie (Benutzer %3) haben keine Berechtigung, sie zu lesen. "
+                              "Der Koordinator kann ihr Leserecht für alle Benutzer des Datenordners geben.")
+            .arg(name, BenutzerName(st.st_uid), BenutzerName(::geteuid()));
+    if (nr == EACCES || nr == EPERM)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie haben keine Berechtigung dazu.").arg(name);
+    if (nr == ENOENT)
+        return QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(name);
+    if (nr == EIO)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: der Datenträger meldet einen Lesefehler.").arg(name);
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden (Fehler %2).").arg(name).arg(nr);
 }
 
 // --- Dateizugriff -------------------------------------------------------------------------
@@ -501,8 +586,12 @@ std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, 
         return std::nullopt;
     };
     const QString zuKurz = QStringLiteral("Die Datei ist kürzer als erwartet.");
-    if (!f.open(QIODevice::ReadOnly))
-        return fehlt(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) {
+        // Why, in words: another user's file that only he may read is named with its owner.
+        if (fehler)
+            *fehler = DateiLesenFehlerText(pfad);
+        return std::nullopt;
+    }
     if (ab >= 0 && (f.size() < ab + laenge || !f.seek(ab)))
         return fehlt(zuKurz);
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -833,7 +922,7 @@ bool JournalZurueck(Dateizugriff& fs, const QString& ordner, const JournalPlan& 
                 QFile f(alt);
                 if (!f.open(QIODevice::ReadOnly)) {
                     if (fehler)
-                        *fehler = QStringLiteral("%1: %2").arg(alt, f.errorString());
+                        *fehler = DateiLesenFehlerText(alt);
                     return false;
                 }
                 const QByteArray bytes = f.readAll();
@@ -959,21 +1048,20 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert)
+                    QStringList* geaendert, QStringList* beiseite)
 {
     const auto nein = [grund](const QString& text) {
         if (grund)
             *grund = text;
         return false;
     };
+    // Every file changed since is named, not only the first.
+    QStringList seitherGeaenderte;
     const auto seither = [&](const QString& datei) {
         const QString wer = seitherGeaendert(ordner, datei);
         if (geaendert)
             *geaendert << wer;
-        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, "
-                                   "den die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
-                                   "überschrieben.")
-                        .arg(wer));
+        seitherGeaenderte << wer;
     };
     // Without checksums nothing shows that a file is the one the change found, kept or made.
     if (!plan.mitPruefsumme)
@@ -1010,9 +1098,20 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                     // deleted since (a data file left empty goes at the end of a run), which
                     // comes back as it was.
                     const bool weg = e.ab < 0 && !da(ziel);
-                    if (!weg && !e.offen && !passt(ziel, e.altSumme, e.ab)
-                        && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab)))
-                        return seither(e.ziel);
+                    if (!weg && !passt(ziel, e.altSumme, e.ab) && !(e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab))) {
+                        // Neither state. Where what the change left is not known (its own code
+                        // may still have been writing the file) or the change removed the file
+                        // (one stands at its name now), that content is set aside first, where
+                        // the caller can: nothing is put back over it. A folder there is the
+                        // user's and never moved: putting the file back fails on it.
+                        const QFileInfo steht(ziel);
+                        if ((e.offen || e.art == JournalEintrag::Entfernen) && beiseite) {
+                            if (!steht.isDir() || steht.isSymLink())
+                                *beiseite << e.ziel;
+                        } else {
+                            seither(e.ziel);
+                        }
+                    }
                 } else if (!passt(ziel, e.altSumme, e.ab)) {
                     // The copy is gone: right only when it is back in its place already.
                     return nein(QStringLiteral("Die aufbewahrte Fassung von %1 fehlt.").arg(e.ziel));
@@ -1034,8 +1133,10 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                 return nein(QStringLiteral("Für %1 ist keine Prüfsumme verzeichnet; die Datei wird nicht %2.")
                                 .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
                                                                                : QStringLiteral("ersetzt")));
-            if (!passt(ziel, e.altSumme))
-                return seither(e.ziel);
+            if (!passt(ziel, e.altSumme)) {
+                seither(e.ziel);
+                continue;
+            }
         }
         if (e.art == JournalEintrag::Ersetzen && neuDa) {
             // The new content goes in the file's place: it must be what the change wrote, and
@@ -1050,6 +1151,16 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
             return nein(QStringLiteral("%1 fehlt; die aufbewahrte Fassung wird nicht gelöscht.").arg(e.ziel));
         }
     }
+    if (seitherGeaenderte.size() == 1)
+        return nein(QStringLiteral("Die Datei %1 hält weder ihren Stand vor der unterbrochenen Änderung noch den, den "
+                                   "die Änderung verzeichnet hat: sie wurde seither geändert und wird nicht "
+                                   "überschrieben.")
+                        .arg(seitherGeaenderte.first()));
+    if (!seitherGeaenderte.isEmpty())
+        return nein(QStringLiteral("Die Dateien %1 halten weder ihren Stand vor der unterbrochenen Änderung noch den, "
+                                   "den die Änderung verzeichnet hat: sie wurden seither geändert und werden nicht "
+                                   "überschrieben.")
+                        .arg(JournalDateienText(seitherGeaenderte)));
     return true;
 }
 
@@ -1186,6 +1297,70 @@ bool JournalAblegen(Dateizugriff& fs, const QString& ordner, const QStringList& 
     return true;
 }
 
+QString JournalAbgelehntOrdner(const QString& ordner, const QString& journal)
+{
+    QDateTime zeit = QFileInfo(voll(ordner, journal)).lastModified();
+    if (!zeit.isValid())
+        zeit = QDateTime::currentDateTime();
+    const QString basis = voll(ordner, QStringLiteral("sicherungen/Abgelehnte_Aenderung_")
+                                           + zeit.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    QString kandidat = basis;
+    for (int n = 2; QFileInfo::exists(kandidat + QStringLiteral("/Protokoll_der_Aenderung.txt")); ++n)
+        kandidat = basis + QLatin1Char('_') + QString::number(n);
+    return kandidat;
+}
+
+bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                     const QStringList& dateien, const QString& ablage, QString* fehler)
+{
+    if (dateien.isEmpty())
+        return true;
+    const QString ziel = voll(ablage, QStringLiteral("Seither_geaendert"));
+    QStringList zielOrdner;
+    for (const QString& datei : dateien) {
+        const auto e = std::find_if(plan.eintraege.cbegin(), plan.eintraege.cend(),
+                                    [&datei](const JournalEintrag& x) { return x.ziel == datei; });
+        if (e == plan.eintraege.cend())
+            continue;
+        const QString quelle = voll(ordner, e->ziel);
+        const QString nach = freierName(
+            voll(ziel, e->ab >= 0 ? QStringLiteral("%1_ab_Byte_%2").arg(e->ziel).arg(e->ab) : e->ziel));
+        const QString teil = QFileInfo(nach).absolutePath();
+        if (!QFileInfo(teil).isDir() && !QDir().mkpath(teil)) {
+            if (fehler)
+                *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(teil));
+            return false;
+        }
+        if (!zielOrdner.contains(teil))
+            zielOrdner << teil;
+        if (e->ab < 0) {
+            if (!fs.umbenennen(quelle, nach, fehler))
+                return false;
+            continue;
+        }
+        // A part of a file that holds other records too: its bytes are copied, and the old
+        // ones then go back in their place.
+        QFile f(quelle);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(e->ab)) {
+            if (fehler)
+                *fehler = DateiLesenFehlerText(quelle);
+            return false;
+        }
+        const QByteArray bytes = f.read(e->altSumme.groesse);
+        if (f.error() != QFileDevice::NoError) {
+            if (fehler)
+                *fehler = DateiLesenFehlerText(quelle);
+            return false;
+        }
+        if (!fs.schreiben(nach, bytes, fehler))
+            return false;
+    }
+    for (const QString& o : std::as_const(zielOrdner))
+        fs.ordnerSichern(o);
+    fs.ordnerSichern(ordner);
+    return true;
+}
+
 // --- Recovery -----------------------------------------------------------------------------
 
 namespace {
@@ -1198,6 +1373,7 @@ namespace {
 struct JournalNamen {
     QString beschreibung;
     QStringList dateien;
+    JournalBesitzer besitzer; // as its "w" line names it
 };
 
 JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
@@ -1232,6 +1408,10 @@ JournalNamen journalNamen(QByteArrayView text, bool nurKopf)
         }();
         if (teile.first() == "b" && teile.size() == 2) {
             n.beschreibung = QString::fromUtf8(teile.at(1));
+        } else if (teile.first() == "w" && teile.size() == 4) {
+            n.besitzer.kennung = QString::fromUtf8(teile.at(1));
+            n.besitzer.rechner = QString::fromUtf8(teile.at(2));
+            n.besitzer.pid = teile.at(3).toLongLong();
         } else if (teile.first() == "e") {
             if (nurKopf)
                 break;
@@ -1256,10 +1436,12 @@ struct GefundenesJournal {
 };
 
 // The journals in `ordner`, those being taken back first; their writers as their names tell.
-QList<GefundenesJournal> journaleIn(const QString& ordner)
+// `namen`: the folder's names that begin with the journals' name, where its caller has just
+// read them (under the write lock); the folder is read otherwise.
+QList<GefundenesJournal> journaleIn(const QString& ordner, const QStringList* namen = nullptr)
 {
     QList<GefundenesJournal> out;
-    for (const QString& n : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
+    for (const QString& n : namen ? *namen : OrdnerNamenMitPraefix(ordner, JournalDateiName, false)) {
         GefundenesJournal j;
         if (!journalName(n, j.zurueck, j.besitzer.kennung))
             continue;
@@ -1276,13 +1458,17 @@ QList<GefundenesJournal> journaleIn(const QString& ordner)
 class Uebernahmen {
 public:
     explicit Uebernahmen(const QString& ordner) : m_ordner(ordner) {}
-    bool nehmen(const QString& kennung)
+    // False when another holds it, or (*fehler: why) it cannot be taken.
+    bool nehmen(const QString& kennung, QString* fehler = nullptr)
     {
         if (m_sperren.count(kennung) > 0)
             return true;
         auto s = std::make_unique<JournalSperre>(m_ordner, kennung, JournalSperre::Versuchen);
-        if (!s->gehalten())
+        if (!s->gehalten()) {
+            if (fehler)
+                *fehler = s->fehler();
             return false;
+        }
         m_sperren.emplace(kennung, std::move(s));
         return true;
     }
@@ -1383,7 +1569,7 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
 }
 
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
-                               QStringList& gesehen)
+                               QStringList& gesehen, const QStringList* namen)
 {
     JournalBericht b;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir())
@@ -1397,13 +1583,24 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
     struct Vorhaben {
         GefundenesJournal journal;
         JournalPlan plan;
+        QStringList beiseite; // files that hold neither state, set aside before the taking back
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
-    for (GefundenesJournal& j : journaleIn(ordner)) {
+    for (GefundenesJournal& j : journaleIn(ordner, namen)) {
         gesehen << j.name;
-        if (!journale || !uebernommen.nehmen(j.besitzer.kennung)) {
+        // Only a change known to be left over is taken over: one that runs is its program's,
+        // and one whose state cannot be told is neither (its caller says so and writes nothing).
+        QString sperrFehler;
+        if (!journale || JournalBesitzerLebt(ordner, j.besitzer) || !uebernommen.nehmen(j.besitzer.kennung, &sperrFehler)) {
             bleiben.insert(j.besitzer.kennung);
+            if (!sperrFehler.isEmpty()) {
+                JournalBericht e;
+                e.ergebnis = JournalBericht::Fehler;
+                e.beschreibung = JournalBeschreibung(ordner, j.name);
+                e.fehler = sperrFehler;
+                berichte << e;
+            }
             continue;
         }
         // Listed before its lock was held here: a journal its program removed meanwhile belongs
@@ -1423,12 +1620,12 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {
             e.ergebnis = JournalBericht::Fehler;
-            e.fehler = QStringLiteral("Die Datei %1 ist nicht lesbar: %2").arg(pfad, f.errorString());
+            e.fehler = DateiLesenFehlerText(pfad);
             berichte << e;
             bleiben.insert(j.besitzer.kennung);
             continue;
         }
-        Vorhaben v{j, {}};
+        Vorhaben v{j, {}, {}};
         QString grund;
         const QByteArray text = journalInhalt(f);
         const bool gelesen = JournalLesen(text, v.plan);
@@ -1439,7 +1636,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit)) {
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite)) {
             vorhaben << v;
             continue;
         } else {
@@ -1463,7 +1660,14 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         JournalBericht e;
         e.beschreibung = v.plan.beschreibung;
         QString fehler;
-        const bool ok = j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler);
+        bool ok = true;
+        if (j.zurueck && !v.beiseite.isEmpty()) {
+            e.ablage = JournalAbgelehntOrdner(ordner, j.name);
+            for (const QString& d : std::as_const(v.beiseite))
+                e.beiseite << seitherGeaendert(ordner, d);
+            ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
+        }
+        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler));
         if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
@@ -1533,12 +1737,16 @@ QStringList AlleJournale(const QString& ordner)
 }
 
 
-QString JournalBeschreibung(const QString& ordner, const QString& journal)
+namespace {
+
+// The head of the journal `journal` of `ordner` (the change and its writer), read up to its
+// first entry; empty when it is a link or cannot be read.
+JournalNamen journalKopf(const QString& ordner, const QString& journal)
 {
     const QString pfad = voll(ordner, journal);
     QFile f(pfad);
     if (QFileInfo(pfad).isSymLink() || !f.open(QIODevice::ReadOnly))
-        return QString();
+        return {};
     // The change is named before the first entry: a journal of thousands is not read whole.
     QByteArray kopf;
     while (!f.atEnd() && kopf.size() < kMaxJournal) {
@@ -1547,7 +1755,52 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal)
             break;
         kopf += z;
     }
-    return journalNamen(kopf, true).beschreibung;
+    return journalNamen(kopf, true);
+}
+
+} // namespace
+
+QString JournalBeschreibung(const QString& ordner, const QString& journal)
+{
+    return journalKopf(ordner, journal).beschreibung;
+}
+
+namespace {
+
+// An undetermined change with its writer as the journal names it, for what the coordinator is
+// told; its token is that of its name.
+JournalLage lageMitKopf(const QString& ordner, JournalLage l)
+{
+    const JournalNamen kopf = journalKopf(ordner, l.journal);
+    if (kopf.besitzer.kennung == l.besitzer.kennung) {
+        l.besitzer = kopf.besitzer;
+        l.lage = JournalAenderungsLage(ordner, l.besitzer);
+    }
+    return l;
+}
+
+} // namespace
+
+QList<JournalLage> JournalLagen(const QString& ordner)
+{
+    QList<JournalLage> out;
+    for (const GefundenesJournal& j : journaleIn(ordner)) {
+        JournalLage l{j.name, j.besitzer, JournalAenderungsLage(ordner, j.besitzer)};
+        if (l.lage.art == AenderungsLage::Unbestimmt)
+            l = lageMitKopf(ordner, l);
+        out << l;
+    }
+    return out;
+}
+
+QString JournalUnbestimmtText(const QString& ordner, const JournalLage& lage)
+{
+    const QString was = JournalBeschreibung(ordner, lage.journal);
+    return QStringLiteral("Im Ordner %1 liegt das Protokoll einer unterbrochenen Änderung der Daten%2; ob sie noch "
+                          "läuft, ist nicht festzustellen.")
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)),
+                    was.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(was))
+        + kCrLf + lage.lage.grund + kCrLf + lage.lage.abhilfe;
 }
 
 QStringList VerwaisteJournale(const QString& ordner)
@@ -1574,10 +1827,11 @@ QHash<QString, QStringList>& journalStand()
     return h;
 }
 
-JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien)
+JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
+                                        const QStringList* namen = nullptr)
 {
     QStringList gesehen;
-    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen);
+    const JournalBericht b = wiederherstellen(ordner, fs, journale, nebendateien, gesehen, namen);
     QStringList bleiben;
     for (const QString& n : std::as_const(gesehen))
         if (da(voll(ordner, n)))
@@ -1589,7 +1843,7 @@ JournalBericht wiederherstellenMitStand(const QString& ordner, Dateizugriff& fs,
 
 } // namespace
 
-QStringList VerwaisteJournaleUnterSchreibsperre(const QString& ordner)
+QList<JournalLage> JournalLagenUnterSchreibsperre(const QString& ordner)
 {
     std::optional<QStringList> bekannt;
     if (aufnahme().erlaubt && aufnahme().erlaubt(ordner)) {
@@ -1599,13 +1853,18 @@ QStringList VerwaisteJournaleUnterSchreibsperre(const QString& ordner)
             bekannt = *it;
     }
     if (!bekannt)
-        return VerwaisteJournale(ordner);
-    QStringList out;
+        return JournalLagen(ordner);
+    QList<JournalLage> out;
     for (const QString& n : std::as_const(*bekannt)) {
+        JournalLage l;
         bool zurueck = false;
-        JournalBesitzer besitzer;
-        if (journalName(n, zurueck, besitzer.kennung) && da(voll(ordner, n)) && !JournalBesitzerLebt(ordner, besitzer))
-            out << n;
+        if (!journalName(n, zurueck, l.besitzer.kennung) || !da(voll(ordner, n)))
+            continue;
+        l.journal = n;
+        l.lage = JournalAenderungsLage(ordner, l.besitzer);
+        if (l.lage.art == AenderungsLage::Unbestimmt)
+            l = lageMitKopf(ordner, l);
+        out << l;
     }
     return out;
 }
@@ -1615,12 +1874,16 @@ JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* zugr
     return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), !nurNebendateien, true);
 }
 
-JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff)
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* zugriff, const QStringList* namen)
 {
-    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false);
+    return wiederherstellenMitStand(ordner, zugriff ? *zugriff : StandardDateizugriff(), true, false, namen);
 }
 
-JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
+namespace {
+
+// The first way out, or (handeln false) only whether it would act: Nichts then, or Abgelehnt
+// with why not.
+JournalBericht kopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff, bool handeln)
 {
     Dateizugriff& fs = zugriff ? *zugriff : StandardDateizugriff();
     JournalBericht b;
@@ -1636,11 +1899,13 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         return nein(QStringLiteral("%1 ist kein Protokoll einer Änderung.").arg(journal));
     // The change is this way out's while it runs; one that still runs is not taken back.
     Uebernahmen uebernommen(ordner);
-    if (!uebernommen.nehmen(kennung))
-        return nein(QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal));
+    QString sperrFehler;
+    if (!uebernommen.nehmen(kennung, &sperrFehler))
+        return nein(sperrFehler.isEmpty() ? QStringLiteral("Die Änderung des Protokolls %1 läuft noch.").arg(journal)
+                                          : sperrFehler);
     QFile f(voll(ordner, journal));
     if (!f.open(QIODevice::ReadOnly))
-        return nein(QStringLiteral("Das Protokoll %1 ist nicht lesbar: %2").arg(journal, f.errorString()));
+        return nein(DateiLesenFehlerText(voll(ordner, journal)));
     JournalPlan plan;
     QList<QByteArray> unlesbar;
     if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))
@@ -1701,9 +1966,19 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
                             .arg(e.ziel));
     }
     QString grund;
-    if (!JournalPruefen(ordner, plan, true, &grund, &b.geaendertSeit))
+    QStringList beiseite;
+    if (!JournalPruefen(ordner, plan, true, &grund, &b.geaendertSeit, &beiseite))
         return nein(grund);
+    if (!handeln)
+        return b;
     QString fehler;
+    if (!beiseite.isEmpty()) {
+        b.ablage = JournalAbgelehntOrdner(ordner, journal);
+        if (!JournalSeitherGeaenderteAblegen(fs, ordner, plan, beiseite, b.ablage, &fehler))
+            return nein(fehler);
+        for (const QString& d : std::as_const(beiseite))
+            b.beiseite << seitherGeaendert(ordner, d);
+    }
     QStringList erledigt;
     if (!JournalZurueck(fs, ordner, plan, &fehler, &erledigt)) {
         if (erledigt.isEmpty())
@@ -1736,6 +2011,55 @@ JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& j
         b.dateien << e.ziel;
     b.ergebnis = JournalBericht::Zurueckgenommen;
     return b;
+}
+
+} // namespace
+
+JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* zugriff)
+{
+    return kopienZuruecklegen(ordner, journal, zugriff, true);
+}
+
+bool JournalKopienMoeglich(const QString& ordner, const QString& journal, QString* grund)
+{
+    const JournalBericht b = kopienZuruecklegen(ordner, journal, nullptr, false);
+    if (grund)
+        *grund = b.fehler;
+    return b.ergebnis == JournalBericht::Nichts;
+}
+
+QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QString& journal)
+{
+    QList<JournalDateiStand> out;
+    QFile f(voll(ordner, journal));
+    if (linkImPfad(ordner, journal) || !f.open(QIODevice::ReadOnly))
+        return out;
+    JournalPlan plan;
+    QList<QByteArray> unlesbar;
+    if (!JournalLesenTeilweise(journalInhalt(f), plan, unlesbar))
+        return out;
+    for (const JournalEintrag& e : std::as_const(plan.eintraege)) {
+        JournalDateiStand d;
+        d.ziel = e.ziel;
+        d.ab = e.ab;
+        d.laenge = e.ab >= 0 ? e.altSumme.groesse : 0;
+        const QString ziel = voll(ordner, e.ziel);
+        if (linkImWeg(ordner, e.ziel, true))
+            d.stand = JournalDateiStand::Weder;
+        else if (e.ab < 0 && !da(ziel))
+            // Not there: removed as the change meant to, not yet created, or missing.
+            d.stand = e.art == JournalEintrag::Entfernen ? JournalDateiStand::Nachher
+                : e.hatteAlt                               ? JournalDateiStand::Fehlt
+                                                           : JournalDateiStand::Vorher;
+        else if (e.hatteAlt && e.altSumme.da() && passt(ziel, e.altSumme, e.ab))
+            d.stand = JournalDateiStand::Vorher;
+        else if (e.art == JournalEintrag::Ersetzen && e.neuSumme.da() && passt(ziel, e.neuSumme, e.ab))
+            d.stand = JournalDateiStand::Nachher;
+        else
+            d.stand = JournalDateiStand::Weder;
+        out << d;
+    }
+    return out;
 }
 
 namespace {
@@ -1771,12 +2095,23 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
     case JournalBericht::Vollendet:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.").arg(was, ordner)
             + kCrLf + QStringLiteral("Die Daten sind vollständig geändert.");
-    case JournalBericht::Zurueckgenommen:
-        return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
+    case JournalBericht::Zurueckgenommen: {
+        QString text =
+            QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zurückgenommen.").arg(was, ordner)
             + kCrLf
             + (b.dateien.isEmpty() ? QStringLiteral("Die Daten sind wie vor dieser Änderung.")
                                    : QStringLiteral("Diese Dateien sind wie vor der Änderung: %1.")
                                          .arg(JournalDateienText(b.dateien)));
+        if (!b.beiseite.isEmpty())
+            text += kCrLf
+                + QStringLiteral("Nicht verloren ist, was seither in %1 stand: die Dateien hielten weder ihren Stand "
+                                 "vor der Änderung noch den, den die Änderung geschrieben hat, und wurden, bevor ihr "
+                                 "alter Stand zurückgelegt wurde, unverändert in den Ordner %2 gelegt. Prüfen Sie, ob "
+                                 "darin später Eingegebenes steht, und übertragen Sie es erneut.")
+                      .arg(JournalDateienText(b.beiseite),
+                           QDir::toNativeSeparators(b.ablage + QStringLiteral("/Seither_geaendert")));
+        return text;
+    }
     case JournalBericht::Verworfen:
         // Whether the change had begun is told by its side files (see beendet()).
         return QStringLiteral("Im Ordner %1 lagen Hilfsdateien einer Änderung, zu der kein Protokoll mehr vorliegt.")
@@ -1812,7 +2147,7 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
                    .arg(was, ordner)
             + kCrLf + b.fehler + kCrLf
             + QStringLiteral("Die Daten können teilweise geändert sein. Sorgen Sie dafür, dass der Ordner beschrieben "
-                             "werden kann, und öffnen Sie die Daten erneut.");
+                             "und seine Dateien gelesen werden können, und öffnen Sie die Daten erneut.");
     }
     return QString();
 }

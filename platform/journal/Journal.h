@@ -66,9 +66,39 @@ struct JournalBesitzer {
     QString rechner; // computer name
     qint64 pid = 0;  // process on that computer
 };
-// Whether the change of the program with token `kennung` in `ordner` still runs: its lock is
-// held (Sperre.h). An empty token (a journal of an earlier version) runs nowhere.
+// Whether the change of the program with token `besitzer.kennung` in `ordner` runs, decided
+// from what can be read of its lock (Sperre.h), and "cannot be told" is a state of its own:
+//   Laeuft           its lock is held, and nothing says its holder is in no change;
+//   Liegengeblieben  its lock is free, or the journal carries no token (an earlier version's);
+//   Unbestimmt       its lock cannot be tested (a link, a folder, another user's unreadable file,
+//                    a file system without locks), or it is held by another program while this
+//                    one holds the data set's write lock of the folder (JournalAufnahme::erlaubt):
+//                    every change of the data set holds that lock while its journal exists, so
+//                    the holder is in no change of it (a program that hangs).
+// An undetermined change is neither finished nor taken back, and nothing is written over it:
+// `grund` names the lock file and why, `abhilfe` what the coordinator can do.
+struct AenderungsLage {
+    enum Art { Laeuft, Liegengeblieben, Unbestimmt };
+    Art art = Liegengeblieben;
+    QString grund;
+    QString abhilfe;
+};
+AenderungsLage JournalAenderungsLage(const QString& ordner, const JournalBesitzer& besitzer);
+// Whether the change is not known to be left over (it runs, or its state cannot be told): such a
+// change is never taken over.
 bool JournalBesitzerLebt(const QString& ordner, const JournalBesitzer& besitzer);
+
+// A journal in a folder and the state of its change.
+struct JournalLage {
+    QString journal; // its file name
+    JournalBesitzer besitzer;
+    AenderungsLage lage;
+};
+// Every journal in `ordner` with the state of its change.
+QList<JournalLage> JournalLagen(const QString& ordner);
+// The change of an undetermined journal in the user's words: the folder, the change, why its
+// state cannot be told and what the coordinator can do. The caller adds what is not done.
+QString JournalUnbestimmtText(const QString& ordner, const JournalLage& lage);
 // The computer name journals and presence files carry.
 QString JournalRechnerName();
 // Whether a process of this computer runs.
@@ -91,13 +121,13 @@ const JournalAufnahme& journalAufnahme();
 
 // The journals in `ordner` whose lock is free (changes left over to be finished).
 QStringList VerwaisteJournale(const QString& ordner);
-// The same for a program that holds the data set's write lock for `ordner`
+// JournalLagen for a program that holds the data set's write lock for `ordner`
 // (JournalAufnahme::erlaubt), without listing the folder again: every change of the data set
 // holds that lock while its journal exists, and taking the lock finishes what was left over
 // (JournalLiegengebliebeneAufnehmen), so no other program's journal appears there while it is
 // held; the journals the last recovery left there are looked at again, each by its lock. This
 // program's own journals are not among them (its caller looks at their names).
-QStringList VerwaisteJournaleUnterSchreibsperre(const QString& ordner);
+QList<JournalLage> JournalLagenUnterSchreibsperre(const QString& ordner);
 // Every journal in `ordner`, whoever wrote it.
 QStringList AlleJournale(const QString& ordner);
 // The change the journal `journal` of `ordner` names, as far as its text can be read (a
@@ -109,6 +139,11 @@ QString JournalBeschreibung(const QString& ordner, const QString& journal);
 QString DateiFehlerGrund(int fehlerNr);
 // The message of a failed write into `ordner`: names the folder, never a side file.
 QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
+// The message of a file `pfad` that could not be opened for reading, in the user's words, the
+// system asked again why: one this user may not read is named with the user it belongs to.
+QString DateiLesenFehlerText(const QString& pfad);
+// The name of the user with the id `uid` (its number where the system knows no name).
+QString BenutzerName(uint uid);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).
@@ -248,7 +283,11 @@ struct JournalBericht {
     QStringList dateien;  // Abgelehnt: the files of the change, as far as its journal is readable
     QStringList geaendertSeit; // Abgelehnt: files changed since the change left them ("name" or
                                // "name (von wem)")
-    QString ablage;       // Verworfen: the folder the side files were set aside into
+    QStringList beiseite;      // Zurueckgenommen: files that held neither state, set aside into
+                               // `ablage` before their old content was put back ("name" or
+                               // "name (von wem)")
+    QString ablage;       // Verworfen: the folder the side files were set aside into;
+                          // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
                                 // last step) rather than not begun
     QList<JournalBericht> weitere; // further journals of programs that are gone
@@ -262,19 +301,38 @@ struct JournalBericht {
 // one is refused, nothing in the folder is changed and the answer is Abgelehnt.
 JournalBericht JournalWiederherstellen(const QString& ordner, Dateizugriff* fs = nullptr, bool nurNebendateien = false);
 // The same for the left-over journals only, for a running program that meets them: side files
-// without a journal stay for the next load.
-JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* fs = nullptr);
+// without a journal stay for the next load. `namen`: the names of `ordner` that begin with
+// JournalDateiName, read by the caller once it held the data set's write lock, so that the
+// folder is not read twice; read here otherwise.
+JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugriff* fs = nullptr,
+                                                const QStringList* namen = nullptr);
 
 // Whether the load may act on the journal `plan` of `ordner` (zurueck: one that takes its
 // change back) as the folder stands now. False, with *grund, when it would put a side file in
 // a data file's place whose content is not what the journal kept, remove a file the change
 // did not add, or replace a file without keeping it; or when a file of the change holds
 // neither what the change left in it nor what the step would make of it (changed since:
-// *geaendert names it). Every copy it would put back, every file it would replace or remove
-// and every file it created must be bound to a checksum in it: a journal without them (an
-// earlier version's, or forged) is refused.
+// *geaendert names every such file). Every copy it would put back, every file it would replace
+// or remove and every file it created must be bound to a checksum in it: a journal without
+// them (an earlier version's, or forged) is refused.
+// Taking a change back, a file of an entry still being written when the change died (what it
+// left there is not known) or of a removal (a file now stands at its name) that holds neither
+// state is no refusal where the caller gives `beiseite`: such files are listed there, and the
+// caller sets them aside (JournalSeitherGeaenderteAblegen) before anything is put back.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert = nullptr);
+                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr);
+
+// Where the files of a refused or taken-back change are set aside: the folder
+// "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" of `ordner`, named by when the journal
+// `journal` was last written; one that holds another change's journal already takes "_2",
+// "_3", ... A way out or a recovery run again after a kill takes the same folder.
+QString JournalAbgelehntOrdner(const QString& ordner, const QString& journal);
+// Sets the files `dateien` of the change `plan` (names relative to `ordner`, as JournalPruefen
+// listed them) aside into "<ablage>/Seither_geaendert/": a whole file renamed there, the part of
+// a file changed in place copied there ("<file>_ab_Byte_<n>"); each under a name not taken yet,
+// made durable before the caller puts anything back. False (*fehler) at the first failure.
+bool JournalSeitherGeaenderteAblegen(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                     const QStringList& dateien, const QString& ablage, QString* fehler);
 
 // Sets the side files `nebendateien` of `ordner` (bare names) and then the journal `journal`
 // (empty: none) aside into the folder `ziel`, each renamed, never deleted, under a readable
@@ -311,6 +369,26 @@ void JournalVerwaisteHilfsdateienEntfernen(const QString& ordner);
 // lists what was put back or removed. Fehler: it stopped half-way; fehler names what had
 // been put back by then.
 JournalBericht JournalKopienZuruecklegen(const QString& ordner, const QString& journal, Dateizugriff* fs = nullptr);
+// Whether that way out would act on the journal as the folder stands now (its lock is taken
+// and given back to find out); false with *grund (why not, as its refusal would say).
+bool JournalKopienMoeglich(const QString& ordner, const QString& journal, QString* grund = nullptr);
+
+// What a file of a change holds now, by the checksums its journal recorded.
+struct JournalDateiStand {
+    enum Stand {
+        Vorher,  // as before the change (or, one the change created, not there)
+        Nachher, // what the change wrote (a file it removed: gone)
+        Weder,   // neither: changed since, or written in part, or what the change wrote is not known
+        Fehlt,   // gone, though it was there before and the change did not remove it
+    };
+    QString ziel;     // its name in the folder
+    qint64 ab = -1;   // >= 0: only `laenge` bytes from here on are the change's (a record)
+    qint64 laenge = 0;
+    Stand stand = Weder;
+};
+// Each file of the change whose journal `journal` lies in `ordner`, as far as its readable
+// lines name them; empty when it cannot be read or is a link.
+QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QString& journal);
 
 // The user's message about a recovery; empty for Nichts. It names at most
 // JournalDateienGezeigt files of a change.

@@ -11,5 +11,7 @@ namespace velto {
 // The names in `ordner` that begin with `praefix` (whatever their case), sorted; empty when the
 // folder cannot be read. Without `ordnerAuch` a folder (or a link to one) is left out.
 QStringList OrdnerNamenMitPraefix(const QString& ordner, const QString& praefix, bool ordnerAuch);
+// The same for several prefixes in one pass over the folder: per prefix, its names.
+QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ordnerAuch);
 
 } // namespace velto

@@ -53,16 +53,57 @@ struct flock ganzeDatei(short art)
 
 enum class Ergebnis { Gehalten, Besetzt, Fehler };
 
-// Opens (or makes) the lock file and locks it; `warten`: while another holds it. The file
-// locked must still be the one its name leads to: one its holder removed before this program
-// got its lock is no lock of anyone.
-Ergebnis nehmen(const QString& pfad, bool warten, int& fd, int& fehlerNr)
+// Why the lock file at `pfad` cannot be opened or tested (errno `nr`), naming it: a link, a
+// folder or other odd thing at its name, another user's file, a file system without locks.
+QString sperrDateiGrund(const QString& pfad, int nr)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    struct stat st {};
+    const bool da = ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
+    if (da && S_ISLNK(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperrdatei %1 steht eine Verknüpfung (auf %2), keine Sperrdatei des "
+                              "Programms.")
+            .arg(name, QDir::toNativeSeparators(QFile::symLinkTarget(pfad)));
+    if (da && S_ISDIR(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperrdatei %1 steht ein Ordner, keine Sperrdatei des Programms.").arg(name);
+    if (da && !S_ISREG(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperrdatei %1 steht keine gewöhnliche Datei.").arg(name);
+    if (nr == EACCES || nr == EPERM)
+        return QStringLiteral("Die Sperrdatei %1 kann von Ihnen (Benutzer %2) nicht geöffnet werden; sie gehört dem "
+                              "Benutzer %3, der sie nur für sich lesbar angelegt hat.")
+            .arg(name, BenutzerName(::geteuid()), da ? BenutzerName(st.st_uid) : QStringLiteral("?"));
+    if (nr == ENOLCK || nr == EINVAL || nr == EOPNOTSUPP)
+        return QStringLiteral("Die Sperrdatei %1 kann nicht geprüft werden: das Dateisystem des Ordners kennt keine "
+                              "Dateisperren.")
+            .arg(name);
+    return QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden (Fehler %2).").arg(name).arg(nr);
+}
+
+// Opens (or makes) the lock file and locks it; `warten`: while another holds it. A file made
+// here is made exclusively and gets its rights set at once (SperrDateiRechteSetzen); one that
+// is there is opened only when it is a plain file, never through a link. The file locked must
+// still be the one its name leads to: one its holder removed before this program got its lock
+// is no lock of anyone.
+Ergebnis nehmen(const QString& ordner, const QString& pfad, bool warten, int& fd, int& fehlerNr)
 {
     const QByteArray p = QFile::encodeName(pfad);
     QElapsedTimer uhr;
     uhr.start();
     for (;;) {
-        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            SperrDateiRechteSetzen(fd, ordner);
+        } else if (errno == EEXIST) {
+            fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed by its holder just now
+            struct stat st {};
+            if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+                ::close(fd);
+                fd = -1;
+                errno = EISDIR;
+            }
+        }
         if (fd < 0) {
             fehlerNr = errno;
             return Ergebnis::Fehler;
@@ -116,7 +157,7 @@ JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art 
     }
     int fd = -1;
     int nr = 0;
-    switch (nehmen(pfad, art == Warten, fd, nr)) {
+    switch (nehmen(ordner, pfad, art == Warten, fd, nr)) {
     case Ergebnis::Gehalten:
         gehaltene().insert(pfad, Gehalten{fd, 1});
         m_pfad = pfad;
@@ -132,6 +173,8 @@ JournalSperre::JournalSperre(const QString& ordner, const QString& kennung, Art 
             m_fehler = QStringLiteral("Im Ordner %1 kann keine Dateisperre gesetzt werden; ohne sie wird nichts "
                                       "geändert.")
                            .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)));
+        else if (AustauschPfadDa(pfad))
+            m_fehler = sperrDateiGrund(pfad, nr) + QStringLiteral(" Ohne sie wird nichts geändert.");
         else
             m_fehler = OrdnerFehlerText(ordner, nr);
         return;
@@ -167,21 +210,61 @@ bool NochUnterDemNamen(int fd, const QString& pfad)
         && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
-bool JournalSperreGehalten(const QString& ordner, const QString& kennung)
+JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& kennung)
 {
     const QString pfad = sperrPfad(ordner, kennung);
     {
         std::lock_guard<std::mutex> schutz(registerMutex());
         if (gehaltene().contains(pfad))
-            return true;
+            return {JournalSperrZustand::Gehalten, QString(), false};
     }
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno != ENOENT; // no lock file: no change of that program runs here
+    const auto unpruefbar = [&pfad](int nr) {
+        return JournalSperrZustand{JournalSperrZustand::Unpruefbar, sperrDateiGrund(pfad, nr), nr == EACCES || nr == EPERM};
+    };
+    // Never through a link, never waiting on anything but a plain file.
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {}; // no lock file: no change of that program runs here
+        return unpruefbar(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unpruefbar(EISDIR);
+    }
     struct flock l = ganzeDatei(F_WRLCK);
     const bool gefragt = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
+    const int nr = errno;
     ::close(fd);
-    return !gefragt || l.l_type != F_UNLCK;
+    if (!gefragt)
+        return unpruefbar(nr);
+    if (l.l_type != F_UNLCK)
+        return {JournalSperrZustand::Gehalten, QString(), false};
+    return {};
+}
+
+bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung)
+{
+    std::lock_guard<std::mutex> schutz(registerMutex());
+    return gehaltene().contains(sperrPfad(ordner, kennung));
+}
+
+void SperrDateiRechteSetzen(int fd, const QString& ordner)
+{
+    struct stat o {};
+    mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    if (::stat(QFile::encodeName(QDir::cleanPath(ordner)).constData(), &o) == 0) {
+        if (o.st_mode & S_IWGRP) {
+            modus |= S_IWGRP;
+            // Refused where the creator is no member of the folder's group; the file keeps the
+            // creator's group then.
+            [[maybe_unused]] const int r = ::fchown(fd, uid_t(-1), o.st_gid);
+        }
+        if (o.st_mode & S_IWOTH)
+            modus |= S_IWOTH;
+    }
+    ::fchmod(fd, modus);
 }
 
 } // namespace velto

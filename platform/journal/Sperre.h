@@ -52,11 +52,27 @@ private:
     QString m_fehler;
 };
 
-// Whether the lock of the changes of `kennung` in `ordner` is held now: by its program in a
-// change, or by a program taking one of its changes over. Where that cannot be told (the file
-// cannot be opened or the file system has no locks), it counts as held: nothing of it is
-// touched then.
-bool JournalSperreGehalten(const QString& ordner, const QString& kennung);
+// What can be told of the lock of the changes of `kennung` in `ordner`, from what can be read
+// of its file: free (no file, or a file nobody holds a lock on), held (by its program in a
+// change, or by a program taking one of its changes over; this program's own lock included),
+// or not testable: the name is a link, a folder or anything but a plain file, the file cannot
+// be opened by this user, or its file system has no locks. `grund` says which, naming the file.
+struct JournalSperrZustand {
+    enum Art { Frei, Gehalten, Unpruefbar };
+    Art art = Frei;
+    QString grund; // Unpruefbar: why, naming the lock file
+    bool fremderBesitzer = false; // Unpruefbar: a file this user may not open (another user's)
+};
+JournalSperrZustand JournalSperreZustand(const QString& ordner, const QString& kennung);
+// Whether this program holds the lock of the changes of `kennung` in `ordner`: its own change
+// runs, or it is taking over one that program left.
+bool JournalSperreHierGehalten(const QString& ordner, const QString& kennung);
+
+// The rights of a lock or bookkeeping file this program has just created exclusively as `fd`
+// in `ordner`, set explicitly rather than left to the creator's umask: everybody who may read
+// the folder may open and test it, and everybody who may write the folder may take it (the
+// group of a group-writable folder becomes its group where the creator belongs to it).
+void SperrDateiRechteSetzen(int fd, const QString& ordner);
 
 // The system's lock as these locks take it, for other lock files of the program (the data
 // set's write lock): an open-file-description lock on the whole of the open file `fd`, for

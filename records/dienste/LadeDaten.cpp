@@ -64,8 +64,9 @@ QString AuswegKnopf(Ausweg w)
 }
 
 // What the data are after each way, so that the user can tell which version of a pupil's
-// text it leaves. `sicherung`: the backup in the user's words.
-QString AuswegFolge(Ausweg w, const QString& sicherung)
+// text it leaves. `sicherung`: the backup in the user's words; `seither`: files of the change
+// changed since, which the backup's way keeps aside before it replaces them.
+QString AuswegFolge(Ausweg w, const QString& sicherung, const QStringList& seither)
 {
     switch (w) {
     case Ausweg::Kopien:
@@ -73,8 +74,11 @@ QString AuswegFolge(Ausweg w, const QString& sicherung)
                               "aufbewahrte Fassung nicht, wird nichts verändert).");
     case Ausweg::Sicherung:
         return QStringLiteral("der Stand der Sicherung %1, für alle Daten: was danach gespeichert wurde, ist dann nicht "
-                              "mehr da.")
-            .arg(sicherung);
+                              "mehr da%2.")
+            .arg(sicherung,
+                 seither.isEmpty() ? QString()
+                                   : QStringLiteral(" (%1 kommt vorher unverändert in den Ordner \"sicherungen\")")
+                                         .arg(JournalDateienText(seither)));
     case Ausweg::Beiseite:
         return QStringLiteral("die Dateien, wie sie liegen: die Änderung kann teilweise darin stehen. Ihr Protokoll und "
                               "ihre aufbewahrten Fassungen kommen in den Ordner \"sicherungen\".");
@@ -84,12 +88,16 @@ QString AuswegFolge(Ausweg w, const QString& sicherung)
     return QString();
 }
 
-// The ways the box offers. A backup is offered while there is one and its restore has not
-// failed; setting the change aside only where there is no backup to take instead, as it opens
-// files the change may have left half written.
-QList<Ausweg> AuswegeAnbieten(bool datenOrdner, const QString& sicherung, bool beiseiteMoeglich)
+// The ways the box offers, each only where it can work for this journal: the kept copies put
+// back where that way would act (not over a file it cannot account for, not from a journal that
+// does not name its whole change); a backup while there is one and its restore has not failed;
+// setting the change aside only where there is no backup to take instead, as it opens files the
+// change may have left half written.
+QList<Ausweg> AuswegeAnbieten(bool kopienMoeglich, bool datenOrdner, const QString& sicherung, bool beiseiteMoeglich)
 {
-    QList<Ausweg> wege{Ausweg::Kopien};
+    QList<Ausweg> wege;
+    if (kopienMoeglich)
+        wege << Ausweg::Kopien;
     if (datenOrdner && !sicherung.isEmpty())
         wege << Ausweg::Sicherung;
     else if (datenOrdner && beiseiteMoeglich)
@@ -132,6 +140,130 @@ QString DateilisteAblegen(const QString& datenOrdner, const QString& ordner, con
     return pfad;
 }
 
+// A part of a pupil's data as a message names it: his record ("Zeugnisdaten"), a remark file
+// (its field), or a file all pupils share.
+QString TeilName(const QString& datei, bool eigeneBemerkung)
+{
+    const QString name = QFileInfo(datei).fileName();
+    if (eigeneBemerkung) {
+        // The file counts its fields from 0, the user from 1.
+        const int feld = QFileInfo(name).completeBaseName().section(QLatin1Char('_'), -1).toInt();
+        return QStringLiteral("Bemerkungstext %1").arg(feld + 1);
+    }
+    if (name.compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Zeugnis- und Stammdaten");
+    if (name.compare(QLatin1String("BEMPERS.DAT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("persönliche Bemerkungszeilen");
+    if (name.compare(QLatin1String("DZSN.PNT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Schülerverzeichnis");
+    return name;
+}
+
+QString StandWort(JournalDateiStand::Stand s)
+{
+    switch (s) {
+    case JournalDateiStand::Vorher: return QStringLiteral("wie vor der Änderung");
+    case JournalDateiStand::Nachher: return QStringLiteral("wie von der Änderung geschrieben");
+    case JournalDateiStand::Weder: return QStringLiteral("weder wie vor noch wie nach der Änderung (halb geschrieben oder seither geändert)");
+    case JournalDateiStand::Fehlt: return QStringLiteral("fehlt");
+    }
+    return QString();
+}
+
+// What each pupil of a change holds now, its files as they lie (the change set aside): one line
+// per pupil, named as his record names him, saying which state he holds whole, or part by part
+// where his parts differ. The pupils are those whose record (a part of DZSN.DAT) or remark file
+// the change names; files no single pupil owns (the personal remark lines, the index) count for
+// the one pupil of a change of one, and stand on a line of their own otherwise.
+QStringList SchuelerStaende(const QString& ordner, const QList<JournalDateiStand>& staende)
+{
+    struct Schueler {
+        QString name;
+        QString familienname; // as remark file names carry it
+        QString klasse;
+        QList<std::pair<QString, JournalDateiStand::Stand>> teile;
+    };
+    QList<Schueler> schueler;
+    QList<std::pair<QString, JournalDateiStand::Stand>> gemeinsam;
+    const auto finden = [&schueler](const QString& familienname, const QString& klasse) -> Schueler* {
+        for (Schueler& x : schueler)
+            if (x.familienname.compare(familienname, Qt::CaseInsensitive) == 0
+                && x.klasse.compare(klasse, Qt::CaseInsensitive) == 0)
+                return &x;
+        return nullptr;
+    };
+    // Records first, so that a remark file finds its pupil whatever the order of the entries.
+    for (const JournalDateiStand& d : staende) {
+        if (d.ab < 0 || QFileInfo(d.ziel).fileName().compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) != 0)
+            continue;
+        zeiger::Datendatei datei;
+        QByteArray roh;
+        const qint64 nr = d.ab / SchuelerSatz::Laenge + 1;
+        Schueler x;
+        if (datei.oeffnen(QDir(ordner).filePath(d.ziel), SchuelerSatz::Laenge)
+            && datei.lesen(nr, roh, zeiger::LeerSatz(ZeigerArt::DZSN))) {
+            SchuelerSatz satz;
+            satz.setRoh(roh);
+            x.familienname = SicherName(satz.text(SchuelerSatz::FAMILIENNAME).trimmed());
+            x.klasse = SicherName(satz.text(SchuelerSatz::KLASSE).trimmed());
+            x.name = QStringLiteral("%1 %2, Klasse %3")
+                         .arg(satz.text(SchuelerSatz::FAMILIENNAME).trimmed(), satz.text(SchuelerSatz::RUFNAME).trimmed(),
+                              satz.text(SchuelerSatz::KLASSE).trimmed());
+        } else {
+            x.name = QStringLiteral("Schüler im Satz %1").arg(nr);
+        }
+        x.teile.append({TeilName(d.ziel, false), d.stand});
+        schueler << x;
+    }
+    for (const JournalDateiStand& d : staende) {
+        const QString name = QFileInfo(d.ziel).fileName();
+        if (d.ab >= 0 && name.compare(QLatin1String("DZSN.DAT"), Qt::CaseInsensitive) == 0)
+            continue;
+        // A remark file: "<kind>_<class>_<position>_<family name>_<field>.RTF".
+        const QStringList teile = QFileInfo(name).completeBaseName().split(QLatin1Char('_'));
+        bool zahl = false;
+        if (name.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive) && teile.size() >= 5
+            && (teile.at(2).toInt(&zahl), zahl)) {
+            const QString familienname = teile.mid(3, teile.size() - 4).join(QLatin1Char('_'));
+            Schueler* x = finden(familienname, teile.at(1));
+            if (!x) {
+                schueler << Schueler{QStringLiteral("%1, Klasse %2").arg(familienname, teile.at(1)), familienname,
+                                     teile.at(1), {}};
+                x = &schueler.last();
+            }
+            x->teile.append({TeilName(d.ziel, true), d.stand});
+            continue;
+        }
+        gemeinsam.append({TeilName(d.ziel, false), d.stand});
+    }
+    if (schueler.size() == 1) {
+        schueler.first().teile += gemeinsam;
+        gemeinsam.clear();
+    }
+    QStringList zeilen;
+    for (const Schueler& x : std::as_const(schueler)) {
+        bool einheitlich = true;
+        for (const auto& [teil, stand] : x.teile)
+            einheitlich = einheitlich && stand == x.teile.first().second;
+        if (einheitlich && x.teile.first().second != JournalDateiStand::Weder) {
+            zeilen << QStringLiteral("%1: ganz %2.").arg(x.name, StandWort(x.teile.first().second));
+            continue;
+        }
+        QStringList was;
+        for (const auto& [teil, stand] : x.teile)
+            was << QStringLiteral("%1 %2").arg(teil, StandWort(stand));
+        zeilen << QStringLiteral("%1: %2. Prüfen Sie diese Daten.").arg(x.name, was.join(QStringLiteral("; ")));
+    }
+    for (const auto& [teil, stand] : gemeinsam)
+        zeilen << QStringLiteral("%1 (aller Schüler der Änderung): %2.").arg(teil, StandWort(stand));
+    if (zeilen.size() > JournalDateienGezeigt) {
+        const qsizetype weitere = zeilen.size() - JournalDateienGezeigt;
+        zeilen = zeilen.mid(0, JournalDateienGezeigt);
+        zeilen << QStringLiteral("… und %1 weitere").arg(weitere);
+    }
+    return zeilen;
+}
+
 // The refusal of a journal with its ways out; true when one of them was taken and the folder
 // is to be looked at again, false when the user ends the program. Beside putting the kept
 // copies back, the data folder offers its last backup, or, where there is none or it failed,
@@ -151,7 +283,8 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
         const QString sicherung = datenOrdner && !sicherungGescheitert && weg.beschreibung && weg.zurueckholen
             ? weg.beschreibung(ordner)
             : QString();
-        const QList<Ausweg> wege = AuswegeAnbieten(datenOrdner, sicherung, bool(weg.beiseitelegen));
+        const QList<Ausweg> wege =
+            AuswegeAnbieten(JournalKopienMoeglich(ordner, b.journal), datenOrdner, sicherung, bool(weg.beiseitelegen));
         MessageRequest r;
         r.title = AnwendungsTitel;
         r.icon = MsgIcon::Critical;
@@ -160,10 +293,10 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
             r.text += QStringLiteral("\r\n") + listeText;
         r.text += QStringLiteral("\r\n\r\nDanach gilt:");
         for (const Ausweg w : wege) {
-            r.text += QStringLiteral("\r\n\"%1\": %2").arg(AuswegKnopf(w), AuswegFolge(w, sicherung));
+            r.text += QStringLiteral("\r\n\"%1\": %2").arg(AuswegKnopf(w), AuswegFolge(w, sicherung, b.geaendertSeit));
             r.captions << AuswegKnopf(w);
         }
-        r.buttons = wege.size() == 2 ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
+        r.buttons = wege.size() == 1 ? MsgButtons::Ok : wege.size() == 2 ? MsgButtons::OkCancel : MsgButtons::YesNoCancel;
         // Ending changes nothing: the default.
         r.defaultButton = int(wege.size());
         const MsgAnswer a = dialogs().message(r);
@@ -193,23 +326,23 @@ bool AuswegAnbieten(const QString& ordner, const JournalBericht& b, bool datenOr
             continue;
         }
         case Ausweg::Beiseite: {
+            // What each pupil holds is read while the journal still tells what the change wrote.
+            const QStringList staende = SchuelerStaende(ordner, JournalDateiStaende(ordner, b.journal));
             QString meldung;
             if (!weg.beiseitelegen(ordner, b.journal, &meldung)) {
                 msgBox(meldung, AnwendungsTitel, MsgIcon::Critical);
                 continue;
             }
-            // What the user must look at: the change (it names the pupil of a save) and its files.
+            // What the user must look at: the change (it names the pupil of a save) and what each
+            // of its pupils now holds.
             QString text = QStringLiteral("Die unterbrochene Änderung der Daten%1 wurde beiseitegelegt; die Daten "
                                           "werden geöffnet, wie sie sind.")
                                .arg(b.beschreibung.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.beschreibung));
-            if (!b.dateien.isEmpty())
-                text += QStringLiteral("\r\nTeilweise geändert sein können: %1. Prüfen Sie diese Daten.")
-                            .arg(JournalDateienText(b.dateien));
+            if (!staende.isEmpty())
+                text += QStringLiteral("\r\nSo stehen ihre Daten jetzt:\r\n") + staende.join(QStringLiteral("\r\n"));
             else
-                text += QStringLiteral("\r\nWelche Dateien sie betrifft, ist ihrem Protokoll nicht zu entnehmen; "
+                text += QStringLiteral("\r\nWelche Daten sie betrifft, ist ihrem Protokoll nicht zu entnehmen; "
                                        "prüfen Sie die zuletzt bearbeiteten Daten.");
-            if (!liste.isEmpty() && b.dateien.size() > JournalDateienGezeigt)
-                text += QStringLiteral("\r\nAlle stehen in %1.").arg(QDir::toNativeSeparators(liste));
             msgBox(text + QStringLiteral("\r\n") + meldung, AnwendungsTitel, MsgIcon::Warning);
             return true;
         }
@@ -274,6 +407,29 @@ QStringList WartendeJournale(const VlGlobal& g)
 }
 
 bool JournalDa(const VlGlobal& g) { return !WartendeJournale(g).isEmpty(); }
+
+// The changes in the data or program folder that are neither known to run nor left over (their
+// lock cannot be tested, or it is held by a program that cannot be in a change): said in a box,
+// and the data set is not opened over them. False when there are such changes.
+bool UnbestimmteAenderungenMelden(const VlGlobal& g)
+{
+    QStringList z;
+    QStringList ordner;
+    for (const QString& o : {g.DatPfad, g.PrgPfad}) {
+        if (o.isEmpty() || ordner.contains(QDir::cleanPath(o)))
+            continue;
+        ordner << QDir::cleanPath(o);
+        for (const JournalLage& l : JournalLagen(QDir::cleanPath(o)))
+            if (l.lage.art == AenderungsLage::Unbestimmt)
+                z << JournalUnbestimmtText(QDir::cleanPath(o), l);
+    }
+    if (z.isEmpty())
+        return true;
+    z << QStringLiteral("Die Daten werden nicht geöffnet, damit nichts über eine halb ausgeführte Änderung geschrieben "
+                        "wird.");
+    msgBox(z.join(QStringLiteral("\r\n\r\n")), AnwendungsTitel, MsgIcon::Critical);
+    return false;
+}
 
 // The waiting changes, one line each: the change in the user's words, never the journal's
 // file name.
@@ -431,6 +587,15 @@ LadeErgebnis LadeDaten(VlGlobal& g)
         // acted on (records/dienste/Mehrplatz.h). Without the data set to itself a load then only
         // sweeps side files of programs that are gone.
         const Schreibsperre sperre(g, befund.ablage());
+        // A lock that can be neither waited for nor lifted: its box has said why.
+        if (!sperre && sperre.gemeldet())
+            return LadeErgebnis::Beenden;
+        // Decided with the write lock held where it could be taken: its holder knows that no
+        // other program's change of the data set runs.
+        if (!UnbestimmteAenderungenMelden(g)) {
+            befund.fehlerMelden();
+            return LadeErgebnis::Beenden;
+        }
         wartet = JournalDa(g);
         if (wartet && !sperre) {
             // Refused (its holder busy, or a lock of a program that is gone kept by the user's
@@ -452,7 +617,12 @@ LadeErgebnis LadeDaten(VlGlobal& g)
             // The set stays closed: opened now, it would show files half changed. A change that
             // failed under the write lock says why first.
             befund.fehlerMelden();
-            WartendeAenderungMelden(g, allein.halter());
+            if (!allein.gemeldet())
+                WartendeAenderungMelden(g, allein.halter());
+            return LadeErgebnis::Beenden;
+        }
+        if (!UnbestimmteAenderungenMelden(g)) {
+            befund.fehlerMelden();
             return LadeErgebnis::Beenden;
         }
         befund.fehlerVergessen();

@@ -28,18 +28,21 @@ enum class LadeErgebnis {
 
 LadeErgebnis LadeDaten(VlGlobal& g);
 
-// A refused journal offers its ways out before the program ends: its kept copies put back
-// (JournalKopienZuruecklegen), the data folder's last backup restored, or (no backup, or it
-// failed) the change set aside and the data opened as they are. The box names the change (a
-// save names its pupil) and what each way leaves: "der Stand vor dem Speichern", "der Stand der
-// Sicherung ...", "die Dateien, wie sie liegen". It names at most JournalDateienGezeigt files;
+// A refused journal offers its ways out before the program ends, each only where it can work:
+// its kept copies put back (JournalKopienZuruecklegen; not where that way would refuse, as over
+// a file that holds neither state), the data folder's newest backup restored, or (no backup, or
+// it failed) the change set aside and the data opened as they are, after which a box says per
+// pupil of the change which state he holds. The box names the change (a save names its pupil)
+// and what each way leaves: "der Stand vor dem Speichern", "der Stand der Sicherung ...", "die
+// Dateien, wie sie liegen". It names at most JournalDateienGezeigt files;
 // all of them stand in "<data folder>/sicherungen/Unterbrochene_Aenderung_<yyyyMMdd_hhmmss>_
 // Dateien.txt" (the time the journal was last written), which the box names. The backup is the
 // start-up's (it knows the archives): it installs this way out; without one only the first
 // way is offered.
 struct SicherungsAusweg {
-    // The newest backup of the data folder `ordner`, in the user's words ("Z26_1234_151125.ZIP
-    // vom 15.11.2025 18:02"); empty when there is none.
+    // The newest backup of the data folder `ordner` (automatic, or made by "Datenbestand
+    // sichern" wherever it was written), in the user's words ("Z26_1234_151125.ZIP vom
+    // 15.11.2025 18:02"); empty when there is none.
     std::function<QString(const QString& ordner)> beschreibung;
     // Restores it in place of the data files of `ordner` as one change, with the refused
     // journal `journal` and its side files kept aside; true when it stands. *meldung: what

@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -30,6 +31,7 @@
 #include <unistd.h>
 #endif
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace velto {
 
@@ -91,6 +93,45 @@ QString benutzerName()
 QString rechnerName() { return JournalRechnerName(); }
 
 bool prozessLaeuft(qint64 pid) { return JournalProzessLaeuft(pid); }
+
+} // namespace
+
+std::optional<QDateTime> ProzessStart(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    // Field 22 of /proc/<pid>/stat: the start in clock ticks after the system's start, which
+    // /proc/stat gives as "btime" in seconds since the epoch.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile system(QStringLiteral("/proc/stat"));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray z = stat.readAll();
+    const qsizetype klammer = z.lastIndexOf(')');
+    if (klammer < 0)
+        return std::nullopt;
+    // After the name in brackets: field 3 (state) onwards.
+    const QList<QByteArray> felder = z.mid(klammer + 2).split(' ');
+    bool zahl = false;
+    const qint64 ticks = felder.value(19).toLongLong(&zahl);
+    const long proSekunde = ::sysconf(_SC_CLK_TCK);
+    if (!zahl || proSekunde <= 0)
+        return std::nullopt;
+    for (const QByteArray& zeile : system.readAll().split('\n')) {
+        if (!zeile.startsWith("btime "))
+            continue;
+        const qint64 boot = zeile.mid(6).trimmed().toLongLong(&zahl);
+        if (!zahl)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(boot * 1000 + ticks * 1000 / proSekunde);
+    }
+    return std::nullopt;
+#else
+    Q_UNUSED(pid);
+    return std::nullopt;
+#endif
+}
+
+namespace {
 
 // The run of this computer's system: a file written in another run was written by a process
 // that ended when the computer stopped, whatever process has its number now.
@@ -168,6 +209,8 @@ bool nebenSchreiben(const QString& neben, const QByteArray& inhalt)
     const int fd = NeueDateiOeffnen(neben);
     if (fd < 0)
         return false;
+    // Read by every program on the data set, whoever started it and whatever its umask.
+    SperrDateiRechteSetzen(fd, QFileInfo(neben).absolutePath());
     QFile f(neben);
     if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -219,6 +262,7 @@ bool sperrDateiSchreiben(const QString& neben, const QByteArray& inhalt, int* fd
     *fd = NeueDateiOeffnen(neben);
     if (*fd < 0)
         return false;
+    SperrDateiRechteSetzen(*fd, QFileInfo(neben).absolutePath());
     if (::write(*fd, mit.constData(), size_t(mit.size())) != mit.size() || !SystemsperreSetzen(*fd, true)) {
         // Without the system's lock it is written as before: its holder is told by its process.
         ::close(*fd);
@@ -321,15 +365,16 @@ QHash<QString, int>& schreibsperrenHier()
     return h;
 }
 
-enum class Systemsperre { Gehalten, Entfernt, Unbekannt };
+enum class Systemsperre { Gehalten, Entfernt, Unentfernbar, Unbekannt };
 
 // The write lock at `pfad`, whose holder keeps the system's lock on it: Gehalten while it
 // does; Entfernt when that lock was free and the file is removed (or was replaced meanwhile);
-// Unbekannt where the file system cannot tell.
-Systemsperre systemsperreFreigeben(const QString& pfad)
+// Unentfernbar when it was free but the file cannot be removed (*fehlerNr: why); Unbekannt
+// where the file system cannot tell.
+Systemsperre systemsperreFreigeben(const QString& pfad, int* fehlerNr)
 {
     const QByteArray p = QFile::encodeName(pfad);
-    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Systemsperre::Entfernt : Systemsperre::Unbekannt;
     // Holding a read lock on it, this program keeps any other from taking that very file
@@ -339,10 +384,111 @@ Systemsperre systemsperreFreigeben(const QString& pfad)
         ::close(fd);
         return nr == EAGAIN || nr == EACCES ? Systemsperre::Gehalten : Systemsperre::Unbekannt;
     }
-    if (NochUnterDemNamen(fd, pfad))
-        ::unlink(p.constData());
+    Systemsperre ergebnis = Systemsperre::Entfernt;
+    if (NochUnterDemNamen(fd, pfad) && ::unlink(p.constData()) != 0 && errno != ENOENT) {
+        *fehlerNr = errno;
+        ergebnis = Systemsperre::Unentfernbar;
+    }
     ::close(fd);
-    return Systemsperre::Entfernt;
+    return ergebnis;
+}
+
+// Removes the write lock at `pfad` left by a program that is gone; false (*fehlerNr) when it
+// stays.
+bool sperreEntfernen(const QString& pfad, int* fehlerNr)
+{
+    if (::unlink(QFile::encodeName(pfad).constData()) == 0 || errno == ENOENT)
+        return true;
+    *fehlerNr = errno;
+    return false;
+}
+
+// Why the lock file at `pfad` cannot be removed (errno `nr`), in the user's words.
+QString entfernenGrund(const QString& pfad, int nr)
+{
+    const QString ordner = QDir::toNativeSeparators(QFileInfo(pfad).absolutePath());
+    struct stat o {};
+    struct stat d {};
+    const bool ordnerDa = ::stat(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(), &o) == 0;
+    const bool dateiDa = ::lstat(QFile::encodeName(pfad).constData(), &d) == 0;
+    if (dateiDa && S_ISDIR(d.st_mode))
+        return QStringLiteral("an ihrer Stelle steht ein Ordner");
+    switch (nr) {
+    case EROFS:
+        return QStringLiteral("der Datenträger des Ordners %1 ist schreibgeschützt").arg(ordner);
+    case EPERM:
+    case EACCES:
+        if (ordnerDa && (o.st_mode & S_ISVTX) && dateiDa && d.st_uid != ::geteuid() && o.st_uid != ::geteuid())
+            return QStringLiteral("im Ordner %1 darf nur der Besitzer einer Datei sie löschen (oder der des Ordners, "
+                                  "%2), und die Datei gehört dem Benutzer %3")
+                .arg(ordner, BenutzerName(o.st_uid), BenutzerName(d.st_uid));
+        return QStringLiteral("Sie (Benutzer %1) haben keine Berechtigung, im Ordner %2 Dateien zu löschen")
+            .arg(BenutzerName(::geteuid()), ordner);
+    default:
+        return DateiFehlerGrund(nr);
+    }
+}
+
+// What stands at the write lock's name when it is no lock file this program can read: a link,
+// a folder, anything but a plain file, or another user's file this user may not open; empty
+// for a plain file that can be read (or nothing there).
+QString sperrDateiFremd(const QString& pfad)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return QString();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht eine Verknüpfung (auf %2), keine "
+                              "Sperre des Programms.")
+            .arg(name, QDir::toNativeSeparators(QFile::symLinkTarget(pfad)));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht ein Ordner, keine Sperre des "
+                              "Programms.")
+            .arg(name);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("An der Stelle der Sperre des Datenbestands %1 steht keine gewöhnliche Datei.").arg(name);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    return QStringLiteral("Die Sperre des Datenbestands %1 kann von Ihnen (Benutzer %2) nicht gelesen werden; sie "
+                          "gehört dem Benutzer %3. Ob das Programm, das sie hält, noch läuft, ist nicht festzustellen.")
+        .arg(name, BenutzerName(::geteuid()), BenutzerName(st.st_uid));
+}
+
+// The box of a write lock that can be neither waited for nor lifted: why, that the data set
+// stays closed while it stands, and what the coordinator can do.
+QString sperrText(const QString& grund, const QString& abhilfe)
+{
+    return grund + kCrLf + QStringLiteral("Solange sie besteht, kann der Datenbestand nicht geöffnet und nicht geändert werden.")
+        + kCrLf + abhilfe;
+}
+
+// A lock left by the program `t` (gone) at `pfad` in `ordner` that cannot be removed (errno `nr`).
+QString unaufhebbarText(const QString& ordner, const QString& pfad, const Teilnehmer& t, int nr)
+{
+    return sperrText(
+        QStringLiteral("Die Sperre des Datenbestands im Ordner %1 stammt von %2, das nicht mehr läuft, kann aber nicht "
+                       "aufgehoben werden: %3.")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner)),
+                 leer(t) ? QStringLiteral("einem Programm") : QStringLiteral("%1, einem Programm").arg(t.beschreibung()),
+                 entfernenGrund(pfad, nr)),
+        QStringLiteral("Der Koordinator kann die Datei %1 mit dem Recht, im Ordner zu löschen, entfernen; danach öffnen "
+                       "Sie die Daten erneut.")
+            .arg(QDir::toNativeSeparators(pfad)));
+}
+
+// What stands at the lock's name is no lock this program can read (sperrDateiFremd: `fremd`).
+QString fremdeSperreText(const QString& pfad, const QString& fremd)
+{
+    return sperrText(fremd, QStringLiteral("Arbeitet auf keinem Rechner mehr ein Programm mit diesem Datenbestand, kann der "
+                                           "Koordinator %1 entfernen (eine Sperre des Programms auch mit Leserecht für alle "
+                                           "Benutzer des Datenordners versehen); danach öffnen Sie die Daten erneut.")
+                                .arg(QDir::toNativeSeparators(pfad)));
 }
 
 // The user told what was done with a change another program left over. A refused one says
@@ -359,11 +505,12 @@ void aufnahmeMelden(const QString& ordner, const JournalBericht& b)
 }
 
 // Finishes or takes back the changes that programs left over in the data folder; what was
-// done is told, or handed to the caller in *befund.
-void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* befund)
+// done is told, or handed to the caller in *befund. `namen`: the journals' names as the caller
+// read them once it held the write lock.
+void liegengebliebeneAufnehmen(const QString& datPfad, QList<JournalBericht>* befund, const QStringList* namen)
 {
     const QString ordner = QDir::cleanPath(datPfad);
-    const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner);
+    const JournalBericht b = JournalLiegengebliebeneAufnehmen(ordner, nullptr, namen);
     if (befund)
         befund->append(b);
     else
@@ -447,7 +594,17 @@ bool Teilnehmer::beendetHier() const
         return false;
     if (!boot.isEmpty() && !bootKennung().isEmpty() && boot != bootKennung())
         return true;
-    return !prozessLaeuft(pid);
+    if (!prozessLaeuft(pid))
+        return true;
+    // The writer was running when it wrote its file, so a process with its number that started
+    // later is another program, which got the number after the writer had ended. A minute's
+    // margin: the file's times and the process's start are read on the system clock, which may
+    // have been set a little since.
+    QDateTime geschrieben = lebenszeichen;
+    if (start.isValid() && (!geschrieben.isValid() || start < geschrieben))
+        geschrieben = start;
+    const std::optional<QDateTime> gestartet = ProzessStart(pid);
+    return geschrieben.isValid() && gestartet && *gestartet > geschrieben.addSecs(60);
 }
 
 QString Teilnehmer::beschreibung() const
@@ -562,10 +719,11 @@ public:
     Warteschlange& operator=(const Warteschlange&) = delete;
 
     // True when this program may take the lock now: nobody waits, or its place is the first
-    // (or no place can be made here, and it tries as it comes).
-    bool dran()
+    // (or no place can be made here, and it tries as it comes). `namen`: the folder's names
+    // that begin with the places' prefix, where the caller has just read them.
+    bool dran(const QStringList* namen = nullptr)
     {
-        const QStringList plaetze = lebende();
+        const QStringList plaetze = lebende(namen);
         if (!m_platz.isEmpty() && !plaetze.contains(m_platz)) {
             // Taken for left behind by another program: this one stood still too long.
             m_platz.clear();
@@ -590,19 +748,20 @@ public:
         m_platz.clear();
     }
 
+    bool hatPlatz() const { return !m_platz.isEmpty(); }
     // The first place as last seen, empty when nobody waits.
     QString erster() const { return m_erster; }
     // The place just before this program's as last seen, empty when it has none or is first.
     QString vorgaenger() const { return m_vorgaenger; }
 
 private:
-    // The places in order; those left behind are removed.
-    QStringList lebende()
+    // The places in order; those left behind are removed. `namen` as for dran().
+    QStringList lebende(const QStringList* namen = nullptr)
     {
         // Read straight from the folder: a data folder of thousands of files is looked through
         // once, each name compared by its first bytes.
         QStringList out;
-        for (const QString& n : OrdnerNamenMitPraefix(m_ordner, mehrplatz::WartePraefix, false)) {
+        for (const QString& n : namen ? *namen : OrdnerNamenMitPraefix(m_ordner, mehrplatz::WartePraefix, false)) {
             if (!n.endsWith(mehrplatz::WarteEndung, Qt::CaseInsensitive))
                 continue;
             const QString pfad = m_ordner + n;
@@ -683,6 +842,84 @@ constexpr int WarteTaktMs = 10;
 
 } // namespace
 
+namespace {
+
+enum class SperrBefund {
+    Nochmal, // the lock went (removed as left behind, or by its holder): try again at once
+    Warten,  // held: wait in turn
+    Ende,    // the attempt ends: kept by the user, or neither to be waited for nor lifted
+};
+
+// The write lock at `pfad` found taken. A lock left by this program's token, an empty or
+// unreadable one, one whose holder's system lock is free, and (after the user's Yes) one left by
+// a program of an earlier version that is gone, is removed; one that cannot be removed, and
+// anything at its name that is no lock this program can read, ends the attempt with the box's
+// text in *text; the user's No ends it with *behalten. `t`: its holder as far as its file names
+// it; `verlassen`: gives the place in line up before a question.
+SperrBefund belegteSperre(const QString& pfad, const MehrplatzEinstellung& e, Teilnehmer& t, QElapsedTimer& leerSeit,
+                          const std::function<void()>& verlassen, QString* text, bool* behalten)
+{
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    const auto entfernt = [&] {
+        int nr = 0;
+        if (sperreEntfernen(pfad, &nr))
+            return SperrBefund::Nochmal;
+        *text = unaufhebbarText(ordner, pfad, t, nr);
+        return SperrBefund::Ende;
+    };
+    if (const QString fremd = sperrDateiFremd(pfad); !fremd.isEmpty()) {
+        *text = fremdeSperreText(pfad, fremd);
+        return SperrBefund::Ende;
+    }
+    const bool gelesen = eintragLesen(pfad, t);
+    if (!QFileInfo::exists(pfad)) {
+        QThread::msleep(2); // removed by its holder just now
+        return SperrBefund::Nochmal;
+    }
+    if (!gelesen || !t.lebenszeichen.isValid())
+        t.lebenszeichen = QFileInfo(pfad).lastModified();
+    // Our own lock, left by a run that ended without removing it.
+    if (gelesen && t.token == e.token)
+        return entfernt();
+    if (!gelesen || leer(t)) {
+        // Empty or unreadable: left by a program killed while creating it, or by a full disk.
+        // It names nobody to ask about or wait for. Where the file system has no links, a lock
+        // is empty for the moment between its create and its write, so it is taken for left
+        // behind only once it has stayed empty a little while.
+        if (!leerSeit.isValid())
+            leerSeit.start();
+        if (leerSeit.elapsed() < LeereSperreMs) {
+            QThread::msleep(20);
+            return SperrBefund::Nochmal;
+        }
+        leerSeit.invalidate();
+        return entfernt();
+    }
+    leerSeit.invalidate();
+    // A holder that keeps the system's lock on the file is there exactly as long as that lock
+    // is held: gone, its lock is stale at once, on any computer; there, it is never stale,
+    // whatever its process number or age.
+    int nr = 0;
+    const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad, &nr) : Systemsperre::Unbekannt;
+    if (sys == Systemsperre::Entfernt)
+        return SperrBefund::Nochmal;
+    if (sys == Systemsperre::Unentfernbar) {
+        *text = unaufhebbarText(ordner, pfad, t, nr);
+        return SperrBefund::Ende;
+    }
+    if (sys == Systemsperre::Unbekannt && t.verwaist(e.sperreVerwaistStunden)) {
+        verlassen();
+        if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
+            *behalten = true;
+            return SperrBefund::Ende;
+        }
+        return entfernt();
+    }
+    return SperrBefund::Warten;
+}
+
+} // namespace
+
 Schreibsperre::Schreibsperre(VlGlobal& g)
     : Schreibsperre(g, nullptr)
 {
@@ -715,12 +952,26 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
     for (;;) {
-        const bool dran = schlange.dran();
+        // A program that does not wait in line takes a free lock first and looks at the line
+        // once it holds it, in the one look at the folder that also finds the journals left
+        // there: the folder is read once per save. One waiting in line looks at it as before.
+        const bool vorweg = !schlange.hatPlatz() && !QFileInfo::exists(pfad);
+        const bool dran = vorweg || schlange.dran();
         if (dran && !QFileInfo::exists(pfad)) {
             int fd = -1;
             const Anlegen a = sperreAnlegen(pfad, s.einstellung.token,
                                             eintragText(s.einstellung.token, QDateTime::currentDateTimeUtc()), &fd);
             if (a == Anlegen::Ja) {
+                const QList<QStringList> namen = OrdnerNamenMitPraefixen(
+                    g.DatPfad, {mehrplatz::WartePraefix, JournalDateiName}, false);
+                if (vorweg && !schlange.dran(&namen[0])) {
+                    // Others wait for the lock: it is theirs first, and this program has
+                    // taken its place behind them.
+                    QFile::remove(pfad);
+                    if (fd >= 0)
+                        ::close(fd);
+                    continue;
+                }
                 schlange.verlassen();
                 s.sperrPfad = pfad;
                 s.sperrFd = fd;
@@ -731,7 +982,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 lebenszeichen(s);
                 // A change another program left over is taken over first, before anything of
                 // this program is written over its files.
-                liegengebliebeneAufnehmen(g.DatPfad, befund);
+                liegengebliebeneAufnehmen(g.DatPfad, befund, &namen[1]);
                 return;
             }
             if (a == Anlegen::Unmoeglich) {
@@ -752,52 +1003,23 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         schlange.anstellen();
         Teilnehmer t;
         const QFileInfo sperrInfo(pfad);
-        const bool belegt = sperrInfo.exists();
-        const bool gelesen = belegt && eintragLesen(pfad, t);
+        const bool belegt = AustauschPfadDa(pfad);
         if (belegt) {
-            if (!QFileInfo::exists(pfad)) {
-                QThread::msleep(2); // removed by its holder just now
+            QString text;
+            bool behalten = false;
+            switch (belegteSperre(pfad, s.einstellung, t, leerSeit, [&] { schlange.verlassen(); }, &text, &behalten)) {
+            case SperrBefund::Nochmal:
                 continue;
-            }
-            if (!gelesen || !t.lebenszeichen.isValid())
-                t.lebenszeichen = sperrInfo.lastModified();
-            if (gelesen && t.token == s.einstellung.token) {
-                // Our own lock, left by a run that ended without removing it.
-                QFile::remove(pfad);
-                continue;
-            }
-            if (!gelesen || leer(t)) {
-                // Empty or unreadable: left by a program killed while creating it, or by a
-                // full disk. It names nobody to ask about or wait for. Where the file system
-                // has no links, a lock is empty for the moment between its create and its
-                // write, so it is taken for left behind only once it has stayed empty a
-                // little while.
-                if (!leerSeit.isValid())
-                    leerSeit.start();
-                if (leerSeit.elapsed() < LeereSperreMs) {
-                    QThread::msleep(20);
-                    continue;
-                }
-                QFile::remove(pfad);
-                leerSeit.invalidate();
-                continue;
-            }
-            leerSeit.invalidate();
-            // A holder that keeps the system's lock on the file is there exactly as long as
-            // that lock is held: gone, its lock is stale at once, on any computer; there, it
-            // is never stale, whatever its process number or age.
-            const Systemsperre sys = t.systemsperre ? systemsperreFreigeben(pfad) : Systemsperre::Unbekannt;
-            if (sys == Systemsperre::Entfernt)
-                continue;
-            if (sys == Systemsperre::Unbekannt && t.verwaist(s.einstellung.sperreVerwaistStunden)) {
-                schlange.verlassen();
-                if (!verwaistFragen(t, QStringLiteral("Die Sperre des Datenbestands"))) {
-                    m_halter = t;
-                    m_halter.behalten = true;
-                    return;
-                }
-                QFile::remove(pfad);
-                continue;
+            case SperrBefund::Warten:
+                break;
+            case SperrBefund::Ende:
+                // Kept by the user's No, or (a box has said why) neither to be waited for nor lifted.
+                m_halter = t;
+                m_halter.behalten = behalten;
+                m_gemeldet = !behalten;
+                if (!text.isEmpty())
+                    msgBox(text, kTitel, MsgIcon::Critical);
+                return;
             }
         }
         // The lock changing hands, or the first waiter changing, is progress: the wait
@@ -857,6 +1079,7 @@ Alleinnutzung::Alleinnutzung(VlGlobal& g, const QString& vorgang, QList<JournalB
         auto sperre = std::make_unique<Schreibsperre>(g, befund);
         if (!sperre->gehalten()) {
             m_halter = {sperre->halter()};
+            m_gemeldet = sperre->gemeldet();
             return;
         }
         QList<Teilnehmer> andere = AndereTeilnehmer(g);

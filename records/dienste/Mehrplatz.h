@@ -17,8 +17,13 @@
 //
 // Lock and presence files are complete from their first byte: written under a side name, then
 // linked (the lock: which fails when it is taken, so the create stays exclusive) or renamed
-// (the presence file) into place. An empty or unreadable one was left by a program killed
-// while creating it and is removed at once. The holder of the write lock keeps the system's
+// (the presence file) into place, their rights set explicitly (every user of the folder can
+// read them, whatever the creator's umask). An empty one, or one that names nobody, was left by
+// a program killed while creating it and is removed at once; one this user may not open, or
+// anything but a plain file at the write lock's name, can be neither waited for nor judged, and
+// a write lock that is to go but cannot be removed (a folder this user cannot write, a sticky
+// folder) ends the attempt at once: both with a box naming the file, the cause and what the
+// coordinator can do. The holder of the write lock keeps the system's
 // lock on its file (an open-file-description lock, taken before the file has its name; the
 // file says so): while that lock is held the holder is there, whatever its process number or
 // age; once it is free the holder is gone and its lock is stale at once, on any computer. A
@@ -95,11 +100,15 @@ struct Teilnehmer {
     // lock or loads the data set).
     bool verwaist(double ohneLebenszeichenStunden) const;
     // Written on this computer by a process that is no longer running (or before the
-    // computer was started again).
+    // computer was started again, or by a process that ended before the one now holding its
+    // process number started).
     bool beendetHier() const;
     // "user auf computer (seit dd.MM.yyyy hh:mm)".
     QString beschreibung() const;
 };
+
+// When the process `pid` of this computer started; nullopt when that cannot be read.
+std::optional<QDateTime> ProzessStart(qint64 pid);
 
 // The programs other than this one that have the data folder of g open, by their presence
 // files (orphaned ones of other computers included; see Teilnehmer::verwaist). Empty or
@@ -145,10 +154,15 @@ public:
     explicit operator bool() const { return m_gehalten; }
     // Refused: the program that held the lock, as far as its file named it.
     const Teilnehmer& halter() const { return m_halter; }
+    // Refused because the lock can be neither waited for nor lifted (a lock left by a program
+    // that is gone that cannot be removed, an unreadable lock file or something else at its
+    // name); a box has said so, naming the folder, the cause and what the coordinator can do.
+    bool gemeldet() const { return m_gemeldet; }
 
 private:
     VlGlobal& m_g;
     bool m_gehalten = false;
+    bool m_gemeldet = false;
     Teilnehmer m_halter;
     bool m_ohneDatei = false; // no lock file could be made (read-only folder)
 };
@@ -172,10 +186,13 @@ public:
     // Refused: who holds the data set (the other programs that have it open, or the holder
     // of its write lock).
     const QList<Teilnehmer>& halter() const { return m_halter; }
+    // Refused as Schreibsperre::gemeldet says: a box has said why.
+    bool gemeldet() const { return m_gemeldet; }
 
 private:
     std::unique_ptr<Schreibsperre> m_sperre;
     QList<Teilnehmer> m_halter;
+    bool m_gemeldet = false;
 };
 
 // --- Files read and written under the lock -----------------------------------------------

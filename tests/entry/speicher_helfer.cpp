@@ -15,7 +15,12 @@
 //       saves pupil pos again and again with alternating contents ("bereit" after the first).
 //   speicher_helfer <data folder> <program folder> anhalten <text> <pos> -
 //       as endlos, but once its own journal stands in the data folder the program stops itself
-//       (SIGSTOP) in the middle of that save, so that a test can kill it there.
+//       (SIGSTOP) in the middle of that save, so that a test can kill it there. Before each save
+//       after the first it says "speichert <text><0 or 1>".
+//   speicher_helfer <data folder> <program folder> laden <text> <pos> -
+//       opens the data set as a program started now does, every box answered with its default:
+//       "ergebnis <LadeErgebnis as a number>"; once loaded, saves pupil pos with `text`: "ok" or
+//       "fehler <text>". Then every box it was shown ("box <text>").
 //   speicher_helfer <data folder> <program folder> schleife <text> <pos> <stop file>
 //       says "geladen", then saves pupil pos again and again (text + 0, text + 1, ...) until the
 //       stop file appears, whatever a save answers; every box gets its default. Then
@@ -84,13 +89,35 @@ int main(int argc, char** argv)
     if (a.size() != 7)
         return 3;
     ScriptedDialogsGuard dialogs;
-    if (a.at(3) != QLatin1String("schleife"))
+    if (a.at(3) != QLatin1String("schleife") && a.at(3) != QLatin1String("laden"))
         dialogs->answerMessage(MsgAnswer::Cancel);
     VlGlobal g;
     g.DatPfad = a.at(1);
     g.PrgPfad = a.at(2);
     g.BasisPfad = g.PrgPfad;
     MehrplatzEinstellungen(g).wartezeitMs = 30000;
+    const auto kaesten = [&dialogs] {
+        for (const MessageRequest& m : dialogs->messages())
+            sag("box " + m.text.toUtf8().replace('\n', ' ').replace('\r', ' '));
+    };
+    if (a.at(3) == QLatin1String("laden")) {
+        const LadeErgebnis e = LadeDaten(g);
+        sag("ergebnis " + QByteArray::number(int(e)));
+        StilleListe liste;
+        if (e == LadeErgebnis::Geladen && SchuelerInListe(g, 1, liste)) {
+            const FensterBeschreibung b = ZweiFelder();
+            EingabeZeugnis z(g, b);
+            zeigen(g, z, a.at(5).toInt());
+            QString fehler;
+            if (speichern(g, z, a.at(4), &fehler))
+                sag("ok");
+            else
+                sag("fehler " + fehler.toUtf8().replace('\n', ' ').replace('\r', ' '));
+        }
+        kaesten();
+        AnwesenheitAbmelden(g);
+        return 0;
+    }
     if (LadeDaten(g) != LadeErgebnis::Geladen)
         return 4;
     StilleListe liste;
@@ -162,6 +189,10 @@ int main(int argc, char** argv)
         waechter.detach();
         for (int i = 0;; ++i) {
             zeigen(g, z, pos);
+            // Which save the watcher stops is told first: the one before it is what a taking
+            // back puts the pupil back to.
+            if (i > 0)
+                sag("speichert " + (text + QString::number(i % 2)).toUtf8());
             if (!speichern(g, z, text + QString::number(i % 2), &fehler))
                 return 6;
             if (i == 0) {
@@ -198,8 +229,7 @@ int main(int argc, char** argv)
             laengsteAblehnung = std::max(laengsteAblehnung, uhr.elapsed() - ersteAblehnung);
         sag("fertig " + QByteArray::number(gespeichert) + ' ' + QByteArray::number(abgelehnt) + ' '
             + QByteArray::number(laengsteAblehnung) + ' ' + QByteArray::number(laengsteLuecke));
-        for (const MessageRequest& m : dialogs->messages())
-            sag("box " + m.text.toUtf8().replace('\n', ' ').replace('\r', ' '));
+        kaesten();
         return 0;
     }
     if (modus == QLatin1String("endlos")) {

@@ -509,7 +509,7 @@ TEST_F(EingabeFensterTest, APupilSavedMeanwhileByAnotherProgramIsNotWrittenOver)
         fremd.write("{\\rtf1 Fremder Text.}");
     }
     // The other program is still open and has noted the change in its presence file.
-    const QString anw = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=FREMD\n"
+    const QString anw = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=FREMD\n"
                                        "geaendert=%3 DZSN.DAT:%4\n")
                             .arg(QSysInfo::machineHostName())
                             .arg(qint64(::getppid()))

@@ -27,15 +27,61 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
 using namespace velto;
 using namespace velto::testing;
+
+// Every listing of a folder and every sync of this process pass here on their way to the C
+// library, ours and Qt's alike: the executable's definitions come first.
+namespace {
+std::atomic<bool> zaehlen{false};
+std::atomic<int> listungen{0};
+std::atomic<int> syncs{0};
+QByteArray gezaehlterOrdner; // set while nothing is counted
+
+template <typename F>
+F echt(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" DIR* opendir(const char* name)
+{
+    static const auto f = echt<DIR* (*)(const char*)>("opendir");
+    if (zaehlen && QDir::cleanPath(QFile::decodeName(name)) == QDir::cleanPath(QFile::decodeName(gezaehlterOrdner)))
+        ++listungen;
+    return f(name);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fsync");
+    if (zaehlen)
+        ++syncs;
+    return f(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto f = echt<int (*)(int)>("fdatasync");
+    if (zaehlen)
+        ++syncs;
+    return f(fd);
+}
 
 namespace {
 
@@ -103,6 +149,48 @@ protected:
 };
 
 } // namespace
+
+// What a save of one remark field costs a shared data folder of thousands of files, with another
+// program on it: the folder is read once (the write lock's line and the journals left over,
+// looked at together once the lock is held), and the disk is waited for five times (the
+// journal and the new file together, the folder for the journal's name, the file's and the
+// journal's removal).
+TEST_F(SpeichernMehrplatz, AOneFieldSaveReadsTheDataFolderOnceAndSyncsFiveTimes)
+{
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(QFile(daten + QStringLiteral("X%1.TXT").arg(i)).open(QIODevice::WriteOnly));
+    auto andere = laden();
+    auto g = laden();
+    const FensterBeschreibung fenster = ZweiFelder();
+    EingabeZeugnis z(*g, fenster);
+    const auto zeigen = [&](int pos) {
+        ASSERT_TRUE(SchuelerLesen(*g, qint16(pos)));
+        g->KlSchuelerPos = qint16(pos);
+        z.standMerken();
+        for (int i = 0; i < 2; ++i)
+            z.feldStart(i);
+    };
+    QString fehler;
+    zeigen(5);
+    ASSERT_TRUE(z.speichern({rtf(QStringLiteral("erst"), 0), rtf(QStringLiteral("erst"), 1)}, {false, false}, {}, &fehler))
+        << qPrintable(fehler);
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        zeigen(5);
+        gezaehlterOrdner = QFile::encodeName(daten);
+        listungen = 0;
+        syncs = 0;
+        zaehlen = true;
+        const bool ok = z.speichern({rtf(QStringLiteral("neu%1").arg(runde), 0), rtf(QStringLiteral("erst"), 1)},
+                                    {false, false}, {}, &fehler);
+        zaehlen = false;
+        ASSERT_TRUE(ok) << qPrintable(fehler);
+        EXPECT_EQ(listungen, 1);
+        EXPECT_EQ(syncs, 5);
+        EXPECT_EQ(stand(*g, 5).bem0, rtf(QStringLiteral("neu%1").arg(runde), 0));
+    }
+    EXPECT_TRUE(AlleJournale(daten).isEmpty());
+}
 
 TEST_F(SpeichernMehrplatz, ThreeProgramsSavingDifferentPupilsAtOnceAllStandAndNoneIsRefused)
 {
@@ -259,7 +347,8 @@ protected:
     std::unique_ptr<QProcess> mittenImSpeichern()
     {
         auto p = starten({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
-        if (!lesenBis(*p, "bereit").contains("bereit"))
+        ausgabe = lesenBis(*p, "bereit");
+        if (!ausgabe.contains("bereit"))
             return nullptr;
         QElapsedTimer warten;
         warten.start();
@@ -278,6 +367,7 @@ protected:
                 return QString();
             p->kill();
             p->waitForFinished(10000);
+            ausgabe += p->readAllStandardOutput();
             const QString journal = AlleJournale(daten).value(0);
             if (!journal.isEmpty())
                 return journal;
@@ -292,15 +382,21 @@ protected:
         g->BasisPfad = prg;
         return g;
     }
-    // Pupil 3 wholly as the save before the killed one left it ("K0").
+    // Pupil 3 wholly as the save before the killed one left it: the saves alternate "K0" and
+    // "K1", and the helper names each one before it begins (its watcher may miss a save whose
+    // journal stands only a moment, and stop the next).
     void ganzAlt()
     {
+        const qsizetype i = ausgabe.lastIndexOf("speichert K");
+        ASSERT_GE(i, 0) << ausgabe.constData();
+        const QString vorher = ausgabe.at(i + int(qstrlen("speichert K"))) == '1' ? QStringLiteral("K0") : QStringLiteral("K1");
         auto h = laden();
         const Stand s = stand(*h, 3);
-        EXPECT_EQ(s.noten, QString(30, QLatin1Char('0')));
-        EXPECT_EQ(s.bem0, rtf(QStringLiteral("K0"), 0));
-        EXPECT_EQ(s.bem1, rtf(QStringLiteral("K0"), 1));
+        EXPECT_EQ(s.noten, QString(30, vorher.back()));
+        EXPECT_EQ(s.bem0, rtf(vorher, 0));
+        EXPECT_EQ(s.bem1, rtf(vorher, 1));
     }
+    QByteArray ausgabe; // what the last saving program stopped in a save wrote
 };
 
 } // namespace
@@ -415,6 +511,7 @@ TEST_F(SpeichernGetoetet, AWriteLockIsStaleExactlyWhenItsHoldersSystemLockIsFree
 
     p->kill();
     ASSERT_TRUE(p->waitForFinished(10000));
+    ausgabe += p->readAllStandardOutput();
     dialoge->clear();
     {
         const Schreibsperre s(*g);
@@ -526,4 +623,119 @@ TEST_F(SpeichernMehrplatz, AnEmptyLockFileOrPresenceFileDoesNotHoldTheSaveUp)
         EXPECT_TRUE(AndereTeilnehmer(*g).isEmpty());
         EXPECT_FALSE(QFile::exists(daten + name));
     }
+}
+
+namespace {
+
+// Started as another user of this computer (`uid`, its own group, the umask `maske`), where the
+// test runs as root; as this user otherwise.
+void alsBenutzer(QProcess& p, uid_t uid, mode_t maske)
+{
+    p.setChildProcessModifier([uid, maske] {
+        ::umask(maske);
+        if (::geteuid() != 0)
+            return;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(97);
+    });
+}
+
+// Every folder below `pfad` open to every user, every file readable and writable by all: a data
+// folder shared by the accounts of a school's staff.
+void fuerAlle(const QString& pfad)
+{
+    ::chmod(QFile::encodeName(pfad).constData(), 0777);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666);
+    }
+}
+
+} // namespace
+
+// Two users with accounts of their own on one data folder, user A with the umask 077. A saves a
+// pupil: B's save of that pupil cannot read A's remark file and says so in words, naming the file
+// and its owner. A is killed inside its next save: the lock of its change is a file every user
+// of the folder can test, so B's load takes the change for left over and does not open the data
+// over it; A's journal being unreadable to B, the box names the file and its owner, and nothing
+// is changed. Where the test cannot start processes as other users (not root), it is skipped.
+TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting processes as two other users needs root";
+    constexpr uid_t kA = 4101, kB = 4102;
+    // Each user's program folder of his own (their computers), the data folder shared.
+    const QString prgA = dir.path() + QStringLiteral("/prgA/"), prgB = dir.path() + QStringLiteral("/prgB/");
+    for (const QString& p : {prgA, prgB}) {
+        ASSERT_TRUE(QDir().mkpath(p));
+        for (const QString& n : QDir(prg).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(prg + n, p + n));
+    }
+    fuerAlle(dir.path());
+    const auto alsA = [&](const QStringList& argumente) {
+        auto p = std::make_unique<QProcess>();
+        alsBenutzer(*p, kA, 077);
+        p->start(QStringLiteral(VELTO_SPEICHER_HELFER), QStringList{daten, prgA} + argumente);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    };
+    const auto alsB = [&](const QString& text, int pos) {
+        QProcess p;
+        alsBenutzer(p, kB, 022);
+        p.start(QStringLiteral(VELTO_SPEICHER_HELFER), {daten, prgB, QStringLiteral("laden"), text, QString::number(pos), "-"});
+        EXPECT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+
+    // A saves pupil 3; its remark files are its own, readable by none but A.
+    const QString start = dir.path() + QStringLiteral("/los");
+    {
+        auto a = alsA({QStringLiteral("gleich"), QStringLiteral("A1"), QStringLiteral("3"), start});
+        ASSERT_TRUE(lesenBis(*a, "geladen").contains("geladen")) << a->readAllStandardError().constData();
+        QFile(start).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(lesenBis(*a, "\n").startsWith("ok"));
+        QFile(start + ".ende").open(QIODevice::WriteOnly);
+        ASSERT_TRUE(a->waitForFinished(60000));
+    }
+    const QString bem = [&] {
+        for (const QString& n : QDir(daten).entryList({"*_3_*"}, QDir::Files))
+            if (QFileInfo(daten + n).ownerId() == kA)
+                return n;
+        return QString();
+    }();
+    ASSERT_FALSE(bem.isEmpty());
+    ASSERT_EQ(QFileInfo(daten + bem).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    const QString b = alsB(QStringLiteral("B1"), 3);
+    EXPECT_TRUE(b.contains("ergebnis 0")) << qPrintable(b);
+    EXPECT_TRUE(b.contains("fehler") && b.contains(bem) && b.contains("Benutzer 4101")) << qPrintable(b);
+    EXPECT_FALSE(b.contains("Permission denied")) << qPrintable(b);
+
+    // A killed in the middle of its next save of pupil 3.
+    auto a = alsA({QStringLiteral("anhalten"), QStringLiteral("K"), QStringLiteral("3"), QStringLiteral("-")});
+    ASSERT_TRUE(lesenBis(*a, "bereit").contains("bereit")) << a->readAllStandardError().constData();
+    QElapsedTimer warten;
+    warten.start();
+    while (a->state() == QProcess::Running && !angehalten(a->processId()) && warten.elapsed() < 60000)
+        QThread::usleep(500);
+    ASSERT_TRUE(angehalten(a->processId()));
+    a->kill();
+    ASSERT_TRUE(a->waitForFinished(10000));
+    const QString journal = AlleJournale(daten).value(0);
+    ASSERT_FALSE(journal.isEmpty());
+    const QString kennung = JournalNamensKennung(journal);
+    // Its lock file, made by A with the umask 077, can be tested by every user of the folder.
+    const QFileInfo sperre(daten + JournalSperrName(kennung));
+    ASSERT_TRUE(sperre.exists());
+    EXPECT_EQ(sperre.ownerId(), kA);
+    EXPECT_TRUE(sperre.permissions().testFlag(QFile::ReadOther) && sperre.permissions().testFlag(QFile::WriteOther));
+    const QMap<QString, QByteArray> vorher = datenDateien(daten);
+
+    const QString geladen = alsB(QStringLiteral("B2"), 5);
+    EXPECT_TRUE(geladen.contains("ergebnis 2")) << qPrintable(geladen); // not opened
+    EXPECT_TRUE(geladen.contains(journal) && geladen.contains("Benutzer 4101")) << qPrintable(geladen);
+    EXPECT_FALSE(geladen.contains("Permission denied")) << qPrintable(geladen);
+    EXPECT_EQ(datenDateien(daten), vorher);
+    EXPECT_TRUE(QFileInfo::exists(daten + journal));
 }

@@ -1297,3 +1297,116 @@ TEST(Verknuepfung, ALinkIntoASiblingFolderWhoseNameStartsWithTheFoldersIsOutside
         EXPECT_EQ(!LinkZielAusserhalb(link).isEmpty(), f.ausserhalb) << qPrintable(LinkZielAusserhalb(link));
     }
 }
+
+// A taking back never puts a file's old content over content it cannot account for. Killed at
+// every step of an in-place change whose own code writes files itself (what such a file holds
+// is known only from the change's end) and of a swap that removes a file, taken back; then one
+// file of the change changed by a byte (a removed file's name taken by a new file): that content
+// stays in its place or, set aside into "sicherungen/Abgelehnte_Aenderung_<time>/Seither_
+// geaendert/" before anything is put back, is kept whole there, and the message names the file.
+// "wie vor dieser Änderung" is said only when every file is.
+TEST_F(Journal, ATakingBackSetsAsideWhatItCannotAccountForAndNamesIt)
+{
+    schreiben("DZSN.DAT", "AAAAaltBBBB");
+    const Abbild vorher = abbild();
+    const auto vorOrt = [this](Dateizugriff& fs) {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
+            return;
+        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
+            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
+            return;
+        k.abschliessen();
+    };
+    // A swap carried out, then taken back: killed at step k of the taking back.
+    const auto tauschZurueck = [this](Absturz& fs, int k) {
+        DateiAustausch a(&fs, QStringLiteral("Tausch"));
+        planen(a);
+        if (!a.ausfuehren())
+            return;
+        fs.bei = k < 0 ? -1 : fs.operationen + k;
+        a.zuruecknehmen();
+    };
+    struct Lage {
+        QString wie;
+        Abbild abbild;
+        QStringList dateien; // the files of its change
+    };
+    QList<Lage> lagen;
+    const auto dateienDerAenderung = [this] {
+        QStringList out;
+        const QString j = AlleJournale(ordner).value(0);
+        QFile f(pfad(j));
+        JournalPlan plan;
+        QList<QByteArray> unlesbar;
+        if (f.open(QIODevice::ReadOnly) && JournalLesenTeilweise(f.readAll(), plan, unlesbar))
+            for (const JournalEintrag& e : std::as_const(plan.eintraege))
+                out << e.ziel;
+        return out;
+    };
+    {
+        Absturz zaehlen;
+        vorOrt(zaehlen);
+        for (int k = 0; k < zaehlen.operationen; ++k) {
+            zuruecksetzen(vorher);
+            Absturz tod(k);
+            vorOrt(tod);
+            if (!AlleJournale(ordner).isEmpty())
+                lagen << Lage{QStringLiteral("in place, killed at %1").arg(k), abbild(), dateienDerAenderung()};
+        }
+    }
+    {
+        zuruecksetzen(vorher);
+        Absturz zaehlen;
+        tauschZurueck(zaehlen, -1);
+        const int schritte = zaehlen.operationen;
+        for (int k = 0; k < schritte; ++k) {
+            zuruecksetzen(vorher);
+            Absturz tod;
+            tauschZurueck(tod, k);
+            if (!AlleJournale(ordner).isEmpty())
+                lagen << Lage{QStringLiteral("swap taken back, killed at %1").arg(k), abbild(), dateienDerAenderung()};
+        }
+    }
+    ASSERT_GT(lagen.size(), 8);
+    int beiseite = 0;
+    for (const Lage& l : std::as_const(lagen)) {
+        for (const QString& datei : l.dateien) {
+            SCOPED_TRACE(QStringLiteral("%1; %2 changed since").arg(l.wie, datei).toStdString());
+            zuruecksetzen(l.abbild);
+            // One byte of the file changed; a removed file's name taken by a new one.
+            QByteArray spaeter = l.abbild.contains(datei) ? l.abbild.value(datei) : QByteArray("neu angelegt");
+            if (l.abbild.contains(datei)) {
+                if (spaeter.isEmpty())
+                    spaeter = "x";
+                const qsizetype i = datei == QLatin1String("DZSN.DAT") ? 5 : 0;
+                spaeter[i] = char(spaeter.at(i) ^ 0x20);
+            }
+            schreiben(datei, spaeter);
+            const Abbild lage = abbild();
+            const JournalBericht b = JournalWiederherstellen(ordner);
+            const QString meldung = JournalMeldung(b, ordner);
+            const Abbild danach = abgelegt();
+            // Kept: in its place, or set aside whole (a record's part: its bytes).
+            const QByteArray gesucht = datei == QLatin1String("DZSN.DAT") ? spaeter.mid(4, 4) : spaeter;
+            bool abgelegtDa = false;
+            for (auto it = danach.begin(); it != danach.end(); ++it)
+                abgelegtDa = abgelegtDa || (it.key().contains(QStringLiteral("/Seither_geaendert/")) && it.value() == gesucht);
+            const bool anOrt = abbild().value(datei) == spaeter;
+            EXPECT_TRUE(anOrt || abgelegtDa) << qPrintable(meldung);
+            if (!anOrt) {
+                ++beiseite;
+                EXPECT_EQ(b.ergebnis, JournalBericht::Zurueckgenommen) << qPrintable(meldung);
+                EXPECT_TRUE(meldung.contains(datei) && meldung.contains("Seither_geaendert")) << qPrintable(meldung);
+            }
+            if (b.ergebnis == JournalBericht::Abgelehnt) {
+                EXPECT_TRUE(b.fehler.contains(datei)) << qPrintable(meldung);
+                EXPECT_EQ(abbild(), lage);
+            }
+            if (meldung.contains(QStringLiteral("wie vor dieser Änderung")))
+                EXPECT_EQ(daten(), vorher) << qPrintable(meldung);
+        }
+    }
+    // Both kinds were met: a file still being written and a removed file's name taken since.
+    EXPECT_GT(beiseite, 4);
+}

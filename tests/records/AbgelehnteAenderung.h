@@ -32,7 +32,9 @@ inline bool datensatzMitAbel(const QString& dat, const QString& prg)
 
 // The journal of a save of `anzahl` remark files ("Datei_0001.rtf", ...) by a program run that
 // has ended (token FREMD9), its checksum line damaged: refused at the next load, every file
-// named. Written into `ordner`; gives its name.
+// named. Written into `ordner` with the kept copies it names (the files themselves not there
+// yet, as a save that created them leaves them when killed), so that putting the copies back
+// can work; gives its name.
 inline QString abgelehnteAenderung(const QString& ordner, int anzahl)
 {
     JournalPlan plan;
@@ -48,6 +50,8 @@ inline QString abgelehnteAenderung(const QString& ordner, int anzahl)
         e.alt = AustauschNebenPraefix + QStringLiteral("FREMD9-%1-").arg(i) + e.ziel + QStringLiteral(".alt");
         e.altSumme = summe;
         plan.eintraege << e;
+        if (!dateiSchreiben(QDir(ordner).filePath(e.alt), "{\\rtf1 alt}"))
+            return QString();
     }
     QByteArray text = JournalText(plan);
     text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a'; // the checksum no longer fits

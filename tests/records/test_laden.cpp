@@ -9,6 +9,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Journal.h"
+#include "platform/journal/Sperre.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/LadeDaten.h"
 #include "records/dienste/Mehrplatz.h"
@@ -16,12 +17,19 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velto;
 
@@ -133,10 +141,12 @@ protected:
 
 } // namespace
 
-// The ways the refusal offers: putting the kept copies back always, the last backup while
-// there is one, setting the change aside only where there is no backup to take instead, and
-// ending; the program folder (which has no backup) only the first and the last. The buttons
-// are those ways, ending the default. Each box is answered with "Beenden": nothing changes.
+// The ways the refusal offers, each only where it can work: putting the kept copies back where
+// that way would act (not over a file that holds neither its state before nor what the change
+// wrote), the last backup while there is one, setting the change aside only where there is no
+// backup to take instead, and ending; the program folder (which has no backup) only the first
+// and the last. The buttons are those ways, ending the default. Each box is answered with
+// "Beenden": nothing changes.
 TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
 {
     const QString sicherung = "Z26_1234_151125.ZIP vom 15.11.2025 18:02";
@@ -145,13 +155,17 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
         bool eingerichtet;
         QString sicherung;
         bool imProgrammordner;
+        bool seitherGeaendert; // a file of the change holds neither state
         QStringList knoepfe;
         MsgButtons buttons;
     } faelle[] = {
-        {"backup", true, sicherung, false, {kKopien, kSicherung, kBeenden}, MsgButtons::YesNoCancel},
-        {"no backup", true, QString(), false, {kKopien, kBeiseite, kBeenden}, MsgButtons::YesNoCancel},
-        {"no ways installed", false, sicherung, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
-        {"program folder", true, sicherung, true, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"backup", true, sicherung, false, false, {kKopien, kSicherung, kBeenden}, MsgButtons::YesNoCancel},
+        {"no backup", true, QString(), false, false, {kKopien, kBeiseite, kBeenden}, MsgButtons::YesNoCancel},
+        {"no ways installed", false, sicherung, false, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"program folder", true, sicherung, true, false, {kKopien, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, backup", true, sicherung, false, true, {kSicherung, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, no backup", true, QString(), false, true, {kBeiseite, kBeenden}, MsgButtons::OkCancel},
+        {"a file changed since, program folder", true, sicherung, true, true, {kBeenden}, MsgButtons::Ok},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -161,8 +175,10 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
             setSicherungsAusweg({});
         const QString ordner = f.imProgrammordner ? prg : dat;
         const QString journal = abgelehnteAenderung(3, ordner);
+        if (f.seitherGeaendert)
+            ASSERT_TRUE(schreiben(ordner + "Datei_0002.rtf", "{\\rtf1 später}"));
         const QByteArray text = lesen(ordner + journal);
-        EXPECT_EQ(nochmalLaden({MsgAnswer::Cancel}), LadeErgebnis::Beenden); // "Beenden"
+        EXPECT_EQ(nochmalLaden({}), LadeErgebnis::Beenden); // "Beenden", the default
         ASSERT_EQ(dialoge.messages().size(), 1);
         const MessageRequest frage = dialoge.messages().first();
         EXPECT_EQ(frage.captions, f.knoepfe);
@@ -174,7 +190,10 @@ TEST_F(Laden, TheRefusalOffersTheWaysTheFolderHas)
             EXPECT_EQ(frage.text.contains("\"" + weg + "\""), f.knoepfe.contains(weg)) << qPrintable(weg);
         EXPECT_EQ(lesen(ordner + journal), text);
         EXPECT_EQ(zurueckgeholt + beiseitegelegt, 0);
-        QFile::remove(ordner + journal);
+        for (const QString& n : QDir(ordner).entryList(QDir::Files | QDir::Hidden))
+            if (IstAustauschDatei(n))
+                QFile::remove(ordner + n);
+        QFile::remove(ordner + "Datei_0002.rtf");
     }
 }
 
@@ -457,10 +476,11 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     schreiber.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung, sperre});
     ASSERT_TRUE(schreiber.waitForStarted());
     ASSERT_TRUE(test::AusgabeBis(schreiber, "gehalten").contains("gehalten"));
-    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=%3\n")
+    // Written by that process, after it started.
+    const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%4\ntoken=%3\n")
                                    .arg(hier())
                                    .arg(schreiber.processId())
-                                   .arg(kennung)
+                                   .arg(kennung, QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
                                    .toUtf8();
     ASSERT_TRUE(schreiben(dat + mehrplatz::AnwesenheitPraefix + kennung + mehrplatz::AnwesenheitEndung, eintrag));
     ASSERT_TRUE(schreiben(sperre, eintrag + "systemsperre=1\n")); // the same file, its lock kept
@@ -482,4 +502,405 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
         << qPrintable(kaesten.at(1).text);
     EXPECT_EQ(lesen(rtf), "{\\rtf1 alt}");
     EXPECT_TRUE(AlleJournale(dat).isEmpty());
+}
+
+namespace {
+
+// The test's loads run as another user than the one that made the lock files (where the test
+// runs as root: an effective user id of its own for the guard's lifetime), so that a file only
+// its maker may read is unreadable to the load.
+class AlsAndererBenutzer {
+public:
+    static constexpr uid_t kUid = 4002;
+    AlsAndererBenutzer()
+    {
+        if (::geteuid() == 0)
+            m_aktiv = ::setresgid(gid_t(-1), kUid, gid_t(-1)) == 0 && ::setresuid(uid_t(-1), kUid, uid_t(-1)) == 0;
+    }
+    ~AlsAndererBenutzer()
+    {
+        if (m_aktiv && (::setresuid(uid_t(-1), 0, uid_t(-1)) != 0 || ::setresgid(gid_t(-1), 0, gid_t(-1)) != 0))
+            std::abort(); // the other tests must not go on as that user
+    }
+
+private:
+    bool m_aktiv = false;
+};
+
+// Everything below `pfad` readable and writable by every user, as a data folder shared by
+// several accounts is.
+void fuerAlle(const QString& pfad)
+{
+    ::chmod(QFile::encodeName(pfad).constData(), QFileInfo(pfad).isDir() ? 0777 : 0666);
+    QDirIterator it(pfad, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!QFileInfo(p).isSymLink())
+            ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0777 : 0666);
+    }
+}
+
+// Whatever stands at `pfad` removed, a link without what it leads to.
+void wegraeumen(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    if (fi.isDir() && !fi.isSymLink())
+        QDir(pfad).removeRecursively();
+    else
+        QFile::remove(pfad);
+}
+
+} // namespace
+
+// Whether the change of a journal runs is decided from what can be read of its lock file, and
+// "cannot be told" is a state of its own, table by the lock file's state and by who holds the
+// data set's write lock. Free or missing: the change is left over and taken back (or, while
+// another program holds the write lock, waits and the set stays closed). Held: while another
+// program holds the write lock, the change runs and the set opens beside it untouched; while
+// this load holds the write lock, no change of the data set can run, so the holder hangs. A
+// lock file that cannot be tested (unreadable to this user, a link, a folder) and a hanging
+// holder: the set is not opened, the box names the lock file and what the coordinator can do,
+// and nothing is changed. No load ever opens over a half-done change that is not running.
+TEST_F(Laden, AChangeWhoseLockCannotBeToldIsNeitherRunningNorLeftOver)
+{
+    const QString kennung = "FREMD7";
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
+    // The half-done change as it lies, for every row afresh.
+    QMap<QString, QByteArray> aenderung;
+    for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+        if (IstAustauschDatei(n) && JournalSperrKennung(n).isEmpty())
+            aenderung.insert(n, lesen(dat + n));
+    ASSERT_EQ(aenderung.size(), 2) << qPrintable(QStringList(aenderung.keys()).join(", "));
+    const QString journal = JournalName(true, kennung);
+    const QString sperrDatei = dat + JournalSperrName(kennung);
+    const QString sperrName = QDir::toNativeSeparators(QDir::cleanPath(sperrDatei));
+    const QByteArray dzsn = lesen(dat + "DZSN.DAT");
+    ASSERT_TRUE(schreiben(tmp.path() + "/draussen", "fremd"));
+    fuerAlle(tmp.path());
+
+    enum class Lage { Zurueckgenommen, Wartet, Laeuft, Unbestimmt };
+    using L = Lage;
+    const struct {
+        const char* sperre;
+        std::function<void()> anlegen;
+        bool halter;     // a program of its own holds the lock of the change
+        bool angehalten; // ... and is stopped
+        Lage ohneFremdeSchreibsperre, beiFremderSchreibsperre;
+    } faelle[] = {
+        {"missing", [] {}, false, false, L::Zurueckgenommen, L::Wartet},
+        {"free", [&] { ASSERT_TRUE(schreiben(sperrDatei, {})); }, false, false, L::Zurueckgenommen, L::Wartet},
+        {"held", [] {}, true, false, L::Unbestimmt, L::Laeuft},
+        {"held by a stopped process", [] {}, true, true, L::Unbestimmt, L::Laeuft},
+        {"unreadable to this user",
+         [&] {
+             ASSERT_TRUE(schreiben(sperrDatei, {}));
+             ::chmod(QFile::encodeName(sperrDatei).constData(), ::geteuid() == 0 ? 0600 : 0);
+         },
+         false, false, L::Unbestimmt, L::Unbestimmt},
+        {"a link out of the folder", [&] { ASSERT_TRUE(QFile::link(tmp.path() + "/draussen", sperrDatei)); }, false,
+         false, L::Unbestimmt, L::Unbestimmt},
+        {"a link leading nowhere", [&] { ASSERT_TRUE(QFile::link(tmp.path() + "/nirgends", sperrDatei)); }, false,
+         false, L::Unbestimmt, L::Unbestimmt},
+        {"a link to DZSN.DAT", [&] { ASSERT_EQ(::symlink("DZSN.DAT", QFile::encodeName(sperrDatei).constData()), 0); },
+         false, false, L::Unbestimmt, L::Unbestimmt},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(sperrDatei + "/inhalt")); }, false, false, L::Unbestimmt,
+         L::Unbestimmt},
+    };
+    for (const auto& f : faelle) {
+        for (const bool fremdeSchreibsperre : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("lock file: %1; write lock held by %2")
+                             .arg(QLatin1String(f.sperre), fremdeSchreibsperre ? "another program" : "nobody")
+                             .toStdString());
+            const Lage erwartet = fremdeSchreibsperre ? f.beiFremderSchreibsperre : f.ohneFremdeSchreibsperre;
+            // The folder as the killed save left it, the lock file as the row says.
+            for (const QString& n : QDir(dat).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (IstAustauschDatei(n) || IstMehrplatzDatei(n) || n == "sicherungen")
+                    wegraeumen(dat + n);
+            for (auto it = aenderung.begin(); it != aenderung.end(); ++it)
+                ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 neu}"));
+            ASSERT_NO_FATAL_FAILURE(f.anlegen());
+            QProcess halter;
+            if (f.halter) {
+                halter.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), kennung});
+                ASSERT_TRUE(halter.waitForStarted());
+                ASSERT_TRUE(test::AusgabeBis(halter, "gehalten").contains("gehalten"));
+                if (f.angehalten)
+                    ::kill(pid_t(halter.processId()), SIGSTOP);
+            }
+            // Another program in the middle of a change of its own: its change's lock and the
+            // system's lock on the write lock, whose file names it.
+            QProcess schreiber;
+            if (fremdeSchreibsperre) {
+                const QString sperre = dat + mehrplatz::SperrDatei;
+                ASSERT_TRUE(schreiben(sperre, QByteArray()));
+                schreiber.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), "ANDERS3", sperre});
+                ASSERT_TRUE(schreiber.waitForStarted());
+                ASSERT_TRUE(test::AusgabeBis(schreiber, "gehalten").contains("gehalten"));
+                ASSERT_TRUE(schreiben(sperre, QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\ntoken=ANDERS3\n"
+                                                             "systemsperre=1\n")
+                                                  .arg(hier())
+                                                  .arg(schreiber.processId())
+                                                  .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                                  .toUtf8()));
+            }
+            fuerAlle(dat);
+            if (f.sperre == QLatin1String("unreadable to this user"))
+                ::chmod(QFile::encodeName(sperrDatei).constData(), ::geteuid() == 0 ? 0600 : 0);
+            dialoge.clear();
+            // Waiting for the write lock another program holds is given up.
+            dialoge.beimKasten = [this](const MessageRequest& r) {
+                if (r.buttons == MsgButtons::RetryCancel)
+                    dialoge.answerMessage(MsgAnswer::Cancel);
+            };
+            LadeErgebnis e;
+            {
+                const AlsAndererBenutzer anderer;
+                VlGlobal h;
+                h.DatPfad = dat;
+                h.PrgPfad = prg;
+                h.BasisPfad = prg;
+                MehrplatzEinstellungen(h).wartezeitMs = 100;
+                e = LadeDaten(h);
+                AnwesenheitAbmelden(h);
+            }
+            dialoge.beimKasten = {};
+            if (f.halter)
+                halter.kill(), halter.waitForFinished();
+            if (fremdeSchreibsperre)
+                schreiber.kill(), schreiber.waitForFinished();
+
+            const QString kaesten = kastenText(dialoge.messages());
+            EXPECT_EQ(e, erwartet == L::Zurueckgenommen || erwartet == L::Laeuft ? LadeErgebnis::Geladen
+                                                                                  : LadeErgebnis::Beenden)
+                << qPrintable(kaesten);
+            EXPECT_EQ(lesen(rtf), erwartet == L::Zurueckgenommen ? "{\\rtf1 alt}" : "{\\rtf1 neu}");
+            EXPECT_EQ(QFileInfo::exists(dat + journal), erwartet != L::Zurueckgenommen);
+            EXPECT_EQ(lesen(dat + "DZSN.DAT"), dzsn);
+            EXPECT_EQ(lesen(tmp.path() + "/draussen"), "fremd");
+            bool genannt = false;
+            for (const MessageRequest& m : dialoge.messages())
+                genannt = genannt
+                    || (m.icon == MsgIcon::Critical && m.text.contains(sperrName) && m.text.contains("Koordinator")
+                        && m.text.contains(kAenderung) && m.text.contains("nicht geöffnet"));
+            EXPECT_EQ(genannt, erwartet == L::Unbestimmt) << qPrintable(kaesten);
+            if (erwartet == L::Zurueckgenommen)
+                EXPECT_TRUE(kaesten.contains("zurückgenommen")) << qPrintable(kaesten);
+            wegraeumen(sperrDatei);
+        }
+    }
+}
+
+// A change whose state cannot be told that appears after the load (another program, gone, left
+// it with a folder at its lock's name): the program holding the write lock for a change of its
+// own neither takes it over nor writes over it. Its change is refused with the lock file and
+// what the coordinator can do named, and the half-done change lies as it was.
+TEST_F(Laden, AChangeMetAfterTheLoadWhoseLockCannotBeToldKeepsEveryChangeOffItsFiles)
+{
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    const QString kennung = "FREMD8";
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    {
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
+    ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
+    const QString sperrDatei = dat + JournalSperrName(kennung);
+    ASSERT_TRUE(QDir().mkpath(sperrDatei + "/inhalt"));
+    const QString journal = JournalName(true, kennung);
+    ASSERT_TRUE(QFileInfo::exists(dat + journal));
+    const QByteArray dzsn = lesen(dat + "DZSN.DAT");
+
+    dialoge.clear();
+    {
+        const Schreibsperre sperre(g);
+        ASSERT_TRUE(sperre.gehalten());
+        AenderungsKlammer k(QDir::cleanPath(dat), QStringLiteral("Zeugnis speichern"));
+        QString fehler;
+        EXPECT_FALSE(k.beginnen(QStringList{dat + "DZSN.DAT", rtf}, &fehler));
+        EXPECT_TRUE(fehler.contains(QDir::toNativeSeparators(QDir::cleanPath(sperrDatei))) && fehler.contains("Koordinator")
+                    && fehler.contains("nicht ausgeführt"))
+            << qPrintable(fehler);
+    }
+    EXPECT_EQ(lesen(rtf), "{\\rtf1 neu}");
+    EXPECT_EQ(lesen(dat + "DZSN.DAT"), dzsn);
+    EXPECT_TRUE(QFileInfo::exists(dat + journal));
+    EXPECT_TRUE(QFileInfo(sperrDatei).isDir());
+    EXPECT_TRUE(AlleJournale(dat) == QStringList{journal}) << qPrintable(AlleJournale(dat).join(", "));
+    wegraeumen(sperrDatei);
+}
+
+// A write lock left by a program that is gone, in a folder where this user cannot remove it (a
+// folder that cannot be written, a sticky folder whose lock file belongs to another user): the
+// load ends within a second with a box naming the folder and the cause, and the lock stays. A
+// lock of this version (its holder's system lock free), one of an earlier version whose process
+// is gone (after the question, answered "Ja") and an empty one alike.
+TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndTheCause)
+{
+    const QString sperre = dat + mehrplatz::SperrDatei;
+    const QString ordnerName = QDir::toNativeSeparators(QDir::cleanPath(dat));
+    const auto eintrag = [this](bool systemsperre) {
+        return QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%3\ntoken=ALT4\n%4")
+            .arg(hier())
+            .arg(test::BeendeterProzess())
+            .arg(QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate),
+                 systemsperre ? QStringLiteral("systemsperre=1\n") : QString())
+            .toUtf8();
+    };
+    const struct {
+        const char* sperre;
+        QByteArray inhalt;
+        QList<MsgAnswer> antworten;
+    } sperren[] = {
+        {"this version's, its holder gone", eintrag(true), {}},
+        {"an earlier version's, its process gone", eintrag(false), {MsgAnswer::Yes}},
+        {"empty", QByteArray(), {}},
+    };
+    const struct {
+        const char* ordner;
+        mode_t modus;
+        bool andererBesitzer; // the lock file belongs to another user than the load's
+        const char* grund;
+    } ordner[] = {
+        {"a folder this user cannot write", 0555, false, "keine Berechtigung, im Ordner"},
+        {"a sticky folder, the lock another user's", 01777, true, "darf nur der Besitzer einer Datei sie löschen"},
+    };
+    fuerAlle(tmp.path());
+    for (const auto& o : ordner) {
+        if (o.andererBesitzer && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a file to another user\n", o.ordner);
+            continue;
+        }
+        for (const auto& s : sperren) {
+            SCOPED_TRACE(QStringLiteral("%1; lock %2").arg(QLatin1String(o.ordner), QLatin1String(s.sperre)).toStdString());
+            ::chmod(QFile::encodeName(dat).constData(), 0777);
+            ASSERT_TRUE(schreiben(sperre, s.inhalt));
+            ::chmod(QFile::encodeName(sperre).constData(), 0666);
+            if (o.andererBesitzer)
+                ASSERT_EQ(::chown(QFile::encodeName(sperre).constData(), 4001, 4001), 0);
+            ::chmod(QFile::encodeName(dat).constData(), o.modus);
+            dialoge.clear();
+            for (const MsgAnswer a : s.antworten)
+                dialoge.answerMessage(a);
+            QElapsedTimer uhr;
+            LadeErgebnis e;
+            {
+                const AlsAndererBenutzer anderer;
+                VlGlobal h;
+                h.DatPfad = dat;
+                h.PrgPfad = prg;
+                h.BasisPfad = prg;
+                uhr.start();
+                e = LadeDaten(h);
+            }
+            const qint64 dauer = uhr.elapsed();
+            ::chmod(QFile::encodeName(dat).constData(), 0777);
+            EXPECT_EQ(e, LadeErgebnis::Beenden);
+            EXPECT_LT(dauer, 1000);
+            ASSERT_FALSE(dialoge.messages().isEmpty());
+            const MessageRequest m = dialoge.messages().last();
+            EXPECT_EQ(m.icon, MsgIcon::Critical);
+            EXPECT_TRUE(m.text.contains(ordnerName) && m.text.contains(QString::fromUtf8(o.grund))
+                        && m.text.contains("Koordinator"))
+                << qPrintable(m.text);
+            EXPECT_TRUE(QFileInfo::exists(sperre));
+            QFile::remove(sperre);
+        }
+    }
+}
+
+// After "Änderung beiseitelegen und Daten öffnen" the box says per pupil of the change which
+// state he now holds, by what the journal recorded of each file (not as a list of files): a save
+// of Abel Eva (her record, her remark file) killed before it wrote, after it wrote all, between
+// the two, and with her remark file changed since.
+TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
+{
+    auswegeEinrichten(QString(), true);
+    const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+    const QByteArray satz = lesen(dat + "DZSN.DAT").left(SchuelerSatz::Laenge);
+    QByteArray neuerSatz = satz;
+    neuerSatz[SchuelerSatz::Laenge - 1] = neuerSatz.at(SchuelerSatz::Laenge - 1) == 'x' ? 'y' : 'x';
+    // The data folder's files, and the folder made to hold them again (side files of an earlier
+    // row removed).
+    const auto dateien = [this] {
+        QMap<QString, QByteArray> m;
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            m.insert(n, lesen(dat + n));
+        return m;
+    };
+    const auto setzen = [this](const QMap<QString, QByteArray>& m) {
+        for (const QString& n : QDir(dat).entryList(QDir::Files | QDir::Hidden))
+            if (!m.contains(n))
+                QFile::remove(dat + n);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            ASSERT_TRUE(schreiben(dat + it.key(), it.value()));
+        QDir(dat + "sicherungen").removeRecursively();
+    };
+    const QMap<QString, QByteArray> anfang = dateien();
+    const struct {
+        const char* fall;
+        int schreiben;     // how many of the two writes the save made before it was killed
+        bool spaeter;      // her remark file changed since
+        const char* stand; // what the box says of her
+    } faelle[] = {
+        {"killed before it wrote", 0, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
+        {"killed after it wrote all", 2, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
+        {"killed between its writes", 1, false,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 wie vor "
+         "der Änderung. Prüfen Sie diese Daten."},
+        {"her remark file changed since", 2, true,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 weder wie "
+         "vor noch wie nach der Änderung"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        setzen(anfang);
+        {
+            test::Absturz fs;
+            AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            if (f.schreiben >= 1)
+                ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
+            if (f.schreiben >= 2)
+                ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+            fs.bei = fs.operationen;
+        }
+        if (f.spaeter)
+            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 später}"));
+        // Its journal damaged in its checksum: refused, whatever its files hold.
+        const QString journal = AlleJournale(dat).value(0);
+        QByteArray text = lesen(dat + journal);
+        text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a';
+        ASSERT_TRUE(schreiben(dat + journal, text));
+
+        dialoge.clear();
+        dialoge.answerCaption(kBeiseite);
+        VlGlobal h;
+        h.DatPfad = dat;
+        h.PrgPfad = prg;
+        h.BasisPfad = prg;
+        EXPECT_EQ(LadeDaten(h), LadeErgebnis::Geladen);
+        AnwesenheitAbmelden(h);
+        ASSERT_EQ(beiseitegelegt, 1);
+        beiseitegelegt = 0;
+        QString meldung;
+        for (const MessageRequest& m : dialoge.messages())
+            if (m.text.contains("beiseitegelegt"))
+                meldung = m.text;
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.stand))) << qPrintable(meldung);
+        for (const char* datei : {"DZSN.DAT", "J_4a_01_Abel_1.rtf"})
+            EXPECT_FALSE(meldung.contains(QString::fromUtf8(datei))) << qPrintable(meldung);
+    }
 }

@@ -568,10 +568,10 @@ TEST_F(SicherungTest, EachWayOutKilledAtAnyStepKeepsEveryCopyAndFinishesWhenTake
                     << qPrintable(it.key());
 
             dialoge->clear();
-            // The same way out, where the refusal is asked again: the backup or setting aside
-            // (the second button).
+            // The same way out, where the refusal is asked again.
             if (QFileInfo::exists(dat + journal))
-                dialoge->answerMessage(MsgAnswer::No);
+                dialoge->answerCaption(weg.mitSicherung ? QStringLiteral("Letzte Sicherung zurückholen")
+                                                        : QStringLiteral("Änderung beiseitelegen und Daten öffnen"));
             VlGlobal h;
             h.PrgPfad = prg;
             h.BasisPfad = prg;
@@ -651,10 +651,14 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                 ASSERT_TRUE(QFile::copy(sicherung, archiv()));
 
             dialoge->clear();
-            if (weg == Kopien)
-                dialoge->answerMessage(MsgAnswer::Yes);
-            else if (weg != Beenden)
-                dialoge->answerMessage(MsgAnswer::No);
+            // Putting the kept copies back is offered only where it works: for the journal
+            // that names all its entries. Elsewhere the box's default ends.
+            if (weg == Kopien && alleZeilen)
+                dialoge->answerCaption(QStringLiteral("Aufbewahrte Fassungen zurücklegen"));
+            else if (weg == Sicherung)
+                dialoge->answerCaption(QStringLiteral("Letzte Sicherung zurückholen"));
+            else if (weg == Beiseite)
+                dialoge->answerCaption(QStringLiteral("Änderung beiseitelegen und Daten öffnen"));
             VlGlobal h;
             h.PrgPfad = prg;
             h.BasisPfad = prg;
@@ -675,6 +679,9 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                     nebendateien.insert(it.key(), it.value());
             nebendateien = lesbar(nebendateien, journal);
 
+            ASSERT_FALSE(dialoge->messages().isEmpty());
+            EXPECT_EQ(dialoge->messages().first().captions.contains(QStringLiteral("Aufbewahrte Fassungen zurücklegen")),
+                      alleZeilen);
             if ((weg == Kopien && !alleZeilen) || weg == Beenden) {
                 EXPECT_EQ(e, LadeErgebnis::Beenden);
                 EXPECT_EQ(jetzt, mitInhalt(geschnitten));
@@ -688,14 +695,14 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
                         if (!IstAustauschDatei(it.key()))
                             datenGetoetet.insert(it.key(), it.value());
                     EXPECT_EQ(daten, mitInhalt(datenGetoetet));
-                    // The pupil and the files that may be half changed, as far as the journal names them.
+                    // The change and what its pupil now holds, as far as the journal names its files.
                     const QString text = dialoge->lastMessage().text;
                     EXPECT_TRUE(text.contains("beiseitegelegt") && (n < 2 || text.contains("Abel"))
-                                && (n < 5 || text.contains("J_4a_01_Abel_1.rtf")))
+                                && (n < 5 || text.contains("Abel, Klasse 4a:")))
                         << qPrintable(text);
-                    EXPECT_EQ(dialoge->messages().first().captions,
-                              (QStringList{"Aufbewahrte Fassungen zurücklegen", "Änderung beiseitelegen und Daten öffnen",
-                                           "Beenden"}));
+                    const QStringList knoepfe = dialoge->messages().first().captions;
+                    EXPECT_EQ(knoepfe.mid(knoepfe.size() - 2),
+                              (QStringList{"Änderung beiseitelegen und Daten öffnen", "Beenden"}));
                 } else {
                     EXPECT_EQ(daten, alt);
                     if (weg == Sicherung)
@@ -712,4 +719,46 @@ TEST_F(SicherungTest, EachWayOutOfAJournalCutAtALineEndLeavesTheDataWholeOrUntou
     }
     EXPECT_EQ(ganz, 1);
     QFile::remove(sicherung);
+}
+
+// The newest backup is offered wherever it was made: one "Datenbestand sichern" wrote outside the
+// data folder and the folder noted, beside the automatic ones; but only while it is still the
+// archive that was written there (one changed since, or a link in its place, is passed over).
+TEST_F(SicherungTest, TheNewestBackupIsTheNewestWhereverItWasMade)
+{
+    ASSERT_NO_FATAL_FAILURE(gesichert()); // Abel "alt", automatic, in "sicherungen"
+    {
+        QFile f(archiv());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    // A newer one packed onto a stick: made as a backup, then moved there and noted.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 auf dem Stick}"));
+    g.Heute = [] { return QDate(2025, 11, 20); };
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    Herunterfahren(g);
+    const QString stick = tmp.path() + "/stick/";
+    ASSERT_TRUE(QDir().mkpath(stick));
+    ASSERT_TRUE(QFile::rename(dat + "sicherungen/Z26_1234_201125.ZIP", stick + "Sicherung.ZIP"));
+    SicherungVermerken(dat, stick + "Sicherung.ZIP");
+    EXPECT_EQ(NeuesteSicherung(dat), stick + "Sicherung.ZIP");
+    const QByteArray gepackt = liesDatei(stick + "Sicherung.ZIP");
+
+    // The way out restores it.
+    ASSERT_TRUE(schreibeDatei(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 jetzt}"));
+    const QString journal = abgelehnteSpeicherung();
+    QString meldung;
+    ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
+    EXPECT_EQ(inhalt("J_4a_01_Abel_1.rtf"), "{\\rtf1 auf dem Stick}");
+
+    // Changed since, or a link at its name: no longer the backup noted.
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(QFile::remove(stick + "Sicherung.ZIP"));
+        if (link)
+            ASSERT_TRUE(QFile::link(archiv(), stick + "Sicherung.ZIP"));
+        else
+            ASSERT_TRUE(schreibeDatei(stick + "Sicherung.ZIP", gepackt + "x"));
+        EXPECT_EQ(NeuesteSicherung(dat), archiv());
+    }
 }

@@ -520,10 +520,12 @@ TEST_F(StartTest, AWaitingChangeKeepsTheDataSetClosedWhileAnotherProgramHoldsIt)
             speichert.start(QStringLiteral(VELTO_SPERRE_HELFER), {QDir::cleanPath(dat), QStringLiteral("LEBT5"), sperre});
             ASSERT_TRUE(speichert.waitForStarted());
             ASSERT_TRUE(test::AusgabeBis(speichert, "gehalten").contains("gehalten"));
-            const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=2026-03-16T07:45:00Z\n"
+            // Written by that process, after it started.
+            const QByteArray eintrag = QStringLiteral("rechner=%1\nbenutzer=herr.neu\npid=%2\nstart=%3\n"
                                                       "token=LEBT5\n")
                                            .arg(hier)
                                            .arg(speichert.processId())
+                                           .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
                                            .toUtf8();
             ASSERT_TRUE(schreibeDatei(anwesenheit, eintrag));
             ASSERT_TRUE(schreibeDatei(sperre, eintrag + "systemsperre=1\n")); // the same file, its lock kept

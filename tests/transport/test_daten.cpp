@@ -13,6 +13,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "modules/ModulFixture.h"
+#include "shell/Sicherung.h"
 #include "transport/Transport.h"
 #include "transport/Transportnamen.h"
 
@@ -37,7 +38,10 @@ QMap<QString, QByteArray> ohneAbgelegte(const QMap<QString, QByteArray>& m)
 {
     QMap<QString, QByteArray> out;
     for (auto it = m.begin(); it != m.end(); ++it)
-        if (!it.key().startsWith(QLatin1String("sicherungen/Hilfsdateien_")))
+        // Side files set aside, and what a taking back set aside of files the change was still
+        // writing itself.
+        if (!it.key().startsWith(QLatin1String("sicherungen/Hilfsdateien_"))
+            && !it.key().startsWith(QLatin1String("sicherungen/Abgelehnte_Aenderung_")))
             out.insert(it.key(), it.value());
     return out;
 }
@@ -127,6 +131,8 @@ TEST_F(Transport, PacktNurDieDateienDesDatenordners)
     EXPECT_EQ(DatensatzArchivName(g, QDate(2025, 6, 1)), QString("J25_1234_5a.ZIP"));
     const QString archiv = stick + "J25_1234_5a.ZIP";
     ASSERT_TRUE(DatensatzPacken(g, archiv, u));
+    // The data folder knows it as its newest backup, for a refused change to offer.
+    EXPECT_EQ(NeuesteSicherung(daten), archiv);
     // Every file of the folder but the side file and this program's presence and lock files.
     qsizetype dateien = 0;
     for (const QString& name : QDir(daten).entryList(QDir::Files | QDir::Hidden))
@@ -211,8 +217,9 @@ TEST_F(Transport, EntpacktInEinenLeerenOrdnerOhneFrage)
     EXPECT_EQ(dat, ordner + "/");
     EXPECT_EQ(g.TransportLW, stick);
     const QMap<QString, QByteArray> neu = stand(ordner);
+    // The source folder's own notes (which backups it has made) stay with it.
     for (auto it = quelle.begin(); it != quelle.end(); ++it)
-        if (it.key() != "PCLASS") {
+        if (it.key() != "PCLASS" && !it.key().startsWith("sicherungen/")) {
             EXPECT_EQ(neu.value(it.key()), it.value()) << it.key().toStdString();
         }
 }

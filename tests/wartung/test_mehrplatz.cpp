@@ -100,12 +100,17 @@ protected:
     }
 
     // A lock or presence file as another program writes it.
-    void eintrag(const QString& name, const QString& rechner, qint64 pid, const QDateTime& geaendert = {})
+    // A lock or presence file of a program that started `start` (by default: just now).
+    void eintrag(const QString& name, const QString& rechner, qint64 pid, const QDateTime& geaendert = {},
+                 QDateTime start = {})
     {
-        const QString text = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=2026-03-16T07:45:00Z\ntoken=FREMD%3\n")
+        if (!start.isValid())
+            start = QDateTime::currentDateTimeUtc();
+        const QString text = QStringLiteral("rechner=%1\nbenutzer=frau.alt\npid=%2\nstart=%4\ntoken=FREMD%3\n")
                                  .arg(rechner)
                                  .arg(pid)
-                                 .arg(name.size());
+                                 .arg(name.size())
+                                 .arg(start.toUTC().toString(Qt::ISODate));
         writeBytes(dat(name), text.toUtf8());
         if (geaendert.isValid()) {
             QFile f(dat(name));
@@ -449,21 +454,29 @@ TEST_F(Mehrplatz, ALockLeftByAProgramThatDiedIsShownAndClearedAfterAQuestion)
     const qint64 tot = velto::test::BeendeterProzess();
     ASSERT_GT(tot, 0);
     const QDateTime alt = QDateTime::currentDateTime().addSecs(-3 * 3600);
+    // A process of this computer that is running but started only after the file was written
+    // (the number went to it after the writer ended): no sign of the writer.
+    const std::optional<QDateTime> gestartet = ProzessStart(QCoreApplication::applicationPid());
+    ASSERT_TRUE(gestartet);
+    const QDateTime vorDemStart = gestartet->addSecs(-300);
     const struct {
         const char* fall;
         QString rechner;
         qint64 pid;
         QDateTime geaendert;
+        QDateTime start;
         bool verwaist;
     } faelle[] = {
-        {"this computer, process gone", hier(), tot, {}, true},
-        {"this computer, process running", hier(), QCoreApplication::applicationPid(), {}, false},
-        {"other computer, silent for hours", "anderer-pc", 4242, alt, true},
-        {"other computer, recent", "anderer-pc", 4242, {}, false},
+        {"this computer, process gone", hier(), tot, {}, {}, true},
+        {"this computer, process running", hier(), QCoreApplication::applicationPid(), {}, {}, false},
+        {"this computer, its number now an unrelated process's", hier(), QCoreApplication::applicationPid(), vorDemStart,
+         vorDemStart, true},
+        {"other computer, silent for hours", "anderer-pc", 4242, alt, {}, true},
+        {"other computer, recent", "anderer-pc", 4242, {}, {}, false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
-        eintrag(mehrplatz::SperrDatei, f.rechner, f.pid, f.geaendert);
+        eintrag(mehrplatz::SperrDatei, f.rechner, f.pid, f.geaendert, f.start);
         dialogs->clear();
         {
             // No: the lock stays and nothing may be written.

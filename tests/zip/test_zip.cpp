@@ -898,28 +898,28 @@ TEST_F(ZipTest, WhatPackAndUnpackMakeInAFolderLiesUnderTheProgramsLock)
     ZipArchiv z;
     int gemeldet = 0;
     z.Fortschritt = [&] {
-        EXPECT_TRUE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+        EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
         ++gemeldet;
     };
     ASSERT_EQ(z.ArchivAnlegen(archive), ZipOk);
-    EXPECT_TRUE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+    EXPECT_TRUE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
     for (const QString& n : names)
         ASSERT_EQ(z.DateiHinzufuegen(src + "/" + n), ZipOk);
     ASSERT_EQ(z.ArchivSchreiben(), ZipOk);
     EXPECT_GT(gemeldet, 0);
     ASSERT_EQ(z.ArchivSchliessen(), ZipOk);
-    EXPECT_FALSE(JournalSperreGehalten(tmp.path(), JournalKennung()));
+    EXPECT_FALSE(JournalSperreZustand(tmp.path(), JournalKennung()).art == JournalSperrZustand::Gehalten);
 
     QStringList staging;
     z.Fortschritt = [&] {
-        EXPECT_TRUE(JournalSperreGehalten(dst, JournalKennung()));
+        EXPECT_TRUE(JournalSperreZustand(dst, JournalKennung()).art == JournalSperrZustand::Gehalten);
         staging += QDir(dst).entryList({AustauschNebenPraefix + "*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     ASSERT_EQ(unpack(z, archive, dst), ZipOk);
     ASSERT_FALSE(staging.isEmpty());
     for (const QString& n : std::as_const(staging))
         EXPECT_TRUE(n.startsWith(AustauschNebenPraefix + JournalKennung() + "-")) << n.toStdString();
-    EXPECT_FALSE(JournalSperreGehalten(dst, JournalKennung()));
+    EXPECT_FALSE(JournalSperreZustand(dst, JournalKennung()).art == JournalSperrZustand::Gehalten);
 }
 
 TEST_F(ZipTest, CancelStopsPackingAndUnpacking)
