@@ -1,4 +1,5 @@
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace velto {
@@ -110,11 +112,18 @@ std::unique_ptr<JournalSperre> sperreNehmen(const QString& ordner, QString* fehl
 }
 
 // A file's bytes (or those of its part from `ab` on, `laenge` of them); nullopt when it cannot
-// be read.
+// be read, or is no plain file (a pipe put at a data file's name would hold the save for ever).
 std::optional<QByteArray> bytesVon(const QString& pfad, qint64 ab, qint64 laenge)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly) || (ab >= 0 && !f.seek(ab)))
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY);
+    if (fd < 0)
+        return std::nullopt;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (ab >= 0 && !f.seek(ab))
         return std::nullopt;
     const QByteArray b = ab >= 0 ? f.read(laenge) : f.readAll();
     if (f.error() != QFileDevice::NoError)

@@ -1,4 +1,5 @@
 #include "platform/journal/Journal.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
@@ -380,6 +381,21 @@ bool allesSchreiben(int fd, const QByteArray& inhalt)
     return AllesSchreiben(fd, inhalt.constData(), inhalt.size());
 }
 
+// Opens a file of the folder for writing only when it is a plain file (or, with O_CREAT, none
+// yet): the open of a pipe put at its name would wait for a reader for ever, and a write into
+// a device is no write of the file. -1 with *fehler when not.
+int zumSchreibenOeffnen(const QString& pfad, int flags, QString* fehler)
+{
+    int nr = 0;
+    QString grund;
+    const int fd = GewoehnlicheDateiOeffnen(pfad, flags, &nr, &grund);
+    if (fd < 0 && fehler)
+        *fehler = nr != 0 && nr != EISDIR
+            ? OrdnerFehlerText(ordnerVon(pfad), nr)
+            : QStringLiteral("Die Datei %1 ist %2.").arg(QDir::toNativeSeparators(pfad), grund);
+    return fd;
+}
+
 } // namespace
 
 namespace {
@@ -398,10 +414,7 @@ int ganzOeffnen(const QString& pfad, QString* fehler)
             *fehler = LinkAusserhalbGrund(pfad, linkZiel);
         return -1;
     }
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        schreibFehler(pfad, errno, fehler);
-    return fd;
+    return zumSchreibenOeffnen(pfad, O_WRONLY | O_CREAT | O_TRUNC, fehler);
 }
 
 // Writes `inhalt` into `pfad` (opened whole by ganzOeffnen when ab < 0, otherwise the existing
@@ -420,9 +433,9 @@ bool syncSchreiben(const QString& pfad, qint64 ab, const QByteArray& inhalt, QSt
                 *fehler = LinkAusserhalbGrund(pfad, linkZiel);
             return false;
         }
-        fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
+        fd = zumSchreibenOeffnen(pfad, O_WRONLY, fehler);
         if (fd < 0)
-            return schreibFehler(pfad, errno, fehler);
+            return false;
     }
     if ((ab >= 0 && ::lseek(fd, off_t(ab), SEEK_SET) < 0) || !allesSchreiben(fd, inhalt) || ::fsync(fd) != 0) {
         const int nr = errno;
@@ -1090,7 +1103,11 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                     const QFileInfo kopie(alt);
                     if (kopie.isSymLink() || !kopie.isFile() || !passt(alt, e.altSumme))
                         return nein(QStringLiteral("Die aufbewahrte Fassung von %1 ist beschädigt.").arg(e.ziel));
-                    if (e.ab >= 0 && (!QFileInfo(ziel).isFile() || QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size()))
+                    if (e.ab >= 0 && !QFileInfo(ziel).isFile())
+                        return nein(QStringLiteral("%1 ist keine gewöhnliche Datei mehr; ein Teil der Datei kann nicht "
+                                                   "in sie zurückgelegt werden.")
+                                        .arg(e.ziel));
+                    if (e.ab >= 0 && QFileInfo(ziel).size() < e.ab + QFileInfo(alt).size())
                         return nein(QStringLiteral("%1 ist kürzer als vor der Änderung.").arg(e.ziel));
                     // The file (or its part) is put back over what stands there now: only over
                     // what the change itself left (or over the old content, already back). A
@@ -2139,8 +2156,8 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
         else if (!b.dateien.isEmpty())
             text += QStringLiteral("Die Änderung betrifft: %1.").arg(JournalDateienText(b.dateien)) + kCrLf;
         return text
-            + QStringLiteral("Nach dem Protokoll wurde nichts geändert; die Daten können daher noch teilweise geändert "
-                             "sein und werden nicht geöffnet. Alle Hilfsdateien der Änderung bleiben erhalten.");
+            + QStringLiteral("Mit diesem Protokoll wurde nichts zurückgenommen; die Daten können daher noch teilweise "
+                             "geändert sein und werden nicht geöffnet. Alle Hilfsdateien der Änderung bleiben erhalten.");
     }
     case JournalBericht::Fehler:
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 konnte nicht abgeschlossen werden:")

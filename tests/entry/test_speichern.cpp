@@ -389,9 +389,13 @@ TEST_F(SpeichernTest, APupilChangedSinceTheWindowLoadedItIsNotWrittenOver)
 TEST_F(SpeichernTest, AFullDiskIsToldByTheDataFolder)
 {
     QString fehler;
+    EXPECT_EQ(OrdnerFehlerText(QStringLiteral("/dev"), ENOSPC),
+              QStringLiteral("Im Ordner /dev kann nicht geschrieben werden: Auf dem Datenträger ist nicht genug "
+                             "Platz frei."));
+    // A device at a file's name (as /dev/full) is no file of the folder: named as what it is,
+    // never written into.
     EXPECT_FALSE(StandardDateizugriff().schreiben(QStringLiteral("/dev/full"), "x", &fehler));
-    EXPECT_EQ(fehler, QStringLiteral("Im Ordner /dev kann nicht geschrieben werden: Auf dem Datenträger ist nicht genug "
-                                     "Platz frei."));
+    EXPECT_EQ(fehler, QStringLiteral("Die Datei /dev/full ist keine gewöhnliche Datei, sondern ein Gerät."));
 
     class Voll : public Dateizugriff {
     public:

@@ -9,6 +9,7 @@
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velto;
@@ -243,6 +245,46 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
         EXPECT_TRUE(k.zuruecknehmen());
     }
     EXPECT_EQ(abbild(), vorher);
+}
+
+// A pipe put at a file's name in the middle of a change (whoever may write the shared folder
+// can) is no file the change can account for: the record written into it is refused at once,
+// naming the file, and neither the change's own taking back nor the next load's recovery
+// waits for ever on opening it.
+TEST_F(Journal, APipeAtAFileOfTheChangeIsRefusedAndNotWaitedOn)
+{
+    AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+    ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
+    ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
+    ::alarm(20); // a wait on the pipe ends the test program instead of the suite's time
+    QElapsedTimer uhr;
+    uhr.start();
+    QString fehler;
+    EXPECT_FALSE(k.schreibenAn(pfad("zwei.pnt"), 4, "NEU!", &fehler));
+    ::alarm(0);
+    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("zwei.pnt"))) << fehler.toStdString();
+}
+
+TEST_F(Journal, APipeAtAFileOfALeftOverChangeIsNotWaitedOnByTheRecovery)
+{
+    {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
+        ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
+        ::alarm(20);
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    const JournalBericht b = JournalWiederherstellen(ordner);
+    ::alarm(0);
+    EXPECT_LT(uhr.elapsed(), 1000);
+    // The recorded part cannot go back into a pipe: the change is refused, named, not opened over.
+    EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
+    EXPECT_TRUE(JournalMeldung(b, ordner).contains(QStringLiteral("zwei.pnt ist keine gewöhnliche Datei mehr")))
+        << qPrintable(JournalMeldung(b, ordner));
 }
 
 TEST_F(Journal, AnUnfinishedJournalBlocksTheNextChange)
