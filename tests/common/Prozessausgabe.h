@@ -49,4 +49,12 @@ inline bool LeereDateiAnlegen(const QString& pfad)
     return f.open(QIODevice::WriteOnly);
 }
 
+// Writes `inhalt` into `pfad`, its folders made; false when it could not.
+inline bool DateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
+}
+
 } // namespace velto::test

@@ -43,6 +43,18 @@ protected:
         schreiben("Eins.DAT.bak", "noch aelter");
     }
     QString pfad(const QString& name) const { return ordner + QLatin1Char('/') + name; }
+    // An in-place change whose own code writes files itself: Eins.DAT by its code, the record
+    // in DZSN.DAT through the change, then zwei.pnt by its code again.
+    void selbstSchreibend(Dateizugriff& fs)
+    {
+        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
+        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
+            return;
+        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
+            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
+            return;
+        k.abschliessen();
+    }
     void schreiben(const QString& name, const QByteArray& inhalt)
     {
         QFile f(pfad(name));
@@ -1190,16 +1202,7 @@ TEST_F(Journal, AFileTheChangesCodeWritesItselfIsBoundFromTheChangesEndOn)
 {
     schreiben("DZSN.DAT", "AAAAaltBBBB");
     const Abbild vorher = abbild();
-    const auto aendern = [this](Dateizugriff& fs) {
-        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
-        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
-            return;
-        // Written by the change's own code, then through the change, then by its code again.
-        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
-            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
-            return;
-        k.abschliessen();
-    };
+    const auto aendern = [this](Dateizugriff& fs) { selbstSchreibend(fs); };
     Absturz zaehlen;
     aendern(zaehlen);
     const Abbild nachher = daten();
@@ -1351,15 +1354,7 @@ TEST_F(Journal, ATakingBackSetsAsideWhatItCannotAccountForAndNamesIt)
 {
     schreiben("DZSN.DAT", "AAAAaltBBBB");
     const Abbild vorher = abbild();
-    const auto vorOrt = [this](Dateizugriff& fs) {
-        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"), &fs);
-        if (!k.beginnen(QList<KlammerTeil>{{pfad("DZSN.DAT"), 4, 4}, {pfad("Eins.DAT"), -1, 0}, {pfad("zwei.pnt"), -1, 0}}))
-            return;
-        if (!fs.schreiben(pfad("Eins.DAT"), "selbst", nullptr) || !k.schreibenAn(pfad("DZSN.DAT"), 4, "NEU!")
-            || !fs.schreiben(pfad("zwei.pnt"), "auch selbst", nullptr))
-            return;
-        k.abschliessen();
-    };
+    const auto vorOrt = [this](Dateizugriff& fs) { selbstSchreibend(fs); };
     // A swap carried out, then taken back: killed at step k of the taking back.
     const auto tauschZurueck = [this](Absturz& fs, int k) {
         DateiAustausch a(&fs, QStringLiteral("Tausch"));

@@ -1,6 +1,7 @@
 #pragma once
 // A data set with a pupil's remark file, and the journal of a save of it that a killed program
 // left damaged: what the load refuses, for the tests of the load's refusal and its ways out.
+#include "common/Prozessausgabe.h"
 #include "platform/journal/Journal.h"
 #include "records/testing/DatensatzBauer.h"
 
@@ -10,12 +11,6 @@
 namespace velto::test {
 
 inline const QString kAbgelehnteAenderung = QStringLiteral("Zeugnis von Abel Eva, Klasse 4a, speichern");
-
-inline bool dateiSchreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
 
 // Class 4a with Abel Eva in `dat`, the key file in `prg`, and her remark file
 // "J_4a_01_Abel_1.rtf" holding "{\rtf1 alt}".
@@ -27,7 +22,7 @@ inline bool datensatzMitAbel(const QString& dat, const QString& prg)
     b.schule().setText(SchulSatz::S_SCHULART, "VS");
     b.klasse("4a", 4);
     b.schueler("4a", "Abel", "Eva", "W");
-    return b.schreiben(dat, prg) && dateiSchreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}");
+    return b.schreiben(dat, prg) && DateiSchreiben(dat + "J_4a_01_Abel_1.rtf", "{\\rtf1 alt}");
 }
 
 // The journal of a save of `anzahl` remark files ("Datei_0001.rtf", ...) by a program run that
@@ -50,13 +45,13 @@ inline QString abgelehnteAenderung(const QString& ordner, int anzahl)
         e.alt = AustauschNebenPraefix + QStringLiteral("FREMD9-%1-").arg(i) + e.ziel + QStringLiteral(".alt");
         e.altSumme = summe;
         plan.eintraege << e;
-        if (!dateiSchreiben(QDir(ordner).filePath(e.alt), "{\\rtf1 alt}"))
+        if (!DateiSchreiben(QDir(ordner).filePath(e.alt), "{\\rtf1 alt}"))
             return QString();
     }
     QByteArray text = JournalText(plan);
     text[text.size() - 2] = text.at(text.size() - 2) == 'a' ? 'b' : 'a'; // the checksum no longer fits
     const QString name = JournalName(true, QStringLiteral("FREMD9"));
-    return dateiSchreiben(QDir(ordner).filePath(name), text) ? name : QString();
+    return DateiSchreiben(QDir(ordner).filePath(name), text) ? name : QString();
 }
 
 } // namespace velto::test

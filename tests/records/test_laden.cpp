@@ -83,7 +83,18 @@ protected:
         setDialogs(vorher);
     }
 
-    static bool schreiben(const QString& pfad, const QByteArray& inhalt) { return test::dateiSchreiben(pfad, inhalt); }
+    static bool schreiben(const QString& pfad, const QByteArray& inhalt) { return test::DateiSchreiben(pfad, inhalt); }
+    // A save of Abel's remark file ("{\\rtf1 neu}" over "{\\rtf1 alt}") killed after its last
+    // step: its journal and side files lie in the folder as the killed program left them.
+    void abelsSpeichernAbgebrochen()
+    {
+        const QString rtf = dat + "J_4a_01_Abel_1.rtf";
+        test::Absturz fs;
+        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
+        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
+        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
+        fs.bei = fs.operationen;
+    }
     static QByteArray lesen(const QString& pfad)
     {
         QFile f(pfad);
@@ -288,7 +299,7 @@ void getoeteteSpeicherung(const QString& dat, bool scheitert)
         test::Absturz fs;
         AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
         ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(test::dateiSchreiben(rtf, "{\\rtf1 neu}"));
+        ASSERT_TRUE(test::DateiSchreiben(rtf, "{\\rtf1 neu}"));
         fs.bei = fs.operationen;
     }
     ASSERT_EQ(VerwaisteJournale(dat).size(), 1);
@@ -455,13 +466,7 @@ TEST_F(Laden, AChangeWhoseProgramDiesWhileTheLoadWaitsIsTakenBack)
     const QString kennung = "LEBT5";
     // Its save, half done: the remark file written, the journal that takes it back in place.
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
-    {
-        test::Absturz fs;
-        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
-        fs.bei = fs.operationen;
-    }
+    abelsSpeichernAbgebrochen();
     // Made that program's: its token in every name and in the journal's text (whose process
     // id stays this test's, which runs throughout: only the lock of the change tells).
     ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, hier()));
@@ -566,13 +571,7 @@ TEST_F(Laden, AChangeWhoseLockCannotBeToldIsNeitherRunningNorLeftOver)
 {
     const QString kennung = "FREMD7";
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
-    {
-        test::Absturz fs;
-        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
-        fs.bei = fs.operationen;
-    }
+    abelsSpeichernAbgebrochen();
     ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
     // The half-done change as it lies, for every row afresh.
     QMap<QString, QByteArray> aenderung;
@@ -709,13 +708,7 @@ TEST_F(Laden, AChangeMetAfterTheLoadWhoseLockCannotBeToldKeepsEveryChangeOffItsF
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
     const QString kennung = "FREMD8";
     const QString rtf = dat + "J_4a_01_Abel_1.rtf";
-    {
-        test::Absturz fs;
-        AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-        ASSERT_TRUE(k.beginnen(QStringList{rtf}));
-        ASSERT_TRUE(k.schreiben(rtf, "{\\rtf1 neu}"));
-        fs.bei = fs.operationen;
-    }
+    abelsSpeichernAbgebrochen();
     ASSERT_TRUE(test::AenderungUebergeben(dat, kennung, "anderer-pc"));
     const QString sperrDatei = dat + JournalSperrName(kennung);
     ASSERT_TRUE(QDir().mkpath(sperrDatei + "/inhalt"));

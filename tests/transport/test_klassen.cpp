@@ -5,6 +5,7 @@
 // password and counter at bytes 616-622 of the school record.
 #include "Dateistand.h"
 #include "journal/Absturz.h"
+#include "common/Prozessausgabe.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/journal/Journal.h"
 #include "platform/volumes/Volumes.h"
@@ -40,13 +41,7 @@ using velto::test::lesen;
 
 namespace {
 
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
+void schreiben(const QString& pfad, const QByteArray& inhalt) { ASSERT_TRUE(velto::test::DateiSchreiben(pfad, inhalt)); }
 
 int int16An(const QByteArray& b, int pos) { return qint16(quint8(b[pos]) | (quint8(b[pos + 1]) << 8)); }
 qint32 int32An(const QByteArray& b, int pos)

@@ -112,13 +112,7 @@ TEST_F(MehrplatzAuszug, ExportsIntoAFolderOthersLoadsLookAfterAllStand)
 
 namespace {
 
-void schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
+void schreiben(const QString& pfad, const QByteArray& inhalt) { ASSERT_TRUE(test::DateiSchreiben(pfad, inhalt)); }
 
 // Another program holding the lock of its changes in the data folder, as a program in the
 // middle of an export or read-back does.
