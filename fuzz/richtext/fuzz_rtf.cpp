@@ -2,9 +2,12 @@
 // RTF again, which must succeed and give the same text.
 #include "platform/richtext/Document.h"
 #include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/RtfReader.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.setRandOben(1134);
     doc.setRandUnten(1134);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (input.size() <= limits.maxInputBytes) {
+        // Read in pieces through a small window (as a file is read), it is the same document,
+        // or the same refusal.
+        Document whole, pieces;
+        const Result a = RtfReader(limits).read(input, whole);
+        qsizetype at = 0;
+        const auto source = [&](char* to, qsizetype max) {
+            const qsizetype n = std::min({max, qsizetype(5), input.size() - at});
+            std::memcpy(to, input.constData() + at, size_t(n));
+            at += n;
+            return n;
+        };
+        const Result b = RtfReader(limits).read(source, pieces, 16);
+        if (a.ok != b.ok || a.error != b.error || (a.ok && rtfOf(whole) != rtfOf(pieces))) {
+            std::fprintf(stderr, "read in pieces, not the same: %s / %s\n", qPrintable(a.error), qPrintable(b.error));
+            std::abort();
+        }
+    }
     // At the page the file gives, as a card or template is read: paper and margins from
     // outside too.
     if (!ladeRtf(doc, input, -1, limits, PageGeometry::Stored).ok)

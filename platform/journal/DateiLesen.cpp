@@ -85,64 +85,89 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     return fd;
 }
 
-GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens)
+StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens)
+    : m_hoechstens(hoechstens)
 {
-    GeleseneDatei r;
     struct stat vorab {};
     if (::lstat(QFile::encodeName(pfad).constData(), &vorab) != 0 && errno == ENOENT)
-        return r; // nothing there, not even a link
+        return; // nothing there, not even a link
     int err = 0;
-    QString grund;
-    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &err, &grund);
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &err, &m_grund);
     if (fd < 0) {
         // A link that leads nowhere stands there all the same: it cannot be read.
         const bool art = err == 0 || err == EISDIR;
-        r.zustand = art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
-        r.systemFehler = art ? 0 : err;
-        r.grund = grund;
-        return r;
+        m_zustand = art ? GeleseneDatei::KeineDatei : GeleseneDatei::Fehler;
+        m_systemFehler = art ? 0 : err;
+        return;
     }
     struct stat st {};
-    const qint64 groesse = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
-    if (groesse > hoechstens) {
+    m_groesse = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    if (m_groesse > hoechstens) {
         ::close(fd);
-        r.zustand = GeleseneDatei::ZuGross;
-        r.grund = zuGross(hoechstens);
-        return r;
+        m_zustand = GeleseneDatei::ZuGross;
+        m_grund = zuGross(hoechstens);
+        return;
     }
+    m_fd = fd;
+    m_zustand = GeleseneDatei::Gelesen;
+}
+
+StueckweiseDatei::~StueckweiseDatei()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qsizetype StueckweiseDatei::lesen(char* nach, qsizetype max)
+{
+    if (m_zustand != GeleseneDatei::Gelesen || m_fd < 0 || max <= 0)
+        return 0;
     // A file that grows meanwhile is read to one byte past the bound, which refuses it.
-    QByteArray inhalt(qsizetype(std::min(groesse, hoechstens) + 1), Qt::Uninitialized);
-    qint64 gelesen = 0;
+    const qsizetype hier = qsizetype(std::min<qint64>(max, m_hoechstens + 1 - m_gelesen));
     for (;;) {
-        if (gelesen == inhalt.size()) {
-            if (gelesen > hoechstens)
-                break;
-            inhalt.resize(qsizetype(std::min(hoechstens + 1, std::max<qint64>(2 * gelesen, 4096))));
-        }
-        const ssize_t n = ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
+        const ssize_t n = ::read(m_fd, nach, size_t(hier));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
-            ::close(fd);
-            r.zustand = GeleseneDatei::Fehler;
-            r.systemFehler = e;
-            r.grund = QString::fromLocal8Bit(std::strerror(e));
-            return r;
+            m_systemFehler = errno;
+            m_zustand = GeleseneDatei::Fehler;
+            m_grund = QString::fromLocal8Bit(std::strerror(m_systemFehler));
+            return 0;
         }
-        if (n == 0)
-            break;
-        gelesen += n;
+        m_gelesen += n;
+        if (m_gelesen > m_hoechstens) {
+            m_zustand = GeleseneDatei::ZuGross;
+            m_grund = zuGross(m_hoechstens);
+            return 0;
+        }
+        return qsizetype(n);
     }
-    ::close(fd);
-    if (gelesen > hoechstens) {
-        r.zustand = GeleseneDatei::ZuGross;
-        r.grund = zuGross(hoechstens);
-        return r;
+}
+
+GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens)
+{
+    GeleseneDatei r;
+    StueckweiseDatei datei(pfad, hoechstens);
+    if (datei.zustand() == GeleseneDatei::Gelesen) {
+        // Room for the size the file said and one byte more: a file that grew is read on.
+        QByteArray inhalt(qsizetype(std::min(datei.groesse(), hoechstens) + 1), Qt::Uninitialized);
+        qint64 gelesen = 0;
+        for (;;) {
+            if (gelesen == inhalt.size())
+                inhalt.resize(qsizetype(std::min(hoechstens + 1, std::max<qint64>(2 * gelesen, 4096))));
+            const qsizetype n = datei.lesen(inhalt.data() + gelesen, inhalt.size() - gelesen);
+            if (n == 0)
+                break;
+            gelesen += n;
+        }
+        if (datei.zustand() == GeleseneDatei::Gelesen) {
+            inhalt.resize(qsizetype(gelesen));
+            r.inhalt = std::move(inhalt);
+        }
     }
-    inhalt.resize(qsizetype(gelesen));
-    r.zustand = GeleseneDatei::Gelesen;
-    r.inhalt = std::move(inhalt);
+    r.zustand = datei.zustand();
+    r.grund = datei.grund();
+    r.systemFehler = datei.systemFehler();
     return r;
 }
 

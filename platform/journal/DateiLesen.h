@@ -40,4 +40,33 @@ struct GeleseneDatei {
 // Reads the plain file `pfad` whole, when it holds at most `hoechstens` bytes.
 GeleseneDatei GewoehnlicheDateiLesen(const QString& pfad, qint64 hoechstens);
 
+// The plain file `pfad` read in pieces, for a reader that takes it as it goes (a document of
+// megabytes is never held whole). Opened as GewoehnlicheDateiLesen opens it: `zustand` is
+// Gelesen while it can be read (the state a whole read would give otherwise, and nothing is
+// read), and turns ZuGross when it gives more than `hoechstens` bytes (a file that grows
+// meanwhile) or Fehler when a read fails; either ends what `lesen` gives.
+class StueckweiseDatei {
+public:
+    StueckweiseDatei(const QString& pfad, qint64 hoechstens);
+    ~StueckweiseDatei();
+    StueckweiseDatei(const StueckweiseDatei&) = delete;
+    StueckweiseDatei& operator=(const StueckweiseDatei&) = delete;
+
+    // Up to `max` bytes into `nach`; 0 at the end of the file or when reading ended.
+    qsizetype lesen(char* nach, qsizetype max);
+    GeleseneDatei::Zustand zustand() const { return m_zustand; }
+    const QString& grund() const { return m_grund; }
+    int systemFehler() const { return m_systemFehler; }
+    qint64 groesse() const { return m_groesse; } // as the file said when it was opened
+
+private:
+    int m_fd = -1;
+    qint64 m_hoechstens = 0;
+    qint64 m_groesse = 0;
+    qint64 m_gelesen = 0;
+    GeleseneDatei::Zustand m_zustand = GeleseneDatei::Fehlt;
+    QString m_grund;
+    int m_systemFehler = 0;
+};
+
 } // namespace velto

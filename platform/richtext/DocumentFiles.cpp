@@ -14,12 +14,16 @@
 
 namespace velto::richtext {
 
-Result ladeRtf(Document& doc, const QByteArray& rtf, int insertAt, const ReadLimits& limits, PageGeometry page)
+namespace {
+
+// Reads RTF (`lesen` fills the document it is given) into `doc`, at `insertAt` or in place of
+// its content.
+template<typename Lesen>
+Result ladeRtfMit(Document& doc, Lesen&& lesen, int insertAt, PageGeometry page)
 {
     Document read;
     read.copyPage(doc);
-    RtfReader reader(limits);
-    if (const Result r = reader.read(rtf, read); !r)
+    if (const Result r = lesen(read); !r)
         return r;
     // The length check lays the pages out; at the geometry the document ends up with, that
     // layout is the one its pages keep.
@@ -37,6 +41,13 @@ Result ladeRtf(Document& doc, const QByteArray& rtf, int insertAt, const ReadLim
         doc.insertBody(read, insertAt);
     }
     return {};
+}
+
+} // namespace
+
+Result ladeRtf(Document& doc, const QByteArray& rtf, int insertAt, const ReadLimits& limits, PageGeometry page)
+{
+    return ladeRtfMit(doc, [&](Document& read) { return RtfReader(limits).read(rtf, read); }, insertAt, page);
 }
 
 QByteArray rtfOf(const Document& doc)
@@ -57,21 +68,32 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
     if (format != FormatRtf)
         return Result::failure(QStringLiteral("Dieses Dateiformat kann nicht geladen werden."));
     // Only a plain file is read: a pipe or a device at the name would hold the read for ever.
+    // It is read in pieces as the reader takes them, never held whole: a template with a
+    // photo's megabytes of hex digits would cost as much memory again, each page of it new.
     const ReadLimits limits;
-    const GeleseneDatei d = GewoehnlicheDateiLesen(path, limits.maxInputBytes);
-    switch (d.zustand) {
+    StueckweiseDatei datei(path, limits.maxInputBytes);
+    Result gelesen;
+    if (datei.zustand() == GeleseneDatei::Gelesen) {
+        const auto quelle = [&datei](char* to, qsizetype max) { return datei.lesen(to, max); };
+        gelesen = ladeRtfMit(doc, [&](Document& read) { return RtfReader(limits).read(quelle, read); }, insertAt, page);
+        // A document read to its end stands, whatever a read beyond it met.
+        if (gelesen.ok || datei.zustand() == GeleseneDatei::Gelesen)
+            return gelesen;
+    }
+    // Where reading the file failed, that is the cause, not the RTF it cut short.
+    switch (datei.zustand()) {
     case GeleseneDatei::Gelesen:
-        return ladeRtf(doc, d.inhalt, insertAt, limits, page);
+        return gelesen;
     case GeleseneDatei::Fehlt:
         return Result::failure(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(path));
     case GeleseneDatei::ZuGross:
         return Result::failure(QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
     case GeleseneDatei::KeineDatei:
-        return Result::failure(QStringLiteral("Die Datei %1 ist %2.").arg(path, d.grund));
+        return Result::failure(QStringLiteral("Die Datei %1 ist %2.").arg(path, datei.grund()));
     case GeleseneDatei::Fehler:
         break;
     }
-    return Result::failure(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, d.grund));
+    return Result::failure(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(path, datei.grund()));
 }
 
 static Result writeFile(const QString& path, const QByteArray& bytes)

@@ -188,13 +188,12 @@ void RtfParse::text(QChar c)
     }
 }
 
-void RtfParse::pictHex(const char* bytes, qsizetype n)
+qsizetype RtfParse::pictHex(const char* bytes, qsizetype n)
 {
-    if (picts_.empty())
-        return;
+    if (picts_.empty() || picts_.back().tooBig)
+        return 0;
     Pict& p = picts_.back();
-    if (p.tooBig)
-        return;
+    // The value of a hex digit, -1 for any other byte; -2 for the bytes that end the digits.
     static const std::array<signed char, 256> wert = [] {
         std::array<signed char, 256> w{};
         w.fill(-1);
@@ -202,43 +201,67 @@ void RtfParse::pictHex(const char* bytes, qsizetype n)
             w['0' + c] = static_cast<signed char>(c);
         for (int c = 0; c < 6; ++c)
             w['a' + c] = w['A' + c] = static_cast<signed char>(10 + c);
+        w['\\'] = w['{'] = w['}'] = -2;
         return w;
     }();
-    // A picture's data comes in megabytes of digits: written into room made for them at once.
-    const qsizetype had = p.data.size();
-    p.data.resize(had + std::min<qsizetype>(n / 2 + 1, limits_.maxImageBytes - had + 1));
-    char* const begin = p.data.data();
-    char* out = begin + had;
-    char* const full = begin + std::min<qsizetype>(p.data.size(), limits_.maxImageBytes);
+    // A picture's data comes in megabytes of digits, read here in one pass (not searched for
+    // their end first): written into room made for a stretch of them at a time.
+    constexpr qsizetype Stretch = qsizetype(1) << 20;
     int high = p.hexHigh;
-    for (qsizetype i = 0; i < n; ++i) {
-        // Two digits side by side, the usual case, make a byte at once.
-        if (high < 0 && i + 1 < n && out != full) {
-            const int a = wert[static_cast<unsigned char>(bytes[i])];
-            const int b = wert[static_cast<unsigned char>(bytes[i + 1])];
-            if ((a | b) >= 0) {
-                *out++ = char((a << 4) | b);
-                ++i;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype end = i + std::min(n - i, Stretch);
+        const qsizetype had = p.data.size();
+        p.data.resize(had + std::min<qsizetype>((end - i) / 2 + 1, limits_.maxImageBytes - had + 1));
+        char* const begin = p.data.data();
+        char* out = begin + had;
+        char* const full = begin + std::min<qsizetype>(p.data.size(), limits_.maxImageBytes);
+        bool ended = false;
+        while (i < end) {
+            if (high < 0) {
+                // Two digits side by side, the usual case, make a byte at once.
+                const qsizetype pairs = std::min<qsizetype>((end - i) / 2, full - out);
+                const auto* s = reinterpret_cast<const unsigned char*>(bytes + i);
+                qsizetype k = 0;
+                for (; k < pairs; ++k) {
+                    const int a = wert[s[2 * k]];
+                    const int b = wert[s[2 * k + 1]];
+                    if ((a | b) < 0)
+                        break;
+                    out[k] = char((a << 4) | b);
+                }
+                out += k;
+                i += 2 * k;
+                if (i == end)
+                    break;
+            }
+            const int v = wert[static_cast<unsigned char>(bytes[i])];
+            if (v == -2) {
+                ended = true;
+                break;
+            }
+            ++i;
+            if (v < 0)
+                continue;
+            if (high < 0) {
+                high = v;
                 continue;
             }
+            if (out == full) {
+                // Over the bound: the picture is left out, its remaining digits passed over.
+                p.tooBig = true;
+                p.data.clear();
+                return i;
+            }
+            *out++ = char((high << 4) | v);
+            high = -1;
         }
-        const int v = wert[static_cast<unsigned char>(bytes[i])];
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-            continue;
-        }
-        if (out == full) {
-            p.tooBig = true;
-            p.data.clear();
-            return;
-        }
-        *out++ = char((high << 4) | v);
-        high = -1;
+        p.data.truncate(out - begin);
+        if (ended)
+            break;
     }
     p.hexHigh = high;
-    p.data.truncate(out - begin);
+    return i;
 }
 
 void RtfParse::pictBinary(const char* bytes, qsizetype n)
@@ -1262,42 +1285,33 @@ void RtfParse::cellEndWord(const ControlWord& w)
 }
 // ------------------------------------------------------------------------- main loop
 
-namespace {
-// Where the RTF text begins, past a byte-order mark and leading blanks; -1 when it is none.
-qsizetype rtfBeginn(const char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    if (n >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
-        i = 3;
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
-        ++i;
-    if (n - i < 5 || std::memcmp(p + i, "{\\rtf", 5) != 0)
-        return -1;
-    return i;
-}
-} // namespace
-
 Result RtfParse::run(const QByteArray& data)
 {
     if (data.size() > limits_.maxInputBytes)
         return Result::failure(QStringLiteral("Das RTF-Dokument ist zu groß."));
-    const qsizetype n = data.size();
-    const char* p = data.constData();
-    const qsizetype i = rtfBeginn(p, n);
-    if (i < 0)
+    RtfTokenizer tokens(data.constData(), data.size());
+    return run(tokens);
+}
+
+Result RtfParse::run(RtfTokenizer& tokens)
+{
+    if (!tokens.rtfBeginnt())
         return Result::failure(QStringLiteral("Die Datei ist kein RTF-Dokument."));
 
     builderFor(0);
-    RtfTokenizer tokens(p + i, n - i);
     bool closed = false;
     bool end = false;
     qint64 controls = 0; // groups, control words and symbols read
     while (!end && error_.isEmpty()) {
-        if (st_.dest == Dest::Pict && skipFallback_ == 0) {
-            if (const auto [run, length] = tokens.textRun(); length > 0) {
-                pictHex(run, length);
+        if (st_.dest == Dest::Pict && skipFallback_ == 0 && !tokens.imBinaer()) {
+            const auto [rest, left] = tokens.rest();
+            if (const qsizetype taken = pictHex(rest, left); taken > 0) {
+                tokens.skip(taken);
                 continue;
             }
+            // A picture left out, or digits outside a picture: passed over to their end.
+            if (const auto [run, length] = tokens.textRun(); length > 0)
+                continue;
         }
         const RtfToken t = tokens.next();
         if (t.kind == RtfToken::GroupOpen || t.kind == RtfToken::Word || t.kind == RtfToken::Symbol
@@ -1439,6 +1453,14 @@ Result RtfReader::read(const QByteArray& rtf, Document& into)
 {
     RtfParse parse(limits_, into);
     return parse.run(rtf);
+}
+
+Result RtfReader::read(const std::function<qsizetype(char* to, qsizetype max)>& source, Document& into,
+                       qsizetype window)
+{
+    RtfTokenizer tokens(source, window);
+    RtfParse parse(limits_, into);
+    return parse.run(tokens);
 }
 
 } // namespace velto::richtext

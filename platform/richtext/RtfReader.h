@@ -7,6 +7,7 @@
 #include "platform/richtext/Document.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace velto::richtext {
 
@@ -15,6 +16,11 @@ public:
     explicit RtfReader(const ReadLimits& limits = {});
     // Reads into an empty document (its page geometry decides the text width).
     Result read(const QByteArray& rtf, Document& into);
+    // The same from a source that gives the bytes in pieces (a file): it is read through a
+    // window of `window` bytes, never held whole. The source gives up to `max` bytes into `to`
+    // and says how many, 0 at its end; it bounds the size itself.
+    Result read(const std::function<qsizetype(char* to, qsizetype max)>& source, Document& into,
+                qsizetype window = qsizetype(1) << 16);
 
 private:
     ReadLimits limits_;

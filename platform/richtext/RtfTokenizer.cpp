@@ -5,10 +5,51 @@
 
 namespace velto::richtext::rtf {
 
+RtfTokenizer::RtfTokenizer(RtfSource source, qsizetype window)
+    : p_(nullptr)
+    , n_(0)
+    , source_(std::move(source))
+    , window_(std::max<qsizetype>(window, 8), Qt::Uninitialized)
+{
+    p_ = window_.constData();
+}
+
+bool RtfTokenizer::refill(qsizetype k)
+{
+    if (!source_ || atEnd_)
+        return false;
+    // The bytes not read yet go to the front, the source's next ones behind them.
+    char* const w = window_.data();
+    const qsizetype left = n_ - i_;
+    std::memmove(w, w + i_, size_t(left));
+    n_ = left;
+    i_ = 0;
+    while (n_ < window_.size()) {
+        const qsizetype got = source_(w + n_, window_.size() - n_);
+        if (got <= 0) {
+            atEnd_ = true;
+            break;
+        }
+        n_ += got;
+    }
+    return n_ >= k;
+}
+
+bool RtfTokenizer::rtfBeginnt()
+{
+    if (have(3) && uchar(p_[i_]) == 0xEF && uchar(p_[i_ + 1]) == 0xBB && uchar(p_[i_ + 2]) == 0xBF)
+        i_ += 3;
+    while (have() && (p_[i_] == ' ' || p_[i_] == '\t' || p_[i_] == '\r' || p_[i_] == '\n'))
+        ++i_;
+    return have(5) && std::memcmp(p_ + i_, "{\\rtf", 5) == 0;
+}
+
 RtfToken RtfTokenizer::next()
 {
+    if (binLeft_ > 0)
+        return binaryPiece();
     RtfToken t;
-    while (i_ < n_) {
+    while (have()) {
         const char c = p_[i_++];
         if (c == '{') {
             t.kind = RtfToken::GroupOpen;
@@ -31,23 +72,48 @@ RtfToken RtfTokenizer::next()
 
 std::pair<const char*, qsizetype> RtfTokenizer::textRun()
 {
+    if (!have())
+        return {p_ + i_, 0};
     // Megabytes of a picture's digits are searched for the three bytes that end them at the
     // speed of memchr, not byte by byte.
     const char* from = p_ + i_;
-    const size_t left = size_t(n_ - i_);
     const char* end = p_ + n_;
     for (const char c : {'\\', '{', '}'}) {
-        if (const void* at = std::memchr(from, c, std::min(left, size_t(end - from))))
+        if (const void* at = std::memchr(from, c, size_t(end - from)))
             end = static_cast<const char*>(at);
     }
     i_ = end - p_;
     return {from, end - from};
 }
 
+std::pair<const char*, qsizetype> RtfTokenizer::rest()
+{
+    have();
+    return {p_ + i_, n_ - i_};
+}
+
+RtfToken RtfTokenizer::binaryPiece()
+{
+    RtfToken t;
+    // All in memory, the data must be there whole; from a source, what the window holds of it
+    // is given, and a source that ends before it does cuts it short.
+    if ((!source_ && binLeft_ > n_ - i_) || !have()) {
+        binLeft_ = 0;
+        t.kind = RtfToken::Truncated;
+        return t;
+    }
+    t.kind = RtfToken::Binary;
+    t.data = p_ + i_;
+    t.size = std::min(binLeft_, n_ - i_);
+    i_ += t.size;
+    binLeft_ -= t.size;
+    return t;
+}
+
 RtfToken RtfTokenizer::control()
 {
     RtfToken t;
-    if (i_ >= n_)
+    if (!have())
         return t; // a backslash at the very end: the input ends
     const char d = p_[i_];
     const bool letter = (d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z');
@@ -61,7 +127,7 @@ RtfToken RtfTokenizer::control()
         // \'hh: a byte of the code page
         int v = 0;
         int digits = 0;
-        while (digits < 2 && i_ < n_) {
+        while (digits < 2 && have()) {
             const char h = p_[i_];
             int x = -1;
             if (h >= '0' && h <= '9')
@@ -80,22 +146,23 @@ RtfToken RtfTokenizer::control()
         t.byte = static_cast<unsigned char>(v);
         return t;
     }
-    auto isLetter = [this](qsizetype k) {
-        return (p_[k] >= 'a' && p_[k] <= 'z') || (p_[k] >= 'A' && p_[k] <= 'Z');
-    };
-    const qsizetype start = i_;
-    while (i_ < n_ && i_ - start < 32 && isLetter(i_))
+    auto isLetter = [this] { return (p_[i_] >= 'a' && p_[i_] <= 'z') || (p_[i_] >= 'A' && p_[i_] <= 'Z'); };
+    // Its first 32 letters; an overlong word is cut, its tail ignored.
+    char word[32];
+    int letters = 0;
+    while (have() && isLetter()) {
+        if (letters < 32)
+            word[letters++] = p_[i_];
         ++i_;
-    t.word = QByteArray(p_ + start, i_ - start);
-    while (i_ < n_ && isLetter(i_))
-        ++i_; // an overlong word is cut, its tail ignored
+    }
+    t.word = QByteArray(word, letters);
     bool negative = false;
-    if (i_ < n_ && p_[i_] == '-' && i_ + 1 < n_ && p_[i_ + 1] >= '0' && p_[i_ + 1] <= '9') {
+    if (have(2) && p_[i_] == '-' && p_[i_ + 1] >= '0' && p_[i_ + 1] <= '9') {
         negative = true;
         ++i_;
     }
     int digits = 0;
-    while (i_ < n_ && p_[i_] >= '0' && p_[i_] <= '9') {
+    while (have() && p_[i_] >= '0' && p_[i_] <= '9') {
         if (digits < 10)
             t.param = t.param * 10 + (p_[i_] - '0');
         ++digits;
@@ -104,22 +171,25 @@ RtfToken RtfTokenizer::control()
     }
     if (negative)
         t.param = -t.param;
-    if (i_ < n_ && p_[i_] == ' ')
+    if (have() && p_[i_] == ' ')
         ++i_;
     if (t.word != "bin") {
         t.kind = RtfToken::Word;
         return t;
     }
     // Binary data of the given length follows.
-    if (t.param < 0 || t.param > n_ - i_) {
+    if (t.param < 0) {
         t.kind = RtfToken::Truncated;
         return t;
     }
-    t.kind = RtfToken::Binary;
-    t.data = p_ + i_;
-    t.size = qsizetype(t.param);
-    i_ += t.size;
-    return t;
+    binLeft_ = qsizetype(t.param);
+    if (binLeft_ == 0) {
+        t.kind = RtfToken::Binary;
+        t.data = p_ + i_;
+        t.size = 0;
+        return t;
+    }
+    return binaryPiece();
 }
 
 } // namespace velto::richtext::rtf

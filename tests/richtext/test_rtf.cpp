@@ -9,6 +9,8 @@
 #include "platform/richtext/Units.h"
 
 #include <QBuffer>
+#include <algorithm>
+#include <cstring>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -688,4 +690,55 @@ TEST(RichTextRtf, TableCellBoundHoldsAtTheBound)
     const Result r = read(row + row + shortRow);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("Die Tabellen des Dokuments sind zu groß: sie hätten zusammen mehr als 6 Zellen."));
+}
+
+// A file is read in pieces through a small window, never held whole: every token may straddle
+// the window's edge (a control word, its parameter, a \'hh, the digits or \bin data of a
+// picture, the blanks before "{\rtf"). Whatever the window and the pieces the source gives,
+// the document read, or the refusal, is the one read from the bytes whole.
+TEST(RichTextRtf, ReadInPiecesReadsAsReadWhole)
+{
+    const QByteArray png = test::samplePng();
+    QByteArray hexInLines;
+    for (qsizetype i = 0; i < png.size() * 2; i += 7)
+        hexInLines += png.toHex().mid(i, 7) + (i % 2 ? "\r\n" : " ");
+    const QByteArray bin = "{\\pict\\pngblip\\picw4\\pich3\\bin" + QByteArray::number(png.size()) + " " + png + "}";
+    const QList<QByteArray> docs = {
+        test::arialRtf("Hallo {\\b fett} \\u8364? M\\'e4rz\\par Zweite \\tab Zeile\\par"),
+        test::arialRtf("a{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal90 " + hexInLines + "}b\\par"),
+        test::arialRtf("a" + bin + "b\\par"),
+        test::arialRtf("\\trowd\\cellx2000\\cellx4000 \\intbl eins\\cell zwei\\cell\\row \\pard danach\\par"),
+        test::arialRtf("{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt \\'abName\\'bb}} \\par"),
+        test::arialRtf("\\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop-12345678901234 \\fs-4 x\\par"),
+        "\xEF\xBB\xBF  \r\n\t" + test::arialRtf("nach Leerraum\\par") + "dahinter{",
+        "kein RTF",
+        "  {\\rt",
+        "{\\rtf1 {\\pict\\pngblip\\bin99999 ab}}",
+        "{\\rtf1 {\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png.left(png.size() - 1),
+        "{\\rtf1 offen",
+    };
+    for (const QByteArray& rtf : docs) {
+        Document whole;
+        const Result expected = RtfReader().read(rtf, whole);
+        const QByteArray expectedRtf = expected ? rtfOf(whole) : QByteArray();
+        for (const qsizetype window : {8, 9, 13, 64, 1 << 16}) {
+            for (const qsizetype piece : {1, 3, 1 << 20}) {
+                qsizetype at = 0;
+                const auto source = [&](char* to, qsizetype max) {
+                    const qsizetype n = std::min({max, piece, rtf.size() - at});
+                    std::memcpy(to, rtf.constData() + at, size_t(n));
+                    at += n;
+                    return n;
+                };
+                Document pieces;
+                const Result r = RtfReader().read(source, pieces, window);
+                const std::string what = rtf.left(50).toStdString() + " (window " + std::to_string(window) + ", pieces of "
+                    + std::to_string(piece) + ")";
+                EXPECT_EQ(r.ok, expected.ok) << what;
+                EXPECT_EQ(r.error, expected.error) << what;
+                if (r && expected)
+                    EXPECT_EQ(rtfOf(pieces), expectedRtf) << what;
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/richtext/Formats.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/intern/LayoutEstimate.h"
+#include "platform/richtext/intern/RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -218,6 +219,7 @@ public:
     {
     }
     Result run(const QByteArray& data);
+    Result run(rtf::RtfTokenizer& tokens);
 
 private:
     friend class velto::richtext::RtfReader;
@@ -263,8 +265,9 @@ private:
     void cellEndWord(const rtf::ControlWord& w);
     void text(QChar c);
     void textByte(unsigned char b);
-    // Hex digits of the picture being read; other bytes among them are passed over.
-    void pictHex(const char* bytes, qsizetype n);
+    // Hex digits of the picture being read; other bytes among them are passed over, and the
+    // first group mark or backslash ends them. Gives the number of bytes taken.
+    qsizetype pictHex(const char* bytes, qsizetype n);
     // Binary data (\\bin) of the picture being read; skipped outside one.
     void pictBinary(const char* bytes, qsizetype n);
     void pushGroup();

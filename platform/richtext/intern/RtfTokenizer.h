@@ -1,6 +1,8 @@
 #pragma once
 // The tokens of RTF, for the reader (internal to the rich-text library).
 #include <QByteArray>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace velto::richtext::rtf {
@@ -18,7 +20,14 @@ struct RtfToken {
     qsizetype size = 0;         // Binary
 };
 
-// Splits RTF into tokens; \bin with a length beyond the end gives Truncated.
+// Where the bytes of RTF come from when they are not all in memory (a file read in pieces):
+// reads up to `max` bytes into `to` and gives how many; 0 at the end, or when reading failed
+// (the source keeps why).
+using RtfSource = std::function<qsizetype(char* to, qsizetype max)>;
+
+// Splits RTF into tokens; \bin with a length beyond the end gives Truncated. The bytes are all
+// in memory, or come from a source through a window of them, refilled as it is read: a
+// template of megabytes (a photo's hex digits) is then never held whole.
 class RtfTokenizer {
 public:
     RtfTokenizer(const char* data, qsizetype size)
@@ -26,18 +35,36 @@ public:
         , n_(size)
     {
     }
+    RtfTokenizer(RtfSource source, qsizetype window);
+    // Passes over a byte-order mark and blanks; whether RTF ("{\rtf") follows.
+    bool rtfBeginnt();
     RtfToken next();
-    // The bytes of text from here to the next group mark or backslash, line ends among them,
-    // and the tokenizer after them: a destination that takes long runs of text (a picture's
-    // hex digits) takes them at once rather than token by token.
+    // The bytes of text from here to the next group mark or backslash, line ends among them
+    // (or to the end of the window), and the tokenizer after them: a destination that takes
+    // long runs of text takes them at once rather than token by token.
     std::pair<const char*, qsizetype> textRun();
+    // The bytes not read yet in the window (none only at the end), for a destination that
+    // reads its own run of them (a picture's hex digits, in one pass); `skip` then passes
+    // over what it took.
+    std::pair<const char*, qsizetype> rest();
+    void skip(qsizetype n) { i_ += std::min(n, n_ - i_); }
+    // Inside the data of a \bin, which the next tokens give (Binary) and no other reading may.
+    bool imBinaer() const { return binLeft_ > 0; }
 
 private:
     RtfToken control();
+    RtfToken binaryPiece();
+    // Whether `k` bytes are unread, reading more from the source where they are not.
+    bool have(qsizetype k = 1) { return n_ - i_ >= k || refill(k); }
+    bool refill(qsizetype k);
 
     const char* p_;
     qsizetype n_;
     qsizetype i_ = 0;
+    qsizetype binLeft_ = 0; // bytes of a \bin's data not given yet
+    RtfSource source_;
+    QByteArray window_;
+    bool atEnd_ = false;
 };
 
 } // namespace velto::richtext::rtf
