@@ -252,16 +252,9 @@ QColor RtfParse::Builder::color(int index) const
 
 bool RtfParse::Builder::flushTable()
 {
-    if (!currentCell.empty()) {
-        pendingCells.push_back(std::move(currentCell));
-        currentCell.clear();
-    }
-    if (!pendingCells.empty()) {
-        if (!countRow(rowDef, pendingCells.size()))
-            return false;
-        pendingRows.push_back({rowDef, std::move(pendingCells)});
-        pendingCells.clear();
-    }
+    // A row the file does not end is ended here, as \row ends one (a page break in it too).
+    if ((!currentCell.empty() || !pendingCells.empty()) && !endRow())
+        return false;
     if (pendingRows.empty())
         return true;
     std::vector<TableRow> rows = std::move(pendingRows);

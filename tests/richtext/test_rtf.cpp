@@ -736,9 +736,35 @@ TEST(RichTextRtf, ReadInPiecesReadsAsReadWhole)
                     + std::to_string(piece) + ")";
                 EXPECT_EQ(r.ok, expected.ok) << what;
                 EXPECT_EQ(r.error, expected.error) << what;
-                if (r && expected)
+                if (r && expected) {
                     EXPECT_EQ(rtfOf(pieces), expectedRtf) << what;
+                }
             }
         }
+    }
+}
+
+// A page break in a cell of a row after the first breaks the table before that row, whether
+// the file ends the row (\row) or the document ends it; written back and read again, the
+// document is the same.
+TEST(RichTextRtf, APageBreakInALastRowTheFileDoesNotEndBreaksTheTableAsInAnyRow)
+{
+    const QByteArray zeilen = "\\trowd\\cellx2000 \\intbl a\\cell\\row \\trowd\\cellx2000 \\intbl b\\page c";
+    const QList<QByteArray> faelle = {
+        "{\\rtf1\\ansi " + zeilen + "\\cell\\row \\pard\\par}",
+        "{\\rtf1\\ansi " + zeilen + "}",
+        "{\\rtf\\row 0\\intbl\\page t}", // no row defined, the page break inside the last row
+    };
+    for (const QByteArray& rtf : faelle) {
+        Document doc;
+        ASSERT_TRUE(ladeRtf(doc, rtf).ok) << rtf.toStdString();
+        const QByteArray geschrieben = rtfOf(doc);
+        Document wieder;
+        ASSERT_TRUE(ladeRtf(wieder, geschrieben).ok);
+        EXPECT_EQ(wieder.body().text(), doc.body().text()) << rtf.toStdString();
+        EXPECT_EQ(rtfOf(wieder), geschrieben) << rtf.toStdString();
+        // The page break stands before the row (between the tables), not in its cell.
+        EXPECT_EQ(doc.SeitenZahl(), 2) << rtf.toStdString();
+        EXPECT_FALSE(geschrieben.contains("\\intbl\\pagebb")) << geschrieben.toStdString();
     }
 }
