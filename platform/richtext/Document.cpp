@@ -988,7 +988,9 @@ private:
                 quiet_ = {t->firstPosition(), t->lastPosition()};
                 return {};
             }
-            checked_ = {t, onePage};
+            checked_ = Checked{};
+            checked_.table = t;
+            checked_.onePage = onePage;
         }
         const int r = t->cellAt(b.position()).row();
         if (r < 0 || checked_.row == r || checked_.within == r || (r > 0 && checked_.onePage))

@@ -75,7 +75,9 @@ Result DateiLaden(Document& doc, const QString& path, int format, int insertAt, 
     Result gelesen;
     if (datei.zustand() == GeleseneDatei::Gelesen) {
         const auto quelle = [&datei](char* to, qsizetype max) { return datei.lesen(to, max); };
-        gelesen = ladeRtfMit(doc, [&](Document& read) { return RtfReader(limits).read(quelle, read); }, insertAt, page);
+        gelesen = ladeRtfMit(
+            doc, [&](Document& read) { return RtfReader(limits).read(quelle, read, qsizetype(1) << 16, datei.groesse()); },
+            insertAt, page);
         // A document read to its end stands, whatever a read beyond it met.
         if (gelesen.ok || datei.zustand() == GeleseneDatei::Gelesen)
             return gelesen;

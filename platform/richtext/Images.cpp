@@ -78,6 +78,11 @@ public:
         }
         return std::nullopt;
     }
+    QByteArray lastBytes()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries.empty() ? QByteArray() : m_entries.front().first;
+    }
     void keep(const QByteArray& bytes, const StoredImage& image)
     {
         const qint64 size = image.image.sizeInBytes();
@@ -210,6 +215,11 @@ PictureWork pictureWork()
 void countPicturePacked()
 {
     packedCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+QByteArray lastDecodedPictureBytes()
+{
+    return decodedPictures().lastBytes();
 }
 
 void drawPicture(QPainter* painter, const QRectF& target, const QImage& image)

@@ -63,6 +63,10 @@ struct PictureWork {
 };
 PictureWork pictureWork();
 void countPicturePacked();
+// The bytes of the picture decoded (or found decoded) last of those kept decoded, empty for none:
+// a reader compares the next picture's bytes with them as they come and holds them only where
+// they differ (the cards of a class run, each template with the school's logo).
+QByteArray lastDecodedPictureBytes();
 
 // Has the documents' pictures drawn by drawPicture: every inline picture of the Qt document
 // (its layout's handler of image objects), at the size Qt's own handler gives it.

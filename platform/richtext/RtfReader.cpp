@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -188,12 +189,11 @@ void RtfParse::text(QChar c)
     }
 }
 
-qsizetype RtfParse::pictHex(const char* bytes, qsizetype n)
+namespace {
+
+// The value of a hex digit, -1 for any other byte; -2 for the bytes that end the digits.
+const std::array<signed char, 256>& hexWert()
 {
-    if (picts_.empty() || picts_.back().tooBig)
-        return 0;
-    Pict& p = picts_.back();
-    // The value of a hex digit, -1 for any other byte; -2 for the bytes that end the digits.
     static const std::array<signed char, 256> wert = [] {
         std::array<signed char, 256> w{};
         w.fill(-1);
@@ -204,35 +204,70 @@ qsizetype RtfParse::pictHex(const char* bytes, qsizetype n)
         w['\\'] = w['{'] = w['}'] = -2;
         return w;
     }();
+    return wert;
+}
+
+// The byte two hex digits side by side make, by the two bytes as they lie in memory; -1 for a
+// pair that is not two digits.
+const std::array<qint16, 65536>& hexPaar()
+{
+    static const std::array<qint16, 65536> paar = [] {
+        std::array<qint16, 65536> t{};
+        t.fill(-1);
+        const auto& wert = hexWert();
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b) {
+                if (wert[size_t(a)] < 0 || wert[size_t(b)] < 0)
+                    continue;
+                const char zwei[2] = {char(a), char(b)};
+                quint16 k;
+                std::memcpy(&k, zwei, 2);
+                t[k] = qint16((wert[size_t(a)] << 4) | wert[size_t(b)]);
+            }
+        }
+        return t;
+    }();
+    return paar;
+}
+
+constexpr qsizetype PictBlock = 16 * 1024;
+
+} // namespace
+
+qsizetype RtfParse::pictHex(const char* bytes, qsizetype n)
+{
+    if (picts_.empty() || picts_.back().tooBig)
+        return 0;
+    Pict& p = picts_.back();
+    const auto& wert = hexWert();
+    const auto& paar = hexPaar();
     // A picture's data comes in megabytes of digits, read here in one pass (not searched for
-    // their end first): written into room made for a stretch of them at a time.
-    constexpr qsizetype Stretch = qsizetype(1) << 20;
+    // their end first), a block of bytes at a time.
+    if (pictBlock_.isEmpty())
+        pictBlock_.resize(PictBlock);
+    char* const block = pictBlock_.data();
     int high = p.hexHigh;
     qsizetype i = 0;
-    while (i < n) {
-        const qsizetype end = i + std::min(n - i, Stretch);
-        const qsizetype had = p.data.size();
-        p.data.resize(had + std::min<qsizetype>((end - i) / 2 + 1, limits_.maxImageBytes - had + 1));
-        char* const begin = p.data.data();
-        char* out = begin + had;
-        char* const full = begin + std::min<qsizetype>(p.data.size(), limits_.maxImageBytes);
-        bool ended = false;
-        while (i < end) {
+    bool ended = false;
+    while (i < n && !ended) {
+        qsizetype k = 0;
+        while (k < PictBlock && i < n) {
             if (high < 0) {
                 // Two digits side by side, the usual case, make a byte at once.
-                const qsizetype pairs = std::min<qsizetype>((end - i) / 2, full - out);
-                const auto* s = reinterpret_cast<const unsigned char*>(bytes + i);
-                qsizetype k = 0;
-                for (; k < pairs; ++k) {
-                    const int a = wert[s[2 * k]];
-                    const int b = wert[s[2 * k + 1]];
-                    if ((a | b) < 0)
+                const qsizetype pairs = std::min((n - i) / 2, PictBlock - k);
+                const char* s = bytes + i;
+                qsizetype j = 0;
+                for (; j < pairs; ++j) {
+                    quint16 zwei;
+                    std::memcpy(&zwei, s + 2 * j, 2);
+                    const int v = paar[zwei];
+                    if (v < 0)
                         break;
-                    out[k] = char((a << 4) | b);
+                    block[k + j] = char(v);
                 }
-                out += k;
-                i += 2 * k;
-                if (i == end)
+                k += j;
+                i += 2 * j;
+                if (k == PictBlock || i == n)
                     break;
             }
             const int v = wert[static_cast<unsigned char>(bytes[i])];
@@ -247,33 +282,52 @@ qsizetype RtfParse::pictHex(const char* bytes, qsizetype n)
                 high = v;
                 continue;
             }
-            if (out == full) {
-                // Over the bound: the picture is left out, its remaining digits passed over.
-                p.tooBig = true;
-                p.data.clear();
-                return i;
-            }
-            *out++ = char((high << 4) | v);
+            block[k++] = char((high << 4) | v);
             high = -1;
         }
-        p.data.truncate(out - begin);
-        if (ended)
-            break;
+        // Over the bound the picture is left out; its remaining digits are passed over.
+        if (k > 0 && !pictBytes(p, block, k))
+            return i;
     }
     p.hexHigh = high;
     return i;
 }
 
+bool RtfParse::pictBytes(Pict& p, const char* bytes, qsizetype n)
+{
+    if (p.data.size() + p.same + n > limits_.maxImageBytes) {
+        p.tooBig = true;
+        p.data.clear();
+        p.known.clear();
+        p.same = 0;
+        return false;
+    }
+    // Room for all the picture may still have, made once: grown piece by piece, its megabytes
+    // would be copied again and again.
+    const auto platz = [&](qsizetype schon) {
+        return qsizetype(std::min<qint64>(limits_.maxImageBytes, schon + std::max(n, pictRoom_)));
+    };
+    if (!p.known.isEmpty()) {
+        if (p.same + n <= p.known.size() && std::memcmp(p.known.constData() + p.same, bytes, size_t(n)) == 0) {
+            p.same += n;
+            return true;
+        }
+        const QByteArray known = std::exchange(p.known, QByteArray());
+        p.data.reserve(platz(p.same));
+        p.data.append(known.constData(), std::exchange(p.same, 0));
+    } else if (p.data.capacity() - p.data.size() < n) {
+        p.data.reserve(platz(p.data.size()));
+    }
+    p.data.append(bytes, n);
+    return true;
+}
+
 void RtfParse::pictBinary(const char* bytes, qsizetype n)
 {
     // Binary data belongs to a picture or is skipped.
-    if (st_.dest != Dest::Pict || picts_.empty())
+    if (st_.dest != Dest::Pict || picts_.empty() || picts_.back().tooBig)
         return;
-    Pict& p = picts_.back();
-    if (p.data.size() + n > limits_.maxImageBytes)
-        p.tooBig = true;
-    else
-        p.data.append(bytes, n);
+    pictBytes(picts_.back(), bytes, n);
 }
 
 void RtfParse::textByte(unsigned char b)
@@ -389,6 +443,12 @@ void RtfParse::addImageRun(const QString& name, double w, double h)
 
 void RtfParse::finishPict(Pict& p)
 {
+    // Bytes the same as a picture's read before, to their end, are that picture's.
+    if (!p.known.isEmpty() && !p.tooBig)
+        p.data = p.same == p.known.size() ? p.known : p.known.left(p.same);
+    else if (p.data.capacity() > p.data.size())
+        p.data.squeeze(); // the room made for the rest of the file
+    p.known.clear();
     if (p.tooBig || p.data.isEmpty())
         return;
     QByteArray bytes;
@@ -739,6 +799,7 @@ void RtfParse::startPict()
     st_.dest = Dest::Pict;
     Pict p;
     p.groupDepth = depth_;
+    p.known = lastDecodedPictureBytes();
     picts_.push_back(p);
 }
 
@@ -1305,6 +1366,7 @@ Result RtfParse::run(RtfTokenizer& tokens)
     while (!end && error_.isEmpty()) {
         if (st_.dest == Dest::Pict && skipFallback_ == 0 && !tokens.imBinaer()) {
             const auto [rest, left] = tokens.rest();
+            pictRoom_ = tokens.nochZuLesen() / 2 + 1;
             if (const qsizetype taken = pictHex(rest, left); taken > 0) {
                 tokens.skip(taken);
                 continue;
@@ -1366,6 +1428,7 @@ Result RtfParse::run(RtfTokenizer& tokens)
             break;
         }
         case RtfToken::Binary:
+            pictRoom_ = t.size + tokens.binaerRest();
             pictBinary(t.data, t.size);
             break;
         case RtfToken::Truncated:
@@ -1456,9 +1519,9 @@ Result RtfReader::read(const QByteArray& rtf, Document& into)
 }
 
 Result RtfReader::read(const std::function<qsizetype(char* to, qsizetype max)>& source, Document& into,
-                       qsizetype window)
+                       qsizetype window, qsizetype groesse)
 {
-    RtfTokenizer tokens(source, window);
+    RtfTokenizer tokens(source, window, groesse);
     RtfParse parse(limits_, into);
     return parse.run(tokens);
 }

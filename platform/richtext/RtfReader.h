@@ -20,7 +20,7 @@ public:
     // window of `window` bytes, never held whole. The source gives up to `max` bytes into `to`
     // and says how many, 0 at its end; it bounds the size itself.
     Result read(const std::function<qsizetype(char* to, qsizetype max)>& source, Document& into,
-                qsizetype window = qsizetype(1) << 16);
+                qsizetype window = qsizetype(1) << 16, qsizetype groesse = -1);
 
 private:
     ReadLimits limits_;

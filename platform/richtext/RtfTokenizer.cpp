@@ -5,9 +5,10 @@
 
 namespace velto::richtext::rtf {
 
-RtfTokenizer::RtfTokenizer(RtfSource source, qsizetype window)
+RtfTokenizer::RtfTokenizer(RtfSource source, qsizetype window, qsizetype groesse)
     : p_(nullptr)
     , n_(0)
+    , groesse_(groesse)
     , source_(std::move(source))
     , window_(std::max<qsizetype>(window, 8), Qt::Uninitialized)
 {
@@ -22,6 +23,7 @@ bool RtfTokenizer::refill(qsizetype k)
     char* const w = window_.data();
     const qsizetype left = n_ - i_;
     std::memmove(w, w + i_, size_t(left));
+    vorher_ += i_;
     n_ = left;
     i_ = 0;
     while (n_ < window_.size()) {

@@ -9,6 +9,7 @@
 #include "platform/richtext/Units.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cstring>
 #include <QImage>
@@ -741,6 +742,69 @@ TEST(RichTextRtf, ReadInPiecesReadsAsReadWhole)
                 }
             }
         }
+    }
+}
+
+// A picture read after one decoded before is held only from where its bytes differ from that
+// one's: whatever it is, the document holds its own bytes. The picture before is large enough
+// to be kept decoded (a school's logo on every template of a class run).
+TEST(RichTextRtf, APictureAfterAnotherHoldsItsOwnBytes)
+{
+    const auto rauschen = [](quint32 saat) {
+        QImage bild(600, 500, QImage::Format_RGB32);
+        QRandomGenerator zufall(saat);
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                bild.setPixel(x, y, zufall.generate() | 0xff000000u);
+        QByteArray png;
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "PNG");
+        return png;
+    };
+    const QByteArray p = rauschen(1);
+    const QByteArray anderes = rauschen(2); // the same header, other pixels
+    const QByteArray mitAnhang = p + QByteArray(5000, 'x'); // a reader passes over what follows the end
+    ASSERT_GT(p.size(), 64 * 1024);
+    const auto alsHex = [](const QByteArray& bild) { return "{\\pict\\pngblip\\picw600\\pich500 " + bild.toHex() + "}"; };
+    const auto alsBin = [](const QByteArray& bild) {
+        return "{\\pict\\pngblip\\picw600\\pich500\\bin" + QByteArray::number(bild.size()) + " " + bild + "}";
+    };
+    const auto gehalten = [](const Document& doc) { return QByteArray(rtfOf(doc)).replace('\n', QByteArray()); };
+    const struct {
+        const char* was;
+        QByteArray vorher, bild;
+    } faelle[] = {
+        {"the same, as digits", p, p},
+        {"the same, as binary", p, p},
+        {"another of the same header", p, anderes},
+        {"the same and more after it", p, mitAnhang},
+        {"the first part of the one before", mitAnhang, p},
+    };
+    for (size_t i = 0; i < std::size(faelle); ++i) {
+        const auto& f = faelle[i];
+        const bool binaer = i == 1;
+        Document vorher;
+        ASSERT_TRUE(RtfReader().read(test::arialRtf("a" + alsHex(f.vorher) + "\\par"), vorher)) << f.was;
+        ASSERT_TRUE(gehalten(vorher).contains(f.vorher.toHex())) << f.was;
+        ASSERT_EQ(lastDecodedPictureBytes(), f.vorher) << f.was;
+        Document doc;
+        ASSERT_TRUE(RtfReader().read(test::arialRtf("b" + (binaer ? alsBin(f.bild) : alsHex(f.bild)) + "\\par"), doc)) << f.was;
+        const QByteArray rtf = gehalten(doc);
+        EXPECT_TRUE(rtf.contains(f.bild.toHex())) << f.was;
+        if (!f.bild.startsWith(f.vorher)) {
+            EXPECT_FALSE(rtf.contains(f.vorher.toHex())) << f.was;
+        }
+    }
+    // The bound of one picture holds as ever: at its size it is read, a byte less leaves it out.
+    for (const qsizetype grenze : {p.size(), p.size() - 1}) {
+        Document vorher;
+        ASSERT_TRUE(RtfReader().read(test::arialRtf("a" + alsHex(p) + "\\par"), vorher));
+        ReadLimits limits;
+        limits.maxImageBytes = grenze;
+        Document doc;
+        ASSERT_TRUE(RtfReader(limits).read(test::arialRtf("b" + alsHex(p) + "\\par"), doc));
+        EXPECT_EQ(gehalten(doc).contains(p.toHex()), grenze == p.size()) << grenze;
     }
 }
 

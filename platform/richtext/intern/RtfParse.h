@@ -153,6 +153,10 @@ struct Pict {
     int groupDepth = 0;
     enum Type { None, Png, Jpeg, Dib, Unsupported } type = None;
     QByteArray data;
+    // The bytes of a picture read before, while this one's are the same as its first `same`
+    // (and `data` is empty): they are held only from where they differ.
+    QByteArray known;
+    qsizetype same = 0;
     int hexHigh = -1;
     int goalW = 0, goalH = 0, picW = 0, picH = 0;
     int scaleX = 100, scaleY = 100;
@@ -270,6 +274,8 @@ private:
     qsizetype pictHex(const char* bytes, qsizetype n);
     // Binary data (\\bin) of the picture being read; skipped outside one.
     void pictBinary(const char* bytes, qsizetype n);
+    // The next bytes of picture `p`; false (and the picture left out) over the bound.
+    bool pictBytes(rtf::Pict& p, const char* bytes, qsizetype n);
     void pushGroup();
     bool popGroup();
 
@@ -313,6 +319,8 @@ private:
     int red_ = -1, green_ = -1, blue_ = -1;
     std::vector<rtf::Field> fields_;
     std::vector<rtf::Pict> picts_;
+    QByteArray pictBlock_; // a picture's bytes as its hex digits give them, a block at a time
+    qsizetype pictRoom_ = 0; // the bytes the picture being read may still have, as far as known
     std::vector<rtf::Shape> shapes_;
     std::set<int> usedFieldIds_;
     qint64 imageBytes_ = 0;

@@ -33,9 +33,11 @@ public:
     RtfTokenizer(const char* data, qsizetype size)
         : p_(data)
         , n_(size)
+        , groesse_(size)
     {
     }
-    RtfTokenizer(RtfSource source, qsizetype window);
+    // `groesse`: how many bytes the source will give, as far as known (a file's size), or -1.
+    RtfTokenizer(RtfSource source, qsizetype window, qsizetype groesse = -1);
     // Passes over a byte-order mark and blanks; whether RTF ("{\rtf") follows.
     bool rtfBeginnt();
     RtfToken next();
@@ -50,6 +52,13 @@ public:
     void skip(qsizetype n) { i_ += std::min(n, n_ - i_); }
     // Inside the data of a \bin, which the next tokens give (Binary) and no other reading may.
     bool imBinaer() const { return binLeft_ > 0; }
+    qsizetype binaerRest() const { return binLeft_; }
+    // How many bytes are still to come as far as known: the rest of the whole, at least what
+    // the window holds.
+    qsizetype nochZuLesen() const
+    {
+        return groesse_ < 0 ? n_ - i_ : std::max(n_ - i_, groesse_ - vorher_ - i_);
+    }
 
 private:
     RtfToken control();
@@ -62,6 +71,8 @@ private:
     qsizetype n_;
     qsizetype i_ = 0;
     qsizetype binLeft_ = 0; // bytes of a \bin's data not given yet
+    qsizetype groesse_ = -1;
+    qsizetype vorher_ = 0; // bytes read before the window's first
     RtfSource source_;
     QByteArray window_;
     bool atEnd_ = false;
