@@ -302,9 +302,13 @@ bool RtfParse::pictBytes(Pict& p, const char* bytes, qsizetype n)
         p.same = 0;
         return false;
     }
-    // Room for all the picture may still have, made once: grown piece by piece, its megabytes
-    // would be copied again and again.
+    // A picture large by now gets room for all it may still have, once: grown piece by piece,
+    // its megabytes would be copied again and again. A small one grows as any array does (room
+    // for the rest of the file, for each of thousands of tiny pictures, would cost more).
+    constexpr qsizetype Gross = 4 * PictBlock;
     const auto platz = [&](qsizetype schon) {
+        if (schon + n < Gross)
+            return schon + n;
         return qsizetype(std::min<qint64>(limits_.maxImageBytes, schon + std::max(n, pictRoom_)));
     };
     if (!p.known.isEmpty()) {
@@ -315,7 +319,7 @@ bool RtfParse::pictBytes(Pict& p, const char* bytes, qsizetype n)
         const QByteArray known = std::exchange(p.known, QByteArray());
         p.data.reserve(platz(p.same));
         p.data.append(known.constData(), std::exchange(p.same, 0));
-    } else if (p.data.capacity() - p.data.size() < n) {
+    } else if (p.data.capacity() - p.data.size() < n && p.data.size() + n >= Gross) {
         p.data.reserve(platz(p.data.size()));
     }
     p.data.append(bytes, n);
