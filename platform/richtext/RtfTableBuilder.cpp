@@ -100,18 +100,22 @@ void placeCells(const std::vector<TableRow>& rows, TableGrid& g)
 }
 
 // Cells that land on a grid cell already taken in their row (only possible in the uniform
-// fallback) give their paragraphs to the cell before.
+// fallback) give their paragraphs to the cell before that stands: all the cells past the
+// grid's last column go to its last cell, none to a cell given away itself.
 void foldCollidingCells(std::vector<TableRow>& rows, TableGrid& g)
 {
     auto& spans = g.spans;
     for (size_t r = 0; r < rows.size(); ++r) {
+        size_t steht = 0;
         for (size_t i = 1; i < spans[r].size(); ++i) {
-            if (spans[r][i].g0 < spans[r][i - 1].g1) {
-                auto& prev = rows[r].cells[i - 1];
+            if (spans[r][i].g0 < spans[r][steht].g1) {
+                auto& prev = rows[r].cells[steht];
                 for (Para& p : rows[r].cells[i])
                     prev.push_back(std::move(p));
                 rows[r].cells[i].clear();
                 spans[r][i].g0 = -1;
+            } else {
+                steht = i;
             }
         }
     }

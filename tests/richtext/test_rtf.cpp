@@ -832,3 +832,33 @@ TEST(RichTextRtf, APageBreakInALastRowTheFileDoesNotEndBreaksTheTableAsInAnyRow)
         EXPECT_FALSE(geschrieben.contains("\\intbl\\pagebb")) << geschrieben.toStdString();
     }
 }
+
+// A row of more cells than a table may have columns keeps the text of every cell: those past
+// the last column go to the last one, in their order, and the document written back reads back
+// the same.
+TEST(RichTextRtf, CellsPastTheColumnBoundKeepTheirText)
+{
+    const int spalten = ReadLimits().maxTableColumns;
+    for (const int zellen : {spalten, spalten + 1, spalten + 2, spalten + 9}) {
+        QByteArray zeile = "\\trowd";
+        QStringList texte;
+        for (int i = 0; i < zellen; ++i)
+            zeile += "\\cellx" + QByteArray::number(100 * (i + 1));
+        zeile += " ";
+        for (int i = 0; i < zellen; ++i) {
+            texte << QStringLiteral("z%1").arg(i);
+            zeile += "\\intbl " + texte.last().toLatin1() + "\\cell ";
+        }
+        Document doc;
+        ASSERT_TRUE(ladeRtf(doc, "{\\rtf1\\ansi " + zeile + "\\row \\pard Ende}").ok) << zellen;
+        const QString text = doc.body().text();
+        qsizetype ab = 0;
+        for (const QString& t : texte) {
+            ab = text.indexOf(t, ab);
+            ASSERT_GE(ab, 0) << zellen << " cells: " << t.toStdString() << " missing";
+        }
+        Document wieder;
+        ASSERT_TRUE(ladeRtf(wieder, rtfOf(doc)).ok);
+        EXPECT_EQ(wieder.body().text(), text) << zellen;
+    }
+}
