@@ -89,7 +89,6 @@ const FensterBeschreibung& ZeugnJBeschreibung()
         d.seitenGroesse = QSize(12000, 9000);
         d.seiteMerken = false;
         d.satzFeld = 0;
-        d.einfuegenFlach = true;
         d.trennenMenue = true;
         d.rechtschreibungAktuellesFeld = true;
         d.tafeln = ZeugnJTafeln(false);

@@ -13,6 +13,7 @@
 #include "platform/ui/Knopf.h"
 #include "reporttext/Textwerk.h"
 #include "platform/richtext/ui/TextControl.h"
+#include "platform/richtext/ui/Zwischenablage.h"
 #include "entry/common/Platzpruefung.h"
 #include "entry/common/Vorschau.h"
 #include "records/dienste/Feldpruefung.h"
@@ -31,7 +32,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -954,34 +954,10 @@ void EingabeFenster::groesseSetzen()
 
 void EingabeFenster::Einfuegen()
 {
-    if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) {
-        box->paste();
-        return;
-    }
-    TextControl* tc = fokusFeld();
-    if (!tc)
-        return;
-    if (!m_logik->beschreibung().einfuegenFlach) {
-        tc->Clip(richtext::clip::Einfuegen);
-        return;
-    }
-    const int p = tc->SelStart();
-    tc->Clip(richtext::clip::Einfuegen);
-    tc->setSelStart(p + 1);
-    if (tc->TabelleAnPosition() != 0) {
-        // A pasted table becomes plain paragraphs: the card's remark box holds no tables.
-        // The field's text is taken directly, so the user's clipboard keeps what was copied.
-        const QString text = tc->text();
-        tc->setText(text);
-        tc->setSelStart(0);
-    }
-    if (tc->LineSpacing() < 100) {
-        const int caret = tc->SelStart();
-        tc->setSelStart(0);
-        tc->setSelLength(-1);
-        tc->setLineSpacing(100);
-        tc->setSelStart(caret);
-    }
+    // Plain text in the formatting of the place, as the clipboard keys paste: no table,
+    // picture or font of another document comes into a remark, and the clipboard keeps what
+    // was copied.
+    PasteText(focusWidget());
 }
 
 void EingabeFenster::TrenndateiPflegen()
@@ -1083,25 +1059,14 @@ void EingabeFenster::menuesAufbauen(QVBoxLayout* haupt)
     };
     connect(undo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Undo(); }));
     connect(redo, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Redo(); }));
-    // Cut keeps the field's formatting on the clipboard; a text box cuts its own selection.
-    auto ausschneiden = [this, fokusFeld] {
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
-            box->cut();
-        else if (TextControl* tc = fokusFeld())
-            tc->Clip(richtext::clip::Ausschneiden);
-    };
-    connect(aus, &QAction::triggered, this, ausschneiden);
-    // Copy puts plain text on the clipboard, so no formatting travels into other fields.
-    connect(kop, &QAction::triggered, this, [this, fokusFeld] {
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
-            box->copy();
-        else if (TextControl* tc = fokusFeld(); tc && tc->SelLength() > 0)
-            QGuiApplication::clipboard()->setText(tc->SelText());
-    });
-    // "Ent&fernen" removes the selection of a remark field and keeps it, formatted, on the
-    // clipboard; in a text box Ctrl+X is the box's own cut.
+    // Cut, copy and paste of the menu are those of the clipboard keys of a remark field
+    // (Bemerkungsfeld): plain text only, so no formatting travels between fields; a text box
+    // cuts, copies and pastes its own selection alike.
+    connect(aus, &QAction::triggered, this, [this] { CutSelection(focusWidget()); });
+    connect(kop, &QAction::triggered, this, [this] { CopySelection(focusWidget()); });
+    // "Ent&fernen" cuts the selection of a remark field; in a text box Ctrl+X is the box's own.
     if (entf)
-        connect(entf, &QAction::triggered, this, mitFeld([](TextControl* tc) { tc->Clip(richtext::clip::Ausschneiden); }));
+        connect(entf, &QAction::triggered, this, mitFeld([](TextControl* tc) { CutSelection(tc); }));
     connect(ein, &QAction::triggered, this, &EingabeFenster::Einfuegen);
     connect(alles, &QAction::triggered, this, mitFeld([](TextControl* tc) {
                 tc->setSelStart(0);
