@@ -33,6 +33,8 @@ struct ZeugnJLayout {
 // of which stays for the line after the last; the lower block's space is bounded by the card.
 constexpr int ObereBemHoechstZeilen = 35;
 constexpr int UntereBemHoechstZeilen = 16;
+// The compulsory-elective rows the report data hold (positions 35-50, four rows of four).
+constexpr int WpflZeilenHoechstens = 4;
 
 // The form's values with the defaults of the form codes, then the school-type rules.
 // schulart trimmed; ausbildungsr the pupil's training direction (AUSBILDUNGSR).

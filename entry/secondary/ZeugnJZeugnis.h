@@ -140,6 +140,14 @@ public:
     QString notenTeil() const;
     void notenTeilErneuern() { m_g.ZeugnisTeile[3] = notenTeil(); }
 
+    // The compulsory-elective rows as the window holds them, and the 16 characters a save
+    // stores for them (each code and grade that shows what the record holds keeps its bytes).
+    std::array<WpflZeile, WpflZeilenHoechstens> wpflZeilen() const;
+    QString wpflZeilenGespeichert() const;
+    // Why `code` cannot be the subject of compulsory-elective row `zeile` (0-3): the fourth
+    // row's code lies on the flags of the record; empty when it can.
+    QString wpflKuerzelFehler(int zeile, const QString& code) const;
+
     // The text of the upper block when it turns into own text: the module texts joined, and
     // " -/-" after them except at a Realschule.
     QString eigenerTextAusListe() const;
