@@ -664,12 +664,14 @@ QString NotenOhneFach(ZeugnisKontext& k)
     const bool eine = ohne.size() == 1;
     const QString noten1 = eine ? u("eine Note") : u("Noten");
     const QString folge = eine ? u(": sie stünde neben keinem Fach") : u(": sie stünden neben keinem Fach");
+    const QString wer = trim(k.g.AktSchueler.text(SchuelerSatz::GESCHLECHT)) == QLatin1String("M") ? u("der Schüler")
+                                                                                                  : u("die Schülerin");
     if (pos < 1)
-        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, der Schüler hat aber %2 auf Platz %3")
-                   .arg(code, noten1, plaetzeText(ohne))
+        return u("der Fächerspiegel „%1“ fehlt in FspSt.DAT, %2 hat aber %3 auf Platz %4")
+                   .arg(code, wer, noten1, plaetzeText(ohne))
                + folge;
-    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, der Schüler hat dort aber %3")
-               .arg(code, plaetzeText(ohne), noten1)
+    return u("der Fächerspiegel „%1“ hat auf Platz %2 kein Fach, %3 hat dort aber %4")
+               .arg(code, plaetzeText(ohne), wer, noten1)
            + folge;
 }
 

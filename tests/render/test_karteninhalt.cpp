@@ -343,7 +343,7 @@ TEST(Karteninhalt, KlassenlaufUeberEinenSchuelerOhneVorlageHinweg)
                                  "Zeugnisvorlage zugeordnet werden (Zeugnisart „E“, Fächerspiegel „000“")))
         << liste.toStdString();
     EXPECT_TRUE(liste.contains(u(", Klasse 8b:\r\n8b Gast, Kim: kein Zeugnis – der Fächerspiegel „X88“ fehlt in FspSt.DAT, "
-                                 "der Schüler hat aber Noten auf Platz 1 bis 11")))
+                                 "die Schülerin hat aber Noten auf Platz 1 bis 11")))
         << liste.toStdString();
     EXPECT_EQ(liste.count(u(": kein Zeugnis")), 2) << liste.toStdString();
 }
