@@ -953,7 +953,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         return ablehnen(QStringLiteral("Die Zentraldatei kann nicht gelesen werden!"));
     const int pos = klassenPlatz(g, klasse);
     if (pos == 0 || klasse.isEmpty()) {
-        msgBox(QStringLiteral("Zentraldatei enhält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
+        msgBox(QStringLiteral("Zentraldatei enthält nicht die Klasse ") + klasse + QStringLiteral(" !") + Crlf
                    + QStringLiteral("Abbruch"),
                TitelSicherung, MsgIcon::Warning);
         return false;

@@ -506,7 +506,7 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
     QStringList text;
     if (teile.art == ArchivNamensTeile::Klasse && !neuerOrdner)
         text = QStringList{
-            QStringLiteral("Ihr gewählter Ordner enhält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
+            QStringLiteral("Ihr gewählter Ordner enthält Daten der Klasse ") + teile.klasse + QStringLiteral("!"),
             QString(),
             QStringLiteral("Die Programmfunktion Zeugnisdaten auf dem eigenen Computer speichern wird in der Regel nur "
                            "einmal je Zeugnistermin zum erstmaligen Einspielen der Grunddaten auf Ihrem Computer gebraucht."),
@@ -516,11 +516,11 @@ static QStringList ueberschreibenText(const ArchivNamensTeile& teile, bool neuer
                            "die Schule mitnehmen“."),
             QString(), QStringLiteral("Wollen Sie wirklich Ihre bereits erfassten Zeugnisdaten überschreiben?")};
     else if (neuerOrdner)
-        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält nicht Daten der Klasse ") + teile.klasse
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enthält nicht Daten der Klasse ") + teile.klasse
                                + QStringLiteral("!"),
                            QStringLiteral("Es wird ein neuer Ordner angelegt!")};
     else
-        text = QStringList{QStringLiteral("Ihr gewählter Ordner enhält bereits Daten!"),
+        text = QStringList{QStringLiteral("Ihr gewählter Ordner enthält bereits Daten!"),
                            QStringLiteral("Sie werden überschrieben!")};
     return text;
 }
@@ -991,7 +991,8 @@ bool DokumenteKopieren(VlGlobal& g, const QString& quelle, const QString& ziel, 
                TitelTransport, MsgIcon::Critical);
         return false;
     }
-    if (!LWBereit(LaufwerkVon(ziel)))
+    // The medium must be there; the folders of the target below it are the copy's to make.
+    if (!LWBereit(u.medium.isEmpty() ? LaufwerkVon(ziel) : u.medium))
         return false;
     if (!QDir().mkpath(ziel) && !QFileInfo(ziel).isDir()) {
         schreibgeschuetzt();

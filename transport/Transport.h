@@ -34,6 +34,9 @@ struct TransportUmgebung {
     // The document copy's progress: the file and the percentage; false cancels the copy.
     std::function<bool(const QString& datei, int prozent)> kopierFortschritt;
     std::function<QDateTime()> jetzt; // empty: the system clock
+    // The medium or folder the user chose for the document copy, which must be there; the
+    // folders below it are made by the copy. Empty: the target's own folder.
+    QString medium;
 };
 
 // --- Names of the loaded data set ---

@@ -235,7 +235,7 @@ TEST_F(Transport, GleicheKlasseWirdGesichertUndErsetzt)
     QString ordner = ziel;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     const MessageRequest frage = dlg->messages().first();
-    EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enhält Daten der Klasse 5a!\r\n\r\n"));
+    EXPECT_TRUE(frage.text.startsWith("Ihr gewählter Ordner enthält Daten der Klasse 5a!\r\n\r\n"));
     EXPECT_EQ(frage.title, QString("Daten hereinlesen"));
     EXPECT_EQ(frage.defaultButton, 2);
     const QString sicherung = tmp.filePath("Daten_J26_1234_5a_030925_1405");
@@ -256,7 +256,7 @@ TEST_F(Transport, AndereKlasseKommtInIhrenEigenenOrdner)
     QString ordner = klasse15;
     ASSERT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Entpackt);
     EXPECT_EQ(dlg->messages().first().text,
-              QString("Ihr gewählter Ordner enhält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
+              QString("Ihr gewählter Ordner enthält nicht Daten der Klasse 5a!\r\nEs wird ein neuer Ordner angelegt!"));
     EXPECT_EQ(ordner, tmp.filePath("Daten_J25_1234_5a")); // the archive's own period
     EXPECT_EQ(stand(klasse15), alt);
     EXPECT_TRUE(QFile::exists(ordner + "/ALDATZ.DAT"));
@@ -313,7 +313,7 @@ TEST_F(Transport, AbgebrochenBleibtAllesWieEsWar)
     const QMap<QString, QByteArray> vorher = stand(tmp.path());
     QString ordner = ziel;
     EXPECT_EQ(DatensatzEntpacken(g, archiv, ordner, u), EntpackErgebnis::Abgebrochen); // Cancel is the default
-    EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enhält bereits Daten!\r\nSie werden überschrieben!"));
+    EXPECT_EQ(dlg->messages().first().text, QString("Ihr gewählter Ordner enthält bereits Daten!\r\nSie werden überschrieben!"));
     EXPECT_EQ(stand(tmp.path()), vorher);
 }
 
@@ -566,6 +566,30 @@ TEST_F(Transport, DokumenteAufDenStick)
     EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), stick + "neu", u));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.pdf"));
     EXPECT_TRUE(dlg->lastMessage().text.contains("Berg.rtf"));
+}
+
+// A plain folder chosen for the documents: the copy makes the folders below it and asks for no
+// disk; a chosen folder that is gone is asked for, and nothing is made in its place.
+TEST_F(Transport, DokumenteInEinenGewoehnlichenOrdner)
+{
+    const QString daten = datensatz("Daten_J26_1234_5a");
+    datei(daten + "Zeugnisdokument_5a/Berg.pdf", "pdf");
+    const QString ordner = tmp.filePath("netz/");
+    QDir().mkpath(ordner);
+    const QString ziel = DokumentZiel(ordner, "J25_1234_5a", DokumentQuelle(g));
+    ASSERT_FALSE(QFileInfo::exists(ordner + "J25_1234_5a"));
+    u.medium = ordner;
+    dlg->clear();
+    ASSERT_TRUE(DokumenteKopieren(g, DokumentQuelle(g), ziel, u));
+    EXPECT_EQ(stand(ziel), stand(DokumentQuelle(g)));
+    ASSERT_EQ(dlg->messages().size(), 1);
+    EXPECT_TRUE(dlg->lastMessage().text.startsWith("PDF-Zeugnisdaten wurden")) << dlg->lastMessage().text.toStdString();
+
+    u.medium = tmp.filePath("weg/");
+    dlg->answerMessage(MsgAnswer::Cancel);
+    EXPECT_FALSE(DokumenteKopieren(g, DokumentQuelle(g), DokumentZiel(u.medium, "J25_1234_5a", DokumentQuelle(g)), u));
+    EXPECT_EQ(dlg->lastMessage().text, QString::fromUtf8("Legen Sie einen Datenträger in ") + u.medium + " ein!");
+    EXPECT_FALSE(QFileInfo::exists(u.medium));
 }
 
 // The documents folders of the coordinator's data set, whose folder name names no class: the
