@@ -7,14 +7,21 @@
 #include "app/MDIZeugn.h"
 #include "app/Programm.h"
 #include "masterdata/Verwendung.h"
+#include "common/Layoutpruefung.h"
+#include "masterdata/ui/F_SchueP.h"
 #include "masterdata/ui/FspStForm.h"
+#include "masterdata/ui/KlLstZ.h"
+#include "platform/dialogs/QtDialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/testing/DemoDatensatz.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 using namespace velto;
@@ -221,7 +228,53 @@ private slots:
         a->trigger();
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    // With VELTO_BILDSCHIRMFOTOS naming a folder: the question as the program shows it over the
+    // subject-table editor, and the pupil editor, saved there as pictures of a 1366x768 screen.
+    void bildschirmfotos()
+    {
+        const QString fotos = qEnvironmentVariable("VELTO_BILDSCHIRMFOTOS");
+        if (fotos.isEmpty())
+            return;
+        ScriptedDialogsGuard d;
+        StammDaten t;
+        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
+        const QString demo = t.tmp.path() + "/demo/Demodaten/";
+        for (const QString& n : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + n, t.daten + n));
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(t.g);
+        MDIZeugn w(t.g);
+        imDialog<FspStForm>([&](FspStForm* f) {
+            QTest::mouseClick(f->FirstButton, Qt::LeftButton);
+            while (f->cFieldData[0]->text().trimmed() != QLatin1String("4RD"))
+                QTest::mouseClick(f->NextButton, Qt::LeftButton);
+            f->grab().save(QDir(fotos).filePath("FspStForm.png"));
+            setDialogs(&qtDialogs());
+            QTimer::singleShot(200, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                box->grab().save(QDir(fotos).filePath("FspStForm_Loeschfrage.png"));
+                QTest::keyClick(box, Qt::Key_Return); // the default: "Nein"
+            });
+            QTest::mouseClick(f->Bef_Loeschen, Qt::LeftButton);
+            setDialogs(&d.dialogs());
+            QCOMPARE(f->cFieldData[0]->text().trimmed(), QStringLiteral("4RD"));
+            QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+        });
+        w.menuEintrag(QStringLiteral("menuZeugnschrFaecherspiegel"))->trigger();
+
+        imDialog<KlLstZ>([&](KlLstZ* b) {
+            imDialog<F_SchueP>([&](F_SchueP* e) {
+                e->grab().save(QDir(fotos).filePath("F_SchueP.png"));
+                imDialog<KlLstZ>([](KlLstZ* b2) { QTest::mouseClick(b2->Abbrechen, Qt::LeftButton); });
+                QTest::mouseClick(e->CloseButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(b->OK, Qt::LeftButton);
+        });
+        w.menuEintrag(QStringLiteral("menuDateiSchueler"))->trigger();
+    }
 };
 
-QTEST_MAIN(TestVerwendung)
+VELTO_QTEST_MAIN_BILDSCHIRM(TestVerwendung, 1366, 768)
 #include "test_verwendung.moc"
