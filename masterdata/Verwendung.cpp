@@ -82,34 +82,37 @@ QStringList schueler(VlGlobal& g, const std::function<bool(const SchuelerSatz&)>
 
 } // namespace
 
+namespace {
+
+// The pupils whose value `wert` is `code`, both compared trimmed, in upper case and with the
+// umlauts folded, as the look-up of the record compares them.
+Verwendung schuelerMitCode(VlGlobal& g, const QString& was, const QString& folge, const QString& code,
+                           const std::function<QString(const SchuelerSatz&)>& wert)
+{
+    Verwendung v;
+    v.was = was;
+    v.folge = folge;
+    const QString schluessel = gefaltet(code);
+    v.wer = schueler(g, [&](const SchuelerSatz& s) { return gefaltet(wert(s)) == schluessel; }, &v.fehler);
+    return v;
+}
+
+} // namespace
+
 Verwendung FaecherspiegelVerwendung(VlGlobal& g, const FspSatz& tabelle)
 {
     const QString code = textwerk::trim(tabelle.text(FspSatz::FSP_SCHLUESSEL));
-    Verwendung v;
-    v.was = QString::fromUtf8("Der Fächerspiegel „%1“").arg(code);
-    v.folge = QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden.");
-    const QString schluessel = gefaltet(code);
-    QString fehler;
-    v.wer = schueler(
-        g,
-        [&](const SchuelerSatz& s) { return gefaltet(s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG)) == schluessel; },
-        &fehler);
-    v.fehler = fehler;
-    return v;
+    return schuelerMitCode(g, QString::fromUtf8("Der Fächerspiegel „%1“").arg(code),
+                           QString::fromUtf8("Ohne ihn können ihre Zeugnisse weder erfasst noch erstellt werden."), code,
+                           [](const SchuelerSatz& s) { return s.zeugnisdaten(SchuelerSatz::Z_FAECHERSPIEG); });
 }
 
 Verwendung FormularVerwendung(VlGlobal& g, const ZFormSatz& formular)
 {
     const QString code = textwerk::trim(formular.text(ZFormSatz::ZF_FORMULARNAME));
-    Verwendung v;
-    v.was = QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code);
-    v.folge = QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden.");
-    const QString schluessel = gefaltet(code);
-    QString fehler;
-    v.wer = schueler(
-        g, [&](const SchuelerSatz& s) { return gefaltet(s.text(SchuelerSatz::FORMULAR)) == schluessel; }, &fehler);
-    v.fehler = fehler;
-    return v;
+    return schuelerMitCode(g, QString::fromUtf8("Die Formularbeschreibung „%1“").arg(code),
+                           QString::fromUtf8("Ohne sie können ihre Zeugnisse nicht erfasst werden."), code,
+                           [](const SchuelerSatz& s) { return s.text(SchuelerSatz::FORMULAR); });
 }
 
 Verwendung FachVerwendung(VlGlobal& g, const FachSatz& fach)

@@ -68,6 +68,18 @@ class TestVerwendung : public QObject {
         t.b.schueler("5b", "Weg", "Wim", "M")->setText(SchuelerSatz::SATZSTATUS, "*");
     }
 
+    // The demo data set as the build writes it, in the test's own folder, loaded, with the
+    // program's windows registered for the main menu.
+    static void demoLaden(StammDaten& t)
+    {
+        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
+        const QString demo = t.tmp.path() + "/demo/Demodaten/";
+        for (const QString& n : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + n, t.daten + n));
+        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
+        ProgrammDiensteEinrichten(t.g);
+    }
+
     static FachSatz fach(const char* code)
     {
         FachSatz f;
@@ -175,12 +187,9 @@ private slots:
     {
         ScriptedDialogsGuard d;
         StammDaten t;
-        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
-        const QString demo = t.tmp.path() + "/demo/Demodaten/";
-        for (const QString& n : QDir(demo).entryList(QDir::Files))
-            QVERIFY(QFile::copy(demo + n, t.daten + n));
-        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
-        ProgrammDiensteEinrichten(t.g);
+        demoLaden(t);
+        if (QTest::currentTestFailed())
+            return;
         MDIZeugn w(t.g);
         const auto datei = [&] {
             QFile f(DateiPfad(t.daten + "FspSt.DAT"));
@@ -238,12 +247,9 @@ private slots:
             return;
         ScriptedDialogsGuard d;
         StammDaten t;
-        QVERIFY(DemoDatensatzAnlegen(t.tmp.path() + "/demo/"));
-        const QString demo = t.tmp.path() + "/demo/Demodaten/";
-        for (const QString& n : QDir(demo).entryList(QDir::Files))
-            QVERIFY(QFile::copy(demo + n, t.daten + n));
-        QCOMPARE(LadeDaten(t.g), LadeErgebnis::Geladen);
-        ProgrammDiensteEinrichten(t.g);
+        demoLaden(t);
+        if (QTest::currentTestFailed())
+            return;
         MDIZeugn w(t.g);
         imDialog<FspStForm>([&](FspStForm* f) {
             QTest::mouseClick(f->FirstButton, Qt::LeftButton);
