@@ -242,7 +242,8 @@ WpflZeile WpflZeileGelesen(const QString& sechzehn, int r)
     return {code.trimmed(), s.mid(4 * r + 3, 1).trimmed()};
 }
 
-QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten)
+QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
+                            bool viertesGetippt)
 {
     const QString alt = sechzehnZeichen(gespeichert);
     QString aus = alt;
@@ -256,8 +257,10 @@ QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZei
                 const int pos = 4 * r + i;
                 if (pos > ViertePos && pos <= ViertePos + 2) {
                     const QChar c = neu.at(i), flagge = alt.at(pos);
-                    // A flag stays: a set one always, an unset "0" where the code has no character.
-                    if (istFlaggenwert(c) || flagge == QLatin1Char('1') || (c == QLatin1Char(' ') && flagge == QLatin1Char('0')))
+                    // A flag stays: a set one always, an unset "0" where the code has no character,
+                    // and every flag byte when no person typed the code.
+                    if (!viertesGetippt || istFlaggenwert(c) || flagge == QLatin1Char('1')
+                        || (c == QLatin1Char(' ') && flagge == QLatin1Char('0')))
                         continue;
                 }
                 aus[pos] = neu.at(i);

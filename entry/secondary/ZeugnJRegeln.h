@@ -97,9 +97,11 @@ WpflZeile WpflZeileGelesen(const QString& sechzehn, int r);
 
 // The 16 characters a save stores: `gespeichert` as the record holds them, `gehalten` the rows
 // as the window holds them. A code or grade that shows what the stored one shows keeps its
-// stored bytes, whatever they are; only what differs is written, and in the fourth row never
-// over a flag.
-QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten);
+// stored bytes, whatever they are; only what differs is written. The fourth row's code goes
+// onto positions 48 and 49 only when a person typed it (`viertesGetippt`; a code the window
+// took from the pupil's course data leaves them to the flags), and never over a set flag.
+QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
+                            bool viertesGetippt);
 
 // Why `code` cannot be the fourth row's subject beside the flags `gespeichert` holds (a set
 // flag under its second or third character, or a "0" or "1" there); empty when it can.

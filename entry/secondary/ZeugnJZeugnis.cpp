@@ -406,7 +406,8 @@ std::array<WpflZeile, WpflZeilenHoechstens> ZeugnJZeugnis::wpflZeilen() const
 
 QString ZeugnJZeugnis::wpflZeilenGespeichert() const
 {
-    return WpflZeilenSpeichern(m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), wpflZeilen());
+    return WpflZeilenSpeichern(m_g.AktSchueler.zeugnisdaten(SchuelerSatz::Z_NOTEN_WPFL), wpflZeilen(),
+                               m_viertesKuerzelGetippt);
 }
 
 QString ZeugnJZeugnis::wpflKuerzelFehler(int zeile, const QString& code) const

@@ -205,6 +205,7 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
         const char* code; // its code and grade as the window holds them
         const char* note;
         const char* danach;
+        bool getippt = true;
     };
     const Fall faelle[] = {
         {"nothing changed", "Ku 2 AB.NT 5", -1, "", "", "Ku 2 AB.NT 5    "},
@@ -224,6 +225,9 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
         // ... but never over a set flag, nor a 0 or 1 of its own there.
         {"row 4 beside a set flag", "             1  ", 3, "NT", "2", "            N1 2"},
         {"row 4 digit", "                ", 3, "X1", "2", "            X  2"},
+        // A code the window took from the course data (no person typed it): the flag bytes stay.
+        {"row 4 not typed", "            N005", 3, "NT", "5", "            N005", false},
+        {"row 4 not typed, blanks", "                ", 3, "NT", "2", "            N  2", false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -233,7 +237,7 @@ TEST(ZeugnJRegeln, ElectiveRowsSavedOnlyWhereChanged)
             gehalten[size_t(r)] = WpflZeileGelesen(alt, r);
         if (f.zeile >= 0)
             gehalten[size_t(f.zeile)] = {QString::fromLatin1(f.code), QString::fromLatin1(f.note)};
-        EXPECT_EQ(WpflZeilenSpeichern(alt, gehalten), QString::fromLatin1(f.danach));
+        EXPECT_EQ(WpflZeilenSpeichern(alt, gehalten, f.getippt), QString::fromLatin1(f.danach));
     }
 }
 

@@ -402,6 +402,7 @@ TEST_F(ZeugnJFixture, ElectiveRowsShownAndOnlyTheEditedOneSaved)
                 // Row r edited as the window stores it: a code and a grade.
                 g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r)] = QStringLiteral("Ch ");
                 g.MaskenWerte[size_t(zj::ErsteWpfl + 2 * r + 1)] = QStringLiteral("4");
+                zj.wpflKuerzelGetippt(r);
                 ZeugnJZeugnis::Eingaben e;
                 e.editBemrkg2 = false;
                 QString fehler;

@@ -841,6 +841,8 @@ bool ZeugnJFenster::kursSetzen(QLineEdit* name, QLineEdit* note, int feld, const
     }
     QString& bestaetigt = m_g.MaskenWerte[size_t(feld)];
     bestaetigt = code.leftJustified(3, QLatin1Char(' '), true);
+    if (wpfl)
+        logik().wpflKuerzelGetippt((feld - zj::ErsteWpfl) / 2);
     name->setText(code.trimmed());
     if (code.trimmed().isEmpty() && note) {
         note->clear();
