@@ -25,6 +25,7 @@ const QSet<QString>& namen()
         n.insert(QStringLiteral("pclass"));       // the print settings
         n.insert(QStringLiteral("rueckspl.txt")); // the archives read back into this data set
         n.insert(QStringLiteral("auszug.sum"));   // the checksums a class went out with
+        n.insert(QStringLiteral("auszuege.txt")); // the class exports this data set recorded
         return n;
     }();
     return liste;

@@ -8,9 +8,9 @@
 
 namespace velto {
 
-// True for a file of a data set: a record file or index, the print settings, the list of the
-// archives read back, a remark file by the form of its name. A bare name (no folder part),
-// matched whatever its case.
+// True for a file of a data set: a record file or index, the print settings, the lists of the
+// archives read back and of the class exports, the checksums a class went out with, a remark
+// file by the form of its name. A bare name (no folder part), matched whatever its case.
 bool IstDatensatzDatei(const QString& dateiName);
 
 // True for a name of the remark files' form (kind "_" class "_" list position "_" family

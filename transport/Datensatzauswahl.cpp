@@ -8,6 +8,7 @@
 #include "records/dienste/Zeiger.h"
 #include "reporttext/Bempers.h"
 #include "shell/Datensatzdateien.h"
+#include "transport/Klassenauszug.h"
 #include "transport/Klasseneinlesen.h"
 #include "transport/Schuelerstand.h"
 
@@ -65,6 +66,8 @@ ZipGrenze grenzeNach(const QHash<QString, quint64>& groessen, int schueler, cons
         return {DruckEinstHoechstGroesse, QStringLiteral("16 Zeilen Druckeinstellungen")};
     if (ist(QStringLiteral("RUECKSPL.TXT")))
         return {quint64(RueckspielHoechstGroesse), QStringLiteral("die Liste der eingelesenen Archive")};
+    if (ist(QString::fromLatin1(AuszugVermerkDatei)))
+        return {quint64(AuszugVermerkHoechstGroesse), QStringLiteral("die Liste der ausgegebenen Klassen")};
     if (ist(QString::fromLatin1(AuszugStandDatei)))
         return {quint64(AuszugStandHoechstGroesse(schueler)),
                 QStringLiteral("eine Prüfsummenzeile für jeden der %1 Schüler").arg(schueler)};

@@ -1,6 +1,7 @@
 #include "transport/Klassenauszug.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/Austausch.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
@@ -125,23 +126,33 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
 
     a.dateien << qMakePair(QStringLiteral("KLAVERN.PNT"), e.roh()) << qMakePair(QStringLiteral("KLALISTN.PNT"), k.roh())
               << qMakePair(QStringLiteral("DZSN.DAT"), schueler) << qMakePair(QStringLiteral("DZSN.PNT"), index);
+    a.klasse = q.klasse.trimmed();
     if (q.empfangenerStand) {
         // A data set that came with its class carries what the class went out with: the
         // laptop's own state is what came back, not what went out.
         if (!q.empfangenerStand->isEmpty())
-            a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), *q.empfangenerStand);
+            a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), AuszugWeitergeben(*q.empfangenerStand));
     } else if (!q.ordner.isEmpty()) {
+        // The states of its own pupils, under a new id that the data set records as it hands
+        // them out: a copy of this folder exporting the class makes another id, which this data
+        // set never recorded.
         const Bemerkungsverzeichnis dateien(q.ordner);
         const Schuelersicht sicht(q.ordner, q.bausteine);
-        QStringList stand;
+        QList<QByteArray> stand;
         for (int j = 1; j <= anzahl; ++j) {
             const QByteArray satz = schueler.mid(qsizetype(j - 1) * SchuelerSatz::Laenge, SchuelerSatz::Laenge);
             SchuelerSatz s;
             s.setRoh(satz);
             stand << AuszugStandZeile(s.zahl(SchuelerSatz::SCHUELERNR),
-                                      SchuelerStandVon(SchuelerAnsichtBilden(satz, q.zeilen, dateien, q.klasse, j, sicht)));
+                                      SchuelerStandVon(SchuelerAnsichtBilden(satz, q.zeilen, dateien, q.klasse, j, sicht)))
+                         .toLatin1();
         }
-        a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), TextZeilen(stand));
+        a.kennung = NeueAuszugKennung();
+        a.standAbdruck = AuszugZeilenAbdruck(stand);
+        QByteArray datei = AuszugKopfZeile(a.kennung, AuszugHerkunft::Eigen).toLatin1() + "\r\n";
+        for (const QByteArray& z : std::as_const(stand))
+            datei += z + "\r\n";
+        a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), datei);
     }
 
     // The files of the data folder, found whatever the case of their names.
@@ -249,6 +260,91 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
     if (fehlend)
         *fehlend = fehlt;
     return fehlt.isEmpty();
+}
+
+// --- The exports a data set made ---
+
+namespace {
+
+constexpr int AuszugVermerkZeilen = 2000; // the newest lines kept
+const QString AuszugVermerkDatum = QStringLiteral("dd.MM.yyyy HH:mm");
+
+QString vermerkPfad(const QString& datPfad) { return DateiImOrdner(MitSchraegstrich(datPfad), QString::fromLatin1(AuszugVermerkDatei)); }
+
+// The list's lines; none when there is no list. A list that is there but cannot be read gives
+// none, with *fehler: it is then kept as it is, never replaced by what is known.
+QStringList vermerkZeilen(const QString& datPfad, QString* fehler)
+{
+    const QString pfad = vermerkPfad(datPfad);
+    const QFileInfo fi(pfad);
+    if (!fi.exists() && !fi.isSymLink())
+        return {};
+    QByteArray inhalt;
+    if (!fi.isFile()) {
+        *fehler = QStringLiteral("sie ist keine Datei");
+    } else if (fi.size() > AuszugVermerkHoechstGroesse) {
+        *fehler = QStringLiteral("sie ist länger, als das Programm sie schreibt");
+    } else {
+        QFile f(pfad);
+        if (f.open(QIODevice::ReadOnly))
+            inhalt = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            *fehler = f.errorString();
+    }
+    return fehler->isEmpty() ? TextZeilenLesen(inhalt) : QStringList();
+}
+
+} // namespace
+
+bool KlassenAuszugVermerken(VlGlobal& g, const KlassenAuszug& a, const QDateTime& wann, QString* fehler)
+{
+    if (a.kennung.isEmpty())
+        return true;
+    QString grund;
+    const Schreibsperre sperre(g);
+    if (!sperre) {
+        *fehler = QStringLiteral("Die Schreibsperre des Datenordners ist nicht zu bekommen.");
+        return false;
+    }
+    QStringList liste = vermerkZeilen(g.DatPfad, &grund);
+    if (!grund.isEmpty()) {
+        *fehler = QStringLiteral("Die Liste der ausgegebenen Klassen ") + vermerkPfad(g.DatPfad)
+                  + QStringLiteral(" kann nicht gelesen werden (") + grund + QStringLiteral(").");
+        return false;
+    }
+    liste << QString::fromLatin1(a.kennung + ';' + a.standAbdruck + ';') + wann.toString(AuszugVermerkDatum)
+                 + QLatin1Char(';') + a.klasse;
+    DateiAustausch aenderung(nullptr, QStringLiteral("Ausgabe der Klasse ") + a.klasse);
+    aenderung.setOrdner(g.DatPfad);
+    aenderung.ersetzen(vermerkPfad(g.DatPfad), TextZeilen(liste.mid(std::max<qsizetype>(0, liste.size() - AuszugVermerkZeilen))));
+    if (!aenderung.ausfuehren(&grund)) {
+        *fehler = grund;
+        return false;
+    }
+    aenderung.abschliessen();
+    return true;
+}
+
+std::optional<AuszugVermerk> AuszugVermerkSuchen(const QString& datPfad, const QByteArray& kennung, QString* fehler)
+{
+    QString grund;
+    const QStringList zeilen = vermerkZeilen(datPfad, &grund);
+    if (!grund.isEmpty()) {
+        if (fehler)
+            *fehler = grund;
+        return std::nullopt;
+    }
+    if (kennung.isEmpty())
+        return std::nullopt;
+    for (const QString& zeile : zeilen) {
+        // The class, last, may hold a ";" itself.
+        const QStringList teile = zeile.split(QLatin1Char(';'));
+        if (teile.size() < 4 || teile[0].toLatin1() != kennung)
+            continue;
+        return AuszugVermerk{teile.mid(3).join(QLatin1Char(';')), teile[1].toLatin1(),
+                             QDateTime::fromString(teile[2], AuszugVermerkDatum)};
+    }
+    return std::nullopt;
 }
 
 // --- Network folders ---
@@ -382,6 +478,19 @@ bool auszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QStri
     return false;
 }
 
+// Records what goes out before it leaves the program, so that no class data set is out whose
+// starting state the data set did not record; told when it cannot be.
+bool vermerken(VlGlobal& g, const KlassenAuszug& a, const TransportUmgebung& u)
+{
+    QString fehler;
+    if (KlassenAuszugVermerken(g, a, jetzt(u), &fehler))
+        return true;
+    msgBox(QStringLiteral("Die Ausgabe der Klasse ") + a.klasse + QStringLiteral(" kann im Datenordner nicht vermerkt werden!")
+               + Crlf + fehler + Crlf + QStringLiteral("Die Klasse wurde nicht ausgegeben."),
+           TitelSicherung, MsgIcon::Critical);
+    return false;
+}
+
 QFileInfoList datenDateien(const QString& ordner)
 {
     QFileInfoList out;
@@ -426,6 +535,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
     neu.schueler = a.schuelerAnzahl;
     neu.stand = jetzt(u);
     if (!ArchivErsetzenErlaubt(pfad, neu))
+        return false;
+    if (!vermerken(g, a, u))
         return false;
     QStringList dateien;
     quint64 groesse = 0;
@@ -491,6 +602,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
     }
     // What the teacher has there goes only after a question, and into a dated copy first.
     const QFileInfoList alt = datenDateien(ordner);
+    bool vermerkt = false;
     if (!alt.isEmpty()) {
         const QString sicherung = SicherungsOrdnerFuer(ordner, jetzt(u));
         if (msgBox(QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" enthält bereits Daten (") + QString::number(alt.size())
@@ -508,6 +620,9 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
                    TitelVelto, MsgIcon::Critical);
             return false;
         }
+        if (!vermerken(g, a, u))
+            return false;
+        vermerkt = true;
         QStringList bleiben;
         for (const QFileInfo& fi : alt)
             if (!fs.entfernen(fi.absoluteFilePath()))
@@ -519,7 +634,7 @@ bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const T
             return false;
         }
     }
-    if (!auszugSchreiben(g.DatPfad, a, MitSchraegstrich(ordner)))
+    if ((!vermerkt && !vermerken(g, a, u)) || !auszugSchreiben(g.DatPfad, a, MitSchraegstrich(ordner)))
         return false;
     msgBox(QStringLiteral("Zeugnisdaten wurden zur Weitergabe an Klassenleiter") + Crlf + QStringLiteral(" nach: ")
                + MitSchraegstrich(ordner) + QStringLiteral(" kopiert."),

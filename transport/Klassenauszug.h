@@ -10,6 +10,7 @@
 #include "transport/Schuelerstand.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -52,13 +53,23 @@ struct KlassenQuelle {
 // --- What each pupil went out with ---
 //
 // The class data set carries, in AuszugStandDatei (transport/Schuelerstand.h), the state each
-// pupil went out with, so that the read-back can tell which side changed him. Only the central
-// data set writes it: a data set that came from a class archive carries the file it received.
+// pupil went out with, so that the read-back can tell which side changed him. A data set that
+// came from a class archive hands on the file it received; any other determines the states
+// from its own pupils, under a new export id, and records in its data folder what went out
+// (AuszugVermerkDatei). A read-back takes a starting state only from such a record of its own
+// data set: a copy of the data folder, another data set or an older program that exports the
+// class records nothing there, so its starting state is not known.
 
 struct KlassenAuszug {
     // Files made for the class: KLAVERN.PNT, KLALISTN.PNT, DZSN.DAT, DZSN.PNT, ALDATZ.DAT and,
     // from a data folder, AuszugStandDatei (new, or as received).
     QList<QPair<QString, QByteArray>> dateien;
+    // The class (trimmed), and, when the pupils' states were determined here, the export's id
+    // and the checksum of the pupils' lines (AuszugZeilenAbdruck); both empty when the data set
+    // hands on those it received, or has none.
+    QString klasse;
+    QByteArray kennung;
+    QByteArray standAbdruck;
     // Files of the data folder copied whole (names as found): the other master files and the
     // class's remark files.
     QStringList kopien;
@@ -79,6 +90,30 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 // copies from datPfad. The names of the files that could not be written go to *fehlend.
 bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel,
                             QStringList* fehlend);
+
+// --- The exports a data set made (AuszugVermerkDatei in its data folder) ---
+//
+// One line per export whose pupils' states the data set determined itself: export id ";"
+// checksum of the pupils' lines ";" date ";" class. It lives with the data it describes (so a
+// backup brings it back, and a copy of the folder holds the same records, never the copy's own
+// exports), never goes into a class data set, and keeps its newest lines.
+inline constexpr const char* AuszugVermerkDatei = "AUSZUEGE.TXT";
+inline constexpr qint64 AuszugVermerkHoechstGroesse = 1 << 20;
+
+struct AuszugVermerk {
+    QString klasse;
+    QByteArray abdruck;
+    QDateTime wann;
+};
+
+// Records the export `a` in g's data folder, under the write lock and through the folder's
+// journal; nothing to record (true) when the data set hands on the states it received. False,
+// with *fehler, when it could not be recorded (the list cannot be read, or not written).
+bool KlassenAuszugVermerken(VlGlobal& g, const KlassenAuszug& a, const QDateTime& wann, QString* fehler);
+
+// What the data folder `datPfad` recorded of the export `kennung`; nothing when it recorded
+// none, or, with *fehler saying why, when its list cannot be read.
+std::optional<AuszugVermerk> AuszugVermerkSuchen(const QString& datPfad, const QByteArray& kennung, QString* fehler);
 
 // --- The network folders of the classes (TcNetzSB.TXT in the program folder) ---
 

@@ -190,7 +190,7 @@ struct Schuelerplan {
 
 struct Seitenwahl {
     QList<Schuelerplan> plaene; // per pair
-    bool ohneStand = false;     // read on without usable checksums of the export
+    bool ohneStand = false;     // without a starting state this data set recorded
 };
 
 // The returned records put into the central pupil file.
@@ -238,11 +238,16 @@ Uebernahme schuelerUebernehmen(const QList<Paar>& paare, const QList<Schuelerpla
     return u;
 }
 
-// The export's checksums as the returned data set brings them, for every pair; nothing, with
-// `grund` for the user, when they are missing, larger than the class's pupils can need (then
-// the archive read-back has left them unpacked, `ausgelassen`), damaged or lacking a pupil.
-std::optional<QHash<qint32, SchuelerStand>> auszugStand(const QString& quelle, int schueler, const QStringList& ausgelassen,
-                                                        const QList<Paar>& paare, QString& grund)
+// The export's checksums as the returned data set brings them, for every pair, when their
+// starting state is one this data set recorded: the export they name is one it made of this
+// class, and they are the checksums it recorded of it. Nothing, with `grund` for the user, when
+// they are missing, larger than the class's pupils can need (then the archive read-back has left
+// them unpacked, `ausgelassen`), damaged, lacking a pupil, or of a starting state this data set
+// did not record (a class handed out by a copy of its data folder, by another data set, or by
+// an older program).
+std::optional<QHash<qint32, SchuelerStand>> auszugStand(const VlGlobal& g, const QString& quelle, const QString& klasse,
+                                                        int schueler, const QStringList& ausgelassen, const QList<Paar>& paare,
+                                                        QString& grund)
 {
     const QString name = QString::fromLatin1(AuszugStandDatei);
     if (ausgelassen.contains(name, Qt::CaseInsensitive)) {
@@ -253,7 +258,7 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const QString& quelle, i
     }
     const QString pfad = DateiImOrdner(MitSchraegstrich(quelle), name);
     if (!QFileInfo(pfad).isFile()) {
-        grund = QStringLiteral("sie fehlt; die Klasse wurde von einer älteren Programmversion ausgegeben");
+        grund = QStringLiteral("sie fehlt");
         return std::nullopt;
     }
     QFile f(pfad);
@@ -261,18 +266,50 @@ std::optional<QHash<qint32, SchuelerStand>> auszugStand(const QString& quelle, i
         grund = f.errorString();
         return std::nullopt;
     }
-    std::optional<QHash<qint32, SchuelerStand>> stand = AuszugStandLesen(f, schueler, &grund);
+    std::optional<AuszugStand> stand = AuszugLesen(f, schueler, &grund);
     if (f.error() != QFileDevice::NoError) {
         grund = f.errorString();
         return std::nullopt;
     }
+    if (!stand)
+        return std::nullopt;
+    if (stand->kennung.isEmpty()) {
+        grund = QStringLiteral("sie nennt keine Ausgabe, deren Ausgangsstand diese Zentraldatei vermerkt hat");
+        return std::nullopt;
+    }
+    QString listeFehler;
+    const std::optional<AuszugVermerk> vermerk = AuszugVermerkSuchen(g.DatPfad, stand->kennung, &listeFehler);
+    if (!listeFehler.isEmpty()) {
+        grund = QStringLiteral("die Liste der Ausgaben dieser Zentraldatei ")
+                + DateiImOrdner(MitSchraegstrich(g.DatPfad), QString::fromLatin1(AuszugVermerkDatei))
+                + QStringLiteral(" kann nicht gelesen werden (") + listeFehler + QStringLiteral(")");
+        return std::nullopt;
+    }
+    if (!vermerk) {
+        grund = QStringLiteral("diese Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt");
+        if (stand->herkunft == AuszugHerkunft::Eigen)
+            grund += QStringLiteral("; geschrieben hat sie ein Datenbestand, der keine mit der Klasse erhaltenen Prüfsummen "
+                                    "hatte");
+        return std::nullopt;
+    }
+    if (vermerk->klasse != klasse) {
+        grund = QStringLiteral("diese Zentraldatei hat die Ausgabe, die sie nennt, für die Klasse ") + vermerk->klasse
+                + QStringLiteral(" vermerkt");
+        return std::nullopt;
+    }
+    if (vermerk->abdruck != stand->abdruck) {
+        grund = QStringLiteral("ihre Prüfsummen sind nicht die, die diese Zentraldatei bei der Ausgabe")
+                + (vermerk->wann.isValid() ? vermerk->wann.toString(QStringLiteral(" 'am' dd.MM.yyyy 'um' HH:mm 'Uhr'")) : QString())
+                + QStringLiteral(" vermerkt hat");
+        return std::nullopt;
+    }
     for (const Paar& p : paare) {
-        if (stand && !stand->contains(p.z.zahl(SchuelerSatz::SCHUELERNR))) {
+        if (!stand->schueler.contains(p.z.zahl(SchuelerSatz::SCHUELERNR))) {
             grund = QStringLiteral("sie enthält keine Zeile für ") + velto::name(p.z);
             return std::nullopt;
         }
     }
-    return stand;
+    return std::move(stand->schueler);
 }
 
 // What the user is told when a question or warning was cancelled.
@@ -280,34 +317,6 @@ void abgebrochenMelden(const QString& klasse)
 {
     msgBox(QStringLiteral("Das Einlesen der Klasse ") + klasse + QStringLiteral(" wurde abgebrochen.") + Crlf + NichtsEingelesen,
            TitelSicherung, MsgIcon::Information);
-}
-
-// Without usable checksums of the export: the user reads on (each pupil whose two versions show
-// differently whole from the teacher's data, the central one kept in the backup folder) or
-// cancels, which is the default. `abweichend` names those pupils.
-bool ohneStandEinlesen(const QString& klasse, const QString& grund, const QStringList& abweichend, const QString& sicherung)
-{
-    MessageRequest frage;
-    frage.title = TitelSicherung;
-    frage.icon = MsgIcon::Warning;
-    frage.text = QStringLiteral("Die zurückgegebenen Zeugnisdaten der Klasse ") + klasse
-                 + QStringLiteral(" enthalten keine brauchbaren Prüfsummen der ausgegebenen Schüler (")
-                 + QString::fromLatin1(AuszugStandDatei) + QStringLiteral(": ") + grund + QStringLiteral(").") + Crlf
-                 + QStringLiteral("Was seit der Ausgabe in der Zentraldatei an diesen Schülern geändert wurde, ist ohne sie "
-                                  "nicht zu erkennen.")
-                 + Crlf + Crlf
-                 + QStringLiteral("In der Zentraldatei anders als in den zurückgegebenen Daten: ") + abweichend.join(QStringLiteral("; "))
-                 + Crlf + Crlf
-                 + QStringLiteral("Werden die Daten trotzdem eingelesen, werden diese Schüler ganz aus den zurückgegebenen Daten "
-                                  "genommen: Schülerdaten, Bemerkungsdateien und persönliche Bemerkungszeilen. Ihre bisherigen "
-                                  "Daten der Zentraldatei bleiben im Ordner ")
-                 + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf
-                 + Crlf
-                 + QStringLiteral("Sollen die Daten trotzdem eingelesen werden?");
-    frage.buttons = MsgButtons::OkCancel;
-    frage.captions = {QStringLiteral("Einlesen"), QStringLiteral("Abbrechen")};
-    frage.defaultButton = 2;
-    return dialogs().message(frage) == MsgAnswer::Ok;
 }
 
 // A part's value on one side as the user sees it: a remark file by its plain text, each value
@@ -336,28 +345,62 @@ QString teileText(const TeilNamen& namen, const QStringList& schluessel, const S
     return namen.namen(schluessel, s).join(QStringLiteral(", "));
 }
 
-// The question for one pupil both sides changed in the same parts: each such part with both
-// values, and which version is to hold for them. Yes: the teacher's, No: the central, Cancel
-// (the default): nothing is read. The changes only one side made come in either way.
-MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const Schuelerplan& plan, const TeilNamen& namen, int nr,
-                            int von, const QString& sicherung)
+// The lines of a question naming each part asked about with both values, a part's name once;
+// beyond what a box on the screen holds, the rest by their names.
+QStringList unterschiedeZeilen(const Paar& p, const Schuelerplan& plan, const TeilNamen& namen)
 {
-    QStringList felder;
+    constexpr int Hoechstens = 16;
+    QStringList felder, weitere;
     QSet<QString> genannt;
     for (const QString& k : plan.gefragt) {
         const QString n = namen.name(k, p.z);
         if (genannt.contains(n))
             continue;
         genannt.insert(n);
-        felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
-                      + wertText(plan.rueck, k);
+        if (felder.size() < Hoechstens)
+            felder << n + QStringLiteral(": Zentraldatei ") + wertText(plan.zent, k) + QStringLiteral(", Klassenleiter ")
+                          + wertText(plan.rueck, k);
+        else
+            weitere << n;
     }
+    if (!weitere.isEmpty())
+        felder << QStringLiteral("und %1 weitere: ").arg(weitere.size()) + weitere.join(QStringLiteral(", "));
+    return felder;
+}
+
+// The question's buttons: Yes the teacher's version, No the central one, Cancel (the default)
+// reads nothing.
+MsgAnswer fassungFragen(MsgIcon icon, const QString& text)
+{
+    MessageRequest frage;
+    frage.title = TitelSicherung;
+    frage.icon = icon;
+    frage.text = text;
+    frage.buttons = MsgButtons::YesNoCancel;
+    frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
+                      QStringLiteral("Abbrechen")};
+    frage.defaultButton = 3;
+    return dialogs().message(frage);
+}
+
+QString sicherungText(const QString& sicherung)
+{
+    return QStringLiteral("Eine ersetzte Fassung der Zentraldatei bleibt im Ordner ") + QFileInfo(QDir::cleanPath(sicherung)).fileName()
+           + QStringLiteral(" des Datenordners erhalten.");
+}
+
+// The question for one pupil both sides changed in the same parts: each such part with both
+// values, and which version is to hold for them. The changes only one side made come in
+// either way.
+MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const Schuelerplan& plan, const TeilNamen& namen, int nr,
+                            int von, const QString& sicherung)
+{
     QString text = QStringLiteral("Schüler %1 von %2, die nach der Ausgabe der Klasse %3 vom Klassenleiter und in der "
                                   "Zentraldatei verschieden geändert wurden:")
                        .arg(nr)
                        .arg(von)
                        .arg(klasse)
-                   + Crlf + name(p.z) + Crlf + Crlf + felder.join(Crlf) + Crlf;
+                   + Crlf + name(p.z) + Crlf + Crlf + unterschiedeZeilen(p, plan, namen).join(Crlf) + Crlf;
     if (plan.z.gruppeStrittig)
         text += Crlf + QStringLiteral("Noten gelten nur mit ihrem Fächerspiegel und ihrer Zeugnisart: sie kommen zusammen von "
                                       "einer Seite.");
@@ -371,37 +414,49 @@ MsgAnswer beideSeitenFragen(const QString& klasse, const Paar& p, const Schueler
         text += Crlf + QStringLiteral("Was nur eine Seite geändert hat, wird auf jeden Fall übernommen (") + nur.join(QStringLiteral("; "))
                 + QStringLiteral(").");
     }
-    text += Crlf + QStringLiteral("Eine ersetzte Fassung der Zentraldatei bleibt im Ordner ")
-            + QFileInfo(QDir::cleanPath(sicherung)).fileName() + QStringLiteral(" des Datenordners erhalten.") + Crlf + Crlf
+    text += Crlf + sicherungText(sicherung) + Crlf + Crlf
             + QStringLiteral("Welche Fassung soll für %1 bei diesen Angaben gelten?").arg(name(p.z));
-    MessageRequest frage;
-    frage.title = TitelSicherung;
-    frage.icon = MsgIcon::Question;
-    frage.text = text;
-    frage.buttons = MsgButtons::YesNoCancel;
-    frage.captions = {QStringLiteral("Fassung des Klassenleiters"), QStringLiteral("Fassung der Zentraldatei"),
-                      QStringLiteral("Abbrechen")};
-    frage.defaultButton = 3;
-    return dialogs().message(frage);
+    return fassungFragen(MsgIcon::Question, text);
+}
+
+// The warning for one pupil whose two versions differ when the starting state of the returned
+// data is not known (`grund`, why): no side can be told unchanged, so nothing is taken or kept
+// on a guess. It names each part that differs with both values; the version chosen holds for
+// the pupil whole (record, remark files, personal remark lines).
+MsgAnswer ohneStandFragen(const QString& klasse, const QString& grund, const Paar& p, const Schuelerplan& plan,
+                          const TeilNamen& namen, int nr, int von, const QString& sicherung)
+{
+    const QString text =
+        QStringLiteral("Für die zurückgegebenen Zeugnisdaten der Klasse ") + klasse
+        + QStringLiteral(" ist nicht bekannt, mit welchem Stand die Schüler ausgegeben wurden (")
+        + QString::fromLatin1(AuszugStandDatei) + QStringLiteral(": ") + grund + QStringLiteral(").") + Crlf
+        + QStringLiteral("Welche Seite seit der Ausgabe etwas geändert hat, ist daher nicht zu erkennen.") + Crlf + Crlf
+        + QStringLiteral("Schüler %1 von %2, die in der Zentraldatei anders sind als in den zurückgegebenen Daten:").arg(nr).arg(von)
+        + Crlf + name(p.z) + Crlf + Crlf + unterschiedeZeilen(p, plan, namen).join(Crlf) + Crlf + Crlf
+        + QStringLiteral("Die gewählte Fassung gilt für den ganzen Schüler: Schülerdaten, Bemerkungsdateien und persönliche "
+                         "Bemerkungszeilen.")
+        + Crlf + sicherungText(sicherung) + Crlf + Crlf + QStringLiteral("Welche Fassung soll für %1 gelten?").arg(name(p.z));
+    return fassungFragen(MsgIcon::Warning, text);
 }
 
 // Which side each part of each pupil comes from, by three states: what he went out with (the
 // export's checksums), the central data set now, and what came back, each as a person sees it.
 // Parts shown alike: nothing to do. Changed on one side only: that side, without a question.
 // Changed on both to different values: the user is asked, pupil by pupil, naming each such
-// part with both values. Without usable checksums the user may read on, every part the two
-// sides show differently then the teacher's (no question when none differs). False when the
-// user cancelled; nothing is written then.
-bool seitenWaehlen(const QString& quelle, const QString& klasse, int schueler, const QStringList& ausgelassen,
-                   const QList<Paar>& paare, const QByteArray& zentZeilen, const QByteArray& rueckZeilen,
-                   const Bemerkungsverzeichnis& zentDateien, const Bemerkungsverzeichnis& rueckDateien,
-                   const Schuelersicht& zentSicht, const Schuelersicht& rueckSicht, const QString& sicherung,
-                   Seitenwahl& wahl)
+// part with both values. Without a starting state this data set recorded, no side can be told
+// unchanged: each pupil whose versions differ is asked about, naming what differs with both
+// values, and comes whole from the side chosen. False when the user cancelled; nothing is
+// written then.
+bool seitenWaehlen(const VlGlobal& g, const QString& quelle, const QString& klasse, int schueler,
+                   const QStringList& ausgelassen, const QList<Paar>& paare, const QByteArray& zentZeilen,
+                   const QByteArray& rueckZeilen, const Bemerkungsverzeichnis& zentDateien,
+                   const Bemerkungsverzeichnis& rueckDateien, const Schuelersicht& zentSicht,
+                   const Schuelersicht& rueckSicht, const QString& sicherung, Seitenwahl& wahl)
 {
     QString grund;
-    const std::optional<QHash<qint32, SchuelerStand>> stand = auszugStand(quelle, schueler, ausgelassen, paare, grund);
+    const std::optional<QHash<qint32, SchuelerStand>> stand = auszugStand(g, quelle, klasse, schueler, ausgelassen, paare, grund);
+    wahl.ohneStand = !stand;
     QList<int> strittig;
-    QStringList abweichend;
     for (int i = 0; i < paare.size(); ++i) {
         const Paar& p = paare.at(i);
         Schuelerplan plan;
@@ -416,28 +471,22 @@ bool seitenWaehlen(const QString& quelle, const QString& klasse, int schueler, c
                 rueckBytes = SchuelerStandNachBytes(p.r.roh(), rueckZeilen, rueckDateien, klasse, p.platz);
             }
             plan.z = ZusammenfuehrungPlanen(TeileVergleichen(plan.zent, plan.rueck, aus, zentBytes ? &*zentBytes : nullptr,
-                                                             rueckBytes ? &*rueckBytes : nullptr));
+                                                             rueckBytes ? &*rueckBytes : nullptr),
+                                            p.z, p.r);
             if (!plan.z.strittig.isEmpty())
                 strittig << i;
             else
                 plan.zent = plan.rueck = {};
-            abweichend << name(p.z);
         }
         wahl.plaene << plan;
-    }
-    // Without the checksums the user decides first, unless both sides are alike throughout.
-    if (!stand && !abweichend.isEmpty()) {
-        if (!ohneStandEinlesen(klasse, grund, abweichend, sicherung)) {
-            abgebrochenMelden(klasse);
-            return false;
-        }
-        wahl.ohneStand = true;
     }
     const TeilNamen namen(zentSicht);
     for (int k = 0; k < strittig.size(); ++k) {
         Schuelerplan& plan = wahl.plaene[strittig.at(k)];
+        const Paar& p = paare.at(strittig.at(k));
         plan.gefragt = namen.ordnen(plan.z.strittig);
-        const MsgAnswer a = beideSeitenFragen(klasse, paare.at(strittig.at(k)), plan, namen, k + 1, int(strittig.size()), sicherung);
+        const MsgAnswer a = stand ? beideSeitenFragen(klasse, p, plan, namen, k + 1, int(strittig.size()), sicherung)
+                                  : ohneStandFragen(klasse, grund, p, plan, namen, k + 1, int(strittig.size()), sicherung);
         if (a != MsgAnswer::Yes && a != MsgAnswer::No) {
             abgebrochenMelden(klasse);
             return false;
@@ -516,13 +565,19 @@ QStringList fremdeBemerkungen(const QString& quelle, const QString& klasse, cons
 void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seitenwahl& w, const TeilNamen& namen,
                     const QString& sicherung)
 {
-    QStringList lehrer, zentrale, beide;
+    QStringList lehrer, zentrale, beide, lehrerGewaehlt, zentraleGewaehlt;
     int unveraendert = 0;
     for (int i = 0; i < paare.size(); ++i) {
         const Schuelerplan& plan = w.plaene.at(i);
         const SchuelerSatz& s = paare.at(i).z;
         if (plan.unveraendert) {
             ++unveraendert;
+            continue;
+        }
+        // Without a known starting state each pupil came whole from the side chosen: no side is
+        // said to have changed him.
+        if (w.ohneStand) {
+            (*plan.gewaehlt == Seite::Lehrer ? lehrerGewaehlt : zentraleGewaehlt) << name(s);
             continue;
         }
         if (!plan.gewaehlt && plan.z.nurVon(Seite::Lehrer)) {
@@ -558,11 +613,10 @@ void einlesenMelden(const QString& klasse, const QList<Paar>& paare, const Seite
         if (!namen.isEmpty())
             text += Crlf + kopf + namen.join(QStringLiteral("; "));
     };
-    zeile(w.ohneStand ? QStringLiteral("Ohne Prüfsummen ganz aus den Daten des Klassenleiters übernommen, die abweichende "
-                                       "Fassung der Zentraldatei ersetzt: ")
-                      : QStringLiteral("Aus den Daten des Klassenleiters übernommen: "),
-          lehrer);
+    zeile(QStringLiteral("Aus den Daten des Klassenleiters übernommen: "), lehrer);
     zeile(QStringLiteral("Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: "), zentrale);
+    zeile(QStringLiteral("Ausgangsstand nicht bekannt, Fassung des Klassenleiters gewählt: "), lehrerGewaehlt);
+    zeile(QStringLiteral("Ausgangsstand nicht bekannt, Fassung der Zentraldatei gewählt: "), zentraleGewaehlt);
     if (!beide.isEmpty())
         text += Crlf + QStringLiteral("Auf beiden Seiten geändert:") + Crlf + beide.join(Crlf);
     if (unveraendert > 0)
@@ -999,7 +1053,7 @@ bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung&
         SicherungsOrdnerFuer(MitSchraegstrich(g.DatPfad) + QStringLiteral("Einlesen_") + SicherName(klasse), jetzt(u));
     Seitenwahl wahl;
     // The export wrote a line for each pupil it handed out; either side may have fewer since.
-    if (!seitenWaehlen(quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
+    if (!seitenWaehlen(g, quelle, klasse, std::max(n, m), ausgelassen, paare, zentZeilen, rueckZeilen, zentDateien, rueckDateien,
                        zentSicht, rueckSicht, sicherung, wahl))
         return false;
 

@@ -70,11 +70,14 @@ void KlassenLaufresteEntfernen(const VlGlobal& g);
 // comes from the side that changed what it shows, by three states (transport/Schuelerstand.h):
 // changed on one side only, that side; both sides' changes are merged where they touched
 // different parts; a part both changed to different values is asked about, per pupil, naming
-// each such part with both values ("Abbrechen", the default, reads nothing). Without usable
-// checksums of the export the user, told which pupils differ, may read each of them whole from
-// the returned data or cancel. What a read-back replaces is kept in a dated folder
-// "Einlesen_<class>_<time>" of the data folder. The closing message says per pupil what came
-// from which side.
+// each such part with both values ("Abbrechen", the default, reads nothing). The starting state
+// is known only from an export this data set recorded (Klassenauszug.h: AuszugVermerkSuchen);
+// without it (no checksums, or a starting state it did not record) each pupil whose versions
+// differ is asked about, naming what differs with both values, and comes whole from the side
+// the user chooses ("Abbrechen", the default, reads nothing). What a read-back replaces is
+// kept in a dated folder "Einlesen_<class>_<time>" of the data folder. The closing message
+// says per pupil what came from which side, and that a side changed him only where the
+// recorded starting state shows it.
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u = {},
                     const QByteArray& archivAbdruck = {}, const QStringList& ausgelassen = {});
 

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -151,6 +152,40 @@ const SatzTeil* satzTeil(const QString& schluessel)
 }
 
 const QString Bemerkung1 = QStringLiteral("Z%1").arg(S::Z_EIGENEBEM1.pos);
+const QString WpflZeilen = QStringLiteral("Z%1").arg(S::Z_NOTEN_WPFL.pos);
+const QString Legasthenie = QStringLiteral("Z%1").arg(S::Z_LEGASTHENIE.pos);
+const QString Lrs = QStringLiteral("Z%1").arg(S::Z_LRS.pos);
+const QString VierteWpflNote = QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1);
+
+// The compulsory-elective area as a person sees it: the rows' codes and grades, the fourth
+// row's code taking the flags' positions only where they hold no flag value (its grade a part
+// of its own), and each flag set or not, whatever an unset one holds ("0", a blank, a code's
+// character).
+struct WpflSicht {
+    QString zeilen, zeilenText, vierteNote;
+    bool legasthenie = false, lrs = false;
+};
+WpflSicht wpflSicht(const QString& sechzehn)
+{
+    WpflSicht w;
+    QStringList gezeigt;
+    for (int r = 0; r < WpflZeilenHoechstens; ++r) {
+        const WpflZeile z = WpflZeileGelesen(sechzehn, r);
+        const bool vierte = r == WpflZeilenHoechstens - 1;
+        w.zeilen += z.code + QLatin1Char('\n') + (vierte ? QString() : z.note + QLatin1Char('\n'));
+        const QString text = (z.code + QLatin1Char(' ') + (vierte ? QString() : z.note)).trimmed();
+        if (!text.isEmpty())
+            gezeigt << text;
+        if (vierte)
+            w.vierteNote = z.note;
+    }
+    w.zeilenText = gezeigt.join(QStringLiteral(", "));
+    const QString alle = sechzehn.leftJustified(S::Z_NOTEN_WPFL.len, QLatin1Char(' '), true);
+    w.legasthenie = KennzeichenGesetzt(alle.mid(S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos, 1));
+    w.lrs = KennzeichenGesetzt(alle.mid(S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos, 1));
+    return w;
+}
+QString kennzeichenText(bool gesetzt) { return gesetzt ? QStringLiteral("gesetzt") : QStringLiteral("nicht gesetzt"); }
 const QString Bemerkung2 = QStringLiteral("Z%1").arg(S::Z_BEM2ANZ.pos);
 const QString Englisch = feldSchluessel(S::ENGLBEMERKUNG);
 
@@ -262,7 +297,10 @@ bool IstBemerkungsdateiSchluessel(const QString& schluessel)
     return schluessel.size() >= 3 && schluessel.at(0) == QLatin1Char('B') && schluessel.at(1).isLetter();
 }
 
-qint64 AuszugStandHoechstGroesse(int schueler) { return qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2); }
+qint64 AuszugStandHoechstGroesse(int schueler)
+{
+    return AuszugKopfHoechstZeile + 2 + qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2);
+}
 
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname)
 {
@@ -412,12 +450,11 @@ SchuelerAnsicht SchuelerAnsichtBilden(const QByteArray& satz, const QByteArray& 
         const bool gezeigt = !tabelle || NotenplatzGezeigt(*tabelle, k);
         einfach(notenSchluessel(k), gezeigt ? t[3].mid(k - 1, 1) : QString());
     }
-    const int legasthenie = S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos;
-    const int nachLrs = S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos + 1;
-    einfach(QStringLiteral("Z%1").arg(S::Z_NOTEN_WPFL.pos), t[4].left(legasthenie));
-    einfach(QStringLiteral("Z%1").arg(S::Z_LEGASTHENIE.pos), t[25]);
-    einfach(QStringLiteral("Z%1").arg(S::Z_LRS.pos), t[26]);
-    einfach(QStringLiteral("Z%1").arg(S::Z_LRS.pos + 1), t[4].mid(nachLrs));
+    const WpflSicht wpfl = wpflSicht(t[4]);
+    setze(WpflZeilen, wpfl.zeilen, wpfl.zeilenText);
+    setze(Legasthenie, wpfl.legasthenie ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.legasthenie));
+    setze(Lrs, wpfl.lrs ? QStringLiteral("1") : QStringLiteral("0"), kennzeichenText(wpfl.lrs));
+    einfach(VierteWpflNote, wpfl.vierteNote);
     einfach(QStringLiteral("Z%1").arg(S::Z_NOTEN_WF.pos), t[5]);
     einfach(QStringLiteral("Z%1").arg(S::Z_KLASSENZIEL.pos), t[6]);
     einfach(QStringLiteral("Z%1").arg(S::Z_SPORTBEFR.pos), SportbefreiungGezeigt(t[7]));
@@ -557,7 +594,76 @@ QString AuszugStandZeile(qint32 schuelerNr, const SchuelerStand& s)
     return zeile + QLatin1Char(';') + teile.join(QLatin1Char(','));
 }
 
-std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, int schueler, QString* grund)
+namespace {
+
+const QByteArray KopfAnfang = QByteArrayLiteral("AUSGABE;");
+
+const char* herkunftWort(AuszugHerkunft h) { return h == AuszugHerkunft::Weitergegeben ? "WEITERGEGEBEN" : "EIGEN"; }
+
+// The first line's export id and origin; nothing for a line of another form.
+std::optional<std::pair<QByteArray, AuszugHerkunft>> kopfLesen(const QByteArray& zeile)
+{
+    static const QRegularExpression form(QStringLiteral("^AUSGABE;([0-9a-f]{32});(EIGEN|WEITERGEGEBEN)$"));
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(zeile));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair{m.captured(1).toLatin1(),
+                     m.captured(2) == QLatin1String("EIGEN") ? AuszugHerkunft::Eigen : AuszugHerkunft::Weitergegeben};
+}
+
+// The checksum of lines joined by line feeds, line by line.
+class ZeilenAbdruck {
+public:
+    void zeile(const QByteArray& z)
+    {
+        if (m_zeilen++ > 0)
+            m_h.addData(QByteArrayView("\n", 1));
+        m_h.addData(z);
+    }
+    QByteArray ergebnis() const { return m_h.result().toHex(); }
+
+private:
+    QCryptographicHash m_h{QCryptographicHash::Sha256};
+    int m_zeilen = 0;
+};
+
+} // namespace
+
+QByteArray NeueAuszugKennung()
+{
+    std::array<quint32, 4> zufall;
+    QRandomGenerator::system()->fillRange(zufall.data(), zufall.size());
+    return QByteArray(reinterpret_cast<const char*>(zufall.data()), sizeof(zufall)).toHex();
+}
+
+QString AuszugKopfZeile(const QByteArray& kennung, AuszugHerkunft herkunft)
+{
+    return QString::fromLatin1(KopfAnfang + kennung + ';' + herkunftWort(herkunft));
+}
+
+QByteArray AuszugZeilenAbdruck(const QList<QByteArray>& zeilen)
+{
+    ZeilenAbdruck h;
+    for (const QByteArray& z : zeilen)
+        h.zeile(z);
+    return h.ergebnis();
+}
+
+QByteArray AuszugWeitergeben(const QByteArray& datei)
+{
+    if (!datei.startsWith(KopfAnfang))
+        return datei;
+    qsizetype ende = datei.indexOf('\n');
+    if (ende < 0)
+        ende = datei.size();
+    const qsizetype zeilenEnde = ende > 0 && datei.at(ende - 1) == '\r' ? ende - 1 : ende;
+    const auto kopf = kopfLesen(datei.left(zeilenEnde));
+    if (!kopf)
+        return datei;
+    return AuszugKopfZeile(kopf->first, AuszugHerkunft::Weitergegeben).toLatin1() + datei.mid(zeilenEnde);
+}
+
+std::optional<AuszugStand> AuszugLesen(QIODevice& datei, int schueler, QString* grund)
 {
     static const QRegularExpression zeileForm(QStringLiteral("^(-?[0-9]{1,10});([0-9a-f]{64})(?:;(?:(2);)?(.+))?$"));
     static const QRegularExpression teilForm(QStringLiteral("^([A-Z][A-Z0-9]{0,7})=([0-9a-f]{8})$"));
@@ -571,9 +677,10 @@ std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, i
         return nein(QStringLiteral("sie ist mit %1 Bytes größer, als die Prüfsummen von %2 Schülern sein können")
                         .arg(QLocale(QLocale::German).toString(datei.size()))
                         .arg(schueler));
-    QHash<qint32, SchuelerStand> stand;
+    AuszugStand stand;
+    ZeilenAbdruck abdruck;
     qint64 gelesen = 0;
-    int zeilen = 0;
+    int zeilen = 0, schuelerZeilen = 0;
     while (!datei.atEnd()) {
         QByteArray z = datei.readLine(AuszugStandHoechstZeile + 3);
         gelesen += z.size();
@@ -584,14 +691,23 @@ std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, i
             z.chop(1);
         if (gelesen > grenze || !ganz || z.size() > AuszugStandHoechstZeile)
             return nein(QStringLiteral("sie enthält längere Zeilen, als die Prüfsummen eines Schülers sein können"));
-        if (++zeilen > schueler)
+        ++zeilen;
+        if (zeilen == 1 && z.startsWith(KopfAnfang)) {
+            const auto kopf = kopfLesen(z);
+            if (!kopf)
+                return nein(QStringLiteral("ihre Zeile 1 hat nicht die Form einer Ausgabe"));
+            stand.kennung = kopf->first;
+            stand.herkunft = kopf->second;
+            continue;
+        }
+        if (++schuelerZeilen > schueler)
             return nein(QStringLiteral("sie enthält mehr Zeilen, als die Klasse Schüler hat"));
         const QRegularExpressionMatch m = zeileForm.match(QString::fromLatin1(z));
         bool ok = false;
         const qint32 nr = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
         if (!ok)
             return nein(QStringLiteral("ihre Zeile %1 hat nicht die Form einer Prüfsumme").arg(zeilen));
-        if (stand.contains(nr))
+        if (stand.schueler.contains(nr))
             return nein(QStringLiteral("sie nennt den Schüler Nr. %1 zweimal").arg(nr));
         SchuelerStand s;
         s.abdruck = m.captured(2).toLatin1();
@@ -604,9 +720,19 @@ std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, i
                 s.teile.insert(tm.captured(1), tm.captured(2).toLatin1());
             }
         }
-        stand.insert(nr, s);
+        stand.schueler.insert(nr, s);
+        abdruck.zeile(z);
     }
+    stand.abdruck = abdruck.ergebnis();
     return stand;
+}
+
+std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, int schueler, QString* grund)
+{
+    std::optional<AuszugStand> a = AuszugLesen(datei, schueler, grund);
+    if (!a)
+        return std::nullopt;
+    return std::move(a->schueler);
 }
 
 // --- One pupil between the two sides ---
@@ -651,7 +777,7 @@ QMap<QString, TeilVergleich> TeileVergleichen(const SchuelerAnsicht& zent, const
         const bool zDa = z != zent.teile.cend(), rDa = r != rueck.teile.cend();
         v.gleich = zDa == rDa && (!zDa || z->wert == r->wert);
         if (!aus) {
-            v.lehrer = !v.gleich;
+            v.zentral = v.lehrer = !v.gleich; // no side can be told unchanged
         } else {
             const bool zWie = wieAusgegeben(zent, zentBytes)(k);
             const bool rWie = wieAusgegeben(rueck, rueckBytes)(k);
@@ -773,8 +899,48 @@ SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz
         for (const auto& [offset, laenge] : t->bereiche)
             zd.replace(offset - zdAnfang, laenge, lehrerZd.mid(offset - zdAnfang, laenge));
     }
+    // The fourth row's code reaches into the flags' positions: the teacher's rows bring his
+    // code's characters there, where the flag is not his to bring and is set on neither side.
+    if (vomLehrer.contains(WpflZeilen)) {
+        for (const auto& [flagge, schluessel] : {std::pair{S::Z_LEGASTHENIE, Legasthenie}, std::pair{S::Z_LRS, Lrs}}) {
+            const int i = flagge.pos - 1;
+            if (!vomLehrer.contains(schluessel) && zd.at(i) != '1' && lehrerZd.at(i) != '1')
+                zd[i] = lehrerZd.at(i);
+        }
+    }
     s.setBytes(S::ZEUGNISDATEN, zd);
     return s;
+}
+
+Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
+                                        const SchuelerSatz& lehrer)
+{
+    Zusammenfuehrung z = ZusammenfuehrungPlanen(teile);
+    // The fourth row's code and the two flags share positions 48 and 49: a code's character
+    // and a set flag cannot stand there together. Where the merged record, whichever way the
+    // user decides what is his to decide, would not show each of them as the side it comes
+    // from has it, they are his to decide too, with the rest he is asked about.
+    const QStringList geteilt{WpflZeilen, Legasthenie, Lrs};
+    auto wert = [](const SchuelerSatz& s, const QString& k) {
+        const WpflSicht w = wpflSicht(s.zeugnisdaten(S::Z_NOTEN_WPFL));
+        return k == WpflZeilen ? w.zeilen : k == Legasthenie ? kennzeichenText(w.legasthenie) : kennzeichenText(w.lrs);
+    };
+    auto haelt = [&](std::optional<Seite> entscheidung) {
+        Zusammenfuehrung versuch = z;
+        if (entscheidung)
+            versuch.entscheiden(*entscheidung);
+        const SchuelerSatz neu = SatzZusammenfuehren(zentral, lehrer, versuch.von(Seite::Lehrer));
+        return std::all_of(geteilt.begin(), geteilt.end(), [&](const QString& k) {
+            return wert(neu, k) == wert(versuch.seite.value(k, Seite::Zentrale) == Seite::Lehrer ? lehrer : zentral, k);
+        });
+    };
+    const bool haeltImmer = z.strittig.isEmpty() ? haelt(std::nullopt) : haelt(Seite::Lehrer) && haelt(Seite::Zentrale);
+    if (!haeltImmer) {
+        for (const QString& k : geteilt)
+            if (z.seite.remove(k) > 0)
+                z.strittig << k;
+    }
+    return z;
 }
 
 // --- Names ---

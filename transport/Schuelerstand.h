@@ -8,16 +8,20 @@
 // remark file. Forms shown alike are one value: a grade place beyond his subject table shows
 // nothing, whether it holds "." or "-"; an unset sport exemption (blank) shows as "0"; an empty
 // module slot is empty whether it was never written (blanks) or written empty; a remark field
-// without a file shows the empty-field mark, as one whose file holds the mark alone. Forms shown
-// differently stay apart: "." (no grade yet) and "-" (no grade box) where the table has a
+// without a file shows the empty-field mark, as one whose file holds the mark alone; a flag
+// beside the fourth compulsory-elective row is set by "1" alone, and "0", a blank or a
+// character of that row's code there all show it not set. Forms shown differently stay apart: "." (no grade yet) and "-" (no grade box) where the table has a
 // subject. A module is seen by its key, whatever its place in the library; a remark line by its
 // text, whatever its record number.
 //
-// AUSZUG.SUM holds one line per pupil of the class: pupil number ";" checksum of the whole ";"
-// "2" ";" his parts, each as key "=" short checksum of what it shows, separated by ",". Lines
-// of older exports are read as well: with parts but without the "2" their checksums are of the
-// stored bytes; a line that ends after the whole's checksum tells only that a side changed
-// the pupil, not what.
+// AUSZUG.SUM begins with the line "AUSGABE;" export id ";" and "EIGEN" or "WEITERGEGEBEN":
+// which export the checksums are of, and whether the data set that wrote the file determined
+// them from its own pupils (EIGEN) or hands on those it received with its class. Then it holds
+// one line per pupil of the class: pupil number ";" checksum of the whole ";" "2" ";" his
+// parts, each as key "=" short checksum of what it shows, separated by ",". Files of older
+// exports are read as well: without the first line they name no export; with parts but
+// without the "2" their checksums are of the stored bytes; a line that ends after the whole's
+// checksum tells only that a side changed the pupil, not what.
 #include "reporttext/BausteinRemap.h"
 
 #include <QByteArray>
@@ -37,8 +41,9 @@ struct SchuelerSatz;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
 // The longest line a pupil can need (the parts of his record, 84 remark files), with room to
-// spare, and what a file of `schueler` pupils can need at most.
+// spare, and what a file of `schueler` pupils can need at most (their lines and the first).
 inline constexpr qint64 AuszugStandHoechstZeile = 8192;
+inline constexpr qint64 AuszugKopfHoechstZeile = 64;
 qint64 AuszugStandHoechstGroesse(int schueler);
 
 // The part of a remark file's name that names its pupil (as BemerkungsdateiZerlegen gives it).
@@ -145,9 +150,38 @@ SchuelerStand SchuelerStandNachBytes(const QByteArray& satz, const QByteArray& z
 // The line of AUSZUG.SUM for a pupil.
 QString AuszugStandZeile(qint32 schuelerNr, const SchuelerStand& s);
 
-// Reads AUSZUG.SUM as a stream, by pupil number. Nothing, with *grund for the user, when it is
-// larger than the lines of `schueler` pupils can be, holds more lines than that, a line of
-// another form, or a pupil twice; nothing is read beyond that bound.
+// Where the checksums of an AUSZUG.SUM come from.
+enum class AuszugHerkunft {
+    Unbekannt,     // the file names no export (an older program's)
+    Eigen,         // the exporting data set determined them from its own pupils
+    Weitergegeben, // it hands on those it received with its class
+};
+// A new export's id: 32 hex digits from the system's random source, so no one can guess it.
+QByteArray NeueAuszugKennung();
+// The first line of AUSZUG.SUM.
+QString AuszugKopfZeile(const QByteArray& kennung, AuszugHerkunft herkunft);
+// The checksum of the pupils' lines of an AUSZUG.SUM (without their line ends and without the
+// first line), 64 hex digits: what the exporting data set records of an export, and what a
+// read-back compares.
+QByteArray AuszugZeilenAbdruck(const QList<QByteArray>& zeilen);
+// A received AUSZUG.SUM as the data set hands it on: its first line says so; the pupils' lines
+// and a file without a first line stay as they are.
+QByteArray AuszugWeitergeben(const QByteArray& datei);
+
+// AUSZUG.SUM as read: which export it names, each pupil's state by pupil number, and the
+// checksum of the pupils' lines.
+struct AuszugStand {
+    QByteArray kennung; // empty when it names no export
+    AuszugHerkunft herkunft = AuszugHerkunft::Unbekannt;
+    QHash<qint32, SchuelerStand> schueler;
+    QByteArray abdruck;
+};
+
+// Reads AUSZUG.SUM as a stream. Nothing, with *grund for the user, when it is larger than the
+// lines of `schueler` pupils and the first line can be, holds more pupils' lines than that, a
+// line of another form, or a pupil twice; nothing is read beyond that bound.
+std::optional<AuszugStand> AuszugLesen(QIODevice& datei, int schueler, QString* grund);
+// The same, the pupils' states only.
 std::optional<QHash<qint32, SchuelerStand>> AuszugStandLesen(QIODevice& datei, int schueler, QString* grund);
 
 // --- One pupil between the two sides ---
@@ -161,8 +195,8 @@ struct TeilVergleich {
 };
 
 // Each part of a pupil by his three states: `aus` what he went out with (nullptr: not known;
-// then the central side counts as unchanged, and every part the sides show differently as the
-// teacher's), `zent` and `rueck` the two sides now. For an older export's line (StandForm::Bytes
+// then no side can be told unchanged, and every part the sides show differently counts as
+// changed on both), `zent` and `rueck` the two sides now. For an older export's line (StandForm::Bytes
 // or Ganz) `zentBytes` and `rueckBytes` are the two sides' states in that form: a side whose
 // bytes are what went out did not change the part; one whose bytes differ changed it when it
 // shows otherwise than the other side, which is then known to show what went out.
@@ -191,10 +225,17 @@ struct Zusammenfuehrung {
     bool nurVon(Seite s) const { return von(s).size() == seite.size() && strittig.isEmpty(); }
 };
 Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile);
+// The same for a pupil whose two records are `zentral` and `lehrer`: parts that share bytes of
+// the record (the fourth compulsory-elective row's code and the two flags beside it) and
+// cannot all stand as the sides they come from have them are decided by the user as well.
+Zusammenfuehrung ZusammenfuehrungPlanen(const QMap<QString, TeilVergleich>& teile, const SchuelerSatz& zentral,
+                                        const SchuelerSatz& lehrer);
 
 // The record of a pupil merged: the central record `zentral` with the parts `vomLehrer` (keys
 // of record parts) as the returned record `lehrer` holds them, each byte where the record
-// layout puts it; spare bytes and every other part stay as the central record has them.
+// layout puts it (the teacher's compulsory-elective rows with their fourth code's characters
+// in the flags' positions, where no flag is set); spare bytes and every other part stay as the
+// central record has them.
 SchuelerSatz SatzZusammenfuehren(const SchuelerSatz& zentral, const SchuelerSatz& lehrer, const QStringList& vomLehrer);
 
 // The key of the record part that holds the byte at `satzOffset` of the record; empty for a

@@ -81,6 +81,8 @@ struct Umgebung {
         QString fehler;
         KlassenQuelleLesen(g, 2, q, &fehler);
         const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        // Recorded as the export records it, so that its starting state is a known one.
+        KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler);
         for (const auto& d : a.dateien) {
             if (d.first == QLatin1String(AuszugStandDatei))
                 stand = d.second;

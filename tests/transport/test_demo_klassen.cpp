@@ -5,6 +5,7 @@
 #include "Dateistand.h"
 #include "entry/DemoUmgebung.h"
 #include "platform/volumes/Volumes.h"
+#include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/Saetze.h"
 #include "records/testing/DemoDatensatz.h"
@@ -181,6 +182,13 @@ TEST_P(DemoKlassen, JedeKlasseUnveraendertHinUndZurueck)
             EXPECT_EQ(liste.contains(";" + klasse.toLatin1() + ";"), w.name == QLatin1String("Archiv"));
             if (vorher.contains(QStringLiteral("RUECKSPL.TXT")))
                 nachher.insert(QStringLiteral("RUECKSPL.TXT"), vorher.value(QStringLiteral("RUECKSPL.TXT")));
+            // The list of the class exports gains one for this class, the id the class data set
+            // went out with.
+            const QStringList ausgaben = TextZeilenLesen(nachher.take(QStringLiteral("AUSZUEGE.TXT")));
+            EXPECT_EQ(ausgaben.size() - TextZeilenLesen(vorher.value(QStringLiteral("AUSZUEGE.TXT"))).size(), 1);
+            EXPECT_TRUE(ausgaben.value(ausgaben.size() - 1).endsWith(QLatin1Char(';') + klasse)) << ausgaben.join(QLatin1Char('|')).toStdString();
+            if (vorher.contains(QStringLiteral("AUSZUEGE.TXT")))
+                nachher.insert(QStringLiteral("AUSZUEGE.TXT"), vorher.value(QStringLiteral("AUSZUEGE.TXT")));
             EXPECT_EQ(nachher.keys(), vorher.keys());
             for (auto it = vorher.begin(); it != vorher.end(); ++it)
                 EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();

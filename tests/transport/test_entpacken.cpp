@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <time.h>
 #include <zip.h>
@@ -68,6 +69,17 @@ QMap<QString, QByteArray> inhalt(const QString& archiv)
     }
     zip_discard(za);
     return m;
+}
+
+// The export id an archive's AUSZUG.SUM names (its first line), taken out of `m`: every export
+// makes a new one.
+QByteArray kennungHeraus(QMap<QString, QByteArray>& m)
+{
+    QByteArray& sum = m["AUSZUG.SUM"];
+    const qsizetype ende = sum.indexOf("\r\n");
+    const QByteArray kopf = sum.left(ende);
+    sum.remove(0, ende + 2);
+    return kopf.startsWith("AUSGABE;") ? kopf.mid(8, 32) : QByteArray();
 }
 
 qint64 rechenzeitMs()
@@ -494,7 +506,7 @@ TEST_F(Entpacken, PruefsummenUeberIhrerGrenzeBleibenImArchiv)
     EXPECT_TRUE(d.dialoge->lastMessage().text.endsWith("Es wurde nichts eingelesen.")) << d.dialoge->lastMessage().text.toStdString();
     EXPECT_EQ(w.icon, MsgIcon::Warning);
     EXPECT_TRUE(w.text.contains("AUSZUG.SUM: sie ist im Archiv größer, als die Prüfsummen von")) << w.text.toStdString();
-    EXPECT_EQ(w.defaultButton, 2);
+    EXPECT_EQ(w.captions.value(w.defaultButton - 1), "Abbrechen");
     EXPECT_EQ(stand(d.g.DatPfad), vorher);
 
     VlGlobal lehrer;
@@ -517,7 +529,8 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     ASSERT_GE(d.g.KlVerzAnzahl, 2);
     const QString zumEinlesen = ausgegeben("Einlesen.zip");
     ASSERT_TRUE(KlasseAusgeben(d.g, 2, stick + "Allein.zip", {}));
-    const QMap<QString, QByteArray> allein = inhalt(stick + "Allein.zip");
+    QMap<QString, QByteArray> allein = inhalt(stick + "Allein.zip");
+    QSet<QByteArray> kennungen{kennungHeraus(allein)};
     d.dialoge->clear();
 
     VlGlobal b; // the other program
@@ -537,7 +550,10 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     };
     ASSERT_TRUE(KlasseAusgeben(d.g, 2, stick + "Neben.zip", u)) << d.dialoge->lastMessage().text.toStdString();
     ASSERT_TRUE(gelaufen);
-    EXPECT_EQ(inhalt(stick + "Neben.zip"), allein);
+    QMap<QString, QByteArray> neben = inhalt(stick + "Neben.zip");
+    const QByteArray nebenKennung = kennungHeraus(neben);
+    kennungen << nebenKennung;
+    EXPECT_EQ(neben, allein);
 
     // The export runs while the read-back unpacks.
     gelaufen = false;
@@ -550,9 +566,22 @@ TEST_F(Entpacken, AusgabeUndEinlesenZweierProgrammeMischenNichts)
     };
     EXPECT_FALSE(KlassenArchivEinlesen(b, zumEinlesen, v));
     ASSERT_TRUE(gelaufen);
-    EXPECT_EQ(inhalt(stick + "Waehrend.zip"), allein);
+    QMap<QString, QByteArray> waehrend = inhalt(stick + "Waehrend.zip");
+    const QByteArray waehrendKennung = kennungHeraus(waehrend);
+    kennungen << waehrendKennung;
+    EXPECT_EQ(waehrend, allein);
     EXPECT_TRUE(d.dialoge->lastMessage().text.contains("für sich allein")) << d.dialoge->lastMessage().text.toStdString();
-    EXPECT_EQ(stand(d.g.DatPfad), datenVorher);
+    // The data set gained the records of the two exports, each under an id of its own.
+    kennungen.remove(QByteArray());
+    EXPECT_EQ(kennungen.size(), 3);
+    QMap<QString, QByteArray> datenNachher = stand(d.g.DatPfad);
+    const QStringList vermerke = TextZeilenLesen(datenNachher.take("AUSZUEGE.TXT"));
+    EXPECT_EQ(vermerke.size() - TextZeilenLesen(datenVorher.value("AUSZUEGE.TXT")).size(), 2);
+    for (const QByteArray& k : {nebenKennung, waehrendKennung})
+        EXPECT_TRUE(vermerke.join('\n').contains(QString::fromLatin1(k) + ";")) << k.toStdString();
+    QMap<QString, QByteArray> vorherOhne = datenVorher;
+    vorherOhne.remove("AUSZUEGE.TXT");
+    EXPECT_EQ(datenNachher, vorherOhne);
     EXPECT_FALSE(QFileInfo::exists(KlassenArbeitsordner(d.g)));
     AnwesenheitAbmelden(b);
 }

@@ -321,7 +321,8 @@ public:
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen) << dlg->lastMessage().text.toStdString();
     }
 
-    // Class 5a written into the teacher's folder as the export writes it.
+    // Class 5a written into the teacher's folder as the export writes it, and recorded in the
+    // data folder as the export records it.
     void ausgeben(const QString& klasse = "5a")
     {
         int pos = 0;
@@ -334,6 +335,7 @@ public:
         const KlassenAuszug a = KlassenAuszugBauen(q, true);
         ASSERT_TRUE(a.fehler.isEmpty());
         ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
+        ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
     }
     // The data folder as `ausgangslage` holds it, loaded, and the class handed out afresh.
     void neuBeginnen(const QMap<QString, QByteArray>& ausgangslage)
@@ -895,6 +897,24 @@ public:
             QDir(o).removeRecursively();
             QDir().mkpath(o);
         }
+        datensatzBauen(daten, anzahl, gespeichert);
+        if (HasFatalFailure())
+            return;
+        g.DatPfad = daten;
+        g.PrgPfad = tmp.filePath("prg/");
+        QDir().mkpath(g.PrgPfad);
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        KlassenQuelle q;
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(g, 1, q, &fehler)) << fehler.toStdString();
+        const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        ASSERT_TRUE(KlassenAuszugSchreiben(daten, a, lehrer, nullptr));
+        ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+    }
+    // The data set of class 5a in `ordner`: the same pupils, records, modules and files
+    // whichever folder it is built in.
+    void datensatzBauen(const QString& ordner, int anzahl, bool gespeichert)
+    {
         DatensatzBauer b;
         b.schule().setText(SchulSatz::S_SCHULART, "MS");
         const QStringList faecher{"D", "M", "E", "Sp"};
@@ -918,19 +938,11 @@ public:
             if (gespeichert)
                 ersteSpeicherung(*s, Faecher);
         }
-        ASSERT_TRUE(b.schreiben(daten));
+        ASSERT_TRUE(b.schreiben(ordner));
         for (int pos = 1; pos <= anzahl; ++pos) {
-            englischBemerkung(daten, pos, "Englisch bisher");
-            schreiben(datei(daten, pos), "{\\rtf1 Bisher}");
+            englischBemerkung(ordner, pos, "Englisch bisher");
+            schreiben(datei(ordner, pos), "{\\rtf1 Bisher}");
         }
-        g.DatPfad = daten;
-        g.PrgPfad = tmp.filePath("prg/");
-        QDir().mkpath(g.PrgPfad);
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-        KlassenQuelle q;
-        QString fehler;
-        ASSERT_TRUE(KlassenQuelleLesen(g, 1, q, &fehler)) << fehler.toStdString();
-        ASSERT_TRUE(KlassenAuszugSchreiben(daten, KlassenAuszugBauen(q, true), lehrer, nullptr));
     }
     // Pupil `pos` saved on one side (`ordner`: the teacher's folder or the central one) with
     // what `f` changes: his whole report data as a save writes it, and the empty-field mark
@@ -1276,12 +1288,12 @@ TEST_F(Zusammenfuehren, GradesGoWithTheirSubjectTableAndKind)
     EXPECT_EQ(frage, fragen.size());
 }
 
-// The checksums an older export wrote are read as well: of each part's stored bytes, or of the
-// whole pupil only. A side whose bytes are what went out did not change a part; where both
-// sides' bytes differ, a part both show alike is no question. So with the parts' bytes the
-// first trip of a term asks nothing about a pupil whose grade the centre changed and whose
-// remark the teacher wrote, each with his first save; with the whole only, the question names
-// just the two parts that differ, with their values.
+// The checksums an older export wrote (of each part's stored bytes, or of the whole pupil only)
+// are read as well, and name no export: their starting state is not one this data set
+// recorded. So no side is taken for unchanged: each pupil whose two versions differ is asked
+// about, naming just what differs with both values, and comes whole from the side chosen;
+// nothing a side changed goes without the coordinator's choice, and the closing message says
+// of no pupil that only one side changed him.
 TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
 {
     for (StandForm form : {StandForm::Bytes, StandForm::Ganz}) {
@@ -1302,6 +1314,14 @@ TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
             zeilen << AuszugStandZeile(satz(roh).zahl(SchuelerSatz::SCHUELERNR), st);
         }
         schreiben(lehrer + "AUSZUG.SUM", TextZeilen(zeilen));
+        QBuffer puffer;
+        puffer.setData(lesen(lehrer + "AUSZUG.SUM"));
+        puffer.open(QIODevice::ReadOnly);
+        const std::optional<AuszugStand> gelesen = AuszugLesen(puffer, 3, nullptr);
+        ASSERT_TRUE(gelesen.has_value());
+        EXPECT_EQ(gelesen->schueler.size(), 3);
+        EXPECT_TRUE(gelesen->kennung.isEmpty());
+        EXPECT_EQ(gelesen->herkunft, AuszugHerkunft::Unbekannt);
         const Feld& note = felder()[1];
         const Feld& bemerkung = felder()[3];
         const Feld& ort = felder()[0];
@@ -1312,32 +1332,42 @@ TEST_F(Zusammenfuehren, AnOlderExportsChecksumsAreReadToo)
         speichern(lehrer, 3, [&] { ort.setzen(*this, lehrer, 3, true); });
         ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
         dlg->clear();
-        for (int i = 0; i < (form == StandForm::Bytes ? 1 : 2); ++i)
-            dlg->answerMessage(MsgAnswer::Yes);
+        dlg->answerMessage(MsgAnswer::Yes);
+        dlg->answerMessage(MsgAnswer::No);
+        dlg->answerMessage(MsgAnswer::Yes);
         ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
         QStringList fragen;
         for (const MessageRequest& m : dlg->messages())
-            if (m.icon == MsgIcon::Question)
+            if (m.buttons == MsgButtons::YesNoCancel) {
                 fragen << m.text;
-        const QString zweiter = "\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n\r\n";
-        if (form == StandForm::Bytes) {
-            ASSERT_EQ(fragen.size(), 1);
-            EXPECT_TRUE(fragen[0].contains(zweiter)) << fragen[0].toStdString();
-            EXPECT_EQ(note.gezeigt(*this, 1), note.zentralWert);
-        } else {
-            ASSERT_EQ(fragen.size(), 2);
-            EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei 4, Klassenleiter 3\r\n"
-                                           "Bemerkungstext 1: Zentraldatei Bisher, Klassenleiter Vom Laptop\r\n\r\n"))
-                << fragen[0].toStdString();
-            EXPECT_TRUE(fragen[1].contains(zweiter)) << fragen[1].toStdString();
-            EXPECT_EQ(note.gezeigt(*this, 1), note.ausgegeben);
-        }
+                EXPECT_EQ(m.icon, MsgIcon::Warning);
+                EXPECT_TRUE(m.text.contains("(AUSZUG.SUM: sie nennt keine Ausgabe, deren Ausgangsstand diese Zentraldatei "
+                                            "vermerkt hat)."))
+                    << m.text.toStdString();
+            }
+        ASSERT_EQ(fragen.size(), 3);
+        EXPECT_TRUE(fragen[0].contains("\r\nName01, Kim\r\n\r\nNote Mathematik: Zentraldatei 4, Klassenleiter 3\r\n"
+                                       "Bemerkungstext 1: Zentraldatei Bisher, Klassenleiter Vom Laptop\r\n\r\n"))
+            << fragen[0].toStdString();
+        EXPECT_TRUE(fragen[1].contains("\r\nName02, Kim\r\n\r\nGeburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n\r\n"))
+            << fragen[1].toStdString();
+        EXPECT_TRUE(fragen[2].contains("\r\nName03, Kim\r\n\r\nGeburtsort: Zentraldatei Lindenau, Klassenleiter Lehrerstadt\r\n\r\n"))
+            << fragen[2].toStdString();
         for (const QString& f : fragen)
-            for (const char* nie : {"Note im", "Sportbefreiung", "Bausteine", "Name03"})
+            for (const char* nie : {"Note im", "Sportbefreiung", "Bausteine"})
                 EXPECT_FALSE(f.contains(nie)) << f.toStdString();
+        // Name01 whole from the laptop (the central grade replaced, kept in the backup folder),
+        // Name02 the central version, Name03 the laptop's.
+        EXPECT_EQ(note.gezeigt(*this, 1), note.ausgegeben);
         EXPECT_EQ(bemerkung.gezeigt(*this, 1), bemerkung.lehrerWert);
-        EXPECT_EQ(ort.gezeigt(*this, 2), ort.lehrerWert);
+        EXPECT_EQ(ort.gezeigt(*this, 2), ort.zentralWert);
         EXPECT_EQ(ort.gezeigt(*this, 3), ort.lehrerWert);
+        const QString schluss = dlg->lastMessage().text;
+        EXPECT_TRUE(schluss.contains("\r\nAusgangsstand nicht bekannt, Fassung des Klassenleiters gewählt: Name01, Kim; Name03, Kim\r\n"
+                                     "Ausgangsstand nicht bekannt, Fassung der Zentraldatei gewählt: Name02, Kim\r\n"))
+            << schluss.toStdString();
+        for (const char* nie : {"Nur in der Zentraldatei", "Aus den Daten des Klassenleiters"})
+            EXPECT_FALSE(schluss.contains(nie)) << schluss.toStdString();
     }
 }
 
@@ -1376,6 +1406,282 @@ TEST_F(Zusammenfuehren, TheFirstAndLastPupilsRemarksComeBack)
     }
 }
 
+// The teacher's laptop made three ways after the centre handed out class 5a: from the class
+// archive, as a copy of the whole data folder, or as another data set holding the same class.
+// On each the teacher changes some pupils (a pupil's record and remark file, as her save writes
+// them), the centre others, both some; the class is exported from the laptop and read back.
+// Only the laptop from the class archive carries a starting state the centre recorded: there a
+// side's change comes in or stays without a question, and only a field both changed differently
+// is asked about. From the copy and the other data set the starting state is not known: every
+// pupil whose versions differ is asked about, naming what differs with both values, and comes
+// whole from the side chosen. No message says a side changed a pupil it did not change, and no
+// change is lost that the coordinator did not choose against.
+TEST_F(Zusammenfuehren, OnlyAStartingStateTheCentreRecordedDecidesWhoChangedAPupil)
+{
+    enum Laptop { AusArchiv, Kopie, AndererDatensatz };
+    const char* laptopNamen[] = {"from the class archive", "a copy of the data folder", "another data set"};
+    const Feld& ort = felder()[0];
+    const Feld& note = felder()[1];
+    const Feld& bemerkung = felder()[3];
+    struct Zeile {
+        const char* was;
+        QList<const Feld*> lehrer, zentrale; // the fields each side changes
+        bool gleicherWert = false;           // both write the teacher's value
+        MsgAnswer antwort;                   // to his question, where one comes
+    };
+    const QList<Zeile> zeilen = {
+        {"neither", {}, {}, false, MsgAnswer::Ok},
+        {"teacher: record and remark file", {&ort, &bemerkung}, {}, false, MsgAnswer::Yes},
+        {"centre: a grade", {}, {&note}, false, MsgAnswer::No},
+        {"each side another field", {&bemerkung}, {&ort}, false, MsgAnswer::Yes},
+        {"both the same field differently", {&ort}, {&ort}, false, MsgAnswer::No},
+        {"both the same field alike", {&ort}, {&ort}, true, MsgAnswer::Ok},
+    };
+    const int n = int(zeilen.size());
+    const QString zurueck = tmp.filePath("zurueck/");
+    for (Laptop art : {AusArchiv, Kopie, AndererDatensatz}) {
+        SCOPED_TRACE(laptopNamen[art]);
+        beginnen(n, true);
+        if (HasFatalFailure())
+            return;
+        // The laptop's data folder.
+        const QString laptop = art == AusArchiv ? lehrer : tmp.filePath(art == Kopie ? "kopie/" : "anderer/");
+        if (art != AusArchiv) {
+            QDir(laptop).removeRecursively();
+            QDir().mkpath(laptop);
+        }
+        if (art == Kopie) {
+            for (const QFileInfo& fi : QDir(daten).entryInfoList(QDir::Files))
+                if (!IstVerwaltungsdatei(fi.fileName()))
+                    ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), laptop + fi.fileName()));
+        } else if (art == AndererDatensatz) {
+            datensatzBauen(laptop, n, true);
+            if (HasFatalFailure())
+                return;
+        }
+        QList<MsgAnswer> erwarteteFragen;
+        for (int k = 0; k < n; ++k) {
+            const Zeile& z = zeilen[k];
+            const int pos = k + 1;
+            if (!z.lehrer.isEmpty())
+                speichern(laptop, pos, [&] {
+                    for (const Feld* f : z.lehrer)
+                        f->setzen(*this, laptop, pos, true);
+                });
+            for (const Feld* f : z.zentrale) {
+                const auto aendern = [&] { f->setzen(*this, daten, pos, z.gleicherWert); };
+                if (f == &ort)
+                    aendern();
+                else
+                    speichern(daten, pos, aendern);
+            }
+        }
+        // The class exported from the laptop, as its program does it.
+        VlGlobal l;
+        l.DatPfad = laptop;
+        l.PrgPfad = g.PrgPfad;
+        ASSERT_EQ(LadeDaten(l), LadeErgebnis::Geladen);
+        KlassenQuelle q;
+        QString fehler;
+        ASSERT_TRUE(KlassenQuelleLesen(l, 1, q, &fehler)) << fehler.toStdString();
+        const KlassenAuszug a = KlassenAuszugBauen(q, true);
+        ASSERT_TRUE(a.fehler.isEmpty());
+        QDir(zurueck).removeRecursively();
+        QDir().mkpath(zurueck);
+        ASSERT_TRUE(KlassenAuszugSchreiben(laptop, a, zurueck, nullptr));
+        ASSERT_TRUE(KlassenAuszugVermerken(l, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+        AnwesenheitAbmelden(l);
+        const bool bekannt = art == AusArchiv;
+        // Only the laptop made from the class archive hands on what it received; the others
+        // determined the starting state themselves.
+        EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM").mid(41, 5), bekannt ? "WEITE" : "EIGEN");
+
+        // The questions that come: with a known starting state only for a field both changed
+        // differently; without one for every pupil whose versions differ.
+        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+        dlg->clear();
+        QList<int> gefragt;
+        for (int k = 0; k < n; ++k) {
+            const Zeile& z = zeilen[k];
+            const bool verschieden = !(z.lehrer.isEmpty() && z.zentrale.isEmpty()) && !z.gleicherWert;
+            const bool beideGleichesFeld = !z.lehrer.isEmpty() && z.lehrer == z.zentrale;
+            if (bekannt ? beideGleichesFeld && !z.gleicherWert : verschieden) {
+                gefragt << k;
+                dlg->answerMessage(z.antwort);
+            }
+        }
+        ASSERT_TRUE(KlasseEinlesen(g, zurueck)) << dlg->lastMessage().text.toStdString();
+        QList<MessageRequest> fragen;
+        for (const MessageRequest& m : dlg->messages())
+            if (m.buttons == MsgButtons::YesNoCancel)
+                fragen << m;
+        ASSERT_EQ(fragen.size(), gefragt.size());
+        for (int i = 0; i < fragen.size(); ++i) {
+            const MessageRequest& m = fragen[i];
+            const Zeile& z = zeilen[gefragt[i]];
+            const int pos = gefragt[i] + 1;
+            SCOPED_TRACE(z.was);
+            EXPECT_EQ(m.defaultButton, 3);
+            EXPECT_EQ(m.captions.value(2), "Abbrechen");
+            EXPECT_EQ(m.icon, bekannt ? MsgIcon::Question : MsgIcon::Warning);
+            // Each field that differs, with both values, and nothing else.
+            QStringList werte;
+            for (const Feld& f : felder()) {
+                if (!z.lehrer.contains(&f) && !z.zentrale.contains(&f))
+                    continue;
+                const QString zent = z.zentrale.contains(&f) ? f.zentralFrage : f.ausgegeben.contains("rtf1") ? "Bisher" : f.ausgegeben;
+                const QString lehr = z.lehrer.contains(&f) ? f.lehrerFrage : f.ausgegeben.contains("rtf1") ? "Bisher" : f.ausgegeben;
+                werte << QString(f.name) + ": Zentraldatei " + zent + ", Klassenleiter " + lehr;
+            }
+            EXPECT_TRUE(m.text.contains("\r\n" + name(pos) + "\r\n\r\n" + werte.join("\r\n") + "\r\n\r\n")) << m.text.toStdString();
+            if (!bekannt) {
+                EXPECT_TRUE(m.text.contains("ist nicht bekannt, mit welchem Stand die Schüler ausgegeben wurden (AUSZUG.SUM: diese "
+                                            "Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt; geschrieben hat sie "
+                                            "ein Datenbestand, der keine mit der Klasse erhaltenen Prüfsummen hatte)."))
+                    << m.text.toStdString();
+            }
+        }
+        // The closing message: a side named as having changed a pupil only where the recorded
+        // starting state shows it.
+        const QStringList schluss = dlg->lastMessage().text.split("\r\n");
+        auto zeileMit = [&schluss](const QString& anfang) {
+            for (const QString& l : schluss)
+                if (l.startsWith(anfang))
+                    return l;
+            return QString();
+        };
+        if (bekannt) {
+            EXPECT_EQ(zeileMit("Aus den Daten"), "Aus den Daten des Klassenleiters übernommen: " + name(2));
+            EXPECT_EQ(zeileMit("Nur in der Zentraldatei"),
+                      "Nur in der Zentraldatei geändert, Fassung der Zentraldatei belassen: " + name(3));
+            EXPECT_EQ(zeileMit(name(4)), name(4) + ": zusammengeführt – vom Klassenleiter Bemerkungstext 1; aus der Zentraldatei "
+                                                   "Geburtsort");
+            EXPECT_EQ(zeileMit(name(5)), name(5) + ": Fassung der Zentraldatei gewählt für Geburtsort");
+            EXPECT_EQ(zeileMit("Ausgangsstand nicht bekannt"), QString());
+        } else {
+            EXPECT_EQ(zeileMit("Ausgangsstand nicht bekannt, Fassung des Klassenleiters gewählt: "),
+                      "Ausgangsstand nicht bekannt, Fassung des Klassenleiters gewählt: " + name(2) + "; " + name(4));
+            EXPECT_EQ(zeileMit("Ausgangsstand nicht bekannt, Fassung der Zentraldatei gewählt: "),
+                      "Ausgangsstand nicht bekannt, Fassung der Zentraldatei gewählt: " + name(3) + "; " + name(5));
+            for (const char* nie : {"Aus den Daten", "Nur in der Zentraldatei", "Auf beiden Seiten geändert"})
+                EXPECT_EQ(zeileMit(nie), QString()) << nie;
+        }
+        EXPECT_EQ(zeileMit("Auf beiden Seiten gleich: "), "Auf beiden Seiten gleich: 2 Schüler");
+        // What the central data set shows of each pupil: every change of the side that changed
+        // it, where a side is known to have; else the version chosen, whole.
+        for (int k = 0; k < n; ++k) {
+            const Zeile& z = zeilen[k];
+            const int pos = k + 1;
+            for (const Feld* f : {&ort, &note, &bemerkung}) {
+                const bool lehrerGeaendert = z.lehrer.contains(f), zentralGeaendert = z.zentrale.contains(f);
+                QString erwartet = zentralGeaendert ? (z.gleicherWert ? f->lehrerWert : f->zentralWert) : f->ausgegeben;
+                const bool vomLehrer = bekannt ? lehrerGeaendert && !(zentralGeaendert && z.antwort == MsgAnswer::No)
+                                               : z.antwort == MsgAnswer::Yes;
+                if (vomLehrer)
+                    erwartet = lehrerGeaendert ? f->lehrerWert : f->ausgegeben;
+                EXPECT_EQ(f->gezeigt(*this, pos), erwartet) << name(pos).toStdString() << " (" << z.was << "): " << f->name;
+            }
+        }
+    }
+}
+
+// The fourth compulsory-elective row's code lies on positions 47-49 of the report data, whose
+// 48 and 49 are the dyslexia and reading-weakness flags, set only by "1". A code typed over
+// the unset flags ("0" -> "T") is a change of the row, not of a flag; an unset flag written as
+// a blank is no change; a central flag and the teacher's rows merge like other parts, the code
+// coming whole with its characters in the flags' positions. Only where the teacher's code and a
+// flag the centre set would need the same byte is the coordinator asked.
+TEST_F(Zusammenfuehren, TheFourthElectivesCodeBesideTheFlagsIsComparedAsShown)
+{
+    using S = SchuelerSatz;
+    // Characters of the report data from position `pos` on, in `ordner`'s record `nr`.
+    auto setzen = [](const QString& ordner, int nr, int pos, const QByteArray& zeichen) {
+        feldSetzen(ordner, nr, [&](S& s) {
+            QByteArray zd = s.bytes(S::ZEUGNISDATEN);
+            zd.replace(pos - 1, zeichen.size(), zeichen);
+            s.setBytes(S::ZEUGNISDATEN, zd);
+        });
+    };
+    struct Zeile {
+        const char* was;
+        std::function<void(Zusammenfuehren& t, int nr)> lehrerAendert, zentraleAendert;
+        QStringList gefragt; // the question's lines; none: no question
+        MsgAnswer antwort;
+        QByteArray danach;   // positions 35-50 of the central record afterwards
+        QString schluss;     // his line of the closing message
+    };
+    const QByteArray leer = QByteArray(12, ' ') + " 00 "; // as the record was handed out
+    const QList<Zeile> zeilen = {
+        {"a code typed over the unset flags", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); }, {}, {},
+         MsgAnswer::Ok, QByteArray(12, ' ') + "ETH ", "Aus den Daten des Klassenleiters übernommen: "},
+        {"the code, and another field centrally", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
+         [&](Zusammenfuehren& t, int nr) { felder()[0].setzen(t, t.daten, nr, false); }, {}, MsgAnswer::Ok,
+         QByteArray(12, ' ') + "ETH ", ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Geburtsort"},
+        {"the code, and the dyslexia flag set centrally: the teacher's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
+         [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
+          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         MsgAnswer::Yes, QByteArray(12, ' ') + "ETH ", ": Fassung des Klassenleiters gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+        {"the code, and the dyslexia flag set centrally: the centre's", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 47, "ETH"); },
+         [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 48, "1"); },
+         {"Noten der Wahlpflichtfächer: Zentraldatei (leer), Klassenleiter ETH",
+          "Legasthenie: Zentraldatei gesetzt, Klassenleiter nicht gesetzt"},
+         MsgAnswer::No, QByteArray(12, ' ') + " 10 ", ": Fassung der Zentraldatei gewählt für Noten der Wahlpflichtfächer, Legasthenie"},
+        {"an unset flag written as a blank", [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 48, " "); }, {}, {}, MsgAnswer::Ok,
+         leer, QString()},
+        {"the reading-weakness flag centrally, a first-row grade on the laptop",
+         [&](Zusammenfuehren& t, int nr) { setzen(t.lehrer, nr, 35, "Ku 2"); }, [&](Zusammenfuehren& t, int nr) { setzen(t.daten, nr, 49, "1"); },
+         {}, MsgAnswer::Ok, "Ku 2" + QByteArray(8, ' ') + " 01 ",
+         ": zusammengeführt – vom Klassenleiter Noten der Wahlpflichtfächer; aus der Zentraldatei Lese-Rechtschreib-Schwäche"},
+    };
+    beginnen(int(zeilen.size()), true);
+    if (HasFatalFailure())
+        return;
+    for (int k = 0; k < zeilen.size(); ++k) {
+        ASSERT_EQ(zentral(k + 1).bytes(S::ZEUGNISDATEN).mid(34, 16), leer);
+        zeilen[k].lehrerAendert(*this, k + 1);
+        if (zeilen[k].zentraleAendert)
+            zeilen[k].zentraleAendert(*this, k + 1);
+    }
+    ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+    dlg->clear();
+    for (const Zeile& z : zeilen)
+        if (!z.gefragt.isEmpty())
+            dlg->answerMessage(z.antwort);
+    ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
+    QStringList fragen;
+    for (const MessageRequest& m : dlg->messages())
+        if (m.icon == MsgIcon::Question)
+            fragen << m.text;
+    const QStringList schluss = dlg->lastMessage().text.split("\r\n");
+    int frage = 0;
+    for (int k = 0; k < zeilen.size(); ++k) {
+        const Zeile& z = zeilen[k];
+        SCOPED_TRACE(z.was);
+        if (!z.gefragt.isEmpty()) {
+            ASSERT_LT(frage, fragen.size());
+            const QString& f = fragen[frage++];
+            EXPECT_TRUE(f.contains("\r\n" + name(k + 1) + "\r\n\r\n" + z.gefragt.join("\r\n") + "\r\n\r\n")) << f.toStdString();
+        }
+        EXPECT_EQ(zentral(k + 1).bytes(S::ZEUGNISDATEN).mid(34, 16), z.danach);
+        // A flag is named only where it differs as shown.
+        bool genannt = false;
+        for (const QString& l : schluss)
+            if (l.contains(name(k + 1))) {
+                genannt = true;
+                EXPECT_TRUE(z.schluss.startsWith(':') ? l == name(k + 1) + z.schluss : l.startsWith(z.schluss)) << l.toStdString();
+            }
+        EXPECT_EQ(genannt, !z.schluss.isEmpty());
+    }
+    EXPECT_EQ(frage, fragen.size());
+    for (const MessageRequest& m : dlg->messages())
+        if (m.icon != MsgIcon::Question)
+            for (const QString& l : m.text.split("\r\n"))
+                if (l.contains("Legasthenie") || l.contains("Lese-Rechtschreib"))
+                    EXPECT_TRUE(l.contains(name(3)) || l.contains(name(4)) || l.contains(name(6))) << l.toStdString();
+    EXPECT_TRUE(dlg->lastMessage().text.contains("\r\nAuf beiden Seiten gleich: 1 Schüler")) << dlg->lastMessage().text.toStdString();
+}
+
 // "Abbrechen", the default of each question, reads nothing, at the second of two questions as
 // at the first, and says so.
 TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
@@ -1408,79 +1714,147 @@ TEST_F(KlasseZurueck, CancellingTheQuestionOnCentralChangesReadsNothing)
     }
 }
 
-// Without usable checksums of the export the warning says what is missing and offers
-// "Abbrechen", its default, beside reading on. Cancelled, nothing changes; read on, each
-// pupil whose versions differ comes whole from the teacher's data: the central change to his
-// record is gone, and so is the central remark file the teacher never had, both kept in the
-// backup folder.
+// Without a starting state this data set recorded (no checksums, checksums it cannot use, or
+// of an export it did not record) each pupil whose versions differ is asked about: the warning
+// says why the starting state is not known, without guessing how that came about, names what
+// differs of him with both values, and offers "Abbrechen", its default, beside each version.
+// Cancelled, nothing changes; the central version chosen, nothing is replaced; the teacher's,
+// he comes whole from the returned data: the central change to his record is gone, and so is
+// the central remark file the teacher never had, both kept in the backup folder.
 TEST_F(KlasseZurueck, WithoutUsableChecksumsTheWarningLetsTheUserCancelOrReadEveryPupilWhole)
 {
+    const QString vermerke = daten + "AUSZUEGE.TXT";
+    // The first line of the returned AUSZUG.SUM replaced by `kopf`.
+    const auto kopfErsetzen = [](const QString& p, const QString& kopf) {
+        QStringList z = TextZeilenLesen(lesen(p));
+        ASSERT_TRUE(z.value(0).startsWith("AUSGABE;"));
+        if (kopf.isEmpty())
+            z.removeFirst();
+        else
+            z[0] = kopf;
+        schreiben(p, TextZeilen(z));
+    };
     const struct {
         const char* was;
-        std::function<void(const QString& pfad)> stand; // the returned AUSZUG.SUM
+        std::function<void(KlasseZurueck& t, const QString& pfad)> stand; // the returned AUSZUG.SUM
         const char* grund;
     } faelle[] = {
-        {"no file", [](const QString& p) { QFile::remove(p); }, "sie fehlt"},
-        {"damaged file", [](const QString& p) { schreiben(p, "5002;kaputt\r\n"); }, "nicht die Form einer Prüfsumme"},
+        {"no file", [](KlasseZurueck&, const QString& p) { QFile::remove(p); }, "sie fehlt"},
+        {"damaged file", [](KlasseZurueck&, const QString& p) { schreiben(p, "5002;kaputt\r\n"); }, "nicht die Form einer Prüfsumme"},
         {"larger than its pupils can need",
-         [](const QString& p) { schreiben(p, QByteArray(AuszugStandHoechstGroesse(3) + 1, '0')); }, "größer"},
+         [](KlasseZurueck&, const QString& p) { schreiben(p, QByteArray(AuszugStandHoechstGroesse(3) + 1, '0')); }, "größer"},
+        {"an older program's, naming no export", [&](KlasseZurueck&, const QString& p) { kopfErsetzen(p, QString()); },
+         "sie nennt keine Ausgabe, deren Ausgangsstand diese Zentraldatei vermerkt hat)"},
+        {"of an export it did not record, made by a data set from its own pupils",
+         [&](KlasseZurueck&, const QString& p) { kopfErsetzen(p, AuszugKopfZeile(NeueAuszugKennung(), AuszugHerkunft::Eigen)); },
+         "diese Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt; geschrieben hat sie ein Datenbestand, der keine "
+         "mit der Klasse erhaltenen Prüfsummen hatte)"},
+        {"of an export it did not record, handed on",
+         [&](KlasseZurueck&, const QString& p) { kopfErsetzen(p, AuszugKopfZeile(NeueAuszugKennung(), AuszugHerkunft::Weitergegeben)); },
+         "diese Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt)"},
+        {"of an export of another class",
+         [&](KlasseZurueck& t, const QString& p) {
+             // Class 6b handed out and recorded too.
+             KlassenQuelle q;
+             QString fehler;
+             ASSERT_TRUE(KlassenQuelleLesen(t.g, 1, q, &fehler)) << fehler.toStdString();
+             ASSERT_EQ(q.klasse.trimmed(), "6b");
+             const KlassenAuszug a = KlassenAuszugBauen(q, true);
+             ASSERT_TRUE(KlassenAuszugVermerken(t.g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+             kopfErsetzen(p, AuszugKopfZeile(a.kennung, AuszugHerkunft::Eigen));
+         },
+         "diese Zentraldatei hat die Ausgabe, die sie nennt, für die Klasse 6b vermerkt)"},
         {"without a line for a pupil",
-         [](const QString& p) {
+         [](KlasseZurueck&, const QString& p) {
              QStringList z = TextZeilenLesen(lesen(p));
-             z.removeAt(1);
+             z.removeAt(2);
              schreiben(p, TextZeilen(z));
          },
-         "keine Zeile für Adler, Anna"},
+         "ihre Prüfsummen sind nicht die, die diese Zentraldatei bei der Ausgabe am "},
+        {"whose list of exports cannot be read",
+         [&](KlasseZurueck&, const QString&) {
+             QFile::remove(vermerke);
+             QDir().mkpath(vermerke);
+         },
+         "die Liste der Ausgaben dieser Zentraldatei"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
-        QDir(lehrer).removeRecursively();
-        QDir().mkpath(lehrer);
-        for (const QString& o : QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs))
-            QDir(daten + o).removeRecursively();
-        QFile::remove(daten + "J_5a_2_Adler_2.RTF");
-        ausgeben();
-        ASSERT_TRUE(QFile::exists(lehrer + "AUSZUG.SUM"));
-        f.stand(lehrer + "AUSZUG.SUM");
-        aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
-        zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
-        schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
-        ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
-        const QMap<QString, QByteArray> vorher = stand(daten);
+        for (MsgAnswer antwort : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
+            SCOPED_TRACE(int(antwort));
+            QDir(vermerke).removeRecursively();
+            QDir(lehrer).removeRecursively();
+            QDir().mkpath(lehrer);
+            for (const QString& o : QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs))
+                QDir(daten + o).removeRecursively();
+            QFile::remove(daten + "J_5a_2_Adler_2.RTF");
+            zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, ""); });
+            ausgeben();
+            ASSERT_TRUE(QFile::exists(lehrer + "AUSZUG.SUM"));
+            f.stand(*this, lehrer + "AUSZUG.SUM");
+            if (HasFatalFailure())
+                return;
+            aendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Lehrerstadt"); });
+            zentralAendern(4, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zentralstadt"); });
+            schreiben(daten + "J_5a_2_Adler_2.RTF", "{\\rtf1 Adler zentral}");
+            ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
+            const QMap<QString, QByteArray> vorher = stand(daten);
 
-        dlg->clear();
-        EXPECT_FALSE(KlasseEinlesen(g, lehrer));
-        ASSERT_EQ(dlg->messages().size(), 2);
-        const MessageRequest warnung = dlg->messages()[0];
-        EXPECT_EQ(warnung.icon, MsgIcon::Warning);
-        EXPECT_TRUE(warnung.text.contains("AUSZUG.SUM")) << warnung.text.toStdString();
-        EXPECT_TRUE(warnung.text.contains(f.grund)) << warnung.text.toStdString();
-        // It names the pupils whose central state differs from the returned one, no other.
-        EXPECT_TRUE(warnung.text.contains("\r\nIn der Zentraldatei anders als in den zurückgegebenen Daten: Adler, Anna\r\n"))
-            << warnung.text.toStdString();
-        EXPECT_TRUE(dlg->lastMessage().text.endsWith("Es wurde nichts eingelesen.")) << dlg->lastMessage().text.toStdString();
-        EXPECT_EQ(warnung.buttons, MsgButtons::OkCancel);
-        EXPECT_EQ(warnung.captions, QStringList({"Einlesen", "Abbrechen"}));
-        EXPECT_EQ(warnung.defaultButton, 2);
-        EXPECT_EQ(stand(daten), vorher);
-        EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
-
-        dlg->clear();
-        dlg->answerMessage(MsgAnswer::Ok);
-        ASSERT_TRUE(KlasseEinlesen(g, lehrer)) << dlg->lastMessage().text.toStdString();
-        EXPECT_TRUE(dlg->lastMessage().text.contains("\r\nOhne Prüfsummen ganz aus den Daten des Klassenleiters übernommen, "
-                                                     "die abweichende Fassung der Zentraldatei ersetzt: Adler, Anna\r\n"))
-            << dlg->lastMessage().text.toStdString();
-        EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
-        EXPECT_FALSE(QFile::exists(daten + "J_5a_2_Adler_2.RTF"));
-        const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
-        ASSERT_EQ(sicherungen.size(), 1);
-        EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
-        EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher.value("DZSN.DAT"));
-        // Zander and Meier were changed by neither side: they stay as they were.
-        EXPECT_EQ(zentralerSatz(2), vorher.value("DZSN.DAT").mid(653, 653));
-        EXPECT_EQ(zentralerSatz(5), vorher.value("DZSN.DAT").mid(4 * 653, 653));
+            dlg->clear();
+            if (antwort != MsgAnswer::Cancel)
+                dlg->answerMessage(antwort);
+            EXPECT_EQ(KlasseEinlesen(g, lehrer), antwort != MsgAnswer::Cancel) << dlg->lastMessage().text.toStdString();
+            ASSERT_EQ(dlg->messages().size(), 2);
+            const MessageRequest warnung = dlg->messages()[0];
+            EXPECT_EQ(warnung.icon, MsgIcon::Warning);
+            EXPECT_TRUE(warnung.text.startsWith("Für die zurückgegebenen Zeugnisdaten der Klasse 5a ist nicht bekannt, mit "
+                                                "welchem Stand die Schüler ausgegeben wurden (AUSZUG.SUM: "))
+                << warnung.text.toStdString();
+            EXPECT_TRUE(warnung.text.contains(f.grund)) << warnung.text.toStdString();
+            EXPECT_FALSE(warnung.text.contains("Programmversion")) << warnung.text.toStdString();
+            // It names the pupil whose central state differs from the returned one, and what
+            // differs with both values; no other pupil.
+            EXPECT_TRUE(warnung.text.contains("\r\nSchüler 1 von 1, die in der Zentraldatei anders sind als in den "
+                                              "zurückgegebenen Daten:\r\nAdler, Anna\r\n\r\n"
+                                              "Geburtsort: Zentraldatei Zentralstadt, Klassenleiter Lehrerstadt\r\n"
+                                              "Bemerkungstext 2: Zentraldatei Adler zentral, Klassenleiter kein Text\r\n\r\n"))
+                << warnung.text.toStdString();
+            for (const char* nie : {"Zander", "Meier"})
+                EXPECT_FALSE(warnung.text.contains(nie)) << warnung.text.toStdString();
+            EXPECT_EQ(warnung.buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(warnung.captions,
+                      QStringList({"Fassung des Klassenleiters", "Fassung der Zentraldatei", "Abbrechen"}));
+            EXPECT_EQ(warnung.defaultButton, 3);
+            const QString schluss = dlg->lastMessage().text;
+            EXPECT_FALSE(schluss.contains("Nur in der Zentraldatei")) << schluss.toStdString();
+            EXPECT_FALSE(schluss.contains("Aus den Daten des Klassenleiters")) << schluss.toStdString();
+            if (antwort == MsgAnswer::Cancel) {
+                EXPECT_TRUE(schluss.endsWith("Es wurde nichts eingelesen.")) << schluss.toStdString();
+                EXPECT_EQ(stand(daten), vorher);
+                EXPECT_TRUE(QDir(daten).entryList({"Einlesen_*"}, QDir::Dirs).isEmpty());
+                continue;
+            }
+            if (antwort == MsgAnswer::No) {
+                EXPECT_TRUE(schluss.contains("\r\nAusgangsstand nicht bekannt, Fassung der Zentraldatei gewählt: Adler, Anna\r\n"))
+                    << schluss.toStdString();
+                EXPECT_TRUE(schluss.endsWith("In der Zentraldatei wurde nichts ersetzt.")) << schluss.toStdString();
+                EXPECT_EQ(stand(daten), vorher);
+                continue;
+            }
+            EXPECT_TRUE(schluss.contains("\r\nAusgangsstand nicht bekannt, Fassung des Klassenleiters gewählt: Adler, Anna\r\n"))
+                << schluss.toStdString();
+            EXPECT_EQ(satz(zentralerSatz(4)).text(SchuelerSatz::GEBURTSORT).trimmed(), "Lehrerstadt");
+            EXPECT_FALSE(QFile::exists(daten + "J_5a_2_Adler_2.RTF"));
+            const QStringList sicherungen = QDir(daten).entryList({"Einlesen_5a_*"}, QDir::Dirs);
+            ASSERT_EQ(sicherungen.size(), 1);
+            EXPECT_EQ(lesen(daten + sicherungen[0] + "/J_5a_2_Adler_2.RTF"), "{\\rtf1 Adler zentral}");
+            EXPECT_EQ(lesen(daten + sicherungen[0] + "/DZSN.DAT"), vorher.value("DZSN.DAT"));
+            // Zander and Meier were changed by neither side: they stay as they were.
+            EXPECT_EQ(zentralerSatz(2), vorher.value("DZSN.DAT").mid(653, 653));
+            EXPECT_EQ(zentralerSatz(5), vorher.value("DZSN.DAT").mid(4 * 653, 653));
+        }
     }
+    QDir(vermerke).removeRecursively();
     // Nothing differs between the two sides: there is nothing to warn about, nothing is written.
     QDir(lehrer).removeRecursively();
     QDir().mkpath(lehrer);
@@ -1556,7 +1930,14 @@ TEST_F(KlasseZurueck, ALaptopsExportCarriesTheChecksumsItReceived)
     QDir().mkpath(zurueck);
     ASSERT_TRUE(KlassenAuszugSchreiben(lehrer, a, zurueck, nullptr));
     AnwesenheitAbmelden(laptop);
-    EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM"), erhalten);
+    // The same checksums under the same export id, said to be handed on; the laptop records
+    // no export of its own.
+    ASSERT_TRUE(erhalten.startsWith("AUSGABE;")) << erhalten.left(60).toStdString();
+    EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM"), AuszugWeitergeben(erhalten));
+    EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM").mid(41, 15), "WEITERGEGEBEN\r\n");
+    EXPECT_EQ(lesen(zurueck + "AUSZUG.SUM").mid(41 + 13), erhalten.mid(41 + 5));
+    EXPECT_TRUE(a.kennung.isEmpty());
+    EXPECT_FALSE(QFile::exists(lehrer + "AUSZUEGE.TXT"));
     // A received file larger than the class's pupils can need is not read, and none goes out.
     schreiben(lehrer + "AUSZUG.SUM", QByteArray(AuszugStandHoechstGroesse(3) + 1, '0'));
     KlassenQuelle gross;
@@ -1645,8 +2026,9 @@ TEST(SchuelerAnsicht, EachByteOfTheRecordLiesInThePartThatShowsIt)
     ASSERT_TRUE(s.setRoh(satz));
     QSet<QString> gesehen;
     for (int i = 0; i < SchuelerSatz::Laenge; ++i) {
-        // A letter, a count of nothing and of one line, the mark of the pupil's own text.
-        for (char c : {'x', '\0', '\1', 'J'}) {
+        // A letter, a count of nothing and of one line, the mark of the pupil's own text, the
+        // value that sets a flag.
+        for (char c : {'x', '\0', '\1', 'J', '1'}) {
             QByteArray anders = satz;
             anders[i] = c;
             const SchuelerAnsicht nachher = SchuelerAnsichtBilden(anders, {}, keine, "5a", 1, sicht);

@@ -56,6 +56,17 @@ using velto::test::lesen;
 using velto::test::rohArchiv;
 using velto::test::stand;
 
+// The data folder without the list of the class exports, and that list's lines in *ausgaben:
+// each export records itself there, the rest of the folder it only reads.
+QMap<QString, QByteArray> standOhneAusgaben(const QString& ordner, QStringList* ausgaben = nullptr)
+{
+    QMap<QString, QByteArray> m = stand(ordner);
+    const QStringList zeilen = TextZeilenLesen(m.take("AUSZUEGE.TXT"));
+    if (ausgaben)
+        *ausgaben = zeilen;
+    return m;
+}
+
 namespace {
 
 void schreiben(const QString& p, const QByteArray& b)
@@ -311,13 +322,20 @@ private slots:
         QVERIFY(archiv.startsWith(u.stick));
         QVERIFY(QFile::exists(archiv));
         QVERIFY(u.dlg->lastMessage().text.contains("Weitergabe an Klassenleiter"));
-        QCOMPARE(stand(datPfad), vorher); // the export only reads the central data set
+        // The export only reads the central data set; it records there what it handed out,
+        // under the id its archive names.
+        QMap<QString, QByteArray> nachAusgabe = stand(datPfad);
+        const QStringList vermerk = TextZeilenLesen(nachAusgabe.take("AUSZUEGE.TXT"));
+        QCOMPARE(nachAusgabe, vorher);
+        QCOMPARE(vermerk.size(), 1);
+        QVERIFY2(vermerk[0].endsWith(";" + klasse), qPrintable(vermerk[0]));
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
 
         // The teacher unpacks it: one class, no password.
         u.entpacken(archiv);
         if (QTest::currentTestFailed())
             return;
+        QCOMPARE(lesen(u.lehrer + "AUSZUG.SUM").left(48), "AUSGABE;" + vermerk[0].left(32).toLatin1() + ";EIGEN\r\n");
         QCOMPARE(lesen(u.lehrer + "ALDATZ.DAT").mid(615, 5), QByteArray("     "));
         QCOMPARE(lesen(u.lehrer + "KLAVERN.PNT").size(), 10);
 
@@ -357,7 +375,8 @@ private slots:
             if (it.key() != "DZSN.DAT")
                 QVERIFY2(nachher.value(it.key()) == it.value(), qPrintable(it.key()));
         for (const QString& k : nachher.keys())
-            QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_") || k == "RUECKSPL.TXT", qPrintable(k));
+            QVERIFY2(vorher.contains(k) || k == bemName || k.startsWith("Einlesen_") || k == "RUECKSPL.TXT" || k == "AUSZUEGE.TXT",
+                     qPrintable(k));
         QCOMPARE(nachher["ALDATZ.DAT"].mid(615, 5), QByteArray("abcde"));
         QVERIFY(!QFileInfo::exists(datPfad + "tempaq"));
     }
@@ -372,7 +391,7 @@ private slots:
         QVERIFY(QFile::exists(archiv));
         const QByteArray alt = lesen(archiv);
         const QStringList aufDemStick = QDir(u.stick).entryList(QDir::Files | QDir::Hidden);
-        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        const QMap<QString, QByteArray> vorher = standOhneAusgaben(u.g.DatPfad);
         bool offen = false;
         imDialog<ZurueckS>([&](ZurueckS* z) {
             QCOMPARE(z->archivPfad(), archiv);
@@ -390,7 +409,8 @@ private slots:
         QCOMPARE(int(u.dlg->lastMessage().icon), int(MsgIcon::Information));
         QCOMPARE(lesen(archiv), alt);
         QCOMPARE(QDir(u.stick).entryList(QDir::Files | QDir::Hidden), aufDemStick);
-        QCOMPARE(stand(u.g.DatPfad), vorher);
+        // The record of the export begun may stay: no archive names its id.
+        QCOMPARE(standOhneAusgaben(u.g.DatPfad), vorher);
         QVERIFY(!QFileInfo::exists(u.g.DatPfad + "tempaq"));
     }
 
@@ -405,7 +425,7 @@ private slots:
         u.medien.list.clear();
         MDIZeugn w(u.g);
         const QString eigen = u.tmp.filePath("heim") + "/Zeugnisse/";
-        const QMap<QString, QByteArray> vorher = stand(u.g.DatPfad);
+        const QMap<QString, QByteArray> vorher = standOhneAusgaben(u.g.DatPfad);
         QString archiv;
         imDialog<ZurueckS>([&](ZurueckS* z) {
             QCOMPARE(u.dlg->messages().size(), 0);
@@ -435,7 +455,10 @@ private slots:
             z->Command2->click();
         });
         w.befehl("menuSystembAus");
-        QCOMPARE(stand(u.g.DatPfad), vorher);
+        // One export recorded; the one declined before it began, none.
+        QStringList ausgaben;
+        QCOMPARE(standOhneAusgaben(u.g.DatPfad, &ausgaben), vorher);
+        QCOMPARE(ausgaben.size(), 1);
 
         u.dlg->clear();
         imDialog<ErzDZS1>([&](ErzDZS1* e) {
@@ -882,11 +905,14 @@ private slots:
         });
         w.befehl("menuSystemBZHolN");
         QVERIFY(u.dlg->lastMessage().text.startsWith("Zeugnisdaten der Klasse " + klasse));
-        QMap<QString, QByteArray> nachher = stand(u.g.DatPfad);
+        QStringList ausgaben;
+        QMap<QString, QByteArray> nachher = standOhneAusgaben(u.g.DatPfad, &ausgaben);
         for (const QString& k : nachher.keys())
             if (k.startsWith("Einlesen_"))
                 nachher.remove(k);
         QCOMPARE(nachher, vorher);
+        QCOMPARE(ausgaben.size(), 1); // the class handed out to the folder
+        QVERIFY2(ausgaben[0].endsWith(";" + klasse), qPrintable(ausgaben[0]));
         QCOMPARE(stand(ordner), netzVorher);
     }
 
@@ -1019,8 +1045,10 @@ private slots:
         QCOMPARE(g.ZeugnisTeile[3].mid(4, 1), QString("1"));
     }
 
-    // An archive without the export's checksums: the warning says so, fits the screen, and its
-    // default, Abbrechen, leaves the data folder as it was.
+    // An archive without the export's checksums: the warning says so, names the pupil and what
+    // differs with both values, fits the screen, and its default, Abbrechen, leaves the data
+    // folder as it was. Read again with the teacher's version chosen, the pupil comes from the
+    // returned data, and the closing message says the starting state was not known.
     void ohnePruefsummenImFenster()
     {
         Umgebung u;
@@ -1037,30 +1065,131 @@ private slots:
         const QMap<QString, QByteArray> vorher = velto::test::stand(u.g.DatPfad);
 
         setDialogs(&qtDialogs());
-        QString warnung, abgebrochen;
-        QStringList fehler;
-        imDialog<ErzDZS1>([&](ErzDZS1* e) {
-            imDialog<QMessageBox>([&](QMessageBox* box) {
-                warnung = box->text();
-                fehler << velto::test::Layoutfehler(box);
-                festhalten("einlesen-ohne-pruefsummen");
-                QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
-                QVERIFY(knopf(box, "Einlesen"));
-                imDialog<QMessageBox>([&](QMessageBox* ende) {
-                    abgebrochen = ende->text();
-                    ende->buttons().first()->click();
+        for (const char* knopfText : {"Abbrechen", "Fassung des Klassenleiters"}) {
+            const bool abbrechen = QByteArray(knopfText) == "Abbrechen";
+            QString warnung, ende;
+            QStringList fehler;
+            imDialog<ErzDZS1>([&](ErzDZS1* e) {
+                imDialog<QMessageBox>([&](QMessageBox* box) {
+                    warnung = box->text();
+                    fehler << velto::test::Layoutfehler(box);
+                    festhalten("einlesen-ohne-pruefsummen");
+                    QCOMPARE(box->defaultButton(), knopf(box, "Abbrechen"));
+                    QVERIFY(knopf(box, "Fassung der Zentraldatei"));
+                    QVERIFY(knopf(box, "Fassung des Klassenleiters"));
+                    imDialog<QMessageBox>([&](QMessageBox* schluss) {
+                        ende = schluss->text();
+                        fehler << velto::test::Layoutfehler(schluss);
+                        if (!abbrechen)
+                            festhalten("einlesen-ohne-pruefsummen-schluss");
+                        schluss->buttons().first()->click();
+                    });
+                    (abbrechen ? box->defaultButton() : knopf(box, knopfText))->click();
                 });
-                box->defaultButton()->click();
+                e->Befehl1->click();
+                e->Befehl2->click();
+            });
+            w.befehl("menuSystembRueck");
+            QVERIFY2(warnung.contains("AUSZUG.SUM: sie fehlt"), qPrintable(warnung));
+            QVERIFY2(warnung.contains("\nSchüler 1 von 1, "), qPrintable(warnung));
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
+            if (abbrechen) {
+                QCOMPARE(ende, "Das Einlesen der Klasse " + u.klasse() + " wurde abgebrochen.\nEs wurde nichts eingelesen.");
+                QCOMPARE(velto::test::stand(u.g.DatPfad), vorher);
+            } else {
+                QVERIFY2(ende.startsWith(meldungEingelesen(u.klasse()).chopped(2) + "\n\nAusgangsstand nicht bekannt, Fassung des "
+                                                                                     "Klassenleiters gewählt: "),
+                         qPrintable(ende));
+                QVERIFY2(!ende.contains("Nur in der Zentraldatei"), qPrintable(ende));
+            }
+        }
+        setDialogs(&u.dlg.dialogs());
+    }
+
+    // The coordinator copies the whole data folder to the laptop after handing out class 1 (not
+    // the class archive); the teacher saves pupil 1 there (record and remark file), the copy's
+    // program exports the class, and meanwhile pupil 3 is changed centrally. Read back through
+    // the menu: the copy's starting state is not one the centre recorded, so each of the two
+    // pupils is asked about with both values; the teacher's save comes in when chosen, the
+    // central change stays when chosen, and no message says that only the centre changed them.
+    void kopieDesDatenordnersImFenster()
+    {
+        Umgebung u;
+        MDIZeugn w(u.g);
+        w.resize(QGuiApplication::primaryScreen()->size());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString archiv = u.ausgeben(w);
+        QVERIFY(QFile::exists(archiv));
+        for (const QFileInfo& fi : QDir(u.g.DatPfad).entryInfoList(QDir::Files))
+            if (!IstVerwaltungsdatei(fi.fileName()))
+                QVERIFY(QFile::copy(fi.absoluteFilePath(), u.lehrer + fi.fileName()));
+        VlGlobal t;
+        QCOMPARE(u.lehrerLaden(t), LadeErgebnis::Geladen);
+        QString bemerkung;
+        speichern(t, 1, 1, [&](ZeugnisSpeicherung& s) {
+            andereNote(s.teile, 0);
+            bemerkung = BemerkungsdateiPfad(t, 1, 1);
+            s.bemerkungen << qMakePair(bemerkung, QByteArray("{\\rtf1 Vom Laptop}"));
+        });
+        QFile::remove(archiv);
+        TransportUmgebung leise;
+        QVERIFY(KlasseAusgeben(t, 1, archiv, leise));
+        AnwesenheitAbmelden(t);
+        speichern(u.g, 1, 3, [](ZeugnisSpeicherung& s) { andereNote(s.teile, 1); });
+        if (QTest::currentTestFailed())
+            return;
+        const QList<int> nr{u.schuelerListe()[1], u.schuelerListe()[3]};
+        const QByteArray zentralErster = lesen(u.g.DatPfad + "DZSN.DAT").mid((nr[0] - 1) * 653, 653);
+        const QByteArray zentralDritter = lesen(u.g.DatPfad + "DZSN.DAT").mid((nr[1] - 1) * 653, 653);
+        const QByteArray lehrerErster = lesen(u.lehrer + "DZSN.DAT").mid((nr[0] - 1) * 653, 653);
+        QVERIFY(zentralErster != lehrerErster);
+
+        setDialogs(&qtDialogs());
+        QStringList fragen, fehler;
+        QString ende;
+        imDialog<ErzDZS1>([&](ErzDZS1* e) {
+            QCOMPARE(e->quelle(), archiv);
+            imDialog<QMessageBox>([&](QMessageBox* erste) {
+                fragen << erste->text();
+                fehler << velto::test::Layoutfehler(erste);
+                festhalten("einlesen-kopie-des-datenordners");
+                QCOMPARE(erste->defaultButton(), knopf(erste, "Abbrechen"));
+                imDialog<QMessageBox>([&](QMessageBox* zweite) {
+                    fragen << zweite->text();
+                    QCOMPARE(zweite->defaultButton(), knopf(zweite, "Abbrechen"));
+                    imDialog<QMessageBox>([&](QMessageBox* schluss) {
+                        ende = schluss->text();
+                        fehler << velto::test::Layoutfehler(schluss);
+                        festhalten("einlesen-kopie-des-datenordners-schluss");
+                        schluss->buttons().first()->click();
+                    });
+                    knopf(zweite, "Fassung der Zentraldatei")->click();
+                });
+                knopf(erste, "Fassung des Klassenleiters")->click();
             });
             e->Befehl1->click();
             e->Befehl2->click();
         });
         w.befehl("menuSystembRueck");
         setDialogs(&u.dlg.dialogs());
-        QVERIFY2(warnung.contains("AUSZUG.SUM: sie fehlt"), qPrintable(warnung));
-        QCOMPARE(abgebrochen, "Das Einlesen der Klasse " + u.klasse() + " wurde abgebrochen.\nEs wurde nichts eingelesen.");
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join("; ")));
-        QCOMPARE(velto::test::stand(u.g.DatPfad), vorher);
+        QCOMPARE(fragen.size(), 2);
+        for (const QString& f : fragen)
+            QVERIFY2(f.contains("(AUSZUG.SUM: diese Zentraldatei hat die Ausgabe, die sie nennt, nicht vermerkt; geschrieben "
+                                "hat sie ein Datenbestand, der keine mit der Klasse erhaltenen Prüfsummen hatte)"),
+                     qPrintable(f));
+        QVERIFY2(fragen[0].contains("\nSchüler 1 von 2, ") && fragen[0].contains("Bemerkungstext 1: Zentraldatei "),
+                 qPrintable(fragen[0]));
+        QVERIFY2(fragen[1].contains("\nSchüler 2 von 2, "), qPrintable(fragen[1]));
+        QVERIFY2(!ende.contains("Nur in der Zentraldatei") && ende.contains("\nAusgangsstand nicht bekannt, Fassung des "
+                                                                            "Klassenleiters gewählt: "),
+                 qPrintable(ende));
+        // The teacher's save whole, the central change kept.
+        const QByteArray dz = lesen(u.g.DatPfad + "DZSN.DAT");
+        QCOMPARE(dz.mid((nr[0] - 1) * 653, 653), lehrerErster);
+        QCOMPARE(dz.mid((nr[1] - 1) * 653, 653), zentralDritter);
+        QCOMPARE(lesen(u.g.DatPfad + QFileInfo(bemerkung).fileName()), QByteArray("{\\rtf1 Vom Laptop}"));
     }
 };
 
