@@ -223,21 +223,29 @@ TEST_F(Ausgabe, ZurueckschreibenGetoetetGanzAltOderGanzNeu)
     }
 }
 
-// Blocks: the own-text flags of the caller decide; a cell cut at its limit keeps the file.
+// Blocks: the own-text flags of the caller decide. A remark longer than its block never
+// reaches the card cut (so no preview could write the head back over the file): the card is
+// refused, naming the block and its length, and the file stays whole.
 TEST_F(Ausgabe, ZurueckschreibenBloecke)
 {
     bloecke(u("GY"));
     datei(1, u("Oben alt."));
     datei(0, QString(u("x")).repeated(BlockZeichenMax + 5));
+    EXPECT_FALSE(BemerkBloecke(k, abbruch));
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_TRUE(k.abgelehnt.contains(u("die untere Bemerkung („UntereBem“) hat %1 Zeichen").arg(BlockZeichenMax + 5)))
+        << k.abgelehnt.toStdString();
+    EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
+
+    k.abgelehnt.clear();
+    datei(0, u("Unten alt."));
+    karte({u("ObereBem"), u("UntereBem")});
     ASSERT_TRUE(BemerkBloecke(k, abbruch));
-    EXPECT_TRUE(k.Zellen[0].gekuerzt);
     zelleSetzen(1, u("Oben neu."));
     zelleSetzen(2, u("kurz"));
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, false, true));
     EXPECT_EQ(gelesen(1), u("Oben alt.")); // not own text: stays
-    EXPECT_EQ(gelesen(0).size(), BlockZeichenMax + 5);
-    ASSERT_EQ(k.hinweise.size(), 1);
-    EXPECT_TRUE(k.hinweise[0].contains(u("zu lang")));
+    EXPECT_EQ(gelesen(0), u("kurz"));
     ASSERT_TRUE(BemerkungenZurueckschreiben(k, true, true));
     EXPECT_EQ(gelesen(1), u("Oben neu."));
 }

@@ -49,7 +49,7 @@ TEST_F(Bemerk, FelderNiveauB1UndB10VorB1)
     EXPECT_EQ(zelle(1, 1, 4), u(" "));    // an empty file gives one blank
     EXPECT_EQ(k.Zellen[10].spalte, 1);
     EXPECT_EQ(k.Zellen[1].spalte, 2);
-    EXPECT_EQ(k.Zellen[3].tabelle, 0);
+    EXPECT_FALSE(k.Zellen[3].platziert());
     // B3 stands outside a cell: reported, and no other cell takes its text.
     ASSERT_EQ(k.hinweise.size(), 1);
     EXPECT_TRUE(k.hinweise[0].contains(u("\"B3\"")));
@@ -139,5 +139,41 @@ TEST_F(Bemerk, BloeckeNachSchulart)
         EXPECT_EQ(zelle(1, 1, 1), u(f.obenZelle)) << f.schulart;
         EXPECT_EQ(zelle(1, 1, 2), u(f.untenZelle)) << f.schulart;
         EXPECT_EQ(zelle(1, 1, 3), u(f.dritteZelle)) << f.schulart;
+    }
+}
+
+// A remark field takes 8,001 characters whole; one more refuses the card, naming the field,
+// the place and the length, instead of printing the head of the text. The refusal is the
+// pupil's alone as in a batch: the run lists the card as not made.
+TEST_F(Bemerk, FeldLaengeAnDerGrenze)
+{
+    for (int i = 0; i < 2; ++i) {
+        k.Feldlayout.Breiten << 16.0;
+        k.Feldlayout.Hoehen << 3.0;
+    }
+    struct Fall {
+        int zeichen;
+        bool ganz;
+    };
+    for (const bool stapel : {false, true}) {
+        for (const Fall& f : {Fall{FeldZeichenMax, true}, Fall{FeldZeichenMax + 1, false}, Fall{10000, false}}) {
+            SCOPED_TRACE(f.zeichen);
+            karte({u("B0"), u("B1")});
+            k.imStapel = stapel;
+            k.abgelehnt.clear();
+            datei(1, QString(u("Wort ")).repeated(f.zeichen / 5) + QString(u("x")).repeated(f.zeichen % 5));
+            EXPECT_EQ(BemerkFelder(k, abbruch), f.ganz);
+            EXPECT_EQ(abbruch, 0);
+            if (f.ganz) {
+                EXPECT_EQ(zelle(1, 1, 2).size(), f.zeichen);
+                EXPECT_TRUE(k.abgelehnt.isEmpty());
+            } else {
+                EXPECT_EQ(k.abgelehnt, u("die Bemerkung im Feld 1 („B1“) hat %1 Zeichen, ihr Platz auf dem Zeugnis fasst "
+                                         "%2; sie würde gekürzt gedruckt.")
+                                           .arg(f.zeichen)
+                                           .arg(FeldZeichenMax));
+                EXPECT_EQ(zelle(1, 1, 2), u("B1")); // nothing of it on the card
+            }
+        }
     }
 }

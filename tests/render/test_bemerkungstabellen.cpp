@@ -1,0 +1,262 @@
+// Remarks that bring tables of their own into the card, as a word processor writes them (rows
+// with merged cells, a table first or last in the text): on a primary card with remark fields
+// and on a special school's card with three remark blocks, a table in the first, a middle or
+// the last remark leaves every remark in its own place. The card is read as a reader sees it:
+// the template's own table cells and what stands in each, the remark's tables apart; it
+// equals the card of the same remarks without their tables but for the tables themselves,
+// which stand whole in the cell of the remark that holds them.
+#include "FesteZeilenFall.h"
+#include "reporttext/Bemerkungsdateien.h"
+
+#include <QTextFrame>
+#include <QTextTable>
+
+using namespace velto;
+using namespace velto::testing::festezeilen;
+
+namespace {
+
+const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
+
+// A table of a remark as RTF, as word processors write one: three columns, two rows; `art` 0
+// plain, 1 the first two cells of the second row one wide cell, 2 the first column's two cells
+// merged downwards. Its cells read "<name>/<row><column>".
+QByteArray tabelleRtf(const QString& name, int art)
+{
+    const QByteArray n = name.toUtf8();
+    const auto zelle = [&](int r, int c) { return n + "/" + QByteArray::number(r) + QByteArray::number(c) + "\\cell "; };
+    QByteArray rtf = "\\trowd\\trgaph70" + QByteArray(art == 2 ? "\\clvmgf" : "") + "\\cellx2000\\cellx4000\\cellx6000\n";
+    rtf += "\\pard\\plain\\intbl\\f0\\fs20 " + zelle(1, 1) + zelle(1, 2) + zelle(1, 3) + "\\row\n";
+    rtf += "\\trowd\\trgaph70" + QByteArray(art == 1 ? "" : art == 2 ? "\\clvmrg\\cellx2000" : "\\cellx2000")
+           + "\\cellx4000\\cellx6000\n";
+    rtf += "\\pard\\plain\\intbl\\f0\\fs20 " + (art == 2 ? QByteArray("\\cell ") : zelle(2, 1))
+           + (art == 1 ? QByteArray() : zelle(2, 2)) + zelle(2, 3) + "\\row\n";
+    return rtf;
+}
+
+// What the reader sees of those tables, cell by cell in document order (a merged cell once).
+QStringList tabellenText(const QString& name, int anzahl)
+{
+    QStringList aus;
+    for (int t = 0; t < anzahl; ++t) {
+        const QString n = name + u("T%1").arg(t + 1);
+        const int art = anzahl == 1 ? 1 : t;
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                if (!(r == 2 && ((art == 1 && c == 2) || (art == 2 && c == 1))))
+                    aus << u("%1/%2%3").arg(n).arg(r).arg(c);
+    }
+    return aus;
+}
+
+// A remark of the pupil: a sentence, the tables, a closing sentence, and an empty paragraph
+// (which a special school's card takes off). One table stands in the middle of the text; of
+// three, the first opens the text and the last closes it.
+QByteArray bemerkungRtf(const QString& name, int tabellen)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    const QByteArray anfang = "\\pard\\plain\\f0\\fs20 " + name.toUtf8() + " lernt gern und arbeitet mit.\\par\n";
+    const QByteArray ende = "\\pard\\plain\\f0\\fs20 " + name.toUtf8() + " ist hilfsbereit.\\par\n";
+    const auto tabelle = [&](int t, int art) { return tabelleRtf(name + u("T%1").arg(t + 1), art); };
+    if (tabellen == 0)
+        rtf += anfang + ende;
+    else if (tabellen == 1)
+        rtf += anfang + tabelle(0, 1) + ende;
+    else
+        rtf += tabelle(0, 0) + anfang + tabelle(1, 1) + ende + tabelle(2, 2);
+    return rtf + "\\pard\\plain\\f0\\fs20\\par\n}";
+}
+
+// One cell of the template as the reader sees it: its own text, and the texts of the cells of
+// the tables standing in it.
+struct Zelle {
+    QString text;
+    QStringList tabellen;
+};
+
+void tabelleLesen(QTextTable* t, QStringList& aus)
+{
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell z = t->cellAt(r, c);
+            if (z.row() != r || z.column() != c)
+                continue;
+            QString text;
+            for (QTextFrame::iterator it = z.begin(); !it.atEnd(); ++it)
+                if (it.currentBlock().isValid())
+                    text += it.currentBlock().text() + u(" ");
+            aus << text.simplified();
+        }
+}
+
+// The card's own tables, cell by cell in document order (a merged cell once).
+QList<Zelle> lesen(const richtext::TextFlow& f)
+{
+    QList<Zelle> aus;
+    for (QTextFrame* rahmen : f.qt()->rootFrame()->childFrames()) {
+        auto* t = qobject_cast<QTextTable*>(rahmen);
+        if (!t)
+            continue;
+        for (int r = 0; r < t->rows(); ++r)
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell z = t->cellAt(r, c);
+                if (z.row() != r || z.column() != c)
+                    continue;
+                Zelle zelle;
+                for (QTextFrame::iterator it = z.begin(); !it.atEnd(); ++it) {
+                    if (auto* innen = qobject_cast<QTextTable*>(it.currentFrame()))
+                        tabelleLesen(innen, zelle.tabellen);
+                    else if (it.currentBlock().isValid())
+                        zelle.text += it.currentBlock().text() + u(" ");
+                }
+                zelle.text = render::Vergleichstext(zelle.text);
+                aus << zelle;
+            }
+    }
+    return aus;
+}
+
+// The template for a card kind, and the teacher's remarks in the order the card prints them;
+// `berechnet`: the lower remark is computed (electives, promotion), not the teacher's.
+struct Karte {
+    const char* vorlage;
+    QList<int> bemerkungen; // remark indexes, in the card's order
+    bool berechnet = false;
+};
+
+// A choice that leads to the template: the first grade of a primary school for its own card,
+// else one the search over the template table found.
+std::optional<render::VorlagenEingabe> eingabeFuer(const QString& vorlage)
+{
+    const render::VorlagenEingabe erste{u("VS"), u("FORM_"), u("J"), u("1RD"), 1, u("0"), QString(), u("2024/25")};
+    if (const auto w = render::VorlagenWahl(erste); w && w->vorlagenname == vorlage)
+        return erste;
+    for (const auto& [schluessel, e] : jedeFesteVorlage(false))
+        if (schluessel.startsWith(vorlage + u(" ")))
+            return e;
+    return std::nullopt;
+}
+
+struct Gelesen {
+    render::ZeugnisStatus status;
+    QString meldung;
+    QList<Zelle> zellen;
+};
+
+Gelesen karteLesen(Fall& fall)
+{
+    Gelesen aus;
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte s;
+    QStringList nicht, hinweise;
+    s.nichtErstellt = &nicht;
+    s.hinweisSammlung = &hinweise;
+    s.bemerkungen = render::Bemerkungen;
+    s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
+        aus.zellen = lesen(k.dok.dokument().body());
+        return true;
+    };
+    qint16 abbruch = 0;
+    aus.status = render::ZeugnisDrucken(fall.g, 2, 1, abbruch, dok, s);
+    aus.meldung = nicht.join(u(" | "));
+    return aus;
+}
+
+TEST(Bemerkungstabellen, JedeBemerkungAnIhremPlatz)
+{
+    ScriptedDialogsGuard dialoge;
+    const Karte karten[] = {
+        {"Z_GS_J1.rtf", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"Z_SV_JL7.rtf", {1, 0, 2}},
+        {"Z_VSNJ5B.rtf", {1, 0}},
+        {"Z_VSNJ5B.rtf", {1}, true},
+        {"JZGYMNEU.rtf", {1, 0}},
+    };
+    for (const Karte& karte : karten) {
+        SCOPED_TRACE(karte.vorlage);
+        const std::optional<render::VorlagenEingabe> e = eingabeFuer(u(karte.vorlage));
+        ASSERT_TRUE(e);
+        const render::Vorlage* v = tabelle().finde(u(karte.vorlage));
+        ASSERT_NE(v, nullptr);
+        const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
+        Fall fall(*e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[8] = u("J");
+        fall.g.ZeugnisTeile[14] = karte.berechnet ? u("N") : u("J");
+        const QString stamm = BemerkungsdateiStamm(fall.g, 1);
+        const auto schreiben = [&](int index, int tabellen) {
+            QFile datei(stamm + QString::number(index) + u(".RTF"));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(bemerkungRtf(u("Bem%1").arg(index), tabellen));
+        };
+        for (const int i : karte.bemerkungen)
+            schreiben(i, 0);
+        const Gelesen ohne = karteLesen(fall);
+        ASSERT_EQ(int(ohne.status), int(render::ZeugnisStatus::Gefuellt)) << ohne.meldung.toStdString();
+        // Each remark stands in a cell of its own on the card without tables.
+        QMap<int, int> zelleDer;
+        for (int z = 0; z < ohne.zellen.size(); ++z) {
+            EXPECT_TRUE(ohne.zellen.at(z).tabellen.isEmpty());
+            for (const int i : karte.bemerkungen)
+                if (ohne.zellen.at(z).text.startsWith(u("Bem%1 lernt").arg(i)))
+                    zelleDer.insert(i, z);
+        }
+        ASSERT_EQ(zelleDer.size(), karte.bemerkungen.size());
+
+        const qsizetype n = karte.bemerkungen.size();
+        for (const qsizetype lage : QSet<qsizetype>{0, n / 2, n - 1}) {
+            for (const int tabellen : {1, 3}) {
+                const int i = karte.bemerkungen.at(lage);
+                SCOPED_TRACE(u("Bemerkung %1 mit %2 Tabellen").arg(i).arg(tabellen).toStdString());
+                schreiben(i, tabellen);
+                const Gelesen mit = karteLesen(fall);
+                schreiben(i, 0);
+                ASSERT_EQ(int(mit.status), int(render::ZeugnisStatus::Gefuellt)) << mit.meldung.toStdString();
+                ASSERT_EQ(mit.zellen.size(), ohne.zellen.size());
+                for (int z = 0; z < ohne.zellen.size(); ++z) {
+                    EXPECT_EQ(mit.zellen.at(z).text.toStdString(), ohne.zellen.at(z).text.toStdString()) << "Zelle " << z;
+                    const QStringList erwartet = z == zelleDer.value(i) ? tabellenText(u("Bem%1").arg(i), tabellen)
+                                                                        : QStringList();
+                    EXPECT_EQ(mit.zellen.at(z).tabellen.join(u(" | ")).toStdString(), erwartet.join(u(" | ")).toStdString())
+                        << "Zelle " << z;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+// A remark's own table whose cells read like remark places ("B1", "ObereBem", "DritteBem") is
+// the remark's text: neither emptied as a place nobody filled nor taken out as a table of the
+// other kind of card.
+TEST(Bemerkungstabellen, ZellenWiePlaetzeSindText)
+{
+    ScriptedDialogsGuard dialoge;
+    for (const char* vorlage : {"Z_GS_J1.rtf", "Z_SV_JL7.rtf"}) {
+        SCOPED_TRACE(vorlage);
+        const std::optional<render::VorlagenEingabe> e = eingabeFuer(u(vorlage));
+        ASSERT_TRUE(e);
+        const render::Vorlage* v = tabelle().finde(u(vorlage));
+        ASSERT_NE(v, nullptr);
+        const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
+        Fall fall(*e, o.codes, o.namen);
+        ASSERT_TRUE(fall.bereit);
+        fall.g.ZeugnisTeile[8] = u("J");
+        fall.g.ZeugnisTeile[14] = u("J");
+        QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("1.RTF"));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\plain\\f0\\fs20 Niveaus:\\par\n"
+                    "\\trowd\\trgaph70\\cellx2000\\cellx4000\\cellx6000\n"
+                    "\\pard\\plain\\intbl\\f0\\fs20 B1\\cell ObereBem\\cell DritteBem\\cell\\row\n"
+                    "\\pard\\plain\\f0\\fs20 Ende.\\par\n}");
+        datei.close();
+        const Gelesen karte = karteLesen(fall);
+        ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt)) << karte.meldung.toStdString();
+        QStringList tabellen;
+        for (const Zelle& z : karte.zellen)
+            if (z.text.startsWith(u("Niveaus:")))
+                tabellen << z.tabellen;
+        EXPECT_EQ(tabellen.join(u(" | ")).toStdString(), "B1 | ObereBem | DritteBem");
+    }
+}
