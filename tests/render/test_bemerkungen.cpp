@@ -177,3 +177,44 @@ TEST_F(Bemerk, FeldLaengeAnDerGrenze)
         }
     }
 }
+
+// A remark is measured at its field's width within the bounds of every document: it is read
+// there, and a text that a page takes may run far beyond the length bound in a narrow field.
+// Measuring such a text laid tens of thousands of lines out without a bound; it is refused on
+// the estimate with the document's own cause, and with no more layouts than the same file read
+// as a document at that width.
+TEST_F(Bemerk, FeldmassInDenGrenzenDesDokuments)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\li3000\\ri3000\\f0\\fs20 ";
+    for (int i = 0; i < 12000; ++i)
+        rtf += "eins zwei drei vier fuenf\\par ";
+    rtf += "}";
+    {
+        QFile f(Bemerkungsdatei(k, 1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+    }
+    // As a document on a page of its own the text is within the bounds.
+    richtext::Document seite;
+    ASSERT_TRUE(DateiLaden(seite, Bemerkungsdatei(k, 1)).ok);
+
+    richtext::Document feld;
+    FeldbreiteSetzen(feld, 12.5);
+    quint64 vorher = richtext::wholeLayouts();
+    const richtext::Result dokument = DateiLaden(feld, Bemerkungsdatei(k, 1));
+    const quint64 dokumentLayouts = richtext::wholeLayouts() - vorher;
+    ASSERT_FALSE(dokument.ok);
+    EXPECT_TRUE(dokument.error.startsWith(u("Der Text ist zu lang"))) << dokument.error.toStdString();
+
+    karte({u("B0"), u("B1")});
+    for (int i = 0; i < 2; ++i) {
+        k.Feldlayout.Breiten << 12.5;
+        k.Feldlayout.Hoehen << 3.0;
+    }
+    k.imStapel = true;
+    vorher = richtext::wholeLayouts();
+    EXPECT_FALSE(BemerkFelder(k, abbruch));
+    EXPECT_LE(richtext::wholeLayouts() - vorher, dokumentLayouts);
+    EXPECT_EQ(k.abgelehnt, u("die Bemerkungsdatei J_7-2_12_Beispiel_1.RTF kann nicht gelesen werden: ") + dokument.error);
+    EXPECT_EQ(zelle(1, 1, 2), u("B1"));
+}
