@@ -218,3 +218,54 @@ TEST_F(Bemerk, FeldmassInDenGrenzenDesDokuments)
     EXPECT_EQ(k.abgelehnt, u("die Bemerkungsdatei J_7-2_12_Beispiel_1.RTF kann nicht gelesen werden: ") + dokument.error);
     EXPECT_EQ(zelle(1, 1, 2), u("B1"));
 }
+
+// The remark path takes what the document path takes and refuses what it refuses, with the
+// same cause: a long table within the field's length is laid out on the card as it is as a
+// document; a text too costly to lay out (more fonts than a layout may load) is refused there
+// and here alike, as the file is read.
+TEST_F(Bemerk, GleicheGrenzenWieDasDokument)
+{
+    QByteArray tabelle = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int r = 0; r < 600; ++r)
+        tabelle += "\\trowd\\trgaph70\\cellx1500\\cellx4000\\pard\\intbl Z" + QByteArray::number(r) + "\\cell gut\\cell\\row\n";
+    tabelle += "\\pard\\par}";
+    QByteArray schriften = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    QByteArray text;
+    for (int i = 0; i < 2100; ++i) {
+        schriften += "{\\f" + QByteArray::number(i) + " Schrift" + QByteArray::number(i) + ";}";
+        text += "{\\f" + QByteArray::number(i) + " x}";
+    }
+    schriften += "}" + text + "}";
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+        bool dokument; // laid out as a document
+    };
+    for (const Fall& f : {Fall{"600 Tabellenzeilen", tabelle, true}, Fall{"2100 Schriften", schriften, false}}) {
+        SCOPED_TRACE(f.was);
+        {
+            QFile datei(Bemerkungsdatei(k, 1));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(f.rtf);
+        }
+        richtext::Document dokument;
+        const richtext::Result alsDokument =
+            DateiLaden(dokument, Bemerkungsdatei(k, 1), richtext::FormatRtf, -1, richtext::PageGeometry::Stored);
+        ASSERT_EQ(alsDokument.ok, f.dokument) << alsDokument.error.toStdString();
+        ASSERT_LE(dokument.body().length(), FeldZeichenMax);
+
+        karte({u("B0"), u("B1")});
+        k.Feldlayout.Breiten = {12.5, 12.5};
+        k.Feldlayout.Hoehen = {3.0, 3.0};
+        k.imStapel = true;
+        k.abgelehnt.clear();
+        const bool gesetzt = BemerkFelder(k, abbruch);
+        EXPECT_EQ(gesetzt, alsDokument.ok) << k.abgelehnt.toStdString();
+        if (alsDokument.ok) {
+            EXPECT_TRUE(dok.dokument().pruefeAusgabe().ok) << dok.dokument().pruefeAusgabe().error.toStdString();
+            EXPECT_GT(dok.dokument().SeitenZahl(), 5);
+        } else {
+            EXPECT_TRUE(k.abgelehnt.endsWith(alsDokument.error)) << k.abgelehnt.toStdString();
+        }
+    }
+}
