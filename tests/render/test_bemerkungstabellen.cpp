@@ -260,3 +260,42 @@ TEST(Bemerkungstabellen, ZellenWiePlaetzeSindText)
         EXPECT_EQ(tabellen.join(u(" | ")).toStdString(), "B1 | ObereBem | DritteBem");
     }
 }
+
+// A remark of 10,000 characters (edited outside the program) in a field that takes 8,001 is
+// never printed cut: the card is not made, and the run's list, or alone a message, names the
+// pupil, the field and the length.
+TEST(Bemerkungstabellen, ZuLangeBemerkungGenannt)
+{
+    ScriptedDialogsGuard dialoge;
+    const std::optional<render::VorlagenEingabe> e = eingabeFuer(u("Z_GS_J1.rtf"));
+    ASSERT_TRUE(e);
+    const render::Vorlage* v = tabelle().finde(u("Z_GS_J1.rtf"));
+    ASSERT_NE(v, nullptr);
+    const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
+    Fall fall(*e, o.codes, o.namen);
+    ASSERT_TRUE(fall.bereit);
+    {
+        QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("3.RTF"));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1\\ansi " + QByteArray("Satz. ").repeated(1666) + "Ende}");
+    }
+    const QString erwartet = u("K1 Ott, Jonas: kein Zeugnis – die Bemerkung im Feld 3 („B3“) hat 10000 Zeichen, ihr "
+                               "Platz auf dem Zeugnis fasst 8001; sie würde gekürzt gedruckt.");
+    const Gelesen imLauf = karteLesen(fall);
+    EXPECT_EQ(int(imLauf.status), int(render::ZeugnisStatus::FaecherUnpassend));
+    EXPECT_EQ(imLauf.meldung.toStdString(), erwartet.toStdString());
+    EXPECT_TRUE(imLauf.zellen.isEmpty()); // nothing handed to the output
+
+    render::SpeicherDokument dok;
+    render::ZeugnisSchritte allein;
+    allein.bemerkungen = render::Bemerkungen;
+    bool ausgegeben = false;
+    allein.ausgabe = [&](render::ZeugnisKontext&, qint16&) { return ausgegeben = true; };
+    qint16 abbruch = 0;
+    dialoge->clear();
+    EXPECT_EQ(int(render::ZeugnisDrucken(fall.g, 1, 1, abbruch, dok, allein)), int(render::ZeugnisStatus::FaecherUnpassend));
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_FALSE(ausgegeben);
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_EQ(dialoge->messages().first().text.toStdString(), erwartet.toStdString());
+}
