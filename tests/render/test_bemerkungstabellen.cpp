@@ -10,6 +10,7 @@
 
 #include <QTextFrame>
 #include <QTextTable>
+#include <functional>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -74,45 +75,36 @@ struct Zelle {
     QStringList tabellen;
 };
 
-void tabelleLesen(QTextTable* t, QStringList& aus)
+// Each cell of a table once (a merged cell where it starts), in document order.
+void jedeZelle(QTextTable* t, const std::function<void(const QTextTableCell&)>& je)
 {
     for (int r = 0; r < t->rows(); ++r)
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell z = t->cellAt(r, c);
-            if (z.row() != r || z.column() != c)
-                continue;
-            QString text;
-            for (QTextFrame::iterator it = z.begin(); !it.atEnd(); ++it)
-                if (it.currentBlock().isValid())
-                    text += it.currentBlock().text() + u(" ");
-            aus << text.simplified();
-        }
+        for (int c = 0; c < t->columns(); ++c)
+            if (const QTextTableCell z = t->cellAt(r, c); z.row() == r && z.column() == c)
+                je(z);
 }
 
-// The card's own tables, cell by cell in document order (a merged cell once).
+// A cell: the text of its own paragraphs, and each cell of the tables in it with its text.
+Zelle zelleLesen(const QTextTableCell& z)
+{
+    Zelle zelle;
+    for (QTextFrame::iterator it = z.begin(); !it.atEnd(); ++it) {
+        if (auto* innen = qobject_cast<QTextTable*>(it.currentFrame()))
+            jedeZelle(innen, [&](const QTextTableCell& c) { zelle.tabellen << zelleLesen(c).text; });
+        else if (it.currentBlock().isValid())
+            zelle.text += it.currentBlock().text() + u(" ");
+    }
+    zelle.text = render::Vergleichstext(zelle.text);
+    return zelle;
+}
+
+// The card's own tables, cell by cell in document order.
 QList<Zelle> lesen(const richtext::TextFlow& f)
 {
     QList<Zelle> aus;
-    for (QTextFrame* rahmen : f.qt()->rootFrame()->childFrames()) {
-        auto* t = qobject_cast<QTextTable*>(rahmen);
-        if (!t)
-            continue;
-        for (int r = 0; r < t->rows(); ++r)
-            for (int c = 0; c < t->columns(); ++c) {
-                const QTextTableCell z = t->cellAt(r, c);
-                if (z.row() != r || z.column() != c)
-                    continue;
-                Zelle zelle;
-                for (QTextFrame::iterator it = z.begin(); !it.atEnd(); ++it) {
-                    if (auto* innen = qobject_cast<QTextTable*>(it.currentFrame()))
-                        tabelleLesen(innen, zelle.tabellen);
-                    else if (it.currentBlock().isValid())
-                        zelle.text += it.currentBlock().text() + u(" ");
-                }
-                zelle.text = render::Vergleichstext(zelle.text);
-                aus << zelle;
-            }
-    }
+    for (QTextFrame* rahmen : f.qt()->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(rahmen))
+            jedeZelle(t, [&](const QTextTableCell& z) { aus << zelleLesen(z); });
     return aus;
 }
 
