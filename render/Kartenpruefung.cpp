@@ -1000,15 +1000,15 @@ QStringList bemerkungsAbweichungen(const ZeugnisKontext& k)
     QStringList aus;
     const richtext::TextFlow& f = k.dok.dokument().body();
     for (int i = 0; i < int(k.BemerkTexte.size()); ++i) {
-        const std::optional<QString>& gesetzt = k.BemerkTexte[size_t(i)];
+        const auto& gesetzt = k.BemerkTexte[size_t(i)];
         if (!gesetzt)
             continue;
-        const QString name = BemerkPlatzName(k.wahl.dreiBemerkBloecke, k.Schulart, i);
+        const QString& name = gesetzt->platz;
         const auto platz = std::find_if(k.Bemerkplaetze().cbegin(), k.Bemerkplaetze().cend(),
                                         [&](const TextZelle& p) { return p.text == name; });
-        const QString soll = Vergleichstext(*gesetzt);
+        const QString soll = Vergleichstext(gesetzt->text);
         if (platz == k.Bemerkplaetze().cend()) {
-            aus << u("die Bemerkung %1 steht auf dem Zeugnis, aber die Vorlage hat keinen Platz „%2“").arg(i).arg(name);
+            aus << u("die Bemerkung für „%1“ steht auf dem Zeugnis, aber die Vorlage hat keinen solchen Platz").arg(name);
             continue;
         }
         const int t = Tabellennummer(f, platz->ort);

@@ -197,7 +197,7 @@ bool platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, bool b
     const QString text = d.body().text();
     if (ZelleFuellen(k.dok.dokument(), ort, d)) {
         k.Zellen[size_t(index)] = ort;
-        k.BemerkTexte[size_t(index)] = text;
+        k.BemerkTexte[size_t(index)] = ZeugnisKontext::GesetzteBemerkung{name, text};
     }
     return true;
 }

@@ -91,9 +91,14 @@ struct ZeugnisKontext {
     // Remark cells (filled by the remark steps, read by the preview's write-back): entry i is
     // the cell of remark block or field i; not placed where the template has no place for it.
     std::array<ZellOrt, 16> Zellen{};
-    // The text each remark put into its cell, whole, as it was composed (entry i as Zellen):
-    // the last check reads the card at the template's own remark places against it.
-    std::array<std::optional<QString>, 16> BemerkTexte{};
+    // Each remark put into its cell (entry i as Zellen): the name of its place and its text,
+    // whole, as it was composed. The last check reads the card at the template's own place of
+    // that name against it.
+    struct GesetzteBemerkung {
+        QString platz;
+        QString text;
+    };
+    std::array<std::optional<GesetzteBemerkung>, 16> BemerkTexte{};
     int LetzterZellIndex = 0;
     // Realschule: the empty text field that marks where the upper remark ends in the shared
     // cell; it moves with the user's edits in the preview. 0: none.

@@ -269,3 +269,43 @@ TEST_F(Bemerk, GleicheGrenzenWieDasDokument)
         }
     }
 }
+
+// The last check reads each remark at the template's own place, as found when it was loaded,
+// against the text composed for it, blind to how it got there: whatever moved, emptied or
+// dropped a remark after it was put in refuses the card, naming the place.
+TEST_F(Bemerk, LetztePruefungLiestJedeBemerkungAnIhremPlatz)
+{
+    struct Fall {
+        const char* was;
+        std::function<void(richtext::TextFlow&)> danach;
+        QStringList fehler;
+    };
+    const Fall faelle[] = {
+        {"nichts", [](richtext::TextFlow&) {}, {}},
+        {"vertauscht",
+         [](richtext::TextFlow& f) {
+             f.setCellText(1, 1, 1, u("Zweite."));
+             f.setCellText(1, 1, 2, u("Erste."));
+         },
+         {u("an der Stelle „B0“ steht nicht ihre Bemerkung „Erste.“, sondern „Zweite.“"),
+          u("an der Stelle „B1“ steht nicht ihre Bemerkung „Zweite.“, sondern „Erste.“")}},
+        {"geleert", [](richtext::TextFlow& f) { f.setCellText(1, 1, 2, QString()); },
+         {u("an der Stelle „B1“ steht nicht ihre Bemerkung „Zweite.“, sondern „“")}},
+        {"Tabelle entfernt", [](richtext::TextFlow& f) { f.removeTable(1); },
+         {u("die Bemerkung für „B0“ fehlt auf dem Zeugnis: ihr Platz ist nicht mehr da"),
+          u("die Bemerkung für „B1“ fehlt auf dem Zeugnis: ihr Platz ist nicht mehr da")}},
+        {"Tabelle davor", [](richtext::TextFlow& f) { f.insertTable(0, 1, 2, 9000); }, {}},
+    };
+    k.Feldlayout.Breiten = {12.0, 12.0};
+    k.Feldlayout.Hoehen = {5.0, 5.0};
+    datei(0, u("Erste."));
+    datei(1, u("Zweite."));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        karte({u("B0"), u("B1")});
+        k.MarkenMerken();
+        ASSERT_TRUE(BemerkFelder(k, abbruch));
+        f.danach(dok.dokument().body());
+        EXPECT_EQ(KartenInhaltAbweichungen(k, nullptr).join(u(" | ")).toStdString(), f.fehler.join(u(" | ")).toStdString());
+    }
+}
