@@ -136,13 +136,18 @@ void wahlfachSaetzeErgaenzen(const VlGlobal& g, richtext::Document& d, int ab, c
     if (fehlen.isEmpty())
         return;
     const QString neu = fehlen.join(QLatin1Char(' '));
+    // Blanks and paragraph breaks at the end are passed over, the end of a table is not: the
+    // sentences go after a table that closes the text, never into its last cell.
+    const auto leer = [&](int pos) {
+        return t.at(pos).isSpace() && (t.at(pos) != QLatin1Char('\n') || absatzumbruch(f, pos));
+    };
     int ende = int(t.size());
-    while (ende > ab && t.at(ende - 1).isSpace())
+    while (ende > ab && leer(ende - 1))
         --ende;
     int vor = ende;
     if (ende - ab >= int(Leermarke.size()) && QStringView(t).mid(ende - Leermarke.size(), Leermarke.size()) == Leermarke) {
         vor = ende - int(Leermarke.size());
-        while (vor > ab && t.at(vor - 1).isSpace())
+        while (vor > ab && leer(vor - 1))
             --vor;
     }
     const int pos = vor;

@@ -291,3 +291,39 @@ TEST(Bemerkungstabellen, ZuLangeBemerkungGenannt)
     ASSERT_EQ(dialoge->messages().size(), 1);
     EXPECT_EQ(dialoge->messages().first().text.toStdString(), erwartet.toStdString());
 }
+
+// The sentence of a graded elective that the teacher's lower remark lacks goes after the
+// teacher's text, also where a table closes it: after the table, never into its last cell.
+TEST(Bemerkungstabellen, WahlfachSatzNachDerTabelle)
+{
+    ScriptedDialogsGuard dialoge;
+    const std::optional<render::VorlagenEingabe> e = eingabeFuer(u("Z_VSNJ5B.rtf"));
+    ASSERT_TRUE(e);
+    const render::Vorlage* v = tabelle().finde(u("Z_VSNJ5B.rtf"));
+    ASSERT_NE(v, nullptr);
+    KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
+    o.namen.insert(u("Chr"), u("Chor"));
+    Fall fall(*e, o.codes, o.namen, QString(), u("RK"), {u("Chr")});
+    ASSERT_TRUE(fall.bereit);
+    fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
+    fall.g.ZeugnisTeile[5] = u("2");
+    fall.g.ZeugnisTeile[8] = u("J");
+    fall.g.ZeugnisTeile[14] = u("J");
+    {
+        QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("0.RTF"));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\plain\\f0\\fs20 Er singt gern.\\par\n"
+                    "\\trowd\\trgaph70\\cellx2000\\cellx4000\n\\pard\\plain\\intbl\\f0\\fs20 Lied\\cell Note\\cell\\row\n\\pard\\plain\\f0\\fs20\\par\n}");
+    }
+    const Gelesen karte = karteLesen(fall);
+    ASSERT_EQ(int(karte.status), int(render::ZeugnisStatus::Gefuellt)) << karte.meldung.toStdString();
+    int gefunden = 0;
+    for (const Zelle& z : karte.zellen) {
+        if (!z.text.startsWith(u("Er singt gern.")))
+            continue;
+        ++gefunden;
+        EXPECT_EQ(z.text.toStdString(), "Er singt gern. Wahlunterricht Chor : Note gut.");
+        EXPECT_EQ(z.tabellen.join(u(" | ")).toStdString(), "Lied | Note");
+    }
+    EXPECT_EQ(gefunden, 1);
+}
