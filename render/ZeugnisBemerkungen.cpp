@@ -419,9 +419,10 @@ bool BemerkBloecke(ZeugnisKontext& k, qint16& abbruch)
     } else if (BemerkungsdateiDa(Bemerkungsdatei(k, 1))) {
         if (!dateiLaden(k, oben, Bemerkungsdatei(k, 1), false, abbruch))
             return false;
-        // The mark closes the text: before its closing paragraph break, if it has one.
+        // The mark closes the text: before its closing paragraph break, if it has one; after a
+        // table that closes it, never in its last cell.
         richtext::TextFlow& f = oben.body();
-        const bool umbruch = f.text().endsWith(QLatin1Char('\n'));
+        const bool umbruch = absatzumbruch(f, f.length() - 1);
         if (rs && !untereVorhanden)
             f.replaceRange(f.length() - (umbruch ? 1 : 0), 0, LeermarkeAmEnde());
         // The lower remark follows in a paragraph of its own.

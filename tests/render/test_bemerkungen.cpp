@@ -309,3 +309,39 @@ TEST_F(Bemerk, LetztePruefungLiestJedeBemerkungAnIhremPlatz)
         EXPECT_EQ(KartenInhaltAbweichungen(k, nullptr).join(u(" | ")).toStdString(), f.fehler.join(u(" | ")).toStdString());
     }
 }
+
+// A Realschule card's upper remark that ends in a table gets its closing mark after the table,
+// never in the table's last cell; one that ends in a paragraph break gets it before the break.
+TEST_F(Bemerk, RealschulMarkeNachDerTabelle)
+{
+    k.Schulart = u("RS");
+    k.teile[8] = u("J");
+    k.teile[14] = u("J");
+    struct Fall {
+        const char* was;
+        QByteArray rtf;
+        const char* zelle;   // the cell's text, simplified
+        const char* letzte;  // the last cell of the remark's table
+    };
+    const Fall faelle[] = {
+        {"Tabelle am Ende",
+         "{\\rtf1\\ansi Oben.\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard\\par}",
+         "Oben. a b -/-", "b"},
+        {"Absatz am Ende", "{\\rtf1\\ansi Oben.\\par}", "Oben. -/-", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        {
+            QFile datei(Bemerkungsdatei(k, 1));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(f.rtf);
+        }
+        karte({u("ObereBem"), u("UntereBem")});
+        ASSERT_TRUE(BemerkBloecke(k, abbruch));
+        EXPECT_EQ(zelle(1, 1, 2).simplified().toStdString(), f.zelle);
+        if (f.letzte) {
+            ASSERT_EQ(dok.dokument().body().tableCount(), 2);
+            EXPECT_EQ(zelle(2, 1, 2).toStdString(), f.letzte);
+        }
+    }
+}
