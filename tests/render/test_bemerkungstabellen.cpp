@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <functional>
+#include <memory>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -129,6 +130,25 @@ std::optional<render::VorlagenEingabe> eingabeFuer(const QString& vorlage)
     return std::nullopt;
 }
 
+// A data set of one pupil whose card the template is, his subject file naming also `mehr`
+// (codes of elective lessons with a grade in `eigeneZeile`); nullptr when it cannot be made.
+std::unique_ptr<Fall> fallFuer(const QString& vorlage, const QMap<QString, QString>& mehr = {},
+                               const QSet<QString>& eigeneZeile = {})
+{
+    const std::optional<render::VorlagenEingabe> e = eingabeFuer(vorlage);
+    const render::Vorlage* v = tabelle().finde(vorlage);
+    if (!e || !v)
+        return nullptr;
+    KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
+    o.namen.insert(mehr);
+    auto fall = std::make_unique<Fall>(*e, o.codes, o.namen, QString(), u("RK"), eigeneZeile);
+    if (!fall->bereit)
+        return nullptr;
+    fall->g.ZeugnisTeile[8] = u("J");
+    fall->g.ZeugnisTeile[14] = u("J");
+    return fall;
+}
+
 struct Gelesen {
     render::ZeugnisStatus status;
     QString meldung;
@@ -166,15 +186,11 @@ TEST(Bemerkungstabellen, JedeBemerkungAnIhremPlatz)
     };
     for (const Karte& karte : karten) {
         SCOPED_TRACE(karte.vorlage);
-        const std::optional<render::VorlagenEingabe> e = eingabeFuer(u(karte.vorlage));
-        ASSERT_TRUE(e);
-        const render::Vorlage* v = tabelle().finde(u(karte.vorlage));
-        ASSERT_NE(v, nullptr);
-        const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
-        Fall fall(*e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[8] = u("J");
-        fall.g.ZeugnisTeile[14] = karte.berechnet ? u("N") : u("J");
+        const std::unique_ptr<Fall> f = fallFuer(u(karte.vorlage));
+        ASSERT_TRUE(f);
+        Fall& fall = *f;
+        if (karte.berechnet)
+            fall.g.ZeugnisTeile[14] = u("N");
         const QString stamm = BemerkungsdateiStamm(fall.g, 1);
         const auto schreiben = [&](int index, int tabellen) {
             QFile datei(stamm + QString::number(index) + u(".RTF"));
@@ -227,15 +243,9 @@ TEST(Bemerkungstabellen, ZellenWiePlaetzeSindText)
     ScriptedDialogsGuard dialoge;
     for (const char* vorlage : {"Z_GS_J1.rtf", "Z_SV_JL7.rtf"}) {
         SCOPED_TRACE(vorlage);
-        const std::optional<render::VorlagenEingabe> e = eingabeFuer(u(vorlage));
-        ASSERT_TRUE(e);
-        const render::Vorlage* v = tabelle().finde(u(vorlage));
-        ASSERT_NE(v, nullptr);
-        const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
-        Fall fall(*e, o.codes, o.namen);
-        ASSERT_TRUE(fall.bereit);
-        fall.g.ZeugnisTeile[8] = u("J");
-        fall.g.ZeugnisTeile[14] = u("J");
+        const std::unique_ptr<Fall> f = fallFuer(u(vorlage));
+        ASSERT_TRUE(f);
+        Fall& fall = *f;
         QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("1.RTF"));
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
         datei.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\plain\\f0\\fs20 Niveaus:\\par\n"
@@ -259,13 +269,9 @@ TEST(Bemerkungstabellen, ZellenWiePlaetzeSindText)
 TEST(Bemerkungstabellen, ZuLangeBemerkungGenannt)
 {
     ScriptedDialogsGuard dialoge;
-    const std::optional<render::VorlagenEingabe> e = eingabeFuer(u("Z_GS_J1.rtf"));
-    ASSERT_TRUE(e);
-    const render::Vorlage* v = tabelle().finde(u("Z_GS_J1.rtf"));
-    ASSERT_NE(v, nullptr);
-    const KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
-    Fall fall(*e, o.codes, o.namen);
-    ASSERT_TRUE(fall.bereit);
+    const std::unique_ptr<Fall> f = fallFuer(u("Z_GS_J1.rtf"));
+    ASSERT_TRUE(f);
+    Fall& fall = *f;
     {
         QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("3.RTF"));
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
@@ -297,18 +303,11 @@ TEST(Bemerkungstabellen, ZuLangeBemerkungGenannt)
 TEST(Bemerkungstabellen, WahlfachSatzNachDerTabelle)
 {
     ScriptedDialogsGuard dialoge;
-    const std::optional<render::VorlagenEingabe> e = eingabeFuer(u("Z_VSNJ5B.rtf"));
-    ASSERT_TRUE(e);
-    const render::Vorlage* v = tabelle().finde(u("Z_VSNJ5B.rtf"));
-    ASSERT_NE(v, nullptr);
-    KartenOrdnung o = inKartenOrdnung(*v, *render::VorlagenWahl(*e), *e);
-    o.namen.insert(u("Chr"), u("Chor"));
-    Fall fall(*e, o.codes, o.namen, QString(), u("RK"), {u("Chr")});
-    ASSERT_TRUE(fall.bereit);
+    const std::unique_ptr<Fall> f = fallFuer(u("Z_VSNJ5B.rtf"), {{u("Chr"), u("Chor")}}, {u("Chr")});
+    ASSERT_TRUE(f);
+    Fall& fall = *f;
     fall.g.AktSchueler.setText(SchuelerSatz::WAHLFACH1, u("Chr"));
     fall.g.ZeugnisTeile[5] = u("2");
-    fall.g.ZeugnisTeile[8] = u("J");
-    fall.g.ZeugnisTeile[14] = u("J");
     {
         QFile datei(BemerkungsdateiStamm(fall.g, 1) + u("0.RTF"));
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
