@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 #include <optional>
 
 namespace velto::render {
@@ -985,6 +986,46 @@ private:
     QStringList m_aus;
 };
 
+// A text as a refusal quotes it: its first words.
+QString anfang(const QString& text)
+{
+    constexpr int Zeichen = 60;
+    return text.size() <= Zeichen ? text : text.left(Zeichen) + u("…");
+}
+
+// The remarks on the finished card, read at the template's own remark places as they were
+// found when it was loaded, before any text went in: the first place of each name whose
+// remark the run put in holds that remark whole and nothing else, however it was filled and
+// whatever came after it.
+QStringList bemerkungsAbweichungen(const ZeugnisKontext& k)
+{
+    QStringList aus;
+    const richtext::TextFlow& f = k.dok.dokument().body();
+    for (int i = 0; i < int(k.BemerkTexte.size()); ++i) {
+        const auto& gesetzt = k.BemerkTexte[size_t(i)];
+        if (!gesetzt)
+            continue;
+        const QString& name = gesetzt->platz;
+        const auto platz = std::find_if(k.Bemerkplaetze().cbegin(), k.Bemerkplaetze().cend(),
+                                        [&](const TextZelle& p) { return p.text == name; });
+        const QString soll = Vergleichstext(gesetzt->text);
+        if (platz == k.Bemerkplaetze().cend()) {
+            aus << u("die Bemerkung für „%1“ steht auf dem Zeugnis, aber die Vorlage hat keinen solchen Platz").arg(name);
+            continue;
+        }
+        const int t = Tabellennummer(f, platz->ort);
+        if (t == 0) {
+            if (!soll.isEmpty())
+                aus << u("die Bemerkung für „%1“ fehlt auf dem Zeugnis: ihr Platz ist nicht mehr da").arg(name);
+            continue;
+        }
+        const QString ist = Vergleichstext(f.cellText(t, platz->ort.zeile, platz->ort.spalte));
+        if (ist != soll)
+            aus << u("an der Stelle „%1“ steht nicht ihre Bemerkung „%2“, sondern „%3“").arg(name, anfang(soll), anfang(ist));
+    }
+    return aus;
+}
+
 } // namespace
 
 QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v)
@@ -996,7 +1037,7 @@ QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v)
     l.wahlfaecher();
     if (mitNoten)
         l.plaetzeLesen();
-    return l.ergebnis();
+    return bemerkungsAbweichungen(k) + l.ergebnis();
 }
 
 } // namespace velto::render

@@ -6,7 +6,8 @@
 //    line or without a line, a graded elective or branch without its line, text modules beyond
 //    the upper remark's lines (VorabAbweichungen);
 //  - once it is filled, the finished card read by the template's own grade places does not
-//    show every graded subject with its grade, or shows a grade where it does not belong
+//    show every graded subject with its grade, or shows a grade where it does not belong, or,
+//    read by the template's own remark places, a remark not whole in its place
 //    (KartenInhaltAbweichungen).
 // A grade stands on a card only where the card prints grades: its subject's line, or, for an
 // elective lesson without a line of its own, the computed remark's sentence in the program's
@@ -68,7 +69,9 @@ QStringList VorabAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 //  - every graded subject (subject table, compulsory electives and branches, additional
 //    electives) stands on exactly one place with its grade (as many as the pupil has subjects
 //    of its name), or, an elective lesson, in the computed remark's sentence word for word;
-//  - no sentence in the program's wording gives an elective another grade.
+//  - no sentence in the program's wording gives an elective another grade;
+//  - each remark the run put in stands whole at the template's first place of its name (as
+//    found when the template was loaded, ZeugnisKontext::Bemerkplaetze), and nothing else does.
 // One text per fault, naming subject, grade and place; empty for a sound card.
 QStringList KartenInhaltAbweichungen(ZeugnisKontext& k, const Vorlage* v);
 

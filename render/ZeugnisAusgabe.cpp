@@ -193,18 +193,16 @@ bool BemerkungenZurueckschreiben(ZeugnisKontext& k, bool eigeneBem, bool selberE
     const int letzter = std::min(k.LetzterZellIndex, int(k.Zellen.size()) - 1);
     for (int i = 0; i <= letzter; ++i) {
         const ZellOrt& z = k.Zellen[size_t(i)];
-        if (z.tabelle == 0)
+        if (!z.platziert())
             continue;
-        // Text modules and computed lines are rebuilt by every rendering: only own text goes
-        // back, and a cell that holds only the head of a longer remark would cut its file.
-        if (z.gekuerzt) {
-            k.hinweise << QStringLiteral("Die Bemerkung %1 war zu lang für ihr Feld und wird nicht zurückgeschrieben.").arg(i);
+        // The cell by its own table: tables the user put in or took out before it leave it
+        // where it is. Text modules and computed lines are rebuilt by every rendering: only own
+        // text goes back.
+        const Zellbereich zelle = ZellBereich(f, z);
+        if (!zelle.da())
             continue;
-        }
-        const int start = f.cellStart(z.tabelle, z.zeile, z.spalte) - 1;
-        const int laenge = f.cellLength(z.tabelle, z.zeile, z.spalte);
-        if (start < 0 || laenge < 0)
-            continue;
+        const int start = zelle.anfang;
+        const int laenge = zelle.laenge;
         if (rs && i == 0) {
             // Upper and lower remark share the cell; the mark set between them has moved
             // with the edits and splits the text again.

@@ -91,6 +91,7 @@ void ZeugnisKontext::MarkenMerken()
         m_marken.insert(s.id);
         m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
     }
+    m_bemerkPlaetze = bemerkPlaetze(f);
 }
 
 void ZeugnisKontext::UnbesetzteLeeren()
@@ -107,12 +108,17 @@ void ZeugnisKontext::UnbesetzteLeeren()
         m_geleert << name;
         f.setFeldText(id, QString());
     }
-    // Remark places are the whole text of their cell.
-    const QList<TextZelle> plaetze = bemerkPlaetze(f);
-    for (const TextZelle& p : plaetze)
+    // The template's remark places that no remark took; a cell of a remark's own table is
+    // the remark's text, whatever it holds.
+    for (const TextZelle& p : std::as_const(m_bemerkPlaetze)) {
+        if (std::find(Zellen.cbegin(), Zellen.cend(), p.ort) != Zellen.cend())
+            continue;
+        const int t = Tabellennummer(f, p.ort);
+        if (t == 0 || f.cellText(t, p.ort.zeile, p.ort.spalte).trimmed() != p.text)
+            continue;
         m_geleert << p.text;
-    for (qsizetype i = plaetze.size() - 1; i >= 0; --i)
-        f.setCellText(plaetze.at(i).ort.tabelle, plaetze.at(i).ort.zeile, plaetze.at(i).ort.spalte, QString());
+        f.setCellText(t, p.ort.zeile, p.ort.spalte, QString());
+    }
 }
 
 void ZeugnisKontext::ListenTrennerBereinigen()
@@ -165,20 +171,21 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
         if (m_gesetzt.contains(s.id))
             ++n.second;
     }
-    // Places of the other kind of remark: fields on a block card, blocks on a per-field card.
-    QHash<int, int> fremdePlaetzeJeTabelle;
-    for (const TextZelle& p : bemerkPlaetze(f))
-        if (p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
-            ++fremdePlaetzeJeTabelle[p.ort.tabelle];
+    // Places of the other kind of remark (fields on a block card, blocks on a per-field card)
+    // that the template has: a cell of a remark's own table is no place.
+    QHash<const QTextTable*, int> fremdePlaetzeJeTabelle;
+    for (const TextZelle& p : std::as_const(m_bemerkPlaetze))
+        if (p.ort.platziert() && p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
+            ++fremdePlaetzeJeTabelle[p.ort.tabelle.data()];
     for (int t = f.tableCount(); t >= 1; --t) {
         QTextTable* tabelle = f.table(t);
         if (!tabelle)
             continue;
         const int marken = markenJeTabelle.value(t).first, gefuellt = markenJeTabelle.value(t).second;
-        const int fremdePlaetze = fremdePlaetzeJeTabelle.value(t);
+        const int fremdePlaetze = fremdePlaetzeJeTabelle.value(tabelle);
         bool bemerkung = false;
         for (const ZellOrt& z : Zellen)
-            if (z.tabelle == t && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
+            if (z.tabelle == tabelle && !f.cellText(t, z.zeile, z.spalte).trimmed().isEmpty())
                 bemerkung = true;
         if ((marken == 0 && fremdePlaetze == 0) || gefuellt > 0 || bemerkung)
             continue;
@@ -206,6 +213,10 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
                     break;
                 }
         }
+        // The places in it go with it; those of other tables stay as they are.
+        for (ZellOrt& z : Zellen)
+            if (z.tabelle == tabelle)
+                z = ZellOrt{};
         if (von >= 0) {
             QTextCursor c(qt);
             c.setPosition(von);
@@ -213,12 +224,6 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             c.removeSelectedText();
         } else {
             f.removeTable(t);
-        }
-        for (ZellOrt& z : Zellen) {
-            if (z.tabelle == t)
-                z = ZellOrt{};
-            else if (z.tabelle > t)
-                --z.tabelle;
         }
     }
 }

@@ -67,6 +67,7 @@ enum class Ausgang {
     Genommen,  // loaded, and the card made
     ZuLang,    // refused as too long
     Aufwendig, // refused as too costly
+    Platz,     // the card refused: the remark is longer than its place on the card takes
 };
 
 struct Form {
@@ -78,7 +79,8 @@ struct Form {
 
 // The ordinary remark, then the shapes: format runs in one word (Qt scans a word to its end
 // for each line it fills, piece by piece of its formats) at the bound and beyond it, and the
-// same runs spread over paragraphs; forced line breaks by the hundred thousand; lines that make
+// same runs spread over paragraphs (30,000 characters, more than a card's remark place takes,
+// so that the card is refused naming its length rather than printed cut); forced line breaks by the hundred thousand; lines that make
 // a card of some 150 pages, one of some 370 pages whose remark cell, drawn whole on each of
 // them, costs too much to write, and lines of a larger font that make one of more pages than
 // the bound, which the remark alone, on a page of its own, is not; 250 pages of paragraphs
@@ -92,7 +94,7 @@ const std::vector<Form>& formen()
          Ausgang::Aufwendig, Ausgang::Aufwendig},
         {"29,999 format runs over 300 paragraphs",
          [] { return rtf((QByteArray("{\\i y}{\\b x}").repeated(50) + "\\par ").repeated(300)); }, Ausgang::Genommen,
-         Ausgang::Genommen},
+         Ausgang::Platz},
         {"150,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(150000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
         {"400,000 \\line", [] { return rtf(QByteArray("x\\line ").repeated(400000)); }, Ausgang::ZuLang, Ausgang::ZuLang},
         {"10,000 lines", [] { return rtf(QByteArray("x\\line ").repeated(10000)); },
@@ -132,6 +134,9 @@ void ausgangPruefen(const richtext::Result& r, Ausgang soll)
         break;
     case Ausgang::Aufwendig:
         EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu aufwendig gestaltet"))) << r.error.toStdString();
+        break;
+    case Ausgang::Platz:
+        ADD_FAILURE() << "a place on a card is no outcome of loading";
         break;
     }
 }
@@ -275,7 +280,9 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
         EXPECT_TRUE(berger.isEmpty()) << liste.toStdString();
     } else {
         EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
-        const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
+        const QString grund = f.karte == Ausgang::ZuLang  ? u("Der Text ist zu lang")
+                              : f.karte == Ausgang::Platz ? u("Zeichen, ihr Platz auf dem Zeugnis fasst 20001")
+                                                          : u("Der Text ist zu aufwendig gestaltet");
         EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
         EXPECT_TRUE(berger.contains(QRegularExpression(
             QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde in den Ordner "
