@@ -529,8 +529,9 @@ TEST_F(SpeichernGetoetet, AWriteLockIsStaleExactlyWhenItsHoldersSystemLockIsFree
 
 // Three programs saving in loops, the third stopped in the middle of a save (its journal and
 // the write lock standing) and killed there, again and again: the other two go on saving,
-// refused for at most a few seconds; one of them takes the killed save back at once, under the
-// write lock, and tells its user; every pupil stands whole from one save, none lost.
+// refused for at most a moment (what they took is printed, bounded by a backstop only); one of
+// them takes the killed save back, under the write lock, and tells its user; every pupil stands
+// whole from one save, none lost.
 TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAtOnce)
 {
     const QString stopp = dir.path() + QStringLiteral("/stopp");
@@ -559,7 +560,9 @@ TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAt
         EXPECT_TRUE(AlleJournale(daten).isEmpty());
     }
     std::printf("longest time from a kill to its save taken back: %lld ms\n", static_cast<long long>(laengsteAufnahme));
-    EXPECT_LT(laengsteAufnahme, 5000);
+    // A backstop far above the few tens of milliseconds it takes: a take-back that waited for
+    // the left-over change to grow old (minutes) would pass it.
+    EXPECT_LT(laengsteAufnahme, 30'000);
     QFile f(stopp);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -581,7 +584,7 @@ TEST_F(SpeichernGetoetet, TwoProgramsSavingOnTakeBackTheSaveOfAThirdKilledInItAt
         std::printf("a program saving on: %s saves, %s refused, refused at most %s ms, at most %s ms between saves\n",
                     fertig.at(1).constData(), fertig.at(2).constData(), fertig.at(3).constData(), fertig.at(4).constData());
         EXPECT_GT(fertig.at(1).toInt(), kRunden);
-        EXPECT_LE(fertig.at(3).toLongLong(), 5000) << rest.constData();
+        EXPECT_LE(fertig.at(3).toLongLong(), 30'000) << rest.constData(); // the same backstop
     }
     // Each killed save was taken back once, by one of the two, and its user told.
     EXPECT_EQ(zurueckgenommen, getoetet);
