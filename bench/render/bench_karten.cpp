@@ -66,9 +66,7 @@ int imFeld(int form)
     ScriptedDialogsGuard dialoge;
     const QByteArray datei = velto::test::formen().at(size_t(form)).datei();
     richtext::TextControl feld;
-    feld.setPapierBreite(16 * 567);
-    feld.setPapierHoehe(4 * 567);
-    feld.resize(600, 150);
+    velto::test::alsBemerkungsfeld(feld);
     const double start = velto::bench::prozessRechenzeitMs();
     const richtext::Result r = feld.DatenLaden(datei);
     const int zeilen = feld.ZeilenZahl();

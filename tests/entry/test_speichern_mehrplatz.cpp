@@ -305,16 +305,6 @@ TEST_F(SpeichernMehrplatz, ASaveKilledAtAnyMomentLeavesThePupilWhollyOldOrWholly
 
 namespace {
 
-bool angehalten(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray z = stat.readAll();
-    const qsizetype klammer = z.lastIndexOf(')');
-    return klammer > 0 && z.mid(klammer + 2, 1) == "T";
-}
-
 // The files of the data folder other than the multi-user files and the locks of changes.
 QMap<QString, QByteArray> datenDateien(const QString& daten)
 {
@@ -352,9 +342,9 @@ protected:
             return nullptr;
         QElapsedTimer warten;
         warten.start();
-        while (p->state() == QProcess::Running && !angehalten(p->processId()) && warten.elapsed() < 60000)
+        while (p->state() == QProcess::Running && !velto::test::Angehalten(p->processId()) && warten.elapsed() < 60000)
             QThread::usleep(500);
-        if (!angehalten(p->processId()))
+        if (!velto::test::Angehalten(p->processId()))
             return nullptr;
         return p;
     }
@@ -720,9 +710,9 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     ASSERT_TRUE(lesenBis(*a, "bereit").contains("bereit")) << a->readAllStandardError().constData();
     QElapsedTimer warten;
     warten.start();
-    while (a->state() == QProcess::Running && !angehalten(a->processId()) && warten.elapsed() < 60000)
+    while (a->state() == QProcess::Running && !velto::test::Angehalten(a->processId()) && warten.elapsed() < 60000)
         QThread::usleep(500);
-    ASSERT_TRUE(angehalten(a->processId()));
+    ASSERT_TRUE(velto::test::Angehalten(a->processId()));
     a->kill();
     ASSERT_TRUE(a->waitForFinished(10000));
     const QString journal = AlleJournale(daten).value(0);

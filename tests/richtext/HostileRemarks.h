@@ -1,7 +1,8 @@
 #pragma once
 // Hostile RTF as a pupil's remark file, for the tests and the benchmark of the ways the program
-// loads one (the remark field, a class run). Without GoogleTest.
+// loads one (the remark field, a class run), and the remark field. Without GoogleTest.
 #include "common/Foto.h"
+#include "platform/richtext/ui/TextControl.h"
 
 #include <QByteArray>
 #include <functional>
@@ -61,6 +62,14 @@ inline const std::vector<Form>& formen()
          Ausgang::Genommen},
     };
     return alle;
+}
+
+// Sets up a text control as an entry window sets up a remark field of a card's 16 by 4 cm box.
+inline void alsBemerkungsfeld(richtext::TextControl& feld)
+{
+    feld.setPapierBreite(16 * 567);
+    feld.setPapierHoehe(4 * 567);
+    feld.resize(600, 150);
 }
 
 } // namespace velto::test

@@ -95,9 +95,7 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
     const QByteArray datei = f.datei();
     ScriptedDialogsGuard dialoge;
     richtext::TextControl feld;
-    feld.setPapierBreite(16 * 567);
-    feld.setPapierHoehe(4 * 567);
-    feld.resize(600, 150);
+    velto::test::alsBemerkungsfeld(feld);
     const qint64 start = velto::test::processCpuMs();
     const richtext::Result r = feld.DatenLaden(datei);
     const int zeilen = feld.ZeilenZahl();

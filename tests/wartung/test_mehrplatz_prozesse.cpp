@@ -77,16 +77,6 @@ protected:
         return int(QDir(daten).entryList({mehrplatz::WartePraefix + QLatin1Char('*') + mehrplatz::WarteEndung}, QDir::Files)
                        .size());
     }
-    // Whether the process is stopped (by SIGSTOP).
-    static bool angehalten(qint64 pid)
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray z = stat.readAll();
-        const qsizetype klammer = z.lastIndexOf(')');
-        return klammer > 0 && z.mid(klammer + 2, 1) == "T";
-    }
 
     QTemporaryDir schnell{test::SpeicherOrdnerMuster(QStringLiteral("velto-mehrplatz"))};
 };
@@ -162,7 +152,7 @@ TEST_F(MehrplatzProzesse, AProgramFindingTheLockFreeDoesNotGoAheadOfOneWaiting)
         while (wartende() < 1)
             QThread::msleep(1);
         ASSERT_EQ(::kill(pid_t(p.processId()), SIGSTOP), 0);
-        while (!angehalten(p.processId()))
+        while (!velto::test::Angehalten(p.processId()))
             QThread::msleep(1);
     }
     ASSERT_FALSE(QFileInfo::exists(daten + mehrplatz::SperrDatei));
