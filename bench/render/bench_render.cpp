@@ -339,6 +339,8 @@ void klasseVon30Pdf(benchmark::State& state, bool fenster)
         }
     }
     state.counters["Karten"] = karten;
+    state.counters["je_Karte"] = benchmark::Counter(double(karten) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 void BM_KlassenlaufPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, false); }
 void BM_KlassenauswahlPdfKlasseVon30(benchmark::State& state) { klasseVon30Pdf(state, true); }

@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -643,6 +644,15 @@ int ZipArchiv::ArchivSchreiben()
     return result;
 }
 
+namespace {
+std::atomic<quint64> libzipLesungen{0};
+}
+
+quint64 ZipArchiv::libzipGelesen()
+{
+    return libzipLesungen.load(std::memory_order_relaxed);
+}
+
 int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
 {
     if (m_busy)
@@ -675,6 +685,7 @@ int ZipArchiv::ArchivOeffnen(const QString& archivPfad)
         return ZipFehlerUnsicher;
     }
     int err = 0;
+    libzipLesungen.fetch_add(1, std::memory_order_relaxed);
     d->za = zip_open(QFile::encodeName(archivPfad).constData(), ZIP_RDONLY, &err);
     if (!d->za) {
         // libzip does not open an archive with an entry marked as UTF-8 whose name holds a

@@ -119,6 +119,9 @@ class ZipArchiv {
 public:
     ZipArchiv();
     ~ZipArchiv();
+    // Archives handed to libzip to read, in this process: an archive refused on its central
+    // directory's bytes is refused before libzip reads its entries.
+    static quint64 libzipGelesen();
     ZipArchiv(const ZipArchiv&) = delete;
     ZipArchiv& operator=(const ZipArchiv&) = delete;
 

@@ -434,7 +434,8 @@ TEST_F(EinstellungsFensterTest, OverfullStoredRemarkIsLeftUnchangedWithoutWritin
     const auto vorher = inhalt();
     auto f = fenster();
     f->show();
-    QTest::qWait(20); // the notice comes once the window shows
+    // The notice comes once the window shows: waited for, a backstop far beyond.
+    (void)QTest::qWaitFor([&] { return !dialoge->messages().isEmpty(); }, 10000);
     ASSERT_FALSE(dialoge->messages().isEmpty());
     EXPECT_TRUE(dialoge->messages().last().text.contains(QStringLiteral("schon beim Öffnen zu lang")));
     EXPECT_FALSE(f->geaendert());

@@ -139,3 +139,44 @@ TEST(Ausgabe, ArbeitsdateiOhneInhaltLaesstDenPlatzLeer)
     EXPECT_TRUE(a.einsetzen()) << a.fehler().toStdString();
     EXPECT_EQ(lesen(ziel), QByteArray("%PDF"));
 }
+
+// A path below the folder an output belongs to stays below it: a part ".." (which the system
+// would follow up and out, past every check of the folders on the way) or "." is refused and
+// named, with folders to make or without, and nothing is made or written outside.
+TEST(Ausgabe, PunktTeileImPfadWerdenAbgelehnt)
+{
+    QTemporaryDir tmp;
+    const QString basis = tmp.path() + QStringLiteral("/daten");
+    QDir().mkpath(basis + QStringLiteral("/a"));
+    const QStringList vorher = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    struct Fall {
+        const char* unten;
+        const char* genannt; // the folder the refusal names, below the basis
+    };
+    const Fall faelle[] = {
+        {"..", ".."},
+        {"../aussen", ".."},
+        {"a/../../aussen", "a/.."},
+        {"a/..", "a/.."},
+        {".", "."},
+        {"a/./b", "a/."},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool anlegen : {false, true}) {
+            SCOPED_TRACE(std::string(f.unten) + (anlegen ? ", folders made" : ""));
+            const AusgabeOrdner o = AusgabeOrdner::oeffnen(basis, QString::fromLatin1(f.unten), anlegen);
+            EXPECT_FALSE(o);
+            EXPECT_FALSE(o.fehlt());
+            EXPECT_EQ(o.fehler(), QStringLiteral("Der Ordner %1 liegt nicht in seinem Ordner %2.")
+                                      .arg(QDir::toNativeSeparators(basis + QLatin1Char('/') + QLatin1String(f.genannt)),
+                                           QDir::toNativeSeparators(QFileInfo(basis + QLatin1Char('/') + QLatin1String(f.genannt))
+                                                                        .path())));
+            QString fehler;
+            EXPECT_FALSE(AusgabeSchreiben(basis, QString::fromLatin1(f.unten) + QStringLiteral("/karte.pdf"), "karte", &fehler));
+            EXPECT_TRUE(fehler.contains(QStringLiteral("liegt nicht in seinem Ordner"))) << fehler.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+    EXPECT_EQ(QDir(basis).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(QDir(basis + QStringLiteral("/a")).isEmpty());
+}

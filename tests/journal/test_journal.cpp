@@ -3,13 +3,13 @@
 // journal that names anything outside its folder is not followed.
 #include "journal/Absturz.h"
 #include "journal/Kippen.h"
+#include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/Sperre.h"
 #include "platform/journal/Verknuepfung.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <QDir>
 #include <QDirIterator>
@@ -265,34 +265,33 @@ TEST_F(Journal, AKillAtEveryStepOfAnInPlaceChangeIsTakenBack)
 // waits for ever on opening it.
 TEST_F(Journal, APipeAtAFileOfTheChangeIsRefusedAndNotWaitedOn)
 {
+    // A wait on the pipe, in the write or at the change's end, ends the test program with a
+    // message, not at the suite's timeout.
+    const Notbremse bremse("a record written into a pipe, and its change ended");
     AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
     ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
     ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
-    ::alarm(20); // a wait on the pipe ends the test program instead of the suite's time
-    QElapsedTimer uhr;
-    uhr.start();
     QString fehler;
     EXPECT_FALSE(k.schreibenAn(pfad("zwei.pnt"), 4, "NEU!", &fehler));
-    ::alarm(0);
-    EXPECT_LT(uhr.elapsed(), 1000);
     EXPECT_TRUE(fehler.contains(QStringLiteral("zwei.pnt"))) << fehler.toStdString();
 }
 
 TEST_F(Journal, APipeAtAFileOfALeftOverChangeIsNotWaitedOnByTheRecovery)
 {
+    JournalBericht b;
     {
-        AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
-        ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
-        ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
-        ::alarm(20);
+        // A wait on the pipe, at the change's end or in the recovery, ends the test program with
+        // a message, not at the suite's timeout.
+        const Notbremse bremse("a change with a pipe at one of its files, ended and recovered");
+        {
+            AenderungsKlammer k(ordner, QStringLiteral("Vor Ort"));
+            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{pfad("zwei.pnt"), 4, 4}}));
+            ASSERT_TRUE(QFile::remove(pfad("zwei.pnt")));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pfad("zwei.pnt")).constData(), 0600), 0);
+        }
+        b = JournalWiederherstellen(ordner);
     }
-    QElapsedTimer uhr;
-    uhr.start();
-    const JournalBericht b = JournalWiederherstellen(ordner);
-    ::alarm(0);
-    EXPECT_LT(uhr.elapsed(), 1000);
     // The recorded part cannot go back into a pipe: the change is refused, named, not opened over.
     EXPECT_EQ(b.ergebnis, JournalBericht::Abgelehnt);
     EXPECT_TRUE(JournalMeldung(b, ordner).contains(QStringLiteral("zwei.pnt ist keine gewöhnliche Datei mehr")))

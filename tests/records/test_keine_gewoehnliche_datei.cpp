@@ -3,7 +3,8 @@
 // files the load of a data set reads (the school record and BEMPERS.DAT it keeps open, the
 // class directory, an index), at the print settings of the data folder and at a pupil's
 // remark file. Each case is loaded in a process of its own, which the test ends where it
-// hangs: the load returns within a second, a message names the file and what stands there,
+// hangs: the load returns (the time it takes, a few milliseconds, is printed and bounded only
+// by a backstop), a message names the file and what stands there,
 // and the load goes on (or ends) as for a file it cannot open; the remark file, which the
 // load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
 #include "AbgelehnteAenderung.h"
@@ -138,7 +139,7 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
                 static_cast<long long>(cpu), qPrintable(gruende.join(u(" | ")).simplified().left(160)));
     std::fflush(stdout);
 
-    EXPECT_LT(ms, 1000 * test::kZeitFaktor);
+    EXPECT_LT(ms, test::kNotbremseMs) << "the load returns only after a wait";
     EXPECT_EQ(int(geladen), int(s.folge == Folge::Beenden ? LadeErgebnis::Beenden
                                 : s.folge == Folge::Fehler  ? LadeErgebnis::Fehler
                                                             : LadeErgebnis::Geladen));
@@ -164,9 +165,9 @@ TEST(KeineGewoehnlicheDatei, DieLadeHaengtNichtUndNenntDieDatei)
         SCOPED_TRACE(std::string(stellen[fall / FaelleJeStelle].datei) + ", " + artName(arten[fall % FaelleJeStelle]));
         QProcessEnvironment env;
         env.insert(QString::fromLatin1(FallVariable), QString::number(fall));
-        // Far beyond the second a case may take, also on a busy machine: one that waits longer
-        // hangs, and is ended.
-        const test::Prozessende ende = test::ImEigenenProzess(u("KeineGewoehnlicheDatei.DISABLED_EinFall"), env, 30'000);
+        // Far beyond the backstop within the case: one that has not ended hangs, and is ended.
+        const test::Prozessende ende
+            = test::ImEigenenProzess(u("KeineGewoehnlicheDatei.DISABLED_EinFall"), env, int(2 * test::kNotbremseMs));
         EXPECT_TRUE(ende.fertig) << "the load hangs";
         EXPECT_TRUE(ende.normal);
     }

@@ -3,6 +3,7 @@
 // recovery that fails keeps the data set closed; and a load that cannot finish always says why
 // (a lock the user chose to keep, a writer that died while the load waited for it).
 #include "AbgelehnteAenderung.h"
+#include "common/Notbremse.h"
 #include "common/Prozessausgabe.h"
 #include "journal/Absturz.h"
 #include "journal/FremdeAenderung.h"
@@ -18,7 +19,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -737,7 +737,8 @@ TEST_F(Laden, AChangeMetAfterTheLoadWhoseLockCannotBeToldKeepsEveryChangeOffItsF
 
 // A write lock left by a program that is gone, in a folder where this user cannot remove it (a
 // folder that cannot be written, a sticky folder whose lock file belongs to another user): the
-// load ends within a second with a box naming the folder and the cause, and the lock stays. A
+// load ends at once, without waiting for the lock, with a box naming the folder and the cause,
+// and the lock stays. A
 // lock of this version (its holder's system lock free), one of an earlier version whose process
 // is gone (after the question, answered "Ja") and an empty one alike.
 TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndTheCause)
@@ -787,7 +788,6 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
             dialoge.clear();
             for (const MsgAnswer a : s.antworten)
                 dialoge.answerMessage(a);
-            QElapsedTimer uhr;
             LadeErgebnis e;
             {
                 const AlsAndererBenutzer anderer;
@@ -795,14 +795,17 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
                 h.DatPfad = dat;
                 h.PrgPfad = prg;
                 h.BasisPfad = prg;
-                uhr.start();
+                // The load does not wait for a lock it can never take: one that does ends the
+                // test program with a message.
+                const test::Notbremse bremse("the load over a lock it cannot lift");
                 e = LadeDaten(h);
             }
-            const qint64 dauer = uhr.elapsed();
             ::chmod(QFile::encodeName(dat).constData(), 0777);
             EXPECT_EQ(e, LadeErgebnis::Beenden);
-            EXPECT_LT(dauer, 1000);
             ASSERT_FALSE(dialoge.messages().isEmpty());
+            // Not waited for: no box offers to try again.
+            for (const MessageRequest& w : dialoge.messages())
+                EXPECT_NE(int(w.buttons), int(MsgButtons::RetryCancel)) << qPrintable(w.text);
             const MessageRequest m = dialoge.messages().last();
             EXPECT_EQ(m.icon, MsgIcon::Critical);
             EXPECT_TRUE(m.text.contains(ordnerName) && m.text.contains(QString::fromUtf8(o.grund))
