@@ -1,5 +1,6 @@
 #include "render/ZeugnisDrucken.h"
 #include "platform/journal/Ausgabe.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -747,10 +748,9 @@ QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k)
     platz.chop(1);
     const QString ordner = MitSchraegstrich(k.g.DatPfad);
     QMap<int, QStringList> fremd;
-    const QStringList namen = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& n : namen) {
-        if (!n.startsWith(platz, Qt::CaseInsensitive) || n.startsWith(eigene, Qt::CaseInsensitive)
-            || !n.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
+    // One pass over the folder's names, none of them looked at more than its beginning.
+    for (const QString& n : OrdnerNamenMitPraefix(ordner, platz, false)) {
+        if (n.startsWith(eigene, Qt::CaseInsensitive) || !n.endsWith(QLatin1String(".RTF"), Qt::CaseInsensitive))
             continue;
         // "<family>_<index>.RTF" after the place: a family of its own and an index of the card.
         const QString rest = n.mid(platz.size()).chopped(4);
