@@ -618,13 +618,12 @@ QString plaetzeText(const QList<int>& plaetze)
     return teile.join(QStringLiteral(", ")) + u(" und ") + letzter;
 }
 
-// A slot of a subject table that names no subject.
-bool leererPlatz(const QString& code)
+} // namespace
+
+bool FachPlatzLeer(const QString& code)
 {
     return code.trimmed().isEmpty() || code == QLatin1String("-  ") || code.at(0) == QChar(0);
 }
-
-} // namespace
 
 QString NotenOhneFach(ZeugnisKontext& k)
 {
@@ -657,7 +656,7 @@ QString NotenOhneFach(ZeugnisKontext& k)
     for (int i = 1; i <= FspSatz::Slots && i <= noten.size(); ++i) {
         if (!IstBenotet(noten.at(i - 1)) || (i > 23 && i > notenPlaetze()))
             continue;
-        if (pos < 1 || i > faecher.size() || leererPlatz(faecher.at(i - 1)))
+        if (pos < 1 || i > faecher.size() || FachPlatzLeer(faecher.at(i - 1)))
             ohne << i;
     }
     if (ohne.isEmpty())

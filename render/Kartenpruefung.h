@@ -54,6 +54,9 @@ QList<Notenplatz> NotenplaetzePaaren(const richtext::TextFlow& f, const Vorlage*
 // with a grade table, where they are letter marks). Empty when every grade has its subject, or
 // when the table is there but cannot be read (the start data tell that).
 QString NotenOhneFach(ZeugnisKontext& k);
+// Whether a slot's code of a subject table names no subject (empty, blank, "-  " or NUL), so
+// that a grade on it stands beside no subject.
+bool FachPlatzLeer(const QString& code);
 
 // The checks before the card is filled, on the start data and the chosen template (v: its
 // entry in the template table, nullptr for a template the table does not list). May set the

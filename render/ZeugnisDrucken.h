@@ -243,9 +243,11 @@ void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 
 // One message for the notes collected over a batch; nothing when there are none.
 void HinweiseZeigen(const QStringList& hinweise);
-// Where the program shows the list of the cards a batch did not make (title, text): a window
-// that fits the screen, scrolls and lets the text be copied. Without one, a message box.
-using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const QString& text)>;
+struct Laufbericht;
+// Where the program shows the list at the end of a run of cards (title, the run pupil by
+// pupil): a window that fits the screen, scrolls and lets the text be copied. Without one,
+// message boxes.
+using StapelListeFenster = std::function<void(VlGlobal& g, const QString& titel, const Laufbericht& bericht)>;
 void StapelListeFensterSetzen(StapelListeFenster fenster);
 // The text file of that list in the data folder, beside the folders of the cards' PDFs.
 QString NichtErstelltDatei(const VlGlobal& g);
@@ -257,13 +259,22 @@ QString NichtErstelltDatei(const VlGlobal& g);
 // may hold blanks); without them a refusal's first word is its class.
 QString NichtErstelltListe(const QString& bisher, const QStringList& nichtErstellt, const QDateTime& lauf,
                            const QStringList& klassen = {});
-// The end of a batch: the cards not made, put in front of NichtErstelltDatei (named in the
-// list) and shown in the list window, followed by the notes; or the notes alone in a
-// message (the day's earlier lists stay in the file, one of an earlier day is removed);
-// nothing when both are empty. The file is an output file (platform/journal/Ausgabe.h): a
-// link or anything but a file at its name is neither read, nor written through, nor removed,
-// and is named where the list would be named.
-void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise);
+// The end of a batch: the cards not made are put in front of NichtErstelltDatei (the day's
+// earlier lists stay in the file, one of an earlier day is removed). The file is an output
+// file (platform/journal/Ausgabe.h): a link or anything but a file at its name is neither read,
+// nor written through, nor removed, and is named where the list would be named.
+// With the run's list (`bericht`) and a list window, the window shows it, pupil by pupil, with
+// the file named, whenever there is more to tell than the cards made. Otherwise the cards not
+// made, named with the file, followed by the notes, go into the list window or a message; or
+// the notes alone into a message; nothing when both are empty.
+void StapelMeldungenZeigen(VlGlobal& g, const QStringList& nichtErstellt, const QStringList& hinweise,
+                           Laufbericht* bericht = nullptr);
+// The remark files of the pupil's report kind, class and list position under another family
+// name than his, for fields whose text the card takes from his remark files (the blocks his
+// record marks as his own text, every field of a per-field card) where his own file is missing
+// or holds no text of its own (nothing, or the empty-field mark): their names. Call once the
+// template is chosen and its field section read.
+QStringList BemerkungenUnterAnderemNamen(const ZeugnisKontext& k);
 // The pupil as messages name him: class, family name, call name. The list of cards not made
 // groups its lines by their first word, the class.
 QString SchuelerBezeichnung(const VlGlobal& g);

@@ -304,6 +304,11 @@ bool AusgabeOrdner::kopieren(const QString& name, const QString& quelle, QString
 
 bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehler) const
 {
+    return lesenEnde(name, -1, inhalt, fehler);
+}
+
+bool AusgabeOrdner::lesenEnde(const QString& name, qint64 hoechstens, QByteArray* inhalt, QString* fehler) const
+{
     inhalt->clear();
     if (m_fd < 0) {
         if (fehler)
@@ -330,6 +335,11 @@ bool AusgabeOrdner::lesen(const QString& name, QByteArray* inhalt, QString* fehl
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zeigen(m_pfad + name));
+        return false;
+    }
+    if (hoechstens >= 0 && st.st_size > hoechstens && !f.seek(st.st_size - hoechstens)) {
         if (fehler)
             *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(zeigen(m_pfad + name));
         return false;

@@ -61,6 +61,9 @@ public:
     // waited for). True with *inhalt empty when nothing stands there; false with *fehler when
     // something other than a file stands there or it cannot be read.
     bool lesen(const QString& name, QByteArray* inhalt, QString* fehler) const;
+    // The same for the last `hoechstens` bytes of the file only (all of a shorter one): what a
+    // file keeps at its end is read without holding a large file whole.
+    bool lesenEnde(const QString& name, qint64 hoechstens, QByteArray* inhalt, QString* fehler) const;
     // Removes the file `name`; a link there is not removed through, and refused, as is anything
     // but a file. True when nothing stands there.
     bool entfernen(const QString& name, QString* fehler) const;

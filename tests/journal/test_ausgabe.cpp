@@ -96,6 +96,35 @@ TEST(Ausgabe, WasAnEinemNamenStehtEntscheidet)
 
 // A link on the way down is not passed, with folders to make or without; nothing is made
 // where it leads.
+// The end of a file is read without the rest: all of a file as short as the bound or shorter,
+// its last bytes of a longer one; what is no file is refused as a whole read refuses it.
+TEST(Ausgabe, NurDasEndeEinerDateiGelesen)
+{
+    QTemporaryDir tmp;
+    const QString basis = tmp.path();
+    datei(basis + QStringLiteral("/karte.pdf"), "0123456789");
+    ASSERT_TRUE(QFile::link(basis + QStringLiteral("/karte.pdf"), basis + QStringLiteral("/link.pdf")));
+    const AusgabeOrdner o = AusgabeOrdner::oeffnen(basis, QString(), false);
+    ASSERT_TRUE(o);
+    struct Fall {
+        qint64 hoechstens;
+        QByteArray ende;
+    };
+    for (const Fall& f : {Fall{4, "6789"}, Fall{9, "123456789"}, Fall{10, "0123456789"}, Fall{11, "0123456789"},
+                          Fall{0, ""}, Fall{-1, "0123456789"}}) {
+        QByteArray inhalt;
+        EXPECT_TRUE(o.lesenEnde(QStringLiteral("karte.pdf"), f.hoechstens, &inhalt, nullptr)) << f.hoechstens;
+        EXPECT_EQ(inhalt, f.ende) << f.hoechstens;
+    }
+    QByteArray inhalt = "alt";
+    QString fehler;
+    EXPECT_FALSE(o.lesenEnde(QStringLiteral("link.pdf"), 4, &inhalt, &fehler));
+    EXPECT_TRUE(inhalt.isEmpty());
+    EXPECT_TRUE(fehler.contains(QStringLiteral("link.pdf"))) << fehler.toStdString();
+    EXPECT_TRUE(o.lesenEnde(QStringLiteral("fehlt.pdf"), 4, &inhalt, &fehler));
+    EXPECT_TRUE(inhalt.isEmpty());
+}
+
 TEST(Ausgabe, EineVerknuepfungAufDemWegHaeltIhnAuf)
 {
     QTemporaryDir tmp;

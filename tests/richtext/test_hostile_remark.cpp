@@ -19,6 +19,7 @@
 #include "platform/richtext/Fonts.h"
 #include "platform/richtext/ui/TextControl.h"
 #include "records/dienste/Klassen.h"
+#include "render/Kartenordner.h"
 #include "render/ZeugnisAusgabe.h"
 #include "render/ZeugnisDrucken.h"
 #include "reporttext/Stapeldruck.h"
@@ -114,13 +115,15 @@ TEST(RichTextHostileRemark, DISABLED_InTheRemarkField)
 
 // The Gymnasium demo data set: class 6c has one pupil with a remark file of his own (Berger,
 // second in the list), which holds the shape; class 8b follows with two more pupils. An older
-// card of Berger's lies under his card's name, as a run of an earlier day left it.
+// card of Berger's lies under his card's name, as a run of an earlier day left it (recording
+// him, as every card does).
 struct Klasse {
     velto::testing::DemoUmgebung demo{u("Demodaten_GY")};
     VlGlobal& g = demo.g;
     QList<int> klassen;    // 6c and 8b, by their places in the class directory
     QStringList schueler;  // the family names of their pupils who have not left, in run order
     QString bergersKarte;  // the PDF file of Berger's card
+    render::KartenSchueler berger;
 
     explicit Klasse(const QByteArray& bemerkung)
     {
@@ -142,8 +145,10 @@ struct Klasse {
                 const QString name = g.AktSchueler.text(SchuelerSatz::FAMILIENNAME).trimmed();
                 if (g.AktSchueler.zahl(SchuelerSatz::AUSTRITT) == 0)
                     schueler << name;
-                if (name == u("Berger"))
+                if (name == u("Berger")) {
                     bergersKarte = render::PdfDatei(g, g.ZeugnisTeile[1], pos);
+                    berger = render::KartenSchuelerAus(g.AktSchueler);
+                }
             }
         }
         // Berger, then at least one pupil after him.
@@ -152,7 +157,9 @@ struct Klasse {
         QDir().mkpath(QFileInfo(bergersKarte).path());
         QFile alt(bergersKarte);
         EXPECT_TRUE(alt.open(QIODevice::WriteOnly));
-        alt.write("%PDF-1.4\n% an older card\n");
+        richtext::Document karte;
+        karte.body().setText(u("an older card"));
+        alt.write(richtext::pdfOf(karte, {{QByteArray(render::KartenVermerkName), render::KartenVermerk(berger)}}));
     }
 
     // The pupils whose card is a PDF file of the data folder, with its pages.
