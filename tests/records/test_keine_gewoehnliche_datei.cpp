@@ -64,14 +64,14 @@ const char* artName(Art a)
     return "";
 }
 
-// What the refusal says of the file's kind: a folder keeps the classic access error of the
-// file-error box where the file layer opens it.
-QString artWort(Art a, bool bemerkung)
+// What the refusal says of the file's kind: a folder is named as one too, never called a
+// read-only file.
+QString artWort(Art a)
 {
     switch (a) {
     case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
     case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
-    case Art::Ordner: return bemerkung ? u("keine gewöhnliche Datei, sondern ein Ordner") : u("Pfad/Datei-Zugriffsfehler");
+    case Art::Ordner: return u("keine gewöhnliche Datei, sondern ein Ordner");
     }
     return {};
 }
@@ -148,7 +148,8 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     ASSERT_FALSE(nennen.isEmpty());
     for (const QString& grund : nennen) {
         EXPECT_TRUE(grund.contains(datei, Qt::CaseInsensitive)) << grund.toStdString();
-        EXPECT_TRUE(grund.contains(artWort(art, bemerkung))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(artWort(art))) << grund.toStdString();
+        EXPECT_FALSE(grund.contains(u("Nur zum Lesen"))) << grund.toStdString();
     }
     if (bemerkung) {
         // The load does not read a pupil's remark file: nothing to say.
