@@ -66,21 +66,28 @@ bool schreiben(const QString& pfad, const QByteArray& inhalt)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
 }
 
-// A data set of one class with two pupils, a text module and a hyphenation word.
-bool datensatz(const QString& dat, const QString& prg)
-{
-    DatensatzBauer b;
-    b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
-    b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
-    b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
-    b.klasse(QStringLiteral("4a"), 4);
-    b.schueler(QStringLiteral("4a"), QStringLiteral("Abel"), QStringLiteral("Eva"), QStringLiteral("W"));
-    b.schueler(QStringLiteral("4a"), QStringLiteral("Busch"), QStringLiteral("Tom"), QStringLiteral("M"));
-    b.baustein(QStringLiteral("A1"), QStringLiteral("ALLG"), QStringLiteral("Er arbeitet mit."), QStringLiteral("Sie arbeitet mit."),
-               QString(), QString());
-    b.trennwort(QStringLiteral("Unterricht"), QStringLiteral("Un-ter-richt"));
-    return QDir().mkpath(dat) && QDir().mkpath(prg) && b.schreiben(dat, prg);
-}
+// A data set of one class with two pupils, a text module and a hyphenation word, in a
+// temporary folder ("Daten"), its key file in the program folder beside it.
+struct Datensatz {
+    QTemporaryDir tmp;
+    QString prg = tmp.path() + QStringLiteral("/prg/");
+    QString dat = tmp.path() + QStringLiteral("/Daten/");
+    bool da = false;
+    Datensatz()
+    {
+        DatensatzBauer b;
+        b.schule().setText(SchulSatz::S_SCHULART, QStringLiteral("VS"));
+        b.schule().setText(SchulSatz::S_NUMMER, QStringLiteral("1234"));
+        b.schule().setText(SchulSatz::S_SCHULJAHR, QStringLiteral("2025/26"));
+        b.klasse(QStringLiteral("4a"), 4);
+        b.schueler(QStringLiteral("4a"), QStringLiteral("Abel"), QStringLiteral("Eva"), QStringLiteral("W"));
+        b.schueler(QStringLiteral("4a"), QStringLiteral("Busch"), QStringLiteral("Tom"), QStringLiteral("M"));
+        b.baustein(QStringLiteral("A1"), QStringLiteral("ALLG"), QStringLiteral("Er arbeitet mit."),
+                   QStringLiteral("Sie arbeitet mit."), QString(), QString());
+        b.trennwort(QStringLiteral("Unterricht"), QStringLiteral("Un-ter-richt"));
+        da = QDir().mkpath(dat) && QDir().mkpath(prg) && b.schreiben(dat, prg);
+    }
+};
 
 void berichten(benchmark::State& state, double wand, double cpu, double speicherVorher, bool abgelehnt, int laeufe)
 {
@@ -94,19 +101,19 @@ void berichten(benchmark::State& state, double wand, double cpu, double speicher
 void dateiZurueckholen(benchmark::State& state, DateiSicherung art)
 {
     const bool bausteine = art == DateiSicherung::Bausteine;
-    QTemporaryDir tmp;
-    const QString prg = tmp.path() + QStringLiteral("/prg/");
-    const QString dat = tmp.path() + QStringLiteral("/Daten/");
-    if (!datensatz(dat, prg)) {
+    const Datensatz d;
+    if (!d.da) {
         state.SkipWithError("no data set");
         return;
     }
+    const QString& prg = d.prg;
+    const QString& dat = d.dat;
     VlGlobal g;
     g.PrgPfad = g.BasisPfad = prg;
     g.DatPfad = dat;
     ScriptedDialogsGuard dialoge;
     LadeDaten(g);
-    const QString archiv = tmp.path() + QStringLiteral("/Sicherung.zip");
+    const QString archiv = d.tmp.path() + QStringLiteral("/Sicherung.zip");
     QList<test::GepackterEintrag> e;
     const QStringList indexe = bausteine ? QStringList{QStringLiteral("Bemerk.PNT"), QStringLiteral("BemerkSl.PNT")}
                                          : QStringList{QStringLiteral("Trenn.PNT")};
@@ -140,13 +147,12 @@ BENCHMARK(BM_TrenndateiZurueckholen300MiB)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_LetzteSicherungDreiMal500MiB(benchmark::State& state)
 {
-    QTemporaryDir tmp;
-    const QString prg = tmp.path() + QStringLiteral("/prg/");
-    const QString dat = tmp.path() + QStringLiteral("/Daten/");
-    if (!datensatz(dat, prg)) {
+    const Datensatz d;
+    if (!d.da) {
         state.SkipWithError("no data set");
         return;
     }
+    const QString& dat = d.dat;
     // The data set's own files, three of them of 500 MiB, as the backups folder's newest archive.
     QList<test::GepackterEintrag> e;
     for (const QString& n : QDir(dat).entryList(QDir::Files))
@@ -187,10 +193,9 @@ void BM_StartMitPipe(benchmark::State& state)
     int laeufe = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir tmp;
-        const QString prg = tmp.path() + QStringLiteral("/prg/");
-        const QString dat = prg + QStringLiteral("Daten_J26_4a/");
-        datensatz(dat, prg);
+        const Datensatz d;
+        const QString& prg = d.prg;
+        const QString& dat = d.dat;
         TclasszSchreiben(prg, dat, QString());
         QFile::remove(dat + datei);
         ::mkfifo(QFile::encodeName(dat + datei).constData(), 0644);

@@ -8,6 +8,7 @@
 // load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
 #include "AbgelehnteAenderung.h"
 #include "common/EigenerProzess.h"
+#include "common/KeineDatei.h"
 #include "common/Zeitgrenze.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class Art { Pipe, NullGeraet, Ordner };
+using Art = test::KeineDatei;
 
 // What the load does after the refusal: it ends (a kept-open file or the class directory), it
 // goes on with the index locked, or it does not read the file at all.
@@ -54,38 +55,9 @@ const Stelle stellen[] = {
 constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner};
 constexpr int FaelleJeStelle = 3;
 
-const char* artName(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return "a named pipe";
-    case Art::NullGeraet: return "a link to /dev/zero";
-    case Art::Ordner: return "a folder";
-    }
-    return "";
-}
-
-// What the refusal says of the file's kind: a folder is named as one too, never called a
-// read-only file.
-QString artWort(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
-    case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
-    case Art::Ordner: return u("keine gewöhnliche Datei, sondern ein Ordner");
-    }
-    return {};
-}
-
-bool legen(const QString& pfad, Art a)
-{
-    QFile::remove(pfad);
-    switch (a) {
-    case Art::Pipe: return ::mkfifo(QFile::encodeName(pfad).constData(), 0644) == 0;
-    case Art::NullGeraet: return QFile::link(u("/dev/zero"), pfad);
-    case Art::Ordner: return QDir().mkdir(pfad);
-    }
-    return false;
-}
+const char* artName(Art a) { return test::KeineDateiName(a); }
+QString artWort(Art a) { return test::KeineDateiWort(a); }
+bool legen(const QString& pfad, Art a) { return test::KeineDateiLegen(pfad, a); }
 
 constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
 

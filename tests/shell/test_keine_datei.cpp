@@ -5,6 +5,7 @@
 // the commands the main menu calls, in a process of its own that the test ends should it hang,
 // and a message names the file and what stands there.
 #include "ShellFixture.h"
+#include "common/KeineDatei.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "records/dienste/LadeDaten.h"
@@ -23,11 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace velto;
@@ -37,56 +34,8 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class Art { Pipe, NullGeraet, Ordner, Socket };
+using Art = test::KeineDatei;
 constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner, Art::Socket};
-
-const char* artName(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return "pipe";
-    case Art::NullGeraet: return "link to /dev/zero";
-    case Art::Ordner: return "folder";
-    case Art::Socket: return "socket";
-    }
-    return "";
-}
-
-// What every refusal says of what stands there.
-QString artWort(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
-    case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
-    case Art::Ordner: return u("keine gewöhnliche Datei, sondern ein Ordner");
-    case Art::Socket: return u("keine gewöhnliche Datei, sondern ein Socket");
-    }
-    return {};
-}
-
-bool legen(const QString& pfad, Art a)
-{
-    const QByteArray p = QFile::encodeName(pfad);
-    ::unlink(p.constData());
-    switch (a) {
-    case Art::Pipe: return ::mkfifo(p.constData(), 0644) == 0;
-    case Art::NullGeraet: return QFile::link(u("/dev/zero"), pfad);
-    case Art::Ordner: return QDir().mkdir(pfad);
-    case Art::Socket: {
-        // A socket's file stays when the socket is closed.
-        sockaddr_un adresse{};
-        adresse.sun_family = AF_UNIX;
-        if (size_t(p.size()) >= sizeof adresse.sun_path)
-            return false;
-        std::memcpy(adresse.sun_path, p.constData(), size_t(p.size()));
-        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool ok = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0;
-        if (s >= 0)
-            ::close(s);
-        return ok;
-    }
-    }
-    return false;
-}
 
 // Where a file lies: the data folder, or the program folder (which is the start folder too).
 enum class Ort { Daten, Programm };
@@ -206,7 +155,7 @@ TEST(KeineDatei, DISABLED_EinSchritt)
     const Schritt& s = schritte[fall];
     const QString schritt = u(s.name);
     for (const Art art : arten) {
-        SCOPED_TRACE(artName(art));
+        SCOPED_TRACE(test::KeineDateiName(art));
         Ordner o;
         ASSERT_TRUE(o.anlegen());
         VlGlobal g;
@@ -245,7 +194,7 @@ TEST(KeineDatei, DISABLED_EinSchritt)
             if (schritt == u("menuRegErzT"))
                 dialoge->answerFile(o.dat + u("bem.txt"));
         }
-        ASSERT_TRUE(legen(datei, art)) << qPrintable(datei);
+        ASSERT_TRUE(test::KeineDateiLegen(datei, art)) << qPrintable(datei);
         if (schritt == u("Start")) {
             // The master copy of the print settings is read for a data folder without its own.
             if (s.ort == Ort::Programm && u(s.datei) == u("PCLASS"))
@@ -264,11 +213,11 @@ TEST(KeineDatei, DISABLED_EinSchritt)
             meldungen << m.text;
         AnwesenheitAbmelden(g);
         const QString alle = meldungen.join(u(" | "));
-        std::printf("%-24s %-14s %-18s %s\n", s.name, s.datei, artName(art), qPrintable(alle.simplified().left(200)));
+        std::printf("%-24s %-14s %-18s %s\n", s.name, s.datei, test::KeineDateiName(art), qPrintable(alle.simplified().left(200)));
         std::fflush(stdout);
         bool genannt = false;
         for (const QString& m : meldungen)
-            genannt = genannt || (m.contains(QFileInfo(datei).fileName(), Qt::CaseInsensitive) && m.contains(artWort(art)));
+            genannt = genannt || (m.contains(QFileInfo(datei).fileName(), Qt::CaseInsensitive) && m.contains(test::KeineDateiWort(art)));
         EXPECT_TRUE(genannt) << qPrintable(alle);
     }
 }

@@ -1,5 +1,6 @@
 // The end of a run: the backup archive's name and contents, the deletion of empty data files,
 // the backup that fails without costing the earlier one, and the medium that is gone.
+#include "common/Ordnerstand.h"
 #include "common/RohArchiv.h"
 #include "journal/Absturz.h"
 #include "journal/FesteNamen.h"
@@ -30,7 +31,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace velto;
 using namespace velto::testing;
@@ -774,27 +774,6 @@ TEST_F(SicherungTest, TheNewestBackupIsTheNewestWhereverItWasMade)
 
 namespace {
 
-// The most memory the process has held so far, in KiB.
-long hoechsterSpeicherKb()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
-// Every entry below a folder (folders too), by its path there; a lock file of a change, which
-// its taker removes with the lock, is no data.
-QStringList alleEintraege(const QString& ordner)
-{
-    QStringList out;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (const QString p = it.next(); JournalSperrKennung(QFileInfo(p).fileName()).isEmpty())
-            out << QDir(ordner).relativeFilePath(p);
-    out.sort();
-    return out;
-}
-
 // Every file of a folder (not below it) with its bytes, this program's presence left out.
 QMap<QString, QByteArray> dateienMitInhalt(const QString& ordner)
 {
@@ -818,21 +797,12 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
     ASSERT_NO_FATAL_FAILURE(gesichert());
     const QString journal = abgelehnteSpeicherung();
     // The backup's files, as its archive holds them.
-    QMap<QString, QByteArray> gesichert;
-    {
-        ZipArchiv z;
-        ASSERT_EQ(z.ArchivOeffnen(archiv()), ZipOk);
-        for (const ZipEintrag& e : z.Eintraege()) {
-            QByteArray b;
-            ASSERT_EQ(z.EintragLesen(e.name, b, quint64(64) << 20), ZipOk);
-            gesichert.insert(e.name, b);
-        }
-    }
+    const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
     for (const char* n : {"DZSN.DAT", "DZSN.PNT", "Faecher.PNT", "KLAVERN.PNT", "KLALISTN.PNT", "ALDATZ.DAT",
                           "BEMPERS.DAT", "J_4a_01_Abel_1.rtf"})
         ASSERT_TRUE(gesichert.contains(n)) << n;
     const int schueler = int(gesichert.value("DZSN.PNT").size() / 2);
-    const QStringList eintraegeVorher = alleEintraege(dat);
+    const QStringList eintraegeVorher = test::AlleEintraege(dat);
     const QMap<QString, QByteArray> vorher = dateienMitInhalt(dat);
     const auto ueber = [](qint64 bytes) { return QByteArray(qsizetype(bytes + 1), ' '); };
     GepackterEintrag luege = test::gepackterEintrag("ALDATZ.DAT", QByteArray(8 << 20, ' '));
@@ -876,7 +846,7 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
         ASSERT_GT(a.write(test::rohZip(eintraege)), 0);
         a.close();
 
-        const long speicher = hoechsterSpeicherKb();
+        const long speicher = test::HoechsterSpeicherKb();
         QString meldung;
         EXPECT_FALSE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung));
         bool genannt = false;
@@ -884,12 +854,12 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
             genannt = genannt || meldung.contains(n);
         EXPECT_TRUE(genannt) << qPrintable(meldung);
         EXPECT_TRUE(meldung.contains("Es wurde nichts verändert.")) << qPrintable(meldung);
-        const QStringList eintraegeNachher = alleEintraege(dat);
+        const QStringList eintraegeNachher = test::AlleEintraege(dat);
         EXPECT_EQ(eintraegeNachher, eintraegeVorher) << qPrintable(eintraegeNachher.join(' ')) << "\n"
                                                       << qPrintable(eintraegeVorher.join(' '));
         EXPECT_TRUE(dateienMitInhalt(dat) == vorher);
         if (f.gross)
-            EXPECT_LT(hoechsterSpeicherKb() - speicher, 100 * 1024);
+            EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
     }
 }
 
@@ -911,25 +881,16 @@ TEST_F(SicherungTest, TheBackupWayOutHoldsNoFileWhole)
     Herunterfahren(g);
     ASSERT_TRUE(QFileInfo::exists(archiv()));
     // The backup's files, as its archive holds them.
-    QMap<QString, QByteArray> gesichert;
-    {
-        ZipArchiv z;
-        ASSERT_EQ(z.ArchivOeffnen(archiv()), ZipOk);
-        for (const ZipEintrag& e : z.Eintraege()) {
-            QByteArray b;
-            ASSERT_EQ(z.EintragLesen(e.name, b, quint64(64) << 20), ZipOk);
-            gesichert.insert(e.name, b);
-        }
-    }
+    const QMap<QString, QByteArray> gesichert = test::ArchivDateien(archiv());
     ASSERT_GE(gesichert.size(), dateien);
     for (int i = 0; i < dateien; ++i)
         ASSERT_TRUE(schreibeDatei(dat + QStringLiteral("J_4a_%1_Abel_1.rtf").arg(i + 10), "{\\rtf1 neu}"));
     const QString journal = abgelehnteSpeicherung();
 
-    const long speicher = hoechsterSpeicherKb();
+    const long speicher = test::HoechsterSpeicherKb();
     QString meldung;
     ASSERT_TRUE(SicherungStattAenderung(QDir::cleanPath(dat), journal, &meldung)) << qPrintable(meldung);
-    EXPECT_LT(hoechsterSpeicherKb() - speicher, 20 * 1024);
+    EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 20 * 1024);
     QMap<QString, QByteArray> nachher = dateienMitInhalt(dat);
     // The load's presence and what the refused change left are not the backup's.
     for (const QString& n : nachher.keys())

@@ -1,6 +1,7 @@
 // Packing and unpacking a data set, the module and dictionary backups and the document copy,
 // on data sets built in code, with a temporary folder standing in for the stick.
 #include "journal/Absturz.h"
+#include "../common/Ordnerstand.h"
 #include "../common/RohArchiv.h"
 #include "Dateistand.h"
 #include "records/dienste/Mehrplatz.h"
@@ -24,7 +25,6 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zip.h>
 
 using namespace velto;
@@ -499,29 +499,6 @@ TEST_F(Transport, ZurueckholenNurMitDenErwartetenDateien)
     EXPECT_TRUE(dlg->messages().isEmpty());
 }
 
-namespace {
-
-// The most memory the process has held so far, in KiB.
-long hoechsterSpeicherKb()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
-
-// Every entry below a folder (folders too), by its path there.
-QStringList alleEintraege(const QString& ordner)
-{
-    QStringList out;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(ordner).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-} // namespace
-
 // Each member of a module or dictionary backup within what a file of its kind can hold: the
 // record file by the records the backup's own index counts, an index by the index format. At the
 // bound the backup is taken back as it is; one byte over, a member of 300 MiB, or one whose data
@@ -588,14 +565,14 @@ TEST_F(Transport, ZurueckholenBegrenztJedesMitgliedNachSeinerArt)
         a.close();
         dlg->clear();
         dlg->answerFile(archiv);
-        const long speicher = hoechsterSpeicherKb();
+        const long speicher = test::HoechsterSpeicherKb();
         const bool genommen = DateienZurueckholen(g, f.art, u);
         EXPECT_EQ(genommen, f.genannt == nullptr) << qPrintable(dlg->lastMessage().text);
         // Taken back at the bound: the same files as before, byte for byte.
         EXPECT_EQ(stand(daten), vorher);
-        EXPECT_TRUE(alleEintraege(tmpOrdner).isEmpty()) << qPrintable(alleEintraege(tmpOrdner).join(' '));
+        EXPECT_TRUE(test::AlleEintraege(tmpOrdner).isEmpty()) << qPrintable(test::AlleEintraege(tmpOrdner).join(' '));
         if (f.gross)
-            EXPECT_LT(hoechsterSpeicherKb() - speicher, 100 * 1024);
+            EXPECT_LT(test::HoechsterSpeicherKb() - speicher, 100 * 1024);
         if (f.genannt) {
             EXPECT_TRUE(dlg->lastMessage().text.contains(QString::fromLatin1(f.genannt), Qt::CaseInsensitive))
                 << qPrintable(dlg->lastMessage().text);
