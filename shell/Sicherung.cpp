@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -181,11 +182,19 @@ Abgelehntes abgelehntesLesen(const QString& ordner, const QString& journal)
     const QDir d(ordner);
     const QString kennung = JournalNamensKennung(journal);
     Abgelehntes a;
-    {
-        QFile f(d.filePath(journal));
+    if (!QFileInfo(d.filePath(journal)).isSymLink()) {
+        // Only a plain file is read: a pipe at the journal's name is never waited on.
+        StueckweiseDatei f(d.filePath(journal), std::numeric_limits<qint64>::max() / 2);
+        QByteArray anfang(qsizetype(std::min<qint64>(f.groesse(), qint64(64) << 20)), Qt::Uninitialized);
+        qsizetype gelesen = 0;
+        while (gelesen < anfang.size())
+            if (const qsizetype n = f.lesen(anfang.data() + gelesen, anfang.size() - gelesen); n > 0)
+                gelesen += n;
+            else
+                break;
+        anfang.resize(gelesen);
         QList<QByteArray> unlesbar;
-        if (!QFileInfo(f.fileName()).isSymLink() && f.open(QIODevice::ReadOnly))
-            JournalLesenTeilweise(f.read(qint64(64) << 20), a.plan, unlesbar);
+        JournalLesenTeilweise(anfang, a.plan, unlesbar);
     }
     a.nebendateien = kennung.isEmpty() ? QStringList() : JournalNebendateien(ordner, kennung);
     for (const JournalEintrag& e : std::as_const(a.plan.eintraege))
@@ -231,9 +240,10 @@ bool frueheresZurueckholenZuruecknehmen(Dateizugriff& fs, const QString& ordner,
     for (const QString& name : VerwaisteJournale(ordner)) {
         if (name == journal || QFileInfo(QDir(ordner).filePath(name)).isSymLink())
             continue;
-        QFile f(QDir(ordner).filePath(name));
+        // A journal is read only as a plain file (a pipe at its name is never waited on).
+        const GeleseneDatei gelesen = GewoehnlicheDateiLesen(QDir(ordner).filePath(name), qint64(64) << 20);
         JournalPlan plan;
-        if (!f.open(QIODevice::ReadOnly) || !JournalLesen(f.readAll(), plan) || plan.beschreibung != kZurueckholen)
+        if (!gelesen.gelesen() || !JournalLesen(gelesen.inhalt, plan) || plan.beschreibung != kZurueckholen)
             continue;
         if (!JournalPruefen(ordner, plan, true, fehler) || !JournalZurueck(fs, ordner, plan, fehler)
             || !JournalAbschliessen(fs, ordner, plan, name, fehler))
