@@ -465,7 +465,9 @@ bool AutomatischeSicherung(VlGlobal& g, const QDate& heute)
     const QString datOrdner = MitSchraegstrich(g.DatPfad);
     // The backups' folders are made where missing, and opened without following a link on the
     // way: a link planted at "sicherungen" never takes the archive of all pupils' data outside.
-    AusgabeOrdner::oeffnen(g.PrgPfad, SicherungenOrdnerName, true);
+    if (const AusgabeOrdner prg = AusgabeOrdner::oeffnen(g.PrgPfad, SicherungenOrdnerName, true); !prg && !g.PrgPfad.isEmpty())
+        msgBox(QStringLiteral("Fehler bei Erstellen des Verzeichnisses auf dem Ziellaufwerk.") + Crlf + prg.fehler(),
+               QStringLiteral("SETUP"), MsgIcon::Warning);
     const AusgabeOrdner ordner = AusgabeOrdner::oeffnen(datOrdner, SicherungenOrdnerName, true);
     if (!ordner) {
         msgBox(ordner.fehler(), TitelTransport, MsgIcon::Critical);
