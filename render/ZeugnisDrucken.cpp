@@ -4,6 +4,7 @@
 
 #include "editor/EditorZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/DateiLesen.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
 #include "records/dienste/DruckEinst.h"
@@ -452,7 +453,10 @@ bool VorlageLaden(ZeugnisKontext& k, qint16& abbruch)
     const QString datei = DateiPfad(pfad);
     const QFileInfo info(datei);
     if (!info.isFile() || info.isHidden()) {
-        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad + QStringLiteral(" nicht vorhanden! Abbruch!"),
+        // What stands there and is no plain file (a pipe, a device, a folder) is named so.
+        const QString art = KeineDateiGrund(datei);
+        msgBox(QStringLiteral("Zeugnisvorlage: ") + pfad
+                   + (art.isEmpty() ? QStringLiteral(" nicht vorhanden! Abbruch!") : QStringLiteral(" ist ") + art + QStringLiteral("! Abbruch!")),
                QStringLiteral("Velto"), MsgIcon::Critical);
         abbruch = -1;
         return false;

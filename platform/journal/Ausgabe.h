@@ -77,6 +77,19 @@ public:
     // other thing that stands there; empty for a file or nothing.
     QString platzBesetzt(const QString& name, const QString& was) const;
 
+    // For a writer that opens what it writes by a path (the zip packer, a lock beside it): a
+    // path to `name` in this very folder that leads through the folder as it was opened (its
+    // descriptor, "/proc/self/fd/<n>/<name>"), so that nothing put on the way since, a link
+    // among it, is followed. An empty name gives the folder itself. Valid while this object
+    // lives; empty when it is not open.
+    QString durchOrdner(const QString& name = QString()) const;
+    // A message of such a writer with that path put back as the user knows the folder.
+    QString lesbar(QString text) const;
+    // Puts the complete file `neben`, which a writer made in this folder, at `name` as schreiben
+    // does: refused (and `neben` removed), *fehler naming it, when a link, a folder or anything
+    // but a file stands at `name`.
+    bool einsetzenAls(const QString& neben, const QString& name, QString* fehler) const;
+
     // The message for a link at `pfad` that leads to `ziel` (`was`: what would have been done:
     // "geschrieben", "gelesen", "entfernt", "verschoben").
     static QString verknuepfungGrund(const QString& pfad, const QString& ziel, const QString& was);

@@ -85,6 +85,14 @@ int GewoehnlicheDateiOeffnen(const QString& pfad, int flags, int* err, QString* 
     return fd;
 }
 
+QString KeineDateiGrund(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    return keineDatei(st.st_mode);
+}
+
 StueckweiseDatei::StueckweiseDatei(const QString& pfad, qint64 hoechstens)
     : m_hoechstens(hoechstens)
 {

@@ -592,14 +592,23 @@ JournalPruefsumme JournalPruefsummeVon(const QByteArray& inhalt)
 
 std::optional<JournalPruefsumme> JournalPruefsummeDerDatei(const QString& pfad, qint64 ab, qint64 laenge, QString* fehler)
 {
-    QFile f(pfad);
     const auto fehlt = [&](const QString& grund) -> std::optional<JournalPruefsumme> {
         if (fehler)
             *fehler = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pfad), grund);
         return std::nullopt;
     };
     const QString zuKurz = QStringLiteral("Die Datei ist kürzer als erwartet.");
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a plain file is read: a pipe at the name would hold the open, a device feed the
+    // reads without end. What stands there instead is named.
+    int nr = 0;
+    QString grund;
+    const int fd = GewoehnlicheDateiOeffnen(pfad, O_RDONLY, &nr, &grund);
+    if (fd < 0 && (nr == 0 || nr == EISDIR))
+        return fehlt(grund);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         // Why, in words: another user's file that only he may read is named with its owner.
         if (fehler)
             *fehler = DateiLesenFehlerText(pfad);

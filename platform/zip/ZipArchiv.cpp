@@ -1,6 +1,7 @@
 #include "platform/zip/ZipArchiv.h"
 
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/journal/NeueDatei.h"
 #include "platform/journal/OrdnerLeeren.h"
 #include "platform/journal/Sperre.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -371,10 +373,16 @@ zip_int64_t ZipArchiv::Impl::quelleCallback(void* state, void* data, zip_uint64_
             zip_error_set(&q->fehler, ZIP_ER_CANCELLED, 0);
             return -1;
         }
-        q->datei.setFileName(q->pfad);
-        if (!q->datei.open(QIODevice::ReadOnly)) {
-            zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
-            return -1;
+        {
+            // Only a plain file, never waited on: what was put at its name since it was added
+            // (a pipe, a device) is not packed.
+            const int fd = GewoehnlicheDateiOeffnen(q->pfad, O_RDONLY);
+            if (fd < 0 || !q->datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                if (fd >= 0)
+                    ::close(fd);
+                zip_error_set(&q->fehler, ZIP_ER_OPEN, EACCES);
+                return -1;
+            }
         }
         return 0;
     case ZIP_SOURCE_READ: {
@@ -959,6 +967,7 @@ int ZipArchiv::AllesEntpacken()
     m_cancel = false;
     m_ablehnung = {};
     m_zielFehlerNr = 0;
+    m_austauschFehler.clear();
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -1326,7 +1335,9 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
         ::chmod(QFile::encodeName(b.quelle).constData(), rechte(b.quelle) & grenze);
         austausch.uebernehmen(zielPfad, b.quelle);
     }
-    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren())
+    if (result == ZipOk && austauschErgaenzen)
+        austauschErgaenzen(austausch);
+    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren(&m_austauschFehler))
         result = ZipFehlerZiel;
     if (result != ZipOk) {
         // Folders made for the entries go again, the deepest first.

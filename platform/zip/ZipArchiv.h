@@ -45,6 +45,7 @@
 
 namespace velto {
 
+class DateiAustausch;
 class Dateizugriff;
 struct ZipZiel;
 
@@ -147,6 +148,10 @@ public:
     std::function<ZipGrenze(const QString& dateiName)> eintragsGrenze;
     // The file operations of the swap; nullptr: the file system (tests stop it half-way).
     Dateizugriff* dateizugriff = nullptr;
+    // Called by AllesEntpacken with the change that puts the unpacked files in place, before it
+    // runs: a caller adds what goes with them (files to remove, a refused change it takes the
+    // place of, its description). Empty: nothing more.
+    std::function<void(DateiAustausch& austausch)> austauschErgaenzen;
 
     // When the archive is made, kept in its comment (empty: the time ArchivSchreiben runs).
     QDateTime gepacktAm;
@@ -198,6 +203,9 @@ public:
     // The system's reason (errno) when the last AllesEntpacken could not write into
     // ArchivOrdner (ZipFehlerZiel), e.g. ENOSPC for a full disk; 0 when none was told.
     int ZielFehlerNr() const { return m_zielFehlerNr; }
+    // Why the change that puts the unpacked files in place failed (ZipFehlerZiel), in words;
+    // empty when it did not run or did not fail.
+    const QString& AustauschFehler() const { return m_austauschFehler; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -222,6 +230,7 @@ private:
     std::unique_ptr<Impl> d;
     QString m_processingFile;
     QString m_anlegenFehler;
+    QString m_austauschFehler;
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;

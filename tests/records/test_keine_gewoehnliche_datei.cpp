@@ -9,6 +9,7 @@
 // load leaves alone, is refused by name by the entry window's reader and the rich-text loader.
 #include "AbgelehnteAenderung.h"
 #include "common/EigenerProzess.h"
+#include "common/KeineDatei.h"
 #include "common/Zeitgrenze.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -33,7 +34,7 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-enum class Art { Pipe, NullGeraet, Ordner };
+using Art = test::KeineDatei;
 
 // What the load does after the refusal: it ends (a kept-open file or the class directory), it
 // goes on with the index locked, or it does not read the file at all.
@@ -55,38 +56,9 @@ const Stelle stellen[] = {
 constexpr Art arten[] = {Art::Pipe, Art::NullGeraet, Art::Ordner};
 constexpr int FaelleJeStelle = 3;
 
-const char* artName(Art a)
-{
-    switch (a) {
-    case Art::Pipe: return "a named pipe";
-    case Art::NullGeraet: return "a link to /dev/zero";
-    case Art::Ordner: return "a folder";
-    }
-    return "";
-}
-
-// What the refusal says of the file's kind: a folder keeps the classic access error of the
-// file-error box where the file layer opens it.
-QString artWort(Art a, bool bemerkung)
-{
-    switch (a) {
-    case Art::Pipe: return u("keine gewöhnliche Datei, sondern eine benannte Pipe");
-    case Art::NullGeraet: return u("keine gewöhnliche Datei, sondern ein Gerät");
-    case Art::Ordner: return bemerkung ? u("keine gewöhnliche Datei, sondern ein Ordner") : u("Pfad/Datei-Zugriffsfehler");
-    }
-    return {};
-}
-
-bool legen(const QString& pfad, Art a)
-{
-    QFile::remove(pfad);
-    switch (a) {
-    case Art::Pipe: return ::mkfifo(QFile::encodeName(pfad).constData(), 0644) == 0;
-    case Art::NullGeraet: return QFile::link(u("/dev/zero"), pfad);
-    case Art::Ordner: return QDir().mkdir(pfad);
-    }
-    return false;
-}
+const char* artName(Art a) { return test::KeineDateiName(a); }
+QString artWort(Art a) { return test::KeineDateiWort(a); }
+bool legen(const QString& pfad, Art a) { return test::KeineDateiLegen(pfad, a); }
 
 constexpr char FallVariable[] = "VELTO_KEINE_DATEI_FALL";
 
@@ -149,7 +121,8 @@ TEST(KeineGewoehnlicheDatei, DISABLED_EinFall)
     ASSERT_FALSE(nennen.isEmpty());
     for (const QString& grund : nennen) {
         EXPECT_TRUE(grund.contains(datei, Qt::CaseInsensitive)) << grund.toStdString();
-        EXPECT_TRUE(grund.contains(artWort(art, bemerkung))) << grund.toStdString();
+        EXPECT_TRUE(grund.contains(artWort(art))) << grund.toStdString();
+        EXPECT_FALSE(grund.contains(u("Nur zum Lesen"))) << grund.toStdString();
     }
     if (bemerkung) {
         // The load does not read a pupil's remark file: nothing to say.
