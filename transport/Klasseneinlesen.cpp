@@ -1177,6 +1177,8 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
             return ordner.isEmpty()
                 ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
                 : OrdnerFehlerText(ordner, nr);
+        if (!z.ZielFehlerText().isEmpty())
+            return z.ZielFehlerText();
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;

@@ -1188,20 +1188,6 @@ namespace {
 const QString kVorher = QStringLiteral("Stand_vor_der_Aenderung");
 const QString kNeu = QStringLiteral("Neuer_Stand");
 
-// A side file's name without prefix, token and the part that makes it unique:
-// "<token>-<part>-J_3a.RTF.alt" gives "J_3a.RTF.alt" (NebenDateiName).
-QString nebenRest(const QString& name)
-{
-    QString rest = name.mid(AustauschNebenPraefix.size());
-    for (int teil = 0; teil < 2; ++teil) {
-        const qsizetype strich = rest.indexOf(QLatin1Char('-'));
-        if (strich <= 0 || strich + 1 >= rest.size())
-            return rest;
-        rest = rest.mid(strich + 1);
-    }
-    return rest;
-}
-
 // The part of a file a kept copy holds, as its name carries it ("DZSN.DAT@4096"), readable.
 QString teilName(const QString& datei)
 {
@@ -1244,7 +1230,7 @@ QString JournalAblageName(const QString& name, const QString& journal, const Jou
     }
     if (!name.startsWith(AustauschNebenPraefix, Qt::CaseInsensitive))
         return QString();
-    const QString rest = nebenRest(name);
+    const QString rest = NebenDateiRest(name);
     if (rest.endsWith(QLatin1String(".alt"), Qt::CaseInsensitive))
         return kVorher + QLatin1Char('/') + teilName(rest.chopped(4));
     if (rest.endsWith(QLatin1String(".neu"), Qt::CaseInsensitive))
