@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <map>
@@ -337,6 +338,93 @@ QString BenutzerName(uint uid)
     return QString::number(uid);
 }
 
+QString GruppenName(uint gid)
+{
+    struct group gr {};
+    struct group* gefunden = nullptr;
+    char puffer[4096];
+    if (::getgrgid_r(gid_t(gid), &gr, puffer, sizeof puffer, &gefunden) == 0 && gefunden && gefunden->gr_name)
+        return QString::fromLocal8Bit(gefunden->gr_name);
+    return QString::number(gid);
+}
+
+namespace {
+
+// The rights of a file or folder as "ls -l" shows them ("rw-r-----"), and in words.
+QString rechteZeichen(mode_t m)
+{
+    QString z;
+    for (const int teil : {6, 3, 0}) {
+        z += (m >> teil) & 4 ? QLatin1Char('r') : QLatin1Char('-');
+        z += (m >> teil) & 2 ? QLatin1Char('w') : QLatin1Char('-');
+        z += (m >> teil) & 1 ? QLatin1Char('x') : QLatin1Char('-');
+    }
+    return z;
+}
+
+QString rechteWorte(mode_t bits)
+{
+    const bool r = bits & 4, w = bits & 2;
+    return r && w ? QStringLiteral("lesen und schreiben")
+        : r       ? QStringLiteral("nur lesen")
+        : w       ? QStringLiteral("nur schreiben")
+                  : QStringLiteral("nichts");
+}
+
+// Whether this process belongs to the group `gid`.
+bool inGruppe(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    gid_t gruppen[256];
+    const int n = ::getgroups(256, gruppen);
+    return std::find(gruppen, gruppen + std::max(n, 0), gid) != gruppen + std::max(n, 0);
+}
+
+} // namespace
+
+QString ZugriffVerweigertText(const QString& pfad, bool schreiben)
+{
+    const QByteArray p = QFile::encodeName(pfad);
+    struct stat st {};
+    const bool da = ::stat(p.constData(), &st) == 0;
+    if (da && ::faccessat(AT_FDCWD, p.constData(), schreiben ? (R_OK | W_OK) : R_OK, AT_EACCESS) == 0)
+        return QString();
+    const QString ich = BenutzerName(::geteuid());
+    const auto rechte = [](const struct stat& s) {
+        return QStringLiteral("%1: Besitzer %2, Gruppe %3, alle anderen %4")
+            .arg(rechteZeichen(s.st_mode), rechteWorte((s.st_mode >> 6) & 7), rechteWorte((s.st_mode >> 3) & 7),
+                 rechteWorte(s.st_mode & 7));
+    };
+    if (!da) {
+        // Nothing there: its folder decides whether this account may make it.
+        const QString ordner = QFileInfo(pfad).absolutePath();
+        struct stat o {};
+        if (::stat(QFile::encodeName(ordner).constData(), &o) != 0
+            || ::faccessat(AT_FDCWD, QFile::encodeName(ordner).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+            return QString();
+        return QStringLiteral("Die Datei %1 kann nicht angelegt werden: im Ordner %2 darf Ihr Benutzer %3 keine "
+                              "Dateien anlegen. Der Ordner gehört dem Benutzer %4 und der Gruppe %5 und hat die Rechte "
+                              "%6.")
+                   .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner), ich, BenutzerName(o.st_uid),
+                        GruppenName(o.st_gid), rechte(o))
+            + QStringLiteral(" Der Koordinator kann allen Benutzern des Datenordners Schreibrecht für den Ordner geben "
+                             "(etwa über eine gemeinsame Gruppe %1).")
+                  .arg(GruppenName(o.st_gid));
+    }
+    const bool eigene = st.st_uid == ::geteuid();
+    const bool gruppe = inGruppe(st.st_gid);
+    QString wie = eigene ? QStringLiteral("Sie sind ihr Besitzer")
+        : gruppe         ? QStringLiteral("Sie (Benutzer %1) gehören zur Gruppe %2").arg(ich, GruppenName(st.st_gid))
+                         : QStringLiteral("Sie (Benutzer %1) sind weder ihr Besitzer noch in ihrer Gruppe").arg(ich);
+    return QStringLiteral("Die Datei %1 kann von Ihnen nicht %2 werden: sie gehört dem Benutzer %3 und der Gruppe %4 "
+                          "und hat die Rechte %5; %6.")
+               .arg(QDir::toNativeSeparators(pfad), schreiben ? QStringLiteral("geschrieben") : QStringLiteral("gelesen"),
+                    BenutzerName(st.st_uid), GruppenName(st.st_gid), rechte(st), wie)
+        + QStringLiteral(" Der Koordinator kann der Datei Lese- und Schreibrecht für alle Benutzer des Datenordners "
+                         "geben (etwa für die gemeinsame Gruppe des Ordners).");
+}
+
 QString DateiLesenFehlerText(const QString& pfad)
 {
     const QString name = QDir::toNativeSeparators(pfad);
@@ -347,14 +435,13 @@ QString DateiLesenFehlerText(const QString& pfad)
         ::close(fd);
     else
         nr = errno;
-    struct stat st {};
-    if ((nr == EACCES || nr == EPERM) && ::stat(QFile::encodeName(pfad).constData(), &st) == 0)
-        return QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie gehört dem Benutzer %2, der sie nur für "
-                              "sich lesbar angelegt hat, und Sie (Benutzer %3) haben keine Berechtigung, sie zu lesen. "
-                              "Der Koordinator kann ihr Leserecht für alle Benutzer des Datenordners geben.")
-            .arg(name, BenutzerName(st.st_uid), BenutzerName(::geteuid()));
-    if (nr == EACCES || nr == EPERM)
+    if (nr == EACCES || nr == EPERM) {
+        // Another user's file that only he may read is named with its owner and rights.
+        const QString text = ZugriffVerweigertText(pfad, false);
+        if (!text.isEmpty())
+            return text;
         return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie haben keine Berechtigung dazu.").arg(name);
+    }
     if (nr == ENOENT)
         return QStringLiteral("Die Datei %1 ist nicht mehr vorhanden.").arg(name);
     if (nr == EIO)

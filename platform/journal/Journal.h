@@ -144,6 +144,13 @@ QString OrdnerFehlerText(const QString& ordner, int fehlerNr);
 QString DateiLesenFehlerText(const QString& pfad);
 // The name of the user with the id `uid` (its number where the system knows no name).
 QString BenutzerName(uint uid);
+// The same of the group with the id `gid`.
+QString GruppenName(uint gid);
+// Why this account may not read (schreiben false) or write the file `pfad`, in the user's words:
+// the file, its owner, group and rights, this account, and what the coordinator can do. A file
+// that is not there is told by its folder: who may make files in it. Empty when nothing there
+// refuses this account (the file or its folder can be read and written).
+QString ZugriffVerweigertText(const QString& pfad, bool schreiben);
 
 // True for the journal and for the side files and staging folders of a change (a bare name,
 // matched whatever its case).
