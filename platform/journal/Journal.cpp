@@ -2136,6 +2136,10 @@ QList<JournalDateiStand> JournalDateiStaende(const QString& ordner, const QStrin
         const QString ziel = voll(ordner, e.ziel);
         if (linkImWeg(ordner, e.ziel, true))
             d.stand = JournalDateiStand::Weder;
+        else if (e.ab < 0 && QFileInfo(ziel).isFile() && !QFileInfo(ziel).isSymLink() && QFileInfo(ziel).size() == 0)
+            // What it holds now: nothing, even where the journal took that for what the change
+            // was to write (a file it made empty first).
+            d.stand = JournalDateiStand::Leer;
         else if (e.ab < 0 && !da(ziel))
             // Not there: removed as the change meant to, not yet created, or missing.
             d.stand = e.art == JournalEintrag::Entfernen ? JournalDateiStand::Nachher

@@ -387,6 +387,8 @@ struct JournalDateiStand {
         Nachher, // what the change wrote (a file it removed: gone)
         Weder,   // neither: changed since, or written in part, or what the change wrote is not known
         Fehlt,   // gone, though it was there before and the change did not remove it
+        Leer,    // a whole file there without a byte (whatever either state was): a file the
+                 // change made empty first, before what it was to hold was written
     };
     QString ziel;     // its name in the folder
     qint64 ab = -1;   // >= 0: only `laenge` bytes from here on are the change's (a record)
