@@ -1148,7 +1148,7 @@ QString seitherGeaendert(const QString& ordner, const QString& datei)
 } // namespace
 
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert, QStringList* beiseite)
+                    QStringList* geaendert, QStringList* beiseite, QStringList* stehenLassen)
 {
     const auto nein = [grund](const QString& text) {
         if (grund)
@@ -1238,7 +1238,11 @@ bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck
                                 .arg(e.ziel, e.art == JournalEintrag::Entfernen ? QStringLiteral("gelöscht")
                                                                                : QStringLiteral("ersetzt")));
             if (!passt(ziel, e.altSumme)) {
-                seither(e.ziel);
+                // A file written at a removed name since is not the change's to remove: it stays.
+                if (e.art == JournalEintrag::Entfernen && stehenLassen)
+                    *stehenLassen << e.ziel;
+                else
+                    seither(e.ziel);
                 continue;
             }
         }
@@ -1674,6 +1678,7 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
         GefundenesJournal journal;
         JournalPlan plan;
         QStringList beiseite; // files that hold neither state, set aside before the taking back
+        QStringList stehenLassen; // files at removed names written since, left by the finishing
     };
     QList<Vorhaben> vorhaben;
     QList<JournalBericht> abgelehnt;
@@ -1715,18 +1720,22 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
             bleiben.insert(j.besitzer.kennung);
             continue;
         }
-        Vorhaben v{j, {}, {}};
+        Vorhaben v{j, {}, {}, {}};
         QString grund;
         const QByteArray text = journalInhalt(f);
         const bool gelesen = JournalLesen(text, v.plan);
         v.plan.geschrieben = QFileInfo(pfad).lastModified();
         if (!gelesen) {
-            grund = QStringLiteral("Die Datei ist beschädigt.");
+            // Which file is damaged: the journal, not a data file (the list of the change's
+            // files in "sicherungen" names its path for the coordinator).
+            grund = QStringLiteral("Das Protokoll dieser Änderung ist beschädigt: es endet nicht so, wie das Programm es "
+                                   "schreibt (es bricht ab, oder es wurde nachträglich verändert).");
             // What it names as far as it can be read, so that the user knows which change it was.
             const JournalNamen namen = journalNamen(text, false);
             e.beschreibung = namen.beschreibung;
             e.dateien = namen.dateien;
-        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite)) {
+        } else if (JournalPruefen(ordner, v.plan, j.zurueck, &grund, &e.geaendertSeit, &v.beiseite,
+                                  &v.stehenLassen)) {
             vorhaben << v;
             continue;
         } else {
@@ -1757,7 +1766,17 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
                 e.beiseite << seitherGeaendert(ordner, d);
             ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
         }
-        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, v.plan, &fehler));
+        // Finished without the removals of files written at their names since.
+        JournalPlan vorwaerts = v.plan;
+        vorwaerts.eintraege.removeIf([&v](const JournalEintrag& x) { return v.stehenLassen.contains(x.ziel); });
+        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, vorwaerts, &fehler));
+        // A file at a name the change removed that is not the one it removed (that one kept
+        // aside already, or never moved): made there since, and left as it is.
+        if (ok && !j.zurueck) {
+            for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
+                if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
+                    e.stehenGeblieben << seitherGeaendert(ordner, x.ziel);
+        }
         if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;
@@ -2187,6 +2206,19 @@ QString eineMeldung(const JournalBericht& b, const QString& ordner)
     case JournalBericht::Nichts:
         return QString();
     case JournalBericht::Vollendet:
+        if (!b.stehenGeblieben.isEmpty())
+            return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.")
+                       .arg(was, ordner)
+                + kCrLf
+                + (b.stehenGeblieben.size() == 1
+                       ? QStringLiteral("Sie hat %1 entfernt; an diesem Namen steht seither wieder eine Datei, die sie "
+                                        "nicht geschrieben hat. Sie bleibt, wie sie ist: prüfen Sie, ob sie zu den Daten "
+                                        "gehört.")
+                       : QStringLiteral("Sie hat %1 entfernt; an diesen Namen stehen seither wieder Dateien, die sie "
+                                        "nicht geschrieben hat. Sie bleiben, wie sie sind: prüfen Sie, ob sie zu den "
+                                        "Daten gehören."))
+                      .arg(JournalDateienText(b.stehenGeblieben))
+                + kCrLf + QStringLiteral("Alle anderen Dateien der Änderung sind vollständig geändert.");
         return QStringLiteral("Eine unterbrochene Änderung der Daten%1 im Ordner %2 wurde zu Ende geführt.").arg(was, ordner)
             + kCrLf + QStringLiteral("Die Daten sind vollständig geändert.");
     case JournalBericht::Zurueckgenommen: {

@@ -293,6 +293,9 @@ struct JournalBericht {
     QStringList beiseite;      // Zurueckgenommen: files that held neither state, set aside into
                                // `ablage` before their old content was put back ("name" or
                                // "name (von wem)")
+    QStringList stehenGeblieben; // Vollendet: files at names the change removed that it did
+                                 // not write there (made since), left as they are ("name" or
+                                 // "name (von wem)")
     QString ablage;       // Verworfen: the folder the side files were set aside into;
                           // Zurueckgenommen: the folder `beiseite` went to
     bool abgeschlossen = false; // Verworfen: the change had ended (its journal was removed as its
@@ -326,8 +329,12 @@ JournalBericht JournalLiegengebliebeneAufnehmen(const QString& ordner, Dateizugr
 // left there is not known) or of a removal (a file now stands at its name) that holds neither
 // state is no refusal where the caller gives `beiseite`: such files are listed there, and the
 // caller sets them aside (JournalSeitherGeaenderteAblegen) before anything is put back.
+// Finishing a change, a file that stands at a name the change removes and is not the file the
+// change found there (written there since) is no refusal where the caller gives `stehenLassen`:
+// such files are listed there, and the caller finishes the change without them, naming them.
 bool JournalPruefen(const QString& ordner, const JournalPlan& plan, bool zurueck, QString* grund,
-                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr);
+                    QStringList* geaendert = nullptr, QStringList* beiseite = nullptr,
+                    QStringList* stehenLassen = nullptr);
 
 // Where the files of a refused or taken-back change are set aside: the folder
 // "sicherungen/Abgelehnte_Aenderung_<yyyyMMdd_hhmmss>" of `ordner`, named by when the journal

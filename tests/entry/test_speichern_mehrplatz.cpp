@@ -419,6 +419,7 @@ TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsT
     ASSERT_FALSE(dialoge->messages().isEmpty());
     const MessageRequest frage = dialoge->messages().last();
     EXPECT_TRUE(!frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+                && frage.text.contains(QStringLiteral("Das Protokoll dieser Änderung ist beschädigt"))
                 && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
                 && frage.text.contains(QStringLiteral("Kind003")))
         << qPrintable(frage.text);
