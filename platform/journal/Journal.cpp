@@ -1662,6 +1662,23 @@ void nebendateienAblegen(Dateizugriff& fs, const QString& ordner, const QSet<QSt
     sperrdateienUebernehmen(ordner, bleiben, uebernommen);
 }
 
+// Finishes the change of `plan` forward without the removals of `stehenLassen` (files written at
+// their names since, which are not the change's to remove). A file at a name the change removed
+// that is not the one it removed (that one kept aside already, or never moved) was made there
+// since and stays as it is: named in `stehenGeblieben`.
+bool vorwaertsOhneSeitherGeschriebene(Dateizugriff& fs, const QString& ordner, const JournalPlan& plan,
+                                      const QStringList& stehenLassen, QStringList& stehenGeblieben, QString* fehler)
+{
+    JournalPlan vorwaerts = plan;
+    vorwaerts.eintraege.removeIf([&stehenLassen](const JournalEintrag& x) { return stehenLassen.contains(x.ziel); });
+    if (!JournalVorwaerts(fs, ordner, vorwaerts, fehler))
+        return false;
+    for (const JournalEintrag& x : std::as_const(plan.eintraege))
+        if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
+            stehenGeblieben << seitherGeaendert(ordner, x.ziel);
+    return true;
+}
+
 JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool journale, bool nebendateien,
                                QStringList& gesehen, const QStringList* namen)
 {
@@ -1766,17 +1783,9 @@ JournalBericht wiederherstellen(const QString& ordner, Dateizugriff& fs, bool jo
                 e.beiseite << seitherGeaendert(ordner, d);
             ok = JournalSeitherGeaenderteAblegen(fs, ordner, v.plan, v.beiseite, e.ablage, &fehler);
         }
-        // Finished without the removals of files written at their names since.
-        JournalPlan vorwaerts = v.plan;
-        vorwaerts.eintraege.removeIf([&v](const JournalEintrag& x) { return v.stehenLassen.contains(x.ziel); });
-        ok = ok && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler) : JournalVorwaerts(fs, ordner, vorwaerts, &fehler));
-        // A file at a name the change removed that is not the one it removed (that one kept
-        // aside already, or never moved): made there since, and left as it is.
-        if (ok && !j.zurueck) {
-            for (const JournalEintrag& x : std::as_const(v.plan.eintraege))
-                if (x.art == JournalEintrag::Entfernen && da(voll(ordner, x.ziel)))
-                    e.stehenGeblieben << seitherGeaendert(ordner, x.ziel);
-        }
+        ok = ok
+            && (j.zurueck ? JournalZurueck(fs, ordner, v.plan, &fehler)
+                          : vorwaertsOhneSeitherGeschriebene(fs, ordner, v.plan, v.stehenLassen, e.stehenGeblieben, &fehler));
         if (!ok || !JournalAbschliessen(fs, ordner, v.plan, j.name, &fehler)) {
             e.ergebnis = JournalBericht::Fehler;
             e.fehler = fehler;

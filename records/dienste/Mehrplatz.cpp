@@ -982,6 +982,36 @@ QString haengtMeldung(const QString& ordner, const Teilnehmer& t, qint64 stillMs
               .arg(wo);
 }
 
+// Whether the holder of the write lock hangs, as a program waiting for it sees it: stopped on this
+// computer, or the journal of its change not moving for a while (a change that does not move
+// while its program holds the lock has stopped).
+class Stillstand {
+public:
+    // The journal of the holder with `token` looked at (empty: the lock is free).
+    void sehen(const QString& ordner, const QString& token)
+    {
+        const QString jetzt = token.isEmpty() ? QString() : holderJournalStand(ordner, token);
+        if (jetzt != m_stand || !m_seit.isValid()) {
+            m_stand = jetzt;
+            m_seit.start();
+        }
+    }
+    bool haengt(const Teilnehmer& t, int stillstandMs)
+    {
+        m_angehalten = angehaltenHier(t);
+        return m_angehalten || (!m_stand.isEmpty() && m_seit.elapsed() >= stillstandMs);
+    }
+    QString meldung(const QString& ordner, const Teilnehmer& t) const
+    {
+        return haengtMeldung(ordner, t, m_seit.elapsed(), m_angehalten);
+    }
+
+private:
+    QString m_stand; // "name size time" of the holder's journal as last seen; empty: none
+    QElapsedTimer m_seit;
+    bool m_angehalten = false;
+};
+
 } // namespace
 
 Schreibsperre::Schreibsperre(VlGlobal& g)
@@ -1015,10 +1045,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
     QString zuletzt;
     QElapsedTimer leerSeit; // since when the lock file has been seen empty or unreadable
     int versuche = 0;
-    // The journal of the holder's change as last seen ("name size time"), and since when it has
-    // not moved: a change that does not move while its program holds the lock has stopped.
-    QString journalStand;
-    QElapsedTimer journalStill;
+    Stillstand still;
     for (;;) {
         // A program that does not wait in line takes a free lock first and looks at the line
         // once it holds it, in the one look at the folder that also finds the journals left
@@ -1090,16 +1117,7 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
                 return;
             }
         }
-        if (belegt) {
-            const QString jetzt = holderJournalStand(g.DatPfad, t.token);
-            if (jetzt != journalStand || !journalStill.isValid()) {
-                journalStand = jetzt;
-                journalStill.start();
-            }
-        } else {
-            journalStand.clear();
-            journalStill.invalidate();
-        }
+        still.sehen(g.DatPfad, belegt ? t.token : QString());
         // The lock changing hands, or the first waiter changing, is progress: the wait
         // starts again, so that a save in a busy data set is never given up on.
         const QString stand = (belegt ? t.token + QLatin1Char(' ') + QString::number(sperrInfo.lastModified().toMSecsSinceEpoch())
@@ -1127,12 +1145,8 @@ Schreibsperre::Schreibsperre(VlGlobal& g, QList<JournalBericht>* befund)
         if (!belegt && !eintragLesen(schlange.erster(), t))
             t = Teilnehmer();
         schlange.verlassen();
-        // A change that has not moved for a while, its program holding the lock: stopped.
-        const bool angehalten = belegt && angehaltenHier(t);
-        const bool haengt = angehalten
-            || (belegt && !journalStand.isEmpty() && journalStill.isValid()
-                && journalStill.elapsed() >= s.einstellung.stillstandMs);
-        const QString text = haengt ? haengtMeldung(g.DatPfad, t, journalStill.elapsed(), angehalten)
+        const bool haengt = belegt && still.haengt(t, s.einstellung.stillstandMs);
+        const QString text = haengt ? still.meldung(g.DatPfad, t)
                                     : QStringLiteral("Der Datenbestand wird gerade von %1 geändert.").arg(t.beschreibung())
                 + kCrLf + QStringLiteral("Bitte versuchen Sie es gleich noch einmal.");
         if (msgBox(text, kTitel, MsgIcon::Warning, MsgButtons::RetryCancel, 1) != MsgAnswer::Retry) {
