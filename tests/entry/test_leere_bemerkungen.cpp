@@ -45,7 +45,7 @@ FensterBeschreibung zweiFelder()
     for (int i = 0; i < 2; ++i) {
         BemerkungsfeldBeschreibung b;
         b.nr = i;
-        b.entwurf = QRect(0, 840 + 2200 * i, 9000, 1800);
+        b.entwurf = QRect(0, 840 + 2000 * i, 9000, 1500);
         b.ueberschrift = QStringLiteral("Bemerkung %1").arg(i + 1);
         b.ueberschriftOben = true;
         f.felder << b;
@@ -173,8 +173,12 @@ TEST_F(LeereBemerkungen, TheWayOutSaysTheFilesAreEmptyAndThePupilOpensWithOneBox
             EXPECT_FALSE(f.feld(i)->gesperrt()) << i;
             EXPECT_FALSE(f.feld(i)->control()->Sperre()) << i;
         }
-        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty())
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+            // On the whole screen, both fields in view.
+            f.showMaximized();
+            QApplication::processEvents();
             f.grab().save(QDir(bilder).filePath(QStringLiteral("Leere_Bemerkungen_Fenster.png")));
+        }
         f.feld(0)->control()->setText(QStringLiteral("Neu begonnen."));
         EXPECT_TRUE(f.beenden());
     }
