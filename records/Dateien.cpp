@@ -19,7 +19,14 @@ namespace velto {
 
 namespace {
 
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+// The system's words for a failure; a full disk in the program's own, so that it is named as
+// such wherever a write fails for it.
+QString systemText(int err)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return DateiFehlerGrund(err);
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 DateiFehlerInfo layerError(int code, const QString& text)
 {

@@ -299,7 +299,7 @@ QString entpackGrund(const ZipArchiv& z, int fehler, const QString& archiv, cons
         return QStringLiteral("Die Sicherung %1 enthält einen Eintrag, der so nicht zurückgeholt wird: %2.").arg(archiv, eintraege);
     }
     if (fehler == ZipFehlerZiel)
-        return !z.AustauschFehler().isEmpty() ? z.AustauschFehler() : OrdnerFehlerText(ordner, z.ZielFehlerNr());
+        return !z.ZielFehlerText().isEmpty() ? z.ZielFehlerText() : OrdnerFehlerText(ordner, z.ZielFehlerNr());
     // Data running past the size the directory declares, or damaged.
     if (!z.ProcessingFile().isEmpty())
         return QStringLiteral("Die Datei %1 der Sicherung %2 ist beschädigt.").arg(z.ProcessingFile(), archiv);

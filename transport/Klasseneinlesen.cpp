@@ -26,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1177,6 +1178,10 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
             return ordner.isEmpty()
                 ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
                 : OrdnerFehlerText(ordner, nr);
+        // The swap of the unpacked files into place met a full disk that the medium's free room,
+        // as the rest of the files need it, does not show.
+        if (z.ZielFehlerText().contains(DateiFehlerGrund(ENOSPC)))
+            return z.ZielFehlerText();
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;

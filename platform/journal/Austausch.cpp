@@ -339,6 +339,17 @@ bool DateiAustausch::ausfuehren(QString* fehler)
         staginWeg();
         return false;
     }
+    // A new file waits in the change's folder: one for a file of a subfolder takes that file's
+    // rights, which its name cannot tell.
+    for (const Eintrag& e : std::as_const(m_eintraege)) {
+        if (!e.schreiben || QDir::cleanPath(QFileInfo(e.ziel).absolutePath()) == QDir::cleanPath(QFileInfo(e.neu).absolutePath()))
+            continue;
+        const int fd = ::open(QFile::encodeName(e.neu).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            NeueDateiRechteGeben(fd, e.neu, e.ziel);
+            ::close(fd);
+        }
+    }
     // 2. The plan, before the first rename.
     if (!journalSchreiben(m_fs, m_ordner, JournalName(false), m_plan, fehler)) {
         aufraeumen();

@@ -967,7 +967,7 @@ int ZipArchiv::AllesEntpacken()
     m_cancel = false;
     m_ablehnung = {};
     m_zielFehlerNr = 0;
-    m_austauschFehler.clear();
+    m_zielFehlerText.clear();
 
     Entpacken e;
     if (const int geprueft = entpackenPlanen(e); geprueft != ZipOk)
@@ -1277,35 +1277,8 @@ bool ZipArchiv::entpacktesSichern(const Entpacken& e)
     quellen.reserve(e.bereit.size());
     for (const Entpacken::Bereit& b : e.bereit)
         quellen << b.quelle;
-    return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, nullptr);
+    return (dateizugriff ? *dateizugriff : StandardDateizugriff()).sichernAlle(quellen, &m_zielFehlerText);
 }
-
-namespace {
-
-// The rights of a file (0 when it cannot be read), by its mode bits.
-mode_t rechte(const QString& pfad)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
-// The most open rights among the files a folder already holds: every right when it holds
-// none (the umask alone decides then).
-mode_t eigeneRechte(const QString& ordner)
-{
-    mode_t r = 0;
-    bool welche = false;
-    // The program's own files there (the lock this unpack holds in the folder) are no data.
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (IstAustauschDatei(fi.fileName()))
-            continue;
-        r |= rechte(fi.filePath());
-        welche = true;
-    }
-    return welche ? r : 0777;
-}
-
-} // namespace
 
 // Swaps the unpacked files in, as one journalled change.
 int ZipArchiv::entpacktesAustauschen(Entpacken& e)
@@ -1328,16 +1301,11 @@ int ZipArchiv::entpacktesAustauschen(Entpacken& e)
             result = ZipFehlerZiel;
             break;
         }
-        // The unpacked file was made with the umask's rights; it is never more open than the
-        // file it replaces or, for a new one, than the folder's own files.
-        const QFileInfo alt(zielPfad);
-        const mode_t grenze = alt.exists() && alt.isFile() && !alt.isSymLink() ? rechte(zielPfad) : eigeneRechte(e.basis);
-        ::chmod(QFile::encodeName(b.quelle).constData(), rechte(b.quelle) & grenze);
         austausch.uebernehmen(zielPfad, b.quelle);
     }
     if (result == ZipOk && austauschErgaenzen)
         austauschErgaenzen(austausch);
-    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren(&m_austauschFehler))
+    if (result == ZipOk && !e.bereit.isEmpty() && !austausch.ausfuehren(&m_zielFehlerText))
         result = ZipFehlerZiel;
     if (result != ZipOk) {
         // Folders made for the entries go again, the deepest first.

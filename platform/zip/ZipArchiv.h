@@ -203,9 +203,9 @@ public:
     // The system's reason (errno) when the last AllesEntpacken could not write into
     // ArchivOrdner (ZipFehlerZiel), e.g. ENOSPC for a full disk; 0 when none was told.
     int ZielFehlerNr() const { return m_zielFehlerNr; }
-    // Why the change that puts the unpacked files in place failed (ZipFehlerZiel), in words;
-    // empty when it did not run or did not fail.
-    const QString& AustauschFehler() const { return m_austauschFehler; }
+    // The same in words where the swap of the unpacked files into place failed (its journal
+    // or a rename, a full disk named as such); empty otherwise.
+    const QString& ZielFehlerText() const { return m_zielFehlerText; }
 
     // Progress event and what its handler reads.
     std::function<void()> Fortschritt;
@@ -230,11 +230,11 @@ private:
     std::unique_ptr<Impl> d;
     QString m_processingFile;
     QString m_anlegenFehler;
-    QString m_austauschFehler;
     ZipAblehnung m_ablehnung;
     QDateTime m_gepackt;
     int m_percentDone = 0;
     int m_zielFehlerNr = 0;
+    QString m_zielFehlerText;
     bool m_cancel = false;
     bool m_busy = false;
 };

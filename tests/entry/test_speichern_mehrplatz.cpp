@@ -409,6 +409,7 @@ TEST_F(SpeichernGetoetet, ADamagedJournalOfAKilledSaveIsRefusedAndItsWayOutPutsT
     ASSERT_FALSE(dialoge->messages().isEmpty());
     const MessageRequest frage = dialoge->messages().last();
     EXPECT_TRUE(!frage.text.contains(journal) && frage.text.contains(QDir::toNativeSeparators(QDir::cleanPath(daten)))
+                && frage.text.contains(QStringLiteral("Das Protokoll dieser Änderung ist beschädigt"))
                 && frage.text.contains(QStringLiteral("nicht geöffnet")) && frage.text.contains(QStringLiteral("DZSN.DAT"))
                 && frage.text.contains(QStringLiteral("Kind003")))
         << qPrintable(frage.text);
@@ -731,4 +732,67 @@ TEST_F(SpeichernGetoetet, TwoUsersOnOneFolderNeverOpenOverTheOthersHalfDoneChang
     EXPECT_FALSE(geladen.contains("Permission denied")) << qPrintable(geladen);
     EXPECT_EQ(datenDateien(daten), vorher);
     EXPECT_TRUE(QFileInfo::exists(daten + journal));
+}
+
+// A program that holds the write lock in the middle of a save and does not go on (stopped, not
+// dead: the system keeps its locks) is told apart from a busy one: the box says it hangs, that
+// waiting does not help and what to do, where it is stopped on this computer at once, and where
+// nothing shows that but its change's journal not moving, once it has not moved for a while.
+// Cancelled, the load does not open the data set over its change, and a save says why it is
+// refused. A busy holder gets the box it always got.
+TEST_F(SpeichernGetoetet, AHolderThatHangsInTheMiddleOfAChangeIsToldApartFromABusyOne)
+{
+    const struct {
+        const char* fall;
+        bool anderswo;    // its lock file says it runs elsewhere (a process this computer does not have)
+        int stillstandMs; // how long a journal that does not move takes for a hanging holder
+        const char* sagt;
+    } faelle[] = {
+        {"stopped on this computer", false, 600000, "dieses Programm ist angehalten"},
+        {"its change does not move", true, 50, "nicht vorangekommen"},
+        {"busy", true, 600000, "Bitte versuchen Sie es gleich noch einmal."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        auto p = mittenImSpeichern();
+        ASSERT_TRUE(p);
+        if (f.anderswo) {
+            QFile l(daten + mehrplatz::SperrDatei);
+            ASSERT_TRUE(l.open(QIODevice::ReadWrite));
+            QByteArray anders;
+            for (const QByteArray& z : l.readAll().split('\n'))
+                if (!z.isEmpty())
+                    anders += (z.startsWith("pid=") ? "pid=" + QByteArray::number(test::BeendeterProzess()) : z) + '\n';
+            l.resize(0);
+            l.seek(0);
+            l.write(anders);
+        }
+        auto g = frischerStart();
+        MehrplatzEinstellungen(*g).wartezeitMs = 100;
+        MehrplatzEinstellungen(*g).stillstandMs = f.stillstandMs;
+        dialoge->clear();
+        // Every box cancelled: one that came again would wait on for ever by its default.
+        for (int i = 0; i < 5; ++i)
+            dialoge->answerMessage(MsgAnswer::Cancel);
+        const bool haengt = QByteArray(f.sagt) != "Bitte versuchen Sie es gleich noch einmal.";
+        if (haengt) {
+            EXPECT_EQ(LadeDaten(*g), LadeErgebnis::Beenden);
+        } else {
+            const Schreibsperre s(*g);
+            EXPECT_FALSE(s.gehalten());
+            EXPECT_TRUE(s.haengtText().isEmpty());
+        }
+        ASSERT_EQ(dialoge->messages().size(), 1) << qPrintable(dialoge->lastMessage().text);
+        const QString text = dialoge->lastMessage().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.sagt))) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Warten hilft nicht")), haengt) << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("Beenden Sie dieses Programm")), haengt) << qPrintable(text);
+        EXPECT_FALSE(AlleJournale(daten).isEmpty());
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        ausgabe += p->readAllStandardOutput();
+        dialoge->clear();
+        g.reset();
+        ganzAlt();
+    }
 }

@@ -277,6 +277,9 @@ TEST_F(Laden, TheRefusalNamesAtMostTwentyFilesAndLaysTheWholeListAside)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(liste))) << qPrintable(text.left(3000));
         const QStringList zeilen = TextZeilenLesen(lesen(liste));
         EXPECT_TRUE(zeilen.contains("Änderung: " + kAenderung)) << qPrintable(zeilen.mid(0, 8).join('\n'));
+        // The journal's own file, for the coordinator, which the box never names.
+        EXPECT_TRUE(zeilen.contains("Protokoll: " + QDir::toNativeSeparators(dat + journal)))
+            << qPrintable(zeilen.mid(0, 8).join('\n'));
         int gelistet = 0;
         for (int i = 1; i <= anzahl; ++i)
             gelistet += zeilen.contains(QStringLiteral("Datei_%1.rtf").arg(i, 4, 10, QLatin1Char('0')));
@@ -818,9 +821,10 @@ TEST_F(Laden, AWriteLockThatCannotBeLiftedEndsTheLoadAtOnceNamingTheFolderAndThe
 }
 
 // After "Änderung beiseitelegen und Daten öffnen" the box says per pupil of the change which
-// state he now holds, by what the journal recorded of each file (not as a list of files): a save
-// of Abel Eva (her record, her remark file) killed before it wrote, after it wrote all, between
-// the two, and with her remark file changed since.
+// state he now holds, by what the journal recorded of each file and what is on disk (not as a
+// list of files): a save of Abel Eva (her record, her remark file) killed before it wrote, after
+// it wrote all, between the two, with her remark file changed since, cut short or no rich text,
+// and a first save killed after it made her new remark file empty and before it wrote it.
 TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
 {
     auswegeEinrichten(QString(), true);
@@ -845,20 +849,30 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         QDir(dat + "sicherungen").removeRecursively();
     };
     const QMap<QString, QByteArray> anfang = dateien();
+    const QString neu = dat + "J_4a_01_Abel_2.rtf"; // her third field, without a file before
     const struct {
         const char* fall;
-        int schreiben;     // how many of the two writes the save made before it was killed
-        bool spaeter;      // her remark file changed since
-        const char* stand; // what the box says of her
+        int schreiben;       // how many of the two writes the save made before it was killed
+        const char* spaeter; // what her remark file holds since (nullptr: as the save left it)
+        bool neueDatei;      // the save makes her third field's file too (empty until written)
+        const char* stand;   // what the box says of her
     } faelle[] = {
-        {"killed before it wrote", 0, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
-        {"killed after it wrote all", 2, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
-        {"killed between its writes", 1, false,
+        {"killed before it wrote", 0, nullptr, false, "Abel Eva, Klasse 4a: ganz wie vor der Änderung."},
+        {"killed after it wrote all", 2, nullptr, false, "Abel Eva, Klasse 4a: ganz wie von der Änderung geschrieben."},
+        {"killed between its writes", 1, nullptr, false,
          "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 wie vor "
          "der Änderung. Prüfen Sie diese Daten."},
-        {"her remark file changed since", 2, true,
+        {"her remark file changed since", 2, "{\\rtf1 später}", false,
          "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie von der Änderung geschrieben; Bemerkungstext 2 weder wie "
          "vor noch wie nach der Änderung"},
+        {"her remark file cut short", 2, "{\\rtf1 {\\b halb", false,
+         "Bemerkungstext 2 unvollständig: sie bricht mitten im Text ab (nur zum Teil geschrieben). Prüfen Sie diese "
+         "Daten."},
+        {"her remark file no rich text", 2, "halb", false,
+         "Bemerkungstext 2 nicht zu laden: sie ist kein RTF-Dokument. Prüfen Sie diese Daten."},
+        {"a new remark file made empty, killed before it was written", 0, nullptr, true,
+         "Abel Eva, Klasse 4a: Zeugnis- und Stammdaten wie vor der Änderung; Bemerkungstext 2 wie vor der Änderung; "
+         "Bemerkungstext 3 leer. Prüfen Sie diese Daten."},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.fall);
@@ -866,7 +880,12 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
         {
             test::Absturz fs;
             AenderungsKlammer k(QDir::cleanPath(dat), kAenderung, &fs);
-            ASSERT_TRUE(k.beginnen(QList<KlammerTeil>{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}}));
+            QList<KlammerTeil> teile{{dat + "DZSN.DAT", 0, SchuelerSatz::Laenge}, {rtf, -1, 0}};
+            if (f.neueDatei)
+                teile << KlammerTeil{neu, -1, 0};
+            ASSERT_TRUE(k.beginnen(teile));
+            if (f.neueDatei)
+                ASSERT_EQ(QFileInfo(neu).size(), 0);
             if (f.schreiben >= 1)
                 ASSERT_TRUE(k.schreibenAn(dat + "DZSN.DAT", 0, neuerSatz));
             if (f.schreiben >= 2)
@@ -874,7 +893,7 @@ TEST_F(Laden, AfterSettingTheChangeAsideTheBoxSaysWhatStateEachPupilHolds)
             fs.bei = fs.operationen;
         }
         if (f.spaeter)
-            ASSERT_TRUE(schreiben(rtf, "{\\rtf1 später}"));
+            ASSERT_TRUE(schreiben(rtf, f.spaeter));
         // Its journal damaged in its checksum: refused, whatever its files hold.
         const QString journal = AlleJournale(dat).value(0);
         QByteArray text = lesen(dat + journal);
