@@ -1,6 +1,7 @@
 // The mark-filling steps of the renderer: the card's head, the wording and signatures, and
 // the subject and grade lines.
 #include "records/Dateinamen.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/FEinstellung.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/ZeugnisDienste.h"
@@ -450,7 +451,7 @@ bool mitZweigSchnitt(const ZeugnisKontext& k) { return val(feld(k, SchuelerSatz:
 
 QList<ZweigPlatz> ZweigPlaetze(const ZeugnisKontext& k)
 {
-    QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    QString t4 = WpflZeilenGelesen(k.teile[4]);
     QList<ZweigPlatz> aus;
     if (mitZweigSchnitt(k)) {
         t4.replace(12, 3, textwerk::aufBreite(feld(k, SchuelerSatz::WAHLPFLICHTF4), 3));
@@ -489,7 +490,7 @@ QList<Wahlplatz> Wahlpflichtplaetze(ZeugnisKontext& k)
                 hinzu(p.slot, p.text);
         return aus;
     }
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    const QString t4 = WpflZeilenGelesen(k.teile[4]);
     for (int p = 1; p <= 4; ++p)
         hinzu(p, t4.mid(4 * p - 4, 4));
     return aus;
