@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QTextTable>
 #include <cmath>
+#include <optional>
 
 namespace velto::render {
 
@@ -578,17 +579,26 @@ void zusatzzeilen(ZeugnisKontext& k)
 
 } // namespace
 
-void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block)
+std::optional<QStringList> Unterpunkte(ZeugnisKontext& k, const F_Einst_Block& block)
 {
     const QString name = block.Werte.value(QStringLiteral("unterpunkteBlock"));
     if (!block.Werte.contains(QStringLiteral("unterpunkteBlock")))
-        return;
+        return std::nullopt;
     F_Einst_Block unter;
     if (!LiesEinstellungen(k.g, name, unter))
-        return;
+        return std::nullopt;
     const QString praefix = k.teil(2).right(2) == QLatin1String("RZ") ? u("DZ_") : u("D_");
+    QStringList namen;
     for (int n = 1; unter.Werte.contains(praefix + QString::number(n)); ++n)
-        k.TextMarkeSetzen(QStringLiteral("DUP%1").arg(n), unter.Werte.value(praefix + QString::number(n)));
+        namen << unter.Werte.value(praefix + QString::number(n));
+    return namen;
+}
+
+void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block)
+{
+    const std::optional<QStringList> namen = Unterpunkte(k, block);
+    for (int n = 1; namen && n <= namen->size(); ++n)
+        k.TextMarkeSetzen(QStringLiteral("DUP%1").arg(n), namen->at(n - 1));
 }
 
 void FaecherMarken(ZeugnisKontext& k)
