@@ -367,6 +367,13 @@ TEST(Fachzeilen, ViertesWahlpflichtfachNebenDenKennzeichen)
         const auto w = render::VorlagenWahl(e);
         const render::Vorlage& v = *tabelle().finde(w->vorlagenname);
         KartenOrdnung o = inKartenOrdnung(v, *w, e);
+        // The branch subjects of the cases are no subjects of the table's own lines.
+        if (e.schulart == u("VS"))
+            for (QString& c : o.codes)
+                if (c == u("E") || c == u("NT")) {
+                    c = c == u("E") ? u("F") : u("INF");
+                    o.namen.insert(c, u("Fach ") + c);
+                }
         for (const auto& [code, name] : {std::pair{"Tec", "Technik"}, std::pair{"Wi", "Wirtschaft"},
                                          std::pair{"Inf", "Informatik"}, std::pair{"NT", "Natur und Technik"},
                                          std::pair{"E", "Englisch"}})
@@ -394,7 +401,11 @@ TEST(Fachzeilen, ViertesWahlpflichtfachNebenDenKennzeichen)
                         vierter = p.code;
                 EXPECT_EQ(vierter, u(f.code)) << "the card's fourth place";
             }
-            const Ergebnis r = rendern(fall.g, 1);
+            // A branch card of a code stored beside "0" flags is kept to look at (VELTO_BILDER).
+            const QString pdf = e.schulart == u("VS") && teil4.endsWith(u("05"))
+                                    ? u("viertes_%1_%2.pdf").arg(QString(w->vorlagenname).remove(u(".rtf")), u(f.code))
+                                    : QString();
+            const Ergebnis r = rendern(fall.g, 1, false, pdf);
             ++geprueft[e.schulart];
             if (!f.karte) {
                 EXPECT_EQ(int(r.status), int(render::ZeugnisStatus::FaecherUnpassend));

@@ -5,12 +5,9 @@
 // has four sub-areas where German (4RD) has five; what the sub-point section names decides,
 // not how many there are. The last check of the card passes on either.
 #include "FesteZeilenFall.h"
-#include "render/ZeugnisAusgabe.h"
 #include "reporttext/Bemerkungsdateien.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTextStream>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -18,43 +15,6 @@ using namespace velto::testing::festezeilen;
 namespace {
 
 const auto* gui = ::testing::AddGlobalTestEnvironment(new velto::testing::GuiUmgebung);
-
-// The card as filled: status, text, the captions of its remark lines (the first cell of each
-// table of caption, remark and spacer, blanks made single) with the remark beside each, and the
-// run's notes and refusals.
-struct Karte {
-    render::ZeugnisStatus status = render::ZeugnisStatus::Abgebrochen;
-    QString vorlage;
-    QList<QPair<QString, QString>> zeilen;
-    QStringList hinweise, nichtErstellt;
-};
-
-Karte fuellen(VlGlobal& g, qint16 pos, const QString& pdfName)
-{
-    Karte karte;
-    render::SpeicherDokument dok;
-    render::ZeugnisSchritte s;
-    s.nichtErstellt = &karte.nichtErstellt;
-    s.hinweisSammlung = &karte.hinweise;
-    s.bemerkungen = render::Bemerkungen;
-    s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
-        karte.vorlage = k.Vorlagenname();
-        const richtext::TextFlow& f = k.dok.dokument().body();
-        for (int t = 1; t <= f.tableCount(); ++t)
-            if (f.tableColumns(t) == 3 && f.tableRows(t) == 1)
-                karte.zeilen << qMakePair(f.cellText(t, 1, 1).simplified(), f.cellText(t, 1, 2).simplified());
-        // VELTO_BILDER=<folder> keeps the card there as a PDF, to look at.
-        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty() && render::PdfAusgeben(k)) {
-            const QString pdf = render::PdfDatei(k.g, k.teil(1), pos);
-            QFile::remove(bilder + u("/") + pdfName);
-            QFile::copy(pdf, bilder + u("/") + pdfName);
-        }
-        return true;
-    };
-    qint16 abbruch = 0;
-    karte.status = render::ZeugnisDrucken(g, 2, pos, abbruch, dok, s);
-    return karte;
-}
 
 // The list position of the pupil in the class, 0 when he is not there; the class is the
 // current one then.
@@ -145,14 +105,14 @@ TEST(Teilbereiche, EineZeileJeTeilbereichDesFaecherspiegelsUnterSeinemNamen)
         g.ZeugnisTeile[1] = u(f.art);
         ASSERT_NO_FATAL_FAILURE(bemerkung(g, pos, 6, sechstes));
         ASSERT_NO_FATAL_FAILURE(bemerkung(g, pos, 7, u(f.fuenftes)));
-        const Karte k = fuellen(g, pos, u("teilbereiche_%1_%2_%3.pdf").arg(u(f.schueler), u(f.art)).arg(++bild));
+        const Ergebnis k = rendern(g, pos, true, u("teilbereiche_%1_%2_%3.pdf").arg(u(f.schueler), u(f.art)).arg(++bild));
         ASSERT_EQ(int(k.status), int(render::ZeugnisStatus::Gefuellt)) << k.nichtErstellt.join(u(" | ")).toStdString();
-        EXPECT_EQ(k.vorlage, u(f.art) == u("U") ? u("Z_VS_U4B.rtf") : u("Z_VS_J3B.rtf"));
+        EXPECT_EQ(k.wahl.vorlagenname, u(f.art) == u("U") ? u("Z_VS_U4B.rtf") : u("Z_VS_J3B.rtf"));
 
         // The German lines, from the first caption that names the subject to mathematics.
         QStringList zeilen;
         bool imFach = false;
-        for (const auto& [titel, text] : k.zeilen) {
+        for (const auto& [titel, text] : k.bemerkZeilen) {
             imFach = (imFach || titel.startsWith(u("Deutsch"))) && !titel.startsWith(u("Mathematik"));
             if (imFach)
                 zeilen << titel;
@@ -166,7 +126,7 @@ TEST(Teilbereiche, EineZeileJeTeilbereichDesFaecherspiegelsUnterSeinemNamen)
         // Field 7's text stands on the card only where the table has a fifth sub-area.
         if (u(f.fuenftes) == u(frueher)) {
             bool gedruckt = false;
-            for (const auto& [titel, text] : k.zeilen)
+            for (const auto& [titel, text] : k.bemerkZeilen)
                 gedruckt = gedruckt || text == u(frueher);
             EXPECT_EQ(gedruckt, f.zeilen.size() == 5) << "field 7";
         }
