@@ -3,6 +3,7 @@
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/dienste/Zeiger.h"
 #include "records/dienste/ZeugnisDienste.h"
 #include "render/Fachzeilen.h"
@@ -383,7 +384,7 @@ QStringList wahlzeilenAbweichungen(ZeugnisKontext& k, Fachnamen& n)
                  "auf dem Zeugnis")
                    .arg(code, wo);
     };
-    const QString t4 = textwerk::aufBreite(k.teile[4], 16);
+    const QString t4 = WpflZeilenGelesen(k.teile[4]);
     if (ist(k.Schulart, "GY") || ist(k.Schulart, "RS")) {
         const QList<int> gedruckt = ist(k.Schulart, "GY") ? GymWahlPlaetze(k) : QList<int>{1};
         for (int p = 1; p <= 4; ++p) {

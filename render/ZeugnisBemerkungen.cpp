@@ -9,6 +9,7 @@
 #include "render/Zeugnistexte.h"
 #include "reporttext/BemerkZeilen.h"
 #include "reporttext/Bemerkungsdateien.h"
+#include "reporttext/Bempers.h"
 #include "reporttext/Leermarke.h"
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
@@ -16,11 +17,16 @@
 #include "platform/richtext/DocumentFiles.h"
 
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <algorithm>
+#include <optional>
 
 namespace velto::render {
 
@@ -205,6 +211,37 @@ bool platzieren(ZeugnisKontext& k, const QHash<QString, ZellOrt>& zellen, bool b
         k.BemerkTexte[size_t(index)] = ZeugnisKontext::GesetzteBemerkung{name, text};
     }
     return true;
+}
+
+// The template's tables that caption a sub-area of German (the mark "DUP" & n) which the
+// pupil's subject table does not have: its sub-point section names no sub-area n (German as a
+// second language has four where German has five). The entry window shows no field for such a
+// sub-area; the card prints no line for it, rather than a line without a name. None where the
+// card has no sub-point section or no such caption in a table.
+QSet<const QTextTable*> tabellenOhneTeilbereich(ZeugnisKontext& k)
+{
+    static const QRegularExpression marke(QStringLiteral("^DUP([1-9][0-9]*)$"));
+    const richtext::TextFlow& f = k.dok.dokument().body();
+    QMap<int, QList<const QTextTable*>> tabellen; // sub-area n -> the tables of its captions
+    for (auto it = k.Markenfelder().cbegin(); it != k.Markenfelder().cend(); ++it) {
+        const QRegularExpressionMatch m = marke.match(it.key());
+        if (!m.hasMatch())
+            continue;
+        for (const int id : it.value())
+            if (const int t = f.tableAt(f.FeldAnfang(id) - 1); t > 0 && f.FeldText(id) == it.key())
+                tabellen[m.captured(1).toInt()] << f.table(t);
+    }
+    QSet<const QTextTable*> aus;
+    if (tabellen.isEmpty())
+        return aus;
+    const std::optional<QStringList> namen = Unterpunkte(k, k.Feldlayout);
+    if (!namen)
+        return aus;
+    for (auto it = tabellen.cbegin(); it != tabellen.cend(); ++it)
+        if (namen->value(it.key() - 1).trimmed().isEmpty())
+            for (const QTextTable* t : it.value())
+                aus.insert(t);
+    return aus;
 }
 
 } // namespace
@@ -512,10 +549,25 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
     QStringList ausserhalb;
     const QHash<QString, ZellOrt> zellen = PlatzhalterZellen(k.dok.dokument().body(), namen, &ausserhalb);
     platzhalterMelden(k, ausserhalb);
+    const QSet<const QTextTable*> ohneTeilbereich = tabellenOhneTeilbereich(k);
 
     for (int i = lo; i <= hi; ++i) {
         richtext::Document text;
         const QString datei = Bemerkungsdatei(k, i);
+        if (const auto platz = zellen.constFind(BemerkPlatzName(false, k.Schulart, i));
+            platz != zellen.cend() && ohneTeilbereich.contains(platz->tabelle.data())) {
+            // No line for a sub-area the table does not have; its file stays as it is. A text in
+            // it (typed while the field was still shown) is told, not printed without a name.
+            if (BemerkungsdateiDa(datei)) {
+                const std::optional<QString> klartext = RtfDateiKlartext(DateiPfad(datei));
+                if (!klartext || !IstLeermarke(*klartext))
+                    k.hinweise << QString::fromUtf8("Die Bemerkung im Feld %1 gehört zu keinem Teilbereich im Fach Deutsch "
+                                                    "des Fächerspiegels „%2“ und wird nicht gedruckt.")
+                                      .arg(i)
+                                      .arg(trim(k.teil(2)));
+            }
+            continue;
+        }
         if (!BemerkungsdateiDa(datei)) {
             // What the entry window shows, and saves, in a field nobody filled.
             text.body().setText(LeermarkeAmEnde());
@@ -537,6 +589,14 @@ bool BemerkFelder(ZeugnisKontext& k, qint16& abbruch)
         }
         if (!platzieren(k, zellen, false, i, text))
             return false;
+    }
+    // A line left out goes whole, its caption with it, unless a remark went into its table.
+    richtext::TextFlow& f = k.dok.dokument().body();
+    for (int t = f.tableCount(); t >= 1 && !ohneTeilbereich.isEmpty(); --t) {
+        const QTextTable* tabelle = f.table(t);
+        if (ohneTeilbereich.contains(tabelle)
+            && std::none_of(k.Zellen.cbegin(), k.Zellen.cend(), [&](const ZellOrt& z) { return z.tabelle.data() == tabelle; }))
+            f.removeTable(t);
     }
     return true;
 }

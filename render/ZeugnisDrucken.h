@@ -238,6 +238,11 @@ void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v);
 // follows on the page the text reached, so that no page holds only the rest of a remark.
 // Call once the card is filled.
 void SeitenumbruchAnpassen(richtext::Document& d);
+// The sub-areas of German of the pupil's subject table, in order: the values of the keys D_1,
+// D_2, ... (DZ_1, ... for a table whose code ends in "RZ") of the sub-point section that the
+// block names (key "unterpunkteBlock"), up to the first number missing. nullopt when the block
+// names no section or it cannot be read.
+std::optional<QStringList> Unterpunkte(ZeugnisKontext& k, const F_Einst_Block& block);
 // Sets "DUP" & n from the sub-point section that the block names (key "unterpunkteBlock").
 void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 

@@ -3,6 +3,8 @@
 // remark blocks in card lines and the number of course rows, from the pupil's report form
 // and the school-type rules; the arrangement of its panels and fields for a pupil; and its
 // keyboard order. All pure tables, so the window only applies what they answer.
+#include "records/Wahlpflichtzeilen.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,8 +35,6 @@ struct ZeugnJLayout {
 // of which stays for the line after the last; the lower block's space is bounded by the card.
 constexpr int ObereBemHoechstZeilen = 35;
 constexpr int UntereBemHoechstZeilen = 16;
-// The compulsory-elective rows the report data hold (positions 35-50, four rows of four).
-constexpr int WpflZeilenHoechstens = 4;
 
 // The form's values with the defaults of the form codes, then the school-type rules.
 // schulart trimmed; ausbildungsr the pupil's training direction (AUSBILDUNGSR).

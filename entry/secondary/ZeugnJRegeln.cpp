@@ -220,27 +220,9 @@ namespace {
 // Positions 48 and 49 as characters 1 and 2 of the fourth row.
 constexpr int ViertePos = 12;
 
-bool istFlaggenwert(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }
-
 QString sechzehnZeichen(const QString& s) { return s.leftJustified(16, QLatin1Char(' '), true); }
 
 } // namespace
-
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r)
-{
-    const QString s = sechzehnZeichen(sechzehn);
-    if (r < 0 || r >= WpflZeilenHoechstens)
-        return {};
-    QString code = s.mid(4 * r, 3);
-    if (r == WpflZeilenHoechstens - 1) {
-        if (code.at(0) == QLatin1Char(' '))
-            code.clear();
-        for (int i = 1; i < code.size(); ++i)
-            if (istFlaggenwert(code.at(i)))
-                code[i] = QLatin1Char(' ');
-    }
-    return {code.trimmed(), s.mid(4 * r + 3, 1).trimmed()};
-}
 
 QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZeile, WpflZeilenHoechstens>& gehalten,
                             bool viertesGetippt)
@@ -259,7 +241,7 @@ QString WpflZeilenSpeichern(const QString& gespeichert, const std::array<WpflZei
                     const QChar c = neu.at(i), flagge = alt.at(pos);
                     // A flag stays: a set one always, an unset "0" where the code has no character,
                     // and every flag byte when no person typed the code.
-                    if (!viertesGetippt || istFlaggenwert(c) || flagge == QLatin1Char('1')
+                    if (!viertesGetippt || IstKennzeichenwert(c) || flagge == QLatin1Char('1')
                         || (c == QLatin1Char(' ') && flagge == QLatin1Char('0')))
                         continue;
                 }
@@ -281,7 +263,7 @@ QString WpflViertesKuerzelFehler(const QString& code, const QString& gespeichert
     for (int i = 1; i < 3; ++i) {
         if (c.at(i) == QLatin1Char(' '))
             continue;
-        if (istFlaggenwert(c.at(i)) && ziffer.isEmpty())
+        if (IstKennzeichenwert(c.at(i)) && ziffer.isEmpty())
             ziffer = QString::fromLatin1(namen[i]);
         else if (alt.at(ViertePos + i) == QLatin1Char('1') && gesetzt.isEmpty())
             gesetzt = QString::fromLatin1(namen[i]);

@@ -77,23 +77,9 @@ QString NotenEntfallenText(const QStringList& faecher);
 
 // --- Compulsory-elective rows of the report data ---
 //
-// Positions 35-50 of ZEUGNISDATEN hold four rows of a three-character subject code and one
-// grade character. The fourth row's code lies on positions 47-49, whose second and third
-// characters (48, 49) are the dyslexia and reading-weakness flags: "1" set, anything else
-// not. There the flags win: a "0" or "1" is a flag, never part of the code, and a set flag is
-// never overwritten by a code.
-
-// One row as a person sees it: code and grade trimmed.
-struct WpflZeile {
-    QString code;
-    QString note;
-    bool operator==(const WpflZeile&) const = default;
-};
-
-// Row r (0-3) of the 16 characters as the window shows it. The fourth row's code begins at
-// position 47 (blank there: no code, the flags alone) and takes 48 and 49 only where they do
-// not hold a flag value.
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r);
+// The window shows the rows as records/Wahlpflichtzeilen.h reads them (WpflZeileGelesen): the
+// fourth row's code lies on the two flags, a "0" or "1" there is a flag, never part of the
+// code, and a set flag is never overwritten by a code.
 
 // The 16 characters a save stores: `gespeichert` as the record holds them, `gehalten` the rows
 // as the window holds them. A code or grade that shows what the stored one shows keeps its
