@@ -162,26 +162,6 @@ int KlassenSatz::unterzeichner() const
     return -1;
 }
 
-// --- Compulsory-elective rows ---------------------------------------------------------------
-
-bool IstKennzeichenwert(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }
-
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r)
-{
-    const QString s = sechzehn.leftJustified(4 * WpflZeilenHoechstens, QLatin1Char(' '), true);
-    if (r < 0 || r >= WpflZeilenHoechstens)
-        return {};
-    QString code = s.mid(4 * r, 3);
-    if (r == WpflZeilenHoechstens - 1) {
-        if (code.at(0) == QLatin1Char(' '))
-            code.clear();
-        for (int i = 1; i < code.size(); ++i)
-            if (IstKennzeichenwert(code.at(i)))
-                code[i] = QLatin1Char(' ');
-    }
-    return {code.trimmed(), s.mid(4 * r + 3, 1).trimmed()};
-}
-
 // --- KlVerzEintrag -----------------------------------------------------------------------
 
 const std::vector<FeldInfo>& KlVerzEintrag::feldTabelle()

@@ -129,32 +129,6 @@ struct SchuelerSatz : Satz<SchuelerSatz, 653> {
     void setZeugnisdaten(ZTeil t, const QString& text);
 };
 
-// --- Compulsory-elective rows of the report data ---
-//
-// Positions 35-50 of ZEUGNISDATEN hold four rows of a three-character subject code and one
-// grade character. The fourth row's code lies on positions 47-49, whose second and third
-// characters (48, 49) are the dyslexia and reading-weakness flags: "1" set, anything else
-// not. There the flags win: a "0" or "1" is a flag, never part of the code, and a set flag is
-// never overwritten by a code.
-constexpr int WpflZeilenHoechstens = 4;
-
-// A character of the flags' positions that is read as a flag ("0" or "1"), never as a code's.
-bool IstKennzeichenwert(QChar c);
-// A flag as a person sees it: set only when it holds "1".
-inline bool KennzeichenGesetzt(const QString& zeichen) { return zeichen == QLatin1String("1"); }
-
-// One row as a person sees it: code and grade trimmed.
-struct WpflZeile {
-    QString code;
-    QString note;
-    bool operator==(const WpflZeile&) const = default;
-};
-
-// Row r (0-3) of the 16 characters as the window shows it. The fourth row's code begins at
-// position 47 (blank there: no code, the flags alone) and takes 48 and 49 only where they do
-// not hold a flag value.
-WpflZeile WpflZeileGelesen(const QString& sechzehn, int r);
-
 // --- Faecher.DAT -----------------------------------------------------------------------
 
 struct FachSatz : Satz<FachSatz, 205> {

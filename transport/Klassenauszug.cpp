@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/DateiLesen.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
@@ -264,35 +265,27 @@ bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, cons
 
 // --- The exports a data set made ---
 
+QStringList DatenlisteLesen(const QString& pfad, qint64 hoechstens, QString* fehler)
+{
+    const GeleseneDatei d = GewoehnlicheDateiLesen(pfad, hoechstens);
+    if (d.zustand == GeleseneDatei::Fehlt)
+        return {};
+    if (!d.gelesen()) {
+        if (fehler)
+            *fehler = d.zustand == GeleseneDatei::ZuGross ? QStringLiteral("sie ist länger, als das Programm sie schreibt")
+                      : d.grund.isEmpty()                  ? QStringLiteral("sie ist keine Datei")
+                                                           : d.grund;
+        return {};
+    }
+    return TextZeilenLesen(d.inhalt);
+}
+
 namespace {
 
 constexpr int AuszugVermerkZeilen = 2000; // the newest lines kept
 const QString AuszugVermerkDatum = QStringLiteral("dd.MM.yyyy HH:mm");
 
 QString vermerkPfad(const QString& datPfad) { return DateiImOrdner(MitSchraegstrich(datPfad), QString::fromLatin1(AuszugVermerkDatei)); }
-
-// The list's lines; none when there is no list. A list that is there but cannot be read gives
-// none, with *fehler: it is then kept as it is, never replaced by what is known.
-QStringList vermerkZeilen(const QString& datPfad, QString* fehler)
-{
-    const QString pfad = vermerkPfad(datPfad);
-    const QFileInfo fi(pfad);
-    if (!fi.exists() && !fi.isSymLink())
-        return {};
-    QByteArray inhalt;
-    if (!fi.isFile()) {
-        *fehler = QStringLiteral("sie ist keine Datei");
-    } else if (fi.size() > AuszugVermerkHoechstGroesse) {
-        *fehler = QStringLiteral("sie ist länger, als das Programm sie schreibt");
-    } else {
-        QFile f(pfad);
-        if (f.open(QIODevice::ReadOnly))
-            inhalt = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            *fehler = f.errorString();
-    }
-    return fehler->isEmpty() ? TextZeilenLesen(inhalt) : QStringList();
-}
 
 } // namespace
 
@@ -306,7 +299,7 @@ bool KlassenAuszugVermerken(VlGlobal& g, const KlassenAuszug& a, const QDateTime
         *fehler = QStringLiteral("Die Schreibsperre des Datenordners ist nicht zu bekommen.");
         return false;
     }
-    QStringList liste = vermerkZeilen(g.DatPfad, &grund);
+    QStringList liste = DatenlisteLesen(vermerkPfad(g.DatPfad), AuszugVermerkHoechstGroesse, &grund);
     if (!grund.isEmpty()) {
         *fehler = QStringLiteral("Die Liste der ausgegebenen Klassen ") + vermerkPfad(g.DatPfad)
                   + QStringLiteral(" kann nicht gelesen werden (") + grund + QStringLiteral(").");
@@ -328,7 +321,7 @@ bool KlassenAuszugVermerken(VlGlobal& g, const KlassenAuszug& a, const QDateTime
 std::optional<AuszugVermerk> AuszugVermerkSuchen(const QString& datPfad, const QByteArray& kennung, QString* fehler)
 {
     QString grund;
-    const QStringList zeilen = vermerkZeilen(datPfad, &grund);
+    const QStringList zeilen = DatenlisteLesen(vermerkPfad(datPfad), AuszugVermerkHoechstGroesse, &grund);
     if (!grund.isEmpty()) {
         if (fehler)
             *fehler = grund;

@@ -91,14 +91,20 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
 bool KlassenAuszugSchreiben(const QString& datPfad, const KlassenAuszug& a, const QString& ziel,
                             QStringList* fehlend);
 
+// The lines of a list the data folder keeps (the archives read back, the class exports); none
+// when there is none. One that is there but cannot be read (not a plain file, longer than
+// `hoechstens`, a read error) gives none as well, with *fehler saying why: it is then kept as
+// it is, never replaced by what is known.
+QStringList DatenlisteLesen(const QString& pfad, qint64 hoechstens, QString* fehler);
+
 // --- The exports a data set made (AuszugVermerkDatei in its data folder) ---
 //
 // One line per export whose pupils' states the data set determined itself: export id ";"
 // checksum of the pupils' lines ";" date ";" class. It lives with the data it describes (so a
 // backup brings it back, and a copy of the folder holds the same records, never the copy's own
 // exports), never goes into a class data set, and keeps its newest lines.
+// Its bound, AuszugVermerkHoechstGroesse: shell/Datensatzdateien.h.
 inline constexpr const char* AuszugVermerkDatei = "AUSZUEGE.TXT";
-inline constexpr qint64 AuszugVermerkHoechstGroesse = 1 << 20;
 
 struct AuszugVermerk {
     QString klasse;

@@ -26,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -59,34 +60,10 @@ const QString SicherungUnfertig = QStringLiteral("EINLESEN.UNFERTIG");
 
 QString rueckspielPfad(const VlGlobal& g) { return DateiImOrdner(MitSchraegstrich(g.DatPfad), RueckspielListe); }
 
-// The lines of the list; none when there is no list yet. A list that is there but cannot be
-// read (not a file, longer than the program writes it, a read error) gives none as well,
-// with *fehler saying why: it must then be kept as it is, never replaced by what is known.
+// The lines of the list (DatenlisteLesen): a list that cannot be read is kept as it is.
 QStringList rueckspielZeilen(const VlGlobal& g, QString* fehler = nullptr)
 {
-    const QString pfad = rueckspielPfad(g);
-    const QFileInfo fi(pfad);
-    if (!fi.exists() && !fi.isSymLink())
-        return {};
-    QString grund;
-    QByteArray inhalt;
-    if (!fi.isFile()) {
-        grund = QStringLiteral("sie ist keine Datei");
-    } else if (fi.size() > RueckspielHoechstGroesse) {
-        grund = QStringLiteral("sie ist länger, als das Programm sie schreibt");
-    } else {
-        QFile f(pfad);
-        if (f.open(QIODevice::ReadOnly))
-            inhalt = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            grund = f.errorString();
-    }
-    if (!grund.isEmpty()) {
-        if (fehler)
-            *fehler = grund;
-        return {};
-    }
-    return TextZeilenLesen(inhalt);
+    return DatenlisteLesen(rueckspielPfad(g), RueckspielHoechstGroesse, fehler);
 }
 
 bool lesen(const QString& ordner, const QString& name, QByteArray& inhalt) { return OrdnerDateiLesen(ordner, name, inhalt); }
@@ -1231,6 +1208,10 @@ QString EntpackFehlerGrund(const ZipArchiv& z, int fehler, const QString& archiv
             return ordner.isEmpty()
                 ? QStringLiteral("Die entpackten Dateien können nicht geschrieben werden: ") + DateiFehlerGrund(nr)
                 : OrdnerFehlerText(ordner, nr);
+        // The swap of the unpacked files into place met a full disk that the medium's free room,
+        // as the rest of the files need it, does not show.
+        if (z.ZielFehlerText().contains(DateiFehlerGrund(ENOSPC)))
+            return z.ZielFehlerText();
         quint64 groesse = 0;
         for (const ZipEintrag& e : z.Eintraege())
             groesse += e.ausgelassen ? 0 : e.groesse;

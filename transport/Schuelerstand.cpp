@@ -2,6 +2,7 @@
 
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
+#include "records/Wahlpflichtzeilen.h"
 #include "records/Texte.h"
 #include "records/VlGlobal.h"
 #include "records/dienste/LadeDaten.h"
@@ -181,8 +182,9 @@ WpflSicht wpflSicht(const QString& sechzehn)
     }
     w.zeilenText = gezeigt.join(QStringLiteral(", "));
     const QString alle = sechzehn.leftJustified(S::Z_NOTEN_WPFL.len, QLatin1Char(' '), true);
-    w.legasthenie = KennzeichenGesetzt(alle.mid(S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos, 1));
-    w.lrs = KennzeichenGesetzt(alle.mid(S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos, 1));
+    // A flag is set by "1" alone.
+    w.legasthenie = alle.at(S::Z_LEGASTHENIE.pos - S::Z_NOTEN_WPFL.pos) == QLatin1Char('1');
+    w.lrs = alle.at(S::Z_LRS.pos - S::Z_NOTEN_WPFL.pos) == QLatin1Char('1');
     return w;
 }
 QString kennzeichenText(bool gesetzt) { return gesetzt ? QStringLiteral("gesetzt") : QStringLiteral("nicht gesetzt"); }
@@ -295,11 +297,6 @@ QString BemerkungsdateiSchluessel(const QString& art, int feld) { return QString
 bool IstBemerkungsdateiSchluessel(const QString& schluessel)
 {
     return schluessel.size() >= 3 && schluessel.at(0) == QLatin1Char('B') && schluessel.at(1).isLetter();
-}
-
-qint64 AuszugStandHoechstGroesse(int schueler)
-{
-    return AuszugKopfHoechstZeile + 2 + qint64(std::max(schueler, 0)) * (AuszugStandHoechstZeile + 2);
 }
 
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname)

@@ -10,9 +10,10 @@
 // module slot is empty whether it was never written (blanks) or written empty; a remark field
 // without a file shows the empty-field mark, as one whose file holds the mark alone; a flag
 // beside the fourth compulsory-elective row is set by "1" alone, and "0", a blank or a
-// character of that row's code there all show it not set. Forms shown differently stay apart: "." (no grade yet) and "-" (no grade box) where the table has a
-// subject. A module is seen by its key, whatever its place in the library; a remark line by its
-// text, whatever its record number.
+// character of that row's code there all show it not set. Forms shown differently stay
+// apart: "." (no grade yet) and "-" (no grade box) where the table has a subject. A module is
+// seen by its key, whatever its place in the library; a remark line by its text, whatever its
+// record number.
 //
 // AUSZUG.SUM begins with the line "AUSGABE;" export id ";" and "EIGEN" or "WEITERGEGEBEN":
 // which export the checksums are of, and whether the data set that wrote the file determined
@@ -23,6 +24,7 @@
 // without the "2" their checksums are of the stored bytes; a line that ends after the whole's
 // checksum tells only that a side changed the pupil, not what.
 #include "reporttext/BausteinRemap.h"
+#include "shell/Datensatzdateien.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -40,11 +42,8 @@ struct FspFaecher;
 struct SchuelerSatz;
 
 inline constexpr const char* AuszugStandDatei = "AUSZUG.SUM";
-// The longest line a pupil can need (the parts of his record, 84 remark files), with room to
-// spare, and what a file of `schueler` pupils can need at most (their lines and the first).
-inline constexpr qint64 AuszugStandHoechstZeile = 8192;
-inline constexpr qint64 AuszugKopfHoechstZeile = 64;
-qint64 AuszugStandHoechstGroesse(int schueler);
+// The longest line a pupil can need and what a file of `schueler` pupils can need at most
+// (AuszugStandHoechstZeile, AuszugStandHoechstGroesse): shell/Datensatzdateien.h.
 
 // The part of a remark file's name that names its pupil (as BemerkungsdateiZerlegen gives it).
 QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& familienname);

@@ -77,8 +77,9 @@ QString NotenEntfallenText(const QStringList& faecher);
 
 // --- Compulsory-elective rows of the report data ---
 //
-// The rows and the flags beside the fourth (records/Saetze.h: WpflZeileGelesen) as a save
-// writes them.
+// The window shows the rows as records/Wahlpflichtzeilen.h reads them (WpflZeileGelesen): the
+// fourth row's code lies on the two flags, a "0" or "1" there is a flag, never part of the
+// code, and a set flag is never overwritten by a code.
 
 // The 16 characters a save stores: `gespeichert` as the record holds them, `gehalten` the rows
 // as the window holds them. A code or grade that shows what the stored one shows keeps its

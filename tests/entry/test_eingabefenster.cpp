@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
@@ -645,4 +646,47 @@ TEST_F(EingabeFensterTest, APupilSavedMeanwhileByAnotherProgramIsNotWrittenOver)
     EXPECT_TRUE(f->beenden());
     EXPECT_TRUE(BemerkungsdateiLaden(datei).inhalt.contains("Meine Eingabe."));
     QFile::remove(daten + QStringLiteral("VELTO-FREMD.ANW"));
+}
+
+// Remark files a window cannot show (a save killed after it made them empty, a file that holds no
+// rich text) are named in one box with why, and every field stays editable: a field whose file
+// is empty begins anew and is written with the pupil; one whose file cannot be loaded begins anew
+// too, but its file stays as it is until the field is changed.
+TEST_F(EingabeFensterTest, RemarkFilesThatCannotBeShownAreNamedInOneBoxAndTheirFieldsBeginAnew)
+{
+    laden(2);
+    const QString leer = BemerkungsdateiPfad(g, 2, 0);
+    const QString kaputt = BemerkungsdateiPfad(g, 2, 1);
+    for (const auto& [pfad, inhalt] : {std::pair{leer, QByteArray()}, std::pair{kaputt, QByteArray("kein Text")}}) {
+        QFile d(pfad);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(inhalt);
+    }
+    auto f = fenster();
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    const QString text = dialoge->lastMessage().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(leer) + QStringLiteral(" ist leer"))
+                && text.contains(QDir::toNativeSeparators(kaputt) + QStringLiteral(" kann nicht geladen werden: "))
+                && text.contains(QStringLiteral("Bemerkungstext 1")) && text.contains(QStringLiteral("Bemerkungstext 2")))
+        << qPrintable(text);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(f->feld(i)->gesperrt()) << i;
+        EXPECT_EQ(f->feld(i)->control()->text(), " -/-") << i;
+    }
+    f->show();
+    f->feld(2)->control()->setText("Anders.");
+    EXPECT_TRUE(f->beenden());
+    EXPECT_TRUE(BemerkungsdateiLaden(leer).inhalt.contains("-/-")) << BemerkungsdateiLaden(leer).inhalt.constData();
+    EXPECT_EQ(BemerkungsdateiLaden(kaputt).inhalt, "kein Text");
+
+    // Shown again: only the file that still cannot be loaded is named, and typed into, its field
+    // replaces it.
+    dialoge->clear();
+    auto wieder = fenster();
+    ASSERT_EQ(dialoge->messages().size(), 1);
+    EXPECT_FALSE(dialoge->lastMessage().text.contains(QDir::toNativeSeparators(leer))) << qPrintable(dialoge->lastMessage().text);
+    wieder->show();
+    wieder->feld(1)->control()->setText("Neu begonnen.");
+    EXPECT_TRUE(wieder->beenden());
+    EXPECT_TRUE(BemerkungsdateiLaden(kaputt).inhalt.contains("Neu begonnen."));
 }
