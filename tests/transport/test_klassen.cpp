@@ -960,6 +960,26 @@ public:
 
 namespace {
 
+// The class of the data set in `ordner` exported into the folder `ziel` (made afresh) as that
+// data set's program does it, and recorded there as its export records it.
+void laptopAusgeben(const QString& ordner, const QString& prgPfad, const QString& ziel, KlassenAuszug& a)
+{
+    VlGlobal l;
+    l.DatPfad = ordner;
+    l.PrgPfad = prgPfad;
+    ASSERT_EQ(LadeDaten(l), LadeErgebnis::Geladen);
+    KlassenQuelle q;
+    QString fehler;
+    ASSERT_TRUE(KlassenQuelleLesen(l, 1, q, &fehler)) << fehler.toStdString();
+    a = KlassenAuszugBauen(q, true);
+    ASSERT_TRUE(a.fehler.isEmpty());
+    QDir(ziel).removeRecursively();
+    QDir().mkpath(ziel);
+    ASSERT_TRUE(KlassenAuszugSchreiben(ordner, a, ziel, nullptr));
+    ASSERT_TRUE(KlassenAuszugVermerken(l, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
+    AnwesenheitAbmelden(l);
+}
+
 // A field or part of a pupil: how a side sets it (its teacher's or its centre's value), what
 // the central data set shows of it after the read-back, and its values as the question names
 // them.
@@ -1477,20 +1497,10 @@ TEST_F(Zusammenfuehren, OnlyAStartingStateTheCentreRecordedDecidesWhoChangedAPup
             }
         }
         // The class exported from the laptop, as its program does it.
-        VlGlobal l;
-        l.DatPfad = laptop;
-        l.PrgPfad = g.PrgPfad;
-        ASSERT_EQ(LadeDaten(l), LadeErgebnis::Geladen);
-        KlassenQuelle q;
-        QString fehler;
-        ASSERT_TRUE(KlassenQuelleLesen(l, 1, q, &fehler)) << fehler.toStdString();
-        const KlassenAuszug a = KlassenAuszugBauen(q, true);
-        ASSERT_TRUE(a.fehler.isEmpty());
-        QDir(zurueck).removeRecursively();
-        QDir().mkpath(zurueck);
-        ASSERT_TRUE(KlassenAuszugSchreiben(laptop, a, zurueck, nullptr));
-        ASSERT_TRUE(KlassenAuszugVermerken(l, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
-        AnwesenheitAbmelden(l);
+        KlassenAuszug a;
+        laptopAusgeben(laptop, g.PrgPfad, zurueck, a);
+        if (HasFatalFailure())
+            return;
         const bool bekannt = art == AusArchiv;
         // Only the laptop made from the class archive hands on what it received; the others
         // determined the starting state themselves.
@@ -1917,19 +1927,11 @@ TEST_F(KlasseZurueck, ALaptopsExportCarriesTheChecksumsItReceived)
     zentralAendern(2, [](SchuelerSatz& s) { s.setText(SchuelerSatz::GEBURTSORT, "Zanderhausen"); });
     ASSERT_EQ(LadeDaten(g), LadeErgebnis::Geladen);
 
-    VlGlobal laptop;
-    laptop.DatPfad = lehrer;
-    laptop.PrgPfad = g.PrgPfad;
-    ASSERT_EQ(LadeDaten(laptop), LadeErgebnis::Geladen);
-    KlassenQuelle q;
-    QString fehler;
-    ASSERT_TRUE(KlassenQuelleLesen(laptop, 1, q, &fehler)) << fehler.toStdString();
-    const KlassenAuszug a = KlassenAuszugBauen(q, true);
-    ASSERT_TRUE(a.fehler.isEmpty());
     const QString zurueck = tmp.filePath("zurueck/");
-    QDir().mkpath(zurueck);
-    ASSERT_TRUE(KlassenAuszugSchreiben(lehrer, a, zurueck, nullptr));
-    AnwesenheitAbmelden(laptop);
+    KlassenAuszug a;
+    laptopAusgeben(lehrer, g.PrgPfad, zurueck, a);
+    if (HasFatalFailure())
+        return;
     // The same checksums under the same export id, said to be handed on; the laptop records
     // no export of its own.
     ASSERT_TRUE(erhalten.startsWith("AUSGABE;")) << erhalten.left(60).toStdString();
@@ -1940,8 +1942,14 @@ TEST_F(KlasseZurueck, ALaptopsExportCarriesTheChecksumsItReceived)
     EXPECT_FALSE(QFile::exists(lehrer + "AUSZUEGE.TXT"));
     // A received file larger than the class's pupils can need is not read, and none goes out.
     schreiben(lehrer + "AUSZUG.SUM", QByteArray(AuszugStandHoechstGroesse(3) + 1, '0'));
+    VlGlobal laptop;
+    laptop.DatPfad = lehrer;
+    laptop.PrgPfad = g.PrgPfad;
+    ASSERT_EQ(LadeDaten(laptop), LadeErgebnis::Geladen);
     KlassenQuelle gross;
+    QString fehler;
     ASSERT_TRUE(KlassenQuelleLesen(laptop, 1, gross, &fehler)) << fehler.toStdString();
+    AnwesenheitAbmelden(laptop);
     EXPECT_EQ(gross.empfangenerStand, QByteArray());
     for (const auto& d : KlassenAuszugBauen(gross, true).dateien)
         EXPECT_NE(d.first, "AUSZUG.SUM");
