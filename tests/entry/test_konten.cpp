@@ -156,6 +156,8 @@ protected:
             const KlassenAuszug a = KlassenAuszugBauen(q, true);
             ASSERT_TRUE(a.fehler.isEmpty());
             ASSERT_TRUE(KlassenAuszugSchreiben(vorlage, a, lehrer, nullptr));
+            // recorded as the export records it, so that the read-back knows its starting state
+            ASSERT_TRUE(KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler)) << fehler.toStdString();
             for (const QString& n : QDir(lehrer).entryList({QStringLiteral("*_3_*")}, QDir::Files))
                 ASSERT_TRUE(test::DateiSchreiben(lehrer + n, "{\\rtf1 vom Lehrer}"));
             ASSERT_TRUE(AutomatischeSicherung(g, QDate(2025, 12, 1)));
