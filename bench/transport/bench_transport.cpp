@@ -147,7 +147,10 @@ struct Zentrale {
         QString fehler;
         if (!velto::KlassenQuelleLesen(g, 1, q, &fehler))
             return;
-        ok = velto::KlassenAuszugSchreiben(daten, velto::KlassenAuszugBauen(q, true), klasse, nullptr);
+        // Written and recorded as the export does it, so that a read-back knows its starting state.
+        const velto::KlassenAuszug a = velto::KlassenAuszugBauen(q, true);
+        ok = velto::KlassenAuszugSchreiben(daten, a, klasse, nullptr)
+             && velto::KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler);
     }
 
     // The class's files with `dazu` as an archive on the stick; `ersetzt` replaces a file's data.
@@ -352,8 +355,12 @@ struct Klasse35 {
             return;
         velto::KlassenQuelle q;
         QString fehler;
-        if (!velto::KlassenQuelleLesen(g, 1, q, &fehler)
-            || !velto::KlassenAuszugSchreiben(daten, velto::KlassenAuszugBauen(q, true), lehrer, nullptr))
+        if (!velto::KlassenQuelleLesen(g, 1, q, &fehler))
+            return;
+        // Written and recorded as the export does it, so that the read-back knows its starting state.
+        const velto::KlassenAuszug a = velto::KlassenAuszugBauen(q, true);
+        if (!velto::KlassenAuszugSchreiben(daten, a, lehrer, nullptr)
+            || !velto::KlassenAuszugVermerken(g, a, QDateTime::currentDateTime(), &fehler))
             return;
         // The teacher: a grade and the upper remark, the pupil's first save writing his whole
         // report data (the places beyond the subject table "-", the sport exemption "0", the
