@@ -823,6 +823,7 @@ TEST_F(SicherungTest, TheBackupWayOutBoundsEachFileByItsKind)
         {"BEMPERS.DAT", {test::gepackterEintrag("BEMPERS.DAT", ueber(qint64(Zeigerliste::Grenze) * 80))}, false},
         {"PCLASS", {test::gepackterEintrag("PCLASS", ueber(PclassHoechstens))}, false},
         {"RUECKSPL.TXT", {test::gepackterEintrag("RUECKSPL.TXT", ueber(RueckspielHoechstGroesse))}, false},
+        {"AUSZUEGE.TXT", {test::gepackterEintrag("AUSZUEGE.TXT", ueber(AuszugVermerkHoechstGroesse))}, false},
         {"AUSZUG.SUM", {test::gepackterEintrag("AUSZUG.SUM", ueber(AuszugStandHoechstGroesse(schueler)))}, false},
         {"J_4a_01_Abel_1.rtf", {test::nullenEintrag("J_4a_01_Abel_1.rtf", quint64(BemerkungsdateiHoechstens()) + 1)}, false},
         {"DZSN.DAT|Bemerk.DAT|Trenn.DAT",

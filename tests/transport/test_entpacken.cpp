@@ -324,6 +324,7 @@ TEST(Datensatzdateien, NurDieFormenEinesDatensatzes)
         {"BEMPERS.DAT", true},
         {"PCLASS", true},
         {"RUECKSPL.TXT", true},
+        {"auszuege.txt", true},
         {"J_5a_3_Berg_1.RTF", true},
         {"z_7-a_12_Müller-Lüdenscheidt_2.rtf", true},
         {"J_5_a_1_von_Berg_1.RTF", true}, // "_" in class and name
