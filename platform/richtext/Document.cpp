@@ -35,13 +35,36 @@ namespace {
 // that goes back or lies beyond this range means the layout ran out of it, and gives 0.
 constexpr double QtPositionRange = 30'000'000;
 
+// Qt hides an empty paragraph right before a table (the one every table has in front of it)
+// and one right after it: it lays the one out where it stands and then puts the table in its
+// place, the other into the table's lower corner. Neither takes room of its own, so neither
+// marks where the text has come to.
+bool hiddenByTable(const QTextFrame::iterator& it, const QTextFrame* previous)
+{
+    const QTextBlock b = it.currentBlock();
+    if (!b.isValid() || b.length() != 1)
+        return false;
+    if (qobject_cast<const QTextTable*>(previous) && previous->lastPosition() == b.position() - 1)
+        return true;
+    QTextFrame::iterator next = it;
+    ++next;
+    const QTextBlockFormat bf = b.blockFormat();
+    return !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame())
+        && next.currentFrame()->firstPosition() == b.position() + 1
+        && !bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !bf.hasProperty(QTextFormat::BackgroundBrush);
+}
+
 int pagesLaidOut(QTextDocument* doc, double pageHeight)
 {
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     double top = 0;
     double bottom = 0;
+    const QTextFrame* previous = nullptr;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
         QTextFrame* frame = it.currentFrame();
+        const QTextFrame* before = std::exchange(previous, frame);
+        if (!frame && hiddenByTable(it, before))
+            continue;
         const QRectF r = frame ? layout->frameBoundingRect(frame) : layout->blockBoundingRect(it.currentBlock());
         double end = r.bottom();
         // Qt moves the lines of a paragraph that does not fit onto the next page inside the
@@ -538,6 +561,22 @@ QTextBlockFormat startingPage(QTextBlockFormat bf)
     return bf;
 }
 
+// Whether a paragraph of row r of a table has a page break before it.
+bool rowBreaks(const QTextTable* t, int r)
+{
+    const QTextDocument* doc = t->document();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(r, c);
+        if (!cell.isValid() || cell.row() != r || cell.column() != c)
+            continue;
+        for (QTextBlock x = doc->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+             x = x.next())
+            if (x.blockFormat().boolProperty(prop::PageBreakBefore))
+                return true;
+    }
+    return false;
+}
+
 // The paragraph before b ends at an ordinary paragraph break (not at a table).
 bool breakBefore(const QTextBlock& b)
 {
@@ -555,6 +594,16 @@ QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
     QTextBlockFormat bf = body.blockFormat();
     if (bf.boolProperty(prop::PageBreakBefore) && !QTextCursor(body).currentTable())
         bf = startingPage(bf);
+    // A table whose first row has a page break (where RTF read puts every page break of a
+    // table, a section's too) starts a page: the empty paragraph every table has in front of
+    // it, which Qt lays out in the table's place, starts it.
+    if (body.length() == 1 && body.document()->characterAt(body.position()).unicode() == FrameStart) {
+        const QTextTable* t = QTextCursor(body.next()).currentTable();
+        while (t && t->firstPosition() != body.position() + 1)
+            t = qobject_cast<const QTextTable*>(t->parentFrame());
+        if (t && rowBreaks(t, 0))
+            bf = startingPage(bf);
+    }
     const QTextBlock next = body.next();
     if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
         bf.setBottomMargin(0);
@@ -945,21 +994,6 @@ private:
         checked_.topRow = r;
         checked_.top = layout_->blockBoundingRect(doc_->findBlock(cell.firstPosition())).y();
         return checked_.top;
-    }
-
-    // Whether a paragraph of row r has a page break before it.
-    bool rowBreaks(QTextTable* t, int r) const
-    {
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c)
-                continue;
-            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
-                 x = x.next())
-                if (x.blockFormat().boolProperty(prop::PageBreakBefore))
-                    return true;
-        }
-        return false;
     }
 
     // The row of an outermost table that paragraph b begins, the first time the walk meets it:

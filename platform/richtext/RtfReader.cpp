@@ -1027,6 +1027,9 @@ void RtfParse::addDocumentWords(WordTable& t)
          }},
         {"sect",
          [](R& r, const W&) {
+             // A section break ends the table before it: the paragraph it ends (its mark)
+             // stands after the table, never in a row of it.
+             r.st_.para.intbl = false;
              r.endParagraph(false);
              r.pageBreakPending_ = true;
              r.pageBreakWritten_ = false;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 using namespace velto::richtext;
 
@@ -445,6 +446,59 @@ TEST(RichTextLengthBound, EachRefusalNamesItsCause)
         Document doc;
         a4(doc);
         expectRefusal(ladeRtf(doc, f.rtf), f.cause, f.was);
+    }
+}
+
+// What word processors write around tables: an empty paragraph with space before or after it
+// (Qt lays the empty paragraph right before a table out where it stands and puts the table in
+// its place), a continuous or a next-page section break, before a table, after it and between
+// two. Each document is laid out with its true pages, however many times it repeats, and a
+// section break ends a table rather than adding a row to it.
+TEST(RichTextPages, EmptyParagraphsAndSectionBreaksAroundTables)
+{
+    const QByteArray tabelle = "\\trowd\\cellx4000\\cellx8000\n\\pard\\plain\\intbl Deutsch\\cell gut\\cell\n\\row\n";
+    const QByteArray andere = "\\trowd\\cellx3000\\cellx5000\\cellx9000\n\\pard\\plain\\intbl A\\cell B\\cell C\\cell\n\\row\n";
+    struct Fall {
+        const char* was;
+        QByteArray zwischen; // between text and table, and between two tables
+        int neueSeiten;      // pages each of them starts
+    };
+    const Fall faelle[] = {
+        {"nichts", "", 0},
+        {"leerer Absatz mit Abstand davor", "\\pard\\plain\\sb120 \\par\n", 0},
+        {"leerer Absatz mit 2 mm davor", "\\pard\\plain\\sb113 \\par\n", 0},
+        {"leerer Absatz mit Abstand danach", "\\pard\\plain\\sa120 \\par\n", 0},
+        {"zwei leere Absätze mit Abstand", "\\pard\\plain\\sb120\\par\\pard\\plain\\sb120\\par\n", 0},
+        {"fortlaufender Abschnittswechsel", "\\sect\\sectd\\sbknone\n", 0},
+        {"fortlaufender Abschnittswechsel mit Abstand", "\\pard\\plain\\sb120\\sect\\sectd\\sbknone\n", 0},
+        {"Abschnittswechsel auf eine neue Seite", "\\sect\\sectd\n", 1},
+    };
+    std::map<int, int> ohne; // pages of the document with nothing around its tables
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const int mal : {1, 40}) {
+            QByteArray body = "\\pard\\plain Kopf\\par\n";
+            for (int i = 0; i < mal; ++i)
+                body += f.zwischen + tabelle + f.zwischen + andere + f.zwischen + "\\pard\\plain Text\\par\n";
+            Document doc;
+            a4(doc);
+            const Result r = ladeRtf(doc, test::arialRtf(body));
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_TRUE(doc.pruefeAusgabe().ok);
+            // The tables stay as the file gives them: rows one after another are one table, a
+            // section break between two ends the first.
+            EXPECT_EQ(doc.body().tableCount(), f.zwischen.isEmpty() ? mal : 2 * mal);
+            // Pages as the layout counts them, the last text on the last; as many in the PDF.
+            const int seiten = doc.SeitenZahl();
+            if (f.zwischen.isEmpty())
+                ohne[mal] = seiten;
+            if (f.neueSeiten > 0)
+                EXPECT_EQ(seiten, 1 + 3 * mal * f.neueSeiten);
+            else
+                EXPECT_GE(seiten, ohne[mal]);
+            EXPECT_EQ(doc.pageOfPosition(doc.body().text().lastIndexOf(QStringLiteral("Text"))), seiten);
+            EXPECT_EQ(test::pdfPageCount(pdfOf(doc)), seiten);
+        }
     }
 }
 
