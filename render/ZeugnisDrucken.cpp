@@ -65,17 +65,20 @@ bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
     if (!m_werte.contains(name))
         m_werte.insert(name, text);
-    const auto it = m_markenNachName.find(name);
-    if (it == m_markenNachName.end())
-        return true;
-    richtext::TextFlow& f = dok.dokument().body();
-    // A field that no longer holds its name went with the text around it (a remark cell).
-    while (!it->isEmpty()) {
-        const int id = it->takeFirst();
-        if (f.FeldText(id) == name && f.setFeldText(id, text)) {
-            m_gesetzt.insert(id);
-            break;
+    if (const auto it = m_markenNachName.find(name); it != m_markenNachName.end()) {
+        richtext::TextFlow& f = dok.dokument().body();
+        // A field that no longer holds its name went with the text around it (a remark cell).
+        while (!it->isEmpty()) {
+            const int id = it->takeFirst();
+            if (f.FeldText(id) == name && f.setFeldText(id, text)) {
+                m_gesetzt.insert(id);
+                break;
+            }
         }
+    }
+    if (const auto k = m_kopfMarken.find(name); k != m_kopfMarken.end() && !k->isEmpty()) {
+        const auto [art, id] = k->takeFirst();
+        dok.dokument().kopfFuss(art)->setFeldText(id, text);
     }
     return true;
 }
@@ -90,6 +93,19 @@ void ZeugnisKontext::MarkenMerken()
     for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
         m_marken.insert(s.id);
         m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
+    }
+    m_kopfMarken.clear();
+    m_kopfArten.clear();
+    const richtext::Document& d = dok.dokument();
+    for (const int art : {richtext::kopffuss::Kopf, richtext::kopffuss::KopfErsteSeite, richtext::kopffuss::Fuss,
+                          richtext::kopffuss::FussErsteSeite}) {
+        const richtext::TextFlow* kopf = (d.KopfFussArten() & art) ? d.kopfFuss(art) : nullptr;
+        if (!kopf)
+            continue;
+        for (const richtext::TextFlow::FieldSpan& s : kopf->fields()) {
+            m_kopfMarken[kopf->textRange(s.start, s.length)].append({art, s.id});
+            m_kopfArten.insert(art);
+        }
     }
 }
 
@@ -107,6 +123,11 @@ void ZeugnisKontext::UnbesetzteLeeren()
         m_geleert << name;
         f.setFeldText(id, QString());
     }
+    for (auto it = m_kopfMarken.begin(); it != m_kopfMarken.end(); ++it)
+        for (const auto& [art, id] : std::exchange(*it, {})) {
+            m_geleert << it.key();
+            dok.dokument().kopfFuss(art)->setFeldText(id, QString());
+        }
     // Remark places are the whole text of their cell.
     const QList<TextZelle> plaetze = bemerkPlaetze(f);
     for (const TextZelle& p : plaetze)
@@ -170,6 +191,7 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
     for (const TextZelle& p : bemerkPlaetze(f))
         if (p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
             ++fremdePlaetzeJeTabelle[p.ort.tabelle];
+    bool kopfWeg = false; // a page head went: the head of the pages after the first goes along
     for (int t = f.tableCount(); t >= 1; --t) {
         QTextTable* tabelle = f.table(t);
         if (!tabelle)
@@ -203,6 +225,7 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             for (int i = 0; i < 2 && b.isValid() && b.position() > 0 && f.tableAt(b.position()) == 0; ++i, b = b.previous())
                 if (b.blockFormat().boolProperty(richtext::prop::PageBreakBefore)) {
                     von = b.position();
+                    kopfWeg = true;
                     break;
                 }
         }
@@ -220,6 +243,14 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             else if (z.tabelle > t)
                 --z.tabelle;
         }
+    }
+    // The template's head of the pages after the first (a header with its marks) introduced
+    // the part that went.
+    if (kopfWeg) {
+        for (auto it = m_kopfMarken.begin(); it != m_kopfMarken.end(); ++it)
+            it->clear();
+        for (const int art : std::as_const(m_kopfArten))
+            dok.dokument().kopfFuss(art)->setText(QString());
     }
 }
 

@@ -137,6 +137,10 @@ private:
     // found once per card instead of searching every field for every mark. Field ids stay
     // the same while text goes in around them.
     QHash<QString, QList<int>> m_markenNachName;
+    // The template's fields in its headers and footers (the head of the pages after the
+    // first) by their text: the part (kopffuss) and the field, each taken out when it is filled.
+    QHash<QString, QList<QPair<int, int>>> m_kopfMarken;
+    QSet<int> m_kopfArten; // the parts that hold marks
     QHash<QString, QString> m_werte;
     QStringList m_geleert;
 };

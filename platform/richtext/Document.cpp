@@ -543,11 +543,11 @@ std::vector<quint64> Document::pagedKey() const
 namespace {
 
 // What the pages put into their own copy of the body to keep a table row together: on the
-// table's frame, that it starts a page (bool); on the first paragraph of a cell, the line
-// height it had (a QTextBlockFormat line height type and height, as a QPointF) before its
-// first line took the height of the row's tallest. Never in the body, never written.
+// table's frame, that it starts a page (bool); on the last paragraph of a cell of the row
+// before, the page break policy it had (int) before it took a page break after it. Never in
+// the body, never written.
 constexpr int KeptTable = QTextFormat::UserProperty + 40;
-constexpr int KeptLine = QTextFormat::UserProperty + 41;
+constexpr int KeptAfter = QTextFormat::UserProperty + 41;
 
 // A paragraph that starts a page after a page break: the new page starts with the
 // paragraph's own space before, without the space after of the paragraph before it.
@@ -749,12 +749,12 @@ private:
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
 // "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
 // paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
-// paragraph (or table) that follows them. A table row starts on one page, as word processors
-// lay it out: a row the first lines of whose cells would fall on two pages (Qt moves each
-// cell's lines apart) goes to the next page whole, and so does a row one of whose cells'
-// paragraphs has a page break before it; below its first lines a row breaks over pages with
-// its cells side by side. What already starts a page, or is taller than a page's text, breaks
-// where it falls.
+// paragraph (or table) that follows them. A table row stands whole on one page, as word
+// processors keep it: a row whose cells' lines would fall on two pages (Qt moves each cell's
+// lines apart, so that a subject's second line stood on the next page beside nothing) goes to
+// the next page whole, and so does a row one of whose cells' paragraphs has a page break before
+// it. What already starts a page, or is taller than a page's text, breaks where it falls:
+// between two lines, in every cell alike.
 //
 // The pages are walked from the top. Where the text is put in as the walk reaches its end
 // (PagedCopy), a page break put in lays out again only what lies between the paragraph moved
@@ -823,11 +823,10 @@ public:
             for (QTextBlock b = doc->findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next()) {
                 QTextBlockFormat bf = b.blockFormat();
-                if (!bf.hasProperty(KeptLine))
+                if (!bf.hasProperty(KeptAfter))
                     continue;
-                const QPointF vorher = bf.property(KeptLine).toPointF();
-                bf.setLineHeight(vorher.y(), int(vorher.x()));
-                bf.clearProperty(KeptLine);
+                bf.setPageBreakPolicy(QTextFormat::PageBreakFlags(bf.intProperty(KeptAfter)));
+                bf.clearProperty(KeptAfter);
                 QTextCursor(b).setBlockFormat(bf);
             }
         }
@@ -945,14 +944,16 @@ private:
     };
 
     // Where the lines of a table row lie: the pages of the first line of each cell (the
-    // earliest and the latest) and the page of its last line. breaks: a paragraph in it has a
-    // page break before it.
+    // earliest and the latest) and the page of its last line; the height of its tallest cell's
+    // lines, standing on one page. breaks: a paragraph in it has a page break before it.
     struct RowLines {
         int firstPage = std::numeric_limits<int>::max();
         int firstPageLatest = -1;
         int lastPage = -1;
+        double height = 0;
         bool breaks = false;
         bool any() const { return lastPage >= 0; }
+        bool onOnePage() const { return firstPage == lastPage; }
     };
     RowLines rowLines(QTextTable* t, int r) const
     {
@@ -962,22 +963,28 @@ private:
             if (!cell.isValid() || cell.row() != r || cell.column() != c)
                 continue;
             bool first = true;
+            double height = 0;
             for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
                  x = x.next()) {
-                out.breaks = out.breaks || x.blockFormat().boolProperty(prop::PageBreakBefore);
+                const QTextBlockFormat bf = x.blockFormat();
+                out.breaks = out.breaks || bf.boolProperty(prop::PageBreakBefore);
                 if (hidden(x))
                     continue;
-                // Where a paragraph lies costs a look at its cell: once for both its lines.
+                // Where a paragraph lies costs a look at its cell: once for all its lines.
                 const double y = layout_->blockBoundingRect(x).y();
                 const QTextLayout* l = x.layout();
                 if (first) {
                     const int p = page(y + l->lineAt(0).y());
                     out.firstPage = std::min(out.firstPage, p);
                     out.firstPageLatest = std::max(out.firstPageLatest, p);
-                    first = false;
+                } else {
+                    height += fromQtLength(bf.topMargin());
                 }
+                first = false;
+                height += linesHeight(x, l->lineCount()) + fromQtLength(bf.bottomMargin());
                 out.lastPage = std::max(out.lastPage, page(y + l->lineAt(l->lineCount() - 1).y()));
             }
+            out.height = std::max(out.height, height);
         }
         return out;
     }
@@ -997,10 +1004,9 @@ private:
     }
 
     // The row of an outermost table that paragraph b begins, the first time the walk meets it:
-    // the row to go to the next page, if the first lines of its cells fall on two pages (or a
-    // page break in it asks for a new page) and it does not start a page already. Below its
-    // first lines a row may break over pages, as word processors let it by default: the cells'
-    // texts go on on the next page side by side. The row before it was seen just before it.
+    // the row to go to the next page, if the lines of its cells fall on two pages (or a page
+    // break in it asks for a new page), it does not start a page already and a page holds it.
+    // The row before it was seen just before it.
     std::optional<Move> rowToMove(const QTextBlock& b)
     {
         // Within a table whose rows need no look (see below).
@@ -1059,8 +1065,8 @@ private:
             startsPage = before.any() && before.lastPage < lines.firstPage;
         }
         // A page break in a later row (not put at a table's head by RTF read: made in the
-        // editor) is not kept by a row's first lines.
-        if (startsPage || (!(lines.breaks && r == 0) && lines.firstPage == lines.firstPageLatest))
+        // editor) is not kept. A row taller than a page's text breaks where it falls.
+        if (startsPage || (!(lines.breaks && r == 0) && lines.onOnePage()) || lines.height > textHeight_)
             return {};
         // A row moved before and still not starting a page is left where it falls.
         if (++tries_[{t, r}] > 3)
@@ -1077,11 +1083,10 @@ private:
     }
 
     // Puts row move.row on the next page. The first row of a table: the table starts a page.
-    // A later one: the first line of each of its cells takes the height of the tallest (the
-    // smaller text standing at its foot), so that none fits where the tallest does not, and Qt
-    // takes the whole row to the next page, as it does a row none of whose cells begins on the
-    // page. A page break in such a row is not kept: RTF read puts a row with one at the head of
-    // a table of its own.
+    // A later one: the row before it ends its page, each cell that ends in it with a page
+    // break after its last paragraph, so that Qt lays the next row out from the next page's
+    // top, its cells side by side. The text of no cell moves within it. A page break in such a
+    // row is not kept: RTF read puts a row with one at the head of a table of its own.
     void breakBeforeRow(const Move& move)
     {
         QTextTable* t = move.table;
@@ -1092,30 +1097,22 @@ private:
             t->setFormat(tf);
             return;
         }
-        std::vector<QTextBlock> erste;
-        double hoehe = 0;
+        const int before = move.row - 1;
         for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(move.row, c);
-            if (!cell.isValid() || cell.row() != move.row || cell.column() != c)
+            const QTextTableCell cell = t->cellAt(before, c);
+            // A cell reaching down from a row above counts where it ends; one reaching into
+            // the row moved goes over with it.
+            if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() - 1 != before)
                 continue;
-            QTextBlock x = doc_->findBlock(cell.firstPosition());
-            while (x.isValid() && x.position() <= cell.lastPosition() && hidden(x))
-                x = x.next();
-            if (!x.isValid() || x.position() > cell.lastPosition())
+            QTextBlock x = doc_->findBlock(cell.lastPosition());
+            while (x.isValid() && x.position() >= cell.firstPosition() && hidden(x))
+                x = x.previous();
+            if (!x.isValid() || x.position() < cell.firstPosition())
                 continue;
-            erste.push_back(x);
-            hoehe = std::max(hoehe, x.layout()->lineAt(0).height());
-        }
-        for (const QTextBlock& x : erste) {
             QTextBlockFormat bf = x.blockFormat();
-            const int art = bf.lineHeightType();
-            // A line height of the paragraph's own is left as it is.
-            if (art != QTextBlockFormat::SingleHeight && !(art == QTextBlockFormat::ProportionalHeight && bf.lineHeight() == 100))
-                continue;
-            if (!bf.hasProperty(KeptLine))
-                bf.setProperty(KeptLine, QPointF(art, bf.lineHeight()));
-            // Qt reads the height in pixels at 96 dpi.
-            bf.setLineHeight(toQtLength(std::max(hoehe, x.layout()->lineAt(0).height())), QTextBlockFormat::MinimumHeight);
+            if (!bf.hasProperty(KeptAfter))
+                bf.setProperty(KeptAfter, int(bf.pageBreakPolicy()));
+            bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
             QTextCursor(x).setBlockFormat(bf);
         }
     }

@@ -87,6 +87,7 @@ struct Ergebnis {
     render::VorlagenWahlErgebnis wahl;
     QList<QPair<QString, QString>> paare;
     QString text; // the filled card's text
+    QString kopf; // the text of the header of the pages after the first
     int seiten = 0;
     QStringList nichtErstellt;
 };
@@ -106,6 +107,9 @@ inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false)
     s.ausgabe = [&](render::ZeugnisKontext& k, qint16&) {
         e.paare = kartenPaare(k.dok.dokument().body());
         e.text = k.dok.dokument().body().text();
+        const richtext::Document& d = k.dok.dokument();
+        if (const richtext::TextFlow* kopf = d.KopfFussArten() & richtext::kopffuss::Kopf ? d.kopfFuss(richtext::kopffuss::Kopf) : nullptr)
+            e.kopf = kopf->text();
         e.seiten = k.dok.dokument().SeitenZahl();
         return true;
     };

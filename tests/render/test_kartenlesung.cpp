@@ -20,14 +20,15 @@ const auto* gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
 // empty spacer cell; below it the remark paragraph, whose "«Name»" are marks too.
 class KleineKarte : public render::SpeicherDokument {
 public:
-    KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung)
+    // `breite`: the table's width in twips.
+    KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung, int breite = 9000)
     {
         richtext::TextFlow& f = dokument().body();
         f.setText(u("Leistungen\n") + bemerkung);
         qsizetype spalten = 1;
         for (const QStringList& z : zeilen)
             spalten = std::max(spalten, z.size());
-        f.insertTable(int(u("Leistungen\n").size()), int(zeilen.size()), int(spalten), 9000);
+        f.insertTable(int(u("Leistungen\n").size()), int(zeilen.size()), int(spalten), breite);
         const int t = f.tableAt(int(u("Leistungen\n").size()) + 1);
         for (int r = 0; r < zeilen.size(); ++r)
             for (int c = 0; c < zeilen.at(r).size(); ++c) {
@@ -252,6 +253,67 @@ TEST_F(Kartenlesung, FachUndNoteAufEinerZeileDesGedrucktenZeugnisses)
             EXPECT_EQ(aus, QStringList());
         else
             EXPECT_EQ(aus, QStringList{f.abgelehnt});
+    }
+}
+
+// A row whose subject takes two or three lines (a long name in a narrow cell) falling at a
+// page's end goes to the next page whole, so that the subject and its grade stand there on one
+// line and the sound card is made; a row taller than a page (here by a third cell's long text)
+// breaks between two lines of every cell, its subject and grade on its first page, one line.
+TEST_F(Kartenlesung, ZeileAmSeitenendeBleibtGanz)
+{
+    const QString lang = u("Physik/Chemie/Biologie"); // the fixture's name of PCB
+    const QMap<QString, QString> marken = mit(richtig(), {{u("Fach3"), lang}});
+    const QStringList codes{u("D"), u("M"), u("PCB")};
+    const struct {
+        const char* was;
+        int breite;    // of the table: the subject's cell a quarter of it
+        int zeilen;    // the subject's lines
+        bool hoch;     // a third cell in the subject's row, taller than a page
+    } faelle[] = {
+        {"zweizeiliges Fach", 9000, 2, false},
+        {"dreizeiliges Fach", 7000, 3, false},
+        {"Zeile höher als eine Seite", 9000, 1, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QList<QStringList> rows = zeilen(3);
+        // The tall row is the first one, its subject "Deutsch" on one line.
+        const QString fachName = f.hoch ? u("Deutsch") : lang;
+        const QString noteName = f.hoch ? u("gut") : u("sehr gut");
+        if (f.hoch)
+            rows[0] << u("Text\n").repeated(100);
+        // Where the subject stands on a long page, filled as the card is.
+        int hoehe = 0;
+        {
+            KleineKarte gefuellt(rows, QString(), f.breite);
+            gefuellt.setzen(marken);
+            const richtext::TextFlow& t = gefuellt.dokument().body();
+            const int fach = t.text().indexOf(fachName);
+            ASSERT_GE(fach, 0);
+            const int zeile = t.lineOfPosition(fach);
+            EXPECT_EQ(t.lineOfPosition(fach + int(fachName.size()) - 1) - zeile + 1, f.zeilen);
+            // The page ends below the subject's first line, a line and a half into its row; the
+            // tall row on A4.
+            hoehe = f.hoch ? 16837 : gefuellt.dokument().pagePointOf(fach).y + qRound(t.lines()[size_t(zeile)].height * 1.5);
+        }
+        KleineKarte karte(rows, QString(), f.breite);
+        richtext::Document& d = karte.dokument();
+        d.setPapierHoehe(hoehe);
+        const QStringList aus = pruefen(karte, marken, "J", "231", "", false, nullptr, codes);
+        EXPECT_EQ(aus, QStringList());
+        const richtext::TextFlow& t = d.body();
+        const int fach = t.text().indexOf(fachName);
+        const int note = t.text().indexOf(noteName, fach);
+        ASSERT_GE(fach, 0);
+        ASSERT_GE(note, 0);
+        const richtext::Document::PageSpan s = d.pageSpanOf(fach, fach + int(fachName.size()) - 1);
+        const richtext::Document::PageSpan n = d.pageSpanOf(note, note);
+        EXPECT_EQ(s.firstPage, f.hoch ? 1 : 2);
+        EXPECT_EQ(s.lastPage, s.firstPage);
+        EXPECT_EQ(n.firstPage, s.firstPage);
+        EXPECT_EQ(n.top, s.top);
+        EXPECT_GT(d.SeitenZahl(), 1);
     }
 }
 
