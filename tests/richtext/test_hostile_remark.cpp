@@ -67,7 +67,17 @@ enum class Ausgang {
     Genommen,  // loaded, and the card made
     ZuLang,    // refused as too long
     Aufwendig, // refused as too costly
+    Bild,      // refused for a picture it cannot show, naming it
 };
+
+// A PNG of 31 MB as a picture of RTF: its bytes are never decoded (they are beyond the bound of
+// one picture, 16 MB), so the header alone makes it one.
+QByteArray bild31MB()
+{
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    png.append(31 * 1000 * 1000 - png.size(), '\x7f');
+    return "{\\pict\\pngblip\\picwgoal2835\\pichgoal2835 " + png.toHex() + "}";
+}
 
 struct Form {
     const char* was;
@@ -83,7 +93,8 @@ struct Form {
 // them, costs too much to write, and lines of a larger font that make one of more pages than
 // the bound, which the remark alone, on a page of its own, is not; 250 pages of paragraphs
 // kept together (in the card's remark cell, which keeps nothing, some 150 pages again); a
-// photo of 12 megapixels.
+// photo of 12 megapixels; a picture of 31 MB, beyond the bound of one, which is never left out
+// unsaid.
 const std::vector<Form>& formen()
 {
     static const std::vector<Form> alle = {
@@ -106,6 +117,7 @@ const std::vector<Form>& formen()
          Ausgang::Genommen, Ausgang::Genommen},
         {"a 12-megapixel photo 5 cm wide", [] { return rtf(Satz + velto::test::FotoRtf(2835)); }, Ausgang::Genommen,
          Ausgang::Genommen},
+        {"a picture of 31 MB", [] { return rtf(Satz + bild31MB() + Satz); }, Ausgang::Bild, Ausgang::Bild},
     };
     return alle;
 }
@@ -121,6 +133,9 @@ const Form& dieseForm()
     return formen().at(size_t(ok ? index : 0));
 }
 
+const QString Bildgrund = u("Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, PNG): es ist "
+                             "größer als die 16 MB, die ein Bild haben darf.");
+
 void ausgangPruefen(const richtext::Result& r, Ausgang soll)
 {
     switch (soll) {
@@ -132,6 +147,9 @@ void ausgangPruefen(const richtext::Result& r, Ausgang soll)
         break;
     case Ausgang::Aufwendig:
         EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu aufwendig gestaltet"))) << r.error.toStdString();
+        break;
+    case Ausgang::Bild:
+        EXPECT_EQ(r.error, Bildgrund) << r.error.toStdString();
         break;
     }
 }
@@ -275,7 +293,9 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
         EXPECT_TRUE(berger.isEmpty()) << liste.toStdString();
     } else {
         EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
-        const QString grund = f.karte == Ausgang::ZuLang ? u("Der Text ist zu lang") : u("Der Text ist zu aufwendig gestaltet");
+        const QString grund = f.karte == Ausgang::ZuLang      ? u("Der Text ist zu lang")
+                              : f.karte == Ausgang::Aufwendig ? u("Der Text ist zu aufwendig gestaltet")
+                                                              : Bildgrund;
         EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
         EXPECT_TRUE(berger.contains(QRegularExpression(
             QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde in den Ordner "
