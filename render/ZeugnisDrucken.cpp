@@ -2,6 +2,7 @@
 #include "platform/journal/Ausgabe.h"
 
 #include "editor/EditorZustand.h"
+#include "editor/Silbentrennung.h"
 #include "platform/dialogs/Dialogs.h"
 #include "records/Dateinamen.h"
 #include "records/DateiOeffnen.h"
@@ -10,6 +11,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "platform/richtext/Formats.h"
+#include "platform/richtext/PlainText.h"
 #include "render/Fachzeilen.h"
 #include "render/Vorlagen.h"
 #include "render/ZeugnisBemerkungen.h"
@@ -18,6 +20,7 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
+#include "reporttext/Zeilen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -550,6 +553,64 @@ void SeitenumbruchAnpassen(richtext::Document& d)
     }
 }
 
+namespace {
+
+// Where a word may break, as the 1-based position of the first character behind each break:
+// as the data set's hyphenation dictionary divides it ("be-frie-di-gend"), else by the
+// syllable rules.
+QList<int> silbenGrenzen(VlGlobal& g, const QString& wort)
+{
+    if (const std::optional<QString> muster = TrennMusterLesen(g, wort);
+        muster && QString(*muster).remove(QLatin1Char('-')).compare(wort, Qt::CaseInsensitive) == 0) {
+        QList<int> grenzen;
+        int buchstaben = 0;
+        for (const QChar c : *muster) {
+            if (c == u'-') {
+                if (buchstaben > 0 && buchstaben < wort.size())
+                    grenzen << buchstaben + 1;
+            } else {
+                ++buchstaben;
+            }
+        }
+        return grenzen;
+    }
+    return Silbengrenzen(wort);
+}
+
+} // namespace
+
+void NotenwoerterTrennen(ZeugnisKontext& k)
+{
+    richtext::Document& d = k.dok.dokument();
+    richtext::TextFlow& f = d.body();
+    for (const Notenplatz& p : std::as_const(k.Notenplaetze)) {
+        const int anfang = f.FeldAnfang(p.feld) - 1;
+        const int ende = f.FeldEnde(p.feld) - 1;
+        if (anfang < 0 || ende < anfang)
+            continue;
+        const QString note = f.FeldText(p.feld);
+        bool imWort = false;
+        for (const int z : d.wrapsWithin(anfang, ende)) {
+            const QChar davor = note.at(z - 1 - anfang);
+            imWort = imWort || !(davor.isSpace() || davor == u'-' || davor == QChar(richtext::OptionalHyphenPlain));
+        }
+        if (!imWort)
+            continue;
+        QString getrennt;
+        for (const QString& wort : note.split(QLatin1Char(' '))) {
+            if (!getrennt.isEmpty())
+                getrennt += QLatin1Char(' ');
+            int von = 0;
+            for (const int grenze : silbenGrenzen(k.g, wort)) {
+                getrennt += wort.mid(von, grenze - 1 - von) + QChar(richtext::OptionalHyphenPlain);
+                von = grenze - 1;
+            }
+            getrennt += wort.mid(von);
+        }
+        f.setFeldText(p.feld, getrennt);
+    }
+}
+
 // ---------------------------------------------------------------- the run
 
 void HinweiseZeigen(const QStringList& hinweise)
@@ -803,6 +864,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         k.ListenTrennerBereinigen();
     }
     SeitenumbruchAnpassen(dok.dokument());
+    NotenwoerterTrennen(k);
     // The last word on the card is its own text: whatever way a grade got lost while filling,
     // a card that does not show each graded subject with its grade is not handed on.
     if (const QStringList fehlt = KartenInhaltAbweichungen(k, vorlage); !fehlt.isEmpty())

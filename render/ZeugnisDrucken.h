@@ -210,6 +210,11 @@ void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v);
 // follows on the page the text reached, so that no page holds only the rest of a remark.
 // Call once the card is filled.
 void SeitenumbruchAnpassen(richtext::Document& d);
+// A grade word its cell is too narrow for breaks at a syllable with a hyphen, as a person
+// would break it, not within a syllable: where the pages break a grade place's word within
+// it, optional hyphens go into its words at the breaks the syllable rules allow. What still
+// breaks within a syllable the last check refuses.
+void NotenwoerterTrennen(ZeugnisKontext& k);
 // Sets "DUP" & n from the sub-point section that the block names (key "unterpunkteBlock").
 void UnterpunkteEinfuegen(ZeugnisKontext& k, const F_Einst_Block& block);
 

@@ -1427,6 +1427,22 @@ Document::PageSpan Document::pageSpanOf(int first, int last) const
     return {von, roundTwips(oben - double(von - 1) * paperHeight_), bis, roundTwips(unten - double(bis - 1) * paperHeight_)};
 }
 
+std::vector<int> Document::wrapsWithin(int first, int last) const
+{
+    const Paged& pg = paged();
+    const QTextDocument* doc = pg.doc.get();
+    std::vector<int> out;
+    for (QTextBlock b = doc->findBlock(std::max(0, first)); b.isValid() && b.position() <= last; b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        for (int i = 1; i < tl->lineCount(); ++i) {
+            const int at = b.position() + tl->lineAt(i).textStart();
+            if (at > first && at <= last)
+                out.push_back(at);
+        }
+    }
+    return out;
+}
+
 int Document::pageOfPosition(int position) const
 {
     return pagePointOf(position).page;

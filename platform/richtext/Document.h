@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -199,6 +200,10 @@ public:
         int bottom = 0;
     };
     PageSpan pageSpanOf(int first, int last) const;
+    // Where the pages wrap the lines of a range of body positions: each position of
+    // (first, last] at which a line begins within its paragraph, ascending (a paragraph's own
+    // start is no wrap).
+    std::vector<int> wrapsWithin(int first, int last) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;

@@ -6,8 +6,12 @@
 // sentence never stands for one, whatever digit or grade word it holds.
 #include "RenderFixture.h"
 
+#include "platform/richtext/PlainText.h"
+#include "platform/richtext/Units.h"
 #include "render/Kartenpruefung.h"
 #include "render/Vorlagen.h"
+
+#include <QTextTable>
 
 using namespace velto;
 using namespace velto::testing;
@@ -99,6 +103,8 @@ protected:
     {
         RenderFixture::SetUp();
         b.klasse(u("7a"), 7)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        // The data set's hyphenation dictionary divides a grade word as a person would.
+        b.trennwort(u("befriedigend"), u("be-frie-di-gend"));
         SchuelerSatz* s = b.schueler(u("7a"), u("Ott"), u("Jörg"), u("M"));
         s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QChar(u'J'), u("000")));
         ASSERT_NO_FATAL_FAILURE(laden());
@@ -108,9 +114,10 @@ protected:
     // The check of the card for a pupil whose subject table is `codes` (D, M, E; with `gy` a
     // Gymnasium's table of 30 slots, slot 25 "X25"), grades `noten` by slot, the elective lesson
     // Chor with the grade `chor` (none: no elective), on a card of kind `art`.
+    // `trennen`: the grade words are broken at syllables first, as the renderer does.
     QStringList pruefen(KleineKarte& karte, const QMap<QString, QString>& marken, const char* art, const char* noten,
                         const char* chor, bool gy = false, const render::Vorlage* v = nullptr,
-                        const QStringList& codes = {u("D"), u("M"), u("E")})
+                        const QStringList& codes = {u("D"), u("M"), u("E")}, bool trennen = true)
     {
         render::ZeugnisKontext k(g, karte);
         QStringList fehler;
@@ -130,6 +137,8 @@ protected:
             for (int i = 4; i <= 30; ++i)
                 k.FspFaecher << (i == 25 ? u("X25") : u("   "));
         k.FspAnzahl = int(k.FspFaecher.size());
+        if (trennen)
+            render::NotenwoerterTrennen(k);
         return render::KartenInhaltAbweichungen(k, v);
     }
 };
@@ -314,6 +323,62 @@ TEST_F(Kartenlesung, ZeileAmSeitenendeBleibtGanz)
         EXPECT_EQ(n.firstPage, s.firstPage);
         EXPECT_EQ(n.top, s.top);
         EXPECT_GT(d.SeitenZahl(), 1);
+    }
+}
+
+// A grade word in a cell too narrow for it (a school's own grade column): the renderer breaks
+// it at a syllable, with a hyphen, and the card is made; where a syllable is wider than the
+// cell, the word would break within it, and the card is refused naming subject and grade. A
+// grade broken within a word without that step is refused the same.
+TEST_F(Kartenlesung, NotenwortInSchmalerZelle)
+{
+    const struct {
+        const char* was;
+        int notenSpalte; // twips, padding included
+        bool trennen;    // the renderer's step first
+        QString zeilen;  // the grade's printed lines, "|" between them
+        bool gemacht;
+    } faelle[] = {
+        {"breit genug", 2400, true, u("befriedigend"), true},
+        {"an einer Silbe", 1150, true, u("befriedi|gend"), true},
+        {"eine Silbe je Zeile", 800, true, u("be|frie|di|gend"), true},
+        {"schmaler als eine Silbe", 330, true, QString(), false},
+        {"mitten im Wort, ohne Trennung", 1150, false, QString(), false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // Subject, grade; a second pair; the German grade "befriedigend" in the narrow column.
+        KleineKarte karte({{m(u("Fach1")), m(u("Note1")), m(u("Fach2")), m(u("Note2"))}, {m(u("Fach3")), m(u("Note3"))}},
+                          QString(), 4 * 2400);
+        richtext::TextFlow& t = karte.dokument().body();
+        QTextTable* tabelle = t.table(1);
+        QTextTableFormat tf = tabelle->format();
+        tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.notenSpalte))});
+        tabelle->setFormat(tf);
+        const QMap<QString, QString> marken = mit(richtig(), {{u("Note2"), u("befriedigend")}, {u("Note1"), u("gut")}});
+        const QStringList aus = pruefen(karte, marken, "J", "231", "", false, nullptr, {u("D"), u("M"), u("E")}, f.trennen);
+        if (f.gemacht) {
+            EXPECT_EQ(aus, QStringList());
+            // The lines as printed: broken at the hyphens put in, each with a hyphen at its end.
+            const richtext::TextFlow::FieldSpan note2 = t.fields().at(3); // Fach1, Note1, Fach2, Note2
+            const int an = note2.start;
+            const int ende = note2.start + note2.length - 1;
+            QString zeilen = t.textRange(an, ende - an + 1);
+            const std::vector<int> umbrueche = karte.dokument().wrapsWithin(an, ende);
+            for (auto it = umbrueche.rbegin(); it != umbrueche.rend(); ++it)
+                zeilen.insert(*it - an, QLatin1Char('|'));
+            zeilen.remove(QChar(richtext::OptionalHyphenPlain));
+            EXPECT_EQ(zeilen, f.zeilen);
+        } else {
+            ASSERT_EQ(aus.size(), 1) << aus.join(u(" | ")).toStdString();
+            EXPECT_TRUE(aus.first().startsWith(u("die Note „befriedigend“ neben „Mathematik“ steht auf dem gedruckten Zeugnis "
+                                                 "mitten im Wort geteilt („")))
+                << aus.first().toStdString();
+            EXPECT_TRUE(aus.first().endsWith(u("“): ihre Zelle ist zu schmal"))) << aus.first().toStdString();
+        }
     }
 }
 
