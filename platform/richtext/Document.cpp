@@ -234,6 +234,15 @@ struct Document::Paged {
     // The paragraph frames of the pages by page, found when the pages are first drawn: each
     // page draws its own, not the whole document's.
     mutable std::optional<std::vector<FramePiece>> frames;
+    // Where the text of a table row's cells begins on the pages (their paragraphs' places are
+    // relative to it), found once per row: Qt finds a cell's place anew for every paragraph
+    // asked, its borders weighed against its neighbours' each time. A cell of another top
+    // padding, top border or vertical alignment than the one it was found for finds its own.
+    struct RowOrigin {
+        double y = 0;
+        QVariant padding, border, alignment;
+    };
+    mutable QHash<QPair<const QTextTable*, int>, RowOrigin> rowOrigins;
 
     void countPages(QTextDocument* laidOut, double pageHeight)
     {
@@ -1234,6 +1243,7 @@ bool Document::updatePaged(Paged& pg) const
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
     pg.frames.reset();
+    pg.rowOrigins.clear();
 
     const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
@@ -1393,6 +1403,27 @@ Document::PagePoint Document::pagePointOf(int position) const
     return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
 }
 
+double Document::blockTop(const Paged& pg, const QTextBlock& b)
+{
+    QAbstractTextDocumentLayout* layout = pg.doc->documentLayout();
+    auto* t = qobject_cast<QTextTable*>(pg.doc->frameAt(b.position()));
+    if (!t)
+        return layout->blockBoundingRect(b).y();
+    const QTextTableCell cell = t->cellAt(b.position());
+    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    Paged::RowOrigin here{0, cf.property(QTextFormat::TableCellTopPadding), cf.property(QTextFormat::TableCellTopBorder),
+                          cf.property(QTextFormat::TextVerticalAlignment)};
+    const auto key = qMakePair(static_cast<const QTextTable*>(t), cell.row());
+    const auto it = pg.rowOrigins.constFind(key);
+    if (it != pg.rowOrigins.cend() && it->padding == here.padding && it->border == here.border
+        && it->alignment == here.alignment)
+        return it->y + b.layout()->position().y();
+    const double y = layout->blockBoundingRect(b).y();
+    here.y = y - b.layout()->position().y();
+    pg.rowOrigins.insert(key, here);
+    return y;
+}
+
 Document::PageSpan Document::pageSpanOf(int first, int last) const
 {
     const Paged& pg = paged();
@@ -1409,7 +1440,7 @@ Document::PageSpan Document::pageSpanOf(int first, int last) const
             return 0.0;
         if (b != block) {
             block = b;
-            rect = doc->documentLayout()->blockBoundingRect(b);
+            rect = QRectF(0, blockTop(pg, b), 0, 0);
         }
         const QTextLayout* tl = b.layout();
         const QTextLine line = tl->lineForTextPosition(position - b.position());

@@ -270,6 +270,8 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     };
     const Paged& paged() const;
+    // The top of a paragraph of the pages, from the top of the document.
+    static double blockTop(const Paged& pg, const QTextBlock& b);
     // Carries the body's changes since the pages were laid out over into them; false when
     // they have to be laid out anew.
     bool updatePaged(Paged& pg) const;

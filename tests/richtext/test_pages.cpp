@@ -502,6 +502,29 @@ TEST(RichTextPages, EmptyParagraphsAndSectionBreaksAroundTables)
     }
 }
 
+// Where each cell's text stands, as the pages give it for a range (found once per row) and for
+// a point (found for each paragraph): the same, in rows whose cells differ in top padding, top
+// border and vertical alignment, in a cell of several paragraphs, and over a page's end.
+TEST(RichTextPages, CellPlacesForARangeAsForAPoint)
+{
+    QByteArray rows;
+    for (int r = 0; r < 30; ++r)
+        rows += "\\trowd\\clpadft3\\clpadt300\\cellx3000\\clbrdrt\\brdrs\\brdrw60\\cellx6000\\clvertalc\\cellx9000"
+                "\\pard\\intbl Fach\\cell Note\\par zweiter\\cell Mitte\\cell\\row\n";
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(ladeRtf(doc, test::arialRtf("\\pard Kopf\\par " + rows + "\\pard Ende\\par")).ok);
+    ASSERT_GT(doc.SeitenZahl(), 1);
+    const QString text = doc.body().text();
+    for (const QString& wort : {QStringLiteral("Fach"), QStringLiteral("Note"), QStringLiteral("zweiter"), QStringLiteral("Mitte")})
+        for (int at = int(text.indexOf(wort)); at >= 0; at = int(text.indexOf(wort, at + 1))) {
+            const Document::PageSpan span = doc.pageSpanOf(at, at);
+            const Document::PagePoint point = doc.pagePointOf(at);
+            EXPECT_EQ(span.firstPage, point.page) << wort.toStdString() << " " << at;
+            EXPECT_EQ(span.top, point.y) << wort.toStdString() << " " << at;
+        }
+}
+
 // Forced line breaks (\line) make lines of their own however short: the estimate before any
 // layout counts them, and errs low.
 TEST(RichTextLengthBound, ForcedLineBreaksCountAsLinesBeforeLayout)
