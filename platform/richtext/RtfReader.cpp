@@ -1371,8 +1371,10 @@ void RtfParse::cellEndWord(const ControlWord& w)
     cell.right = int(std::clamp<long long>(w.param, -MaxTableCoordinate, MaxTableCoordinate));
     cell.borderTarget = -1;
     if (cell.hCont && !b.rowDef.cells.empty()) {
-        // An old-style merged cell widens the cell before it.
+        // An old-style merged cell widens the cell before it, and its text (a \cell of its
+        // own in the row) goes there too.
         b.rowDef.cells.back().right = cell.right;
+        ++b.rowDef.cells.back().merged;
     } else {
         b.rowDef.cells.push_back(cell);
     }

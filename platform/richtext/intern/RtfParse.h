@@ -120,6 +120,7 @@ struct Border {
 struct CellDef {
     int right = 0;
     bool vFirst = false, vCont = false, hFirst = false, hCont = false;
+    int merged = 0; // cells merged into this one by \clmrg after it: their text goes into it
     Border borders[4]; // top, left, bottom, right
     int shading = 0;
     int valign = 0; // 0 top, 1 centre, 2 bottom
