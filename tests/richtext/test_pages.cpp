@@ -501,6 +501,28 @@ TEST(RichTextPages, EmptyParagraphsAndSectionBreaksAroundTables)
     }
 }
 
+// A document that ends in a table row, at the default font size and at others, with a text
+// before the table or none, with a paragraph after it or none: laid out on one page (the
+// paragraph Qt puts after the last table takes the size the file ended with, and never reads
+// as the layout going back).
+TEST(RichTextPages, DocumentsEndingInATable)
+{
+    const QByteArray zeile = "\\trowd\\cellx2000\\pard\\intbl Lied\\cell\\row";
+    for (const QByteArray& groesse : {QByteArray(), QByteArray("\\fs20"), QByteArray("\\fs12"), QByteArray("\\fs48")})
+        for (const QByteArray& davor : {QByteArray(), QByteArray("Er.\\par")})
+            for (const QByteArray& danach : {QByteArray(), QByteArray("\\pard\\par")}) {
+                const QByteArray rtf = "{\\rtf1\\ansi" + groesse + " " + davor + zeile + danach + "}";
+                SCOPED_TRACE(rtf.toStdString());
+                Document doc;
+                a4(doc);
+                const Result r = ladeRtf(doc, rtf);
+                ASSERT_TRUE(r.ok) << r.error.toStdString();
+                EXPECT_EQ(doc.SeitenZahl(), 1);
+                EXPECT_TRUE(doc.pruefeAusgabe().ok);
+                EXPECT_EQ(test::pdfPageCount(pdfOf(doc)), 1);
+            }
+}
+
 // Where each cell's text stands, as the pages give it for a range (found once per row) and for
 // a point (found for each paragraph): the same, in rows whose cells differ in top padding, top
 // border and vertical alignment, in a cell of several paragraphs, and over a page's end.
