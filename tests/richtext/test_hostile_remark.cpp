@@ -88,6 +88,7 @@ void ausgangPruefen(const richtext::Result& r, Ausgang soll)
         break;
     case Ausgang::Bild:
         EXPECT_EQ(r.error, Bildgrund) << r.error.toStdString();
+        break;
     case Ausgang::Platz:
         ADD_FAILURE() << "a place on a card is no outcome of loading";
         break;
