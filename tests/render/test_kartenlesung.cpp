@@ -6,6 +6,7 @@
 // sentence never stands for one, whatever digit or grade word it holds.
 #include "RenderFixture.h"
 
+#include "platform/richtext/DocumentFiles.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/Units.h"
 #include "render/Kartenpruefung.h"
@@ -311,6 +312,10 @@ TEST_F(Kartenlesung, ZeileAmSeitenendeBleibtGanz)
         d.setPapierHoehe(hoehe);
         const QStringList aus = pruefen(karte, marken, "J", "231", "", false, nullptr, codes);
         EXPECT_EQ(aus, QStringList());
+        // VELTO_BILDER=<folder> keeps the card there, to look at.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty())
+            richtext::speicherePdf(d, bilder + u("/seitenende_") + QString::number(f.zeilen) + (f.hoch ? u("_hoch") : QString())
+                                          + u(".pdf"));
         const richtext::TextFlow& t = d.body();
         const int fach = t.text().indexOf(fachName);
         const int note = t.text().indexOf(noteName, fach);

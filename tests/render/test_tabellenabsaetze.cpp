@@ -8,8 +8,6 @@
 
 #include <QDirIterator>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace velto;
 using namespace velto::testing::festezeilen;
 
@@ -116,7 +114,8 @@ std::vector<Karte> karten()
 
 // The card of the case's pupil with the templates of `programm` and the remark files each of
 // `bemerkungen` (none: no remark files).
-Ergebnis karte(Fall& fall, const QString& programm, const std::function<QByteArray(int)>& bemerkungen)
+Ergebnis karte(Fall& fall, const QString& programm, const std::function<QByteArray(int)>& bemerkungen,
+              const QString& pdfName = QString())
 {
     VlGlobal& g = fall.g;
     g.ZeugnisTeile[8] = u("J");
@@ -134,7 +133,7 @@ Ergebnis karte(Fall& fall, const QString& programm, const std::function<QByteArr
     }
     const QString vorher = g.PrgPfad;
     g.PrgPfad = MitSchraegstrich(programm);
-    Ergebnis r = rendern(g, 1, true);
+    Ergebnis r = rendern(g, 1, true, pdfName);
     g.PrgPfad = vorher;
     return r;
 }
@@ -188,7 +187,9 @@ TEST(Tabellenabsaetze, InDerBemerkung)
         EXPECT_TRUE(soll.text.contains(u("Rechts1"))) << soll.text.toStdString();
         for (const Umgebung& um : umgebungen) {
             SCOPED_TRACE(um.was);
-            const Ergebnis ist = karte(fall, programm, [&](int feld) { return bemerkung(feld, um); });
+            // VELTO_BILDER=<folder> keeps each card there, to look at.
+            const QString pdf = k.name.section(QLatin1Char('.'), 0, 0) + u("_") + QString::number(&um - umgebungen) + u(".pdf");
+            const Ergebnis ist = karte(fall, programm, [&](int feld) { return bemerkung(feld, um); }, pdf);
             ASSERT_EQ(int(ist.status), int(render::ZeugnisStatus::Gefuellt)) << ist.nichtErstellt.join(u(" | ")).toStdString();
             EXPECT_EQ(einfach(ist.text), einfach(soll.text));
             EXPECT_EQ(paare(ist), paare(soll));

@@ -366,6 +366,11 @@ TEST_F(Zeugnisart, LangeBemerkungGibtKeineDritteSeite)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u("karte.pdf"));
     ASSERT_TRUE(richtext::speicherePdf(karte, pdf).ok);
+    // VELTO_BILDER=<folder> keeps the card there, to look at.
+    if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+        QFile::remove(bilder + u("/seite2kopf_Z_VS_J3B.pdf"));
+        QFile::copy(pdf, bilder + u("/seite2kopf_Z_VS_J3B.pdf"));
+    }
     if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext fehlt";
     for (int seite = 1; seite <= seiten; ++seite) {
