@@ -197,4 +197,39 @@ TEST(Tabellenabsaetze, InDerBemerkung)
     }
 }
 
+// A remark that ends in its table, at the remark's usual size and at others, with no paragraph
+// after the table: the card is made, and says what it says with an empty paragraph closing the
+// remark.
+TEST(Tabellenabsaetze, BemerkungEndetMitDerTabelle)
+{
+    ScriptedDialogsGuard dialoge;
+    const std::vector<Karte> alle = karten();
+    ASSERT_EQ(alle.size(), 3u);
+    const QString programm = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    const auto bemerkung = [](int feld, const QByteArray& groesse, bool absatzDanach) {
+        const QByteArray n = QByteArray::number(feld);
+        return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n\\pard\\plain\\f0" + groesse + " Anfang" + n
+               + "\\par\n\\trowd\\trgaph70\\cellx2000\\cellx4000\n\\pard\\plain\\intbl\\f0" + groesse + " Links" + n
+               + "\\cell Rechts" + n + "\\cell\\row\n" + (absatzDanach ? "\\pard\\plain\\f0" + groesse + "\\par\n" : QByteArray())
+               + "}";
+    };
+    for (const Karte& k : alle) {
+        SCOPED_TRACE(k.name.toStdString());
+        const render::Vorlage& v = *tabelle().finde(k.name);
+        const KartenOrdnung o = inKartenOrdnung(v, *render::VorlagenWahl(k.e), k.e);
+        Fall fall(k.e, o.codes, o.namen, QString(), u("Eth"));
+        ASSERT_TRUE(fall.bereit);
+        for (const QByteArray groesse : {QByteArray("\\fs20"), QByteArray("\\fs24"), QByteArray("\\fs16")}) {
+            SCOPED_TRACE(groesse.toStdString());
+            const Ergebnis soll = karte(fall, programm, [&](int feld) { return bemerkung(feld, groesse, true); });
+            ASSERT_EQ(int(soll.status), int(render::ZeugnisStatus::Gefuellt)) << soll.nichtErstellt.join(u(" | ")).toStdString();
+            const Ergebnis ist = karte(fall, programm, [&](int feld) { return bemerkung(feld, groesse, false); });
+            ASSERT_EQ(int(ist.status), int(render::ZeugnisStatus::Gefuellt)) << ist.nichtErstellt.join(u(" | ")).toStdString();
+            EXPECT_TRUE(ist.text.contains(u("Rechts1")));
+            EXPECT_EQ(einfach(ist.text), einfach(soll.text));
+            EXPECT_EQ(paare(ist), paare(soll));
+        }
+    }
+}
+
 } // namespace
