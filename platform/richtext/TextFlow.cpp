@@ -1175,9 +1175,15 @@ QString TextFlow::textRange(int start, int len) const
     auto [s, l] = clampRange(start, len);
     // A short range of a text changed since it was last read whole (a card reads each field
     // right before it sets it) is read from its paragraphs: reading the whole text again for
-    // it would cost the text's length each time.
+    // it would cost the text's length each time. Many ranges read with no change between them
+    // (all the marks of a card, one after another) read the whole text once instead.
     constexpr int ShortRange = 256;
-    if (textRev_ == revision_ || l > ShortRange)
+    constexpr int ShortReadsBeforeWhole = 16;
+    if (shortRev_ != revision_) {
+        shortRev_ = revision_;
+        shortReads_ = 0;
+    }
+    if (textRev_ == revision_ || l > ShortRange || ++shortReads_ > ShortReadsBeforeWhole)
         return text().mid(s, l);
     QString raw;
     raw.reserve(l);
