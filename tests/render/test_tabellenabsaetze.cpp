@@ -7,6 +7,7 @@
 #include "reporttext/Bemerkungsdateien.h"
 
 #include <QDirIterator>
+#include <memory>
 
 using namespace velto;
 using namespace velto::testing::festezeilen;
@@ -112,6 +113,14 @@ std::vector<Karte> karten()
     return out;
 }
 
+// The pupil's case for the card's template, his subjects as the template orders them.
+std::unique_ptr<Fall> fallFuer(const Karte& k)
+{
+    const render::Vorlage& v = *tabelle().finde(k.name);
+    const KartenOrdnung o = inKartenOrdnung(v, *render::VorlagenWahl(k.e), k.e);
+    return std::make_unique<Fall>(k.e, o.codes, o.namen, QString(), u("Eth"));
+}
+
 // The card of the case's pupil with the templates of `programm` and the remark files each of
 // `bemerkungen` (none: no remark files).
 Ergebnis karte(Fall& fall, const QString& programm, const std::function<QByteArray(int)>& bemerkungen,
@@ -145,10 +154,9 @@ TEST(Tabellenabsaetze, InDerVorlage)
     ASSERT_EQ(alle.size(), 3u);
     for (const Karte& k : alle) {
         SCOPED_TRACE(k.name.toStdString());
-        const render::Vorlage& v = *tabelle().finde(k.name);
-        const KartenOrdnung o = inKartenOrdnung(v, *render::VorlagenWahl(k.e), k.e);
-        Fall fall(k.e, o.codes, o.namen, QString(), u("Eth"));
-        ASSERT_TRUE(fall.bereit);
+        const std::unique_ptr<Fall> f = fallFuer(k);
+        ASSERT_TRUE(f->bereit);
+        Fall& fall = *f;
         QTemporaryDir ohne;
         ASSERT_NO_FATAL_FAILURE(programmKopie(ohne.path(), QString(), {}));
         const Ergebnis soll = karte(fall, ohne.path(), {});
@@ -178,10 +186,9 @@ TEST(Tabellenabsaetze, InDerBemerkung)
     const QString programm = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     for (const Karte& k : alle) {
         SCOPED_TRACE(k.name.toStdString());
-        const render::Vorlage& v = *tabelle().finde(k.name);
-        const KartenOrdnung o = inKartenOrdnung(v, *render::VorlagenWahl(k.e), k.e);
-        Fall fall(k.e, o.codes, o.namen, QString(), u("Eth"));
-        ASSERT_TRUE(fall.bereit);
+        const std::unique_ptr<Fall> f = fallFuer(k);
+        ASSERT_TRUE(f->bereit);
+        Fall& fall = *f;
         const Ergebnis soll = karte(fall, programm, [](int feld) { return bemerkung(feld, umgebungen[0]); });
         ASSERT_EQ(int(soll.status), int(render::ZeugnisStatus::Gefuellt)) << soll.nichtErstellt.join(u(" | ")).toStdString();
         EXPECT_TRUE(soll.text.contains(u("Rechts1"))) << soll.text.toStdString();
@@ -215,10 +222,9 @@ TEST(Tabellenabsaetze, BemerkungEndetMitDerTabelle)
     };
     for (const Karte& k : alle) {
         SCOPED_TRACE(k.name.toStdString());
-        const render::Vorlage& v = *tabelle().finde(k.name);
-        const KartenOrdnung o = inKartenOrdnung(v, *render::VorlagenWahl(k.e), k.e);
-        Fall fall(k.e, o.codes, o.namen, QString(), u("Eth"));
-        ASSERT_TRUE(fall.bereit);
+        const std::unique_ptr<Fall> f = fallFuer(k);
+        ASSERT_TRUE(f->bereit);
+        Fall& fall = *f;
         for (const QByteArray groesse : {QByteArray("\\fs20"), QByteArray("\\fs24"), QByteArray("\\fs16")}) {
             SCOPED_TRACE(groesse.toStdString());
             const Ergebnis soll = karte(fall, programm, [&](int feld) { return bemerkung(feld, groesse, true); });
