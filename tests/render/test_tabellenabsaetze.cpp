@@ -3,6 +3,7 @@
 // right before or after a table. The card is laid out and made, and says what the card without
 // them says: the same text (white space aside), the same subjects beside the same grades.
 #include "FesteZeilenFall.h"
+#include "Vorlagenordner.h"
 
 #include "reporttext/Bemerkungsdateien.h"
 
@@ -56,17 +57,9 @@ QByteArray umTabellen(const QByteArray& rtf, const QByteArray& davor, const QByt
 // A copy of the built program folder, the template `name` changed by `aendern`.
 void programmKopie(const QString& ziel, const QString& name, const std::function<QByteArray(const QByteArray&)>& aendern)
 {
-    const QString gebaut = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
-    QDir().mkpath(ziel + u("/Zeugnisse"));
-    for (const QString& n : QDir(gebaut).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(gebaut + n, ziel + u("/") + n));
-    for (const QString& n : QDir(gebaut + u("Zeugnisse")).entryList(QDir::Files)) {
-        QFile von(gebaut + u("Zeugnisse/") + n);
-        QFile nach(ziel + u("/Zeugnisse/") + n);
-        ASSERT_TRUE(von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly));
-        const QByteArray inhalt = von.readAll();
-        nach.write(n == name ? aendern(inhalt) : inhalt);
-    }
+    velto::testing::programmordnerKopieren(ziel, [&](const QString& n, const QByteArray& inhalt) {
+        return n == name ? aendern(inhalt) : inhalt;
+    });
 }
 
 // A remark of a teacher as a word processor writes it: a sentence, a table of two cells, a

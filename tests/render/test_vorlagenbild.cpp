@@ -3,6 +3,7 @@
 // stops at the template with that cause, naming the template: no card without the picture, no
 // run that ends as made.
 #include "GuiUmgebung.h"
+#include "Vorlagenordner.h"
 #include "common/KartenLauf.h"
 #include "entry/DemoUmgebung.h"
 
@@ -66,18 +67,10 @@ TEST(VorlagenBild, EinBildUeberDerGrenzeWirdGenannt)
         g.AktKlasse.text(KlassenSatz::K_ART), g.AktSchule.text(SchulSatz::S_SCHULJAHR)});
     ASSERT_TRUE(wahl.has_value());
     // The program folder as the build wrote it, that template with the picture.
-    const QString gebaut = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     QTemporaryDir prg;
-    QDir().mkpath(prg.filePath(u("Zeugnisse")));
-    for (const QString& n : QDir(gebaut).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(gebaut + n, prg.filePath(n)));
-    for (const QString& n : QDir(gebaut + u("Zeugnisse")).entryList(QDir::Files)) {
-        QFile von(gebaut + u("Zeugnisse/") + n);
-        QFile nach(prg.filePath(u("Zeugnisse/") + n));
-        ASSERT_TRUE(von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly));
-        const QByteArray inhalt = von.readAll();
-        nach.write(n == wahl->vorlagenname ? mitBild(inhalt) : inhalt);
-    }
+    ASSERT_NO_FATAL_FAILURE(velto::testing::programmordnerKopieren(prg.path(), [&](const QString& n, const QByteArray& inhalt) {
+        return n == wahl->vorlagenname ? mitBild(inhalt) : inhalt;
+    }));
 
     // The document path.
     richtext::Document d;
