@@ -32,6 +32,7 @@ const Umgebung umgebungen[] = {
     {"leerer Absatz nach der Tabelle mit Abstand davor", "", "\\pard\\plain\\sb120 \\par\n"},
     {"fortlaufender Abschnittswechsel", "\\pard\\plain\\sb120\\sect\\sectd\\sbknone\n", "\\sect\\sectd\\sbknone\n"},
     {"Abschnittswechsel auf eine neue Seite", "\\sect\\sectd\n", ""},
+    {"Abschnittswechsel auf eine neue Seite nach der Tabelle", "", "\\sect\\sectd\n"},
 };
 
 // The RTF with `davor` before each table and `danach` after each (a table: rows from a
