@@ -1,5 +1,6 @@
 #include "render/Kartenpruefung.h"
 
+#include "platform/richtext/PlainText.h"
 #include "records/DateiOeffnen.h"
 #include "records/Dateinamen.h"
 #include "records/VlGlobal.h"
@@ -813,7 +814,8 @@ public:
             if (anfang < 0)
                 continue; // the table it stood in is not on this card
             const bool ziffer = tabelleInZiffern && p.marke.startsWith(u'N');
-            const QString note = text.FeldText(p.feld).trimmed();
+            // A grade word broken at a syllable holds optional hyphens, which print only there.
+            const QString note = QString(text.FeldText(p.feld)).remove(QChar(richtext::OptionalHyphenPlain)).trimmed();
             const QString fachText = fachAmPlatz(text, p, anfang);
             const QList<int> gleichnamig = nachName.value(fachSchluessel(fachText));
             if (!alleNoten[ziffer ? 1 : 0].contains(note)) {
@@ -827,6 +829,8 @@ public:
             }
             if (const QString getrennt = nichtNebeneinander(text, p, anfang, note, fachText); !getrennt.isEmpty())
                 m_aus << getrennt;
+            if (const QString geteilt = imWortGeteilt(text, p, anfang, note, fachText); !geteilt.isEmpty())
+                m_aus << geteilt;
             zuordnen(gleichnamig, note, ziffer, fachText);
         }
     }
@@ -949,6 +953,28 @@ private:
                                : u("die Note steht auf Seite %1 höher oder tiefer als das Fach").arg(n.firstPage);
         return u("„%1“ und die Note „%2“ stehen auf dem gedruckten Zeugnis nicht auf einer Zeile: %3")
             .arg(Vergleichstext(fachText), note, wo);
+    }
+
+    // Whether the printed card breaks a place's grade within a word: a line of the grade may
+    // begin after a blank, a hyphen or an optional hyphen (which prints one there), never
+    // within a syllable, where its cell is narrower than a syllable of it. Empty when it does
+    // not; else the refusal, naming the subject.
+    QString imWortGeteilt(const richtext::TextFlow& text, const Notenplatz& p, int anfang, const QString& note,
+                          const QString& fachText) const
+    {
+        const int ende = text.FeldEnde(p.feld) - 1;
+        const QString gedruckt = text.FeldText(p.feld);
+        for (const int z : m_k.dok.dokument().wrapsWithin(anfang, ende)) {
+            const QChar davor = gedruckt.at(z - 1 - anfang);
+            if (davor.isSpace() || davor == u'-' || davor == QChar(richtext::OptionalHyphenPlain))
+                continue;
+            QString zeigt = gedruckt.left(z - anfang) + QLatin1Char('|') + gedruckt.mid(z - anfang);
+            zeigt.remove(QChar(richtext::OptionalHyphenPlain));
+            return u("die Note „%1“ neben „%2“ steht auf dem gedruckten Zeugnis mitten im Wort geteilt („%3“): ihre Zelle "
+                     "ist zu schmal")
+                .arg(note, Vergleichstext(fachText), zeigt);
+        }
+        return {};
     }
 
     // A place printing `note` beside a subject of the names `gleichnamig`: it counts for the

@@ -105,6 +105,24 @@ public:
         }
     }
 
+    // The head of every page after the first, as word processors repeat one: lines of the
+    // header of those pages (the first page has an empty one of its own), set within the top
+    // margin, so that the first page's text stands where it stood without it.
+    void folgeseitenKopf(const QList<QPair<QString, Stil>>& zeilen)
+    {
+        doc_.setKopfFussArten(richtext::kopffuss::Kopf | richtext::kopffuss::KopfErsteSeite);
+        richtext::TextFlow* kopf = doc_.kopfFuss(richtext::kopffuss::Kopf);
+        QTextCursor c(kopf->qt());
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+            if (i)
+                c.insertBlock(absatzFormat(zeilen[i].second));
+            else
+                c.setBlockFormat(absatzFormat(zeilen[i].second));
+            schreibe(c, zeilen[i].first, zeilen[i].second);
+        }
+        doc_.setKopfFussAbstand(richtext::kopffuss::Kopf, std::max(0, doc_.RandOben() - kopf->TextAusdehnung()[1]));
+    }
+
     struct Zelle {
         QString text;
         Stil stil;
@@ -394,7 +412,8 @@ void notenBauen(Bau& b, const Vorlage& v)
     }
 }
 
-// The remark fields, one cell per size line; page 2 gets its head before its first field.
+// The remark fields, one cell per size line; page 2 starts with its first field, and every page
+// after the first carries the head of page 2.
 void feldBauen(Bau& b, const Vorlage& v, const VorlagenTabelle& t, const Erwartung& x)
 {
     const Stil rechts = rechtsStil();
@@ -411,13 +430,15 @@ void feldBauen(Bau& b, const Vorlage& v, const VorlagenTabelle& t, const Erwartu
         if (umbruch) {
             Stil kopf2;
             kopf2.groesse = 9;
-            b.absatz(m(QStringLiteral("Zusatz2")), rechts, true);
-            b.absatz(QStringLiteral("Seite 2 zum ")
-                         + (v.titelJeArt.isEmpty() ? v.titel : m(QString::fromLatin1(ArtTitelMarke2)))
-                         + QStringLiteral(" für ") + m(QStringLiteral("NameVorname2"))
-                         + QStringLiteral(", geboren am ") + m(QStringLiteral("Geburtsdatum2"))
-                         + QStringLiteral(", Schuljahr ") + m(QStringLiteral("Schuljahr2")),
-                     kopf2);
+            b.folgeseitenKopf({{m(QStringLiteral("Zusatz2")), rechts},
+                               {QStringLiteral("Seite 2 zum ")
+                                    + (v.titelJeArt.isEmpty() ? v.titel : m(QString::fromLatin1(ArtTitelMarke2)))
+                                    + QStringLiteral(" für ") + m(QStringLiteral("NameVorname2"))
+                                    + QStringLiteral(", geboren am ") + m(QStringLiteral("Geburtsdatum2"))
+                                    + QStringLiteral(", Schuljahr ") + m(QStringLiteral("Schuljahr2")),
+                                kopf2}});
+            // The page break, on an empty line as the head's stood.
+            b.absatz(QString(), rechts, true);
         }
         Stil zelle;
         if (fb.links) {

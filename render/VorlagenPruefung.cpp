@@ -91,6 +91,14 @@ QStringList pruefeVorlage(richtext::Document& doc, const Vorlage& v, const Vorla
         for (int i = f.start; i < f.start + f.length && i < ohneFelder.size(); ++i)
             ohneFelder[i] = QLatin1Char(' ');
     }
+    // The head of the pages after the first stands in their header.
+    for (const int art : {richtext::kopffuss::Kopf, richtext::kopffuss::KopfErsteSeite, richtext::kopffuss::Fuss,
+                          richtext::kopffuss::FussErsteSeite}) {
+        const richtext::TextFlow* kopf = (doc.KopfFussArten() & art) ? std::as_const(doc).kopfFuss(art) : nullptr;
+        for (const richtext::TextFlow::FieldSpan& f : kopf ? kopf->fields() : QList<richtext::TextFlow::FieldSpan>{})
+            if (kopf->fieldInstruction(f.id).isEmpty())
+                felder[kopf->FeldText(f.id)] += 1;
+    }
     for (auto it = x.marken.cbegin(); it != x.marken.cend(); ++it) {
         const int n = felder.value(it.key());
         if (n == 0) {

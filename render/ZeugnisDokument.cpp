@@ -3,6 +3,7 @@
 
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -144,9 +145,16 @@ void RaenderVerschieben(richtext::Document& d, double randObenCm, double randLin
     schiebe(
         randLinksCm * 567.0, [&] { return double(d.RandLinks()); }, [&](int v) { d.setRandLinks(v); },
         [&] { return double(d.RandRechts()); }, [&](int v) { d.setRandRechts(v); });
+    const int oben = d.RandOben();
     schiebe(
         randObenCm * 567.0, [&] { return double(d.RandOben()); }, [&](int v) { d.setRandOben(v); },
         [&] { return double(d.RandUnten()); }, [&](int v) { d.setRandUnten(v); });
+    // The header and the footer go with the text (the head of the pages after the first stands
+    // in the top margin).
+    if (const int v = d.RandOben() - oben; v != 0 && d.KopfFussArten() != 0) {
+        d.setKopfFussAbstand(richtext::kopffuss::Kopf, std::max(0, d.KopfFussAbstand(richtext::kopffuss::Kopf) + v));
+        d.setKopfFussAbstand(richtext::kopffuss::Fuss, std::max(0, d.KopfFussAbstand(richtext::kopffuss::Fuss) - v));
+    }
 }
 
 } // namespace velto::render

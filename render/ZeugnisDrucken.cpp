@@ -3,6 +3,7 @@
 #include "platform/journal/OrdnerNamen.h"
 
 #include "editor/EditorZustand.h"
+#include "editor/Silbentrennung.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/DateiLesen.h"
 #include "records/Dateinamen.h"
@@ -12,6 +13,7 @@
 #include "records/VlGlobal.h"
 #include "records/dienste/Zeiger.h"
 #include "platform/richtext/Formats.h"
+#include "platform/richtext/PlainText.h"
 #include "render/Fachzeilen.h"
 #include "render/Laufbericht.h"
 #include "render/Vorlagen.h"
@@ -23,6 +25,7 @@
 #include "reporttext/Nachschlagen.h"
 #include "reporttext/Noten.h"
 #include "reporttext/Textwerk.h"
+#include "reporttext/Zeilen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -71,17 +74,20 @@ bool ZeugnisKontext::TextMarkeSetzen(const QString& name, const QString& text)
 {
     if (!m_werte.contains(name))
         m_werte.insert(name, text);
-    const auto it = m_markenNachName.find(name);
-    if (it == m_markenNachName.end())
-        return true;
-    richtext::TextFlow& f = dok.dokument().body();
-    // A field that no longer holds its name went with the text around it (a remark cell).
-    while (!it->isEmpty()) {
-        const int id = it->takeFirst();
-        if (f.FeldText(id) == name && f.setFeldText(id, text)) {
-            m_gesetzt.insert(id);
-            break;
+    if (const auto it = m_markenNachName.find(name); it != m_markenNachName.end()) {
+        richtext::TextFlow& f = dok.dokument().body();
+        // A field that no longer holds its name went with the text around it (a remark cell).
+        while (!it->isEmpty()) {
+            const int id = it->takeFirst();
+            if (f.FeldText(id) == name && f.setFeldText(id, text)) {
+                m_gesetzt.insert(id);
+                break;
+            }
         }
+    }
+    if (const auto k = m_kopfMarken.find(name); k != m_kopfMarken.end() && !k->isEmpty()) {
+        const auto [art, id] = k->takeFirst();
+        dok.dokument().kopfFuss(art)->setFeldText(id, text);
     }
     return true;
 }
@@ -96,6 +102,19 @@ void ZeugnisKontext::MarkenMerken()
     for (const richtext::TextFlow::FieldSpan& s : f.fields()) {
         m_marken.insert(s.id);
         m_markenNachName[f.textRange(s.start, s.length)].append(s.id);
+    }
+    m_kopfMarken.clear();
+    m_kopfArten.clear();
+    const richtext::Document& d = dok.dokument();
+    for (const int art : {richtext::kopffuss::Kopf, richtext::kopffuss::KopfErsteSeite, richtext::kopffuss::Fuss,
+                          richtext::kopffuss::FussErsteSeite}) {
+        const richtext::TextFlow* kopf = (d.KopfFussArten() & art) ? d.kopfFuss(art) : nullptr;
+        if (!kopf)
+            continue;
+        for (const richtext::TextFlow::FieldSpan& s : kopf->fields()) {
+            m_kopfMarken[kopf->textRange(s.start, s.length)].append({art, s.id});
+            m_kopfArten.insert(art);
+        }
     }
     m_bemerkPlaetze = bemerkPlaetze(f);
 }
@@ -114,6 +133,11 @@ void ZeugnisKontext::UnbesetzteLeeren()
         m_geleert << name;
         f.setFeldText(id, QString());
     }
+    for (auto it = m_kopfMarken.begin(); it != m_kopfMarken.end(); ++it)
+        for (const auto& [art, id] : std::exchange(*it, {})) {
+            m_geleert << it.key();
+            dok.dokument().kopfFuss(art)->setFeldText(id, QString());
+        }
     // The template's remark places that no remark took; a cell of a remark's own table is
     // the remark's text, whatever it holds.
     for (const TextZelle& p : std::as_const(m_bemerkPlaetze)) {
@@ -183,6 +207,7 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
     for (const TextZelle& p : std::as_const(m_bemerkPlaetze))
         if (p.ort.platziert() && p.text.startsWith(QLatin1Char('B')) == wahl.dreiBemerkBloecke)
             ++fremdePlaetzeJeTabelle[p.ort.tabelle.data()];
+    bool kopfWeg = false; // a page head went: the head of the pages after the first goes along
     for (int t = f.tableCount(); t >= 1; --t) {
         QTextTable* tabelle = f.table(t);
         if (!tabelle)
@@ -216,6 +241,7 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
             for (int i = 0; i < 2 && b.isValid() && b.position() > 0 && f.tableAt(b.position()) == 0; ++i, b = b.previous())
                 if (b.blockFormat().boolProperty(richtext::prop::PageBreakBefore)) {
                     von = b.position();
+                    kopfWeg = true;
                     break;
                 }
         }
@@ -231,6 +257,14 @@ void ZeugnisKontext::UngenutzteTabellenEntfernen()
         } else {
             f.removeTable(t);
         }
+    }
+    // The template's head of the pages after the first (a header with its marks) introduced
+    // the part that went.
+    if (kopfWeg) {
+        for (auto it = m_kopfMarken.begin(); it != m_kopfMarken.end(); ++it)
+            it->clear();
+        for (const int art : std::as_const(m_kopfArten))
+            dok.dokument().kopfFuss(art)->setText(QString());
     }
 }
 
@@ -530,6 +564,64 @@ void SeitenumbruchAnpassen(richtext::Document& d)
         f.clearProperty(richtext::prop::PageBreakBefore);
         QTextCursor(b).setBlockFormat(f);
         seite = ende;
+    }
+}
+
+namespace {
+
+// Where a word may break, as the 1-based position of the first character behind each break:
+// as the data set's hyphenation dictionary divides it ("be-frie-di-gend"), else by the
+// syllable rules.
+QList<int> silbenGrenzen(VlGlobal& g, const QString& wort)
+{
+    if (const std::optional<QString> muster = TrennMusterLesen(g, wort);
+        muster && QString(*muster).remove(QLatin1Char('-')).compare(wort, Qt::CaseInsensitive) == 0) {
+        QList<int> grenzen;
+        int buchstaben = 0;
+        for (const QChar c : *muster) {
+            if (c == u'-') {
+                if (buchstaben > 0 && buchstaben < wort.size())
+                    grenzen << buchstaben + 1;
+            } else {
+                ++buchstaben;
+            }
+        }
+        return grenzen;
+    }
+    return Silbengrenzen(wort);
+}
+
+} // namespace
+
+void NotenwoerterTrennen(ZeugnisKontext& k)
+{
+    richtext::Document& d = k.dok.dokument();
+    richtext::TextFlow& f = d.body();
+    for (const Notenplatz& p : std::as_const(k.Notenplaetze)) {
+        const int anfang = f.FeldAnfang(p.feld) - 1;
+        const int ende = f.FeldEnde(p.feld) - 1;
+        if (anfang < 0 || ende < anfang)
+            continue;
+        const QString note = f.FeldText(p.feld);
+        bool imWort = false;
+        for (const int z : d.wrapsWithin(anfang, ende)) {
+            const QChar davor = note.at(z - 1 - anfang);
+            imWort = imWort || !(davor.isSpace() || davor == u'-' || davor == QChar(richtext::OptionalHyphenPlain));
+        }
+        if (!imWort)
+            continue;
+        QString getrennt;
+        for (const QString& wort : note.split(QLatin1Char(' '))) {
+            if (!getrennt.isEmpty())
+                getrennt += QLatin1Char(' ');
+            int von = 0;
+            for (const int grenze : silbenGrenzen(k.g, wort)) {
+                getrennt += wort.mid(von, grenze - 1 - von) + QChar(richtext::OptionalHyphenPlain);
+                von = grenze - 1;
+            }
+            getrennt += wort.mid(von);
+        }
+        f.setFeldText(p.feld, getrennt);
     }
 }
 
@@ -893,6 +985,7 @@ ZeugnisStatus ZeugnisDrucken(VlGlobal& g, int modus, qint16 druckPos, qint16& ab
         k.ListenTrennerBereinigen();
     }
     SeitenumbruchAnpassen(dok.dokument());
+    NotenwoerterTrennen(k);
     // The last word on the card is its own text: whatever way a grade got lost while filling,
     // a card that does not show each graded subject with its grade is not handed on.
     if (const QStringList fehlt = KartenInhaltAbweichungen(k, vorlage); !fehlt.isEmpty())

@@ -166,6 +166,10 @@ private:
     // found once per card instead of searching every field for every mark. Field ids stay
     // the same while text goes in around them.
     QHash<QString, QList<int>> m_markenNachName;
+    // The template's fields in its headers and footers (the head of the pages after the
+    // first) by their text: the part (kopffuss) and the field, each taken out when it is filled.
+    QHash<QString, QList<QPair<int, int>>> m_kopfMarken;
+    QSet<int> m_kopfArten; // the parts that hold marks
     QHash<QString, QString> m_werte;
     QStringList m_geleert;
     QList<TextZelle> m_bemerkPlaetze;
@@ -238,6 +242,11 @@ void ArtWortlautMarken(ZeugnisKontext& k, const Vorlage& v);
 // follows on the page the text reached, so that no page holds only the rest of a remark.
 // Call once the card is filled.
 void SeitenumbruchAnpassen(richtext::Document& d);
+// A grade word its cell is too narrow for breaks at a syllable with a hyphen, as a person
+// would break it, not within a syllable: where the pages break a grade place's word within
+// it, optional hyphens go into its words at the breaks the syllable rules allow. What still
+// breaks within a syllable the last check refuses.
+void NotenwoerterTrennen(ZeugnisKontext& k);
 // The sub-areas of German of the pupil's subject table, in order: the values of the keys D_1,
 // D_2, ... (DZ_1, ... for a table whose code ends in "RZ") of the sub-point section that the
 // block names (key "unterpunkteBlock"), up to the first number missing. nullopt when the block

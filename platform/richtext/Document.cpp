@@ -35,13 +35,36 @@ namespace {
 // that goes back or lies beyond this range means the layout ran out of it, and gives 0.
 constexpr double QtPositionRange = 30'000'000;
 
+// Qt hides an empty paragraph right before a table (the one every table has in front of it)
+// and one right after it: it lays the one out where it stands and then puts the table in its
+// place, the other into the table's lower corner. Neither takes room of its own, so neither
+// marks where the text has come to.
+bool hiddenByTable(const QTextFrame::iterator& it, const QTextFrame* previous)
+{
+    const QTextBlock b = it.currentBlock();
+    if (!b.isValid() || b.length() != 1)
+        return false;
+    if (qobject_cast<const QTextTable*>(previous) && previous->lastPosition() == b.position() - 1)
+        return true;
+    QTextFrame::iterator next = it;
+    ++next;
+    const QTextBlockFormat bf = b.blockFormat();
+    return !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame())
+        && next.currentFrame()->firstPosition() == b.position() + 1
+        && !bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && !bf.hasProperty(QTextFormat::BackgroundBrush);
+}
+
 int pagesLaidOut(QTextDocument* doc, double pageHeight)
 {
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     double top = 0;
     double bottom = 0;
+    const QTextFrame* previous = nullptr;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
         QTextFrame* frame = it.currentFrame();
+        const QTextFrame* before = std::exchange(previous, frame);
+        if (!frame && hiddenByTable(it, before))
+            continue;
         const QRectF r = frame ? layout->frameBoundingRect(frame) : layout->blockBoundingRect(it.currentBlock());
         double end = r.bottom();
         // Qt moves the lines of a paragraph that does not fit onto the next page inside the
@@ -211,6 +234,15 @@ struct Document::Paged {
     // The paragraph frames of the pages by page, found when the pages are first drawn: each
     // page draws its own, not the whole document's.
     mutable std::optional<std::vector<FramePiece>> frames;
+    // Where the text of a table row's cells begins on the pages (their paragraphs' places are
+    // relative to it), found once per row: Qt finds a cell's place anew for every paragraph
+    // asked, its borders weighed against its neighbours' each time. A cell of another top
+    // padding, top border or vertical alignment than the one it was found for finds its own.
+    struct RowOrigin {
+        double y = 0;
+        QVariant padding, border, alignment;
+    };
+    mutable QHash<QPair<const QTextTable*, int>, RowOrigin> rowOrigins;
 
     void countPages(QTextDocument* laidOut, double pageHeight)
     {
@@ -520,11 +552,11 @@ std::vector<quint64> Document::pagedKey() const
 namespace {
 
 // What the pages put into their own copy of the body to keep a table row together: on the
-// table's frame, that it starts a page (bool); on the first paragraph of a cell, the line
-// height it had (a QTextBlockFormat line height type and height, as a QPointF) before its
-// first line took the height of the row's tallest. Never in the body, never written.
+// table's frame, that it starts a page (bool); on the last paragraph of a cell of the row
+// before, the page break policy it had (int) before it took a page break after it. Never in
+// the body, never written.
 constexpr int KeptTable = QTextFormat::UserProperty + 40;
-constexpr int KeptLine = QTextFormat::UserProperty + 41;
+constexpr int KeptAfter = QTextFormat::UserProperty + 41;
 
 // A paragraph that starts a page after a page break: the new page starts with the
 // paragraph's own space before, without the space after of the paragraph before it.
@@ -536,6 +568,22 @@ QTextBlockFormat startingPage(QTextBlockFormat bf)
         bf.clearProperty(prop::SpaceCarried);
     }
     return bf;
+}
+
+// Whether a paragraph of row r of a table has a page break before it.
+bool rowBreaks(const QTextTable* t, int r)
+{
+    const QTextDocument* doc = t->document();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(r, c);
+        if (!cell.isValid() || cell.row() != r || cell.column() != c)
+            continue;
+        for (QTextBlock x = doc->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
+             x = x.next())
+            if (x.blockFormat().boolProperty(prop::PageBreakBefore))
+                return true;
+    }
+    return false;
 }
 
 // The paragraph before b ends at an ordinary paragraph break (not at a table).
@@ -555,6 +603,16 @@ QTextBlockFormat pagedBlockFormat(const QTextBlock& body)
     QTextBlockFormat bf = body.blockFormat();
     if (bf.boolProperty(prop::PageBreakBefore) && !QTextCursor(body).currentTable())
         bf = startingPage(bf);
+    // A table whose first row has a page break (where RTF read puts every page break of a
+    // table, a section's too) starts a page: the empty paragraph every table has in front of
+    // it, which Qt lays out in the table's place, starts it.
+    if (body.length() == 1 && body.document()->characterAt(body.position()).unicode() == FrameStart) {
+        const QTextTable* t = QTextCursor(body.next()).currentTable();
+        while (t && t->firstPosition() != body.position() + 1)
+            t = qobject_cast<const QTextTable*>(t->parentFrame());
+        if (t && rowBreaks(t, 0))
+            bf = startingPage(bf);
+    }
     const QTextBlock next = body.next();
     if (next.isValid() && next.blockFormat().boolProperty(prop::PageBreakBefore) && breakBefore(next))
         bf.setBottomMargin(0);
@@ -700,12 +758,12 @@ private:
 // Keeping paragraphs together over page breaks, in the laid-out pages: a paragraph with
 // "keep together" (\\keep) whose lines would fall on two pages goes to the next page whole;
 // paragraphs with "keep with next" (\\keepn) go to the next page with the first line of the
-// paragraph (or table) that follows them. A table row starts on one page, as word processors
-// lay it out: a row the first lines of whose cells would fall on two pages (Qt moves each
-// cell's lines apart) goes to the next page whole, and so does a row one of whose cells'
-// paragraphs has a page break before it; below its first lines a row breaks over pages with
-// its cells side by side. What already starts a page, or is taller than a page's text, breaks
-// where it falls.
+// paragraph (or table) that follows them. A table row stands whole on one page, as word
+// processors keep it: a row whose cells' lines would fall on two pages (Qt moves each cell's
+// lines apart, so that a subject's second line stood on the next page beside nothing) goes to
+// the next page whole, and so does a row one of whose cells' paragraphs has a page break before
+// it. What already starts a page, or is taller than a page's text, breaks where it falls:
+// between two lines, in every cell alike.
 //
 // The pages are walked from the top. Where the text is put in as the walk reaches its end
 // (PagedCopy), a page break put in lays out again only what lies between the paragraph moved
@@ -774,11 +832,10 @@ public:
             for (QTextBlock b = doc->findBlock(t->firstPosition()); b.isValid() && b.position() <= t->lastPosition();
                  b = b.next()) {
                 QTextBlockFormat bf = b.blockFormat();
-                if (!bf.hasProperty(KeptLine))
+                if (!bf.hasProperty(KeptAfter))
                     continue;
-                const QPointF vorher = bf.property(KeptLine).toPointF();
-                bf.setLineHeight(vorher.y(), int(vorher.x()));
-                bf.clearProperty(KeptLine);
+                bf.setPageBreakPolicy(QTextFormat::PageBreakFlags(bf.intProperty(KeptAfter)));
+                bf.clearProperty(KeptAfter);
                 QTextCursor(b).setBlockFormat(bf);
             }
         }
@@ -896,14 +953,16 @@ private:
     };
 
     // Where the lines of a table row lie: the pages of the first line of each cell (the
-    // earliest and the latest) and the page of its last line. breaks: a paragraph in it has a
-    // page break before it.
+    // earliest and the latest) and the page of its last line; the height of its tallest cell's
+    // lines, standing on one page. breaks: a paragraph in it has a page break before it.
     struct RowLines {
         int firstPage = std::numeric_limits<int>::max();
         int firstPageLatest = -1;
         int lastPage = -1;
+        double height = 0;
         bool breaks = false;
         bool any() const { return lastPage >= 0; }
+        bool onOnePage() const { return firstPage == lastPage; }
     };
     RowLines rowLines(QTextTable* t, int r) const
     {
@@ -913,22 +972,28 @@ private:
             if (!cell.isValid() || cell.row() != r || cell.column() != c)
                 continue;
             bool first = true;
+            double height = 0;
             for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
                  x = x.next()) {
-                out.breaks = out.breaks || x.blockFormat().boolProperty(prop::PageBreakBefore);
+                const QTextBlockFormat bf = x.blockFormat();
+                out.breaks = out.breaks || bf.boolProperty(prop::PageBreakBefore);
                 if (hidden(x))
                     continue;
-                // Where a paragraph lies costs a look at its cell: once for both its lines.
+                // Where a paragraph lies costs a look at its cell: once for all its lines.
                 const double y = layout_->blockBoundingRect(x).y();
                 const QTextLayout* l = x.layout();
                 if (first) {
                     const int p = page(y + l->lineAt(0).y());
                     out.firstPage = std::min(out.firstPage, p);
                     out.firstPageLatest = std::max(out.firstPageLatest, p);
-                    first = false;
+                } else {
+                    height += fromQtLength(bf.topMargin());
                 }
+                first = false;
+                height += linesHeight(x, l->lineCount()) + fromQtLength(bf.bottomMargin());
                 out.lastPage = std::max(out.lastPage, page(y + l->lineAt(l->lineCount() - 1).y()));
             }
+            out.height = std::max(out.height, height);
         }
         return out;
     }
@@ -947,26 +1012,10 @@ private:
         return checked_.top;
     }
 
-    // Whether a paragraph of row r has a page break before it.
-    bool rowBreaks(QTextTable* t, int r) const
-    {
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c)
-                continue;
-            for (QTextBlock x = doc_->findBlock(cell.firstPosition()); x.isValid() && x.position() <= cell.lastPosition();
-                 x = x.next())
-                if (x.blockFormat().boolProperty(prop::PageBreakBefore))
-                    return true;
-        }
-        return false;
-    }
-
     // The row of an outermost table that paragraph b begins, the first time the walk meets it:
-    // the row to go to the next page, if the first lines of its cells fall on two pages (or a
-    // page break in it asks for a new page) and it does not start a page already. Below its
-    // first lines a row may break over pages, as word processors let it by default: the cells'
-    // texts go on on the next page side by side. The row before it was seen just before it.
+    // the row to go to the next page, if the lines of its cells fall on two pages (or a page
+    // break in it asks for a new page), it does not start a page already and a page holds it.
+    // The row before it was seen just before it.
     std::optional<Move> rowToMove(const QTextBlock& b)
     {
         // Within a table whose rows need no look (see below).
@@ -1025,8 +1074,8 @@ private:
             startsPage = before.any() && before.lastPage < lines.firstPage;
         }
         // A page break in a later row (not put at a table's head by RTF read: made in the
-        // editor) is not kept by a row's first lines.
-        if (startsPage || (!(lines.breaks && r == 0) && lines.firstPage == lines.firstPageLatest))
+        // editor) is not kept. A row taller than a page's text breaks where it falls.
+        if (startsPage || (!(lines.breaks && r == 0) && lines.onOnePage()) || lines.height > textHeight_)
             return {};
         // A row moved before and still not starting a page is left where it falls.
         if (++tries_[{t, r}] > 3)
@@ -1043,11 +1092,10 @@ private:
     }
 
     // Puts row move.row on the next page. The first row of a table: the table starts a page.
-    // A later one: the first line of each of its cells takes the height of the tallest (the
-    // smaller text standing at its foot), so that none fits where the tallest does not, and Qt
-    // takes the whole row to the next page, as it does a row none of whose cells begins on the
-    // page. A page break in such a row is not kept: RTF read puts a row with one at the head of
-    // a table of its own.
+    // A later one: the row before it ends its page, each cell that ends in it with a page
+    // break after its last paragraph, so that Qt lays the next row out from the next page's
+    // top, its cells side by side. The text of no cell moves within it. A page break in such a
+    // row is not kept: RTF read puts a row with one at the head of a table of its own.
     void breakBeforeRow(const Move& move)
     {
         QTextTable* t = move.table;
@@ -1058,30 +1106,22 @@ private:
             t->setFormat(tf);
             return;
         }
-        std::vector<QTextBlock> erste;
-        double hoehe = 0;
+        const int before = move.row - 1;
         for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(move.row, c);
-            if (!cell.isValid() || cell.row() != move.row || cell.column() != c)
+            const QTextTableCell cell = t->cellAt(before, c);
+            // A cell reaching down from a row above counts where it ends; one reaching into
+            // the row moved goes over with it.
+            if (!cell.isValid() || cell.column() != c || cell.row() + cell.rowSpan() - 1 != before)
                 continue;
-            QTextBlock x = doc_->findBlock(cell.firstPosition());
-            while (x.isValid() && x.position() <= cell.lastPosition() && hidden(x))
-                x = x.next();
-            if (!x.isValid() || x.position() > cell.lastPosition())
+            QTextBlock x = doc_->findBlock(cell.lastPosition());
+            while (x.isValid() && x.position() >= cell.firstPosition() && hidden(x))
+                x = x.previous();
+            if (!x.isValid() || x.position() < cell.firstPosition())
                 continue;
-            erste.push_back(x);
-            hoehe = std::max(hoehe, x.layout()->lineAt(0).height());
-        }
-        for (const QTextBlock& x : erste) {
             QTextBlockFormat bf = x.blockFormat();
-            const int art = bf.lineHeightType();
-            // A line height of the paragraph's own is left as it is.
-            if (art != QTextBlockFormat::SingleHeight && !(art == QTextBlockFormat::ProportionalHeight && bf.lineHeight() == 100))
-                continue;
-            if (!bf.hasProperty(KeptLine))
-                bf.setProperty(KeptLine, QPointF(art, bf.lineHeight()));
-            // Qt reads the height in pixels at 96 dpi.
-            bf.setLineHeight(toQtLength(std::max(hoehe, x.layout()->lineAt(0).height())), QTextBlockFormat::MinimumHeight);
+            if (!bf.hasProperty(KeptAfter))
+                bf.setProperty(KeptAfter, int(bf.pageBreakPolicy()));
+            bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
             QTextCursor(x).setBlockFormat(bf);
         }
     }
@@ -1203,6 +1243,7 @@ bool Document::updatePaged(Paged& pg) const
     if (!plainParagraphs(src, srcFirst, srcLast) || !plainParagraphs(dst, dstFirst, dstLast))
         return false;
     pg.frames.reset();
+    pg.rowOrigins.clear();
 
     const QTextDocumentFragment text = contentBetween(src, srcFirst.position(), srcEnd);
     ctx_->registerImages(dst);
@@ -1362,6 +1403,27 @@ Document::PagePoint Document::pagePointOf(int position) const
     return {page, roundTwips(x), roundTwips(y - double(page - 1) * paperHeight_)};
 }
 
+double Document::blockTop(const Paged& pg, const QTextBlock& b)
+{
+    QAbstractTextDocumentLayout* layout = pg.doc->documentLayout();
+    auto* t = qobject_cast<QTextTable*>(pg.doc->frameAt(b.position()));
+    if (!t)
+        return layout->blockBoundingRect(b).y();
+    const QTextTableCell cell = t->cellAt(b.position());
+    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    Paged::RowOrigin here{0, cf.property(QTextFormat::TableCellTopPadding), cf.property(QTextFormat::TableCellTopBorder),
+                          cf.property(QTextFormat::TextVerticalAlignment)};
+    const auto key = qMakePair(static_cast<const QTextTable*>(t), cell.row());
+    const auto it = pg.rowOrigins.constFind(key);
+    if (it != pg.rowOrigins.cend() && it->padding == here.padding && it->border == here.border
+        && it->alignment == here.alignment)
+        return it->y + b.layout()->position().y();
+    const double y = layout->blockBoundingRect(b).y();
+    here.y = y - b.layout()->position().y();
+    pg.rowOrigins.insert(key, here);
+    return y;
+}
+
 Document::PageSpan Document::pageSpanOf(int first, int last) const
 {
     const Paged& pg = paged();
@@ -1378,7 +1440,7 @@ Document::PageSpan Document::pageSpanOf(int first, int last) const
             return 0.0;
         if (b != block) {
             block = b;
-            rect = doc->documentLayout()->blockBoundingRect(b);
+            rect = QRectF(0, blockTop(pg, b), 0, 0);
         }
         const QTextLayout* tl = b.layout();
         const QTextLine line = tl->lineForTextPosition(position - b.position());
@@ -1394,6 +1456,22 @@ Document::PageSpan Document::pageSpanOf(int first, int last) const
     // A line ending exactly at a page's end stays on it.
     const int bis = seite(unten - 0.5);
     return {von, roundTwips(oben - double(von - 1) * paperHeight_), bis, roundTwips(unten - double(bis - 1) * paperHeight_)};
+}
+
+std::vector<int> Document::wrapsWithin(int first, int last) const
+{
+    const Paged& pg = paged();
+    const QTextDocument* doc = pg.doc.get();
+    std::vector<int> out;
+    for (QTextBlock b = doc->findBlock(std::max(0, first)); b.isValid() && b.position() <= last; b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        for (int i = 1; i < tl->lineCount(); ++i) {
+            const int at = b.position() + tl->lineAt(i).textStart();
+            if (at > first && at <= last)
+                out.push_back(at);
+        }
+    }
+    return out;
 }
 
 int Document::pageOfPosition(int position) const

@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -199,6 +200,10 @@ public:
         int bottom = 0;
     };
     PageSpan pageSpanOf(int first, int last) const;
+    // Where the pages wrap the lines of a range of body positions: each position of
+    // (first, last] at which a line begins within its paragraph, ascending (a paragraph's own
+    // start is no wrap).
+    std::vector<int> wrapsWithin(int first, int last) const;
     // Draws page n (from 1) with the painter's unit being one twip and its origin at the
     // top left corner of the paper.
     void drawPage(QPainter* painter, int page) const;
@@ -265,6 +270,8 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     };
     const Paged& paged() const;
+    // The top of a paragraph of the pages, from the top of the document.
+    static double blockTop(const Paged& pg, const QTextBlock& b);
     // Carries the body's changes since the pages were laid out over into them; false when
     // they have to be laid out anew.
     bool updatePaged(Paged& pg) const;

@@ -445,16 +445,36 @@ void RtfParse::addImageRun(const QString& name, double w, double h)
     swallowPar_ = false;
 }
 
+void RtfParse::pictureNotDrawn(const Pict& p, const QString& why)
+{
+    const QString art = p.type == Pict::Png ? QStringLiteral("PNG")
+                        : p.type == Pict::Jpeg ? QStringLiteral("JPEG")
+                        : p.type == Pict::Dib  ? QStringLiteral("Bitmap")
+                                               : QStringLiteral("Grafik");
+    fail(QStringLiteral("Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das %1. Bild, %2): %3")
+             .arg(pictures_)
+             .arg(art, why));
+}
+
 void RtfParse::finishPict(Pict& p)
 {
+    ++pictures_;
     // Bytes the same as a picture's read before, to their end, are that picture's.
     if (!p.known.isEmpty() && !p.tooBig)
         p.data = p.same == p.known.size() ? p.known : p.known.left(p.same);
     else if (p.data.capacity() > p.data.size())
         p.data.squeeze(); // the room made for the rest of the file
     p.known.clear();
-    if (p.tooBig || p.data.isEmpty())
+    if (p.tooBig) {
+        constexpr qint64 MB = 1024 * 1024;
+        const qint64 grenze = limits_.maxImageBytes;
+        pictureNotDrawn(p, QStringLiteral("es ist größer als die %1, die ein Bild haben darf.")
+                               .arg(grenze >= MB ? QStringLiteral("%1 MB").arg(grenze / MB)
+                                                 : QStringLiteral("%1 Bytes").arg(grenze)));
         return;
+    }
+    if (p.data.isEmpty())
+        return; // a picture without data shows nothing and holds nothing
     QByteArray bytes;
     switch (p.type) {
     case Pict::Png:
@@ -465,10 +485,14 @@ void RtfParse::finishPict(Pict& p)
         bytes = bmpFromDib(p.data);
         break;
     default:
+        // Metafiles (WMF, EMF) and the like: the program draws PNG, JPEG and bitmaps.
+        pictureNotDrawn(p, QStringLiteral("sein Format zeigt das Programm nicht; es zeigt PNG, JPEG und Bitmaps."));
         return;
     }
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        pictureNotDrawn(p, QStringLiteral("es ist beschädigt."));
         return;
+    }
     // Each image is decoded here, some 20 microseconds even for a tiny one; a card holds a
     // few (a logo, a signature).
     constexpr int MaxImages = 2'000;
@@ -490,9 +514,12 @@ void RtfParse::finishPict(Pict& p)
                       std::clamp(h * std::clamp(p.scaleY, 1, 1000) / 100.0, 1.0, double(MaxLength)));
     };
     const QSizeF given = p.goalW > 0 && p.goalH > 0 ? placed({}) : QSizeF();
-    auto image = decodeImage(bytes, ImageLimits{limits_.maxImageBytes, limits_.maxImagePixels}, nullptr, given);
-    if (!image)
+    QString why;
+    auto image = decodeImage(bytes, ImageLimits{limits_.maxImageBytes, limits_.maxImagePixels}, &why, given);
+    if (!image) {
+        pictureNotDrawn(p, why);
         return;
+    }
     const QSizeF size = given.isValid() ? given : placed(image->natural);
     const double w = size.width(), h = size.height();
     const QString name = doc_.body().context()->addImage(std::move(*image));
@@ -1027,6 +1054,9 @@ void RtfParse::addDocumentWords(WordTable& t)
          }},
         {"sect",
          [](R& r, const W&) {
+             // A section break ends the table before it: the paragraph it ends (its mark)
+             // stands after the table, never in a row of it.
+             r.st_.para.intbl = false;
              r.endParagraph(false);
              r.pageBreakPending_ = true;
              r.pageBreakWritten_ = false;
@@ -1341,8 +1371,10 @@ void RtfParse::cellEndWord(const ControlWord& w)
     cell.right = int(std::clamp<long long>(w.param, -MaxTableCoordinate, MaxTableCoordinate));
     cell.borderTarget = -1;
     if (cell.hCont && !b.rowDef.cells.empty()) {
-        // An old-style merged cell widens the cell before it.
+        // An old-style merged cell widens the cell before it, and its text (a \cell of its
+        // own in the row) goes there too.
         b.rowDef.cells.back().right = cell.right;
+        ++b.rowDef.cells.back().merged;
     } else {
         b.rowDef.cells.push_back(cell);
     }

@@ -99,6 +99,39 @@ void placeCells(const std::vector<TableRow>& rows, TableGrid& g)
     }
 }
 
+// The cells of a row that old-style merges (\clmrg) joined to the cell before them, each still
+// ended by a \cell of its own, go into that cell: the row has one cell over their widths, as
+// word processors show it. Their paragraphs with text follow its text (word processors leave
+// them empty); a page break in one of them stays with the cell.
+void foldMergedCells(const RowDef& def, std::vector<std::vector<Para>>& cells)
+{
+    bool anyMerged = false;
+    for (const CellDef& d : def.cells)
+        anyMerged = anyMerged || d.merged > 0;
+    if (!anyMerged)
+        return;
+    std::vector<std::vector<Para>> folded;
+    size_t next = 0;
+    for (const CellDef& d : def.cells) {
+        if (next >= cells.size())
+            break;
+        std::vector<Para> cell = std::move(cells[next]);
+        for (size_t k = next + 1; k <= next + size_t(d.merged) && k < cells.size(); ++k)
+            for (Para& p : cells[k]) {
+                if (!p.empty())
+                    cell.push_back(std::move(p));
+                else if (p.block.boolProperty(prop::PageBreakBefore) && !cell.empty())
+                    cell.front().block.setProperty(prop::PageBreakBefore, true);
+            }
+        folded.push_back(std::move(cell));
+        next += 1 + size_t(d.merged);
+    }
+    // Cells the definition does not reach stay as they are.
+    for (; next < cells.size(); ++next)
+        folded.push_back(std::move(cells[next]));
+    cells = std::move(folded);
+}
+
 // Cells that land on a grid cell already taken in their row (only possible in the uniform
 // fallback) give their paragraphs to the cell before that stands: all the cells past the
 // grid's last column go to its last cell, none to a cell given away itself.
@@ -452,6 +485,7 @@ bool RtfParse::Builder::endRow()
         cursor.setBlockFormat(zwischen);
         pendingCells = std::move(zeile);
     }
+    foldMergedCells(rowDef, pendingCells);
     const bool within = countRow(rowDef, pendingCells.size());
     pendingRows.push_back({rowDef, std::move(pendingCells)});
     pendingCells.clear();

@@ -1173,7 +1173,32 @@ std::pair<int, int> TextFlow::clampRange(int start, int len) const
 QString TextFlow::textRange(int start, int len) const
 {
     auto [s, l] = clampRange(start, len);
-    return text().mid(s, l);
+    // A short range of a text changed since it was last read whole (a card reads each field
+    // right before it sets it) is read from its paragraphs: reading the whole text again for
+    // it would cost the text's length each time. Many ranges read with no change between them
+    // (all the marks of a card, one after another) read the whole text once instead.
+    constexpr int ShortRange = 256;
+    constexpr int ShortReadsBeforeWhole = 16;
+    if (shortRev_ != revision_) {
+        shortRev_ = revision_;
+        shortReads_ = 0;
+    }
+    if (textRev_ == revision_ || l > ShortRange || ++shortReads_ > ShortReadsBeforeWhole)
+        return text().mid(s, l);
+    QString raw;
+    raw.reserve(l);
+    const int end = s + l;
+    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < end; b = b.next()) {
+        const int from = std::max(s, b.position());
+        const int to = std::min(end, b.position() + b.length()); // the block's separator included
+        const QString text = b.text();
+        const int inText = std::min(to, b.position() + int(text.size())) - from;
+        if (inText > 0)
+            raw += QStringView(text).mid(from - b.position(), inText);
+        if (to == b.position() + b.length())
+            raw += doc_->characterAt(to - 1);
+    }
+    return plainFromModel(raw);
 }
 
 QTextCharFormat TextFlow::plainTextFormat(const QTextCharFormat& f)

@@ -293,6 +293,9 @@ private:
     mutable quint64 tablesRev_ = ~0ull;
     mutable std::vector<QTextTable*> tables_;
     mutable quint64 textRev_ = ~0ull;
+    // Short ranges read from their paragraphs since the text last changed (shortRev_).
+    mutable quint64 shortRev_ = ~0ull;
+    mutable int shortReads_ = 0;
     mutable QString text_;
 };
 

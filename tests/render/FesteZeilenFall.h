@@ -4,6 +4,7 @@
 // subject lines.
 #include "GuiUmgebung.h"
 #include "Vorlagenordner.h"
+#include "platform/richtext/DocumentFiles.h"
 #include "render/Fachzeilen.h"
 #include "entry/DemoUmgebung.h"
 
@@ -91,6 +92,7 @@ struct Ergebnis {
     // caption and its remark, blanks made single.
     QList<QPair<QString, QString>> bemerkZeilen;
     QString text; // the filled card's text
+    QString kopf; // the text of the header of the pages after the first
     int seiten = 0;
     QStringList nichtErstellt;
     QStringList hinweise; // the card's notes, each after the pupil's name
@@ -115,11 +117,18 @@ inline Ergebnis rendern(VlGlobal& g, qint16 pos, bool mitBemerkungen = false, co
             if (f.tableColumns(t) == 3 && f.tableRows(t) == 1)
                 e.bemerkZeilen << qMakePair(f.cellText(t, 1, 1).simplified(), f.cellText(t, 1, 2).simplified());
         e.text = f.text();
+        const richtext::Document& d = k.dok.dokument();
+        if (const richtext::TextFlow* kopf = d.KopfFussArten() & richtext::kopffuss::Kopf ? d.kopfFuss(richtext::kopffuss::Kopf) : nullptr)
+            e.kopf = kopf->text();
         e.seiten = k.dok.dokument().SeitenZahl();
-        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER");
-            !pdfName.isEmpty() && !bilder.isEmpty() && render::PdfAusgeben(k)) {
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !pdfName.isEmpty() && !bilder.isEmpty()) {
             QFile::remove(bilder + u("/") + pdfName);
-            QFile::copy(render::PdfDatei(k.g, k.teil(1), pos), bilder + u("/") + pdfName);
+            // The card as the run writes it; where the case's data set has no folder for it,
+            // the document as printed.
+            if (render::PdfAusgeben(k))
+                QFile::copy(render::PdfDatei(k.g, k.teil(1), pos), bilder + u("/") + pdfName);
+            else
+                richtext::speicherePdf(k.dok.dokument(), bilder + u("/") + pdfName);
         }
         return true;
     };

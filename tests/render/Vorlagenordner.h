@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace velto::testing {
@@ -17,6 +18,23 @@ inline void vorlagenKopieren(VlGlobal& g)
     QDir().mkpath(g.PrgPfad + QStringLiteral("Zeugnisse"));
     for (const QString& n : QDir(quelle + QStringLiteral("Zeugnisse")).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(quelle + QStringLiteral("Zeugnisse/") + n, g.PrgPfad + QStringLiteral("Zeugnisse/") + n));
+}
+
+// A copy of the program folder as the build wrote it in `ziel`, each template's bytes given
+// by `aendern` (its name, its bytes). A fatal failure when a file is not copied.
+inline void programmordnerKopieren(const QString& ziel,
+                                   const std::function<QByteArray(const QString&, const QByteArray&)>& aendern)
+{
+    const QString gebaut = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
+    QDir().mkpath(ziel + QStringLiteral("/Zeugnisse"));
+    for (const QString& n : QDir(gebaut).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(gebaut + n, ziel + QStringLiteral("/") + n));
+    for (const QString& n : QDir(gebaut + QStringLiteral("Zeugnisse")).entryList(QDir::Files)) {
+        QFile von(gebaut + QStringLiteral("Zeugnisse/") + n);
+        QFile nach(ziel + QStringLiteral("/Zeugnisse/") + n);
+        ASSERT_TRUE(von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly));
+        nach.write(aendern(n, von.readAll()));
+    }
 }
 
 } // namespace velto::testing

@@ -7,6 +7,7 @@
 // prepared, print their processor time (bench_karten sets them side by side).
 // VELTO_BILDER=<folder> keeps the first card of the run with the logo there, to look at.
 #include "GuiUmgebung.h"
+#include "Vorlagenordner.h"
 #include "common/EigenerProzess.h"
 #include "common/Foto.h"
 #include "common/KartenLauf.h"
@@ -152,16 +153,9 @@ TEST(FotoLogo, DerKlassenlaufVerarbeitetDasBildEinmal)
     // The program folder as the build wrote it, its templates with the logo.
     const QString gebaut = MitSchraegstrich(qEnvironmentVariable("VELTO_PROGRAM_DIR"));
     QTemporaryDir prg;
-    QDir().mkpath(prg.filePath(u("Zeugnisse")));
-    for (const QString& n : QDir(gebaut).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(gebaut + n, prg.filePath(n)));
-    for (const QString& n : QDir(gebaut + u("Zeugnisse")).entryList(QDir::Files)) {
-        QFile von(gebaut + u("Zeugnisse/") + n);
-        QFile nach(prg.filePath(u("Zeugnisse/") + n));
-        ASSERT_TRUE(von.open(QIODevice::ReadOnly) && nach.open(QIODevice::WriteOnly));
-        const QByteArray inhalt = von.readAll();
-        nach.write(n.endsWith(u(".rtf")) ? test::MitFotoLogo(inhalt, LogoBreite) : inhalt);
-    }
+    ASSERT_NO_FATAL_FAILURE(velto::testing::programmordnerKopieren(prg.path(), [](const QString& n, const QByteArray& inhalt) {
+        return n.endsWith(u(".rtf")) ? test::MitFotoLogo(inhalt, LogoBreite) : inhalt;
+    }));
     const Lauf ohne = lauf(gebaut, false);
     const Lauf mit = lauf(prg.path(), true);
     ASSERT_GT(ohne.cpu, 0);

@@ -250,7 +250,12 @@ TEST(Karteninhalt, GeteilteVorlageOhneFremdenSeitenkopf)
         ASSERT_TRUE(fall.bereit);
         const Ergebnis r = rendern(fall.g, 1, true);
         ASSERT_EQ(int(r.status), int(render::ZeugnisStatus::Gefuellt)) << r.nichtErstellt.join(u(" | ")).toStdString();
-        EXPECT_EQ(r.text.contains(u("Seite 2 zum")), !a.bloecke) << r.text.toStdString();
+        // The head of page 2 is the header of the pages after the first, filled; the block
+        // card has none, and neither card has it among its text.
+        EXPECT_FALSE(r.text.contains(u("Seite 2 zum"))) << r.text.toStdString();
+        EXPECT_EQ(r.kopf.contains(u("Seite 2 zum Übertrittszeugnis für Jonas Ott, geboren am ")), !a.bloecke)
+            << r.kopf.toStdString();
+        EXPECT_EQ(r.kopf.trimmed().isEmpty(), a.bloecke) << r.kopf.toStdString();
         EXPECT_EQ(r.seiten, a.seiten);
     }
 }

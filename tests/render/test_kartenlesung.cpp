@@ -6,8 +6,13 @@
 // sentence never stands for one, whatever digit or grade word it holds.
 #include "RenderFixture.h"
 
+#include "platform/richtext/DocumentFiles.h"
+#include "platform/richtext/PlainText.h"
+#include "platform/richtext/Units.h"
 #include "render/Kartenpruefung.h"
 #include "render/Vorlagen.h"
+
+#include <QTextTable>
 
 using namespace velto;
 using namespace velto::testing;
@@ -20,14 +25,15 @@ const auto* gui = ::testing::AddGlobalTestEnvironment(new GuiUmgebung);
 // empty spacer cell; below it the remark paragraph, whose "«Name»" are marks too.
 class KleineKarte : public render::SpeicherDokument {
 public:
-    KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung)
+    // `breite`: the table's width in twips.
+    KleineKarte(const QList<QStringList>& zeilen, const QString& bemerkung, int breite = 9000)
     {
         richtext::TextFlow& f = dokument().body();
         f.setText(u("Leistungen\n") + bemerkung);
         qsizetype spalten = 1;
         for (const QStringList& z : zeilen)
             spalten = std::max(spalten, z.size());
-        f.insertTable(int(u("Leistungen\n").size()), int(zeilen.size()), int(spalten), 9000);
+        f.insertTable(int(u("Leistungen\n").size()), int(zeilen.size()), int(spalten), breite);
         const int t = f.tableAt(int(u("Leistungen\n").size()) + 1);
         for (int r = 0; r < zeilen.size(); ++r)
             for (int c = 0; c < zeilen.at(r).size(); ++c) {
@@ -98,6 +104,8 @@ protected:
     {
         RenderFixture::SetUp();
         b.klasse(u("7a"), 7)->setText(KlassenSatz::K_LEITUNG, u("Berger"));
+        // The data set's hyphenation dictionary divides a grade word as a person would.
+        b.trennwort(u("befriedigend"), u("be-frie-di-gend"));
         SchuelerSatz* s = b.schueler(u("7a"), u("Ott"), u("Jörg"), u("M"));
         s->setText(SchuelerSatz::ZEUGNISDATEN, DatensatzBauer::leereZeugnisdaten(QChar(u'J'), u("000")));
         ASSERT_NO_FATAL_FAILURE(laden());
@@ -107,9 +115,10 @@ protected:
     // The check of the card for a pupil whose subject table is `codes` (D, M, E; with `gy` a
     // Gymnasium's table of 30 slots, slot 25 "X25"), grades `noten` by slot, the elective lesson
     // Chor with the grade `chor` (none: no elective), on a card of kind `art`.
+    // `trennen`: the grade words are broken at syllables first, as the renderer does.
     QStringList pruefen(KleineKarte& karte, const QMap<QString, QString>& marken, const char* art, const char* noten,
                         const char* chor, bool gy = false, const render::Vorlage* v = nullptr,
-                        const QStringList& codes = {u("D"), u("M"), u("E")})
+                        const QStringList& codes = {u("D"), u("M"), u("E")}, bool trennen = true)
     {
         render::ZeugnisKontext k(g, karte);
         QStringList fehler;
@@ -129,6 +138,8 @@ protected:
             for (int i = 4; i <= 30; ++i)
                 k.FspFaecher << (i == 25 ? u("X25") : u("   "));
         k.FspAnzahl = int(k.FspFaecher.size());
+        if (trennen)
+            render::NotenwoerterTrennen(k);
         return render::KartenInhaltAbweichungen(k, v);
     }
 };
@@ -252,6 +263,127 @@ TEST_F(Kartenlesung, FachUndNoteAufEinerZeileDesGedrucktenZeugnisses)
             EXPECT_EQ(aus, QStringList());
         else
             EXPECT_EQ(aus, QStringList{f.abgelehnt});
+    }
+}
+
+// A row whose subject takes two or three lines (a long name in a narrow cell) falling at a
+// page's end goes to the next page whole, so that the subject and its grade stand there on one
+// line and the sound card is made; a row taller than a page (here by a third cell's long text)
+// breaks between two lines of every cell, its subject and grade on its first page, one line.
+TEST_F(Kartenlesung, ZeileAmSeitenendeBleibtGanz)
+{
+    const QString lang = u("Physik/Chemie/Biologie"); // the fixture's name of PCB
+    const QMap<QString, QString> marken = mit(richtig(), {{u("Fach3"), lang}});
+    const QStringList codes{u("D"), u("M"), u("PCB")};
+    const struct {
+        const char* was;
+        int breite;    // of the table: the subject's cell a quarter of it
+        int zeilen;    // the subject's lines
+        bool hoch;     // a third cell in the subject's row, taller than a page
+    } faelle[] = {
+        {"zweizeiliges Fach", 9000, 2, false},
+        {"dreizeiliges Fach", 7000, 3, false},
+        {"Zeile höher als eine Seite", 9000, 1, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QList<QStringList> rows = zeilen(3);
+        // The tall row is the first one, its subject "Deutsch" on one line.
+        const QString fachName = f.hoch ? u("Deutsch") : lang;
+        const QString noteName = f.hoch ? u("gut") : u("sehr gut");
+        if (f.hoch)
+            rows[0] << u("Text\n").repeated(100);
+        // Where the subject stands on a long page, filled as the card is.
+        int hoehe = 0;
+        {
+            KleineKarte gefuellt(rows, QString(), f.breite);
+            gefuellt.setzen(marken);
+            const richtext::TextFlow& t = gefuellt.dokument().body();
+            const int fach = t.text().indexOf(fachName);
+            ASSERT_GE(fach, 0);
+            const int zeile = t.lineOfPosition(fach);
+            EXPECT_EQ(t.lineOfPosition(fach + int(fachName.size()) - 1) - zeile + 1, f.zeilen);
+            // The page ends below the subject's first line, a line and a half into its row; the
+            // tall row on A4.
+            hoehe = f.hoch ? 16837 : gefuellt.dokument().pagePointOf(fach).y + qRound(t.lines()[size_t(zeile)].height * 1.5);
+        }
+        KleineKarte karte(rows, QString(), f.breite);
+        richtext::Document& d = karte.dokument();
+        d.setPapierHoehe(hoehe);
+        const QStringList aus = pruefen(karte, marken, "J", "231", "", false, nullptr, codes);
+        EXPECT_EQ(aus, QStringList());
+        // VELTO_BILDER=<folder> keeps the card there, to look at.
+        if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty())
+            richtext::speicherePdf(d, bilder + u("/seitenende_") + QString::number(f.zeilen) + (f.hoch ? u("_hoch") : QString())
+                                          + u(".pdf"));
+        const richtext::TextFlow& t = d.body();
+        const int fach = t.text().indexOf(fachName);
+        const int note = t.text().indexOf(noteName, fach);
+        ASSERT_GE(fach, 0);
+        ASSERT_GE(note, 0);
+        const richtext::Document::PageSpan s = d.pageSpanOf(fach, fach + int(fachName.size()) - 1);
+        const richtext::Document::PageSpan n = d.pageSpanOf(note, note);
+        EXPECT_EQ(s.firstPage, f.hoch ? 1 : 2);
+        EXPECT_EQ(s.lastPage, s.firstPage);
+        EXPECT_EQ(n.firstPage, s.firstPage);
+        EXPECT_EQ(n.top, s.top);
+        EXPECT_GT(d.SeitenZahl(), 1);
+    }
+}
+
+// A grade word in a cell too narrow for it (a school's own grade column): the renderer breaks
+// it at a syllable, with a hyphen, and the card is made; where a syllable is wider than the
+// cell, the word would break within it, and the card is refused naming subject and grade. A
+// grade broken within a word without that step is refused the same.
+TEST_F(Kartenlesung, NotenwortInSchmalerZelle)
+{
+    const struct {
+        const char* was;
+        int notenSpalte; // twips, padding included
+        bool trennen;    // the renderer's step first
+        QString zeilen;  // the grade's printed lines, "|" between them
+        bool gemacht;
+    } faelle[] = {
+        {"breit genug", 2400, true, u("befriedigend"), true},
+        {"an einer Silbe", 1150, true, u("befriedi|gend"), true},
+        {"eine Silbe je Zeile", 800, true, u("be|frie|di|gend"), true},
+        {"schmaler als eine Silbe", 330, true, QString(), false},
+        {"mitten im Wort, ohne Trennung", 1150, false, QString(), false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        // Subject, grade; a second pair; the German grade "befriedigend" in the narrow column.
+        KleineKarte karte({{m(u("Fach1")), m(u("Note1")), m(u("Fach2")), m(u("Note2"))}, {m(u("Fach3")), m(u("Note3"))}},
+                          QString(), 4 * 2400);
+        richtext::TextFlow& t = karte.dokument().body();
+        QTextTable* tabelle = t.table(1);
+        QTextTableFormat tf = tabelle->format();
+        tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(2400)),
+                                      QTextLength(QTextLength::FixedLength, richtext::toQtLength(f.notenSpalte))});
+        tabelle->setFormat(tf);
+        const QMap<QString, QString> marken = mit(richtig(), {{u("Note2"), u("befriedigend")}, {u("Note1"), u("gut")}});
+        const QStringList aus = pruefen(karte, marken, "J", "231", "", false, nullptr, {u("D"), u("M"), u("E")}, f.trennen);
+        if (f.gemacht) {
+            EXPECT_EQ(aus, QStringList());
+            // The lines as printed: broken at the hyphens put in, each with a hyphen at its end.
+            const richtext::TextFlow::FieldSpan note2 = t.fields().at(3); // Fach1, Note1, Fach2, Note2
+            const int an = note2.start;
+            const int ende = note2.start + note2.length - 1;
+            QString zeilen = t.textRange(an, ende - an + 1);
+            const std::vector<int> umbrueche = karte.dokument().wrapsWithin(an, ende);
+            for (auto it = umbrueche.rbegin(); it != umbrueche.rend(); ++it)
+                zeilen.insert(*it - an, QLatin1Char('|'));
+            zeilen.remove(QChar(richtext::OptionalHyphenPlain));
+            EXPECT_EQ(zeilen, f.zeilen);
+        } else {
+            ASSERT_EQ(aus.size(), 1) << aus.join(u(" | ")).toStdString();
+            EXPECT_TRUE(aus.first().startsWith(u("die Note „befriedigend“ neben „Mathematik“ steht auf dem gedruckten Zeugnis "
+                                                 "mitten im Wort geteilt („")))
+                << aus.first().toStdString();
+            EXPECT_TRUE(aus.first().endsWith(u("“): ihre Zelle ist zu schmal"))) << aus.first().toStdString();
+        }
     }
 }
 

@@ -13,6 +13,9 @@
 #include "reporttext/Textwerk.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -311,8 +314,10 @@ TEST_F(Zeugnisart, NeueSchulartAusDerVorlagentabelle)
 }
 
 // A long religion remark on the primary card of grades 3 and 4 (earlier cohorts) grows its
-// box past page 1: the head of page 2 follows on the page the text reached instead of
-// leaving that page to the rest of page 1 and starting a third one headed "Seite 2".
+// box past what page 1 has left: the box goes whole onto the next page, page 1's other fields
+// after it, and page 2's fields follow where that text ended rather than on a page of their
+// own; the head of page 2 stands at the top of every page after the first, none on page 1, and
+// never within the text.
 TEST_F(Zeugnisart, LangeBemerkungGibtKeineDritteSeite)
 {
     b.schule().setText(SchulSatz::S_SCHULJAHR, u("2014/15"));
@@ -340,14 +345,44 @@ TEST_F(Zeugnisart, LangeBemerkungGibtKeineDritteSeite)
     ASSERT_EQ(render::ZeugnisDrucken(g, 2, 1, abbruch, d, schritte), ZeugnisStatus::Gefuellt)
         << meldungen().join(u(" | ")).toStdString();
     ASSERT_EQ(d.titel(), u("TxWord-Editor (Formular: Z_VS_J3B.rtf)"));
-    const QString text = d.dokument().body().text();
+    const richtext::Document& karte = d.dokument();
+    const QString text = karte.body().text();
     ASSERT_TRUE(text.contains(lang.left(200)));
-    const QTextCursor fund = d.dokument().body().qt()->find(u("Seite 2 zum Jahreszeugnis"));
-    ASSERT_FALSE(fund.isNull());
-    // The head (the duplicate line, then "Seite 2 ...") stands on page 2, where page 1's text
-    // ended.
-    const QTextBlock zusatz = fund.block().previous();
-    ASSERT_GT(zusatz.position(), 0);
-    EXPECT_EQ(d.dokument().pageOfPosition(zusatz.position() - 1), 2);
-    EXPECT_EQ(d.dokument().pageOfPosition(fund.position()), 2);
+    EXPECT_FALSE(text.contains(u("Seite 2 zum")));
+    // The remark's box whole on one page, and on a page of its own after page 1.
+    const int anfang = int(text.indexOf(lang.left(40)));
+    const int ende = int(text.indexOf(lang.right(40)));
+    ASSERT_GE(anfang, 0);
+    ASSERT_GE(ende, 0);
+    EXPECT_EQ(karte.pageOfPosition(anfang), 2);
+    EXPECT_EQ(karte.pageOfPosition(ende), 2);
+    // Page 2's first field follows the text before it on its page.
+    const int mathe = int(text.indexOf(u("Mathematik:")));
+    ASSERT_GT(mathe, 0);
+    EXPECT_EQ(karte.pageOfPosition(mathe), karte.pageOfPosition(mathe - 2));
+    // The head of page 2, filled, on top of every page after the first.
+    const int seiten = karte.SeitenZahl();
+    ASSERT_GE(seiten, 3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u("karte.pdf"));
+    ASSERT_TRUE(richtext::speicherePdf(karte, pdf).ok);
+    // VELTO_BILDER=<folder> keeps the card there, to look at.
+    if (const QString bilder = qEnvironmentVariable("VELTO_BILDER"); !bilder.isEmpty()) {
+        QFile::remove(bilder + u("/seite2kopf_Z_VS_J3B.pdf"));
+        QFile::copy(pdf, bilder + u("/seite2kopf_Z_VS_J3B.pdf"));
+    }
+    if (QStandardPaths::findExecutable(u("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext fehlt";
+    for (int seite = 1; seite <= seiten; ++seite) {
+        SCOPED_TRACE(seite);
+        QProcess p;
+        p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), u("-f"), QString::number(seite), u("-l"), QString::number(seite),
+                                 pdf, u("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString seitenText = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        if (seite == 1)
+            EXPECT_FALSE(seitenText.contains(u("Seite 2 zum"))) << seitenText.toStdString();
+        else
+            EXPECT_TRUE(seitenText.startsWith(u("Seite 2 zum Jahreszeugnis für Jonas Ott, geboren am "))) << seitenText.toStdString();
+    }
 }

@@ -22,7 +22,17 @@ enum class Ausgang {
     ZuLang,    // refused as too long
     Aufwendig, // refused as too costly
     Platz,     // the card refused: the remark is longer than its place on the card takes
+    Bild,      // refused for a picture it cannot show, naming it
 };
+
+// A PNG of 31 MB as a picture of RTF: its bytes are never decoded (they are beyond the bound of
+// one picture, 16 MB), so the header alone makes it one.
+inline QByteArray bild31MB()
+{
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    png.append(31 * 1000 * 1000 - png.size(), '\x7f');
+    return "{\\pict\\pngblip\\picwgoal2835\\pichgoal2835 " + png.toHex() + "}";
+}
 
 struct Form {
     const char* was;
@@ -39,7 +49,8 @@ struct Form {
 // them, costs too much to write, and lines of a larger font that make one of more pages than
 // the bound, which the remark alone, on a page of its own, is not; 250 pages of paragraphs
 // kept together (in the card's remark cell, which keeps nothing, some 150 pages again); a
-// photo of 12 megapixels.
+// photo of 12 megapixels; a picture of 31 MB, beyond the bound of one, which is never left out
+// unsaid.
 inline const std::vector<Form>& formen()
 {
     static const std::vector<Form> alle = {
@@ -62,6 +73,8 @@ inline const std::vector<Form>& formen()
          Ausgang::Genommen, Ausgang::Genommen},
         {"a 12-megapixel photo 5 cm wide", [] { return bemerkungRtf(BemerkungSatz + FotoRtf(2835)); }, Ausgang::Genommen,
          Ausgang::Genommen},
+        {"a picture of 31 MB", [] { return bemerkungRtf(BemerkungSatz + bild31MB() + BemerkungSatz); }, Ausgang::Bild,
+         Ausgang::Bild},
     };
     return alle;
 }

@@ -448,6 +448,66 @@ TEST(RichTextTables, MergedCellsCountOncePerRow)
     EXPECT_EQ(test::describe(*back), test::describe(*doc));
 }
 
+// Old-style horizontal merges: \clmgf on the first cell, \clmrg on each cell merged into it.
+// The merged cells are one cell over their widths, as word processors show them, however many
+// they are and wherever they stand in the row; the cells after them keep their own columns. A
+// text in a merged cell (word processors leave them empty) is not lost: it follows the text of
+// the first. A \clmrg with no cell before it is a cell of its own.
+TEST(RichTextTables, OldStyleHorizontalMergesAreOneCell)
+{
+    struct Fall {
+        const char* was;
+        QByteArray zeile;      // the second row, under a row of four cells 2,000 twips wide
+        int zellen;            // cells of the second row
+        QStringList texte;     // their texts, in order
+        QList<int> spannen;    // their column spans, in order
+    };
+    const Fall faelle[] = {
+        {"first two merged", "\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\cellx8000"
+                             "\\pard\\intbl a\\cell\\cell c\\cell d\\cell\\row", 3,
+         {"a", "c", "d"}, {2, 1, 1}},
+        {"middle two merged", "\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\cellx8000"
+                              "\\pard\\intbl a\\cell b\\cell\\cell d\\cell\\row", 3,
+         {"a", "b", "d"}, {1, 2, 1}},
+        {"last three merged", "\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\clmrg\\cellx8000"
+                              "\\pard\\intbl a\\cell b\\cell\\cell\\cell\\row", 2,
+         {"a", "b"}, {1, 3}},
+        {"all four merged", "\\clmgf\\cellx2000\\clmrg\\cellx4000\\clmrg\\cellx6000\\clmrg\\cellx8000"
+                            "\\pard\\intbl Lied\\cell\\cell\\cell\\cell\\row", 1,
+         {"Lied"}, {4}},
+        {"text in a merged cell", "\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\cellx8000"
+                                  "\\pard\\intbl a\\cell b\\cell c\\cell d\\cell\\row", 3,
+         {"a\nb", "c", "d"}, {2, 1, 1}},
+        {"\\clmrg on the first cell", "\\clmrg\\cellx2000\\cellx4000\\cellx6000\\cellx8000"
+                                      "\\pard\\intbl a\\cell b\\cell c\\cell d\\cell\\row", 4,
+         {"a", "b", "c", "d"}, {1, 1, 1, 1}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto doc = readRtf("{\\rtf1\\ansi"
+                           "\\trowd\\cellx2000\\cellx4000\\cellx6000\\cellx8000"
+                           "\\pard\\intbl 1\\cell 2\\cell 3\\cell 4\\cell\\row"
+                           "\\trowd" + f.zeile + "\\pard Danach\\par}");
+        const TextFlow& t = doc->body();
+        ASSERT_EQ(t.tableCount(), 1);
+        ASSERT_EQ(t.tableColumns(1), 4);
+        const QTextTable* table = t.table(1);
+        QStringList texte;
+        QList<int> spannen;
+        for (int c = 0; c < table->columns(); c += table->cellAt(1, c).columnSpan()) {
+            texte << t.cellText(1, 2, int(texte.size()) + 1); // the cells of the row in order
+            spannen << table->cellAt(1, c).columnSpan();
+        }
+        EXPECT_EQ(texte.size(), f.zellen);
+        EXPECT_EQ(texte, f.texte);
+        EXPECT_EQ(spannen, f.spannen);
+        EXPECT_TRUE(t.text().endsWith(QStringLiteral("Danach")));
+        // Written and read again, the row is the same.
+        auto back = roundTrip(*doc);
+        EXPECT_EQ(test::describe(*back), test::describe(*doc));
+    }
+}
+
 } // namespace
 
 TEST(RichTextTables, EmptyCellsHaveTheirLines)

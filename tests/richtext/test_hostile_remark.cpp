@@ -71,6 +71,9 @@ const Form& dieseForm()
     return formen().at(size_t(ok ? index : 0));
 }
 
+const QString Bildgrund = u("Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, PNG): es ist "
+                             "größer als die 16 MB, die ein Bild haben darf.");
+
 void ausgangPruefen(const richtext::Result& r, Ausgang soll)
 {
     switch (soll) {
@@ -82,6 +85,9 @@ void ausgangPruefen(const richtext::Result& r, Ausgang soll)
         break;
     case Ausgang::Aufwendig:
         EXPECT_TRUE(r.error.startsWith(u("Der Text ist zu aufwendig gestaltet"))) << r.error.toStdString();
+        break;
+    case Ausgang::Bild:
+        EXPECT_EQ(r.error, Bildgrund) << r.error.toStdString();
         break;
     case Ausgang::Platz:
         ADD_FAILURE() << "a place on a card is no outcome of loading";
@@ -231,9 +237,10 @@ TEST(RichTextHostileRemark, DISABLED_InAClassRun)
         EXPECT_TRUE(berger.isEmpty()) << liste.toStdString();
     } else {
         EXPECT_FALSE(QFileInfo::exists(k.bergersKarte));
-        const QString grund = f.karte == Ausgang::ZuLang  ? u("Der Text ist zu lang")
-                              : f.karte == Ausgang::Platz ? u("Zeichen, ihr Platz auf dem Zeugnis fasst 20001")
-                                                          : u("Der Text ist zu aufwendig gestaltet");
+        const QString grund = f.karte == Ausgang::ZuLang      ? u("Der Text ist zu lang")
+                              : f.karte == Ausgang::Platz     ? u("Zeichen, ihr Platz auf dem Zeugnis fasst 20001")
+                              : f.karte == Ausgang::Aufwendig ? u("Der Text ist zu aufwendig gestaltet")
+                                                              : Bildgrund;
         EXPECT_TRUE(berger.contains(u(": kein Zeugnis – ")) && berger.contains(grund)) << liste.toStdString();
         EXPECT_TRUE(berger.contains(QRegularExpression(
             QRegularExpression::escape(u(" Das frühere Zeugnis Zeugnisdokument_6c/%1 wurde in den Ordner "

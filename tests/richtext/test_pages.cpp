@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 
 using namespace velto::richtext;
 
@@ -445,6 +446,104 @@ TEST(RichTextLengthBound, EachRefusalNamesItsCause)
         a4(doc);
         expectRefusal(ladeRtf(doc, f.rtf), f.cause, f.was);
     }
+}
+
+// What word processors write around tables: an empty paragraph with space before or after it
+// (Qt lays the empty paragraph right before a table out where it stands and puts the table in
+// its place), a continuous or a next-page section break, before a table, after it and between
+// two. Each document is laid out with its true pages, however many times it repeats, and a
+// section break ends a table rather than adding a row to it.
+TEST(RichTextPages, EmptyParagraphsAndSectionBreaksAroundTables)
+{
+    const QByteArray tabelle = "\\trowd\\cellx4000\\cellx8000\n\\pard\\plain\\intbl Deutsch\\cell gut\\cell\n\\row\n";
+    const QByteArray andere = "\\trowd\\cellx3000\\cellx5000\\cellx9000\n\\pard\\plain\\intbl A\\cell B\\cell C\\cell\n\\row\n";
+    struct Fall {
+        const char* was;
+        QByteArray zwischen; // between text and table, and between two tables
+        int neueSeiten;      // pages each of them starts
+    };
+    const Fall faelle[] = {
+        {"nichts", "", 0},
+        {"leerer Absatz mit Abstand davor", "\\pard\\plain\\sb120 \\par\n", 0},
+        {"leerer Absatz mit 2 mm davor", "\\pard\\plain\\sb113 \\par\n", 0},
+        {"leerer Absatz mit Abstand danach", "\\pard\\plain\\sa120 \\par\n", 0},
+        {"zwei leere Absätze mit Abstand", "\\pard\\plain\\sb120\\par\\pard\\plain\\sb120\\par\n", 0},
+        {"fortlaufender Abschnittswechsel", "\\sect\\sectd\\sbknone\n", 0},
+        {"fortlaufender Abschnittswechsel mit Abstand", "\\pard\\plain\\sb120\\sect\\sectd\\sbknone\n", 0},
+        {"Abschnittswechsel auf eine neue Seite", "\\sect\\sectd\n", 1},
+    };
+    std::map<int, int> ohne; // pages of the document with nothing around its tables
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const int mal : {1, 40}) {
+            QByteArray body = "\\pard\\plain Kopf\\par\n";
+            for (int i = 0; i < mal; ++i)
+                body += f.zwischen + tabelle + f.zwischen + andere + f.zwischen + "\\pard\\plain Text\\par\n";
+            Document doc;
+            a4(doc);
+            const Result r = ladeRtf(doc, test::arialRtf(body));
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_TRUE(doc.pruefeAusgabe().ok);
+            // The tables stay as the file gives them: rows one after another are one table, a
+            // section break between two ends the first.
+            EXPECT_EQ(doc.body().tableCount(), f.zwischen.isEmpty() ? mal : 2 * mal);
+            // Pages as the layout counts them, the last text on the last; as many in the PDF.
+            const int seiten = doc.SeitenZahl();
+            if (f.zwischen.isEmpty())
+                ohne[mal] = seiten;
+            if (f.neueSeiten > 0)
+                EXPECT_EQ(seiten, 1 + 3 * mal * f.neueSeiten);
+            else
+                EXPECT_GE(seiten, ohne[mal]);
+            EXPECT_EQ(doc.pageOfPosition(doc.body().text().lastIndexOf(QStringLiteral("Text"))), seiten);
+            EXPECT_EQ(test::pdfPageCount(pdfOf(doc)), seiten);
+        }
+    }
+}
+
+// A document that ends in a table row, at the default font size and at others, with a text
+// before the table or none, with a paragraph after it or none: laid out on one page (the
+// paragraph Qt puts after the last table takes the size the file ended with, and never reads
+// as the layout going back).
+TEST(RichTextPages, DocumentsEndingInATable)
+{
+    const QByteArray zeile = "\\trowd\\cellx2000\\pard\\intbl Lied\\cell\\row";
+    for (const QByteArray& groesse : {QByteArray(), QByteArray("\\fs20"), QByteArray("\\fs12"), QByteArray("\\fs48")})
+        for (const QByteArray& davor : {QByteArray(), QByteArray("Er.\\par")})
+            for (const QByteArray& danach : {QByteArray(), QByteArray("\\pard\\par")}) {
+                const QByteArray rtf = "{\\rtf1\\ansi" + groesse + " " + davor + zeile + danach + "}";
+                SCOPED_TRACE(rtf.toStdString());
+                Document doc;
+                a4(doc);
+                const Result r = ladeRtf(doc, rtf);
+                ASSERT_TRUE(r.ok) << r.error.toStdString();
+                EXPECT_EQ(doc.SeitenZahl(), 1);
+                EXPECT_TRUE(doc.pruefeAusgabe().ok);
+                EXPECT_EQ(test::pdfPageCount(pdfOf(doc)), 1);
+            }
+}
+
+// Where each cell's text stands, as the pages give it for a range (found once per row) and for
+// a point (found for each paragraph): the same, in rows whose cells differ in top padding, top
+// border and vertical alignment, in a cell of several paragraphs, and over a page's end.
+TEST(RichTextPages, CellPlacesForARangeAsForAPoint)
+{
+    QByteArray rows;
+    for (int r = 0; r < 30; ++r)
+        rows += "\\trowd\\clpadft3\\clpadt300\\cellx3000\\clbrdrt\\brdrs\\brdrw60\\cellx6000\\clvertalc\\cellx9000"
+                "\\pard\\intbl Fach\\cell Note\\par zweiter\\cell Mitte\\cell\\row\n";
+    Document doc;
+    a4(doc);
+    ASSERT_TRUE(ladeRtf(doc, test::arialRtf("\\pard Kopf\\par " + rows + "\\pard Ende\\par")).ok);
+    ASSERT_GT(doc.SeitenZahl(), 1);
+    const QString text = doc.body().text();
+    for (const QString& wort : {QStringLiteral("Fach"), QStringLiteral("Note"), QStringLiteral("zweiter"), QStringLiteral("Mitte")})
+        for (int at = int(text.indexOf(wort)); at >= 0; at = int(text.indexOf(wort, at + 1))) {
+            const Document::PageSpan span = doc.pageSpanOf(at, at);
+            const Document::PagePoint point = doc.pagePointOf(at);
+            EXPECT_EQ(span.firstPage, point.page) << wort.toStdString() << " " << at;
+            EXPECT_EQ(span.top, point.y) << wort.toStdString() << " " << at;
+        }
 }
 
 // Forced line breaks (\line) make lines of their own however short: the estimate before any

@@ -264,13 +264,34 @@ TEST(RichTextRtf, ReadsDeviceIndependentBitmaps)
     const QByteArray rtf = rtfOf(*doc);
     EXPECT_TRUE(rtf.contains("\\pngblip\\picw2\\pich1\\picwgoal300\\pichgoal150")); // written as PNG
     // Rows cut off: the missing rows would be whatever lay in memory, saved with the document.
-    // The picture is left out, the same every time.
-    const QByteArray cut = "{\\rtf1 a{\\pict\\dibitmap0 " + dib.left(44).toHex() + "}b\\par}";
-    EXPECT_EQ(readRtf(cut)->body().text(), QStringLiteral("ab"));
-    EXPECT_EQ(rtfOf(*readRtf(cut)), rtfOf(*readRtf(cut)));
-    // Metafiles cannot be drawn: skipped.
-    auto wmf = readRtf("{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0102030405}b\\par}");
-    EXPECT_EQ(wmf->body().text(), QStringLiteral("ab"));
+    // Metafiles cannot be drawn. A picture not drawn is never left out unsaid: the document is
+    // refused naming it, and stays as it was.
+    const struct {
+        QByteArray rtf;
+        const char* grund;
+    } nichtGezeigt[] = {
+        {"{\\rtf1 a{\\pict\\dibitmap0 " + dib.left(44).toHex() + "}b\\par}",
+         "Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, Bitmap): Das Bild ist beschädigt."},
+        {"{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}{\\shprslt alt}}}",
+         "Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, PNG): Das Bildformat wird nicht "
+         "unterstützt."},
+        {"{\\rtf1 a{\\pict\\pngblip 0102030405}b{\\pict\\wmetafile8\\picw10\\pich10 0102030405}\\par}",
+         "Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, PNG): Das Bildformat wird nicht "
+         "unterstützt."},
+        {"{\\rtf1 a{\\pict\\dibitmap0 " + dib.toHex() + "}b{\\pict\\wmetafile8\\picw10\\pich10 0102030405}\\par}",
+         "Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 2. Bild, Grafik): sein Format zeigt das "
+         "Programm nicht; es zeigt PNG, JPEG und Bitmaps."},
+    };
+    for (const auto& f : nichtGezeigt) {
+        Document d;
+        d.body().setText(QStringLiteral("vorher"));
+        const Result r = ladeRtf(d, f.rtf);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QString::fromUtf8(f.grund));
+        EXPECT_EQ(d.body().text(), QStringLiteral("vorher"));
+    }
+    // A picture without data shows nothing and holds nothing.
+    EXPECT_EQ(readRtf("{\\rtf1 a{\\pict\\pngblip }b\\par}")->body().text(), QStringLiteral("ab"));
 }
 
 TEST(RichTextRtf, FixedImagesRoundTrip)
@@ -527,12 +548,15 @@ TEST(RichTextRtfUntrusted, SizesAreBounded)
     Document doc;
     EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + QByteArray(3000, 'x') + "}", -1, small).ok);
     EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + QByteArray(60, 'x') + "}", -1, small).ok);
-    // An image over the bound for one image is left out; over the bound for all, the file fails.
+    // An image over the bound for one image fails the file naming it, and so does one over the
+    // bound for all.
     const QByteArray png = test::samplePng();
     ASSERT_LT(png.size(), 150);
     const QByteArray big = "{\\pict\\pngblip " + QByteArray(2 * 201, 'a') + "}";
-    ASSERT_TRUE(ladeRtf(doc, "{\\rtf1 a" + big + "b}", -1, small).ok);
-    EXPECT_EQ(doc.body().text(), QStringLiteral("ab"));
+    const Result zuGross = ladeRtf(doc, "{\\rtf1 a" + big + "b}", -1, small);
+    EXPECT_FALSE(zuGross.ok);
+    EXPECT_EQ(zuGross.error, QStringLiteral("Das RTF-Dokument enthält ein Bild, das nicht gezeigt werden kann (das 1. Bild, "
+                                            "PNG): es ist größer als die 200 Bytes, die ein Bild haben darf."));
     const QByteArray one = "{\\pict\\pngblip " + png.toHex() + "}";
     EXPECT_FALSE(ladeRtf(doc, "{\\rtf1 " + one + one + one + "}", -1, small).ok);
     // Images with absurd dimensions are not decoded.
@@ -568,7 +592,7 @@ TEST(RichTextRtfUntrusted, OddButReadableInput)
         "{\\rtf1 \\fs-20 \\li99999999999999 \\sl-99999999 \\cellx-5 \\trowd\\cellx0\\cellx0 x\\cell\\row}",
         "{\\rtf1 \\u-1 \\u99999999 \\uc99 \\u65 abc \\bin0 \\'zz\\' \\'a}",
         "{\\rtf1 {\\field}{\\field{\\fldrslt}}{\\fldrslt x}{\\*\\fldinst y}\\cell\\cell\\row\\row\\nestcell\\nestrow}",
-        "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}{\\shprslt alt}}}",
+        "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + test::samplePng().toHex() + "}}}}{\\shprslt alt}}}",
         "{\\rtf1 {\\header {\\header x}}{\\footer\\par\\par}{\\headerf y}\\titlepg}",
         "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz123 x}",
         "{\\rtf1 \\trowd\\clvmrg\\cellx100\\clvmgf\\cellx200 a\\cell b\\cell\\row \\trowd\\clvmrg\\cellx200 c\\cell\\row}",
@@ -796,14 +820,17 @@ TEST(RichTextRtf, APictureAfterAnotherHoldsItsOwnBytes)
             EXPECT_FALSE(rtf.contains(f.vorher.toHex())) << f.was;
         }
     }
-    // The bound of one picture holds as ever: at its size it is read, a byte less leaves it out.
+    // The bound of one picture holds as ever: at its size it is read, a byte less refuses the
+    // document naming the picture.
     for (const qsizetype grenze : {p.size(), p.size() - 1}) {
         Document vorher;
         ASSERT_TRUE(RtfReader().read(test::arialRtf("a" + alsHex(p) + "\\par"), vorher));
         ReadLimits limits;
         limits.maxImageBytes = grenze;
         Document doc;
-        ASSERT_TRUE(RtfReader(limits).read(test::arialRtf("b" + alsHex(p) + "\\par"), doc));
+        const Result r = RtfReader(limits).read(test::arialRtf("b" + alsHex(p) + "\\par"), doc);
+        EXPECT_EQ(r.ok, grenze == p.size()) << grenze;
+        EXPECT_EQ(r.ok || r.error.contains(QStringLiteral("größer als die")), true) << r.error.toStdString();
         EXPECT_EQ(gehalten(doc).contains(p.toHex()), grenze == p.size()) << grenze;
     }
 }

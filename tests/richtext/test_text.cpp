@@ -43,6 +43,30 @@ TEST(RichTextText, OptionalHyphenAndLineBreakKeepTheirCodes)
     EXPECT_EQ(t.text(), QStringLiteral("ab"));
 }
 
+// A range of a text changed since it was last read whole is read from its paragraphs: every
+// range, across paragraph breaks, table cells and their edges, an image, an optional hyphen
+// and a forced line break, reads as the same range of the whole text.
+TEST(RichTextText, ARangeOfAChangedTextReadsAsTheWholeTextHasIt)
+{
+    Document doc;
+    TextFlow& t = doc.body();
+    t.setText(QStringLiteral("Zeug") + QChar(31) + QStringLiteral("nis") + QChar(11) + QStringLiteral("x\ty\n\nEnde"));
+    const int table = t.insertTable(6, 2, 2, 6000);
+    t.setCellText(table, 1, 1, QStringLiteral("Deutsch"));
+    t.setCellText(table, 1, 2, QStringLiteral("gut\nsehr"));
+    const QString png = doc.addImageData(test::samplePng());
+    ASSERT_TRUE(doc.BildAlsZeichen(t.length() - 2, png));
+    const int n = t.length();
+    for (int start = 0; start <= n; ++start)
+        for (int len = 0; start + len <= n + 1 && len <= 40; ++len) {
+            // Changed and changed back: the whole text is not read since.
+            t.replaceRange(0, 0, QStringLiteral("#"));
+            t.replaceRange(0, 1, QString());
+            const QString range = t.textRange(start, len);
+            EXPECT_EQ(range, t.text().mid(start, len)) << start << " " << len;
+        }
+}
+
 TEST(RichTextText, ReplaceRangeKeepsFormattingAroundIt)
 {
     Document doc;

@@ -120,6 +120,7 @@ struct Border {
 struct CellDef {
     int right = 0;
     bool vFirst = false, vCont = false, hFirst = false, hCont = false;
+    int merged = 0; // cells merged into this one by \clmrg after it: their text goes into it
     Border borders[4]; // top, left, bottom, right
     int shading = 0;
     int valign = 0; // 0 top, 1 centre, 2 bottom
@@ -287,6 +288,9 @@ private:
     void endParagraph(bool cell);
     void finishField(rtf::Field& f);
     void finishPict(rtf::Pict& p);
+    // Refuses the document for a picture it holds that is not drawn, naming the picture (its
+    // place among the document's pictures, its kind) and why: no picture is left out unsaid.
+    void pictureNotDrawn(const rtf::Pict& p, const QString& why);
     void finishShape(rtf::Shape& s);
     void addImageRun(const QString& name, double w, double h);
     int activeFieldId() const;
@@ -325,6 +329,7 @@ private:
     std::set<int> usedFieldIds_;
     qint64 imageBytes_ = 0;
     int images_ = 0;
+    int pictures_ = 0; // pictures read, drawn or not
     qint64 textChars_ = 0;
     qint64 paragraphs_ = 0;
     qint64 formatRuns_ = 0; // changes of format
