@@ -1,6 +1,7 @@
 #include "transport/Klassenauszug.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
 #include "records/ListenLeser.h"
@@ -144,13 +145,17 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
         a.dateien << qMakePair(QString::fromLatin1(AuszugStandDatei), TextZeilen(stand));
     }
 
-    // The files of the data folder, found whatever the case of their names.
-    auto gefunden = [&q](const QString& name) -> QString {
-        for (const QString& d : q.dateien)
-            if (d.compare(name, Qt::CaseInsensitive) == 0)
-                return d;
-        return QString();
-    };
+    // The files of the data folder, found whatever the case of their names: the first of the
+    // folder's names that is a master file's, looked through once for all of them.
+    QHash<QString, QString> stammNamen;
+    for (const QString& name : KlassenStammdateien())
+        stammNamen.insert(name.toCaseFolded(), QString());
+    for (const QString& d : q.dateien) {
+        const auto it = stammNamen.find(d.toCaseFolded());
+        if (it != stammNamen.end() && it->isEmpty())
+            *it = d;
+    }
+    auto gefunden = [&stammNamen](const QString& name) { return stammNamen.value(name.toCaseFolded()); };
     for (const QString& name : KlassenStammdateien()) {
         if (!mitPclass && name == QLatin1String("PCLASS"))
             continue;
@@ -227,10 +232,13 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
             return false;
         }
     }
-    for (const QFileInfo& fi : QDir(g.DatPfad).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (fi.size() > 0 && InArchivAufnehmen(fi.fileName()))
-            q.dateien << fi.fileName();
+    // The names from the export's one reading of the data folder; a file's size is asked only
+    // of those an archive may take.
+    for (const QString& n : NamenImOrdner(g.DatPfad, true)) {
+        if (InArchivAufnehmen(n) && QFileInfo(q.ordner + n).size() > 0)
+            q.dateien << n;
     }
+    q.dateien.sort();
     return true;
 }
 
@@ -395,6 +403,8 @@ QFileInfoList datenDateien(const QString& ordner)
 
 bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, const TransportUmgebung& u)
 {
+    // The data folder is read once for the export.
+    const OrdnerIndexKlammer ordnerIndex;
     KlassenAuszug a;
     QString klasse;
     if (!auszug(g, klassenPos, true, a, klasse))
@@ -462,6 +472,8 @@ bool KlasseAusgeben(VlGlobal& g, int klassenPos, const QString& archivPfad, cons
 
 bool KlasseVerteilen(VlGlobal& g, int klassenPos, const QString& ordner, const TransportUmgebung& u)
 {
+    // The data folder is read once for the export.
+    const OrdnerIndexKlammer ordnerIndex;
     KlassenAuszug a;
     QString klasse;
     if (!auszug(g, klassenPos, false, a, klasse))

@@ -1,4 +1,5 @@
 #include "transport/Schuelerstand.h"
+#include "platform/journal/OrdnerNamen.h"
 
 #include "records/Dateinamen.h"
 #include "records/Saetze.h"
@@ -271,7 +272,8 @@ QString SchuelerSchluessel(const QString& klasse, int listenPos, const QString& 
 
 Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(MitSchraegstrich(ordner))
 {
-    for (const QString& n : QDir(m_ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Within an export from its one reading of the data folder.
+    for (const QString& n : NamenImOrdner(m_ordner, true)) {
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n))
             m_nachSchueler[t->schueler] << n;
     }

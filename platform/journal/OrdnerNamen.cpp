@@ -1,44 +1,456 @@
 #include "platform/journal/OrdnerNamen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtEndian>
+#include <cctype>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace velto {
+
+namespace {
+
+// --- Names without regard to case ---
+//
+// Two names are one when QString::compare without case says so: code point by code point,
+// each folded by the simple case folding of QChar::toCaseFolded. The index keeps a sum of each
+// name's folded text (its UTF-8 bytes), so that names alike have one sum and the few names of a
+// sum are compared in full. A name of ASCII characters only, as most are, is folded and summed
+// eight bytes at a time without being decoded.
+
+constexpr quint64 Mischer = 0x9E3779B97F4A7C15ull;
+constexpr quint64 HoheBits = 0x8080808080808080ull;
+
+// The bytes from `ab` on, up to eight, of the `laenge` bytes at p as one word (in the order
+// they stand), the rest zero (no letter). The last bytes of a name of eight or more are read as
+// the eight that end it, shifted: one load instead of a copy of a few bytes.
+quint64 wort(const char* p, qsizetype ab, qsizetype laenge)
+{
+    const qsizetype n = laenge - ab;
+    if (n >= 8)
+        return qFromLittleEndian<quint64>(p + ab);
+    if (laenge >= 8)
+        return qFromLittleEndian<quint64>(p + laenge - 8) >> (8 * (8 - n));
+    quint64 w = 0;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        w = (w << 8) | uchar(p[ab + i]);
+    return w;
+}
+
+// The ASCII capitals of a word of ASCII bytes made small: a byte from 'A' on carries into its
+// high bit with 0x3f added, one past 'Z' with 0x25 added; no byte carries into the next.
+quint64 klein(quint64 w)
+{
+    const quint64 abA = w + 0x3f3f3f3f3f3f3f3full;
+    const quint64 nachZ = w + 0x2525252525252525ull;
+    return w | ((abA & ~nachZ & HoheBits) >> 2);
+}
+
+quint64 mischen(quint64 h, quint64 w)
+{
+    h = (h ^ w) * Mischer;
+    return h ^ (h >> 29);
+}
+
+quint32 ende(quint64 h) { return quint32(h ^ (h >> 32)); }
+
+// The sum of folded UTF-8 bytes.
+quint32 gefaltetSumme(const QByteArray& b)
+{
+    quint64 h = quint64(b.size()) * Mischer;
+    for (qsizetype i = 0; i < b.size(); i += 8)
+        h = mischen(h, wort(b.constData(), i, b.size()));
+    return ende(h);
+}
+
+quint32 faltSumme(const QString& s) { return gefaltetSumme(s.toCaseFolded().toUtf8()); }
+
+// The same for a name as the folder holds it.
+quint32 faltSumme(const char* n, qsizetype laenge)
+{
+    quint64 h = quint64(laenge) * Mischer;
+    for (qsizetype i = 0; i < laenge; i += 8) {
+        const quint64 w = wort(n, i, laenge);
+        if (w & HoheBits)
+            return faltSumme(QFile::decodeName(QByteArray::fromRawData(n, laenge)));
+        h = mischen(h, klein(w));
+    }
+    return ende(h);
+}
+
+// Of the names alike: the one spelt exactly as asked, else the first in the order of their
+// UTF-16 units, whatever order the folder gives them in.
+struct Wahl {
+    explicit Wahl(const QString& name) : gesucht(name) {}
+
+    const QString& gesucht;
+    std::optional<QString> beste;
+    bool genau = false;
+
+    void pruefen(const char* n, qsizetype laenge)
+    {
+        if (genau)
+            return;
+        QString name = QFile::decodeName(QByteArray::fromRawData(n, laenge));
+        if (name.compare(gesucht, Qt::CaseInsensitive) != 0)
+            return;
+        genau = name == gesucht;
+        if (genau || !beste || name < *beste)
+            beste = std::move(name);
+    }
+};
+
+bool punktName(const char* n) { return std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0; }
+
+QString ordnerSchluessel(const QString& ordner)
+{
+    return ordner.isEmpty() ? QStringLiteral(".") : QDir::cleanPath(ordner);
+}
+
+// A path split into its folder (as ordnerSchluessel gives it) and its last name.
+std::pair<QString, QString> geteilt(const QString& pfad)
+{
+    const QString sauber = QDir::cleanPath(pfad);
+    const qsizetype schnitt = sauber.lastIndexOf(QLatin1Char('/'));
+    if (schnitt < 0)
+        return {QStringLiteral("."), sauber};
+    return {schnitt == 0 ? QStringLiteral("/") : sauber.left(schnitt), sauber.mid(schnitt + 1)};
+}
+
+// The names of one folder as one pass read them: their bytes one after the other, and, from
+// the first question on, a table of their sums (open addressing) that finds the names of a sum
+// at once. A pass that is asked nothing (the write lock's look at its folder, in a save that
+// finds every file under its name) costs no more than copying the names.
+class Index {
+public:
+    // art: the entry's kind as the folder tells it (DT_UNKNOWN when not known).
+    void neu(const char* n, qsizetype laenge, uchar art)
+    {
+        m_eintraege.push_back({quint32(m_namen.size()), quint32(laenge), 0, art, false});
+        m_namen.append(n, size_t(laenge));
+        if (m_gebaut)
+            eintragen(quint32(m_eintraege.size() - 1));
+    }
+
+    std::optional<QString> suchen(const QString& name)
+    {
+        bauen();
+        Wahl w{name};
+        const quint32 summe = faltSumme(name);
+        const size_t maske = m_tafel.size() - 1;
+        for (size_t i = summe & maske; m_tafel[i] != 0; i = (i + 1) & maske) {
+            const Eintrag& e = m_eintraege[m_tafel[i] - 1];
+            if (e.summe == summe && !e.weg)
+                w.pruefen(m_namen.data() + e.ab, qsizetype(e.laenge));
+        }
+        return w.beste;
+    }
+
+    // ordner: the folder's path, for entries whose kind the folder did not tell.
+    QStringList namen(const QString& ordner, bool ohneOrdner)
+    {
+        bauen();
+        QStringList out;
+        out.reserve(qsizetype(m_eintraege.size()));
+        const QByteArray vor = QFile::encodeName(ordner) + '/';
+        for (const Eintrag& e : m_eintraege) {
+            if (e.weg)
+                continue;
+            const QByteArray roh = QByteArray::fromRawData(m_namen.data() + e.ab, e.laenge);
+            if (ohneOrdner && e.art != DT_REG) {
+                // A link counts as what it leads to, as a listing of the folder's files takes it.
+                struct stat st {};
+                if (e.art == DT_DIR || (::stat((vor + roh).constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+                    continue;
+            }
+            out << QFile::decodeName(roh);
+        }
+        return out;
+    }
+
+    // What the operation wrote: kept aside until the table is built.
+    void setzen(const QString& name, bool da)
+    {
+        QByteArray roh = QFile::encodeName(name);
+        if (!m_gebaut) {
+            m_nachtrag.push_back({std::move(roh), da});
+            return;
+        }
+        Eintrag* gleich = nullptr;
+        const quint32 summe = faltSumme(roh.constData(), roh.size());
+        const size_t maske = m_tafel.size() - 1;
+        for (size_t i = summe & maske; m_tafel[i] != 0 && !gleich; i = (i + 1) & maske) {
+            Eintrag& e = m_eintraege[m_tafel[i] - 1];
+            if (e.summe == summe && e.laenge == quint32(roh.size())
+                && std::memcmp(m_namen.data() + e.ab, roh.constData(), size_t(roh.size())) == 0)
+                gleich = &e;
+        }
+        if (gleich) {
+            gleich->weg = !da;
+            if (da)
+                gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
+        } else if (da) {
+            neu(roh.constData(), roh.size(), DT_UNKNOWN);
+        }
+    }
+
+private:
+    struct Eintrag {
+        quint32 ab;
+        quint32 laenge;
+        quint32 summe; // from bauen() on
+        uchar art;
+        bool weg; // removed by the operation since the pass
+    };
+
+    void bauen()
+    {
+        if (m_gebaut)
+            return;
+        m_gebaut = true;
+        for (Eintrag& e : m_eintraege)
+            e.summe = faltSumme(m_namen.data() + e.ab, qsizetype(e.laenge));
+        tafelNeu();
+        for (const auto& [name, da] : std::exchange(m_nachtrag, {}))
+            setzen(QFile::decodeName(name), da);
+    }
+
+    void tafelNeu()
+    {
+        size_t groesse = 16;
+        while (groesse < 2 * m_eintraege.size())
+            groesse *= 2;
+        m_tafel.assign(groesse, 0);
+        for (size_t i = 0; i < m_eintraege.size(); ++i)
+            einordnen(quint32(i));
+    }
+
+    // A new entry (in a table already built).
+    void eintragen(quint32 nr)
+    {
+        Eintrag& e = m_eintraege[nr];
+        e.summe = faltSumme(m_namen.data() + e.ab, qsizetype(e.laenge));
+        if (m_tafel.size() < 2 * m_eintraege.size())
+            tafelNeu();
+        else
+            einordnen(nr);
+    }
+
+    void einordnen(quint32 nr)
+    {
+        const size_t maske = m_tafel.size() - 1;
+        size_t i = m_eintraege[nr].summe & maske;
+        while (m_tafel[i] != 0)
+            i = (i + 1) & maske;
+        m_tafel[i] = nr + 1;
+    }
+
+    std::string m_namen;
+    std::vector<Eintrag> m_eintraege;
+    bool m_gebaut = false;
+    std::vector<quint32> m_tafel; // entry number + 1; 0 free
+    std::vector<std::pair<QByteArray, bool>> m_nachtrag;
+};
+
+// Reads the folder into a new index, also handing every name to `jeder`. nullopt when the
+// folder cannot be read.
+template <typename F>
+std::optional<Index> lesen(const QString& ordner, F&& jeder)
+{
+    DIR* d = ordner.isEmpty() ? nullptr : ::opendir(QFile::encodeName(ordner).constData());
+    if (!d)
+        return std::nullopt;
+    Index index;
+    while (const dirent* e = ::readdir(d)) {
+        if (punktName(e->d_name))
+            continue;
+        index.neu(e->d_name, qsizetype(std::strlen(e->d_name)), e->d_type);
+        jeder(d, e);
+    }
+    ::closedir(d);
+    return index;
+}
+
+} // namespace
+
+struct OrdnerIndexKlammer::Zustand {
+    std::unordered_map<QString, Index> ordner; // by ordnerSchluessel
+    std::unordered_map<QString, int> zuSichern; // folders to sync at the end, each open once
+};
+
+namespace {
+
+thread_local OrdnerIndexKlammer::Zustand* aktiv = nullptr;
+
+// The klammer's index of the folder, read now when it has none; nullptr outside a klammer or
+// when the folder cannot be read.
+Index* indexVon(const QString& ordner)
+{
+    if (!aktiv)
+        return nullptr;
+    const QString schluessel = ordnerSchluessel(ordner);
+    auto it = aktiv->ordner.find(schluessel);
+    if (it == aktiv->ordner.end()) {
+        std::optional<Index> neu = lesen(schluessel, [](DIR*, const dirent*) {});
+        if (!neu)
+            return nullptr;
+        it = aktiv->ordner.emplace(schluessel, std::move(*neu)).first;
+    }
+    return &it->second;
+}
+
+} // namespace
+
+OrdnerIndexKlammer::OrdnerIndexKlammer()
+{
+    if (aktiv)
+        return;
+    m_zustand = std::make_unique<Zustand>();
+    aktiv = m_zustand.get();
+}
+
+OrdnerIndexKlammer::~OrdnerIndexKlammer()
+{
+    if (!m_zustand)
+        return;
+    if (aktiv == m_zustand.get())
+        aktiv = nullptr;
+    for (const auto& [pfad, fd] : m_zustand->zuSichern) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
+{
+    if (Index* index = indexVon(ordner))
+        return index->suchen(name);
+    // Outside a klammer: one pass, which compares in full only the names of the same sum.
+    DIR* d = ::opendir(QFile::encodeName(ordnerSchluessel(ordner)).constData());
+    if (!d)
+        return std::nullopt;
+    const quint32 summe = faltSumme(name);
+    Wahl w{name};
+    while (const dirent* e = ::readdir(d)) {
+        const qsizetype laenge = qsizetype(std::strlen(e->d_name));
+        if (!punktName(e->d_name) && faltSumme(e->d_name, laenge) == summe)
+            w.pruefen(e->d_name, laenge);
+    }
+    ::closedir(d);
+    return w.beste;
+}
+
+QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
+{
+    const QString schluessel = ordnerSchluessel(ordner);
+    if (Index* index = indexVon(ordner))
+        return index->namen(schluessel, ohneOrdner);
+    std::optional<Index> index = lesen(schluessel, [](DIR*, const dirent*) {});
+    return index ? index->namen(schluessel, ohneOrdner) : QStringList();
+}
+
+void OrdnerNameDa(const QString& pfad)
+{
+    if (!aktiv)
+        return;
+    const auto [ordner, name] = geteilt(pfad);
+    const auto it = aktiv->ordner.find(ordner);
+    if (it != aktiv->ordner.end())
+        it->second.setzen(name, true);
+}
+
+void OrdnerNameWeg(const QString& pfad)
+{
+    if (!aktiv)
+        return;
+    const auto [ordner, name] = geteilt(pfad);
+    const auto it = aktiv->ordner.find(ordner);
+    if (it != aktiv->ordner.end())
+        it->second.setzen(name, false);
+}
+
+void OrdnerIndexVergessen(const QString& ordner)
+{
+    if (!aktiv)
+        return;
+    // The folders inside it went with it.
+    const QString schluessel = ordnerSchluessel(ordner);
+    const QString darin = schluessel.endsWith(QLatin1Char('/')) ? schluessel : schluessel + QLatin1Char('/');
+    std::erase_if(aktiv->ordner,
+                  [&](const auto& e) { return e.first == schluessel || e.first.startsWith(darin); });
+}
+
+void OrdnerZumEndeSichern(int fd, const QString& pfad)
+{
+    if (!aktiv) {
+        ::fsync(fd);
+        return;
+    }
+    const QString schluessel = ordnerSchluessel(pfad);
+    if (aktiv->zuSichern.count(schluessel))
+        return;
+    const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kopie < 0)
+        ::fsync(fd);
+    else
+        aktiv->zuSichern.emplace(schluessel, kopie);
+}
 
 QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ordnerAuch)
 {
     QList<QStringList> out(praefixe.size());
-    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
-    if (!d)
-        return out;
     QList<QByteArray> p;
     for (const QString& x : praefixe)
         p << QFile::encodeName(x);
-    while (const dirent* e = ::readdir(d)) {
+    // The first bytes a name of some prefix may begin with, as strncasecmp compares them: most
+    // names are passed over on their first byte.
+    std::array<bool, 256> anfang{};
+    for (int b = 0; b < 256; ++b)
+        for (const QByteArray& x : std::as_const(p))
+            anfang[size_t(b)] = anfang[size_t(b)] || x.isEmpty() || ::tolower(b) == ::tolower(uchar(x.at(0)));
+    const auto jeder = [&](DIR* d, const dirent* e) {
         const char* n = e->d_name;
-        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
-            continue;
+        if (!anfang[uchar(n[0])])
+            return;
         qsizetype treffer = -1;
         for (qsizetype i = 0; i < p.size() && treffer < 0; ++i)
             if (::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
                 treffer = i;
         if (treffer < 0)
-            continue;
+            return;
         if (!ordnerAuch && e->d_type != DT_REG) {
             struct stat st {};
             if (e->d_type == DT_DIR || (::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode)))
-                continue;
+                return;
         }
         const QString name = QFile::decodeName(n);
         // A name may begin with more than one of the prefixes: it is each one's.
         for (qsizetype i = treffer; i < p.size(); ++i)
             if (::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
                 out[i] << name;
+    };
+    if (aktiv) {
+        // The whole folder is read anyway: the klammer's index is this pass from now on.
+        std::optional<Index> index = lesen(ordner, jeder);
+        if (index)
+            aktiv->ordner.insert_or_assign(ordnerSchluessel(ordner), std::move(*index));
+    } else if (DIR* d = ordner.isEmpty() ? nullptr : ::opendir(QFile::encodeName(ordner).constData())) {
+        while (const dirent* e = ::readdir(d))
+            if (!punktName(e->d_name))
+                jeder(d, e);
+        ::closedir(d);
     }
-    ::closedir(d);
     for (QStringList& l : out)
         l.sort();
     return out;

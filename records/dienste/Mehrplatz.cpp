@@ -551,13 +551,20 @@ bool IstVerwaltungsdatei(const QString& dateiName)
 
 bool IstMehrplatzDatei(const QString& dateiName)
 {
+    // The patterns are constants: compiled once, not for every name asked about.
+    static const QList<QRegularExpression> muster = [] {
+        QList<QRegularExpression> out;
+        for (const QString& m : mehrplatz::VerwaltungsMuster())
+            out << QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QRegularExpression& re : out)
+            re.optimize();
+        return out;
+    }();
     const QString name = QFileInfo(dateiName).fileName();
-    for (const QString& m : mehrplatz::VerwaltungsMuster()) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m),
-                                    QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression& re : muster)
         if (re.match(name).hasMatch())
             return true;
-    }
     return false;
 }
 
