@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -360,25 +359,23 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
-void OrdnerNameDa(const QString& pfad)
+namespace {
+
+void nameSetzen(const QString& pfad, bool da)
 {
     if (!aktiv)
         return;
     const auto [ordner, name] = geteilt(pfad);
     const auto it = aktiv->ordner.find(ordner);
     if (it != aktiv->ordner.end())
-        it->second.setzen(name, true);
+        it->second.setzen(name, da);
 }
 
-void OrdnerNameWeg(const QString& pfad)
-{
-    if (!aktiv)
-        return;
-    const auto [ordner, name] = geteilt(pfad);
-    const auto it = aktiv->ordner.find(ordner);
-    if (it != aktiv->ordner.end())
-        it->second.setzen(name, false);
-}
+} // namespace
+
+void OrdnerNameDa(const QString& pfad) { nameSetzen(pfad, true); }
+
+void OrdnerNameWeg(const QString& pfad) { nameSetzen(pfad, false); }
 
 void OrdnerIndexVergessen(const QString& ordner)
 {
@@ -411,21 +408,19 @@ QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringL
 {
     QList<QStringList> out(praefixe.size());
     QList<QByteArray> p;
-    for (const QString& x : praefixe)
+    // Their first bytes as strncasecmp compares them first: most names are passed over on their
+    // first byte.
+    QList<int> erstes;
+    for (const QString& x : praefixe) {
         p << QFile::encodeName(x);
-    // The first bytes a name of some prefix may begin with, as strncasecmp compares them: most
-    // names are passed over on their first byte.
-    std::array<bool, 256> anfang{};
-    for (int b = 0; b < 256; ++b)
-        for (const QByteArray& x : std::as_const(p))
-            anfang[size_t(b)] = anfang[size_t(b)] || x.isEmpty() || ::tolower(b) == ::tolower(uchar(x.at(0)));
+        erstes << (p.last().isEmpty() ? -1 : ::tolower(uchar(p.last().at(0))));
+    }
     const auto jeder = [&](DIR* d, const dirent* e) {
         const char* n = e->d_name;
-        if (!anfang[uchar(n[0])])
-            return;
+        const int anfang = ::tolower(uchar(n[0]));
         qsizetype treffer = -1;
         for (qsizetype i = 0; i < p.size() && treffer < 0; ++i)
-            if (::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
+            if ((erstes[i] < 0 || erstes[i] == anfang) && ::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
                 treffer = i;
         if (treffer < 0)
             return;
