@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Ausgabe.h"
 #include "platform/journal/Austausch.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "records/Dateinamen.h"
 #include "records/dienste/Mehrplatz.h"
 #include "records/dienste/Pfade.h"
@@ -327,6 +328,11 @@ void aeltereKartenBeiseite(VlGlobal& g, qint16 druckPos, const DruckAuftrag& a, 
 
 ZeugnisJobErgebnis ZeugnisJob(VlGlobal& g, int modus, qint16 druckPos, const DruckAuftrag& a)
 {
+    // A card printed or written reads the data folder once (within a class run, the run's
+    // reading); the preview, which stays open while the user works in it, reads as it goes.
+    std::optional<OrdnerIndexKlammer> ordnerIndex;
+    if (modus != 1)
+        ordnerIndex.emplace();
     ZeugnisJobErgebnis e;
     SpeicherDokument dok;
     const ZeugnisSchritte s = SchritteFuer(a);
