@@ -63,14 +63,43 @@ const QStringList& KlassenStammdateien()
     return namen;
 }
 
-bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
+namespace {
+
+// The class's part of its remark files' names: the class name made safe, and "_".
+QString klassenTeil(const QString& klasse)
 {
     const QString k = SicherName(klasse.trimmed());
-    if (k.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
+    return k.isEmpty() ? QString() : k + QLatin1Char('_');
+}
+
+// IstKlassenBemerkungsdatei with the class's part made once for all the names of a folder.
+bool klassenBemerkungsdatei(QStringView dateiName, const QString& klassenTeil)
+{
+    if (klassenTeil.isEmpty() || dateiName.size() < 3 || dateiName.contains(QLatin1Char('/')))
         return false;
-    if (QFileInfo(dateiName).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
+    // Its suffix after the last dot is "rtf".
+    if (!dateiName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         return false;
-    return dateiName.mid(2).startsWith(k + QLatin1Char('_'), Qt::CaseInsensitive);
+    return dateiName.mid(2).startsWith(klassenTeil, Qt::CaseInsensitive);
+}
+
+// The master files' names folded, made once.
+const QSet<QString>& stammdateienGefaltet()
+{
+    static const QSet<QString> namen = [] {
+        QSet<QString> n;
+        for (const QString& name : KlassenStammdateien())
+            n.insert(name.toCaseFolded());
+        return n;
+    }();
+    return namen;
+}
+
+} // namespace
+
+bool IstKlassenBemerkungsdatei(const QString& dateiName, const QString& klasse)
+{
+    return klassenBemerkungsdatei(dateiName, klassenTeil(klasse));
 }
 
 KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
@@ -148,12 +177,10 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
     // The files of the data folder, found whatever the case of their names: the first of the
     // folder's names that is a master file's, looked through once for all of them.
     QHash<QString, QString> stammNamen;
-    for (const QString& name : KlassenStammdateien())
-        stammNamen.insert(name.toCaseFolded(), QString());
     for (const QString& d : q.dateien) {
-        const auto it = stammNamen.find(d.toCaseFolded());
-        if (it != stammNamen.end() && it->isEmpty())
-            *it = d;
+        const QString gefaltet = d.toCaseFolded();
+        if (stammdateienGefaltet().contains(gefaltet) && !stammNamen.contains(gefaltet))
+            stammNamen.insert(gefaltet, d);
     }
     auto gefunden = [&stammNamen](const QString& name) { return stammNamen.value(name.toCaseFolded()); };
     for (const QString& name : KlassenStammdateien()) {
@@ -177,8 +204,9 @@ KlassenAuszug KlassenAuszugBauen(const KlassenQuelle& q, bool mitPclass)
         }
         a.kopien << da;
     }
+    const QString teil = klassenTeil(q.klasse);
     for (const QString& d : q.dateien) {
-        if (IstKlassenBemerkungsdatei(d, q.klasse))
+        if (klassenBemerkungsdatei(d, teil))
             a.kopien << d;
     }
     return a;
@@ -233,9 +261,11 @@ bool KlassenQuelleLesen(const VlGlobal& g, int klassenPos, KlassenQuelle& q, QSt
         }
     }
     // The names from the export's one reading of the data folder; a file's size is asked only
-    // of those an archive may take.
+    // of those the class's data set takes: the master files and the class's remark files.
+    const QString teil = klassenTeil(q.klasse);
     for (const QString& n : NamenImOrdner(g.DatPfad, true)) {
-        if (InArchivAufnehmen(n) && QFileInfo(q.ordner + n).size() > 0)
+        if ((klassenBemerkungsdatei(n, teil) || stammdateienGefaltet().contains(n.toCaseFolded())) && InArchivAufnehmen(n)
+            && QFileInfo(q.ordner + n).size() > 0)
             q.dateien << n;
     }
     q.dateien.sort();

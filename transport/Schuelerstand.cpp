@@ -277,8 +277,16 @@ Bemerkungsverzeichnis::Bemerkungsverzeichnis(const QString& ordner) : m_ordner(M
         if (const std::optional<BemerkungsdateiTeile> t = BemerkungsdateiZerlegen(n))
             m_nachSchueler[t->schueler] << n;
     }
-    for (QStringList& l : m_nachSchueler)
-        std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+    // In the order of the names without case, each name folded once rather than at every comparison.
+    for (QStringList& l : m_nachSchueler) {
+        std::vector<std::pair<QString, QString>> gefaltet;
+        gefaltet.reserve(size_t(l.size()));
+        for (QString& n : l)
+            gefaltet.emplace_back(n.toCaseFolded(), std::move(n));
+        std::stable_sort(gefaltet.begin(), gefaltet.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < l.size(); ++i)
+            l[i] = std::move(gefaltet[size_t(i)].second);
+    }
 }
 
 QStringList Bemerkungsverzeichnis::von(const QString& klasse, int listenPos, const QString& familienname) const
