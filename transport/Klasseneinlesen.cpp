@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/journal/Austausch.h"
 #include "platform/journal/OrdnerLeeren.h"
+#include "platform/journal/OrdnerNamen.h"
 #include "platform/journal/Sperre.h"
 #include "platform/zip/ZipArchiv.h"
 #include "records/Dateinamen.h"
@@ -931,6 +932,9 @@ void KlassenLaufresteEntfernen(const VlGlobal& g)
 bool KlasseEinlesen(VlGlobal& g, const QString& quelle, const TransportUmgebung& u, const QByteArray& archivAbdruck,
                     const QStringList& ausgelassen)
 {
+    // Each folder is read once for the read-back: the data folder as the lock of its exclusive
+    // use below finds it.
+    const OrdnerIndexKlammer ordnerIndex;
     // The class directory of the returned data set: its first entry names the class.
     QByteArray verz;
     if (!lesen(quelle, QStringLiteral("KLAVERN.PNT"), verz) || verz.size() < KlVerzEintrag::Laenge)
