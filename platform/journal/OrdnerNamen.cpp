@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <string>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -127,19 +127,85 @@ std::pair<QString, QString> geteilt(const QString& pfad)
     return {schnitt == 0 ? QStringLiteral("/") : sauber.left(schnitt), sauber.mid(schnitt + 1)};
 }
 
-// The names of one folder as one pass read them: their bytes one after the other, and, from
-// the first question on, a table of their sums (open addressing) that finds the names of a sum
-// at once. A pass that is asked nothing (the write lock's look at its folder, in a save that
-// finds every file under its name) costs no more than copying the names.
+// Blocks of names as the system handed them over, kept for as long as the names are used.
+using Bloecke = std::vector<std::unique_ptr<char[]>>;
+
+// One pass over the folder's entries ("." and ".." left out): each name (its bytes and their
+// number, valid while the blocks in *behalten live; without, only during the call), its kind as
+// the folder tells it (DT_UNKNOWN when it does not) and the open folder go to `jeder`; before a
+// block of them, `vorab` learns how many it holds at most. False when the folder cannot be read.
+template <typename F, typename V = void (*)(size_t)>
+bool durchgang(const QString& ordner, F&& jeder, Bloecke* behalten, V&& vorab = [](size_t) {})
+{
+    if (ordner.isEmpty())
+        return false;
+#ifdef __linux__
+    // The entries straight from the system into blocks that stay as they are: no name is copied.
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    constexpr size_t Block = size_t(1) << 16;
+    std::unique_ptr<char[]> block;
+    for (;;) {
+        if (!block)
+            block.reset(new char[Block]); // left as it is: the system fills what is read
+        const ssize_t n = ::getdents64(fd, block.get(), Block);
+        if (n <= 0)
+            break;
+        // No entry takes less than 24 bytes.
+        vorab(size_t(n) / 24);
+        for (ssize_t ab = 0; ab < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(block.get() + ab);
+            ab += e->d_reclen;
+            if (!punktName(e->d_name))
+                jeder(fd, e->d_name, qsizetype(std::strlen(e->d_name)), uchar(e->d_type));
+        }
+        if (behalten)
+            behalten->push_back(std::move(block));
+    }
+    ::close(fd);
+    return true;
+#else
+    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
+    if (!d)
+        return false;
+    while (const dirent* e = ::readdir(d)) {
+        if (punktName(e->d_name))
+            continue;
+        const qsizetype laenge = qsizetype(std::strlen(e->d_name));
+        const char* name = e->d_name;
+        if (behalten) {
+            behalten->push_back(std::make_unique<char[]>(size_t(laenge) + 1));
+            name = static_cast<const char*>(std::memcpy(behalten->back().get(), e->d_name, size_t(laenge) + 1));
+        }
+        jeder(::dirfd(d), name, laenge, uchar(e->d_type));
+    }
+    ::closedir(d);
+    return true;
+#endif
+}
+
+// The names of one folder as one pass read them, where the pass left them, and, from the first
+// question on, a table of their sums (open addressing) that finds the names of a sum at once. A
+// pass that is asked nothing (the write lock's look at its folder, in a save that finds every
+// file under its name) costs no more than noting where each name stands.
 class Index {
 public:
-    // art: the entry's kind as the folder tells it (DT_UNKNOWN when not known).
+    // A name of the folder (bytes that stay where they are as long as the index lives); art: its
+    // kind as the folder tells it (DT_UNKNOWN when not known).
     void neu(const char* n, qsizetype laenge, uchar art)
     {
-        m_eintraege.push_back({quint32(m_namen.size()), quint32(laenge), 0, art, false});
-        m_namen.append(n, size_t(laenge));
+        m_eintraege.push_back({n, quint32(laenge), 0, art, false});
         if (m_gebaut)
             eintragen(quint32(m_eintraege.size() - 1));
+    }
+
+    Bloecke& bloecke() { return m_bloecke; }
+    // Room for `mehr` names more.
+    void vorab(size_t mehr)
+    {
+        if (m_eintraege.capacity() < m_eintraege.size() + mehr)
+            m_eintraege.reserve(std::max(2 * m_eintraege.capacity(), m_eintraege.size() + mehr));
     }
 
     std::optional<QString> suchen(const QString& name)
@@ -151,7 +217,7 @@ public:
         for (size_t i = summe & maske; m_tafel[i] != 0; i = (i + 1) & maske) {
             const Eintrag& e = m_eintraege[m_tafel[i] - 1];
             if (e.summe == summe && !e.weg)
-                w.pruefen(m_namen.data() + e.ab, qsizetype(e.laenge));
+                w.pruefen(e.name, qsizetype(e.laenge));
         }
         return w.beste;
     }
@@ -166,7 +232,7 @@ public:
         for (const Eintrag& e : m_eintraege) {
             if (e.weg)
                 continue;
-            const QByteArray roh = QByteArray::fromRawData(m_namen.data() + e.ab, e.laenge);
+            const QByteArray roh = QByteArray::fromRawData(e.name, e.laenge);
             if (ohneOrdner && e.art != DT_REG) {
                 // A link counts as what it leads to, as a listing of the folder's files takes it.
                 struct stat st {};
@@ -192,7 +258,7 @@ public:
         for (size_t i = summe & maske; m_tafel[i] != 0 && !gleich; i = (i + 1) & maske) {
             Eintrag& e = m_eintraege[m_tafel[i] - 1];
             if (e.summe == summe && e.laenge == quint32(roh.size())
-                && std::memcmp(m_namen.data() + e.ab, roh.constData(), size_t(roh.size())) == 0)
+                && std::memcmp(e.name, roh.constData(), size_t(roh.size())) == 0)
                 gleich = &e;
         }
         if (gleich) {
@@ -200,13 +266,15 @@ public:
             if (da)
                 gleich->art = DT_UNKNOWN; // a file may stand where a folder stood
         } else if (da) {
-            neu(roh.constData(), roh.size(), DT_UNKNOWN);
+            m_bloecke.push_back(std::make_unique<char[]>(size_t(roh.size()) + 1));
+            neu(static_cast<const char*>(std::memcpy(m_bloecke.back().get(), roh.constData(), size_t(roh.size()) + 1)),
+                roh.size(), DT_UNKNOWN);
         }
     }
 
 private:
     struct Eintrag {
-        quint32 ab;
+        const char* name;
         quint32 laenge;
         quint32 summe; // from bauen() on
         uchar art;
@@ -219,7 +287,7 @@ private:
             return;
         m_gebaut = true;
         for (Eintrag& e : m_eintraege)
-            e.summe = faltSumme(m_namen.data() + e.ab, qsizetype(e.laenge));
+            e.summe = faltSumme(e.name, qsizetype(e.laenge));
         tafelNeu();
         for (const auto& [name, da] : std::exchange(m_nachtrag, {}))
             setzen(QFile::decodeName(name), da);
@@ -239,7 +307,7 @@ private:
     void eintragen(quint32 nr)
     {
         Eintrag& e = m_eintraege[nr];
-        e.summe = faltSumme(m_namen.data() + e.ab, qsizetype(e.laenge));
+        e.summe = faltSumme(e.name, qsizetype(e.laenge));
         if (m_tafel.size() < 2 * m_eintraege.size())
             tafelNeu();
         else
@@ -255,31 +323,32 @@ private:
         m_tafel[i] = nr + 1;
     }
 
-    std::string m_namen;
+    Bloecke m_bloecke;
     std::vector<Eintrag> m_eintraege;
     bool m_gebaut = false;
     std::vector<quint32> m_tafel; // entry number + 1; 0 free
     std::vector<std::pair<QByteArray, bool>> m_nachtrag;
 };
 
-// Reads the folder into a new index, also handing every name to `jeder`. nullopt when the
-// folder cannot be read.
+// Reads the folder into a new index, also handing every name to `jeder` as durchgang does.
+// nullopt when the folder cannot be read.
 template <typename F>
 std::optional<Index> lesen(const QString& ordner, F&& jeder)
 {
-    DIR* d = ordner.isEmpty() ? nullptr : ::opendir(QFile::encodeName(ordner).constData());
-    if (!d)
-        return std::nullopt;
     Index index;
-    while (const dirent* e = ::readdir(d)) {
-        if (punktName(e->d_name))
-            continue;
-        index.neu(e->d_name, qsizetype(std::strlen(e->d_name)), e->d_type);
-        jeder(d, e);
-    }
-    ::closedir(d);
+    const bool gelesen = durchgang(
+        ordner,
+        [&](int fd, const char* n, qsizetype laenge, uchar art) {
+            index.neu(n, laenge, art);
+            jeder(fd, n, laenge, art);
+        },
+        &index.bloecke(), [&](size_t mehr) { index.vorab(mehr); });
+    if (!gelesen)
+        return std::nullopt;
     return index;
 }
+
+void keinWeiterer(int, const char*, qsizetype, uchar) {}
 
 } // namespace
 
@@ -301,7 +370,7 @@ Index* indexVon(const QString& ordner)
     const QString schluessel = ordnerSchluessel(ordner);
     auto it = aktiv->ordner.find(schluessel);
     if (it == aktiv->ordner.end()) {
-        std::optional<Index> neu = lesen(schluessel, [](DIR*, const dirent*) {});
+        std::optional<Index> neu = lesen(schluessel, keinWeiterer);
         if (!neu)
             return nullptr;
         it = aktiv->ordner.emplace(schluessel, std::move(*neu)).first;
@@ -336,18 +405,16 @@ std::optional<QString> NameImOrdner(const QString& ordner, const QString& name)
     if (Index* index = indexVon(ordner))
         return index->suchen(name);
     // Outside a klammer: one pass, which compares in full only the names of the same sum.
-    DIR* d = ::opendir(QFile::encodeName(ordnerSchluessel(ordner)).constData());
-    if (!d)
-        return std::nullopt;
     const quint32 summe = faltSumme(name);
     Wahl w{name};
-    while (const dirent* e = ::readdir(d)) {
-        const qsizetype laenge = qsizetype(std::strlen(e->d_name));
-        if (!punktName(e->d_name) && faltSumme(e->d_name, laenge) == summe)
-            w.pruefen(e->d_name, laenge);
-    }
-    ::closedir(d);
-    return w.beste;
+    const bool gelesen = durchgang(
+        ordnerSchluessel(ordner),
+        [&](int, const char* n, qsizetype laenge, uchar) {
+            if (faltSumme(n, laenge) == summe)
+                w.pruefen(n, laenge);
+        },
+        nullptr);
+    return gelesen ? w.beste : std::nullopt;
 }
 
 QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
@@ -355,7 +422,7 @@ QStringList NamenImOrdner(const QString& ordner, bool ohneOrdner)
     const QString schluessel = ordnerSchluessel(ordner);
     if (Index* index = indexVon(ordner))
         return index->namen(schluessel, ohneOrdner);
-    std::optional<Index> index = lesen(schluessel, [](DIR*, const dirent*) {});
+    std::optional<Index> index = lesen(schluessel, keinWeiterer);
     return index ? index->namen(schluessel, ohneOrdner) : QStringList();
 }
 
@@ -407,44 +474,40 @@ void OrdnerZumEndeSichern(int fd, const QString& pfad)
 QList<QStringList> OrdnerNamenMitPraefixen(const QString& ordner, const QStringList& praefixe, bool ordnerAuch)
 {
     QList<QStringList> out(praefixe.size());
-    QList<QByteArray> p;
+    std::vector<QByteArray> p;
     // Their first bytes as strncasecmp compares them first: most names are passed over on their
     // first byte.
-    QList<int> erstes;
+    std::vector<int> erstes;
     for (const QString& x : praefixe) {
-        p << QFile::encodeName(x);
-        erstes << (p.last().isEmpty() ? -1 : ::tolower(uchar(p.last().at(0))));
+        p.push_back(QFile::encodeName(x));
+        erstes.push_back(p.back().isEmpty() ? -1 : ::tolower(uchar(p.back().at(0))));
     }
-    const auto jeder = [&](DIR* d, const dirent* e) {
-        const char* n = e->d_name;
+    const auto jeder = [&](int fd, const char* n, qsizetype, uchar art) {
         const int anfang = ::tolower(uchar(n[0]));
-        qsizetype treffer = -1;
-        for (qsizetype i = 0; i < p.size() && treffer < 0; ++i)
+        size_t treffer = p.size();
+        for (size_t i = 0; i < p.size() && treffer == p.size(); ++i)
             if ((erstes[i] < 0 || erstes[i] == anfang) && ::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
                 treffer = i;
-        if (treffer < 0)
+        if (treffer == p.size())
             return;
-        if (!ordnerAuch && e->d_type != DT_REG) {
+        if (!ordnerAuch && art != DT_REG) {
             struct stat st {};
-            if (e->d_type == DT_DIR || (::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode)))
+            if (art == DT_DIR || (::fstatat(fd, n, &st, 0) == 0 && S_ISDIR(st.st_mode)))
                 return;
         }
         const QString name = QFile::decodeName(n);
         // A name may begin with more than one of the prefixes: it is each one's.
-        for (qsizetype i = treffer; i < p.size(); ++i)
+        for (size_t i = treffer; i < p.size(); ++i)
             if (::strncasecmp(n, p[i].constData(), size_t(p[i].size())) == 0)
-                out[i] << name;
+                out[qsizetype(i)] << name;
     };
     if (aktiv) {
         // The whole folder is read anyway: the klammer's index is this pass from now on.
         std::optional<Index> index = lesen(ordner, jeder);
         if (index)
             aktiv->ordner.insert_or_assign(ordnerSchluessel(ordner), std::move(*index));
-    } else if (DIR* d = ordner.isEmpty() ? nullptr : ::opendir(QFile::encodeName(ordner).constData())) {
-        while (const dirent* e = ::readdir(d))
-            if (!punktName(e->d_name))
-                jeder(d, e);
-        ::closedir(d);
+    } else {
+        durchgang(ordner, jeder, nullptr);
     }
     for (QStringList& l : out)
         l.sort();

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,25 @@ extern "C" DIR* fdopendir(int fd)
             ++listungen;
     }
     return f(fd);
+}
+
+// A folder read straight with getdents64 (ours does so): its first read, from the start, is a
+// listing.
+extern "C" ssize_t getdents64(int fd, void* puffer, size_t laenge)
+{
+    static const auto f = echt<ssize_t (*)(int, void*, size_t)>("getdents64");
+    bool zaehlen = false;
+    {
+        const std::lock_guard<std::mutex> schutz(ordnerSchutz);
+        zaehlen = !gezaehlt.isEmpty();
+    }
+    struct stat st {};
+    if (zaehlen && ::lseek(fd, 0, SEEK_CUR) == 0 && ::fstat(fd, &st) == 0) {
+        const std::lock_guard<std::mutex> schutz(ordnerSchutz);
+        if (st.st_dev == gezaehltGeraet && st.st_ino == gezaehltKnoten)
+            ++listungen;
+    }
+    return f(fd, puffer, laenge);
 }
 
 extern "C" int fsync(int fd)

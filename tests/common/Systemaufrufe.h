@@ -1,6 +1,7 @@
 #pragma once
-// What an operation asks of the system, counted as it happens: listings of one folder and
-// syncs (every wait for the disk: fsync, fdatasync, syncfs), whoever asks, our code or Qt's.
+// What an operation asks of the system, counted as it happens: listings of one folder (opened
+// as a stream, or read straight from the start) and syncs (every wait for the disk: fsync,
+// fdatasync, syncfs), whoever asks, our code or Qt's.
 // Every such call of the process passes through the definitions of Systemaufrufe.cpp on its
 // way to the C library (the executable's definitions come first), so an executable that
 // compiles that file counts them all: tests and benchmarks count work this way, not time.

@@ -83,8 +83,9 @@ TEST_F(OrdnerIndex, EinNameWirdOhneRuecksichtAufGrossschreibungGefunden)
             SCOPED_TRACE(std::string(wo) + ": " + f.gefragt);
             const std::optional<QString> name = NameImOrdner(ordner, u(f.gefragt));
             EXPECT_EQ(name.has_value(), f.gefunden.has_value());
-            if (name && f.gefunden)
+            if (name && f.gefunden) {
                 EXPECT_EQ(name->toStdString(), *f.gefunden);
+            }
             // The program's own lookup: a name not there keeps the spelling it was asked in.
             EXPECT_EQ(DateiPfad(ordner + u(f.gefragt)).toStdString(),
                       (ordner + (f.gefunden ? u(*f.gefunden) : u(f.gefragt))).toStdString());
